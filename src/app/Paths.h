@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace Paths {
+
+// The folder that holds the program's data files (Languages/, nomogram and
+// norm files, the program-folder settings.ini), with a trailing '/'.
+// $TESVAL_PROGRAM_DIR overrides it (tests run from another folder).
+std::string ProgramFolder();
+
+// The user's documents folder: $XDG_DOCUMENTS_DIR, else ~/Documents, with a trailing '/'.
+std::string UserDocumentsFolder();
+
+// The folder "Tesval" that holds the settings folder and the database folder,
+// with a trailing '/': $TESVAL_SETTINGS_ROOT when set, else the user's documents + "Tesval/".
+std::string SettingsRoot();
+
+// Joins two path pieces with exactly one '/'.
+std::string Join(const std::string& a, const std::string& b);
+
+bool IsDirectory(const std::string& path);
+bool FileExists(const std::string& path);
+// Whether a file could be created in the folder now.
+bool IsWritableDirectory(const std::string& path);
+
+}  // namespace Paths

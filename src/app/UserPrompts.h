@@ -1,0 +1,27 @@
+#pragma once
+// How core code tells the user something. The core shows no dialogs: the
+// program installs its Qt implementation at start-up; until then, and in
+// tools without a window, messages go to stderr. Tests install a recording fake.
+#include <string>
+
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+
+    // A plain message box with the application title as caption.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // A message box with its own caption.
+    virtual void ShowMessage(const std::string& text, const std::string& caption) { ShowMessage(text); }
+
+    // The process-wide instance: the installed one, else the stderr fallback.
+    static UserPrompts& Instance();
+    // Installs `prompts` (not owned; nullptr restores the stderr fallback).
+    static void Install(UserPrompts* prompts);
+};
+
+// Writes every message to stderr; used before the window exists and in tools.
+class StderrPrompts : public UserPrompts {
+public:
+    using UserPrompts::ShowMessage;
+    void ShowMessage(const std::string& text) override;
+};
