@@ -33,6 +33,11 @@ std::string UserDocumentsFolder() {
     return WithSlash(Join(home.empty() ? "/tmp" : home, "Documents"));
 }
 
+std::string CommonDocumentsFolder() {
+    if (auto dir = Env("TESVAL_COMMON_DOCUMENTS_DIR"); !dir.empty()) return WithSlash(dir);
+    return "/srv/";
+}
+
 std::string SettingsRoot() {
     if (auto root = Env("TESVAL_SETTINGS_ROOT"); !root.empty()) return WithSlash(root);
     return WithSlash(Join(UserDocumentsFolder(), "Tesval"));
