@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/FormatSettings.h"
+#include "app/Paths.h"
 #include "app/TextEncoding.h"
 
 namespace {
@@ -50,20 +51,6 @@ std::string Entry(std::string_view key, std::string_view value) {
     return line;
 }
 
-bool ReadAll(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buffer[16384];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return n == 0;
-}
-
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -83,7 +70,7 @@ bool IniFile::Load() {
     lines_.clear();
     lineEnd_ = "\n";
     std::string bytes;
-    if (!ReadAll(path_, bytes)) return ::access(path_.c_str(), F_OK) != 0;
+    if (!Paths::ReadFile(path_, bytes)) return ::access(path_.c_str(), F_OK) != 0;
     if (!TextEncoding::IsValidUtf8(bytes)) bytes = TextEncoding::Cp1252ToUtf8(bytes);
 
     const size_t firstLf = bytes.find('\n');

@@ -24,6 +24,8 @@ std::string Join(const std::string& a, const std::string& b);
 
 bool IsDirectory(const std::string& path);
 bool FileExists(const std::string& path);
+// Appends the file's bytes; false when it cannot be opened or read to its end.
+bool ReadFile(const std::string& path, std::string& bytes);
 // Whether a file could be created in the folder now.
 bool IsWritableDirectory(const std::string& path);
 
