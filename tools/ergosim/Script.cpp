@@ -1,7 +1,6 @@
 #include "ergosim/Script.h"
 
 #include <charconv>
-#include <sstream>
 
 namespace ergosim {
 
@@ -23,9 +22,10 @@ int ValueAt(const Script& script, std::chrono::milliseconds elapsed) {
 
 std::optional<Script> ParseScript(const std::string& text) {
     Script script;
-    std::stringstream parts(text);
-    std::string part;
-    while (std::getline(parts, part, ',')) {
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = text.find(',', begin);
+        const std::string part = text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
         Step step;
         const auto at = part.find('@');
         int seconds = 0;
@@ -33,9 +33,9 @@ std::optional<Script> ParseScript(const std::string& text) {
         if (at != std::string::npos && (!ParseInt(part.substr(at + 1), seconds) || seconds < 0)) return std::nullopt;
         step.at = std::chrono::seconds(seconds);
         script.push_back(step);
+        if (comma == std::string::npos) return script;
+        begin = comma + 1;
     }
-    if (script.empty()) return std::nullopt;
-    return script;
 }
 
 }  // namespace ergosim
