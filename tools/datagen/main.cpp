@@ -35,12 +35,11 @@
 //   File layout: 96 integers, limit-major (L1 of all 16 bands from the
 //   youngest, then L2, ...), one line of 16 blank-separated values per limit.
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 
+#include "tests/frame/Float32LittleEndian.h"
 #include "tests/frame/NomogramLayout.h"
 #include "tests/frame/TTestClassification.h"
 
@@ -65,10 +64,7 @@ bool WriteNomogram(const std::string& folder, const NomogramReference& ref) {
     for (int heartRate = kFirstHeartRate; heartRate <= kLastHeartRate; ++heartRate) {
         for (int column = 0; column < kColumns; ++column) {
             const double rounded = std::round(VO2max(ref, ColumnWorkload(ref.men, column), heartRate) * 100) / 100;
-            const float value = static_cast<float>(rounded);
-            std::uint32_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            for (int b = 0; b < 4; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xFF);
+            AppendFloat32LE(bytes, static_cast<float>(rounded));
         }
     }
     std::ofstream out(folder + "/" + ref.file, std::ios::binary | std::ios::trunc);

@@ -1,11 +1,10 @@
 #include "tests/frame/AstrandCalc.h"
 
-#include <bit>
-#include <cstdint>
 #include <fstream>
 
 #include "app/Paths.h"
 #include "app/UserPrompts.h"
+#include "tests/frame/Float32LittleEndian.h"
 
 AstrandCalc::AstrandCalc(HrFactorLookup lookup, const std::string& dataFolder) : lookup_(std::move(lookup)) {
     const std::string folder = dataFolder.empty() ? Paths::ProgramFolder() : dataFolder;
@@ -65,18 +64,14 @@ bool AstrandCalc::LoadNomogram(Table& table, const std::string& folder, const st
     const std::string path = Paths::Join(folder, fileName);
     std::ifstream in;
     if (Paths::FileExists(path)) in.open(path, std::ios::binary);
-    char bytes[NomogramLayout::kFileBytes] = {};
-    if (in) in.read(bytes, sizeof bytes);
+    unsigned char bytes[NomogramLayout::kFileBytes] = {};
+    if (in) in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
     if (!in.is_open() || in.bad()) {
         UserPrompts::Instance().ShowMessage("'" + fileName + "'-file doesn't exists!\nCannot calculate VO2 values!");
         return false;
     }
     // A short file leaves the values it does not reach at 0.
     const auto valuesRead = static_cast<std::size_t>(in.gcount()) / 4;
-    for (std::size_t i = 0; i < valuesRead; ++i) {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes + 4 * i);
-        const std::uint32_t bits = b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t(b[3]) << 24);
-        table[i] = std::bit_cast<float>(bits);
-    }
+    for (std::size_t i = 0; i < valuesRead; ++i) table[i] = ReadFloat32LE(bytes + 4 * i);
     return true;
 }

@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 #include "tests/frame/AstrandCalc.h"
+#include "tests/frame/Float32LittleEndian.h"
 
 namespace {
 
 // Little-endian float32 file whose value i is i + offset.
 void WriteIndexNomogram(const std::string& path, float offset, int count = NomogramLayout::kValueCount) {
     std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        const float v = static_cast<float>(i) + offset;
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        for (int b = 0; b < 4; ++b) bytes += static_cast<char>((bits >> (8 * b)) & 0xFF);
-    }
+    for (int i = 0; i < count; ++i) AppendFloat32LE(bytes, static_cast<float>(i) + offset);
     WriteFileBytes(path, bytes);
 }
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <sstream>
 #include <vector>
 
 #include "app/Paths.h"
 #include "support/TempDir.h"
+#include "tests/frame/Float32LittleEndian.h"
 #include "tests/frame/NomogramLayout.h"
 #include "tests/frame/TTestClassification.h"
 
@@ -19,11 +18,7 @@ std::vector<float> ReadNomogram(const std::string& name) {
     EXPECT_EQ(bytes.size(), kFileBytes) << name;
     std::vector<float> values;
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-        std::uint32_t bits = 0;
-        for (int b = 0; b < 4; ++b) bits |= std::uint32_t(static_cast<unsigned char>(bytes[i + b])) << (8 * b);
-        float v;
-        std::memcpy(&v, &bits, 4);
-        values.push_back(v);
+        values.push_back(ReadFloat32LE(reinterpret_cast<const unsigned char*>(bytes.data() + i)));
     }
     return values;
 }
