@@ -296,7 +296,10 @@ void Simulator::OnLine(const std::string& line) {
         std::lock_guard lock(mutex_);
         const auto it = handlers_.find(line);
         if (it == handlers_.end()) {
+            // A command shell shows its prompt after every line, also when it has nothing to say.
+            const size_t before = pending_.size();
             BuiltIn(line);
+            if (pending_.size() == before) pending_ += profile_.prompt;
             return;
         }
         handler = it->second;
