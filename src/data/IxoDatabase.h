@@ -1,0 +1,53 @@
+#pragma once
+// The program's connection to its SQLite file. Every operation is virtual so
+// that tests can fake the database under a data control.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/UserPrompts.h"
+
+struct sqlite3;
+
+class CaIxoDatabase {
+public:
+    // `prompts` shows SQLite's error texts for this object and its data controls.
+    explicit CaIxoDatabase(std::string displayName, UserPrompts& prompts = UserPrompts::Instance())
+        : displayName_(std::move(displayName)), prompts_(prompts) {}
+    CaIxoDatabase(const CaIxoDatabase&) = delete;
+    CaIxoDatabase& operator=(const CaIxoDatabase&) = delete;
+
+    // Paths are UTF-8.
+    virtual bool Open(const std::string& path) = 0;
+    virtual void Close() = 0;
+    virtual ~CaIxoDatabase() = default;
+    virtual std::string GetPath() const { return {}; }
+    virtual bool OpenPath(const std::string& path) { return false; }
+    // 1 missing, 0 present, -1 error.
+    virtual int IsTableMissing(const std::string& table) { return 0; }
+    virtual sqlite3* GetHandle() { return nullptr; }
+    // MAX(ID)+1; 0 when the query cannot be prepared, -1 when it yields no row.
+    virtual int GetNextId(const std::string& table) { return 0; }
+    // 0 done, -1 a statement failed.
+    virtual int InstallChangeCounter(const std::string& table) { return 0; }
+    virtual int DropChangeCounter() { return 0; }
+    // False, with n untouched, when the counter cannot be read.
+    virtual bool ReadChangeCounter(int& n) { return false; }
+    // False once after another connection changed a counted table.
+    virtual bool IsUnchanged() { return false; }
+    virtual std::optional<std::string> GetVersionText() { return std::nullopt; }
+    // Appends the check's report, one line per row; true when the check ran.
+    virtual bool CheckIntegrity(std::string& report) { return false; }
+    virtual bool Vacuum() { return false; }
+    virtual std::optional<std::string> GetUserVersion() { return std::nullopt; }
+    virtual bool Attach(const std::string& file, const std::string& alias) { return false; }
+    virtual bool Detach(const std::string& alias) { return false; }
+
+    UserPrompts& Prompts() const { return prompts_; }
+    // Shows SQLite's latest error text of this connection, untranslated.
+    void ShowLastError();
+
+private:
+    std::string displayName_;
+    UserPrompts& prompts_;
+};

@@ -1,0 +1,193 @@
+#include "data/IxoDatabase_BDE.h"
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+#include "data/SqliteStatement.h"
+
+namespace {
+
+// Tables whose changes through this connection count as the object's own.
+// Exact, case-sensitive names.
+constexpr std::string_view kCountedTables[] = {
+    "Groups",
+    "Persons",
+    "TesvalR60AstrandTests",
+    "TesvalR60CustomTests",
+    "TesvalR60ManualTests",
+    "TesvalR60YMCATests",
+    "TesvalR60WHOTests",
+    "TesvalR60PWCTests",
+    "TesvalR60Protocols",
+    "TesvalR60RampTests",
+    "TesvalR60RampProtocols",
+    "TesvalZorqTests",
+};
+
+// Names that are concatenated into SQL must be plain identifiers.
+bool IsPlainIdentifier(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CIxoDatabase_BDE::CIxoDatabase_BDE(std::string displayName, UserPrompts& prompts)
+    : CaIxoDatabase(std::move(displayName), prompts) {}
+
+CIxoDatabase_BDE::~CIxoDatabase_BDE() {
+    DropChangeCounter();
+    Close();
+}
+
+bool CIxoDatabase_BDE::Open(const std::string& path) {
+    ownChanges_ = 0;
+    Close();
+    path_ = path;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    handle_ = db;
+    sqlite3_update_hook(handle_, &CIxoDatabase_BDE::OnRowChanged, this);
+    sqlite3_busy_handler(handle_, &CIxoDatabase_BDE::OnBusy, this);
+    IsUnchanged();  // start level with the file's counter
+    return true;
+}
+
+void CIxoDatabase_BDE::Close() {
+    if (!handle_) return;
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+}
+
+int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
+    if (retries > static_cast<CIxoDatabase_BDE*>(self)->busyLimit_) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+void CIxoDatabase_BDE::OnRowChanged(void* self, int, const char*, const char* table, sqlite3_int64) {
+    for (std::string_view counted : kCountedTables) {
+        if (counted == table) {
+            ++static_cast<CIxoDatabase_BDE*>(self)->ownChanges_;
+            return;
+        }
+    }
+}
+
+bool CIxoDatabase_BDE::Exec(const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    return rc == SQLITE_OK;
+}
+
+int CIxoDatabase_BDE::IsTableMissing(const std::string& table) {
+    SqliteStatement st(handle_, "select * from sqlite_master where type='table' and name=?");
+    if (!st.Prepared()) return -1;
+    if (!st.BindText(1, table)) return -1;
+    switch (st.Step()) {
+        case SQLITE_ROW: return 0;
+        case SQLITE_DONE: return 1;
+        default: return -1;
+    }
+}
+
+int CIxoDatabase_BDE::GetNextId(const std::string& table) {
+    if (!IsPlainIdentifier(table)) return 0;
+    SqliteStatement st(handle_, "SELECT MAX(ID) AS NEXTID FROM " + table);
+    if (!st.Prepared()) return 0;
+    int next = -1;
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) next = st.ColumnInt(0) + 1;
+    return rc == SQLITE_DONE ? next : -1;
+}
+
+int CIxoDatabase_BDE::InstallChangeCounter(const std::string& table) {
+    if (!IsPlainIdentifier(table)) return -1;
+    if (IsTableMissing("counter_table") == 1 &&
+        !Exec("CREATE TABLE counter_table(n INTEGER);INSERT INTO counter_table VALUES(0);"))
+        return -1;
+    // A second install on one connection fails at the first trigger and keeps the existing ones.
+    for (const char* trigger : {"_counter_trigger_insert AFTER INSERT ON ", "_counter_trigger_update AFTER UPDATE ON ",
+                                "_counter_trigger_delete AFTER DELETE ON "}) {
+        if (!Exec("CREATE TEMP TRIGGER " + table + trigger + table +
+                  " FOR EACH ROW BEGIN UPDATE counter_table SET n = n + 1; END;"))
+            return -1;
+    }
+    return 0;
+}
+
+bool CIxoDatabase_BDE::ReadChangeCounter(int& n) {
+    SqliteStatement st(handle_, "SELECT * FROM counter_table");
+    if (!st.Prepared()) return false;
+    int value = 0;
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) value = st.ColumnInt(0);
+    if (rc != SQLITE_DONE) return false;
+    n = value;
+    return true;
+}
+
+bool CIxoDatabase_BDE::IsUnchanged() {
+    int n = 0;
+    // An unreadable counter (a new file, a locked one) is no reason to reload.
+    if (!ReadChangeCounter(n) || n == ownChanges_) return true;
+    ownChanges_ = n;
+    return false;
+}
+
+std::optional<std::string> CIxoDatabase_BDE::GetVersionText() {
+    if (!handle_) return std::nullopt;
+    return std::string(sqlite3_libversion());
+}
+
+bool CIxoDatabase_BDE::CheckIntegrity(std::string& report) {
+    if (!handle_) return false;
+    SqliteStatement st(handle_, "PRAGMA integrity_check;");
+    if (!st.Prepared()) {
+        ShowLastError();
+        return false;
+    }
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) report += st.ColumnRawText(0) + "\n";
+    if (rc != SQLITE_DONE) {
+        ShowLastError();
+        return false;
+    }
+    return true;
+}
+
+bool CIxoDatabase_BDE::Vacuum() { return handle_ && Exec("VACUUM;"); }
+
+std::optional<std::string> CIxoDatabase_BDE::GetUserVersion() {
+    if (!handle_) return std::nullopt;
+    SqliteStatement st(handle_, "PRAGMA user_version;");
+    if (!st.Prepared()) {
+        ShowLastError();
+        return std::nullopt;
+    }
+    const int rc = st.Step();
+    if (rc == SQLITE_ROW) return st.ColumnRawText(0);
+    if (rc != SQLITE_DONE) ShowLastError();
+    return std::nullopt;
+}
+
+bool CIxoDatabase_BDE::Attach(const std::string& file, const std::string& alias) {
+    if (!handle_ || !IsPlainIdentifier(alias)) return false;
+    SqliteStatement st(handle_, "ATTACH DATABASE ? AS " + alias);
+    return st.Prepared() && st.BindText(1, file) && st.Step() == SQLITE_DONE;
+}
+
+bool CIxoDatabase_BDE::Detach(const std::string& alias) {
+    if (!handle_ || !IsPlainIdentifier(alias)) return false;
+    SqliteStatement st(handle_, "DETACH DATABASE " + alias);
+    return st.Prepared() && st.Step() == SQLITE_DONE;
+}

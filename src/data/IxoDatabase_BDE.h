@@ -1,0 +1,55 @@
+#pragma once
+// The SQLite implementation of the database object (named after the engine
+// the program once used).
+//
+// Change counter: counter_table holds one n that TEMP triggers raise for
+// every row changed through a connection that installed them. Each object
+// counts the changes its own connection made to the counted tables, so its
+// poll reports only what other connections did.
+#include <sqlite3.h>
+
+#include <string>
+
+#include "data/IxoDatabase.h"
+
+class CIxoDatabase_BDE : public CaIxoDatabase {
+public:
+    static constexpr int kDefaultBusyLimit = 120000;
+
+    explicit CIxoDatabase_BDE(std::string displayName, UserPrompts& prompts = UserPrompts::Instance());
+    ~CIxoDatabase_BDE() override;
+
+    bool Open(const std::string& path) override;
+    void Close() override;
+    std::string GetPath() const override { return path_; }
+    bool OpenPath(const std::string& path) override { return Open(path); }
+    int IsTableMissing(const std::string& table) override;
+    sqlite3* GetHandle() override { return handle_; }
+    int GetNextId(const std::string& table) override;
+    int InstallChangeCounter(const std::string& table) override;
+    // counter_table outlives every connection; only the TEMP triggers die with this one.
+    int DropChangeCounter() override { return -1; }
+    bool ReadChangeCounter(int& n) override;
+    bool IsUnchanged() override;
+    std::optional<std::string> GetVersionText() override;
+    bool CheckIntegrity(std::string& report) override;
+    bool Vacuum() override;
+    std::optional<std::string> GetUserVersion() override;
+    bool Attach(const std::string& file, const std::string& alias) override;
+    bool Detach(const std::string& alias) override;
+
+    // While another connection holds a lock, a statement sleeps 1 ms per retry
+    // and fails once SQLite's retry count exceeds this limit.
+    int BusyLimit() const { return busyLimit_; }
+    void SetBusyLimit(int retries) { busyLimit_ = retries; }
+
+private:
+    static int OnBusy(void* self, int retries);
+    static void OnRowChanged(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
+    bool Exec(const std::string& sql);
+
+    sqlite3* handle_ = nullptr;
+    std::string path_;
+    int ownChanges_ = 0;
+    int busyLimit_ = kDefaultBusyLimit;
+};

@@ -1,0 +1,62 @@
+#include "data/IxoGroup.h"
+
+namespace {
+const char kRecycleBin[] = "[RecycleBin]";
+}
+
+CIxoGroup::CIxoGroup(const CIxoGroup& other) { CopyFieldsAndMembers(other); }
+
+CIxoGroup& CIxoGroup::operator=(const CIxoGroup& other) {
+    if (this != &other) {
+        CopyFieldsAndMembers(other);
+        cursor_.reset();
+    }
+    return *this;
+}
+
+void CIxoGroup::CopyFieldsAndMembers(const CIxoGroup& other) {
+    ID = other.ID;
+    Name = other.Name;
+    ContactLastName = other.ContactLastName;
+    ContactFirstName = other.ContactFirstName;
+    ContactPhone = other.ContactPhone;
+    ContactEmail = other.ContactEmail;
+    AdditionalInfo = other.AdditionalInfo;
+    Created = other.Created;
+    OldID = other.OldID;
+    Members = other.Members;
+}
+
+CIxoPerson* CIxoGroup::AddPerson(const CIxoPerson& person) {
+    Members.push_back(person);
+    return &Members.back();
+}
+
+bool CIxoGroup::RemovePerson(const CIxoPerson& person) {
+    const int32_t id = person.ID;  // the argument may be destroyed by the walk
+    for (auto it = Members.begin(); it != Members.end();) {
+        if (it->ID != id) {
+            ++it;
+            continue;
+        }
+        const bool atCursor = cursor_ && *cursor_ == it;
+        it = Members.erase(it);
+        if (atCursor) cursor_ = it;  // keep a running iteration valid
+    }
+    return true;
+}
+
+CIxoPerson* CIxoGroup::FirstPerson() {
+    if (Members.empty()) return nullptr;
+    cursor_ = Members.begin();
+    return NextPerson();
+}
+
+CIxoPerson* CIxoGroup::NextPerson() {
+    if (!cursor_ || *cursor_ == Members.end()) return nullptr;
+    return &*(*cursor_)++;
+}
+
+bool CIxoGroup::IsRecycleBin() const {
+    return ContactFirstName == kRecycleBin && ContactLastName == kRecycleBin;
+}

@@ -1,0 +1,5 @@
+#include "data/IxoLastObject.h"
+
+#include "app/DateTime.h"
+
+CIxoLastObject::CIxoLastObject() : Created(DateTime::Now()) {}

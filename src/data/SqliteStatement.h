@@ -1,0 +1,39 @@
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One prepared statement, finalized when it goes out of scope.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, std::string_view sql);
+    ~SqliteStatement() { sqlite3_finalize(stmt_); }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool Prepared() const { return stmt_ != nullptr; }
+
+    // Positions count from 1. Each returns true on success.
+    bool BindInt(int pos, int32_t v) { return sqlite3_bind_int(stmt_, pos, v) == SQLITE_OK; }
+    bool BindDouble(int pos, double v) { return sqlite3_bind_double(stmt_, pos, v) == SQLITE_OK; }
+    bool BindNull(int pos) { return sqlite3_bind_null(stmt_, pos) == SQLITE_OK; }
+    // UTF-8; an empty text is '' and never NULL.
+    bool BindText(int pos, const std::string& v);
+    // Bytes are copied; no bytes bind NULL.
+    bool BindBlob(int pos, const std::string& bytes);
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return sqlite3_step(stmt_); }
+
+    int ColumnInt(int col) const { return sqlite3_column_int(stmt_, col); }
+    double ColumnDouble(int col) const { return sqlite3_column_double(stmt_, col); }
+    bool ColumnIsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    std::string ColumnBlob(int col) const;
+    // The column's bytes as SQLite holds them, without any decoding.
+    std::string ColumnRawText(int col) const;
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
