@@ -76,8 +76,8 @@ public:
     std::vector<Received> Log() const;
     std::string ReceivedBytes() const;
     void ClearLog();
-    // Waits until the received bytes contain `text`.
-    bool WaitForReceived(const std::string& text, std::chrono::milliseconds timeout) const;
+    // Waits until the received bytes contain `text` (at least `times` times).
+    bool WaitForReceived(const std::string& text, std::chrono::milliseconds timeout, size_t times = 1) const;
     // How often `text` occurs in the received bytes.
     size_t CountReceived(const std::string& text) const;
 
