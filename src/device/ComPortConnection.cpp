@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/IxoConsoleLogger.h"
 #include "device/PortRegistry.h"
 
 namespace {
@@ -194,7 +195,11 @@ std::string ComPortConnection::ReadAll() {
         switch (ReadOne(byte)) {
             case ReadResult::Byte:
                 text.push_back(static_cast<char>(byte));
-                if (text.size() >= timing_.replyCap) return "";
+                if (text.size() >= timing_.replyCap) {
+                    CIxoConsoleLogger::Instance().Write("ReadAll: reply of " + std::to_string(text.size()) +
+                                                       " bytes without a pause dropped");
+                    return "";
+                }
                 break;
             case ReadResult::Silence:
                 return TrimControls(text);

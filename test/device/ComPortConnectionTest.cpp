@@ -3,6 +3,7 @@
 #include <chrono>
 #include <termios.h>
 
+#include "app/IxoConsoleLogger.h"
 #include "device/ComPortConnection.h"
 #include "support/SimulatedPort.h"
 
@@ -132,7 +133,10 @@ TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReply) {
     ASSERT_TRUE(conn.OpenCom(port.name));
     ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
     port.sim.SetNeverSilent(true);
+    CIxoConsoleLogger::Instance().Enable();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(conn.ReadAll(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("reply of 512 bytes"), std::string::npos);
     port.sim.SetNeverSilent(false);
 }
 

@@ -1,5 +1,7 @@
 #include "support/SimulatedPort.h"
 
+#include "app/Settings.h"
+
 LinkTiming FastLinkTiming() {
     LinkTiming t;
     t.readConstant = std::chrono::milliseconds(100);
@@ -14,6 +16,12 @@ ScopedLinkTiming::ScopedLinkTiming(const LinkTiming& timing) : previous_(LinkTim
 }
 
 ScopedLinkTiming::~ScopedLinkTiming() { LinkTiming::SetCurrent(previous_); }
+
+ScopedFlywheel::ScopedFlywheel(int setting) : previous_(Settings::Instance().Flywheel) {
+    Settings::Instance().Flywheel = setting;
+}
+
+ScopedFlywheel::~ScopedFlywheel() { Settings::Instance().Flywheel = previous_; }
 
 SimulatedPort::SimulatedPort(const ergosim::Profile& profile, const std::string& name)
     : sim(profile), name(name), ports_("TESVAL_PORTS", name + "=" + sim.SlavePath()), timing_(FastLinkTiming()) {}
