@@ -1,6 +1,8 @@
 #include "app/Paths.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -33,6 +35,11 @@ std::string UserDocumentsFolder() {
     return WithSlash(Join(home.empty() ? "/tmp" : home, "Documents"));
 }
 
+std::string CommonDocumentsFolder() {
+    if (auto dir = Env("TESVAL_COMMON_DOCUMENTS_DIR"); !dir.empty()) return WithSlash(dir);
+    return "/srv/";
+}
+
 std::string SettingsRoot() {
     if (auto root = Env("TESVAL_SETTINGS_ROOT"); !root.empty()) return WithSlash(root);
     return WithSlash(Join(UserDocumentsFolder(), "Tesval"));
@@ -56,6 +63,20 @@ bool IsDirectory(const std::string& path) {
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[16384];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return n == 0;
 }
 
 bool IsWritableDirectory(const std::string& path) {

@@ -11,6 +11,10 @@ std::string ProgramFolder();
 // The user's documents folder: $XDG_DOCUMENTS_DIR, else ~/Documents, with a trailing '/'.
 std::string UserDocumentsFolder();
 
+// The documents folder shared by every user of the machine, with a trailing '/':
+// $TESVAL_COMMON_DOCUMENTS_DIR when set, else "/srv/".
+std::string CommonDocumentsFolder();
+
 // The folder "Tesval" that holds the settings folder and the database folder,
 // with a trailing '/': $TESVAL_SETTINGS_ROOT when set, else the user's documents + "Tesval/".
 std::string SettingsRoot();
@@ -20,6 +24,8 @@ std::string Join(const std::string& a, const std::string& b);
 
 bool IsDirectory(const std::string& path);
 bool FileExists(const std::string& path);
+// Appends the file's bytes; false when it cannot be opened or read to its end.
+bool ReadFile(const std::string& path, std::string& bytes);
 // Whether a file could be created in the folder now.
 bool IsWritableDirectory(const std::string& path);
 

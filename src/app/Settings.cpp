@@ -1,0 +1,248 @@
+#include "app/Settings.h"
+
+#include "app/IniFile.h"
+#include "app/Paths.h"
+#include "app/TextEncoding.h"
+#include "app/UserPrompts.h"
+
+float FlywheelInertia = 0.91f;
+
+namespace {
+
+constexpr int kMaxUserName = 50;
+constexpr int kMaxUserPhone = 30;
+
+// Counted as the original counted characters: in UTF-16 units.
+size_t CharacterCount(const std::string& text) { return TextEncoding::Utf8ToUtf16(text).size(); }
+
+void ShowWriteError() { UserPrompts::Instance().ShowMessage("Error"); }
+
+struct IniReader {
+    const IniFile& ini;
+
+    void Integer(const char* section, const char* key, int& member, int fallback) {
+        member = ini.ReadInteger(section, key, fallback);
+    }
+    void Boolean(const char* section, const char* key, bool& member, bool fallback) {
+        member = ini.ReadBool(section, key, fallback);
+    }
+    void Text(const char* section, const char* key, std::string& member, const char* fallback) {
+        member = ini.ReadString(section, key, fallback);
+    }
+    void Real(const char* section, const char* key, float& member, float fallback) {
+        member = static_cast<float>(ini.ReadFloat(section, key, fallback));
+    }
+    // Stored as a flag: true is the metric system 1, false the U.S. system 2.
+    void UnitSystem(const char* section, const char* key, int& member) {
+        member = ini.ReadBool(section, key, true) ? 1 : 2;
+    }
+};
+
+struct IniWriter {
+    IniFile& ini;
+
+    void Integer(const char* section, const char* key, int& member, int) { ini.WriteInteger(section, key, member); }
+    void Boolean(const char* section, const char* key, bool& member, bool) { ini.WriteBool(section, key, member); }
+    void Text(const char* section, const char* key, std::string& member, const char*) {
+        ini.WriteString(section, key, member);
+    }
+    void Real(const char* section, const char* key, float& member, float) {
+        ini.WriteFloat(section, key, static_cast<double>(member));
+    }
+    void UnitSystem(const char* section, const char* key, int& member) { ini.WriteBool(section, key, member == 1); }
+};
+
+// Applies `write` to the program folder's "settings.ini".
+template <class Write>
+bool StoreInProgramFolder(Write write, bool reportFailure) {
+    const std::string folder = Paths::ProgramFolder();
+    if (!Paths::IsWritableDirectory(folder)) return false;
+    IniFile ini(Paths::Join(folder, "settings.ini"));
+    if (ini.Load()) {
+        write(ini);
+        if (ini.Save()) return true;
+    }
+    if (reportFailure) ShowWriteError();
+    return false;
+}
+
+}  // namespace
+
+// The order of the calls is the order of the keys in a new file.
+template <class Io>
+void Settings::Exchange(Io& io) {
+    io.Integer("Settings", "Com", ComPort, 1);
+    io.UnitSystem("Settings", "SI", SI);
+    io.Text("Settings", "UserName", UserName, "");
+    io.Text("Settings", "UserPhone", UserPhone, "");
+    io.Integer("Settings", "F1L", F1L, 0);
+    io.Integer("Settings", "F1H", F1H, 999);
+    io.Integer("Settings", "F2L", F2L, -1);
+    io.Integer("Settings", "F2H", F2H, -1);
+    io.Integer("Settings", "F3L", F3L, -1);
+    io.Integer("Settings", "F3H", F3H, -1);
+    io.Text("Settings", "SupervisorName", SupervisorName, "");
+    io.Boolean("Settings", "Cooldown", Cooldown, false);
+    io.Boolean("Settings", "ParadoxImported", ParadoxImported, false);
+    io.Text("Database", "Alias", Alias, "IxoDB20");
+    io.Text("Database", "Optional Path", DatabasePath, "");
+    io.Text("General", "Country", Country, "Sweden");
+    io.Boolean("General", "SI Units", SIUnits, true);
+    io.Boolean("General", "Welcoming Screen", WelcomingScreen, true);
+    io.Integer("Report", "Type", ReportType, 0);
+    io.Integer("Astrand Test", "Steady State HR", SteadyStateHR, 4);
+    io.Boolean("General Test", "Borg On", BorgOn, true);
+    io.Boolean("General Test", "Metronom On", MetronomOn, true);
+    io.Boolean("General Test", "Tags On", TagsOn, false);
+    io.Boolean("General Test", "Automatic Astrand", AutomaticAstrand, true);
+    io.Integer("General Test", "Automatic Astrand Level", AutomaticAstrandLevel, 1);
+    io.Text("Sync", "DB1", SyncDB[0], "");
+    io.Text("Sync", "DB2", SyncDB[1], "");
+    io.Text("Sync", "DB3", SyncDB[2], "");
+    io.Text("Sync", "DB4", SyncDB[3], "");
+    io.Text("Sync", "DB5", SyncDB[4], "");
+    io.Integer("Sync", "Sync Selection", SyncSelection, -1);
+    ExchangeMulti(io);
+    io.Integer("Add-On", "Flywheel", Flywheel, 7);
+    io.Text("Settings", "Language", Language, "English.xml");
+    io.Real("Inertia", "value", FlywheelInertia, 0.91f);
+    io.Integer("General", "LastTestType", LastTestType, 2);
+    io.Integer("Zorq", "SamplingVariable", SamplingVariable, 2692);
+    io.Boolean("Zorq", "Old Style Analyze", OldStyleAnalyze, false);
+    io.Boolean("Zorq", "Print Graphs", PrintGraphs, true);
+}
+
+template <class Io>
+void Settings::ExchangeMulti(Io& io) {
+    io.Boolean("Multi", "Borg", MultiBorg, true);
+    io.Boolean("Multi", "Cooldown", MultiCooldown, true);
+    io.Integer("Multi", "Metronom", MultiMetronom, 50);
+    io.Integer("Multi", "Protocol", MultiProtocol, 0);
+    io.Boolean("Multi", "View", MultiView, true);
+    io.Integer("Multi", "StartDelay", MultiStartDelay, 5);
+}
+
+Settings::Settings() { Load(); }
+
+Settings& Settings::Instance() {
+    static Settings settings;
+    return settings;
+}
+
+int Settings::GetSettingsDirectory(std::string& dir) {
+    const std::string folder = "Tesval Test Software";
+    dir = Paths::Join(Paths::SettingsRoot(), folder);
+    if (Paths::IsDirectory(dir)) return 1;
+    dir = Paths::Join(Paths::Join(Paths::CommonDocumentsFolder(), "Tesval"), folder);
+    if (Paths::IsDirectory(dir)) return 0;
+    return -1;
+}
+
+bool Settings::Load() {
+    std::string dir;
+    if (GetSettingsDirectory(dir) < 0) return false;
+    IniFile ini(Paths::Join(dir, "Settings.ini"));
+    if (!ini.Load()) return false;
+    IniReader reader{ini};
+    Exchange(reader);
+    return true;
+}
+
+bool Settings::Save() {
+    std::string dir;
+    if (GetSettingsDirectory(dir) < 0) return false;
+    IniFile ini(Paths::Join(dir, "Settings.ini"));
+    // A file that cannot be read is not overwritten: its unknown keys would be lost.
+    if (ini.Load()) {
+        IniWriter writer{ini};
+        Exchange(writer);
+        if (ini.Save()) return true;
+    }
+    ShowWriteError();
+    return false;
+}
+
+std::string Settings::GetComPortName() const { return "COM" + std::to_string(ComPort); }
+
+bool Settings::SetComPort(int port) {
+    ComPort = port;
+    return true;
+}
+
+bool Settings::SetUserName(const std::string& name) {
+    if (CharacterCount(name) > kMaxUserName) return false;
+    UserName = name;
+    return true;
+}
+
+bool Settings::SetUserPhone(const std::string& phone) {
+    if (CharacterCount(phone) > kMaxUserPhone) return false;
+    UserPhone = phone;
+    return true;
+}
+
+void Settings::GetMaxHrFormulaRanges(int& f1l, int& f1h, int& f2l, int& f2h, int& f3l, int& f3h) const {
+    f1l = F1L;
+    f1h = F1H;
+    f2l = F2L;
+    f2h = F2H;
+    f3l = F3L;
+    f3h = F3H;
+}
+
+void Settings::SetMaxHrFormulaRanges(int f1l, int f1h, int f2l, int f2h, int f3l, int f3h) {
+    F1L = f1l;
+    F1H = f1h;
+    F2L = f2l;
+    F2H = f2h;
+    F3L = f3l;
+    F3H = f3h;
+}
+
+bool Settings::SetParadoxImported(bool imported) {
+    ParadoxImported = imported;
+    return true;
+}
+
+bool Settings::GetSyncDatabases(std::string& db1, std::string& db2, std::string& db3, std::string& db4,
+                                std::string& db5) const {
+    db1 = SyncDB[0];
+    db2 = SyncDB[1];
+    db3 = SyncDB[2];
+    db4 = SyncDB[3];
+    db5 = SyncDB[4];
+    return true;
+}
+
+bool Settings::SetSyncDatabases(const std::string& db1, const std::string& db2, const std::string& db3,
+                                const std::string& db4, const std::string& db5) {
+    SyncDB = {db1, db2, db3, db4, db5};
+    return true;
+}
+
+void Settings::SetLastTestType(int type) {
+    LastTestType = type;
+    StoreInProgramFolder([&](IniFile& ini) { ini.WriteInteger("General", "LastTestType", type); }, false);
+}
+
+bool Settings::StoreCooldown(bool on) {
+    return StoreInProgramFolder([&](IniFile& ini) { ini.WriteBool("Settings", "Cooldown", on); }, true);
+}
+
+bool Settings::StoreAutomaticAstrand(bool on) {
+    return StoreInProgramFolder([&](IniFile& ini) { ini.WriteBool("General Test", "Automatic Astrand", on); }, true);
+}
+
+bool Settings::StoreAutomaticAstrandLevel(int level) {
+    return StoreInProgramFolder(
+        [&](IniFile& ini) { ini.WriteInteger("General Test", "Automatic Astrand Level", level); }, true);
+}
+
+bool Settings::StoreMultiSettings() {
+    return StoreInProgramFolder(
+        [&](IniFile& ini) {
+            IniWriter writer{ini};
+            ExchangeMulti(writer);
+        },
+        true);
+}

@@ -1,0 +1,58 @@
+#include "app/TextCtrl.h"
+
+#include <algorithm>
+
+#include "app/Paths.h"
+#include "app/TextEncoding.h"
+
+namespace {
+
+std::string ReplaceAll(std::string_view text, std::string_view from, char to) {
+    std::string out;
+    size_t done = 0;
+    for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, done)) {
+        out.append(text.substr(done, at - done));
+        out += to;
+        done = at + from.size();
+    }
+    out.append(text.substr(done));
+    return out;
+}
+
+}  // namespace
+
+TextCtrl& TextCtrl::Instance() {
+    static TextCtrl instance;
+    return instance;
+}
+
+bool TextCtrl::Load(const std::string& path) {
+    text_.clear();
+    Paths::ReadFile(path, text_);
+    if (text_.find("TesvalTranslation") == std::string::npos) throw ETextError("Not a proper IXO xml file!");
+    return true;
+}
+
+std::string TextCtrl::GetText(std::string_view section, std::string_view key) const {  // language-keys: exempt (definition)
+    return FindText(section, key).value_or(std::string());
+}
+
+std::optional<std::string> TextCtrl::FindText(std::string_view section, std::string_view key) const {
+    // The file is Latin-1 and searched byte for byte.
+    std::string name = TextEncoding::Utf8ToLatin1(section);
+    name.erase(std::min(name.find('_'), name.size()));
+    const size_t start = text_.find('"' + name + '"');
+    if (start == std::string::npos) throw ETextError("Error: \"" + std::string(section) + "\" not found!");
+    const size_t end = text_.find("</Control>", start);
+    if (end == std::string::npos) return std::nullopt;
+    const std::string_view block = std::string_view(text_).substr(start, end - start);
+
+    const std::string tag = TextEncoding::Utf8ToLatin1(key);
+    const size_t open = block.find("<" + tag + ">");
+    const size_t close = block.find("</" + tag + ">");
+    if (open == std::string_view::npos || close == std::string_view::npos) return std::nullopt;
+    const size_t valueStart = open + tag.size() + 2;
+    if (close < valueStart) return std::nullopt;
+    const std::string value = ReplaceAll(block.substr(valueStart, close - valueStart), "[nl]", '\n');
+    return TextEncoding::Latin1ToUtf8(ReplaceAll(value, "[tab]", '\t'));
+}

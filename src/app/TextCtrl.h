@@ -1,0 +1,36 @@
+#pragma once
+// The texts of the current language file, looked up by section and key. The
+// section is a form's component name or a fixed name chosen by non-form code.
+//
+// Always call GetText with two string literals: a test finds every call in
+// the sources and checks that English.xml holds the pair.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class TextCtrl {
+public:
+    class ETextError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    static TextCtrl& Instance();
+
+    // Replaces the texts with the file's bytes, each taken as one Latin-1
+    // character. Throws ETextError "Not a proper IXO xml file!" when the file
+    // cannot be read or lacks the marker (whatever was read stays).
+    bool Load(const std::string& path);
+
+    // The key's value in the section's block as UTF-8, with "[nl]" and "[tab]"
+    // replaced by a line feed and a tab; empty when the key is absent. A
+    // section name is cut at its first '_' ("SettingsForm_2" reads
+    // "SettingsForm"). Throws ETextError when the section is absent.
+    std::string GetText(std::string_view section, std::string_view key) const;  // language-keys: exempt (declaration)
+    // As GetText, but nullopt when the key is absent.
+    std::optional<std::string> FindText(std::string_view section, std::string_view key) const;
+
+private:
+    std::string text_;
+};

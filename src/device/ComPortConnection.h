@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "device/LinkTiming.h"
+
+// One serial port, opened for exclusive use and driven synchronously. Nothing
+// here throws: failures show only in the results, and a closed port makes every
+// operation a no-op. One thread at a time may use a connection.
+class ComPortConnection {
+public:
+    ComPortConnection();  // takes LinkTiming::Current()
+    explicit ComPortConnection(const LinkTiming& timing);
+    ~ComPortConnection();
+    ComPortConnection(const ComPortConnection&) = delete;
+    ComPortConnection& operator=(const ComPortConnection&) = delete;
+
+    // Opens "COMn" (see PortRegistry) for exclusive use, closing an open port first.
+    bool OpenCom(const std::string& portName);
+    // Raw 8-bit line: the baud rate, the byte size, one stop bit when stopBits is 1
+    // (else two), no parity, XON/XOFF both ways, DTR and RTS dropped.
+    bool SetUpCom(int baud, unsigned short byteSize, unsigned short stopBits);
+    void CloseCom();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Purges, then writes every byte of the text.
+    bool WriteText(const std::string& text);
+    // Everything received until the line has been silent for one read wait, trimmed
+    // of codes 0-32 at both ends; "" on a failed read or an over-long reply.
+    std::string ReadAll();
+    bool WriteChar(unsigned char c);
+    // One byte; the blank when the port is closed, the read fails or nothing comes.
+    unsigned char ReadChar();
+    // Drops the input waiting now and waits (bounded) until pending output has gone out.
+    void Purge();
+
+    const LinkTiming& Timing() const { return timing_; }
+
+private:
+    enum class ReadResult { Byte, Silence, Failed };
+    ReadResult ReadOne(unsigned char& byte);
+
+    int fd_ = -1;
+    LinkTiming timing_;
+};

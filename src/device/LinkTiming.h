@@ -1,0 +1,35 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+
+// Every time-out and pause of the ergometer link in one place. The defaults are
+// the values the ergometers are built for; tests install shorter ones so that a
+// silent exchange does not cost 200 ms each time.
+struct LinkTiming {
+    using ms = std::chrono::milliseconds;
+
+    // A read of n bytes waits at most n * readPerByte + readConstant for them.
+    // Replies are read one byte at a time, so the silence that ends a reply is
+    // readPerByte + readConstant.
+    ms readPerByte{2};
+    ms readConstant{200};
+    // A write of n bytes (and the wait for output to drain) may take
+    // n * writePerByte + writeConstant.
+    ms writePerByte{1};
+    ms writeConstant{200};
+    // A device that never falls silent would keep a reply growing for ever;
+    // a reply reaching this many bytes counts as a failed read.
+    std::size_t replyCap = 4096;
+
+    // Pause before the environment commands, and between "env\r" and reading its listing.
+    ms commandPause{10};
+    ms listingPause{500};
+
+    ms ReadWait(std::size_t bytes) const { return readConstant + readPerByte * static_cast<long>(bytes); }
+    ms WriteWait(std::size_t bytes) const { return writeConstant + writePerByte * static_cast<long>(bytes); }
+
+    // The timing new connections take. Process-wide so that objects built deep
+    // inside the link (the factory, the anaerobic port) pick up a test's values.
+    static LinkTiming Current();
+    static void SetCurrent(const LinkTiming& timing);
+};

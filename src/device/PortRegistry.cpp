@@ -1,0 +1,230 @@
+#include "device/PortRegistry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/Paths.h"
+#include "app/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+std::string ReadSmallFile(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) return "";
+    std::string line;
+    std::getline(in, line);
+    return Trim(line);
+}
+
+// "ttyUSB12" with prefix "ttyUSB" -> 12; -1 when the rest is not a number.
+int KernelIndex(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    int n = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])) || n > 100000) return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+bool IsAdapter(const std::string& kernelName) {
+    return KernelIndex(kernelName, "ttyUSB") >= 0 || KernelIndex(kernelName, "ttyACM") >= 0;
+}
+
+std::string ComName(int number) { return "COM" + std::to_string(number); }
+
+// $TESVAL_PORTS as number -> path; empty when the variable is unset or empty.
+std::map<int, std::string> PortsFromEnvironment() {
+    std::map<int, std::string> ports;
+    const char* value = std::getenv("TESVAL_PORTS");
+    if (!value) return ports;
+    std::stringstream entries(value);
+    std::string entry;
+    while (std::getline(entries, entry, ';')) {
+        const auto eq = entry.find('=');
+        if (eq == std::string::npos) continue;
+        const int number = PortRegistry::PortNumber(Trim(entry.substr(0, eq)));
+        const std::string path = Trim(entry.substr(eq + 1));
+        if (number > 0 && !path.empty()) ports[number] = path;
+    }
+    return ports;
+}
+
+}  // namespace
+
+PortRegistry::PortRegistry(std::string root, std::string numbersFile)
+    : PortRegistry(std::move(root), [file = std::move(numbersFile)] { return file; }) {}
+
+PortRegistry::PortRegistry(std::string root, std::function<std::string()> numbersFile)
+    : root_(std::move(root)), numbersFile_(std::move(numbersFile)) {}
+
+PortRegistry& PortRegistry::Instance() {
+    static PortRegistry registry("/", [] {
+        std::string dir;
+        return Settings::GetSettingsDirectory(dir) < 0 ? std::string() : Paths::Join(dir, "SerialPorts.txt");
+    });
+    return registry;
+}
+
+int PortRegistry::PortNumber(const std::string& name) {
+    if (name.size() < 4 || name.size() > 10) return 0;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return 0;
+    int n = 0;
+    for (size_t i = 3; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+std::string PortRegistry::Resolve(const std::string& name) {
+    const int number = PortNumber(name);
+    if (number <= 0) return "";
+    const auto overridden = PortsFromEnvironment();
+    if (!overridden.empty()) {
+        const auto it = overridden.find(number);
+        return it == overridden.end() ? "" : it->second;
+    }
+    for (const auto& port : Scan())
+        if (port.number == number) return port.path;
+    return "";
+}
+
+std::vector<SerialPortInfo> PortRegistry::List() {
+    const auto overridden = PortsFromEnvironment();
+    if (overridden.empty()) return Scan();
+    std::vector<SerialPortInfo> ports;
+    for (const auto& [number, path] : overridden) {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) continue;
+        const auto device = fs::canonical(path, ec);
+        ports.push_back({number, ComName(number), path, ec ? "" : FriendlyName(device.filename().string())});
+    }
+    return ports;
+}
+
+std::string PortRegistry::Under(const std::string& path) const { return Paths::Join(root_, path); }
+
+std::vector<SerialPortInfo> PortRegistry::Scan() {
+    std::lock_guard lock(mutex_);
+    std::error_code ec;
+
+    std::vector<SerialPortInfo> ports;
+    std::set<int> taken;
+    std::vector<std::string> adapters;
+    for (const auto& entry : fs::directory_iterator(Under("sys/class/tty"), ec)) {
+        const std::string kernel = entry.path().filename().string();
+        if (const int index = KernelIndex(kernel, "ttyS"); index >= 0) {
+            // Every ttyS<n> exists in sysfs; only those with a UART type are real ports.
+            const std::string type = ReadSmallFile(entry.path() / "type");
+            if (type.empty() || type == "0") continue;
+            ports.push_back({index + 1, ComName(index + 1), Under("dev/" + kernel), FriendlyName(kernel)});
+            taken.insert(index + 1);
+        } else if (IsAdapter(kernel)) {
+            adapters.push_back(kernel);
+        }
+    }
+    std::sort(adapters.begin(), adapters.end());
+
+    std::map<std::string, std::string> idOfKernel;
+    const fs::path byId = Under("dev/serial/by-id");
+    std::vector<fs::path> links;
+    for (const auto& entry : fs::directory_iterator(byId, ec)) links.push_back(entry.path());
+    std::sort(links.begin(), links.end());
+    for (const auto& link : links) {
+        const auto target = fs::read_symlink(link, ec);
+        if (ec) continue;
+        idOfKernel.emplace(target.filename().string(), link.filename().string());
+    }
+
+    auto numbers = LoadNumbers();
+    bool changed = false;
+    std::set<int> remembered;
+    for (const auto& [id, number] : numbers) remembered.insert(number);
+    for (const auto& kernel : adapters) {
+        const auto idIt = idOfKernel.find(kernel);
+        // Without a by-id name the kernel name is the best identity there is.
+        const std::string id = idIt != idOfKernel.end() ? idIt->second : "tty:" + kernel;
+        auto numberIt = numbers.find(id);
+        if (numberIt == numbers.end() || taken.count(numberIt->second)) {
+            int number = 3;
+            while (taken.count(number) || remembered.count(number)) ++number;
+            numbers[id] = number;
+            remembered.insert(number);
+            changed = true;
+            numberIt = numbers.find(id);
+        }
+        taken.insert(numberIt->second);
+        ports.push_back({numberIt->second, ComName(numberIt->second), Under("dev/" + kernel), FriendlyName(kernel)});
+    }
+    if (changed) SaveNumbers(numbers);
+
+    std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+    return ports;
+}
+
+std::map<std::string, int> PortRegistry::LoadNumbers() const {
+    std::map<std::string, int> numbers;
+    std::ifstream in(numbersFile_());
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const int number = PortNumber(Trim(line.substr(0, eq)));
+        const std::string id = Trim(line.substr(eq + 1));
+        if (number > 0 && !id.empty()) numbers[id] = number;
+    }
+    return numbers;
+}
+
+void PortRegistry::SaveNumbers(const std::map<std::string, int>& numbers) const {
+    // Without a writable folder the numbers only hold for this run.
+    const std::string path = numbersFile_();
+    const fs::path file(path);
+    if (path.empty() || !Paths::IsWritableDirectory(file.parent_path().string())) return;
+    std::vector<std::pair<int, std::string>> byNumber;
+    for (const auto& [id, number] : numbers) byNumber.emplace_back(number, id);
+    std::sort(byNumber.begin(), byNumber.end());
+    const std::string temp = path + ".new";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        for (const auto& [number, id] : byNumber) out << ComName(number) << '=' << id << '\n';
+        if (!out) return;
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+}
+
+std::string PortRegistry::FriendlyName(const std::string& kernelName) const {
+    std::error_code ec;
+    fs::path dir = fs::canonical(Under("sys/class/tty/" + kernelName + "/device"), ec);
+    if (ec) return "";
+    // The tty hangs below its USB interface; the strings sit on the USB device above it.
+    for (int level = 0; level < 4 && dir.has_relative_path(); ++level, dir = dir.parent_path()) {
+        if (!fs::exists(dir / "idVendor", ec)) continue;
+        std::string name;
+        for (const char* field : {"product", "manufacturer", "serial"}) {
+            const std::string value = ReadSmallFile(dir / field);
+            if (value.empty()) continue;
+            if (!name.empty()) name += ", ";
+            name += value;
+        }
+        return name;
+    }
+    return "";
+}

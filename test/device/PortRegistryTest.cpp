@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "device/PortRegistry.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fake "/": sys/class/tty entries, USB device strings and /dev/serial/by-id links.
+class FakeSystem {
+public:
+    FakeSystem() : numbersFile(dir.File("ports.txt")) { fs::create_directories(Root() + "/sys/class/tty"); }
+
+    std::string Root() const { return dir.path() + "/root"; }
+    PortRegistry Registry() const { return PortRegistry(Root(), numbersFile); }
+
+    void AddUart(int n, const std::string& type) {
+        const fs::path tty = Root() + "/sys/class/tty/ttyS" + std::to_string(n);
+        fs::create_directories(tty);
+        WriteFileBytes((tty / "type").string(), type + "\n");
+    }
+
+    void PlugAdapter(const std::string& kernel, const std::string& byId, const std::string& product) {
+        const fs::path usb = Root() + "/sys/devices/usb1/" + byId;
+        fs::create_directories(usb / "1-1:1.0" / kernel);
+        WriteFileBytes((usb / "idVendor").string(), "0403\n");
+        WriteFileBytes((usb / "product").string(), product + "\n");
+        WriteFileBytes((usb / "manufacturer").string(), "FTDI\n");
+        const fs::path tty = Root() + "/sys/class/tty/" + kernel;
+        fs::create_directories(tty);
+        fs::create_directory_symlink(usb / "1-1:1.0" / kernel, tty / "device");
+        fs::create_directories(Root() + "/dev/serial/by-id");
+        fs::create_symlink("../../" + kernel, Root() + "/dev/serial/by-id/" + byId);
+    }
+
+    void Unplug(const std::string& kernel, const std::string& byId) {
+        fs::remove_all(Root() + "/sys/class/tty/" + kernel);
+        fs::remove(Root() + "/dev/serial/by-id/" + byId);
+        fs::remove_all(Root() + "/sys/devices/usb1/" + byId);
+    }
+
+    TempDir dir;
+    std::string numbersFile;
+};
+
+std::vector<std::string> Names(const std::vector<SerialPortInfo>& ports) {
+    std::vector<std::string> names;
+    for (const auto& p : ports) names.push_back(p.name + " " + p.path.substr(p.path.rfind('/') + 1) + " " + p.friendlyName);
+    return names;
+}
+
+}  // namespace
+
+TEST(PortRegistry, NumbersUartsAndAdaptersAndRemembersAdapters) {
+    ScopedEnv noOverride("TESVAL_PORTS", "");
+    FakeSystem sys;
+    sys.AddUart(0, "4");
+    sys.AddUart(1, "0");  // no hardware behind it
+    sys.AddUart(3, "4");
+    sys.PlugAdapter("ttyUSB0", "usb-FTDI_A-if00-port0", "Cable A");
+    sys.PlugAdapter("ttyACM0", "usb-Maker_B-if00", "Cable B");
+
+    auto registry = sys.Registry();
+    // ttyACM0 sorts first, so it is seen first; COM4 belongs to ttyS3.
+    EXPECT_EQ(Names(registry.List()), (std::vector<std::string>{
+                                          "COM1 ttyS0 ",
+                                          "COM3 ttyACM0 Cable B, FTDI",
+                                          "COM4 ttyS3 ",
+                                          "COM5 ttyUSB0 Cable A, FTDI",
+                                      }));
+    EXPECT_EQ(registry.Resolve("COM1"), sys.Root() + "/dev/ttyS0");
+    EXPECT_EQ(registry.Resolve("com5"), sys.Root() + "/dev/ttyUSB0");
+    EXPECT_EQ(registry.Resolve("COM2"), "");
+
+    // Away, a new adapter takes the next free number; back on another tty it keeps COM5.
+    sys.Unplug("ttyUSB0", "usb-FTDI_A-if00-port0");
+    sys.PlugAdapter("ttyUSB1", "usb-Other_C-if00-port0", "Cable C");
+    EXPECT_EQ(registry.Resolve("COM5"), "");
+    EXPECT_EQ(registry.Resolve("COM6"), sys.Root() + "/dev/ttyUSB1");
+    sys.PlugAdapter("ttyUSB2", "usb-FTDI_A-if00-port0", "Cable A");
+    EXPECT_EQ(registry.Resolve("COM5"), sys.Root() + "/dev/ttyUSB2");
+
+    // After a restart the numbers come from the file.
+    auto restarted = sys.Registry();
+    EXPECT_EQ(Names(restarted.List()), (std::vector<std::string>{
+                                           "COM1 ttyS0 ",
+                                           "COM3 ttyACM0 Cable B, FTDI",
+                                           "COM4 ttyS3 ",
+                                           "COM5 ttyUSB2 Cable A, FTDI",
+                                           "COM6 ttyUSB1 Cable C, FTDI",
+                                       }));
+}
+
+TEST(PortRegistry, EnvironmentReplacesEverything) {
+    FakeSystem sys;
+    sys.AddUart(0, "4");
+    const std::string present = sys.dir.File("present");
+    WriteFileBytes(present, "");
+    ScopedEnv ports("TESVAL_PORTS", "COM7=" + present + "; com2 = /nowhere ;junk;COMX=/a");
+    auto registry = sys.Registry();
+
+    EXPECT_EQ(registry.Resolve("COM7"), present);
+    EXPECT_EQ(registry.Resolve("COM2"), "/nowhere");
+    EXPECT_EQ(registry.Resolve("COM1"), "");  // the UART is not looked at
+    const auto list = registry.List();        // only what exists
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "COM7");
+    EXPECT_EQ(list[0].number, 7);
+}
+
+TEST(PortRegistry, PortNumberAcceptsOnlyComNames) {
+    const std::pair<const char*, int> cases[] = {
+        {"COM1", 1}, {"com12", 12}, {"COM", 0}, {"COM-1", 0}, {"COM1x", 0}, {"LPT1", 0}, {"", 0},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(PortRegistry::PortNumber(name), number) << name;
+}

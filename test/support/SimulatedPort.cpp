@@ -1,0 +1,27 @@
+#include "support/SimulatedPort.h"
+
+#include "app/Settings.h"
+
+LinkTiming FastLinkTiming() {
+    LinkTiming t;
+    t.readConstant = std::chrono::milliseconds(100);
+    t.writeConstant = std::chrono::milliseconds(100);
+    t.commandPause = std::chrono::milliseconds(1);
+    t.listingPause = std::chrono::milliseconds(20);
+    return t;
+}
+
+ScopedLinkTiming::ScopedLinkTiming(const LinkTiming& timing) : previous_(LinkTiming::Current()) {
+    LinkTiming::SetCurrent(timing);
+}
+
+ScopedLinkTiming::~ScopedLinkTiming() { LinkTiming::SetCurrent(previous_); }
+
+ScopedFlywheel::ScopedFlywheel(int setting) : previous_(Settings::Instance().Flywheel) {
+    Settings::Instance().Flywheel = setting;
+}
+
+ScopedFlywheel::~ScopedFlywheel() { Settings::Instance().Flywheel = previous_; }
+
+SimulatedPort::SimulatedPort(const ergosim::Profile& profile, const std::string& name)
+    : sim(profile), name(name), ports_("TESVAL_PORTS", name + "=" + sim.SlavePath()), timing_(FastLinkTiming()) {}

@@ -1,0 +1,47 @@
+#include "ergosim/Profile.h"
+
+namespace ergosim {
+
+std::optional<Profile> Profile::Named(const std::string& name) {
+    Profile p;
+    if (name == "v11") return p;
+    if (name == "v12" || name == "v12-brio") {
+        p.id = "V12";
+        p.cmdtype = name == "v12" ? "0" : "4";
+        return p;
+    }
+    if (name == "v20") {
+        p.id = "V20";
+        p.modelname = "R30E";
+        return p;
+    }
+    if (name == "v3") {
+        p.id = "V3";
+        return p;
+    }
+    if (name == "v10") {
+        p.id = "V10";
+        p.v10Readings = true;
+        return p;
+    }
+    if (name == "special") {
+        // In its special command mode the ergometer only echoes and answers the modem check.
+        p.id.reset();
+        p.echo = true;
+        p.at = "OK";
+        p.servo.clear();
+        return p;
+    }
+    if (name == "unknown") {
+        p.id = "Hello";
+        return p;
+    }
+    if (name == "silent") {
+        p.id.reset();
+        p.servo.clear();
+        return p;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ergosim

@@ -1,0 +1,384 @@
+#include "ergosim/Simulator.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace ergosim {
+
+namespace {
+
+constexpr char kFiller[] = "0123456789";
+
+std::string TrimBlanks(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.substr(b, e - b);
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+Simulator::Simulator(Profile profile) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128] = {};
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
+        ::ptsname_r(master_, name, sizeof name) != 0) {
+        if (master_ >= 0) ::close(master_);
+        throw std::runtime_error("no pseudo-terminal available");
+    }
+    slavePath_ = name;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (slave_ < 0 || wake_ < 0) {
+        if (slave_ >= 0) ::close(slave_);
+        if (wake_ >= 0) ::close(wake_);
+        ::close(master_);
+        throw std::runtime_error("cannot open the pseudo-terminal's device side");
+    }
+    // The line starts raw, as a serial line does: no echo from the terminal layer.
+    termios tio{};
+    ::tcgetattr(slave_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slave_, TCSANOW, &tio);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    SetProfile(profile);
+    heartRateStart_ = cadenceStart_ = Clock::now();
+    thread_ = std::thread([this] { Run(); });
+}
+
+Simulator::~Simulator() {
+    Disconnect();
+    if (wake_ >= 0) ::close(wake_);
+}
+
+void Simulator::Stop() {
+    stop_ = true;
+    Wake();
+    if (thread_.joinable()) thread_.join();
+}
+
+void Simulator::Disconnect() {
+    Stop();
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    slave_ = master_ = -1;
+}
+
+termios Simulator::LineSettings() const {
+    termios tio{};
+    ::tcgetattr(slave_, &tio);
+    return tio;
+}
+
+void Simulator::Wake() {
+    const uint64_t one = 1;
+    if (wake_ >= 0) (void)!::write(wake_, &one, sizeof one);
+}
+
+void Simulator::SetProfile(const Profile& profile) {
+    std::lock_guard lock(mutex_);
+    profile_ = profile;
+    servo_ = profile.servo;
+    if (profile.cmdtype) {
+        bool found = false;
+        for (auto& [name, value] : env_)
+            if (name == "cmdtype") value = *profile.cmdtype, found = true;
+        if (!found) env_.emplace_back("cmdtype", *profile.cmdtype);
+    }
+    Wake();
+}
+
+Profile Simulator::GetProfile() const {
+    std::lock_guard lock(mutex_);
+    return profile_;
+}
+
+void Simulator::SetNeverSilent(bool on) {
+    std::lock_guard lock(mutex_);
+    profile_.neverSilent = on;
+    Wake();
+}
+
+void Simulator::ScriptHeartRate(Script script) {
+    std::lock_guard lock(mutex_);
+    heartRate_ = std::move(script);
+    heartRateStart_ = Clock::now();
+}
+
+void Simulator::ScriptCadence(Script script) {
+    std::lock_guard lock(mutex_);
+    cadence_ = std::move(script);
+    cadenceStart_ = Clock::now();
+}
+
+void Simulator::SetPower(int watts) {
+    std::lock_guard lock(mutex_);
+    power_ = watts;
+}
+
+void Simulator::SetForce(double force) {
+    std::lock_guard lock(mutex_);
+    force_ = force;
+}
+
+int Simulator::Power() const {
+    std::lock_guard lock(mutex_);
+    return power_;
+}
+
+double Simulator::Force() const {
+    std::lock_guard lock(mutex_);
+    return force_;
+}
+
+std::string Simulator::ServoState() const {
+    std::lock_guard lock(mutex_);
+    return servo_;
+}
+
+std::string Simulator::Env(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [n, value] : env_)
+        if (n == name) return value;
+    return "";
+}
+
+void Simulator::OnCommand(const std::string& line, Handler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[line] = std::move(handler);
+}
+
+void Simulator::ReplyTo(const std::string& line, const std::string& bytes) {
+    OnCommand(line, [bytes](Simulator& sim, const std::string&) { sim.Send(bytes); });
+}
+
+void Simulator::Send(const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    pending_ += bytes;
+    Wake();
+}
+
+void Simulator::SendReply(const std::string& text) { Send(Framed(text)); }
+
+std::string Simulator::Framed(const std::string& text) const { return text + "\r\n" + profile_.prompt; }
+
+std::vector<Simulator::Received> Simulator::Log() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+std::string Simulator::ReceivedBytes() const {
+    std::lock_guard lock(mutex_);
+    std::string all;
+    for (const auto& r : log_) all += r.bytes;
+    return all;
+}
+
+void Simulator::ClearLog() {
+    std::lock_guard lock(mutex_);
+    log_.clear();
+}
+
+namespace {
+size_t Occurrences(const std::string& all, const std::string& text) {
+    size_t count = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++count;
+    return count;
+}
+}  // namespace
+
+bool Simulator::WaitForReceived(const std::string& text, std::chrono::milliseconds timeout, size_t times) const {
+    std::unique_lock lock(mutex_);
+    return received_.wait_for(lock, timeout, [&] {
+        std::string all;
+        for (const auto& r : log_) all += r.bytes;
+        return Occurrences(all, text) >= times;
+    });
+}
+
+size_t Simulator::CountReceived(const std::string& text) const { return Occurrences(ReceivedBytes(), text); }
+
+void Simulator::SetTrace(std::function<void(bool, const std::string&)> trace) {
+    std::lock_guard lock(mutex_);
+    trace_ = std::move(trace);
+}
+
+void Simulator::Run() {
+    try {
+        char buffer[4096];
+        while (!stop_) {
+            bool wantOut;
+            {
+                std::lock_guard lock(mutex_);
+                wantOut = !pending_.empty() || profile_.neverSilent;
+            }
+            pollfd fds[2] = {{master_, static_cast<short>(POLLIN | (wantOut ? POLLOUT : 0)), 0}, {wake_, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (fds[1].revents & POLLIN) {
+                uint64_t count;
+                (void)!::read(wake_, &count, sizeof count);
+            }
+            if (stop_) break;
+            if (fds[0].revents & POLLIN) {
+                const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                if (n > 0) OnBytes(std::string(buffer, static_cast<size_t>(n)));
+            }
+            if (fds[0].revents & POLLOUT) WriteSome();
+            if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) ::usleep(10000);  // not expected while slave_ is open
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ergosim: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "ergosim: unknown failure\n");
+    }
+}
+
+void Simulator::WriteSome() {
+    std::function<void(bool, const std::string&)> trace;
+    std::string chunk;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_.empty() && profile_.neverSilent) {
+            for (int i = 0; i < 256; ++i) pending_ += kFiller[fillerPos_++ % (sizeof kFiller - 1)];
+        }
+        if (pending_.empty()) return;
+        const ssize_t n = ::write(master_, pending_.data(), pending_.size());
+        if (n <= 0) return;
+        chunk = pending_.substr(0, static_cast<size_t>(n));
+        pending_.erase(0, static_cast<size_t>(n));
+        trace = trace_;
+    }
+    if (trace) trace(false, chunk);
+}
+
+void Simulator::OnBytes(const std::string& bytes) {
+    std::function<void(bool, const std::string&)> trace;
+    {
+        std::lock_guard lock(mutex_);
+        log_.push_back({Clock::now(), bytes});
+        trace = trace_;
+    }
+    received_.notify_all();
+    if (trace) trace(true, bytes);
+    // Byte by byte, so that echo and replies interleave as on a real line.
+    for (const char c : bytes) {
+        std::string line;
+        {
+            std::lock_guard lock(mutex_);
+            if (profile_.echo) pending_ += c == '\r' ? std::string("\r\n") : std::string(1, c);
+            if (c != '\r') {
+                if (c != '\n' && c != 17 && c != 19) line_ += c;  // LF ends "AT\r\n"; 17 and 19 are flow control
+                continue;
+            }
+            line = TrimBlanks(line_);
+            line_.clear();
+        }
+        OnLine(line);
+    }
+    Wake();
+}
+
+void Simulator::OnLine(const std::string& line) {
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = handlers_.find(line);
+        if (it == handlers_.end()) {
+            // A command shell shows its prompt after every line, also when it has nothing to say.
+            const size_t before = pending_.size();
+            BuiltIn(line);
+            if (pending_.size() == before) pending_ += profile_.prompt;
+            return;
+        }
+        handler = it->second;
+    }
+    handler(*this, line);
+}
+
+std::string Simulator::Reading(const std::string& command) {
+    const auto now = Clock::now();
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    int value = 0;
+    const char* tag = "";
+    if (command == "pedal") {
+        value = ValueAt(cadence_, duration_cast<milliseconds>(now - cadenceStart_)), tag = "rpmres";
+    } else if (command == "pulse") {
+        value = ValueAt(heartRate_, duration_cast<milliseconds>(now - heartRateStart_)), tag = "bpmres";
+    } else if (command == "power") {
+        value = power_, tag = "pwrres";
+    } else {
+        value = static_cast<int>(std::lround(force_)), tag = "frcres";
+    }
+    if (!profile_.v10Readings) return std::to_string(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s=%04d", tag, value);
+    return text;
+}
+
+void Simulator::BuiltIn(const std::string& line) {
+    auto reply = [&](const std::optional<std::string>& text) {
+        if (text) pending_ += Framed(*text);
+    };
+    if (line == "id") {
+        reply(profile_.id);
+    } else if (line == "AT") {
+        reply(profile_.at);
+    } else if (line == "modelname") {
+        reply(profile_.modelname);
+    } else if (line == "cmdtype") {
+        if (profile_.cmdtype) {
+            std::string value;
+            for (const auto& [name, v] : env_)
+                if (name == "cmdtype") value = v;
+            reply(value);
+        }
+    } else if (line == "pedal" || line == "pulse" || line == "power" || line == "force") {
+        reply(Reading(line));
+    } else if (line == "servo") {
+        if (!servo_.empty()) reply(servo_);
+    } else if (line == "servo on" || line == "servo off") {
+        if (servo_ == "on" || servo_ == "off") servo_ = line.substr(6);
+    } else if (StartsWith(line, "power ")) {
+        power_ = std::atoi(line.c_str() + 6);
+    } else if (StartsWith(line, "force ")) {
+        const char* text = line.c_str() + 6;
+        std::from_chars(text, line.c_str() + line.size(), force_);
+    } else if (line == "env") {
+        std::string listing;
+        for (const auto& [name, value] : env_) listing += name + "=" + value + "\r\n";
+        pending_ += listing + profile_.prompt;
+    } else if (StartsWith(line, "env ")) {
+        const std::string rest = line.substr(4);
+        const auto eq = rest.find('=');
+        if (eq != std::string::npos) {
+            const std::string name = rest.substr(0, eq), value = rest.substr(eq + 1);
+            bool found = false;
+            for (auto& [n, v] : env_)
+                if (n == name) v = value, found = true;
+            if (!found) env_.emplace_back(name, value);
+        } else {
+            for (const auto& [name, value] : env_)
+                if (name == rest) reply(name + "=" + value);
+        }
+    } else if (line == "save") {
+        reply(std::string());
+    }
+}
+
+}  // namespace ergosim

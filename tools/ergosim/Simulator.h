@@ -1,0 +1,123 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <vector>
+
+#include "ergosim/Profile.h"
+#include "ergosim/Script.h"
+
+namespace ergosim {
+
+// A simulated ergometer on a pseudo-terminal. The program opens SlavePath() as
+// its serial port; the simulator reads the commands on the other side, logs
+// every byte with its arrival time and answers as its Profile says. Replies go
+// out in one write, so they never contain a gap.
+//
+// Commands it knows: "id", "cmdtype", "AT" (+LF), "modelname", "pedal", "pulse",
+// "power", "force", "servo", "servo on|off", "power N", "force X", "env",
+// "env NAME", "env NAME=VALUE", "save". Anything else gets no answer (but the
+// echo and the prompt, when the profile has them). OnCommand adds or replaces commands.
+class Simulator {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Received {
+        Clock::time_point at;
+        std::string bytes;
+    };
+    // Runs on the simulator's thread for a received command line (without CR).
+    using Handler = std::function<void(Simulator&, const std::string& line)>;
+
+    // Opens the pseudo-terminal and starts answering; throws std::runtime_error
+    // when no pseudo-terminal can be had.
+    explicit Simulator(Profile profile = {});
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    const std::string& SlavePath() const { return slavePath_; }
+    // The line settings the program gave the port.
+    termios LineSettings() const;
+    // Pulls the plug: the program's side of the line hangs up.
+    void Disconnect();
+
+    void SetProfile(const Profile& profile);
+    Profile GetProfile() const;
+    void SetNeverSilent(bool on);
+
+    // Readings. Power and force also follow the "power N" / "force X" commands.
+    void SetHeartRate(int bpm) { ScriptHeartRate({{std::chrono::milliseconds(0), bpm}}); }
+    void SetCadence(int rpm) { ScriptCadence({{std::chrono::milliseconds(0), rpm}}); }
+    // Scripts run from the moment they are set.
+    void ScriptHeartRate(Script script);
+    void ScriptCadence(Script script);
+    void SetPower(int watts);
+    void SetForce(double force);
+    int Power() const;
+    double Force() const;
+    std::string ServoState() const;
+    std::string Env(const std::string& name) const;
+
+    // Additions: `line` (exact, leading blanks removed) runs the handler instead of
+    // the built-in answer. ReplyTo sends fixed bytes, unframed.
+    void OnCommand(const std::string& line, Handler handler);
+    void ReplyTo(const std::string& line, const std::string& bytes);
+    // Queues bytes for the program, unframed / as a reply with CR LF and prompt.
+    void Send(const std::string& bytes);
+    void SendReply(const std::string& text);
+
+    // The bytes received so far, in arrival order.
+    std::vector<Received> Log() const;
+    std::string ReceivedBytes() const;
+    void ClearLog();
+    // Waits until the received bytes contain `text` (at least `times` times).
+    bool WaitForReceived(const std::string& text, std::chrono::milliseconds timeout, size_t times = 1) const;
+    // How often `text` occurs in the received bytes.
+    size_t CountReceived(const std::string& text) const;
+
+    // Called on the simulator's thread with every chunk in (true) and out (false).
+    void SetTrace(std::function<void(bool incoming, const std::string& bytes)> trace);
+
+private:
+    void Run();
+    void Stop();
+    void OnBytes(const std::string& bytes);
+    void OnLine(const std::string& line);
+    void BuiltIn(const std::string& line);  // called with the lock held
+    std::string Reading(const std::string& command);
+    std::string Framed(const std::string& text) const;
+    void Wake();
+    void WriteSome();
+
+    int master_ = -1;
+    int slave_ = -1;  // kept open so the master never sees a hang-up between the program's opens
+    int wake_ = -1;
+    std::string slavePath_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable received_;
+    Profile profile_;
+    std::string servo_;
+    Script heartRate_, cadence_;
+    Clock::time_point heartRateStart_, cadenceStart_;
+    int power_ = 0;
+    double force_ = 0;
+    std::vector<std::pair<std::string, std::string>> env_;
+    std::map<std::string, Handler> handlers_;
+    std::vector<Received> log_;
+    std::string line_;
+    std::string pending_;
+    std::size_t fillerPos_ = 0;
+    std::function<void(bool, const std::string&)> trace_;
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace ergosim

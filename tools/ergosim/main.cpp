@@ -1,0 +1,108 @@
+// Command-line front end of the simulated ergometer, for trying the program
+// without hardware:
+//   ergosim --profile v11 --hr 70,95@30,120@60 --rpm 60
+// prints the device path and the TESVAL_PORTS value to start the program with,
+// then shows the traffic until interrupted.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "ergosim/Simulator.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) { g_stop = 1; }
+
+std::string Visible(const std::string& bytes) {
+    std::string out;
+    for (const unsigned char c : bytes) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c < 32 || c >= 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: ergosim [--port N] [--profile v11|v12|v12-brio|v20|v3|v10|special|unknown|silent]\n"
+                 "               [--echo] [--prompt TEXT] [--id TEXT] [--servo on|off|no]\n"
+                 "               [--hr SCRIPT] [--rpm SCRIPT] [--power W] [--force F] [--never-silent] [--quiet]\n"
+                 "SCRIPT is a value or value@seconds steps, e.g. 70,95@30,120@60\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ergosim::Profile profile;
+    std::optional<ergosim::Script> hr, rpm;
+    int port = 5, power = 0;
+    double force = 0;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        auto value = [&] { return std::string(argv[++i]); };
+        if (arg == "--profile" && hasValue) {
+            const auto named = ergosim::Profile::Named(value());
+            if (!named) return Usage();
+            profile = *named;
+        } else if (arg == "--port" && hasValue) {
+            port = std::atoi(value().c_str());
+        } else if (arg == "--echo") {
+            profile.echo = true;
+        } else if (arg == "--prompt" && hasValue) {
+            profile.prompt = value();
+        } else if (arg == "--id" && hasValue) {
+            profile.id = value();
+        } else if (arg == "--servo" && hasValue) {
+            profile.servo = value();
+        } else if (arg == "--hr" && hasValue) {
+            if (!(hr = ergosim::ParseScript(value()))) return Usage();
+        } else if (arg == "--rpm" && hasValue) {
+            if (!(rpm = ergosim::ParseScript(value()))) return Usage();
+        } else if (arg == "--power" && hasValue) {
+            power = std::atoi(value().c_str());
+        } else if (arg == "--force" && hasValue) {
+            force = std::atof(value().c_str());
+        } else if (arg == "--never-silent") {
+            profile.neverSilent = true;
+        } else if (arg == "--quiet") {
+            quiet = true;
+        } else {
+            return Usage();
+        }
+    }
+
+    try {
+        ergosim::Simulator sim(profile);
+        if (hr) sim.ScriptHeartRate(*hr);
+        if (rpm) sim.ScriptCadence(*rpm);
+        sim.SetPower(power);
+        sim.SetForce(force);
+        if (!quiet)
+            sim.SetTrace([](bool incoming, const std::string& bytes) {
+                std::printf("%s %s\n", incoming ? "<-" : "->", Visible(bytes).c_str());
+                std::fflush(stdout);
+            });
+        std::printf("%s\nTESVAL_PORTS=COM%d=%s\n", sim.SlavePath().c_str(), port, sim.SlavePath().c_str());
+        std::fflush(stdout);
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        while (!g_stop) ::pause();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ergosim: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
