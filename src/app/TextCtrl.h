@@ -27,7 +27,7 @@ public:
     // replaced by a line feed and a tab; empty when the key is absent. A
     // section name is cut at its first '_' ("SettingsForm_2" reads
     // "SettingsForm"). Throws ETextError when the section is absent.
-    std::string GetText(std::string_view section, std::string_view key) const;  // language-keys: exempt (definition)
+    std::string GetText(std::string_view section, std::string_view key) const;  // language-keys: exempt (declaration)
     // As GetText, but nullopt when the key is absent.
     std::optional<std::string> FindText(std::string_view section, std::string_view key) const;
 

@@ -12,6 +12,15 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // A message box with its own caption.
     virtual void ShowMessage(const std::string& text, const std::string& caption) { ShowMessage(text); }
+    // A question with OK and Cancel; true for OK. Nobody can answer without a
+    // window, so the fallback shows the text and answers Cancel.
+    virtual bool AskOkCancel(const std::string& text, const std::string& caption) {
+        ShowMessage(text, caption);
+        return false;
+    }
+    // Resets the ergometer on port "COM<portNumber>" out of its special command
+    // mode, with its status dialog; returns when the reset has finished.
+    virtual void RunCommandModeReset(int portNumber) {}
 
     // The process-wide instance: the installed one, else the stderr fallback.
     static UserPrompts& Instance();

@@ -1,11 +1,14 @@
 #pragma once
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/UserPrompts.h"
 
-// Records every message instead of showing it; installs itself for its lifetime.
+// Records every message and question instead of showing it and answers
+// questions from a script; installs itself for its lifetime.
 class RecordingPrompts : public UserPrompts {
 public:
     struct Entry {
@@ -18,6 +21,38 @@ public:
 
     void ShowMessage(const std::string& text) override { Record(text, ""); }
     void ShowMessage(const std::string& text, const std::string& caption) override { Record(text, caption); }
+
+    // Answers the OK/Cancel questions in order; Cancel once the script is used up.
+    void ScriptOkCancel(std::initializer_list<bool> answers) {
+        std::lock_guard lock(mutex_);
+        okCancelAnswers_.insert(okCancelAnswers_.end(), answers);
+    }
+    bool AskOkCancel(const std::string& text, const std::string& caption) override {
+        std::lock_guard lock(mutex_);
+        questions_.push_back({text, caption});
+        if (okCancelAnswers_.empty()) return false;
+        const bool ok = okCancelAnswers_.front();
+        okCancelAnswers_.pop_front();
+        return ok;
+    }
+    std::vector<Entry> Questions() const {
+        std::lock_guard lock(mutex_);
+        return questions_;
+    }
+
+    // Runs after a reset has been recorded (the test's stand-in for the reset itself).
+    std::function<void(int portNumber)> onCommandModeReset;
+    void RunCommandModeReset(int portNumber) override {
+        {
+            std::lock_guard lock(mutex_);
+            resetPorts_.push_back(portNumber);
+        }
+        if (onCommandModeReset) onCommandModeReset(portNumber);
+    }
+    std::vector<int> ResetPorts() const {
+        std::lock_guard lock(mutex_);
+        return resetPorts_;
+    }
 
     std::vector<Entry> Messages() const {
         std::lock_guard lock(mutex_);
@@ -46,4 +81,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Entry> messages_;
+    std::vector<Entry> questions_;
+    std::deque<bool> okCancelAnswers_;
+    std::vector<int> resetPorts_;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// Puts a VO2max in ml/kg/min into fitness class 1 (lowest) to 7 (highest)
+// against six limits of a norm row chosen by sex and age band; class 0 means no
+// class. The norm tables are process-wide and used on the main thread only.
+#include <array>
+#include <string>
+
+class TTestClassification {
+public:
+    static constexpr int kBands = 16;
+    static constexpr int kLimits = 6;
+    static constexpr char kMaleFile[] = "Male_class.num";
+    static constexpr char kFemaleFile[] = "Female_class.num";
+    using NormTable = std::array<std::array<int, kLimits>, kBands>;
+
+    // First age of each band; the last band ends at 79.
+    static constexpr std::array<int, kBands> kBandFirstAges = {12, 14, 16, 18, 20, 25, 30, 35,
+                                                               40, 45, 50, 55, 60, 65, 70, 75};
+    static constexpr int kLastAge = 79;
+
+    static NormTable MaleNormTable;
+    static NormTable FemaleNormTable;
+
+    // Reads both norm files from dataFolder (by default the program folder).
+    // False, with the tables unchanged, when either file cannot be opened. A
+    // value that cannot be read leaves its entry and the rest of that file's
+    // entries as they were.
+    static bool LoadNormTables(const std::string& dataFolder = {});
+
+    void SetPerson(int age, const std::string& sex);
+    // 0 without a norm row, for 0 and for a value that is not a number.
+    int Classify(double vo2max);
+    // Limit 0..5 of the person's row; 0 without a row.
+    double GetLimit(int index);
+
+private:
+    bool SelectRow();
+
+    int age_ = 0;
+    std::string sex_;
+    const std::array<int, kLimits>* row_ = nullptr;
+};

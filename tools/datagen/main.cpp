@@ -1,0 +1,130 @@
+// Writes the data files that ship beside the program:
+//   menAstrand.bin, womenAstrand.bin   nomogram of uncorrected VO2max (l/min)
+//   Male_class.num, Female_class.num   fitness norm limits (ml/kg/min)
+// Usage: tesval_datagen <output folder>
+//
+// The committed copies in resources/ are this program's output; the build's
+// tests run it again and fail when the two differ. Change the values here,
+// never in the files.
+//
+// Nomogram
+//   Source: Astrand P-O, Ryhming I. A nomogram for calculation of aerobic
+//   capacity (physical fitness) from pulse rate during submaximal work.
+//   J Appl Physiol 1954;7:218-221.
+//   The nomogram in its equation form:
+//     VO2max = VO2(work) x (HRref - HR0) / (HR - HR0)
+//     men HRref 195, HR0 61; women HRref 198, HR0 72
+//     VO2(work) in l/min = 0.014 x P + 0.129, P in W = kpm/min / 6.12
+//   One value per heart rate 118..170 (rows) and workload column (men 300 to
+//   1500 kpm/min in steps of 150, women 300 to 900 in steps of 75), computed
+//   in double precision, rounded half away from zero to 0.01 l/min and stored
+//   as little-endian float32, row after row: 53 x 9 values, 1908 bytes. No age
+//   correction: the program multiplies by the heart-rate factor.
+//
+// Norms
+//   Source: Shvartz E, Reibold RC. Aerobic fitness norms for males and females
+//   aged 6 to 75 years: a review. Aviat Space Environ Med 1990;61:3-11.
+//   Seven classes, "very poor" (1) to "excellent" (7). Of each published row
+//   L1 is the lowest value of class 2 and L2..L6 the highest values of classes
+//   2..6, so that the program's rule (v < L1: 1, v <= L2: 2, ..., v > L6: 7)
+//   reproduces the table.
+//   The seven-class table covers ages 20 to 65 only, which fills the age bands
+//   20-24 to 60-64. STAND-INS, not published values: the bands 12-13, 14-15,
+//   16-17 and 18-19 repeat the 20-24 row, and the bands 65-69, 70-74 and 75-79
+//   repeat the 60-65 row.
+//   File layout: 96 integers, limit-major (L1 of all 16 bands from the
+//   youngest, then L2, ...), one line of 16 blank-separated values per limit.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/frame/Float32LittleEndian.h"
+#include "tests/frame/NomogramLayout.h"
+#include "tests/frame/TTestClassification.h"
+
+namespace {
+
+struct NomogramReference {
+    bool men;
+    const char* file;
+    double heartRateRef;
+    double heartRateRest;
+};
+
+double VO2max(const NomogramReference& ref, int workloadKpm, int heartRate) {
+    const double watts = workloadKpm / 6.12;
+    const double vo2Work = 0.014 * watts + 0.129;
+    return vo2Work * (ref.heartRateRef - ref.heartRateRest) / (heartRate - ref.heartRateRest);
+}
+
+bool WriteNomogram(const std::string& folder, const NomogramReference& ref) {
+    using namespace NomogramLayout;
+    std::string bytes;
+    for (int heartRate = kFirstHeartRate; heartRate <= kLastHeartRate; ++heartRate) {
+        for (int column = 0; column < kColumns; ++column) {
+            const double rounded = std::round(VO2max(ref, ColumnWorkload(ref.men, column), heartRate) * 100) / 100;
+            AppendFloat32LE(bytes, static_cast<float>(rounded));
+        }
+    }
+    std::ofstream out(folder + "/" + ref.file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+using NormRow = int[TTestClassification::kLimits];
+
+// Published rows L1..L6 for the ages 20-24, 25-29, ..., 55-59, 60-65.
+constexpr NormRow kMen[] = {
+    {32, 37, 43, 50, 56, 62}, {31, 35, 42, 48, 53, 59}, {29, 34, 40, 45, 51, 56},
+    {28, 32, 38, 43, 48, 54}, {26, 31, 35, 41, 46, 51}, {25, 29, 34, 39, 43, 48},
+    {24, 27, 32, 36, 41, 46}, {22, 26, 30, 34, 39, 43}, {21, 24, 28, 32, 36, 40},
+};
+constexpr NormRow kWomen[] = {
+    {27, 31, 36, 41, 46, 51}, {26, 30, 35, 40, 44, 49}, {25, 29, 33, 37, 42, 46},
+    {24, 27, 31, 35, 40, 44}, {22, 25, 29, 33, 37, 41}, {21, 23, 27, 31, 35, 38},
+    {19, 22, 25, 29, 32, 36}, {18, 20, 23, 27, 30, 33}, {16, 18, 21, 24, 27, 30},
+};
+constexpr int kPublishedRows = 9;
+constexpr int kFirstPublishedBand = 4;  // 20-24
+static_assert(kFirstPublishedBand + kPublishedRows + 3 == TTestClassification::kBands);
+
+const int* RowOfBand(const NormRow* published, int band) {
+    int row = band - kFirstPublishedBand;
+    if (row < 0) row = 0;                                  // stand-in: 12-19 take 20-24
+    if (row >= kPublishedRows) row = kPublishedRows - 1;  // stand-in: 65-79 take 60-65
+    return published[row];
+}
+
+bool WriteNorms(const std::string& folder, const char* file, const NormRow* published) {
+    std::string text;
+    for (int limit = 0; limit < TTestClassification::kLimits; ++limit) {
+        for (int band = 0; band < TTestClassification::kBands; ++band) {
+            if (band > 0) text += ' ';
+            text += std::to_string(RowOfBand(published, band)[limit]);
+        }
+        text += '\n';
+    }
+    std::ofstream out(folder + "/" + file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool ok = WriteNomogram(folder, {true, NomogramLayout::kMenFile, 195, 61}) &&
+                    WriteNomogram(folder, {false, NomogramLayout::kWomenFile, 198, 72}) &&
+                    WriteNorms(folder, TTestClassification::kMaleFile, kMen) &&
+                    WriteNorms(folder, TTestClassification::kFemaleFile, kWomen);
+    if (!ok) {
+        std::fprintf(stderr, "cannot write the data files into %s\n", folder.c_str());
+        return 1;
+    }
+    return 0;
+}
