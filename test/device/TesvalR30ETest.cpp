@@ -80,8 +80,11 @@ TEST(TesvalR30E, ReadingsFollowTheErgometer) {
     Bike& bike = *polled.bike;
     auto& sim = polled.port.sim;
     EXPECT_FALSE(bike.IsServoStateKnown());
+    const size_t turnsBeforeRequest = sim.CountReceived(kReading);
     bike.RequestServoState();
     EXPECT_TRUE(WaitUntil([&] { return bike.IsServoStateKnown(); }));
+    // The turn under way, then the answer; one more turn of slack for a slow observer.
+    EXPECT_LE(sim.CountReceived(kReading) - turnsBeforeRequest, 3u);
     EXPECT_FALSE(bike.IsServoOff());
     EXPECT_EQ(bike.GetState(), 0);
 

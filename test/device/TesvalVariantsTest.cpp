@@ -271,7 +271,7 @@ TEST(TesvalVariants, V10CombinedReadingFallsBackFieldByField) {
     port.sim.SetPower(70);
     EXPECT_EQ(Read(*v10), (Readings{0, 12, 99, 4}));  // no zero rule; the force is kept
 
-    port.sim.ReplyTo("pulse", "bpmres=1");  // too short to read
+    port.sim.ReplyTo("pulse", "bpmres=1");  // no line end: the field reads "1pwr", no number
     port.sim.ReplyTo("pedal", "rpmres=59,6\r\n");
     EXPECT_EQ(Read(*v10), (Readings{60, 12, 99, 4}));
 }
