@@ -145,6 +145,7 @@ bool ComPortConnection::WriteText(const std::string& text) {
     Purge();
     const auto deadline = Clock::now() + timing_.WriteWait(text.size());
     size_t done = 0;
+    failed_ = true;
     while (done < text.size()) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n > 0) {
@@ -154,11 +155,15 @@ bool ComPortConnection::WriteText(const std::string& text) {
         if (n < 0 && errno == EINTR) continue;
         if (!(n < 0 && errno == EAGAIN)) return false;
         const int left = MillisecondsLeft(deadline);
-        if (left == 0) return false;
+        if (left == 0) {  // held up by flow control, not broken
+            failed_ = false;
+            return false;
+        }
         pollfd p{fd_, POLLOUT, 0};
         if (::poll(&p, 1, left) < 0 && errno != EINTR) return false;
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
     }
+    failed_ = false;
     return true;
 }
 
@@ -167,6 +172,12 @@ bool ComPortConnection::WriteChar(unsigned char c) {
 }
 
 ComPortConnection::ReadResult ComPortConnection::ReadOne(unsigned char& byte) {
+    const ReadResult result = WaitAndRead(byte);
+    failed_ = result == ReadResult::Failed;
+    return result;
+}
+
+ComPortConnection::ReadResult ComPortConnection::WaitAndRead(unsigned char& byte) {
     const auto deadline = Clock::now() + timing_.ReadWait(1);
     for (;;) {
         pollfd p{fd_, POLLIN, 0};

@@ -1,5 +1,7 @@
 #include "device/Flywheel.h"
 
+#include <limits>
+
 #include "app/Settings.h"
 
 namespace Flywheel {
@@ -29,9 +31,13 @@ double ReadingFactor(int setting) {
     return 1.0;
 }
 
-int ScaleReading(int value, int setting) {
-    if (setting == 14) return value * 2;
-    return static_cast<int>(value * ReadingFactor(setting));
+int ScaleReading(int value, int setting) { return TruncateToInt(value * ReadingFactor(setting)); }
+
+int TruncateToInt(double value) {
+    // Out-of-range conversions are undefined; a reading that large is noise anyway.
+    if (!(value > -2147483648.0)) return std::numeric_limits<int>::min();
+    if (!(value < 2147483648.0)) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
 }
 
 }  // namespace Flywheel

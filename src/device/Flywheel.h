@@ -16,5 +16,7 @@ double CommandForce(float force, int setting);
 double ReadingFactor(int setting);
 // An integer reading scaled and truncated; negative values stay negative.
 int ScaleReading(int value, int setting);
+// Truncation toward zero, held to the int range.
+int TruncateToInt(double value);
 
 }  // namespace Flywheel

@@ -53,6 +53,10 @@ public:
     // Whatever arrived since the last command.
     std::string ReadReply();
 
+    const LinkTiming& Timing() const { return connection_->Timing(); }
+    // The last exchange ended on an error of the port rather than on silence.
+    bool PortFailed() const { return connection_->LastCallFailed(); }
+
     void SetSpecialMode(bool on) { specialMode_ = on; }
     bool IsSpecialMode() const { return specialMode_; }
 

@@ -90,6 +90,7 @@ TEST(ComPortConnection, SilentLineEndsTheReplyAfterOneReadWait) {
     ASSERT_TRUE(conn.OpenCom(port.name));
     const auto start = Clock::now();
     EXPECT_EQ(conn.ReadAll(), "");
+    EXPECT_FALSE(conn.LastCallFailed());
     EXPECT_GE(Since(start), 180ms);
     EXPECT_LT(Since(start), 2000ms);
 }
@@ -150,8 +151,10 @@ TEST(ComPortConnection, AVanishedDeviceFailsAtOnce) {
     port.sim.Disconnect();
     const auto start = Clock::now();
     EXPECT_EQ(conn.ReadAll(), "");
+    EXPECT_TRUE(conn.LastCallFailed());
     EXPECT_EQ(conn.ReadChar(), ' ');
     EXPECT_FALSE(conn.WriteText("id\r"));
+    EXPECT_TRUE(conn.LastCallFailed());
     EXPECT_LT(Since(start), 5s);  // far below one read wait: nothing waited for bytes
 }
 

@@ -8,6 +8,9 @@ LinkTiming FastLinkTiming() {
     t.writeConstant = std::chrono::milliseconds(100);
     t.commandPause = std::chrono::milliseconds(1);
     t.listingPause = std::chrono::milliseconds(20);
+    t.idPause = std::chrono::milliseconds(10);
+    t.atPause = std::chrono::milliseconds(20);
+    t.modelnamePause = std::chrono::milliseconds(10);
     return t;
 }
 
