@@ -1,5 +1,7 @@
 #include "data/SqliteStatement.h"
 
+#include "app/TextEncoding.h"
+
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
     if (!db || sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt_);
@@ -26,4 +28,9 @@ std::string SqliteStatement::ColumnRawText(int col) const {
     const unsigned char* p = sqlite3_column_text(stmt_, col);
     const int n = sqlite3_column_bytes(stmt_, col);
     return p && n > 0 ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+}
+
+std::string SqliteStatement::ColumnText(int col) const {
+    std::string raw = ColumnRawText(col);
+    return TextEncoding::IsValidUtf8(raw) ? raw : TextEncoding::Cp1252ToUtf8(raw);
 }

@@ -33,6 +33,11 @@ public:
     std::string ColumnBlob(int col) const;
     // The column's bytes as SQLite holds them, without any decoding.
     std::string ColumnRawText(int col) const;
+    // How every text column is read: valid UTF-8 as it is, anything else
+    // (8-bit text written by other programs sharing the file) as Windows-1252.
+    // NULL reads as "".
+    std::string ColumnText(int col) const;
+    int ColumnCount() const { return sqlite3_column_count(stmt_); }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/IxoConsoleLogger.h"
 #include "device/PortRegistry.h"
 
 namespace {
@@ -144,6 +145,7 @@ bool ComPortConnection::WriteText(const std::string& text) {
     Purge();
     const auto deadline = Clock::now() + timing_.WriteWait(text.size());
     size_t done = 0;
+    failed_ = true;
     while (done < text.size()) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n > 0) {
@@ -153,11 +155,15 @@ bool ComPortConnection::WriteText(const std::string& text) {
         if (n < 0 && errno == EINTR) continue;
         if (!(n < 0 && errno == EAGAIN)) return false;
         const int left = MillisecondsLeft(deadline);
-        if (left == 0) return false;
+        if (left == 0) {  // held up by flow control, not broken
+            failed_ = false;
+            return false;
+        }
         pollfd p{fd_, POLLOUT, 0};
         if (::poll(&p, 1, left) < 0 && errno != EINTR) return false;
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
     }
+    failed_ = false;
     return true;
 }
 
@@ -166,6 +172,12 @@ bool ComPortConnection::WriteChar(unsigned char c) {
 }
 
 ComPortConnection::ReadResult ComPortConnection::ReadOne(unsigned char& byte) {
+    const ReadResult result = WaitAndRead(byte);
+    failed_ = result == ReadResult::Failed;
+    return result;
+}
+
+ComPortConnection::ReadResult ComPortConnection::WaitAndRead(unsigned char& byte) {
     const auto deadline = Clock::now() + timing_.ReadWait(1);
     for (;;) {
         pollfd p{fd_, POLLIN, 0};
@@ -194,7 +206,11 @@ std::string ComPortConnection::ReadAll() {
         switch (ReadOne(byte)) {
             case ReadResult::Byte:
                 text.push_back(static_cast<char>(byte));
-                if (text.size() >= timing_.replyCap) return "";
+                if (text.size() >= timing_.replyCap) {
+                    CIxoConsoleLogger::Instance().Write("ReadAll: reply of " + std::to_string(text.size()) +
+                                                       " bytes without a pause dropped");
+                    return "";
+                }
                 break;
             case ReadResult::Silence:
                 return TrimControls(text);

@@ -34,11 +34,16 @@ public:
     void Purge();
 
     const LinkTiming& Timing() const { return timing_; }
+    // The last read or write ended on an error of the port (a hang-up, a
+    // vanished device), not on a time-out.
+    bool LastCallFailed() const { return failed_; }
 
 private:
     enum class ReadResult { Byte, Silence, Failed };
     ReadResult ReadOne(unsigned char& byte);
+    ReadResult WaitAndRead(unsigned char& byte);
 
     int fd_ = -1;
+    bool failed_ = false;
     LinkTiming timing_;
 };

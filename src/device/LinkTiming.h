@@ -24,6 +24,13 @@ struct LinkTiming {
     // Pause before the environment commands, and between "env\r" and reading its listing.
     ms commandPause{10};
     ms listingPause{500};
+    // Model detection: pause after "id\r" and after "AT\r\n"; the BRIO identity's pause after "modelname\r".
+    ms idPause{200};
+    ms atPause{500};
+    ms modelnamePause{200};
+    // The polling thread's rest after a turn that ended on a port error, so a
+    // vanished port does not make it spin.
+    ms failedTurnPause{200};
 
     ms ReadWait(std::size_t bytes) const { return readConstant + readPerByte * static_cast<long>(bytes); }
     ms WriteWait(std::size_t bytes) const { return writeConstant + writePerByte * static_cast<long>(bytes); }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Paths.h"
+#include "app/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -66,10 +67,16 @@ std::map<int, std::string> PortsFromEnvironment() {
 }  // namespace
 
 PortRegistry::PortRegistry(std::string root, std::string numbersFile)
+    : PortRegistry(std::move(root), [file = std::move(numbersFile)] { return file; }) {}
+
+PortRegistry::PortRegistry(std::string root, std::function<std::string()> numbersFile)
     : root_(std::move(root)), numbersFile_(std::move(numbersFile)) {}
 
 PortRegistry& PortRegistry::Instance() {
-    static PortRegistry registry("/", Paths::Join(Paths::SettingsRoot(), "SerialPorts.txt"));
+    static PortRegistry registry("/", [] {
+        std::string dir;
+        return Settings::GetSettingsDirectory(dir) < 0 ? std::string() : Paths::Join(dir, "SerialPorts.txt");
+    });
     return registry;
 }
 
@@ -173,7 +180,7 @@ std::vector<SerialPortInfo> PortRegistry::Scan() {
 
 std::map<std::string, int> PortRegistry::LoadNumbers() const {
     std::map<std::string, int> numbers;
-    std::ifstream in(numbersFile_);
+    std::ifstream in(numbersFile_());
     std::string line;
     while (std::getline(in, line)) {
         const auto eq = line.find('=');
@@ -187,12 +194,13 @@ std::map<std::string, int> PortRegistry::LoadNumbers() const {
 
 void PortRegistry::SaveNumbers(const std::map<std::string, int>& numbers) const {
     // Without a writable folder the numbers only hold for this run.
-    const fs::path file(numbersFile_);
-    if (!Paths::IsWritableDirectory(file.parent_path().string())) return;
+    const std::string path = numbersFile_();
+    const fs::path file(path);
+    if (path.empty() || !Paths::IsWritableDirectory(file.parent_path().string())) return;
     std::vector<std::pair<int, std::string>> byNumber;
     for (const auto& [id, number] : numbers) byNumber.emplace_back(number, id);
     std::sort(byNumber.begin(), byNumber.end());
-    const std::string temp = numbersFile_ + ".new";
+    const std::string temp = path + ".new";
     {
         std::ofstream out(temp, std::ios::trunc);
         for (const auto& [number, id] : byNumber) out << ComName(number) << '=' << id << '\n';

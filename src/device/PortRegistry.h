@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,8 +34,10 @@ public:
     // `root` is the folder holding "sys/" and "dev/" ("/" on a real system);
     // `numbersFile` remembers the adapters' numbers.
     PortRegistry(std::string root, std::string numbersFile);
+    // `numbersFile` is asked each time, for a folder that may appear later.
+    PortRegistry(std::string root, std::function<std::string()> numbersFile);
 
-    // The registry of the real system; remembers its numbers in the settings folder.
+    // The registry of the real system; remembers its numbers in the settings directory.
     static PortRegistry& Instance();
 
     // The device path of "COMn", or "" when no such port is known.
@@ -52,6 +55,6 @@ private:
     std::string Under(const std::string& path) const;
 
     std::string root_;
-    std::string numbersFile_;
+    std::function<std::string()> numbersFile_;
     std::mutex mutex_;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <termios.h>
 
+#include "app/IxoConsoleLogger.h"
 #include "device/ComPortConnection.h"
 #include "support/SimulatedPort.h"
 
@@ -89,6 +90,7 @@ TEST(ComPortConnection, SilentLineEndsTheReplyAfterOneReadWait) {
     ASSERT_TRUE(conn.OpenCom(port.name));
     const auto start = Clock::now();
     EXPECT_EQ(conn.ReadAll(), "");
+    EXPECT_FALSE(conn.LastCallFailed());
     EXPECT_GE(Since(start), 180ms);
     EXPECT_LT(Since(start), 2000ms);
 }
@@ -132,7 +134,10 @@ TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReply) {
     ASSERT_TRUE(conn.OpenCom(port.name));
     ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
     port.sim.SetNeverSilent(true);
+    CIxoConsoleLogger::Instance().Enable();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(conn.ReadAll(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("reply of 512 bytes"), std::string::npos);
     port.sim.SetNeverSilent(false);
 }
 
@@ -146,8 +151,10 @@ TEST(ComPortConnection, AVanishedDeviceFailsAtOnce) {
     port.sim.Disconnect();
     const auto start = Clock::now();
     EXPECT_EQ(conn.ReadAll(), "");
+    EXPECT_TRUE(conn.LastCallFailed());
     EXPECT_EQ(conn.ReadChar(), ' ');
     EXPECT_FALSE(conn.WriteText("id\r"));
+    EXPECT_TRUE(conn.LastCallFailed());
     EXPECT_LT(Since(start), 5s);  // far below one read wait: nothing waited for bytes
 }
 

@@ -40,13 +40,13 @@ TEST(ErgometerSimulator, AnswersAsItsProfileSays) {
 
     EXPECT_EQ(Exchange(conn, "id\r"), "id\r\nV11\r\n>");
     EXPECT_EQ(Exchange(conn, "env cmdtype\r"), "env cmdtype\r\ncmdtype=2\r\n>");
-    EXPECT_EQ(Exchange(conn, "env name=Bike 3\r"), "env name=Bike 3");
+    EXPECT_EQ(Exchange(conn, "env name=Bike 3\r"), "env name=Bike 3\r\n>");
     EXPECT_EQ(Exchange(conn, "env\r"), "env\r\ncmdtype=2\r\nname=Bike 3\r\n>");
-    EXPECT_EQ(Exchange(conn, "power 120\r force 2.6\r"), "power 120\r\n force 2.6");
+    EXPECT_EQ(Exchange(conn, "power 120\r force 2.6\r"), "power 120\r\n> force 2.6\r\n>");
     EXPECT_EQ(Exchange(conn, "pedal\rpulse\rpower\rforce\r"),
               "pedal\r\n61\r\n>pulse\r\n121\r\n>power\r\n120\r\n>force\r\n3\r\n>");
-    EXPECT_EQ(Exchange(conn, "servo off\rservo\r"), "servo off\r\nservo\r\noff\r\n>");
-    EXPECT_EQ(Exchange(conn, "AT\r\n"), "AT");
+    EXPECT_EQ(Exchange(conn, "servo off\rservo\r"), "servo off\r\n>servo\r\noff\r\n>");
+    EXPECT_EQ(Exchange(conn, "AT\r\n"), "AT\r\n>");
 
     port.sim.SetProfile(*ergosim::Profile::Named("v10"));
     EXPECT_EQ(Exchange(conn, "pedal\rforce\r"), "rpmres=0061\r\nfrcres=0003");

@@ -1,11 +1,16 @@
 #include "support/SimulatedPort.h"
 
+#include "app/Settings.h"
+
 LinkTiming FastLinkTiming() {
     LinkTiming t;
     t.readConstant = std::chrono::milliseconds(100);
     t.writeConstant = std::chrono::milliseconds(100);
     t.commandPause = std::chrono::milliseconds(1);
     t.listingPause = std::chrono::milliseconds(20);
+    t.idPause = std::chrono::milliseconds(10);
+    t.atPause = std::chrono::milliseconds(20);
+    t.modelnamePause = std::chrono::milliseconds(10);
     return t;
 }
 
@@ -14,6 +19,12 @@ ScopedLinkTiming::ScopedLinkTiming(const LinkTiming& timing) : previous_(LinkTim
 }
 
 ScopedLinkTiming::~ScopedLinkTiming() { LinkTiming::SetCurrent(previous_); }
+
+ScopedFlywheel::ScopedFlywheel(int setting) : previous_(Settings::Instance().Flywheel) {
+    Settings::Instance().Flywheel = setting;
+}
+
+ScopedFlywheel::~ScopedFlywheel() { Settings::Instance().Flywheel = previous_; }
 
 SimulatedPort::SimulatedPort(const ergosim::Profile& profile, const std::string& name)
     : sim(profile), name(name), ports_("TESVAL_PORTS", name + "=" + sim.SlavePath()), timing_(FastLinkTiming()) {}

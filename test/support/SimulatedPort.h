@@ -22,6 +22,18 @@ private:
     LinkTiming previous_;
 };
 
+// Sets the flywheel setting of Settings::Instance() for the scope.
+class ScopedFlywheel {
+public:
+    explicit ScopedFlywheel(int setting);
+    ~ScopedFlywheel();
+    ScopedFlywheel(const ScopedFlywheel&) = delete;
+    ScopedFlywheel& operator=(const ScopedFlywheel&) = delete;
+
+private:
+    int previous_;
+};
+
 // A simulated ergometer reachable as `name` (TESVAL_PORTS) for the scope,
 // with the fast link timing installed.
 class SimulatedPort {

@@ -12,7 +12,7 @@ struct Profile {
     std::optional<std::string> at;          // reply to "AT\r\n"
     std::optional<std::string> modelname;   // reply to "modelname"
     bool echo = false;                      // every received byte is sent back, CR as CR LF
-    std::string prompt;                     // sent after every reply, e.g. ">"
+    std::string prompt;                     // sent after every line, e.g. ">"
     std::string servo = "on";               // reply to "servo": "on", "off", "no"; "" is silence
     bool v10Readings = false;               // readings as "rpmres=0060" instead of "60"
     bool neverSilent = false;               // streams bytes without a pause

@@ -191,21 +191,24 @@ void Simulator::ClearLog() {
     log_.clear();
 }
 
-bool Simulator::WaitForReceived(const std::string& text, std::chrono::milliseconds timeout) const {
-    std::unique_lock lock(mutex_);
-    return received_.wait_for(lock, timeout, [&] {
-        std::string all;
-        for (const auto& r : log_) all += r.bytes;
-        return all.find(text) != std::string::npos;
-    });
-}
-
-size_t Simulator::CountReceived(const std::string& text) const {
-    const std::string all = ReceivedBytes();
+namespace {
+size_t Occurrences(const std::string& all, const std::string& text) {
     size_t count = 0;
     for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++count;
     return count;
 }
+}  // namespace
+
+bool Simulator::WaitForReceived(const std::string& text, std::chrono::milliseconds timeout, size_t times) const {
+    std::unique_lock lock(mutex_);
+    return received_.wait_for(lock, timeout, [&] {
+        std::string all;
+        for (const auto& r : log_) all += r.bytes;
+        return Occurrences(all, text) >= times;
+    });
+}
+
+size_t Simulator::CountReceived(const std::string& text) const { return Occurrences(ReceivedBytes(), text); }
 
 void Simulator::SetTrace(std::function<void(bool, const std::string&)> trace) {
     std::lock_guard lock(mutex_);
@@ -296,7 +299,10 @@ void Simulator::OnLine(const std::string& line) {
         std::lock_guard lock(mutex_);
         const auto it = handlers_.find(line);
         if (it == handlers_.end()) {
+            // A command shell shows its prompt after every line, also when it has nothing to say.
+            const size_t before = pending_.size();
             BuiltIn(line);
+            if (pending_.size() == before) pending_ += profile_.prompt;
             return;
         }
         handler = it->second;

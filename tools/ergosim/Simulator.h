@@ -22,8 +22,8 @@ namespace ergosim {
 //
 // Commands it knows: "id", "cmdtype", "AT" (+LF), "modelname", "pedal", "pulse",
 // "power", "force", "servo", "servo on|off", "power N", "force X", "env",
-// "env NAME", "env NAME=VALUE", "save". Anything else is ignored
-// (echoed when echo is on). OnCommand adds or replaces commands.
+// "env NAME", "env NAME=VALUE", "save". Anything else gets no answer (but the
+// echo and the prompt, when the profile has them). OnCommand adds or replaces commands.
 class Simulator {
 public:
     using Clock = std::chrono::steady_clock;
@@ -76,8 +76,8 @@ public:
     std::vector<Received> Log() const;
     std::string ReceivedBytes() const;
     void ClearLog();
-    // Waits until the received bytes contain `text`.
-    bool WaitForReceived(const std::string& text, std::chrono::milliseconds timeout) const;
+    // Waits until the received bytes contain `text` (at least `times` times).
+    bool WaitForReceived(const std::string& text, std::chrono::milliseconds timeout, size_t times = 1) const;
     // How often `text` occurs in the received bytes.
     size_t CountReceived(const std::string& text) const;
 

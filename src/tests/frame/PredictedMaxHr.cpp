@@ -1,5 +1,6 @@
 #include "tests/frame/PredictedMaxHr.h"
 
+#include "app/Settings.h"
 #include "tests/frame/MaxHrCalculator.h"
 
 namespace {
@@ -21,4 +22,10 @@ int PredictedMaxHr(int age, MaxHrRanges r) {
     } catch (const MaxHrCalculator::ENotAllAgesCovered&) {
     }
     return 220 - age;
+}
+
+int PredictedMaxHr(int age) {
+    MaxHrRanges r{};
+    Settings::Instance().GetMaxHrFormulaRanges(r.f1l, r.f1h, r.f2l, r.f2h, r.f3l, r.f3h);
+    return PredictedMaxHr(age, r);
 }

@@ -10,3 +10,5 @@ struct MaxHrRanges {
 // hold 0, 0 for them; with formula 1 starting at age 0 such a pair is read as
 // switched off. Ranges that still overlap or leave a gap give 220 - age.
 int PredictedMaxHr(int age, MaxHrRanges ranges);
+// The same with the ranges of the settings.
+int PredictedMaxHr(int age);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/Settings.h"
+#include "support/TempDir.h"
 #include "tests/frame/MaxHrCalculator.h"
 #include "tests/frame/PredictedMaxHr.h"
 
@@ -69,4 +71,19 @@ TEST(PredictedMaxHr, NeverThrowsAndReadsOldUnsetPairsAsSwitchedOff) {
         {"formula 2 in its range", {0, 39, 40, 999, -1, -1}, 40, 184},
     };
     for (const auto& c : cases) EXPECT_EQ(PredictedMaxHr(c.age, c.ranges), c.maxHr) << c.what;
+}
+
+TEST(PredictedMaxHr, ReadsTheRangesOfTheSettings) {
+    TempDir root;
+    ScopedEnv isolated("TESVAL_SETTINGS_ROOT", root.path());
+    auto& settings = Settings::Instance();
+    MaxHrRanges saved{};
+    settings.GetMaxHrFormulaRanges(saved.f1l, saved.f1h, saved.f2l, saved.f2h, saved.f3l, saved.f3h);
+
+    settings.SetMaxHrFormulaRanges(0, 39, 40, 999, -1, -1);
+    EXPECT_EQ(PredictedMaxHr(45), 180);
+    settings.SetMaxHrFormulaRanges(0, 40, 40, 999, -1, -1);
+    EXPECT_EQ(PredictedMaxHr(45), 175);
+
+    settings.SetMaxHrFormulaRanges(saved.f1l, saved.f1h, saved.f2l, saved.f2h, saved.f3l, saved.f3h);
 }

@@ -1,0 +1,20 @@
+#include "data/CtrlStatement.h"
+
+CtrlStatement::CtrlStatement(CaIxoDatabase& db, std::string_view sql) : SqliteStatement(db.GetHandle(), sql), db_(db) {
+    if (!Prepared()) db_.ShowLastError();
+}
+
+bool CtrlStatement::Write() { return Finished(Step()); }
+
+std::optional<bool> CtrlStatement::HasRow() {
+    const int rc = Step();
+    if (rc == SQLITE_ROW) return true;
+    if (Finished(rc)) return false;
+    return std::nullopt;
+}
+
+bool CtrlStatement::Finished(int rc) {
+    if (rc == SQLITE_DONE) return true;
+    db_.ShowLastError();
+    return false;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// A data control's statement: a failed prepare, a failed write and a read
+// that ends in an error show SQLite's error text through the database's
+// prompts. A failed bind is reported only by its result.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/BlobCodec.h"
+#include "data/IxoDatabase.h"
+#include "data/SqliteStatement.h"
+
+// Binds values to consecutive parameters; after a failed bind the rest are skipped.
+class RowBinder {
+public:
+    explicit RowBinder(SqliteStatement& st, int first = 1) : st_(st), pos_(first) {}
+
+    template <class... V>
+    RowBinder& Add(const V&... values) {
+        (AddOne(values), ...);
+        return *this;
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    template <class V>
+    void AddOne(const V& v) {
+        if (ok_) ok_ = BindOne(v);
+        ++pos_;
+    }
+    bool BindOne(int32_t v) { return st_.BindInt(pos_, v); }
+    bool BindOne(bool v) { return st_.BindInt(pos_, v ? 1 : 0); }
+    bool BindOne(double v) { return st_.BindDouble(pos_, v); }
+    bool BindOne(const std::string& v) { return st_.BindText(pos_, v); }
+    bool BindOne(const Blob& v) { return st_.BindBlob(pos_, v.bytes); }
+    bool BindOne(const std::optional<int32_t>& v) { return v ? st_.BindInt(pos_, *v) : st_.BindNull(pos_); }
+    // Anything else (float, literals, unsigned) must be converted by the caller on purpose.
+    template <class V>
+    bool BindOne(const V&) = delete;
+
+    SqliteStatement& st_;
+    int pos_;
+    bool ok_ = true;
+};
+
+class CtrlStatement : public SqliteStatement {
+public:
+    CtrlStatement(CaIxoDatabase& db, std::string_view sql);
+
+    // Binds parameters 1, 2, ... in order.
+    template <class... V>
+    bool Bind(const V&... values) {
+        return RowBinder(*this).Add(values...).Ok();
+    }
+
+    // One step that must finish the statement.
+    bool Write();
+    // Calls onRow for every row; false when the rows ended in an error.
+    template <class F>
+    bool ReadRows(F&& onRow) {
+        int rc;
+        while ((rc = Step()) == SQLITE_ROW) onRow(static_cast<const SqliteStatement&>(*this));
+        return Finished(rc);
+    }
+    // One step: a row, no row, or an error (shown, nullopt).
+    std::optional<bool> HasRow();
+
+    // True for SQLITE_DONE; otherwise shows the error.
+    bool Finished(int rc);
+
+private:
+    CaIxoDatabase& db_;
+};

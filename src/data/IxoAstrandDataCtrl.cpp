@@ -1,0 +1,34 @@
+#include "data/IxoAstrandDataCtrl.h"
+
+namespace {
+constexpr TestTableTexts kTexts{
+    "TesvalR60AstrandTests",
+    "CREATE TABLE TesvalR60AstrandTests ( ID integer primary key not null, PersonID integer, Created double, Name "
+    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, Workload "
+    "integer, AcceptedHr integer, Misc integer, BorgOn boolean, WorkloadInfo blob, BorgScale blob, Data blob );",
+    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Workload, "
+    "AcceptedHr, Misc, BorgOn FROM TesvalR60AstrandTests WHERE PersonID = ? ORDER BY Name ASC",
+    "Select WorkloadInfo, BorgScale, Data FROM TesvalR60AstrandTests WHERE ID = ?",
+    "INSERT INTO TesvalR60AstrandTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
+    "MaxHeartRate, Workload, AcceptedHr, Misc, BorgOn, WorkloadInfo, BorgScale, Data) VALUES (?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?)",
+    "SELECT COUNT(*) as 'Amount' FROM TesvalR60AstrandTests",
+    "DELETE FROM TesvalR60AstrandTests WHERE ID = ?",
+    "Select * FROM TesvalR60AstrandTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    true,
+};
+}  // namespace
+
+CIxoAstrandDataCtrl::CIxoAstrandDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
+
+bool CIxoAstrandDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoAstrand>& cache) {
+    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoAstrand& test) {
+        test.Workload = row.ColumnInt(8);
+        test.AcceptedHr = row.ColumnInt(9);
+        test.Recorded = row.ColumnInt(10);
+    });
+}
+
+void CIxoAstrandDataCtrl::AddKindColumns(RowBinder& row, const CIxoAstrand& test) {
+    row.Add(test.Workload, test.AcceptedHr, test.Recorded);
+}

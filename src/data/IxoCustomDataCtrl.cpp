@@ -1,0 +1,47 @@
+#include "data/IxoCustomDataCtrl.h"
+
+namespace {
+constexpr TestTableTexts kTexts{
+    "TesvalR60CustomTests",
+    "CREATE TABLE TesvalR60CustomTests ( ID integer primary key not null, PersonID integer, Created double, Name "
+    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, ProtocolID "
+    "integer, KCal integer, Misc integer, BorgOn boolean, BorgScale blob, Data blob );",
+    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, ProtocolID, KCal, "
+    "Misc, BorgOn FROM TesvalR60CustomTests WHERE PersonID = ? ORDER BY Name ASC",
+    "Select BorgScale, Data FROM TesvalR60CustomTests WHERE ID = ?",
+    "INSERT INTO TesvalR60CustomTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
+    "MaxHeartRate, ProtocolID, KCal, Misc, BorgOn,BorgScale, Data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    "SELECT COUNT(*) as 'Amount' FROM TesvalR60CustomTests",
+    "DELETE FROM TesvalR60CustomTests WHERE ID = ?",
+    "Select * FROM TesvalR60CustomTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    false,
+};
+}  // namespace
+
+CIxoCustomDataCtrl::CIxoCustomDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
+
+bool CIxoCustomDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoCustom>& cache,
+                                           std::list<CIxoCustomProtocol>& protocols) {
+    return LoadTestsOfPersonWith(person, cache, [&](const SqliteStatement& row, CIxoCustom& test) {
+        if (!row.ColumnIsNull(8)) {
+            const int protocolId = row.ColumnInt(8);
+            auto it = std::find_if(protocols.begin(), protocols.end(),
+                                   [&](const CIxoCustomProtocol& p) { return p.ID == protocolId; });
+            if (it != protocols.end()) test.Protocol = &*it;
+        }
+        test.KCal = row.ColumnInt(9);
+        test.Recorded = row.ColumnInt(10);
+    });
+}
+
+void CIxoCustomDataCtrl::AddKindColumns(RowBinder& row, const CIxoCustom& test) {
+    const std::optional<int32_t> protocolId = test.Protocol ? std::optional<int32_t>(test.Protocol->ID) : std::nullopt;
+    row.Add(protocolId, test.KCal, test.Recorded);
+}
+
+void CIxoCustomDataCtrl::ReadLists(const SqliteStatement& row, CIxoCustom& test) {
+    auto samples = BlobCodec::Decode<TestParams::TestData>(row.ColumnBlob(1));
+    if (!samples.empty() && samples.front().Second == 0) std::reverse(samples.begin(), samples.end());
+    test.Data = std::move(samples);
+    if (test.BorgOn) BlobCodec::AppendDecoded(row.ColumnBlob(0), test.BorgScale);
+}

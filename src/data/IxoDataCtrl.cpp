@@ -1,0 +1,42 @@
+#include "data/IxoDataCtrl.h"
+
+#include <sqlite3.h>
+
+void IxoDataCtrlBase::CreateOrCount(const char* table, const char* createSql) {
+    if (db_->IsTableMissing(table) == 1 && CreateTable(createSql)) return;
+    db_->InstallChangeCounter(table);
+}
+
+bool IxoDataCtrlBase::CreateTable(const char* createSql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_->GetHandle(), createSql, nullptr, nullptr, &error);
+    sqlite3_free(error);
+    return rc == SQLITE_OK;
+}
+
+bool IxoDataCtrlBase::InsertWithNextId(const char* table, std::string_view sql,
+                                       const std::function<bool(CtrlStatement&, int)>& bind, int& id) {
+    for (int attempt = 1;; ++attempt) {
+        CtrlStatement st(*db_, sql);
+        if (!st.Prepared()) return false;
+        const int next = db_->GetNextId(table);
+        if (next <= 0) {
+            db_->ShowLastError();
+            return false;
+        }
+        if (!bind(st, next)) return false;
+        const int rc = st.Step();
+        if (rc == SQLITE_DONE) {
+            id = next;
+            return true;
+        }
+        const bool idTaken = sqlite3_extended_errcode(db_->GetHandle()) == SQLITE_CONSTRAINT_PRIMARYKEY;
+        if (!idTaken || attempt == 2) return st.Finished(rc);
+    }
+}
+
+int IxoDataCtrlBase::CountRows(std::string_view sql, const std::function<bool(CtrlStatement&)>& bind) {
+    CtrlStatement st(*db_, sql);
+    if (!st.Prepared() || (bind && !bind(st))) return 0;
+    return st.HasRow().value_or(false) ? st.ColumnInt(0) : 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Every table of the database file is read and written by one data control
+// bound to the database object. A control keeps no state but the database:
+// each operation prepares, binds, steps and finalizes within the call.
+#include <functional>
+#include <string_view>
+
+#include "data/CtrlStatement.h"
+#include "data/IxoDatabase.h"
+
+// What all controls share, independent of their record type.
+class IxoDataCtrlBase {
+protected:
+    explicit IxoDataCtrlBase(CaIxoDatabase* db) : db_(db) {}
+    ~IxoDataCtrlBase() = default;
+
+    // The usual constructor step: create the table when it is missing;
+    // otherwise, or when creating failed, install the change counter. A table
+    // created now gets its triggers when its control is constructed again.
+    void CreateOrCount(const char* table, const char* createSql);
+    // Runs a CREATE TABLE text; failures are silent.
+    bool CreateTable(const char* createSql);
+
+    // Inserts a row under MAX(ID)+1 of `table`. `bind` binds every parameter
+    // with the given ID. When another program took that ID between the two
+    // statements, tries once more with a fresh one. On success `id` is the ID used.
+    bool InsertWithNextId(const char* table, std::string_view sql,
+                          const std::function<bool(CtrlStatement&, int id)>& bind, int& id);
+
+    // Runs a writing statement with the values bound to parameters 1, 2, ...
+    template <class... V>
+    bool Write(std::string_view sql, const V&... values) {
+        CtrlStatement st(*db_, sql);
+        return st.Prepared() && st.Bind(values...) && st.Write();
+    }
+    // SELECT COUNT(*) texts; 0 when the query fails.
+    int CountRows(std::string_view sql, const std::function<bool(CtrlStatement&)>& bind = {});
+
+    CaIxoDatabase* db_;  // not owned; outlives the control
+};
+
+template <class T>
+class CaIxoDataCtrl : protected IxoDataCtrlBase {
+public:
+    virtual ~CaIxoDataCtrl() = default;
+    CaIxoDataCtrl(const CaIxoDataCtrl&) = delete;
+    CaIxoDataCtrl& operator=(const CaIxoDataCtrl&) = delete;
+
+    virtual bool Insert(T& record) = 0;
+    virtual bool Delete(T& record) = 0;
+    virtual bool Update(T& record) = 0;
+
+protected:
+    explicit CaIxoDataCtrl(CaIxoDatabase* db) : IxoDataCtrlBase(db) {}
+};

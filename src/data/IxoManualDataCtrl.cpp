@@ -1,0 +1,36 @@
+#include "data/IxoManualDataCtrl.h"
+
+namespace {
+constexpr TestTableTexts kTexts{
+    "TesvalR60ManualTests",
+    "CREATE TABLE TesvalR60ManualTests ( ID integer primary key not null, PersonID integer, Created double, Name "
+    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, Distance "
+    "integer, KCal integer, Mode integer, Misc integer, BorgOn integer, WorkloadInfo blob, BorgScale blob, Data blob "
+    ");",
+    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Distance, KCal, "
+    "Mode, Misc, BorgOn FROM TesvalR60ManualTests WHERE PersonID = ? ORDER BY Name ASC",
+    "Select WorkloadInfo, BorgScale, Data FROM TesvalR60ManualTests WHERE ID = ?",
+    "INSERT INTO TesvalR60ManualTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
+    "MaxHeartRate, Distance, KCal, Mode, Misc, BorgOn, WorkloadInfo, BorgScale, Data) VALUES (?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    "SELECT COUNT(*) as 'Amount' FROM TesvalR60ManualTests",
+    "DELETE FROM TesvalR60ManualTests WHERE ID = ?",
+    "Select * FROM TesvalR60ManualTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    true,
+};
+}  // namespace
+
+CIxoManualDataCtrl::CIxoManualDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
+
+bool CIxoManualDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoManual>& cache) {
+    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoManual& test) {
+        test.Distance = row.ColumnInt(8);
+        test.KCal = row.ColumnInt(9);
+        test.Mode = row.ColumnInt(10);
+        test.Misc = row.ColumnInt(11);
+    });
+}
+
+void CIxoManualDataCtrl::AddKindColumns(RowBinder& row, const CIxoManual& test) {
+    row.Add(test.Distance, test.KCal, test.Mode, test.Misc);
+}

@@ -1,0 +1,37 @@
+#include "data/IxoPWCDataCtrl.h"
+
+namespace {
+constexpr TestTableTexts kTexts{
+    "TesvalR60PWCTests",
+    "CREATE TABLE TesvalR60PWCTests ( ID integer primary key not null, PersonID integer, Created double, Name "
+    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, HRLimit "
+    "integer, StartWatt integer, IncreaseWatt integer, TimePeriod integer, Misc integer, BorgOn boolean, BorgScale "
+    "blob, Data blob );",
+    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, HRLimit, StartWatt, "
+    "IncreaseWatt, TimePeriod, Misc, BorgOn FROM TesvalR60PWCTests WHERE PersonID = ? ORDER BY Name ASC",
+    "Select BorgScale, Data FROM TesvalR60PWCTests WHERE ID = ?",
+    "INSERT INTO TesvalR60PWCTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
+    "MaxHeartRate, HRLimit, StartWatt, IncreaseWatt, TimePeriod, Misc, BorgOn, BorgScale, Data) VALUES (?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    "SELECT COUNT(*) as 'Amount' FROM TesvalR60PWCTests",
+    "DELETE FROM TesvalR60PWCTests WHERE ID = ?",
+    "Select * FROM TesvalR60PWCTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    false,
+};
+}  // namespace
+
+CIxoPWCDataCtrl::CIxoPWCDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
+
+bool CIxoPWCDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoPWC>& cache) {
+    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoPWC& test) {
+        test.HRLimit = row.ColumnInt(8);
+        test.StartWatt = row.ColumnInt(9);
+        test.IncreaseWatt = row.ColumnInt(10);
+        test.TimePeriod = row.ColumnInt(11);
+        test.Misc = row.ColumnInt(12);
+    });
+}
+
+void CIxoPWCDataCtrl::AddKindColumns(RowBinder& row, const CIxoPWC& test) {
+    row.Add(test.HRLimit, test.StartWatt, test.IncreaseWatt, test.TimePeriod, test.Misc);
+}

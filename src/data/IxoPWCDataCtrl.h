@@ -1,0 +1,14 @@
+#pragma once
+#include "data/IxoTestDataCtrl.h"
+
+// The table of PWC tests. Misc carries the record's Misc; the recorded flag
+// is not stored.
+class CIxoPWCDataCtrl : public CaIxoTestDataCtrl<CIxoPWC> {
+public:
+    explicit CIxoPWCDataCtrl(CaIxoDatabase* db);
+
+    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoPWC>& cache);
+
+protected:
+    void AddKindColumns(RowBinder& row, const CIxoPWC& test) override;
+};

@@ -1,0 +1,137 @@
+#pragma once
+// What the controls of the stored-test tables share. Every test table starts
+// with the same head columns (ID, PersonID, Created, Name, Supervisor,
+// AdditionalInfo, PersonWeight, MaxHeartRate), continues with the kind's own
+// columns, and ends with BorgOn and the list blobs ([WorkloadInfo,]
+// BorgScale, Data). A kind supplies its texts and its own columns.
+#include <algorithm>
+#include <functional>
+#include <list>
+#include <map>
+#include <optional>
+
+#include "app/DateTime.h"
+#include "data/IxoDataCtrl.h"
+#include "data/IxoPerson.h"
+#include "data/IxoTests.h"
+
+// The statement texts of one test table, used word for word.
+struct TestTableTexts {
+    const char* table;
+    const char* create;
+    const char* selectOfPerson;  // head, kind columns, BorgOn; WHERE PersonID = ?
+    const char* selectLists;     // [WorkloadInfo,] BorgScale, Data; WHERE ID = ?
+    const char* insert;
+    const char* count;
+    const char* deleteById;
+    const char* exists;  // PersonID, Created, Supervisor, AdditionalInfo
+    bool hasWorkloadInfo;
+};
+
+// A person's tests of one kind, keyed by person ID. A list, so that cached
+// tests keep their addresses.
+template <class R>
+using TestCache = std::map<int, std::list<R>>;
+
+template <class R>
+class CaIxoTestDataCtrl : public CaIxoDataCtrl<R> {
+public:
+    // Tests are stored only through InsertTest and never updated.
+    bool Insert(R&) override { return true; }
+    bool Update(R&) override { return true; }
+    bool Delete(R& test) override { return this->Write(texts_.deleteById, test.ID); }
+
+    // Reads the lists of a stored test (by its ID) into the record.
+    bool LoadTestData(R& test) {
+        CtrlStatement st(*this->db_, texts_.selectLists);
+        if (!st.Prepared() || !st.Bind(test.ID)) return false;
+        return st.ReadRows([&](const SqliteStatement& row) { ReadLists(row, test); });
+    }
+
+    // Stores the test under the next free ID. Samples are stored newest first:
+    // a record holding them oldest first is stored with reverseSamples. Only
+    // when the row is stored does the record take its ID, its Created (now,
+    // when it was 0) and the reversed samples.
+    bool InsertTest(R& test, bool reverseSamples) {
+        std::optional<std::vector<TestParams::TestData>> reversed;
+        if (reverseSamples) reversed.emplace(test.Data.rbegin(), test.Data.rend());
+        const double created = test.Created != 0 ? test.Created : DateTime::Now();
+        const Blob data = BlobCodec::Encode(reversed ? *reversed : test.Data);
+        auto bind = [&](CtrlStatement& st, int id) {
+            RowBinder row(st);
+            row.Add(id, PersonIdOf(test), created, test.Name, test.Supervisor, test.AdditionalInfo,
+                    test.PersonWeight, test.MaxHeartRate);
+            AddKindColumns(row, test);
+            row.Add(test.BorgOn);
+            if (texts_.hasWorkloadInfo) row.Add(BlobCodec::Encode(test.WorkloadInfo));
+            row.Add(BlobCodec::Encode(test.BorgScale), data);
+            return row.Ok();
+        };
+        int id = 0;
+        if (!this->InsertWithNextId(texts_.table, texts_.insert, bind, id)) return false;
+        test.ID = id;
+        test.Created = created;
+        if (reversed) test.Data = std::move(*reversed);
+        return true;
+    }
+
+    int CountTests() { return this->CountRows(texts_.count); }
+
+    // The same test: equal person ID, Created (exactly), Supervisor and AdditionalInfo.
+    bool TestExists(const R& test, int personId) {
+        CtrlStatement st(*this->db_, texts_.exists);
+        if (!st.Prepared() || !st.Bind(personId, test.Created, test.Supervisor, test.AdditionalInfo)) return false;
+        return st.HasRow().value_or(false);
+    }
+
+protected:
+    CaIxoTestDataCtrl(CaIxoDatabase* db, const TestTableTexts& texts) : CaIxoDataCtrl<R>(db), texts_(texts) {
+        this->CreateOrCount(texts_.table, texts_.create);
+    }
+
+    // Reads the person's tests, ordered by Name, into cache[person ID]. When
+    // no test is read the cache gets no entry; when reading fails it is left
+    // as it was. `readKind` reads the kind's columns, from column 8 on.
+    bool LoadTestsOfPersonWith(CIxoPerson* person, TestCache<R>& cache,
+                               const std::function<void(const SqliteStatement&, R&)>& readKind) {
+        if (!person) return false;
+        CtrlStatement st(*this->db_, texts_.selectOfPerson);
+        if (!st.Prepared() || !st.Bind(person->ID)) return false;
+        std::list<R> tests;
+        const bool ok = st.ReadRows([&](const SqliteStatement& row) {
+            R& test = tests.emplace_back(person);
+            test.ID = row.ColumnInt(0);
+            test.Created = row.ColumnDouble(2);
+            test.Name = row.ColumnText(3);
+            test.Supervisor = row.ColumnText(4);
+            test.AdditionalInfo = row.ColumnText(5);
+            test.PersonWeight = row.ColumnDouble(6);
+            test.MaxHeartRate = row.ColumnInt(7);
+            readKind(row, test);
+            test.BorgOn = row.ColumnInt(row.ColumnCount() - 1) != 0;
+        });
+        if (!ok) return false;
+        if (!tests.empty()) cache[person->ID] = std::move(tests);
+        return true;
+    }
+
+    // Binds the kind's columns, which follow MaxHeartRate in the INSERT.
+    virtual void AddKindColumns(RowBinder& row, const R& test) = 0;
+
+    // Appends the stored lists to the record's. Borg ratings are read only for
+    // a test that used the scale, unless a kind says otherwise.
+    virtual void ReadLists(const SqliteStatement& row, R& test) {
+        int col = 0;
+        if (texts_.hasWorkloadInfo) BlobCodec::AppendDecoded(row.ColumnBlob(col++), test.WorkloadInfo);
+        if (ReadsBorgScaleAlways() || test.BorgOn) BlobCodec::AppendDecoded(row.ColumnBlob(col), test.BorgScale);
+        BlobCodec::AppendDecoded(row.ColumnBlob(col + 1), test.Data);
+    }
+    virtual bool ReadsBorgScaleAlways() const { return false; }
+
+private:
+    static std::optional<int32_t> PersonIdOf(const R& test) {
+        return test.Person ? std::optional<int32_t>(test.Person->ID) : std::nullopt;
+    }
+
+    const TestTableTexts texts_;
+};

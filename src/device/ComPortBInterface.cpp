@@ -1,0 +1,23 @@
+#include "device/ComPortBInterface.h"
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "app/UserPrompts.h"
+
+ComPortBInterface::ComPortBInterface() {
+    if (connection_.OpenCom("COM" + std::to_string(Settings::Instance().GetComPort()))) {
+        connection_.SetUpCom(9600, 8, 1);
+        connection_.Purge();
+    } else {
+        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("ComPortBInterface", "_ComPortFailed"));
+    }
+}
+
+ComPortBInterface::~ComPortBInterface() {
+    connection_.Purge();
+    connection_.CloseCom();
+}
+
+std::uint8_t ComPortBInterface::ReadByte() { return connection_.ReadChar(); }
+
+bool ComPortBInterface::DropLoad() { return connection_.WriteChar(13); }

@@ -1,0 +1,20 @@
+#pragma once
+#include "anaerobic/run/BikeInterface.h"
+#include "device/ComPortConnection.h"
+
+// The anaerobic ergometer on the configured port at 9600 baud. Its packets are
+// binary, so the line is raw: no byte is changed on the way.
+class ComPortBInterface : public BikeInterface {
+public:
+    // Tells the user once when the port cannot be opened; the object then
+    // stays without a port and every read gives the blank at once.
+    ComPortBInterface();
+    ~ComPortBInterface() override;
+
+    std::uint8_t ReadByte() override;
+    // Drops unread input, then writes the single byte CR.
+    bool DropLoad() override;
+
+private:
+    ComPortConnection connection_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class TesvalData;
+class TesvalInterface;
+
+// The polling loop of one ergometer: each turn sends at most one queued
+// command, then reads all four measurements into the data. The serial
+// exchanges set the pace; after a turn that ended on a port error the loop
+// rests, so a vanished port does not make it spin. Nothing thrown inside
+// leaves the thread: it is written to the console log.
+class TComThread {
+public:
+    // Starts at once. Neither argument is owned; both must outlive the thread.
+    TComThread(TesvalData& data, TesvalInterface& iface);
+    // Terminate and WaitFor.
+    ~TComThread();
+    TComThread(const TComThread&) = delete;
+    TComThread& operator=(const TComThread&) = delete;
+
+    // Asks the loop to stop after its current turn (a rest ends at once).
+    void Terminate();
+    void WaitFor();
+
+private:
+    void Execute();
+    void DispatchCommand();
+    void ReadMeasurements();
+    bool Terminated();
+
+    TesvalData& data_;
+    TesvalInterface& interface_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool terminated_ = false;
+    std::thread thread_;  // last, so that it starts after everything it uses
+};

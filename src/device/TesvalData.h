@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+// What the polling thread and the ergometer's users share: a first-in
+// first-out queue of commands and the latest readings. Each operation holds
+// the lock only for itself.
+class TesvalData {
+public:
+    struct TesvalCommand {
+        int kind = 0;  // 0 when there was none
+        int value = 0;
+    };
+
+    void AddCommand(int kind, int value);
+    TesvalCommand PopCommand();
+    void SetReadings(int rpm, int pulse, int power, int force);
+    void SetServoState(bool off);
+
+    int GetRpm() const;
+    int GetPulse() const;
+    int GetPower() const;
+    int GetForce() const;
+    bool IsServoOff() const;
+    bool IsServoStateKnown() const;
+    std::uint8_t GetState() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<TesvalCommand> commands_;
+    std::uint8_t state_ = 0;
+    bool servoOff_ = false;
+    bool servoStateKnown_ = false;
+    int pulse_ = 0;
+    int power_ = 0;
+    int rpm_ = 0;
+    int force_ = 0;
+};

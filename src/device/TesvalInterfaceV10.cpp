@@ -1,0 +1,92 @@
+#include "device/TesvalInterfaceV10.h"
+
+#include <cmath>
+
+#include "app/FormatSettings.h"
+#include "device/Flywheel.h"
+#include "device/RepeatedQuery.h"
+
+namespace {
+
+// The program's number format: ',' is the decimal separator and '.' fails.
+float RaisedNumber(std::string_view text) {
+    const auto number = Format::ParseFloat(text);
+    if (!number || !std::isfinite(*number)) throw TesvalInterfaceV10::EBadArgs{};
+    float value = static_cast<float>(*number);
+    if (value - std::trunc(value) > 0.5f) value += 0.5f;
+    return value;
+}
+
+}  // namespace
+
+TesvalInterfaceV10::TesvalInterfaceV10(std::unique_ptr<ComPortConnection> connection)
+    : TesvalInterface(std::move(connection)) {}
+
+std::string TesvalInterfaceV10::GetId() {
+    Connection().Purge();
+    return AskUntilAnswered(Connection(), "id\r", 5);
+}
+
+float TesvalInterfaceV10::ParseValue() {
+    reply_.erase(0, 7);
+    return RaisedNumber(reply_);
+}
+
+float TesvalInterfaceV10::ParseTaggedValue(const std::string& key) {
+    const size_t at = reply_.find(key);
+    if (at == std::string::npos || at + 7 >= reply_.size()) throw EBadArgs{};
+    return RaisedNumber(std::string_view(reply_).substr(at + 7, 4));
+}
+
+template <class Adjust>
+int TesvalInterfaceV10::ReadSingle(const char* command, int& last, Adjust adjust) {
+    Connection().WriteText(command);
+    reply_ = Connection().ReadAll();
+    try {
+        return last = adjust(ParseValue());
+    } catch (...) {
+        return last;
+    }
+}
+
+int TesvalInterfaceV10::GetForce() {
+    return ReadSingle("force\r", lastForce_, [](float v) {
+        return Flywheel::TruncateToInt(v * Flywheel::ReadingFactor(Flywheel::Setting()));
+    });
+}
+
+int TesvalInterfaceV10::GetPedal() {
+    return ReadSingle("pedal\r", lastRpm_, [](float v) { return Flywheel::TruncateToInt(v); });
+}
+
+int TesvalInterfaceV10::GetPower() {
+    return ReadSingle("power\r", lastPower_, [](float v) {
+        return Flywheel::TruncateToInt(v * Flywheel::ReadingFactor(Flywheel::Setting()));
+    });
+}
+
+int TesvalInterfaceV10::GetPulse() {
+    return ReadSingle("pulse\r", lastPulse_, [this](float v) { return FilterPulse(Flywheel::TruncateToInt(v)); });
+}
+
+void TesvalInterfaceV10::ReadValues(int& rpm, int& pulse, int& power, int& force) {
+    ComPortConnection& port = Connection();
+    port.Purge();
+    reply_ = port.ReadAll();  // a late answer to an earlier command
+    port.WriteText("pedal\rpulse\rpower\rforce\r");
+    reply_ = port.ReadAll();
+
+    auto field = [this](const char* key, int& last, auto adjust) {
+        try {
+            return last = adjust(Flywheel::TruncateToInt(ParseTaggedValue(key)));
+        } catch (...) {
+            return last;
+        }
+    };
+    const int setting = Flywheel::Setting();
+    auto scale = [setting](int v) { return Flywheel::ScaleReading(v, setting); };
+    rpm = field("rpmres", lastRpm_, [](int v) { return v; });
+    pulse = field("bpmres", lastPulse_, [this](int v) { return FilterPulse(v); });
+    power = field("pwrres", lastPower_, scale);
+    force = field("frcres", lastForce_, scale);
+}

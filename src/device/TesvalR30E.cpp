@@ -1,0 +1,28 @@
+#include "device/TesvalR30E.h"
+
+#include "app/IxoLogCtrl.h"
+#include "device/TesvalFactory.h"
+
+TesvalR30E::TesvalR30E(bool mustConnect, const std::string& portName)
+    : interface_(TesvalFactory::Instance().GetTesvalInterface(portName)) {
+    if (interface_ && interface_->IsSpecialMode()) {
+        // No polling: the ergometer does not speak the protocol in this mode.
+        Connected = true;
+        SpecialMode = true;
+        return;
+    }
+    SpecialMode = false;
+    if (!interface_) {
+        Connected = false;
+        if (mustConnect) throw ETesvalConnectionFailed();
+        return;
+    }
+    if (!mustConnect) CIxoLogCtrl::Instance().Write("Starting comThread");
+    thread_ = std::make_unique<TComThread>(data_, *interface_);
+    Connected = true;
+}
+
+TesvalR30E::~TesvalR30E() {
+    thread_.reset();     // waits for the current turn
+    interface_.reset();  // closes the port
+}

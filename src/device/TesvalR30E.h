@@ -1,0 +1,45 @@
+#pragma once
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "device/Bike.h"
+#include "device/TComThread.h"
+#include "device/TesvalData.h"
+#include "device/TesvalInterface.h"
+
+// The ergometer on a serial port: its interface, polled by its own thread
+// into the shared data. Getters and setters only touch the data, so they
+// return at once. Deleting the object stops the thread (up to one turn) before
+// the port closes; commands still queued are dropped.
+class TesvalR30E : public Bike {
+public:
+    // Thrown by the constructor when an ergometer must answer and none did.
+    struct ETesvalConnectionFailed : std::exception {};
+
+    TesvalR30E(bool mustConnect, const std::string& portName);
+    ~TesvalR30E() override;
+
+    int GetState() override { return data_.GetState(); }
+    int GetRpm() override { return data_.GetRpm(); }
+    int GetPulse() override { return data_.GetPulse(); }
+    int GetPower() override { return data_.GetPower(); }
+    int GetForce() override { return data_.GetForce(); }
+    bool IsServoStateKnown() override { return data_.IsServoStateKnown(); }
+    bool IsServoOff() override { return data_.IsServoOff(); }
+    void SetRpmRef(unsigned rpm) override { Queue(1, rpm); }
+    void SetPower(unsigned watts) override { Queue(2, watts); }
+    void SetForce(unsigned force) override { Queue(3, force); }
+    void SetPulseRef(unsigned bpm) override { Queue(6, bpm); }
+    void RequestServoState() override { Queue(7, 0); }
+    void SetPowerKpm(unsigned kpmPerMinute) override { Queue(4, kpmPerMinute); }
+    void SetMetronomeLed(bool on) override { Queue(5, on ? 1 : 0); }
+    TesvalInterface* GetInterface() override { return interface_.get(); }
+
+private:
+    void Queue(int kind, unsigned value) { data_.AddCommand(kind, static_cast<int>(value)); }
+
+    TesvalData data_;
+    std::unique_ptr<TesvalInterface> interface_;
+    std::unique_ptr<TComThread> thread_;
+};

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+#include "data/IxoAstrandDataCtrl.h"
+#include "data/IxoLastObjectDataCtrl.h"
+#include "data/IxoProtocolDataCtrl.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+// A database whose next IDs are scripted: another program may take an ID
+// between the query for it and the insert.
+class ScriptedIdDatabase : public CIxoDatabase_BDE {
+public:
+    using CIxoDatabase_BDE::CIxoDatabase_BDE;
+    int GetNextId(const std::string& table) override {
+        if (nextIds.empty()) return CIxoDatabase_BDE::GetNextId(table);
+        const int id = nextIds.front();
+        nextIds.pop_front();
+        return id;
+    }
+    std::deque<int> nextIds;
+};
+
+// One insert path: stores a new record and reports the ID it carries afterwards.
+struct InsertPath {
+    const char* table;
+    int newRecordId;
+    std::function<bool(CaIxoDatabase&, int& idAfter)> insert;
+};
+
+TEST(InsertId, ATakenIdIsRetriedOnceWithAFreshOne) {
+    CIxoPerson person;
+    const InsertPath paths[] = {
+        {"TesvalR60AstrandTests", -1,
+         [&](CaIxoDatabase& db, int& idAfter) {
+             CIxoAstrandDataCtrl ctrl(&db);
+             CIxoAstrand test(&person);
+             test.SetData({{0, 1, 2, 3, 4}, {1, 1, 2, 3, 4}});
+             const bool ok = ctrl.InsertTest(test, true);
+             idAfter = test.ID;
+             EXPECT_EQ(test.Data[0].Second, ok ? 1 : 0);
+             EXPECT_EQ(test.Created != 0, ok);
+             return ok;
+         }},
+        {"TesvalR60Protocols", 0,
+         [](CaIxoDatabase& db, int& idAfter) {
+             CIxoProtocolDataCtrl ctrl(&db);
+             CIxoCustomProtocol protocol;
+             const bool ok = ctrl.Insert(protocol);
+             idAfter = protocol.ID;
+             EXPECT_EQ(protocol.Created != 0, ok);
+             return ok;
+         }},
+        {"LastUsedObjects", 0,
+         [](CaIxoDatabase& db, int& idAfter) {
+             CIxoLastObjectDataCtrl ctrl(&db);
+             CIxoLastObject entry;
+             const bool ok = ctrl.Insert(entry);
+             idAfter = entry.ID;
+             return ok;
+         }},
+    };
+    struct Case { std::deque<int> scripted; bool stored; size_t messages; };
+    const Case cases[] = {
+        {{}, true, 0},       // no clash
+        {{1}, true, 0},      // 1 is taken: retried with the fresh 2
+        {{1, 1}, false, 1},  // taken twice
+        {{-1}, false, 1},    // no ID to be had
+        {{0}, false, 1},
+    };
+    for (const auto& path : paths) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(path.table) + " script size " + std::to_string(c.scripted.size()));
+            TempDir dir;
+            RecordingPrompts prompts;
+            ScriptedIdDatabase db("Ixo Database v.3.0", prompts);
+            ASSERT_TRUE(db.Open(dir.File("ixo.s3db")));
+            int id = 0;
+            ASSERT_TRUE(path.insert(db, id));  // row 1
+            db.nextIds = c.scripted;
+            EXPECT_EQ(path.insert(db, id), c.stored);
+            EXPECT_EQ(id, c.stored ? 2 : path.newRecordId);
+            EXPECT_EQ(QueryInt(db.GetHandle(), std::string("SELECT COUNT(*) FROM ") + path.table), c.stored ? 2 : 1);
+            EXPECT_EQ(prompts.Count(), c.messages);
+            if (c.scripted.size() == 2) {
+                EXPECT_EQ(prompts.Texts().at(0), std::string("UNIQUE constraint failed: ") + path.table + ".ID");
+            }
+        }
+    }
+}
+
+}  // namespace

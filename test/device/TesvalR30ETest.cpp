@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "app/IxoConsoleLogger.h"
+#include "device/TComThread.h"
+#include "device/TesvalData.h"
+#include "device/TesvalFactory.h"
+#include "device/TesvalInterfaceV11.h"
+#include "support/SimulatedPort.h"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string kReading = "pedal\rpulse\rpower\rforce\r";
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+std::chrono::duration<double> ProcessCpuTime() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// A polled ergometer on the simulator.
+struct PolledBike {
+    explicit PolledBike(const ergosim::Profile& profile = {}) : port(profile) {
+        bike = TesvalFactory::Instance().GetBike(true, port.name);
+    }
+    SimulatedPort port;
+    ScopedFlywheel flywheel{7};
+    std::unique_ptr<Bike> bike;
+};
+
+}  // namespace
+
+TEST(TesvalR30E, QueuedCommandsGoOutInOrderOnePerTurn) {
+    PolledBike polled;
+    ASSERT_NE(polled.bike, nullptr);
+    Bike& bike = *polled.bike;
+    EXPECT_TRUE(bike.Connected);
+    EXPECT_FALSE(bike.SpecialMode);
+    auto& sim = polled.port.sim;
+
+    bike.SetPowerKpm(600);
+    bike.SetMetronomeLed(true);
+    EXPECT_TRUE(sim.WaitForReceived("power 100\r", 10s));
+    EXPECT_TRUE(sim.WaitForReceived("ledmet on\r", 10s));
+
+    sim.ClearLog();
+    for (unsigned watts = 101; watts <= 105; ++watts) bike.SetPower(watts);
+    ASSERT_TRUE(sim.WaitForReceived("power 105\r", 10s));
+    const std::string wire = sim.ReceivedBytes();
+    size_t at = 0;
+    for (unsigned watts = 101; watts <= 105; ++watts) {
+        const size_t next = wire.find("power " + std::to_string(watts) + "\r", at);
+        ASSERT_NE(next, std::string::npos) << watts;
+        if (watts > 101) {
+            EXPECT_EQ(wire.substr(at, next - at), kReading) << "between the commands before " << watts;
+        }
+        at = wire.find('\r', next) + 1;
+    }
+}
+
+TEST(TesvalR30E, ReadingsFollowTheErgometer) {
+    PolledBike polled;
+    ASSERT_NE(polled.bike, nullptr);
+    Bike& bike = *polled.bike;
+    auto& sim = polled.port.sim;
+    EXPECT_FALSE(bike.IsServoStateKnown());
+    const size_t turnsBeforeRequest = sim.CountReceived(kReading);
+    bike.RequestServoState();
+    EXPECT_TRUE(WaitUntil([&] { return bike.IsServoStateKnown(); }));
+    // The turn under way, then the answer; one more turn of slack for a slow observer.
+    EXPECT_LE(sim.CountReceived(kReading) - turnsBeforeRequest, 3u);
+    EXPECT_FALSE(bike.IsServoOff());
+    EXPECT_EQ(bike.GetState(), 0);
+
+    sim.SetCadence(60);
+    sim.SetPower(150);
+    sim.SetForce(2);
+    sim.SetHeartRate(10);  // close enough to the filter's start to be taken at once
+    ASSERT_TRUE(WaitUntil([&] { return bike.GetPulse() == 10 && bike.GetRpm() == 60; }));
+    EXPECT_EQ(bike.GetPower(), 150);
+    EXPECT_EQ(bike.GetForce(), 2);
+
+    for (const int bpm : {24, 38, 50, 60}) {
+        const size_t turnsBefore = sim.CountReceived(kReading);
+        sim.SetHeartRate(bpm);
+        ASSERT_TRUE(WaitUntil([&] { return bike.GetPulse() == bpm; })) << bpm;
+        // The turn under way may still carry the old value; the next one brings the new.
+        // One more turn of slack for an observer that the machine keeps waiting.
+        EXPECT_LE(sim.CountReceived(kReading) - turnsBefore, 3u) << bpm;
+    }
+}
+
+TEST(TesvalR30E, ConstructionByConnectionAndMode) {
+    {
+        SimulatedPort port(*ergosim::Profile::Named("silent"));
+        EXPECT_EQ(TesvalFactory::Instance().GetBike(true, port.name), nullptr);
+        auto offline = TesvalFactory::Instance().GetBike(false, port.name);
+        ASSERT_NE(offline, nullptr);
+        EXPECT_FALSE(offline->Connected);
+        EXPECT_FALSE(offline->SpecialMode);
+        EXPECT_EQ(offline->GetInterface(), nullptr);
+        offline->SetPower(100);
+        EXPECT_EQ(offline->GetRpm() + offline->GetPulse() + offline->GetPower() + offline->GetForce(), 0);
+        EXPECT_FALSE(offline->IsServoStateKnown());
+    }
+    {
+        ergosim::Profile special;
+        special.id = "Hello";
+        special.at = "OK";
+        SimulatedPort port(special);
+        auto bike = TesvalFactory::Instance().GetBike(true, port.name);
+        ASSERT_NE(bike, nullptr);
+        EXPECT_TRUE(bike->Connected);
+        EXPECT_TRUE(bike->SpecialMode);
+        ASSERT_NE(bike->GetInterface(), nullptr);
+        EXPECT_TRUE(bike->GetInterface()->IsSpecialMode());
+        bike->SetPower(100);
+        std::this_thread::sleep_for(3 * FastLinkTiming().readConstant);  // a polling thread would have read by now
+        EXPECT_EQ(port.sim.CountReceived("pedal"), 0u);
+        EXPECT_EQ(port.sim.CountReceived("power"), 0u);
+    }
+}
+
+TEST(TesvalR30E, DeletionDropsQueuedCommandsAndStopsBeforeThePortCloses) {
+    PolledBike polled;
+    ASSERT_NE(polled.bike, nullptr);
+    auto& sim = polled.port.sim;
+    ASSERT_TRUE(sim.WaitForReceived(kReading, 10s));
+    for (unsigned watts = 201; watts <= 205; ++watts) polled.bike->SetPower(watts);
+    polled.bike.reset();
+
+    // At most the command of the turn under way went out.
+    const std::string wire = sim.ReceivedBytes();
+    EXPECT_EQ(wire.find("power 202\r"), std::string::npos);
+    EXPECT_EQ(wire.find("power 205\r"), std::string::npos);
+    std::this_thread::sleep_for(3 * FastLinkTiming().readConstant);
+    EXPECT_EQ(sim.ReceivedBytes(), wire);  // nothing after the thread ended
+    ComPortConnection again;
+    EXPECT_TRUE(again.OpenCom(polled.port.name));
+}
+
+TEST(TesvalR30E, AVanishedErgometerKeepsTheLastReadingsWithoutSpinning) {
+    PolledBike polled;
+    ASSERT_NE(polled.bike, nullptr);
+    Bike& bike = *polled.bike;
+    polled.port.sim.SetCadence(60);
+    polled.port.sim.SetPower(150);
+    ASSERT_TRUE(WaitUntil([&] { return bike.GetRpm() == 60 && bike.GetPower() == 150; }));
+
+    polled.port.sim.Disconnect();
+    const auto cpuBefore = ProcessCpuTime();
+    std::this_thread::sleep_for(1s);
+    // A loop without rest would burn the whole second.
+    EXPECT_LT(ProcessCpuTime() - cpuBefore, std::chrono::duration<double>(0.3));
+    EXPECT_EQ(bike.GetRpm(), 60);
+    EXPECT_EQ(bike.GetPower(), 150);
+
+    const auto start = Clock::now();
+    polled.bike.reset();
+    EXPECT_LT(Clock::now() - start, 2s);
+}
+
+namespace {
+
+// Fails its first combined reading with an exception, then reads 42 everywhere.
+class ThrowingOnce : public TesvalInterfaceV11 {
+public:
+    ThrowingOnce() : TesvalInterfaceV11(std::make_unique<ComPortConnection>()) {}
+    void ReadValues(int& rpm, int& pulse, int& power, int& force) override {
+        if (calls_++ == 0) throw std::runtime_error("reply parser broke");
+        rpm = pulse = power = force = 42;
+    }
+
+private:
+    std::atomic<int> calls_{0};
+};
+
+}  // namespace
+
+TEST(TesvalR30E, AnExceptionInATurnIsLoggedAndPollingGoesOn) {
+    ScopedLinkTiming timing(FastLinkTiming());
+    CIxoConsoleLogger::Instance().Enable();
+    testing::internal::CaptureStderr();
+    TesvalData data;
+    ThrowingOnce iface;
+    {
+        TComThread thread(data, iface);
+        EXPECT_TRUE(WaitUntil([&] { return data.GetRpm() == 42; }));
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("reply parser broke"), std::string::npos);
+}
