@@ -1,6 +1,7 @@
 #include "data/IxoRampProtocolDataCtrl.h"
 
 #include "app/DateTime.h"
+#include "data/ProtocolHeadColumns.h"
 
 namespace {
 const char kTable[] = "TesvalR60RampProtocols";
@@ -67,12 +68,7 @@ bool CIxoRampProtocolDataCtrl::LoadProtocols(std::list<CIxoRampProtocol>& protoc
     if (!st.Prepared()) return false;
     return st.ReadRows([&](const SqliteStatement& row) {
         CIxoRampProtocol& p = protocols.emplace_back();
-        p.ID = row.ColumnInt(0);
-        p.Created = row.ColumnDouble(1);
-        p.Name = row.ColumnText(2);
-        p.Creator = row.ColumnText(3);
-        p.AdditionalInfo = row.ColumnText(4);
-        p.Mode = row.ColumnInt(5);
+        ReadProtocolHead(row, p);
         p.Warmup = row.ColumnInt(6) != 0;
         p.WarmupDuration = row.ColumnInt(7);
         p.WarmupWorkload = row.ColumnInt(8);
