@@ -1,0 +1,5 @@
+#include "anaerobic/run/IxoTesvalZorqProtocol.h"
+
+#include "app/DateTime.h"
+
+CIxoTesvalZorqProtocol::CIxoTesvalZorqProtocol() : Created(DateTime::Now()) {}
