@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "app/TextCtrl.h"
 #include "app/ui/UiServices.h"
 
 namespace {
@@ -33,4 +34,8 @@ bool QtUserPrompts::AskOkCancel(const std::string& text, const std::string& capt
     bool ok = false;
     OnGuiThread([&] { ok = ui_.AskOkCancel(text, caption); });
     return ok;
+}
+
+void QtUserPrompts::RunCommandModeReset(int) {
+    ShowMessage(TextCtrl::Instance().GetText("Test", "_ResetNotAvailable"));
 }

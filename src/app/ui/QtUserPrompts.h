@@ -13,6 +13,8 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
+    // Until the device tools bring the reset, the user is told it is not there.
+    void RunCommandModeReset(int portNumber) override;
 
 private:
     UiServices& ui_;
