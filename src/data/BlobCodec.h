@@ -10,9 +10,11 @@
 
 #include "tests/frame/TestParams.h"
 
-// The bytes of a list column; binds as NULL when empty.
+// The bytes of a list column; binds as NULL when empty, unless the column
+// keeps an empty list as a zero-length blob.
 struct Blob {
     std::string bytes;
+    bool emptyAsNull = true;
 };
 
 namespace BlobCodec {

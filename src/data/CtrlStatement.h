@@ -33,7 +33,7 @@ private:
     bool BindOne(bool v) { return st_.BindInt(pos_, v ? 1 : 0); }
     bool BindOne(double v) { return st_.BindDouble(pos_, v); }
     bool BindOne(const std::string& v) { return st_.BindText(pos_, v); }
-    bool BindOne(const Blob& v) { return st_.BindBlob(pos_, v.bytes); }
+    bool BindOne(const Blob& v) { return st_.BindBlob(pos_, v.bytes, v.emptyAsNull); }
     bool BindOne(const std::optional<int32_t>& v) { return v ? st_.BindInt(pos_, *v) : st_.BindNull(pos_); }
     // Anything else (float, literals, unsigned) must be converted by the caller on purpose.
     template <class V>

@@ -1,5 +1,7 @@
 #include "data/IxoCustomDataCtrl.h"
 
+#include "data/RecordLookup.h"
+
 namespace {
 constexpr TestTableTexts kTexts{
     "TesvalR60CustomTests",
@@ -23,20 +25,14 @@ CIxoCustomDataCtrl::CIxoCustomDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db
 bool CIxoCustomDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoCustom>& cache,
                                            std::list<CIxoCustomProtocol>& protocols) {
     return LoadTestsOfPersonWith(person, cache, [&](const SqliteStatement& row, CIxoCustom& test) {
-        if (!row.ColumnIsNull(8)) {
-            const int protocolId = row.ColumnInt(8);
-            auto it = std::find_if(protocols.begin(), protocols.end(),
-                                   [&](const CIxoCustomProtocol& p) { return p.ID == protocolId; });
-            if (it != protocols.end()) test.Protocol = &*it;
-        }
+        if (!row.ColumnIsNull(8)) test.Protocol = FindById(protocols, row.ColumnInt(8));
         test.KCal = row.ColumnInt(9);
         test.Recorded = row.ColumnInt(10);
     });
 }
 
 void CIxoCustomDataCtrl::AddKindColumns(RowBinder& row, const CIxoCustom& test) {
-    const std::optional<int32_t> protocolId = test.Protocol ? std::optional<int32_t>(test.Protocol->ID) : std::nullopt;
-    row.Add(protocolId, test.KCal, test.Recorded);
+    row.Add(IdOrNull(test.Protocol), test.KCal, test.Recorded);
 }
 
 void CIxoCustomDataCtrl::ReadLists(const SqliteStatement& row, CIxoCustom& test) {

@@ -7,6 +7,20 @@ void IxoDataCtrlBase::CreateOrCount(const char* table, const char* createSql) {
     db_->InstallChangeCounter(table);
 }
 
+void IxoDataCtrlBase::CreateIfMissing(const char* table, const char* createSql) {
+    if (db_->IsTableMissing(table) == 1) CreateTable(createSql);
+}
+
+bool IxoDataCtrlBase::AddColumnIfMissing(const std::string& table, const std::string& column, const std::string& type,
+                                         const char* fill) {
+    if (SqliteStatement(db_->GetHandle(), "SELECT COUNT(" + column + ") FROM " + table).Prepared()) return true;
+    CtrlStatement alter(*db_, "ALTER TABLE " + table + " ADD " + column + " " + type);
+    if (!alter.Prepared() || !alter.Write()) return false;
+    if (!fill) return true;
+    CtrlStatement update(*db_, "UPDATE " + table + " SET " + column + " = " + fill);
+    return update.Prepared() && update.Write();
+}
+
 bool IxoDataCtrlBase::CreateTable(const char* createSql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db_->GetHandle(), createSql, nullptr, nullptr, &error);

@@ -3,6 +3,7 @@
 // bound to the database object. A control keeps no state but the database:
 // each operation prepares, binds, steps and finalizes within the call.
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "data/CtrlStatement.h"
@@ -18,6 +19,13 @@ protected:
     // otherwise, or when creating failed, install the change counter. A table
     // created now gets its triggers when its control is constructed again.
     void CreateOrCount(const char* table, const char* createSql);
+    // For tables whose changes are not counted: creates the table only when it is missing.
+    void CreateIfMissing(const char* table, const char* createSql);
+    // Upgrades a table of an older file: adds the column when a probe shows it
+    // missing, then sets it to `fill` in every row when a fill is given. False
+    // when the column could not be added or filled.
+    bool AddColumnIfMissing(const std::string& table, const std::string& column, const std::string& type,
+                            const char* fill = nullptr);
     // Runs a CREATE TABLE text; failures are silent.
     bool CreateTable(const char* createSql);
 

@@ -1,6 +1,7 @@
 #include "data/IxoProtocolDataCtrl.h"
 
 #include "app/DateTime.h"
+#include "data/ProtocolHeadColumns.h"
 
 namespace {
 const char kTable[] = "TesvalR60Protocols";
@@ -38,12 +39,7 @@ bool CIxoProtocolDataCtrl::LoadProtocols(std::list<CIxoCustomProtocol>& protocol
     if (!st.Prepared()) return false;
     return st.ReadRows([&](const SqliteStatement& row) {
         CIxoCustomProtocol& p = protocols.emplace_back();
-        p.ID = row.ColumnInt(0);
-        p.Created = row.ColumnDouble(1);
-        p.Name = row.ColumnText(2);
-        p.Creator = row.ColumnText(3);
-        p.AdditionalInfo = row.ColumnText(4);
-        p.Mode = row.ColumnInt(5);
+        ReadProtocolHead(row, p);
         p.Steps = BlobCodec::Decode<CIxoCustomProtocol::Step>(row.ColumnBlob(6));
     });
 }

@@ -13,8 +13,8 @@ bool SqliteStatement::BindText(int pos, const std::string& v) {
     return sqlite3_bind_text(stmt_, pos, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-bool SqliteStatement::BindBlob(int pos, const std::string& bytes) {
-    if (bytes.empty()) return BindNull(pos);
+bool SqliteStatement::BindBlob(int pos, const std::string& bytes, bool emptyAsNull) {
+    if (bytes.empty()) return emptyAsNull ? BindNull(pos) : sqlite3_bind_zeroblob(stmt_, pos, 0) == SQLITE_OK;
     return sqlite3_bind_blob(stmt_, pos, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 

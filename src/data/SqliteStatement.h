@@ -21,8 +21,8 @@ public:
     bool BindNull(int pos) { return sqlite3_bind_null(stmt_, pos) == SQLITE_OK; }
     // UTF-8; an empty text is '' and never NULL.
     bool BindText(int pos, const std::string& v);
-    // Bytes are copied; no bytes bind NULL.
-    bool BindBlob(int pos, const std::string& bytes);
+    // Bytes are copied; no bytes bind NULL, or a zero-length blob when !emptyAsNull.
+    bool BindBlob(int pos, const std::string& bytes, bool emptyAsNull = true);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return sqlite3_step(stmt_); }

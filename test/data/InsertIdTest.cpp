@@ -3,9 +3,15 @@
 #include <deque>
 #include <functional>
 
+#include "data/GroupIxoDataCtrl.h"
 #include "data/IxoAstrandDataCtrl.h"
 #include "data/IxoLastObjectDataCtrl.h"
 #include "data/IxoProtocolDataCtrl.h"
+#include "data/IxoRampProtocolDataCtrl.h"
+#include "data/IxoSignalsDataCtrl.h"
+#include "data/IxoTagDataCtrl.h"
+#include "data/IxoTestrefDataCtrl.h"
+#include "data/PersonIxoDataCtrl.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -60,6 +66,59 @@ TEST(InsertId, ATakenIdIsRetriedOnceWithAFreshOne) {
              CIxoLastObject entry;
              const bool ok = ctrl.Insert(entry);
              idAfter = entry.ID;
+             return ok;
+         }},
+        {"Groups", 0,
+         [](CaIxoDatabase& db, int& idAfter) {
+             CGroupIxoDataCtrl ctrl(&db);
+             CIxoGroup group;
+             const bool ok = ctrl.Insert(group);
+             idAfter = group.ID;
+             EXPECT_EQ(group.Created != 0, ok);
+             return ok;
+         }},
+        {"Persons", 0,
+         [](CaIxoDatabase& db, int& idAfter) {
+             CPersonIxoDataCtrl ctrl(&db);
+             CIxoPerson person;
+             person.SetCreated(0);
+             const bool ok = ctrl.Insert(person);
+             idAfter = person.ID;
+             EXPECT_EQ(person.Created != 0, ok);
+             return ok;
+         }},
+        {"TesvalR60RampProtocols", 0,
+         [](CaIxoDatabase& db, int& idAfter) {
+             CIxoRampProtocolDataCtrl ctrl(&db);
+             CIxoRampProtocol protocol;
+             const bool ok = ctrl.Insert(protocol);
+             idAfter = protocol.ID;
+             EXPECT_EQ(protocol.Created != 0, ok);
+             return ok;
+         }},
+        {"TesvalR60TestTags", 0,
+         [](CaIxoDatabase& db, int& idAfter) {
+             CIxoTagDataCtrl ctrl(&db);
+             TestTag tag;
+             const bool ok = ctrl.Insert(tag);
+             idAfter = tag.ID;
+             return ok;
+         }},
+        {"TesvalR60TestSignals", 0,
+         [](CaIxoDatabase& db, int& idAfter) {
+             CIxoSignalsDataCtrl ctrl(&db);
+             TestSignal signal;
+             const bool ok = ctrl.Insert(signal);
+             idAfter = signal.ID;
+             return ok;
+         }},
+        {"TestReferences", 0,
+         [](CaIxoDatabase& db, int& idAfter) {
+             CIxoTestrefDataCtrl ctrl(&db);
+             CIxoTestref ref;
+             const bool ok = ctrl.Insert(ref);
+             idAfter = ref.ID;
+             EXPECT_EQ(ref.Created != 0, ok);
              return ok;
          }},
     };

@@ -8,6 +8,9 @@
 #include "data/IxoGroup.h"
 #include "data/IxoManualDataCtrl.h"
 #include "data/IxoPWCDataCtrl.h"
+#include "data/IxoRampDataCtrl.h"
+#include "data/IxoWHODataCtrl.h"
+#include "data/IxoYMCADataCtrl.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -26,19 +29,21 @@ std::vector<int> SecondsOf(const Samples& samples) {
     return out;
 }
 
-// What differs between the four test tables, as the tests below see it.
+// What differs between the test tables, as the tests below see it.
 struct AstrandKind {
+    using Protocols = std::list<CIxoCustomProtocol>;
     using Ctrl = CIxoAstrandDataCtrl;
     using Record = CIxoAstrand;
     static constexpr const char* kTable = "TesvalR60AstrandTests";
     static constexpr bool kHasWorkloadInfo = true;
     static constexpr bool kBorgScaleAlways = true;
     static constexpr bool kMiscCarriesRecorded = true;
+    static constexpr bool kStoresRecorded = true;
     static constexpr int kMisc = 5;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, std::list<CIxoCustomProtocol>&) {
+    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
         return c.LoadTestsOfPerson(p, cache);
     }
-    static void FillKind(Record& t, std::list<CIxoCustomProtocol>&) {
+    static void FillKind(Record& t, Protocols&) {
         t.SetWorkload(900);
         t.SetAcceptedHr(141);
     }
@@ -49,17 +54,19 @@ struct AstrandKind {
 };
 
 struct CustomKind {
+    using Protocols = std::list<CIxoCustomProtocol>;
     using Ctrl = CIxoCustomDataCtrl;
     using Record = CIxoCustom;
     static constexpr const char* kTable = "TesvalR60CustomTests";
     static constexpr bool kHasWorkloadInfo = false;
     static constexpr bool kBorgScaleAlways = false;
     static constexpr bool kMiscCarriesRecorded = true;
+    static constexpr bool kStoresRecorded = true;
     static constexpr int kMisc = 5;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, std::list<CIxoCustomProtocol>& protocols) {
+    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols& protocols) {
         return c.LoadTestsOfPerson(p, cache, protocols);
     }
-    static void FillKind(Record& t, std::list<CIxoCustomProtocol>& protocols) {
+    static void FillKind(Record& t, Protocols& protocols) {
         t.SetKCal(250);
         t.SetProtocol(&protocols.back());
     }
@@ -70,17 +77,19 @@ struct CustomKind {
 };
 
 struct ManualKind {
+    using Protocols = std::list<CIxoCustomProtocol>;
     using Ctrl = CIxoManualDataCtrl;
     using Record = CIxoManual;
     static constexpr const char* kTable = "TesvalR60ManualTests";
     static constexpr bool kHasWorkloadInfo = true;
     static constexpr bool kBorgScaleAlways = false;
     static constexpr bool kMiscCarriesRecorded = false;
+    static constexpr bool kStoresRecorded = false;
     static constexpr int kMisc = 3;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, std::list<CIxoCustomProtocol>&) {
+    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
         return c.LoadTestsOfPerson(p, cache);
     }
-    static void FillKind(Record& t, std::list<CIxoCustomProtocol>&) {
+    static void FillKind(Record& t, Protocols&) {
         t.SetDistance(4200);
         t.SetKCal(180);
         t.SetMode(4);
@@ -93,17 +102,19 @@ struct ManualKind {
 };
 
 struct PWCKind {
+    using Protocols = std::list<CIxoCustomProtocol>;
     using Ctrl = CIxoPWCDataCtrl;
     using Record = CIxoPWC;
     static constexpr const char* kTable = "TesvalR60PWCTests";
     static constexpr bool kHasWorkloadInfo = false;
     static constexpr bool kBorgScaleAlways = false;
     static constexpr bool kMiscCarriesRecorded = false;
+    static constexpr bool kStoresRecorded = false;
     static constexpr int kMisc = 7;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, std::list<CIxoCustomProtocol>&) {
+    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
         return c.LoadTestsOfPerson(p, cache);
     }
-    static void FillKind(Record& t, std::list<CIxoCustomProtocol>&) {
+    static void FillKind(Record& t, Protocols&) {
         t.SetHRLimit(170);
         t.SetStartWatt(50);
         t.SetIncreaseWatt(25);
@@ -114,6 +125,103 @@ struct PWCKind {
         EXPECT_EQ(a.StartWatt, b.StartWatt);
         EXPECT_EQ(a.IncreaseWatt, b.IncreaseWatt);
         EXPECT_EQ(a.TimePeriod, b.TimePeriod);
+    }
+};
+
+struct WHOKind {
+    using Protocols = std::list<CIxoCustomProtocol>;
+    using Ctrl = CIxoWHODataCtrl;
+    using Record = CIxoWHO;
+    static constexpr const char* kTable = "TesvalR60WHOTests";
+    static constexpr bool kHasWorkloadInfo = false;
+    static constexpr bool kBorgScaleAlways = false;
+    static constexpr bool kMiscCarriesRecorded = true;
+    static constexpr bool kStoresRecorded = true;
+    static constexpr int kMisc = 5;  // the record's Misc when stored
+    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
+        return c.LoadTestsOfPerson(p, cache);
+    }
+    static void FillKind(Record& t, Protocols&) {
+        t.SetPower1(99.9f);
+        t.SetPower2(125.0f);
+        t.SetPower3(-150.7f);
+        t.SetRate1(110);
+        t.SetRate2(125);
+        t.SetRate3(141);
+    }
+    static void ExpectSameKind(const Record& a, const Record& b) {
+        EXPECT_EQ(a.Power1, 99.0f);  // whole part of 99.9
+        EXPECT_EQ(a.Power2, b.Power2);
+        EXPECT_EQ(a.Power3, -150.0f);
+        EXPECT_EQ(a.Rate1, b.Rate1);
+        EXPECT_EQ(a.Rate2, b.Rate2);
+        EXPECT_EQ(a.Rate3, b.Rate3);
+    }
+};
+
+struct YMCAKind {
+    using Protocols = std::list<CIxoCustomProtocol>;
+    using Ctrl = CIxoYMCADataCtrl;
+    using Record = CIxoYMCA;
+    static constexpr const char* kTable = "TesvalR60YMCATests";
+    static constexpr bool kHasWorkloadInfo = false;
+    static constexpr bool kBorgScaleAlways = false;
+    static constexpr bool kMiscCarriesRecorded = true;
+    static constexpr bool kStoresRecorded = true;
+    static constexpr int kMisc = 5;  // the record's Misc when stored
+    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
+        return c.LoadTestsOfPerson(p, cache);
+    }
+    static void FillKind(Record& t, Protocols&) {
+        t.SetPassed3(true);
+        t.SetWorkload1(300);  // never stored
+        t.SetWorkload2(450.7f);
+        t.SetWorkload3(600);
+        t.SetRate1(100);
+        t.SetRate2(118);
+        t.SetRate3(132);
+    }
+    static void ExpectSameKind(const Record& a, const Record& b) {
+        EXPECT_EQ(a.Passed3, b.Passed3);
+        EXPECT_EQ(a.Workload1, 0.0f);
+        EXPECT_EQ(a.Workload2, 450.0f);
+        EXPECT_EQ(a.Workload3, b.Workload3);
+        EXPECT_EQ(a.Rate1, b.Rate1);
+        EXPECT_EQ(a.Rate2, b.Rate2);
+        EXPECT_EQ(a.Rate3, b.Rate3);
+    }
+};
+
+struct RampKind {
+    using Protocols = std::list<CIxoRampProtocol>;
+    using Ctrl = CIxoRampDataCtrl;
+    using Record = CIxoRamp;
+    static constexpr const char* kTable = "TesvalR60RampTests";
+    static constexpr bool kHasWorkloadInfo = false;
+    static constexpr bool kBorgScaleAlways = false;
+    static constexpr bool kMiscCarriesRecorded = false;  // IsManual does
+    static constexpr bool kStoresRecorded = true;
+    static constexpr int kMisc = 7;  // the record's Misc when stored
+    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols& protocols) {
+        return c.LoadTestsOfPerson(p, cache, protocols);
+    }
+    static void FillKind(Record& t, Protocols& protocols) {
+        t.SetPower1(200.9f);
+        t.SetPower2(225);
+        t.SetPower3(250);
+        t.SetRate1(160);
+        t.SetRate2(170);
+        t.SetRate3(180);
+        t.SetProtocol(&protocols.back());
+    }
+    static void ExpectSameKind(const Record& a, const Record& b) {
+        EXPECT_EQ(a.Power1, 200.0f);
+        EXPECT_EQ(a.Power2, b.Power2);
+        EXPECT_EQ(a.Power3, b.Power3);
+        EXPECT_EQ(a.Rate1, b.Rate1);
+        EXPECT_EQ(a.Rate2, b.Rate2);
+        EXPECT_EQ(a.Rate3, b.Rate3);
+        EXPECT_EQ(a.Protocol, b.Protocol);
     }
 };
 
@@ -154,10 +262,10 @@ protected:
     std::unique_ptr<typename K::Ctrl> ctrl;
     CIxoGroup group;
     CIxoPerson* person = nullptr;
-    std::list<CIxoCustomProtocol> protocols;
+    typename K::Protocols protocols;
 };
 
-using Kinds = ::testing::Types<AstrandKind, CustomKind, ManualKind, PWCKind>;
+using Kinds = ::testing::Types<AstrandKind, CustomKind, ManualKind, PWCKind, WHOKind, YMCAKind, RampKind>;
 TYPED_TEST_SUITE(TestTableTest, Kinds);
 
 TYPED_TEST(TestTableTest, InsertSetsIdCreatedAndSampleOrder) {
@@ -208,7 +316,7 @@ TYPED_TEST(TestTableTest, StoredValuesReadBack) {
     EXPECT_EQ(back.PersonWeight, 72);
     EXPECT_EQ(back.MaxHeartRate, 190);
     K::ExpectSameKind(back, test);
-    EXPECT_EQ(back.Recorded, K::kMiscCarriesRecorded ? 1 : 0);
+    EXPECT_EQ(back.Recorded, K::kStoresRecorded ? 1 : 0);
     EXPECT_EQ(back.Misc, K::kMiscCarriesRecorded ? 0 : K::kMisc);
     EXPECT_TRUE(back.BorgOn);
     EXPECT_TRUE(back.Data.empty());
@@ -266,16 +374,17 @@ TYPED_TEST(TestTableTest, ListingCountingAndIdentity) {
     EXPECT_TRUE(cache.empty());  // no tests, no entry
     EXPECT_EQ(this->ctrl->CountTests(), 0);
 
-    auto b = this->NewTest("B");
-    auto a = this->NewTest("A");
+    // Byte order of the stored text: capitals first.
+    auto b = this->NewTest("a1");
+    auto a = this->NewTest("Z1");
     b.SetCreated(45000.5);
     a.SetCreated(45001.5);
     ASSERT_TRUE(this->ctrl->InsertTest(b, true));
     ASSERT_TRUE(this->ctrl->InsertTest(a, true));
     auto loaded = this->LoadAll();
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(loaded.front().Name, "A");
-    EXPECT_EQ(loaded.back().Name, "B");
+    EXPECT_EQ(loaded.front().Name, "Z1");
+    EXPECT_EQ(loaded.back().Name, "a1");
     EXPECT_EQ(this->ctrl->CountTests(), 2);
 
     struct Case { const char* change; bool exists; };
@@ -295,6 +404,21 @@ TYPED_TEST(TestTableTest, ListingCountingAndIdentity) {
     ASSERT_TRUE(this->ctrl->Delete(a));
     EXPECT_EQ(this->ctrl->CountTests(), 1);
     EXPECT_FALSE(this->ctrl->TestExists(a, 7));
+}
+
+TYPED_TEST(TestTableTest, AReadOnlyFileRefusesTheInsertAndLeavesTheRecord) {
+    auto stored = this->NewTest("Stored");
+    ASSERT_TRUE(this->ctrl->InsertTest(stored, true));
+    ASSERT_EQ(this->t.Exec("PRAGMA query_only = 1"), SQLITE_OK);
+
+    auto test = this->NewTest();
+    test.SetData(SamplesOfSeconds({1, 2, 3}));
+    EXPECT_FALSE(this->ctrl->InsertTest(test, true));
+    EXPECT_EQ(this->t.prompts.Texts(), std::vector<std::string>{"attempt to write a readonly database"});
+    EXPECT_EQ(test.ID, -1);
+    EXPECT_EQ(test.Created, 0);
+    EXPECT_EQ(SecondsOf(test.Data), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(this->ctrl->CountTests(), 1);
 }
 
 // ---- custom-protocol tests ----
@@ -390,6 +514,50 @@ TEST_F(AstrandTableTest, TextsWrittenAsAnsiByAnotherProgramReadAsAnsi) {
     RawConnection other(t.Path());
     ASSERT_EQ(other.Exec("UPDATE TesvalR60AstrandTests SET Supervisor = CAST(X'52656EE9' AS TEXT)"), SQLITE_OK);
     EXPECT_EQ(LoadAll().front().Supervisor, "Ren\u00E9");
+}
+
+
+// ---- ramp tests ----
+
+class RampTableTest : public TestTableTest<RampKind> {};
+
+TEST_F(RampTableTest, TestsLinkToTheProtocolOfTheirProtocolId) {
+    CIxoRampProtocol unlisted;
+    unlisted.SetID(4);
+    struct Case { const char* name; CIxoRampProtocol* protocol; const char* storedId; CIxoRampProtocol* loaded; };
+    const Case cases[] = {
+        {"a", &protocols.back(), "3", &protocols.back()},
+        {"b", &unlisted, "4", nullptr},
+        {"c", nullptr, "NULL", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto test = NewTest(c.name);
+        test.SetProtocol(c.protocol);
+        ASSERT_TRUE(ctrl->InsertTest(test, true));
+        EXPECT_EQ(t.Text(Sql("SELECT quote(ProtocolID)", test.ID)), c.storedId);
+    }
+    auto loaded = LoadAll();
+    ASSERT_EQ(loaded.size(), 3u);
+    auto it = loaded.begin();
+    for (const auto& c : cases) EXPECT_EQ((it++)->Protocol, c.loaded) << c.name;
+}
+
+TEST_F(RampTableTest, UpdateRewritesOnlyTheMaximalHeartRate) {
+    auto test = NewTest();
+    ASSERT_TRUE(ctrl->InsertTest(test, true));
+    const std::string before = t.Text(Sql("SELECT quote(Name) || quote(Power1) || quote(Rate3) || quote(Misc)", test.ID));
+
+    auto changed = test;
+    changed.SetMaxHeartRate(185);
+    changed.SetName("Changed");
+    changed.SetPower1(10);
+    ASSERT_TRUE(ctrl->Update(changed));
+    EXPECT_EQ(t.Int(Sql("SELECT MaxHeartRate", test.ID)), 185);
+    EXPECT_EQ(t.Text(Sql("SELECT quote(Name) || quote(Power1) || quote(Rate3) || quote(Misc)", test.ID)), before);
+
+    changed.SetID(99);  // not stored: nothing to change
+    EXPECT_TRUE(ctrl->Update(changed));
+    EXPECT_EQ(ctrl->CountTests(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "data/BaseIxoDataManager.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/FormatSettings.h"
+
+namespace {
+
+// Without leading and trailing blanks and control characters.
+std::string_view Trimmed(std::string_view s) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+CBaseIxoDataManager::CBaseIxoDataManager() = default;
+
+CBaseIxoDataManager::CBaseIxoDataManager(CaIxoDatabase* database) : db_(database) {
+    BuildGroupAndPersonTables();
+    LoadGroupsAndPersons();
+}
+
+CBaseIxoDataManager::~CBaseIxoDataManager() {
+    groupCtrl_.reset();
+    personCtrl_.reset();
+    db_.reset();
+}
+
+void CBaseIxoDataManager::BuildGroupAndPersonTables() {
+    groupCtrl_ = std::make_unique<CGroupIxoDataCtrl>(db_.get());
+    personCtrl_ = std::make_unique<CPersonIxoDataCtrl>(db_.get());
+}
+
+void CBaseIxoDataManager::SetDatabase(CaIxoDatabase* database) {
+    ready_ = false;
+    ++loadGeneration_;
+    groupCtrl_.reset();
+    personCtrl_.reset();
+    if (database != db_.get()) db_.reset(database);
+    groups_.clear();
+    cursor_ = groups_.end();
+    BuildGroupAndPersonTables();
+    LoadGroupsAndPersons();
+    Init();
+    ready_ = true;
+    if (reloadListener_) reloadListener_();
+}
+
+bool CBaseIxoDataManager::LoadGroupsAndPersons() {
+    groupCtrl_->LoadGroups(groups_);
+    for (CIxoGroup& group : groups_) personCtrl_->LoadPersonsOfGroup(group);
+    return true;
+}
+
+CIxoGroup* CBaseIxoDataManager::FirstGroup() {
+    if (groups_.empty()) return nullptr;
+    cursor_ = groups_.begin();
+    return &*cursor_++;
+}
+
+CIxoGroup* CBaseIxoDataManager::NextGroup() {
+    if (cursor_ == groups_.end()) return nullptr;
+    return &*cursor_++;
+}
+
+CIxoGroup* CBaseIxoDataManager::AddGroup(CIxoGroup& group) {
+    if (!groupCtrl_->Insert(group)) return nullptr;
+    CIxoGroup& stored = groups_.emplace_back(group);
+    for (CIxoPerson& member : stored.Members) member.Group = &stored;
+    return &stored;
+}
+
+bool CBaseIxoDataManager::UpdateGroup(CIxoGroup* group) { return group && groupCtrl_->Update(*group); }
+
+bool CBaseIxoDataManager::RemoveGroup(CIxoGroup* group) {
+    if (!group) return false;
+    while (CIxoPerson* member = group->FirstPerson()) {
+        if (!RemovePerson(member)) return false;
+    }
+    if (!groupCtrl_->Delete(*group)) return false;
+    const int id = group->ID;  // `group` may be one of the erased elements
+    for (auto it = groups_.begin(); it != groups_.end();) {
+        if (it->ID != id) {
+            ++it;
+            continue;
+        }
+        const bool atCursor = it == cursor_;
+        it = groups_.erase(it);
+        if (atCursor) cursor_ = it;
+    }
+    return true;
+}
+
+CIxoPerson* CBaseIxoDataManager::AddPerson(CIxoPerson& person) {
+    if (!personCtrl_->Insert(person)) return nullptr;
+    CIxoGroup* group = person.Group ? FindLoadedGroup(person.Group->ID) : nullptr;
+    if (!group) return nullptr;
+    CIxoPerson* stored = group->AddPerson(person);
+    stored->Group = group;
+    return stored;
+}
+
+bool CBaseIxoDataManager::UpdatePerson(CIxoPerson* person) { return person && personCtrl_->Update(*person); }
+
+bool CBaseIxoDataManager::RemovePerson(CIxoPerson* person) {
+    if (!person) return false;
+    if (!DeleteTestsOfPerson(person)) return false;
+    if (!personCtrl_->Delete(*person)) return false;
+    if (person->Group) person->Group->RemovePerson(*person);
+    return true;
+}
+
+int CBaseIxoDataManager::GetPersonCount() {
+    int count = 0;
+    for (CIxoGroup* g = FirstGroup(); g; g = NextGroup()) count += static_cast<int>(g->Members.size());
+    return count;
+}
+
+int CBaseIxoDataManager::GetGroupCount() {
+    int count = 0;
+    for (CIxoGroup* g = FirstGroup(); g; g = NextGroup()) count += g->IsRecycleBin() ? 0 : 1;
+    return count;
+}
+
+bool CBaseIxoDataManager::FindEqualGroup(CIxoGroup& group) {
+    for (CIxoGroup* g = FirstGroup(); g; g = NextGroup()) {
+        if (g->Name == group.Name && g->ContactLastName == group.ContactLastName &&
+            g->ContactFirstName == group.ContactFirstName && g->ContactPhone == group.ContactPhone &&
+            g->ContactEmail == group.ContactEmail && g->AdditionalInfo == group.AdditionalInfo) {
+            group.ID = g->ID;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CBaseIxoDataManager::FindEqualPerson(CIxoPerson& person) {
+    if (!person.Group) return false;
+    const int groupId = person.Group->ID;
+    const std::string birthDay = Format::Date(person.DateOfBirth);
+    for (CIxoGroup* g = FirstGroup(); g; g = NextGroup()) {
+        if (g->ID != groupId) continue;
+        for (CIxoPerson* m = g->FirstPerson(); m; m = g->NextPerson()) {
+            if (Trimmed(m->LastName) == Trimmed(person.LastName) && Trimmed(m->FirstName) == Trimmed(person.FirstName) &&
+                m->Sex == person.Sex && Format::Date(m->DateOfBirth) == birthDay) {
+                person.ID = m->ID;
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+void CBaseIxoDataManager::LoadRecentPersons(int count, std::vector<std::unique_ptr<CIxoPerson>>& persons) {
+    personCtrl_->LoadRecentPersons(count, groups_, persons);
+}
+
+int CBaseIxoDataManager::BeginTransaction() { return Exec("BEGIN TRANSACTION"); }
+
+int CBaseIxoDataManager::EndTransaction() { return Exec("END TRANSACTION"); }
+
+int CBaseIxoDataManager::Exec(const char* sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db_->GetHandle(), sql, nullptr, nullptr, &error);
+    sqlite3_free(error);
+    return rc;
+}
+
+CIxoGroup* CBaseIxoDataManager::FindLoadedGroup(int id) {
+    auto it = std::find_if(groups_.begin(), groups_.end(), [id](const CIxoGroup& g) { return g.ID == id; });
+    return it == groups_.end() ? nullptr : &*it;
+}

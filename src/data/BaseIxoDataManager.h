@@ -1,0 +1,106 @@
+#pragma once
+// Owns the database object and every group with its persons, and is the only
+// way groups and persons are added, changed and removed. The derived manager
+// adds the tests and everything else.
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/GroupIxoDataCtrl.h"
+#include "data/IxoDatabase.h"
+#include "data/IxoGroup.h"
+#include "data/PersonIxoDataCtrl.h"
+
+class CBaseIxoDataManager {
+public:
+    // Progress reports of the old-database import.
+    using ImportStatusCallback = std::function<void(const std::string& text)>;
+    using ImportProgressCallback = std::function<void(int position, int maximum)>;
+
+    // No database: nothing may be called before SetDatabase.
+    CBaseIxoDataManager();
+    // Takes the opened database, builds the group and person tables and loads
+    // them. The derived constructor runs Init.
+    explicit CBaseIxoDataManager(CaIxoDatabase* database);
+    virtual ~CBaseIxoDataManager();
+    CBaseIxoDataManager(const CBaseIxoDataManager&) = delete;
+    CBaseIxoDataManager& operator=(const CBaseIxoDataManager&) = delete;
+
+    // False when the person's tests may not be deleted; nothing of the person is then removed.
+    virtual bool DeleteTestsOfPerson(CIxoPerson* person) = 0;
+    // Imports the tests, settings and protocols of the old persons, inside the import's transaction.
+    virtual int ImportTests(const std::string& oldFolder, std::list<CIxoGroup>& oldGroups,
+                            const ImportStatusCallback& status, const ImportProgressCallback& progress,
+                            int oldPersonCount) = 0;
+    // Builds the other tables on the current database and empties every cache.
+    virtual bool Init() = 0;
+    virtual int CountAllTests() = 0;
+
+    // Reloads everything from `database` (taken over; the one held before is
+    // deleted when another is given) and runs Init. Every group, person and
+    // cached record handed out before is gone afterwards: keep IDs across a
+    // reload, and resolve them again when the listener is called.
+    void SetDatabase(CaIxoDatabase* database);
+    CaIxoDatabase* GetDatabase() const { return db_.get(); }
+    bool IsReady() const { return ready_; }
+    // Changes with every SetDatabase.
+    int LoadGeneration() const { return loadGeneration_; }
+    // Called at the end of every SetDatabase.
+    void SetReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
+
+    // Groups by Name, a recycle bin created in this load last; members by LastName.
+    bool LoadGroupsAndPersons();
+
+    // The one group walk; GetPersonCount, GetGroupCount, FindEqualGroup and
+    // FindEqualPerson restart it.
+    CIxoGroup* FirstGroup();
+    CIxoGroup* NextGroup();
+
+    // Stores the group and lists a copy; null, listing nothing, when it was not stored.
+    CIxoGroup* AddGroup(CIxoGroup& group);
+    bool UpdateGroup(CIxoGroup* group);
+    // Removes every member first; stops at the first member that cannot be removed.
+    bool RemoveGroup(CIxoGroup* group);
+    // Stores the person and adds a copy to the loaded group with the ID of the
+    // person's group. Null when it was not stored, or when no such group is
+    // loaded (the row is stored then).
+    CIxoPerson* AddPerson(CIxoPerson& person);
+    bool UpdatePerson(CIxoPerson* person);
+    // Deletes the person's tests, then the row, then the member.
+    bool RemovePerson(CIxoPerson* person);
+
+    // Members of every group, the recycle bin included.
+    int GetPersonCount();
+    // Groups other than the recycle bin.
+    int GetGroupCount();
+    // An equal loaded group (every text but Created, exactly) gives its ID to `group`.
+    bool FindEqualGroup(CIxoGroup& group);
+    // An equal member of the loaded group with the ID of the person's group
+    // (trimmed names, Sex, birth day) gives its ID to `person`.
+    bool FindEqualPerson(CIxoPerson& person);
+    // The newest persons as new objects, each referring to its loaded group or to none.
+    void LoadRecentPersons(int count, std::vector<std::unique_ptr<CIxoPerson>>& persons);
+
+    // SQLite's result codes.
+    int BeginTransaction();
+    int EndTransaction();
+
+protected:
+    CIxoGroup* FindLoadedGroup(int id);
+
+    std::list<CIxoGroup> groups_;
+
+private:
+    void BuildGroupAndPersonTables();
+    int Exec(const char* sql);
+
+    std::list<CIxoGroup>::iterator cursor_ = groups_.end();
+    std::unique_ptr<CaIxoDatabase> db_;
+    std::unique_ptr<CGroupIxoDataCtrl> groupCtrl_;
+    std::unique_ptr<CPersonIxoDataCtrl> personCtrl_;
+    bool ready_ = false;
+    int loadGeneration_ = 0;
+    std::function<void()> reloadListener_;
+};

@@ -1,0 +1,77 @@
+#include "data/GroupIxoDataCtrl.h"
+
+#include <algorithm>
+
+#include "app/DateTime.h"
+
+namespace {
+const char kTable[] = "Groups";
+const char kRecycleBin[] = "[RecycleBin]";
+}  // namespace
+
+CGroupIxoDataCtrl::CGroupIxoDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+    CreateOrCount(kTable,
+                  "CREATE TABLE Groups ( ID integer primary key not null, Name varchar(50), ContactLastName "
+                  "varchar(50), ContactFirstName varchar(25), ContactPhone varchar(20), ContactEmail varchar(50), "
+                  "Created double, AdditionalInfo text );");
+}
+
+bool CGroupIxoDataCtrl::Insert(CIxoGroup& group) {
+    const double created = DateTime::Now();
+    auto bind = [&](CtrlStatement& st, int id) {
+        return st.Bind(id, group.Name, group.ContactLastName, group.ContactFirstName, group.ContactPhone,
+                       group.ContactEmail, created, group.AdditionalInfo);
+    };
+    int id = 0;
+    if (!InsertWithNextId("GROUPS",
+                          "INSERT INTO Groups (ID, Name, ContactLastName, ContactFirstName, ContactPhone, "
+                          "ContactEmail, Created, AdditionalInfo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                          bind, id))
+        return false;
+    group.ID = id;
+    group.Created = created;
+    return true;
+}
+
+bool CGroupIxoDataCtrl::Delete(CIxoGroup& group) {
+    CtrlStatement st(*db_, "DELETE FROM Groups WHERE ID = ?");
+    return st.Prepared() && st.Bind(group.ID) && st.Write();
+}
+
+bool CGroupIxoDataCtrl::Update(CIxoGroup& group) {
+    CtrlStatement st(*db_,
+                     "UPDATE Groups SET Name = ?, ContactLastName = ?, ContactFirstName = ?, ContactPhone = ?, "
+                     "ContactEmail = ?, AdditionalInfo = ?, Created = ? WHERE ID = ?");
+    return st.Prepared() &&
+           st.Bind(group.Name, group.ContactLastName, group.ContactFirstName, group.ContactPhone, group.ContactEmail,
+                   group.AdditionalInfo, group.Created, group.ID) &&
+           st.Write();
+}
+
+bool CGroupIxoDataCtrl::LoadGroups(std::list<CIxoGroup>& groups) {
+    CtrlStatement st(*db_, "Select * FROM GROUPS ORDER BY Name ASC");
+    if (!st.Prepared()) return false;
+    const auto firstLoaded = groups.size();
+    const bool readAll = st.ReadRows([&](const SqliteStatement& row) {
+        CIxoGroup& g = groups.emplace_back();
+        g.ID = row.ColumnInt(0);
+        g.Name = row.ColumnText(1);
+        g.ContactLastName = row.ColumnText(2);
+        g.ContactFirstName = row.ColumnText(3);
+        g.ContactPhone = row.ColumnText(4);
+        g.ContactEmail = row.ColumnText(5);
+        g.Created = row.ColumnDouble(6);
+        g.AdditionalInfo = row.ColumnText(7);
+    });
+    // A read that broke off may have missed the bin.
+    if (!readAll) return false;
+    const bool hasBin = std::any_of(std::next(groups.begin(), static_cast<long>(firstLoaded)), groups.end(),
+                                    [](const CIxoGroup& g) { return g.IsRecycleBin(); });
+    if (!hasBin) {
+        CIxoGroup bin;
+        bin.Name = bin.ContactLastName = bin.ContactFirstName = kRecycleBin;
+        // A bin that could not be stored is not shown: persons moved into it would be lost.
+        if (Insert(bin)) groups.push_back(bin);
+    }
+    return true;
+}

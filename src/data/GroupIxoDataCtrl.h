@@ -1,0 +1,23 @@
+#pragma once
+#include <list>
+
+#include "data/IxoDataCtrl.h"
+#include "data/IxoGroup.h"
+
+// The table of groups. A file always has a recycle bin: a group whose two
+// contact names are "[RecycleBin]".
+class CGroupIxoDataCtrl : public CaIxoDataCtrl<CIxoGroup> {
+public:
+    explicit CGroupIxoDataCtrl(CaIxoDatabase* db);
+
+    // Stores the group under the next free ID, created now; on success the
+    // record takes that ID and time.
+    bool Insert(CIxoGroup& group) override;
+    bool Delete(CIxoGroup& group) override;
+    // Writes every column but ID, Created included.
+    bool Update(CIxoGroup& group) override;
+
+    // Appends every stored group, ordered by Name. When none of them is a
+    // recycle bin, one is stored and appended last.
+    bool LoadGroups(std::list<CIxoGroup>& groups);
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "data/IxoDataCtrl.h"
+#include "data/IxoTestSettings.h"
+
+// The test settings of each person, keyed by the person's ID; its changes are never counted.
+class CIxoTestSettingsDataCtrl : public CaIxoDataCtrl<CIxoTestSettings> {
+public:
+    explicit CIxoTestSettingsDataCtrl(CaIxoDatabase* db);
+
+    // False for a person who has a row already; that row stays as it was.
+    bool Insert(CIxoTestSettings& settings) override;
+    bool Delete(CIxoTestSettings& settings) override;
+    // Writes nothing for a person without a row.
+    bool Update(CIxoTestSettings& settings) override;
+
+    // True when the person has a row; otherwise the record keeps its values.
+    bool LoadSettingsOfPerson(CIxoTestSettings& settings);
+    // Equal person, RPM and SeatHeight.
+    bool TestSettingsExist(const CIxoTestSettings& settings);
+    // Adds a column that an older table lacks; its old rows read 0.
+    bool AddColumn(const std::string& table, const std::string& column, const std::string& type);
+};

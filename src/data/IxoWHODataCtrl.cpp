@@ -1,0 +1,37 @@
+#include "data/IxoWHODataCtrl.h"
+
+#include "data/ThreeStageColumns.h"
+
+namespace {
+constexpr TestTableTexts kTexts{
+    "TesvalR60WHOTests",
+    "CREATE TABLE TesvalR60WHOTests ( ID integer primary key not null, PersonID integer, Created double, Name "
+    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, Power1 "
+    "integer, Power2 integer, Power3 integer, Rate1 integer, Rate2 integer, Rate3 integer, Misc integer, BorgOn "
+    "boolean, BorgScale blob, Data blob );",
+    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Power1, Power2, "
+    "Power3, Rate1, Rate2, Rate3, Misc, BorgOn FROM TesvalR60WHOTests WHERE PersonID = ? ORDER BY Name ASC",
+    "Select BorgScale, Data FROM TesvalR60WHOTests WHERE ID = ?",
+    "INSERT INTO TesvalR60WHOTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
+    "MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, Rate3, Misc, BorgOn, BorgScale, Data) VALUES (?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    "SELECT COUNT(*) as 'Amount' FROM TesvalR60WHOTests",
+    "DELETE FROM TesvalR60WHOTests WHERE ID = ?",
+    "Select * FROM TesvalR60WHOTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    false,
+};
+}  // namespace
+
+CIxoWHODataCtrl::CIxoWHODataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
+
+bool CIxoWHODataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoWHO>& cache) {
+    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoWHO& test) {
+        ThreeStageColumns::Read(row, test);
+        test.Recorded = row.ColumnInt(14);
+    });
+}
+
+void CIxoWHODataCtrl::AddKindColumns(RowBinder& row, const CIxoWHO& test) {
+    ThreeStageColumns::Add(row, test);
+    row.Add(test.Recorded);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "data/IxoTestDataCtrl.h"
+
+// The table of YMCA tests. Its Misc column carries the recorded flag; the
+// workloads are stored as whole numbers, and the first stage's is not stored.
+class CIxoYMCADataCtrl : public CaIxoTestDataCtrl<CIxoYMCA> {
+public:
+    explicit CIxoYMCADataCtrl(CaIxoDatabase* db);
+
+    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoYMCA>& cache);
+
+protected:
+    void AddKindColumns(RowBinder& row, const CIxoYMCA& test) override;
+};

@@ -1,0 +1,109 @@
+#include "data/PersonIxoDataCtrl.h"
+
+#include <optional>
+
+#include "app/DateTime.h"
+
+namespace {
+
+const char kTable[] = "Persons";
+
+// Every column but GroupID (9), which the callers resolve.
+void ReadPerson(const SqliteStatement& row, CIxoPerson& p) {
+    p.ID = row.ColumnInt(0);
+    p.LastName = row.ColumnText(1);
+    p.FirstName = row.ColumnText(2);
+    p.StreetAddress = row.ColumnText(3);
+    p.PostCode = row.ColumnText(4);
+    p.Town = row.ColumnText(5);
+    p.Country = row.ColumnText(6);
+    p.Phone = row.ColumnText(7);
+    p.EMail = row.ColumnText(8);
+    p.Sex = row.ColumnText(10);
+    p.DateOfBirth = row.ColumnDouble(11);
+    p.Height = row.ColumnInt(12);
+    p.Weight = row.ColumnInt(13);
+    p.Created = row.ColumnDouble(14);
+    p.AdditionalInfo = row.ColumnText(15);
+}
+
+std::optional<int32_t> GroupIdOf(const CIxoPerson& p) {
+    return p.Group ? std::optional<int32_t>(p.Group->ID) : std::nullopt;
+}
+
+}  // namespace
+
+CPersonIxoDataCtrl::CPersonIxoDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+    CreateOrCount(kTable,
+                  "CREATE TABLE Persons ( ID integer primary key not null, LastName varchar(75), FirstName "
+                  "varchar(50), StreetAddress varchar(50), PostCode varchar(50), Town varchar(50), Country "
+                  "varchar(50), Phone varchar(50), EMail varchar(50), GroupID integer, Sex varchar(1), DateOfBirth "
+                  "double, Height integer, Weight integer, Created double, AdditionalInfo text);");
+}
+
+bool CPersonIxoDataCtrl::Insert(CIxoPerson& person) {
+    const double created = DateTime::Now();
+    auto bind = [&](CtrlStatement& st, int id) {
+        return st.Bind(id, person.LastName, person.FirstName, person.StreetAddress, person.PostCode, person.Town,
+                       person.Country, person.Phone, person.EMail, GroupIdOf(person), person.Sex, person.DateOfBirth,
+                       person.Height, person.Weight, person.AdditionalInfo, created);
+    };
+    int id = 0;
+    if (!InsertWithNextId("PERSONS",
+                          "INSERT INTO Persons (ID, LastName, FirstName, StreetAddress, PostCode, Town, Country, "
+                          "Phone, Email, GroupID, Sex, DateOfBirth, Height, Weight, AdditionalInfo, Created) VALUES "
+                          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          bind, id))
+        return false;
+    person.ID = id;
+    person.Created = created;
+    return true;
+}
+
+bool CPersonIxoDataCtrl::Delete(CIxoPerson& person) {
+    CtrlStatement st(*db_, "DELETE FROM Persons WHERE ID = ?");
+    return st.Prepared() && st.Bind(person.ID) && st.Write();
+}
+
+bool CPersonIxoDataCtrl::Update(CIxoPerson& person) {
+    CtrlStatement st(*db_,
+                     "UPDATE Persons SET LastName = ?, FirstName = ?, StreetAddress = ?, PostCode = ?, Town = ?, "
+                     "Country = ?, Phone = ?, Email = ?, GroupID = ?, Sex = ?, DateOfBirth = ?, Height = ?, Weight = "
+                     "?, AdditionalInfo = ? WHERE ID = ?");
+    return st.Prepared() &&
+           st.Bind(person.LastName, person.FirstName, person.StreetAddress, person.PostCode, person.Town,
+                   person.Country, person.Phone, person.EMail, GroupIdOf(person), person.Sex, person.DateOfBirth,
+                   person.Height, person.Weight, person.AdditionalInfo, person.ID) &&
+           st.Write();
+}
+
+bool CPersonIxoDataCtrl::LoadPersonsOfGroup(CIxoGroup& group) {
+    CtrlStatement st(*db_, "SELECT * FROM PERSONS WHERE (GroupID = ?) ORDER BY LastName ASC");
+    if (!st.Prepared() || !st.Bind(group.ID)) return false;
+    return st.ReadRows([&](const SqliteStatement& row) {
+        CIxoPerson p(&group);
+        ReadPerson(row, p);
+        group.AddPerson(p);
+    });
+}
+
+void CPersonIxoDataCtrl::LoadRecentPersons(int count, std::list<CIxoGroup>& groups,
+                                           std::vector<std::unique_ptr<CIxoPerson>>& persons) {
+    CtrlStatement st(*db_, "SELECT * FROM Persons ORDER BY Created DESC LIMIT ?;");
+    if (!st.Prepared() || !st.Bind(static_cast<int32_t>(count))) return;
+    st.ReadRows([&](const SqliteStatement& row) {
+        CIxoGroup* group = nullptr;
+        if (!row.ColumnIsNull(9)) {
+            const int groupId = row.ColumnInt(9);
+            for (CIxoGroup& g : groups) {
+                if (g.ID == groupId) {
+                    group = &g;
+                    break;
+                }
+            }
+        }
+        auto p = std::make_unique<CIxoPerson>(group);
+        ReadPerson(row, *p);
+        persons.push_back(std::move(p));
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "data/IxoDataCtrl.h"
+#include "data/IxoGroup.h"
+#include "data/IxoPerson.h"
+
+// The table of persons. A row names its group by GroupID.
+class CPersonIxoDataCtrl : public CaIxoDataCtrl<CIxoPerson> {
+public:
+    explicit CPersonIxoDataCtrl(CaIxoDatabase* db);
+
+    // Stores the person under the next free ID, created now; on success the
+    // record takes that ID and time.
+    bool Insert(CIxoPerson& person) override;
+    bool Delete(CIxoPerson& person) override;
+    // Writes every column but ID and Created; GroupID from the person's group.
+    bool Update(CIxoPerson& person) override;
+
+    // Appends the group's persons, ordered by LastName, as members of `group`.
+    bool LoadPersonsOfGroup(CIxoGroup& group);
+    // Appends at most `count` persons, newest first, as new objects; each
+    // refers to the first of `groups` with its GroupID, or to no group.
+    void LoadRecentPersons(int count, std::list<CIxoGroup>& groups, std::vector<std::unique_ptr<CIxoPerson>>& persons);
+};

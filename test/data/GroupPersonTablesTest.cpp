@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/DateTime.h"
+#include "data/GroupIxoDataCtrl.h"
+#include "data/PersonIxoDataCtrl.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+class GroupPersonTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        group.SetName("Club");
+        ASSERT_TRUE(groups.Insert(group));
+    }
+    CIxoPerson NewPerson(const std::string& last) {
+        CIxoPerson p(&group);
+        p.SetLastName(last);
+        p.SetFirstName("Eva");
+        p.SetPhone("+46 8 123");
+        p.SetSex("F");
+        p.SetDateOfBirth(DateTime::EncodeDate(1970, 6, 15));
+        p.SetHeight(168);
+        p.SetWeight(61500);
+        return p;
+    }
+    std::string Sql(const std::string& sql, int id) { return sql + " WHERE ID = " + std::to_string(id); }
+
+    TestDatabase t;
+    CGroupIxoDataCtrl groups{&t.db};
+    CPersonIxoDataCtrl persons{&t.db};
+    CIxoGroup group;
+};
+
+TEST_F(GroupPersonTablesTest, TextsOfAnotherProgramReadAsWindows1252) {
+    RawConnection peer(t.Path());
+    struct Case { const char* bytes; const char* text; };
+    const Case cases[] = {{"4DE472", "M\u00E4r"}, {"78B079", "x\u00B0y"}, {"A335", "\u00A3" "5"}, {"4DC3A472", "M\u00E4r"}};
+    int id = 10;
+    for (const auto& c : cases) {
+        const std::string text = std::string("CAST(X'") + c.bytes + "' AS TEXT)";
+        ASSERT_EQ(peer.Exec("INSERT INTO Persons (ID, LastName, Phone, GroupID) VALUES (" + std::to_string(id++) + ", " +
+                            text + ", " + text + ", " + std::to_string(group.ID) + ")"),
+                  SQLITE_OK);
+    }
+    ASSERT_EQ(peer.Exec("UPDATE Groups SET ContactPhone = CAST(X'A335' AS TEXT)"), SQLITE_OK);
+
+    ASSERT_TRUE(persons.LoadPersonsOfGroup(group));
+    ASSERT_EQ(group.Members.size(), 4u);
+    for (const auto& c : cases) {
+        auto it = std::find_if(group.Members.begin(), group.Members.end(),
+                               [&](const CIxoPerson& p) { return p.LastName == c.text; });
+        ASSERT_NE(it, group.Members.end()) << c.bytes;
+        EXPECT_EQ(it->Phone, c.text);
+        EXPECT_EQ(it->Group, &group);
+    }
+    std::list<CIxoGroup> loaded;
+    ASSERT_TRUE(groups.LoadGroups(loaded));
+    EXPECT_EQ(loaded.front().ContactPhone, "\u00A3" "5");
+}
+
+TEST_F(GroupPersonTablesTest, PersonsRoundTripThroughInsertAndUpdate) {
+    CIxoPerson p = NewPerson("Lund");
+    p.SetAdditionalInfo("\u00C5 \u20AC");
+    p.SetCreated(1);  // the insert stamps its own time
+    ASSERT_TRUE(persons.Insert(p));
+    EXPECT_EQ(p.ID, 1);
+    EXPECT_LT(std::fabs(p.Created - DateTime::Now()), 5.0 / 86400);
+    const double created = p.Created;
+
+    p.SetAdditionalInfo("\u00C5 \u20AC \u00E5");
+    p.SetTown("G\u00E4vle");
+    CIxoGroup moved;
+    moved.SetID(77);
+    p.SetGroup(&moved);
+    p.SetCreated(2);
+    ASSERT_TRUE(persons.Update(p));
+    EXPECT_EQ(t.Int(Sql("SELECT GroupID FROM Persons", p.ID)), 77);
+
+    moved.Members.clear();
+    ASSERT_TRUE(persons.LoadPersonsOfGroup(moved));
+    ASSERT_EQ(moved.Members.size(), 1u);
+    const CIxoPerson& back = moved.Members.front();
+    EXPECT_EQ(back.AdditionalInfo, "\u00C5 \u20AC \u00E5");
+    EXPECT_EQ(back.Town, "G\u00E4vle");
+    EXPECT_EQ(back.LastName, "Lund");
+    EXPECT_EQ(back.Phone, "+46 8 123");
+    EXPECT_EQ(back.Sex, "F");
+    EXPECT_EQ(back.DateOfBirth, p.DateOfBirth);
+    EXPECT_EQ(back.Height, 168);
+    EXPECT_EQ(back.Weight, 61500);
+    EXPECT_EQ(back.Created, created);  // Update leaves Created
+
+    ASSERT_TRUE(persons.Delete(p));
+    EXPECT_EQ(t.Int("SELECT COUNT(*) FROM Persons"), 0);
+}
+
+TEST_F(GroupPersonTablesTest, AGroupUpdateWritesCreated) {
+    group.SetCreated(40000.5);
+    group.SetContactEmail("club@example.org");
+    ASSERT_TRUE(groups.Update(group));
+    std::list<CIxoGroup> loaded;
+    ASSERT_TRUE(groups.LoadGroups(loaded));
+    EXPECT_EQ(loaded.front().Created, 40000.5);
+    EXPECT_EQ(loaded.front().ContactEmail, "club@example.org");
+}
+
+TEST_F(GroupPersonTablesTest, RecentPersonsNewestFirstWithTheirLoadedGroup) {
+    for (const char* last : {"A", "B", "C"}) {
+        CIxoPerson p = NewPerson(last);
+        ASSERT_TRUE(persons.Insert(p));
+    }
+    // Created decides the order, not the ID; C names a group that is not loaded.
+    t.Exec("UPDATE Persons SET Created = 100 + ID");
+    t.Exec("UPDATE Persons SET Created = 500 WHERE LastName = 'A'");
+    t.Exec("UPDATE Persons SET GroupID = 99 WHERE LastName = 'C'");
+    std::list<CIxoGroup> loaded;
+    ASSERT_TRUE(groups.LoadGroups(loaded));
+
+    struct Case { int count; std::vector<std::string> names; };
+    for (const Case& c : {Case{0, {}}, Case{2, {"A", "C"}}, Case{10, {"A", "C", "B"}}}) {
+        std::vector<std::unique_ptr<CIxoPerson>> recent;
+        persons.LoadRecentPersons(c.count, loaded, recent);
+        std::vector<std::string> names;
+        for (const auto& p : recent) names.push_back(p->LastName);
+        EXPECT_EQ(names, c.names) << c.count;
+        for (const auto& p : recent) EXPECT_EQ(p->Group, p->LastName == "C" ? nullptr : &loaded.front());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+#include <set>
+#include <string>
+
+#include "data/BaseIxoDataManager.h"
+#include "data/IxoDatabase_BDE.h"
+#include "support/RecordingPrompts.h"
+
+// The base data manager with the derived part reduced to what its tests need:
+// the tests of the persons listed in `refusing` may not be deleted.
+class FakeDataManager : public CBaseIxoDataManager {
+public:
+    using CBaseIxoDataManager::CBaseIxoDataManager;
+
+    bool DeleteTestsOfPerson(CIxoPerson* person) override {
+        deletedTestsOf.push_back(person->ID);
+        return refusing.count(person->ID) == 0;
+    }
+    int ImportTests(const std::string&, std::list<CIxoGroup>&, const ImportStatusCallback&,
+                    const ImportProgressCallback&, int) override {
+        return 0;
+    }
+    bool Init() override {
+        ++initCalls;
+        return true;
+    }
+    int CountAllTests() override { return 0; }
+
+    std::set<int> refusing;
+    std::vector<int> deletedTestsOf;
+    int initCalls = 0;
+};
+
+// A database object on `path` for a manager to take over.
+inline CIxoDatabase_BDE* OpenDatabase(const std::string& path, UserPrompts& prompts) {
+    auto* db = new CIxoDatabase_BDE("Ixo Database v.3.0", prompts);
+    db->Open(path);
+    return db;
+}
