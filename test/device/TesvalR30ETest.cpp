@@ -138,21 +138,25 @@ TEST(TesvalR30E, ConstructionByConnectionAndMode) {
 }
 
 TEST(TesvalR30E, DeletionDropsQueuedCommandsAndStopsBeforeThePortCloses) {
-    PolledBike polled;
-    ASSERT_NE(polled.bike, nullptr);
-    auto& sim = polled.port.sim;
-    ASSERT_TRUE(sim.WaitForReceived(kReading, 10s));
-    for (unsigned watts = 201; watts <= 205; ++watts) polled.bike->SetPower(watts);
-    polled.bike.reset();
+    SimulatedPort port;
+    // Long turns, so that the deletion surely comes while the commands wait in the queue.
+    LinkTiming slow = FastLinkTiming();
+    slow.readConstant = 300ms;
+    ScopedLinkTiming timing(slow);
+    auto bike = TesvalFactory::Instance().GetBike(true, port.name);
+    ASSERT_NE(bike, nullptr);
+    ASSERT_TRUE(port.sim.WaitForReceived(kReading, 10s));
+    for (unsigned watts = 201; watts <= 205; ++watts) bike->SetPower(watts);
+    bike.reset();
 
     // At most the command of the turn under way went out.
-    const std::string wire = sim.ReceivedBytes();
-    EXPECT_EQ(wire.find("power 202\r"), std::string::npos);
-    EXPECT_EQ(wire.find("power 205\r"), std::string::npos);
-    std::this_thread::sleep_for(3 * FastLinkTiming().readConstant);
-    EXPECT_EQ(sim.ReceivedBytes(), wire);  // nothing after the thread ended
+    const std::string wire = port.sim.ReceivedBytes();
+    for (unsigned watts = 202; watts <= 205; ++watts)
+        EXPECT_EQ(wire.find("power " + std::to_string(watts) + "\r"), std::string::npos) << watts;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(port.sim.ReceivedBytes(), wire);  // nothing after the thread ended
     ComPortConnection again;
-    EXPECT_TRUE(again.OpenCom(polled.port.name));
+    EXPECT_TRUE(again.OpenCom(port.name));
 }
 
 TEST(TesvalR30E, AVanishedErgometerKeepsTheLastReadingsWithoutSpinning) {

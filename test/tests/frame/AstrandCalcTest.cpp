@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/IxoHrFactorDataCtrl.h"
 #include "support/RecordingPrompts.h"
+#include "support/TestDatabase.h"
 #include "support/TempDir.h"
 #include "tests/frame/AstrandCalc.h"
 #include "tests/frame/Float32LittleEndian.h"
@@ -83,6 +85,17 @@ TEST_F(AstrandCalcTest, FactorFromTheTableIsUsedAsItIs) {
     EXPECT_DOUBLE_EQ(Calculate("M", 150, 450, 120, table), 0.63 * 19.0f);
     EXPECT_EQ(askedFor, 150);
     EXPECT_DOUBLE_EQ(factor, 0.63);
+}
+
+TEST_F(AstrandCalcTest, FactorComesFromTheBuiltInTable) {
+    TestDatabase t;
+    CIxoHrFactorDataCtrl table(&t.db);
+    auto lookup = [&](int& maxHr, int& age, double& f) { return table.Lookup(maxHr, age, f); };
+    struct Case { int maxHr; double factor; };
+    for (const auto& c : {Case{150, 0.63}, Case{195, 1.0}, Case{221, 1.13}, Case{140, 0.58}, Case{222, 1.13}}) {
+        Calculate("M", c.maxHr, 450, 120, lookup);
+        EXPECT_DOUBLE_EQ(factor, c.factor) << c.maxHr;
+    }
 }
 
 TEST_F(AstrandCalcTest, FailedFactorQueryGivesZero) {

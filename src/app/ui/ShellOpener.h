@@ -1,0 +1,16 @@
+#pragma once
+// Opens a file with the desktop's associated program. The result keeps the
+// meaning of the platform shell's answer that the commands test for:
+// kFileNotFound for a missing file, anything else counts as started.
+#include <string>
+
+class ShellOpener {
+public:
+    static constexpr int kFileNotFound = 2;
+    static constexpr int kStarted = 42;
+    static constexpr int kNoAssociation = 31;
+
+    virtual ~ShellOpener() = default;
+    // `path` is UTF-8.
+    virtual int Open(const std::string& path);
+};

@@ -1,0 +1,66 @@
+#pragma once
+// How the main window opens the windows that other parts of the program
+// provide. Each window is one entry that takes the owner and the context and
+// returns the modal result (QDialog::Accepted or Rejected). Until a window is
+// registered its entry shows a stand-in; tests register recording fakes.
+#include <array>
+#include <functional>
+#include <string>
+
+class CIxoPerson;
+class CIxoRampProtocol;
+class QWidget;
+
+enum class AppWindow {
+    AstrandTest,
+    WhoTest,
+    YmcaTest,
+    CustomProtocolList,  // runs a custom protocol test itself
+    ManualTest,
+    PwcTest,
+    IncrementalProtocolList,  // context.showRun; on OK context.protocol is the chosen one
+    IncrementalTest,          // runs context.protocol
+    AddTest,
+    R20AstrandTest,
+    R20WhoTest,
+    R20YmcaTest,
+    R40Test,
+    // Protocol selection, the person's anaerobic settings and the run window;
+    // Accepted when a protocol was chosen.
+    AnaerobicTest,
+    // Runs the multi-ergometer set-up; Accepted when the test started (its
+    // windows then own the controller). May throw.
+    MultiErgometer,
+    Calibration,
+    Terminal,
+    CommandType,  // reads the command type first; shown only when an ergometer answered
+    Settings,
+    PrinterSettings,  // applies the chosen printer itself
+    About,
+    SettingsDirectory,  // on OK context.directory is the settings root, ending with '/'
+    Welcome,            // not modal
+    OldDatabaseImport,
+};
+inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::OldDatabaseImport) + 1;
+
+struct WindowContext {
+    QWidget* owner = nullptr;
+    CIxoPerson* person = nullptr;
+    const CIxoRampProtocol* protocol = nullptr;
+    bool showRun = true;
+    std::string directory;
+};
+
+class WindowFactory {
+public:
+    using Entry = std::function<int(WindowContext&)>;
+
+    // Every entry starts as its stand-in.
+    WindowFactory();
+
+    void Register(AppWindow window, Entry entry);
+    int Run(AppWindow window, WindowContext& context) const;
+
+private:
+    std::array<Entry, kAppWindowCount> entries_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Looks for ergometers while the program is idle: pass after pass, every
+// serial port is probed with the model detection, and the ports where an
+// ergometer answered are published with its identity, protocol version and
+// servo state. The owner stops the search before anything else opens a port.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "device/DeviceSearch.h"
+
+class SerialPortLister;
+class TesvalInterface;
+
+class AdvancedComSearchThread : public DeviceSearch {
+public:
+    // The interface of the ergometer on the port, or null when none answers.
+    using Probe = std::function<std::unique_ptr<TesvalInterface>(const std::string& portName)>;
+
+    // Starts at once, over the program's port registry and model detection.
+    AdvancedComSearchThread();
+    AdvancedComSearchThread(SerialPortLister& lister, Probe probe,
+                            std::chrono::milliseconds pauseBetweenPasses = std::chrono::milliseconds(1));
+    ~AdvancedComSearchThread() override;
+    AdvancedComSearchThread(const AdvancedComSearchThread&) = delete;
+    AdvancedComSearchThread& operator=(const AdvancedComSearchThread&) = delete;
+
+    // Empty until the first pass has ended.
+    DeviceSearchResult GetResults() const override;
+    // The search ends after the probe in progress; the ports probed in this
+    // pass so far are published.
+    void Terminate() override;
+    void WaitFor() override;
+
+    // The "COMn" names of the ports present, in the lister's order.
+    static std::vector<std::string> ListSerialPorts(SerialPortLister& lister);
+
+private:
+    void Execute();
+    // False when a probe failed: the search then ends, keeping the last published pass.
+    bool RunPass();
+
+    SerialPortLister& lister_;
+    Probe probe_;
+    std::chrono::milliseconds pause_;
+    std::atomic<bool> terminated_{false};
+    mutable std::mutex resultsMutex_;
+    DeviceSearchResult results_;
+    std::thread thread_;
+};

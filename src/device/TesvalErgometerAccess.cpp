@@ -1,0 +1,11 @@
+#include "device/TesvalErgometerAccess.h"
+
+#include "device/AdvancedComSearchThread.h"
+#include "device/TesvalFactory.h"
+
+bool TesvalErgometerAccess::ErgometerAnswers(const std::string& portName) {
+    // Deleting the ergometer object at once stops its polling and closes the port.
+    return TesvalFactory::Instance().GetBike(true, portName) != nullptr;
+}
+
+std::unique_ptr<DeviceSearch> TesvalErgometerAccess::StartSearch() { return std::make_unique<AdvancedComSearchThread>(); }

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "app/Paths.h"
+#include "app/TextCtrl.h"
+#include "app/ui/QtUserPrompts.h"
+#include "app/ui/ShellOpener.h"
+#include "app/ui/WindowFactory.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Notes the thread every box was shown on.
+class ThreadNotingUi : public ScriptedUiServices {
+public:
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        threads.push_back(QThread::currentThread());
+        ScriptedUiServices::ShowMessage(text, caption);
+    }
+    bool AskOkCancel(const std::string& text, const std::string& caption) override {
+        threads.push_back(QThread::currentThread());
+        return ScriptedUiServices::AskOkCancel(text, caption);
+    }
+    std::vector<QThread*> threads;
+};
+
+template <class Work>
+void RunOnWorkerWhileGuiServes(Work work) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+}
+
+}  // namespace
+
+TEST(QtUserPrompts, BoxesFromAnyThreadAreShownOnTheGuiThread) {
+    ThreadNotingUi ui;
+    ui.okCancelAnswers = {true};
+    QtUserPrompts prompts(ui);
+    bool answer = false;
+
+    RunOnWorkerWhileGuiServes([&] {
+        prompts.ShowMessage("from the worker");
+        prompts.ShowMessage("with caption", "Own caption");
+        answer = prompts.AskOkCancel("Go on?", "Question");
+    });
+    prompts.ShowMessage("from the GUI thread");
+
+    EXPECT_TRUE(answer);
+    ASSERT_EQ(ui.boxes.size(), 4u);
+    EXPECT_EQ(ui.boxes[0].caption, UiServices::kApplicationTitle);
+    EXPECT_EQ(ui.boxes[1].caption, "Own caption");
+    EXPECT_EQ(ui.boxes[2].kind, ScriptedUiServices::Kind::OkCancel);
+    EXPECT_EQ(ui.boxes[3].text, "from the GUI thread");
+    for (QThread* t : ui.threads) EXPECT_EQ(t, qApp->thread());
+}
+
+TEST(ShellOpener, AMissingFileIsTheShellsFileNotFound) {
+    TempDir dir;
+    ShellOpener shell;
+    EXPECT_EQ(shell.Open(dir.File("Tesval Manual.pdf")), ShellOpener::kFileNotFound);
+    // A folder is not a file to open either.
+    EXPECT_EQ(shell.Open(dir.path()), ShellOpener::kFileNotFound);
+}
+
+TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    WindowFactory windows;
+    WindowContext context;
+
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        shownText = modal->findChild<QLabel*>()->text();
+        static_cast<QDialog*>(modal)->accept();
+    });
+    EXPECT_EQ(windows.Run(AppWindow::AstrandTest, context), QDialog::Accepted);
+    EXPECT_EQ(shownText.toStdString(), TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet"));
+
+    int runs = 0;
+    windows.Register(AppWindow::AstrandTest, [&](WindowContext& c) {
+        ++runs;
+        return c.person ? QDialog::Accepted : QDialog::Rejected;
+    });
+    EXPECT_EQ(windows.Run(AppWindow::AstrandTest, context), QDialog::Rejected);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(WindowFactory, SettingsDirectoryStandInCreatesTheFoldersInTheSettingsRoot) {
+    TempDir dir;
+    const std::string root = dir.File("docs/Tesval/");
+    ScopedEnv env("TESVAL_SETTINGS_ROOT", root);
+    WindowFactory windows;
+    WindowContext context;
+
+    EXPECT_EQ(windows.Run(AppWindow::SettingsDirectory, context), QDialog::Accepted);
+    EXPECT_EQ(context.directory, root);
+    EXPECT_TRUE(Paths::IsDirectory(root + "Tesval Test Software"));
+    EXPECT_TRUE(Paths::IsDirectory(root + "IxoDB30"));
+    // Running it again on existing folders changes nothing and answers the same.
+    context.directory.clear();
+    EXPECT_EQ(windows.Run(AppWindow::SettingsDirectory, context), QDialog::Accepted);
+    EXPECT_EQ(context.directory, root);
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <set>
+
+#include "device/AdvancedComSearchThread.h"
+#include "device/PortRegistry.h"
+#include "device/TesvalInterface.h"
+#include "support/SimulatedPort.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class FixedPorts : public SerialPortLister {
+public:
+    explicit FixedPorts(std::vector<std::string> names) : names_(std::move(names)) {}
+    std::vector<SerialPortInfo> List() override {
+        std::vector<SerialPortInfo> ports;
+        for (const auto& n : names_) ports.push_back({PortRegistry::PortNumber(n), n, "/dev/null", ""});
+        return ports;
+    }
+
+private:
+    std::vector<std::string> names_;
+};
+
+// An ergometer that answers from memory; its connection is never opened.
+class FakeErgometer : public TesvalInterface {
+public:
+    FakeErgometer(std::string id, int version, bool servoOff)
+        : TesvalInterface(std::make_unique<ComPortConnection>()), id_(std::move(id)), version_(version),
+          servoOff_(servoOff) {}
+    std::string GetId() override { return id_; }
+    int GetVersion() override { return version_; }
+    bool IsServoOff() override { return servoOff_; }
+    int GetForce() override { return 0; }
+    int GetPedal() override { return 0; }
+    int GetPower() override { return 0; }
+    int GetPulse() override { return 0; }
+    void ReadValues(int&, int&, int&, int&) override {}
+
+private:
+    std::string id_;
+    int version_;
+    bool servoOff_;
+};
+
+DeviceSearchResult FirstNonEmptyResult(const DeviceSearch& search) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    DeviceSearchResult r = search.GetResults();
+    while (r.ports.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+        r = search.GetResults();
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(AdvancedComSearchThread, PublishesTheErgometersFoundInPortOrder) {
+    FixedPorts ports({"COM1", "COM3", "COM5"});
+    AdvancedComSearchThread search(ports, [](const std::string& port) -> std::unique_ptr<TesvalInterface> {
+        if (port == "COM3") return std::make_unique<FakeErgometer>("R60E 1V11R2", 11, false);
+        if (port == "COM5") return std::make_unique<FakeErgometer>("\xC5R20\r\nx", 3, true);
+        return nullptr;
+    });
+
+    const DeviceSearchResult r = FirstNonEmptyResult(search);
+    EXPECT_EQ(r.ports, (std::vector<std::string>{"COM3", "COM5"}));
+    // The reply is Windows-1252; results are UTF-8.
+    EXPECT_EQ(r.ids, (std::vector<std::string>{"R60E 1V11R2", "\xC3\x85R20\r\nx"}));
+    EXPECT_EQ(r.versions, (std::vector<int>{11, 3}));
+    EXPECT_EQ(r.servoOff, (std::vector<bool>{false, true}));
+}
+
+TEST(AdvancedComSearchThread, AReaderAlwaysGetsTheFourListsOfOnePass) {
+    FixedPorts ports({"COM1", "COM2", "COM3"});
+    std::atomic<int> calls{0};
+    // Every other pass finds one ergometer instead of three.
+    AdvancedComSearchThread search(ports, [&](const std::string& port) -> std::unique_ptr<TesvalInterface> {
+        const int call = calls++;
+        if ((call / 3) % 2 == 1 && port != "COM2") return nullptr;
+        return std::make_unique<FakeErgometer>(port, 11, false);
+    }, 0ms);
+
+    std::set<size_t> sizes;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!(sizes.count(1) && sizes.count(3)) && std::chrono::steady_clock::now() < deadline) {
+        const DeviceSearchResult r = search.GetResults();
+        ASSERT_EQ(r.ids.size(), r.ports.size());
+        ASSERT_EQ(r.versions.size(), r.ports.size());
+        ASSERT_EQ(r.servoOff.size(), r.ports.size());
+        for (size_t k = 0; k < r.ports.size(); ++k) ASSERT_EQ(r.ids[k], r.ports[k]);
+        sizes.insert(r.ports.size());
+    }
+    EXPECT_TRUE(sizes.count(1) && sizes.count(3)) << "the reader should have seen passes of both sizes";
+}
+
+TEST(AdvancedComSearchThread, AStopInMidPassPublishesThePortsProbedSoFar) {
+    FixedPorts ports({"COM1", "COM2", "COM3"});
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool probingCom2 = false, release = false;
+    std::vector<std::string> probed;
+    AdvancedComSearchThread search(ports, [&](const std::string& port) -> std::unique_ptr<TesvalInterface> {
+        std::unique_lock lock(mutex);
+        probed.push_back(port);
+        if (port == "COM2") {
+            probingCom2 = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+        return std::make_unique<FakeErgometer>("R60E", 11, false);
+    });
+
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return probingCom2; }));
+    }
+    search.Terminate();
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    search.WaitFor();
+
+    EXPECT_EQ(probed, (std::vector<std::string>{"COM1", "COM2"}));
+    EXPECT_EQ(search.GetResults().ports, (std::vector<std::string>{"COM1", "COM2"}));
+}
+
+TEST(AdvancedComSearchThread, AProbeThatThrowsEndsTheSearchAndKeepsTheLastPass) {
+    FixedPorts ports({"COM4", "COM6"});
+    std::atomic<int> calls{0};
+    AdvancedComSearchThread search(ports, [&](const std::string& port) -> std::unique_ptr<TesvalInterface> {
+        // The first pass finds COM4 only; the second throws on COM6.
+        if (calls++ == 3) throw std::runtime_error("port gone");
+        if (port == "COM6") return nullptr;
+        return std::make_unique<FakeErgometer>("R60E", 10, false);
+    });
+
+    // The thread ends by itself: no Terminate is needed for WaitFor to return.
+    search.WaitFor();
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(search.GetResults().ports, std::vector<std::string>{"COM4"});
+}
+
+TEST(AdvancedComSearchThread, FindsTheSimulatedErgometerThroughTheRegistryAndSwitchesItsServoOn) {
+    ergosim::Profile profile;
+    profile.id = "R60E 1V11R2";
+    SimulatedPort port(profile, "COM5");
+    AdvancedComSearchThread search;
+
+    const DeviceSearchResult r = FirstNonEmptyResult(search);
+    search.Terminate();
+    search.WaitFor();
+    EXPECT_EQ(r.ports, std::vector<std::string>{"COM5"});
+    EXPECT_EQ(r.ids, std::vector<std::string>{"R60E 1V11R2"});
+    EXPECT_EQ(r.versions, std::vector<int>{11});
+    EXPECT_NE(port.sim.ReceivedBytes().find("servo on\r"), std::string::npos);
+}
