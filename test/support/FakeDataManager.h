@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/BaseIxoDataManager.h"
-#include "data/IxoDatabase_BDE.h"
+#include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
 
 // The base data manager with the derived part reduced to what its tests need:
@@ -30,10 +30,3 @@ public:
     std::vector<int> deletedTestsOf;
     int initCalls = 0;
 };
-
-// A database object on `path` for a manager to take over.
-inline CIxoDatabase_BDE* OpenDatabase(const std::string& path, UserPrompts& prompts) {
-    auto* db = new CIxoDatabase_BDE("Ixo Database v.3.0", prompts);
-    db->Open(path);
-    return db;
-}

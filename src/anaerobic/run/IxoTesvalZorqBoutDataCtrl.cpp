@@ -1,0 +1,72 @@
+#include "anaerobic/run/IxoTesvalZorqBoutDataCtrl.h"
+
+#include <vector>
+
+#include "anaerobic/run/IxoTesvalZorqProtocol.h"
+#include "data/RecordLookup.h"
+
+namespace {
+
+const char kTable[] = "TesvalZorqBouts";
+
+// The protocol's brake weight of bout `number` in kg, or 0 when it has none.
+double ProtocolBrakeWeight(const CIxoTesvalZorqTest& test, int number) {
+    const CIxoTesvalZorqProtocol* p = test.Protocol;
+    if (!p || number < 0 || static_cast<size_t>(number) >= p->BrakeWeights.size()) return 0;
+    const double weight = p->BrakeWeights[static_cast<size_t>(number)];
+    if (p->BrakeType == 0) return weight;
+    // Percent of the body weight, which the test holds in grams.
+    return test.PersonWeight * 0.001 * weight * 0.01;
+}
+
+}  // namespace
+
+CIxoTesvalZorqBoutDataCtrl::CIxoTesvalZorqBoutDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+    CreateIfMissing(kTable,
+                    "CREATE TABLE TesvalZorqBouts ( ExecuteNumber integer, BrakeWeight double, Duration integer, "
+                    "FlyWheelLog blob, HeartRateLog blob, TestID integer, Created double);");
+}
+
+bool CIxoTesvalZorqBoutDataCtrl::Insert(CIxoTesvalZorqBout& bout) {
+    return bout.Test && Write("INSERT INTO TesvalZorqBouts (ExecuteNumber, BrakeWeight, Duration, FlyWheelLog, "
+                              "HeartRateLog, TestID, Created) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                              bout.ExecuteNumber, bout.BrakeWeight, bout.Duration, BlobCodec::Encode(bout.FlyWheelLog),
+                              BlobCodec::Encode(bout.HeartRateLog), bout.Test->ID, bout.Created);
+}
+
+bool CIxoTesvalZorqBoutDataCtrl::Delete(CIxoTesvalZorqBout& bout) {
+    return bout.Test && Write("DELETE FROM TesvalZorqBouts WHERE TestID = ?", bout.Test->ID);
+}
+
+bool CIxoTesvalZorqBoutDataCtrl::ReadBoutsOfTest(CIxoTesvalZorqTest& test) {
+    CtrlStatement st(*db_, "Select * FROM TesvalZorqBouts WHERE TestID = ?");
+    if (!st.Prepared() || !st.Bind(test.ID)) return false;
+    std::vector<CIxoTesvalZorqBout> bouts;
+    const bool ok = st.ReadRows([&](const SqliteStatement& row) {
+        CIxoTesvalZorqBout& b = bouts.emplace_back(&test);
+        b.ExecuteNumber = row.ColumnInt(0);
+        b.BrakeWeight = row.ColumnDouble(1);
+        b.Duration = row.ColumnInt(2);
+        b.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(3));
+        b.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(4));
+        if (b.BrakeWeight == 0) b.BrakeWeight = ProtocolBrakeWeight(test, b.ExecuteNumber);
+        const double created = row.ColumnDouble(6);
+        b.Created = created != 0 ? created : test.Created;
+    });
+    if (!ok) return false;
+    for (const CIxoTesvalZorqBout& b : bouts) test.AddBout(b);
+    if (test.BoutCount() == 0 && !test.FlyWheelLog.empty()) {
+        CIxoTesvalZorqBout single(&test);
+        single.BrakeWeight = test.BrakeWeight * 0.001;
+        single.Duration = test.TestDuration;
+        single.FlyWheelLog = test.FlyWheelLog;
+        single.HeartRateLog = test.HeartRateLog;
+        single.Created = test.Created;
+        test.AddBout(single);
+    }
+    return true;
+}
+
+bool CIxoTesvalZorqBoutDataCtrl::AddColumn(const std::string& column, const std::string& type) {
+    return AddColumnIfMissing(kTable, column, type, "0");
+}

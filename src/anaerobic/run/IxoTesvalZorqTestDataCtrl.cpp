@@ -1,0 +1,112 @@
+#include "anaerobic/run/IxoTesvalZorqTestDataCtrl.h"
+
+#include "app/DateTime.h"
+#include "data/RecordLookup.h"
+
+namespace {
+
+const char kTable[] = "TesvalZorqTests";
+
+int32_t ProtocolIdOf(const CIxoTesvalZorqTest& test) { return test.Protocol ? test.Protocol->ID : 0; }
+
+// The columns from PersonWeight on, which Insert and Update write alike.
+void AddMeasures(RowBinder& row, const CIxoTesvalZorqTest& t) {
+    row.Add(t.PersonWeight, t.BrakeWeight, t.TestDuration, BlobCodec::Encode(t.FlyWheelLog),
+            BlobCodec::Encode(t.HeartRateLog), t.Inertia, ProtocolIdOf(t), t.SamplingMagnets);
+}
+
+}  // namespace
+
+CIxoTesvalZorqTestDataCtrl::CIxoTesvalZorqTestDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+    CreateOrCount(kTable,
+                  "CREATE TABLE TesvalZorqTests ( ID integer primary key not null, PersonID integer, Created double, "
+                  "Name varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, BrakeWeight "
+                  "integer, TestDuration integer, FlyWheelLog blob, HeartRateLog blob, Inertia integer, ProtocolID "
+                  "integer, SamplingMagnets integer);");
+}
+
+bool CIxoTesvalZorqTestDataCtrl::Insert(CIxoTesvalZorqTest& test) {
+    const double created = test.Created != 0 ? test.Created : DateTime::Now();
+    auto bind = [&](CtrlStatement& st, int id) {
+        RowBinder row(st);
+        row.Add(id, IdOrNull(test.Person), created, test.Name, test.Supervisor, test.AdditionalInfo);
+        AddMeasures(row, test);
+        return row.Ok();
+    };
+    int id = 0;
+    if (!InsertWithNextId(kTable,
+                          "INSERT INTO TesvalZorqTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
+                          "PersonWeight, BrakeWeight, TestDuration, FlyWheelLog, HeartRateLog, Inertia, ProtocolID, "
+                          "SamplingMagnets) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          bind, id))
+        return false;
+    test.ID = id;
+    test.Created = created;
+    return true;
+}
+
+bool CIxoTesvalZorqTestDataCtrl::Delete(CIxoTesvalZorqTest& test) {
+    return Write("DELETE FROM TesvalZorqTests WHERE ID = ?", test.ID);
+}
+
+bool CIxoTesvalZorqTestDataCtrl::Update(CIxoTesvalZorqTest& test) {
+    CtrlStatement st(*db_,
+                     "UPDATE TesvalZorqTests SET PersonID = ?, Name = ?, Supervisor = ?, AdditionalInfo = ?, "
+                     "PersonWeight = ?, BrakeWeight = ?, TestDuration = ?, FlyWheelLog = ?, HeartRateLog = ?, Inertia "
+                     "= ?, ProtocolID = ?, SamplingMagnets = ? WHERE ID = ?");
+    if (!st.Prepared()) return false;
+    RowBinder row(st);
+    row.Add(IdOrNull(test.Person), test.Name, test.Supervisor, test.AdditionalInfo);
+    AddMeasures(row, test);
+    row.Add(test.ID);
+    return row.Ok() && st.Write();
+}
+
+bool CIxoTesvalZorqTestDataCtrl::ReadTestsOfPerson(CIxoPerson* person, TestCache<CIxoTesvalZorqTest>& cache,
+                                                   std::list<CIxoTesvalZorqProtocol>& protocols) {
+    if (!person) return false;
+    CtrlStatement st(*db_, "Select * FROM TesvalZorqTests WHERE PersonID = ? ORDER BY Name ASC");
+    if (!st.Prepared() || !st.Bind(person->ID)) return false;
+    std::list<CIxoTesvalZorqTest> tests;
+    const bool ok = st.ReadRows([&](const SqliteStatement& row) {
+        CIxoTesvalZorqTest& t = tests.emplace_back(person);
+        t.ID = row.ColumnInt(0);
+        t.Created = row.ColumnDouble(2);
+        t.Name = row.ColumnText(3);
+        t.Supervisor = row.ColumnText(4);
+        t.AdditionalInfo = row.ColumnText(5);
+        t.PersonWeight = row.ColumnDouble(6);
+        t.BrakeWeight = static_cast<int32_t>(row.ColumnDouble(7));
+        t.TestDuration = row.ColumnInt(8);
+        t.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(9));
+        t.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(10));
+        t.Inertia = row.ColumnInt(11) != 0;
+        const int protocolId = row.ColumnInt(12);
+        t.Protocol = protocolId != 0 ? FindById(protocols, protocolId) : nullptr;
+        // Databases of older versions count magnets; one magnet is today's default.
+        const int magnets = row.ColumnInt(13);
+        t.SamplingMagnets = magnets == 1 ? CIxoTesvalZorqTest::kSamplingMagnets : magnets;
+    });
+    if (!ok) return false;
+    if (!tests.empty()) cache[person->ID] = std::move(tests);
+    return true;
+}
+
+int CIxoTesvalZorqTestDataCtrl::CountTests() { return CountRows("SELECT COUNT(*) as 'Amount' FROM TesvalZorqTests"); }
+
+int CIxoTesvalZorqTestDataCtrl::CountTestsOfProtocol(const CIxoTesvalZorqProtocol& protocol) {
+    return CountRows("SELECT COUNT(*) as 'Amount' FROM TesvalZorqTests WHERE ProtocolID = ?",
+                     [&](CtrlStatement& st) { return st.Bind(protocol.ID); });
+}
+
+bool CIxoTesvalZorqTestDataCtrl::Exists(const CIxoTesvalZorqTest& test, int personId) {
+    CtrlStatement st(*db_,
+                     "Select * FROM TesvalZorqTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND "
+                     "AdditionalInfo = ?");
+    return st.Prepared() && st.Bind(personId, test.Created, test.Supervisor, test.AdditionalInfo) &&
+           st.HasRow().value_or(false);
+}
+
+bool CIxoTesvalZorqTestDataCtrl::AddColumn(const std::string& column, const std::string& type, const std::string& fill) {
+    return AddColumnIfMissing(kTable, column, type, fill.c_str());
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <list>
+#include <string>
+
+#include "anaerobic/run/IxoTesvalZorqProtocol.h"
+#include "anaerobic/run/IxoTesvalZorqTest.h"
+#include "data/IxoDataCtrl.h"
+#include "data/IxoTestDataCtrl.h"
+
+// The table of anaerobic tests, without their bouts. A test without a
+// protocol stores ProtocolID 0.
+class CIxoTesvalZorqTestDataCtrl : public CaIxoDataCtrl<CIxoTesvalZorqTest> {
+public:
+    explicit CIxoTesvalZorqTestDataCtrl(CaIxoDatabase* db);
+
+    // Stores the test under the next free ID; on success the record takes
+    // that ID and its Created (now, when it was 0).
+    bool Insert(CIxoTesvalZorqTest& test) override;
+    bool Delete(CIxoTesvalZorqTest& test) override;
+    // Every column but ID and Created.
+    bool Update(CIxoTesvalZorqTest& test) override;
+
+    // Reads the person's tests with their logs, ordered by Name, into
+    // cache[person ID], linked to the element of `protocols` with their
+    // ProtocolID. No entry when no test is read; the cache is left as it was
+    // when reading fails.
+    bool ReadTestsOfPerson(CIxoPerson* person, TestCache<CIxoTesvalZorqTest>& cache,
+                           std::list<CIxoTesvalZorqProtocol>& protocols);
+    int CountTests();
+    int CountTestsOfProtocol(const CIxoTesvalZorqProtocol& protocol);
+    // Equal person ID, Created (exactly), Supervisor and AdditionalInfo.
+    bool Exists(const CIxoTesvalZorqTest& test, int personId);
+    // Adds a column that an older table lacks and sets it to `fill` in every row.
+    bool AddColumn(const std::string& column, const std::string& type, const std::string& fill);
+};

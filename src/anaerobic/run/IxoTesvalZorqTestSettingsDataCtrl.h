@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "anaerobic/run/IxoTesvalZorqTestSettings.h"
+#include "data/IxoDataCtrl.h"
+
+// The anaerobic test settings of each person, keyed by the person's ID; its
+// changes are never counted.
+class CIxoTesvalZorqTestSettingsDataCtrl : public CaIxoDataCtrl<CIxoTesvalZorqTestSettings> {
+public:
+    explicit CIxoTesvalZorqTestSettingsDataCtrl(CaIxoDatabase* db);
+
+    // False for a person who has a row already; that row stays as it was.
+    bool Insert(CIxoTesvalZorqTestSettings& settings) override;
+    bool Delete(CIxoTesvalZorqTestSettings& settings) override;
+    // Writes nothing for a person without a row.
+    bool Update(CIxoTesvalZorqTestSettings& settings) override;
+
+    // True when the person has a row; BrakeWeight is not read. Without a row
+    // the record keeps its values.
+    bool ReadSettingsOfPerson(CIxoTesvalZorqTestSettings& settings);
+    // Equal person, BrakeWeight, TestTime and SeatHeight.
+    bool Exists(const CIxoTesvalZorqTestSettings& settings);
+    // Adds a column that an older table lacks; its old rows read 0.
+    bool AddColumn(const std::string& column, const std::string& type);
+};

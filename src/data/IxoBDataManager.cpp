@@ -1,0 +1,138 @@
+#include "data/IxoBDataManager.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "data/TestKindRecords.h"
+
+namespace {
+
+// This program's test tables, registered in this order.
+constexpr const char* kOwnTestTables[] = {
+    "TesvalR60AstrandTests", "TesvalR60CustomTests", "TesvalR60ManualTests", "TesvalR60YMCATests",
+    "TesvalR60WHOTests",     "TesvalR60PWCTests",    "TesvalR60RampTests",   "TesvalZorqTests",
+};
+
+}  // namespace
+
+CIxoBDataManager::CIxoBDataManager() = default;
+
+CIxoBDataManager::CIxoBDataManager(CaIxoDatabase* database) : CBaseIxoDataManager(database) { Init(); }
+
+// The controls go before the base deletes the database they use.
+CIxoBDataManager::~CIxoBDataManager() { DeleteControls(); }
+
+CIxoBDataManager* GetDataManager() {
+    static CIxoBDataManager manager;
+    return &manager;
+}
+
+void CIxoBDataManager::AssertOwnerThread() const { assert(std::this_thread::get_id() == owner_); }
+
+void CIxoBDataManager::DeleteControls() {
+    versionCtrl.reset();
+    testrefCtrl.reset();
+    astrandCtrl.reset();
+    customCtrl.reset();
+    protocolCtrl.reset();
+    pwcCtrl.reset();
+    manualCtrl.reset();
+    whoCtrl.reset();
+    ymcaCtrl.reset();
+    tagCtrl.reset();
+    testSettingsCtrl.reset();
+    hrFactorCtrl.reset();
+    signalsCtrl.reset();
+    rampCtrl.reset();
+    rampProtocolCtrl.reset();
+    zorqTestCtrl.reset();
+    zorqBoutCtrl.reset();
+    zorqProtocolCtrl.reset();
+    zorqTestSettingsCtrl.reset();
+    lastObjectCtrl.reset();
+}
+
+bool CIxoBDataManager::Init() {
+    AssertOwnerThread();
+    DeleteControls();
+    // Everything below refers to the groups and persons of the previous load.
+    recycleBinGroup_ = nullptr;
+    recentPersons_.clear();
+    for (auto& list : lastUsed_) list.clear();
+
+    CaIxoDatabase* db = GetDatabase();
+    versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
+    RegisterVersion();
+    testrefCtrl = std::make_unique<CIxoTestrefDataCtrl>(db);
+    RegisterTestTables();
+
+    BeginTransaction();
+    astrandCtrl = std::make_unique<CIxoAstrandDataCtrl>(db);
+    customCtrl = std::make_unique<CIxoCustomDataCtrl>(db);
+    protocolCtrl = std::make_unique<CIxoProtocolDataCtrl>(db);
+    pwcCtrl = std::make_unique<CIxoPWCDataCtrl>(db);
+    manualCtrl = std::make_unique<CIxoManualDataCtrl>(db);
+    whoCtrl = std::make_unique<CIxoWHODataCtrl>(db);
+    ymcaCtrl = std::make_unique<CIxoYMCADataCtrl>(db);
+    tagCtrl = std::make_unique<CIxoTagDataCtrl>(db);
+    testSettingsCtrl = std::make_unique<CIxoTestSettingsDataCtrl>(db);
+    hrFactorCtrl = std::make_unique<CIxoHrFactorDataCtrl>(db);
+    signalsCtrl = std::make_unique<CIxoSignalsDataCtrl>(db);
+    rampCtrl = std::make_unique<CIxoRampDataCtrl>(db);
+    rampProtocolCtrl = std::make_unique<CIxoRampProtocolDataCtrl>(db);
+    zorqTestCtrl = std::make_unique<CIxoTesvalZorqTestDataCtrl>(db);
+    zorqBoutCtrl = std::make_unique<CIxoTesvalZorqBoutDataCtrl>(db);
+    zorqProtocolCtrl = std::make_unique<CIxoZorqProtocolDataCtrl>(db);
+    zorqTestSettingsCtrl = std::make_unique<CIxoTesvalZorqTestSettingsDataCtrl>(db);
+    lastObjectCtrl = std::make_unique<CIxoLastObjectDataCtrl>(db);
+    EndTransaction();
+
+    // Columns that files of earlier versions lack.
+    testSettingsCtrl->AddColumn("TesvalR60TestSettings", "RampProtocolID", "integer");
+    zorqTestCtrl->AddColumn("ProtocolID", "integer", "0");
+    zorqTestCtrl->AddColumn("SamplingMagnets", "integer", "1");
+    zorqTestSettingsCtrl->AddColumn("PersonWeight", "double");
+    zorqTestSettingsCtrl->AddColumn("StartFoot", "integer");
+    zorqBoutCtrl->AddColumn("Created", "double");
+
+    // Cached tests point at the protocols: they go first.
+    for (TestKind kind : TestKindOrder::kCaches)
+        WithRecordOf(kind, [&](auto record) { Cache<typename decltype(record)::type>().clear(); });
+    customProtocols_.clear();
+    rampProtocols_.clear();
+    protocolCtrl->LoadProtocols(customProtocols_);
+    rampProtocolCtrl->LoadProtocols(rampProtocols_);
+    zorqProtocolCtrl->ReadAll(zorqProtocols_);
+    return true;
+}
+
+void CIxoBDataManager::RegisterVersion() {
+    const std::string programVersion = TESVAL_VERSION_TEXT;
+    std::string stored;
+    versionCtrl->ReadVersion(kSoftwareName, stored);
+    if (stored.empty()) {
+        versionCtrl->Insert(kSoftwareName, programVersion);
+        stored = programVersion;
+    }
+    if (stored != programVersion) versionCtrl->Update(kSoftwareName, programVersion);
+}
+
+void CIxoBDataManager::RegisterTestTables() {
+    std::vector<CIxoTestref> refs;
+    // Without the list, registering could only add rows twice.
+    if (!testrefCtrl->LoadAll(refs)) return;
+    for (const char* table : kOwnTestTables) {
+        const bool listed =
+            std::any_of(refs.begin(), refs.end(), [&](const CIxoTestref& r) { return r.TableName == table; });
+        if (listed) continue;
+        CIxoTestref ref;
+        ref.SetSoftware(kSoftwareName);
+        ref.SetTableName(table);
+        testrefCtrl->Insert(ref);
+    }
+}
+
+int CIxoBDataManager::ImportTests(const std::string&, std::list<CIxoGroup>&, const ImportStatusCallback&,
+                                  const ImportProgressCallback&, int) {
+    return 0;
+}

@@ -1,0 +1,265 @@
+#pragma once
+// The one object through which the program reaches its database: it builds
+// and upgrades every table, registers the program in the tables that the
+// family's programs share, and keeps each person's stored tests and the
+// protocols in memory.
+//
+// Records handed out live in the manager: a pointer to a cached test stays
+// valid until that test is deleted or the manager reloads (SetDatabase).
+// Keep IDs across a reload and resolve them again (FindTest, FindPersonById).
+// Used from the thread that built it only.
+#include <array>
+#include <list>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "anaerobic/run/IxoTesvalZorqBoutDataCtrl.h"
+#include "anaerobic/run/IxoTesvalZorqTestDataCtrl.h"
+#include "anaerobic/run/IxoTesvalZorqTestSettingsDataCtrl.h"
+#include "anaerobic/run/IxoZorqProtocolDataCtrl.h"
+#include "data/BaseIxoDataManager.h"
+#include "data/IxoAstrandDataCtrl.h"
+#include "data/IxoCustomDataCtrl.h"
+#include "data/IxoHrFactorDataCtrl.h"
+#include "data/IxoLastObjectDataCtrl.h"
+#include "data/IxoManualDataCtrl.h"
+#include "data/IxoPWCDataCtrl.h"
+#include "data/IxoProtocolDataCtrl.h"
+#include "data/IxoRampDataCtrl.h"
+#include "data/IxoRampProtocolDataCtrl.h"
+#include "data/IxoSignalsDataCtrl.h"
+#include "data/IxoTagDataCtrl.h"
+#include "data/IxoTestSettingsDataCtrl.h"
+#include "data/IxoTestrefDataCtrl.h"
+#include "data/IxoVersionDataCtrl.h"
+#include "data/IxoWHODataCtrl.h"
+#include "data/IxoYMCADataCtrl.h"
+#include "data/TestKind.h"
+
+class CIxoBDataManager : public CBaseIxoDataManager {
+public:
+    // How this program names itself in the shared tables.
+    static constexpr const char* kSoftwareName = "Tesval R60E Software";
+
+    // No database: usable once SetDatabase has run.
+    CIxoBDataManager();
+    // Over an opened database (taken over); runs Init.
+    explicit CIxoBDataManager(CaIxoDatabase* database);
+    ~CIxoBDataManager() override;
+
+    // Refuses, deleting nothing, when a table of another program holds tests
+    // of the person, or when that cannot be checked.
+    bool DeleteTestsOfPerson(CIxoPerson* person) override;
+    // The old-database import is not part of this manager yet: imports nothing.
+    int ImportTests(const std::string& oldFolder, std::list<CIxoGroup>& oldGroups, const ImportStatusCallback& status,
+                    const ImportProgressCallback& progress, int oldPersonCount) override;
+    // Builds every table, registers the program, upgrades older tables, empties
+    // the caches and reloads the protocol lists.
+    bool Init() override;
+    int CountAllTests() override;
+
+    // ---- storing and deleting tests ----
+    // The record takes its new ID, its Created (now, when it was 0) and, with
+    // reverseSamples, its samples newest first; a copy is cached.
+    bool AddAstrandTest(CIxoAstrand* test, bool reverseSamples);
+    bool AddCustomTest(CIxoCustom* test, bool reverseSamples);
+    bool AddManualTest(CIxoManual* test, bool reverseSamples);
+    bool AddPWCTest(CIxoPWC* test, bool reverseSamples);
+    bool AddWHOTest(CIxoWHO* test, bool reverseSamples);
+    bool AddYMCATest(CIxoYMCA* test, bool reverseSamples);
+    bool AddRampTest(CIxoRamp* test, bool reverseSamples);
+    // Stores the test and its bouts, all or nothing; the cached copy, or null.
+    CIxoTesvalZorqTest* AddZorqTest(CIxoTesvalZorqTest* test);
+    // Writes MaxHeartRate only, into the row and the cached copy.
+    bool UpdateRampTest(CIxoRamp* test);
+    // With the test's tags and signals (those of its Created time and table).
+    bool DeleteAstrandTest(CIxoAstrand* test);
+    bool DeleteCustomTest(CIxoCustom* test);
+    bool DeleteManualTest(CIxoManual* test);
+    bool DeletePWCTest(CIxoPWC* test);
+    bool DeleteWHOTest(CIxoWHO* test);
+    bool DeleteYMCATest(CIxoYMCA* test);
+    bool DeleteRampTest(CIxoRamp* test);
+    // With its bouts, all or nothing.
+    bool DeleteZorqTest(CIxoTesvalZorqTest* test);
+
+    // ---- tags, signals, settings, heart-rate factors ----
+    void AddTags(std::vector<TestTag> tags);
+    void AddTag(TestTag tag);
+    // Append the attachments of the test of that Created time in that table.
+    bool GetTestTags(std::vector<TestTag>& tags, double testCreated, const std::string& tableName);
+    bool GetTestSignals(std::vector<TestSignal>& signals, double testCreated, const std::string& tableName);
+    bool GetAllTags(std::vector<TestTag>& tags);
+    bool GetAllSignals(std::vector<TestSignal>& signals);
+    bool DeleteTag(TestTag tag);
+    bool AddSignal(TestSignal signal);
+    bool DeleteSignal(TestSignal signal);
+    bool TagExists(const TestTag& tag);
+    bool SignalExists(const TestSignal& signal);
+    bool AddTestSettings(CIxoTestSettings* settings);
+    bool UpdateTestSettings(CIxoTestSettings* settings);
+    // Also sets the record's stored flag: whether the person has a row.
+    bool GetTestSettings(CIxoTestSettings* settings);
+    bool TestSettingsExist(const CIxoTestSettings& settings);
+    bool AddZorqTestSettings(CIxoTesvalZorqTestSettings* settings);
+    bool GetZorqTestSettings(CIxoTesvalZorqTestSettings& settings);
+    bool UpdateZorqTestSettings(CIxoTesvalZorqTestSettings& settings);
+    bool ZorqTestSettingsExist(const CIxoTesvalZorqTestSettings& settings);
+    bool GetHrFactor(int maxHr, int& age, double& factor);
+
+    // ---- reading tests ----
+    // The person's cached tests, read once without their lists.
+    std::list<CIxoAstrand>& GetAstrandTests(CIxoPerson* person);
+    std::list<CIxoCustom>& GetCustomTests(CIxoPerson* person);
+    std::list<CIxoManual>& GetManualTests(CIxoPerson* person);
+    std::list<CIxoPWC>& GetPWCTests(CIxoPerson* person);
+    std::list<CIxoWHO>& GetWHOTests(CIxoPerson* person);
+    std::list<CIxoYMCA>& GetYMCATests(CIxoPerson* person);
+    std::list<CIxoRamp>& GetRampTests(CIxoPerson* person);
+    std::list<CIxoTesvalZorqTest>& GetZorqTests(CIxoPerson* person);
+    // Replace the record's samples, Borg ratings and workloads by the stored ones.
+    bool LoadAstrandTestData(CIxoAstrand& test);
+    bool LoadCustomTestData(CIxoCustom& test);
+    bool LoadManualTestData(CIxoManual& test);
+    bool LoadPWCTestData(CIxoPWC& test);
+    bool LoadWHOTestData(CIxoWHO& test);
+    bool LoadYMCATestData(CIxoYMCA& test);
+    bool LoadRampTestData(CIxoRamp& test);
+    // The number of bouts the test holds, or, when it holds none, whether reading them worked.
+    int LoadZorqBouts(CIxoTesvalZorqTest& test);
+    // The same test is stored: equal person, Created, Supervisor and AdditionalInfo.
+    bool AstrandTestExists(CIxoAstrand& test);
+    bool CustomTestExists(CIxoCustom& test);
+    bool ManualTestExists(CIxoManual& test);
+    bool PWCTestExists(CIxoPWC& test);
+    bool WHOTestExists(CIxoWHO& test);
+    bool YMCATestExists(CIxoYMCA& test);
+    bool RampTestExists(CIxoRamp& test);
+    bool ZorqTestExists(CIxoTesvalZorqTest& test);
+    // With a group: its members' cached tests; with null: every row of the table.
+    int CountAstrandTests(CIxoGroup* group);
+    int CountCustomTests(CIxoGroup* group);
+    int CountManualTests(CIxoGroup* group);
+    int CountPWCTests(CIxoGroup* group);
+    int CountWHOTests(CIxoGroup* group);
+    int CountYMCATests(CIxoGroup* group);
+    int CountRampTests(CIxoGroup* group);
+    // The cached test of that kind, person and ID (read on first use), or null.
+    CIxoBaseTest* FindTest(TestKind kind, int personId, int testId);
+
+    // ---- protocol lists, in Name order with later additions at the end ----
+    std::list<CIxoCustomProtocol>& CustomProtocols() { return customProtocols_; }
+    std::list<CIxoRampProtocol>& RampProtocols() { return rampProtocols_; }
+    std::list<CIxoTesvalZorqProtocol>& ZorqProtocols() { return zorqProtocols_; }
+    // Store the protocol (it takes its new ID) and list a copy.
+    bool AddCustomProtocol(CIxoCustomProtocol& protocol);
+    bool AddRampProtocol(CIxoRampProtocol& protocol);
+    // A copy of the listed protocol, or a default one (ID 0) when it was not stored.
+    CIxoTesvalZorqProtocol AddZorqProtocol(CIxoTesvalZorqProtocol& protocol);
+    // `protocol` is an element of the list. Cached tests that used it get no protocol.
+    bool DeleteCustomProtocol(CIxoCustomProtocol* protocol);
+    bool DeleteRampProtocol(CIxoRampProtocol* protocol);
+    bool DeleteZorqProtocol(CIxoTesvalZorqProtocol* protocol);
+    // `protocol` is an element of the list, changed in place.
+    bool UpdateRampProtocol(CIxoRampProtocol& protocol);
+    bool UpdateZorqProtocol(CIxoTesvalZorqProtocol& protocol);
+    // A listed protocol of equal Name, Creator, AdditionalInfo, Mode and
+    // Created gives its ID to `protocol`.
+    bool FindCustomProtocol(CIxoCustomProtocol& protocol);
+    bool FindRampProtocol(CIxoRampProtocol& protocol);
+    bool ZorqProtocolExists(CIxoTesvalZorqProtocol& protocol);
+    int CountCustomTestsOfProtocol(CIxoCustomProtocol protocol);
+    int CountRampTestsOfProtocol(const CIxoRampProtocol& protocol);
+    int CountZorqTestsOfProtocol(const CIxoTesvalZorqProtocol& protocol);
+
+    // ---- last-used objects, recent persons, lookups ----
+    // Cached until the next Init.
+    CIxoGroup* GetRecycleBinGroup();
+    // Snapshots of the newest persons, newest first, valid until the next call.
+    std::vector<CIxoPerson*> GetRecentPersons(int count);
+    CIxoGroup* FindGroupById(int id);
+    // In any loaded group, the recycle bin included.
+    CIxoPerson* FindPersonById(int id);
+    bool AddLastUsedTest(const CIxoBaseTest& test, TestKind kind);
+    // False when the person is listed already.
+    bool AddLastUsedPerson(const CIxoPerson& person);
+    bool AddLastUsedComparison(std::vector<int32_t> ids, int referenceValue);
+    // Newest first, valid until the next read of the type. Throws
+    // std::out_of_range for a type outside 0-2.
+    std::vector<CIxoLastObject*> GetLastUsedObjects(int objectType);
+    // The cached test that a test object names, or null.
+    CIxoBaseTest* GetTestOfLastUsedObject(const CIxoLastObject& object);
+    bool DeleteLastUsedObject(CIxoLastObject& object);
+
+private:
+    template <class R>
+    TestCache<R>& Cache() {
+        return std::get<TestCache<R>>(caches_);
+    }
+    template <class R>
+    auto& CtrlOf();
+    template <class R>
+    bool ReadTests(CIxoPerson* person);
+    template <class R>
+    std::list<R>& TestsOf(CIxoPerson* person);
+    template <class R>
+    bool StoreTest(R* test, bool reverseSamples);
+    template <class R>
+    bool DeleteTest(R* test);
+    template <class R>
+    bool LoadLists(R& test);
+    template <class R>
+    bool TestExists(R& test);
+    template <class R>
+    int CountTests(CIxoGroup* group);
+    template <class R>
+    void Uncache(const R* test, int personId);
+    template <class R, class P>
+    void ForgetProtocol(const P* protocol);
+
+    void DeleteControls();
+    void RegisterVersion();
+    void RegisterTestTables();
+    void AssertOwnerThread() const;
+
+    std::unique_ptr<CIxoVersionDataCtrl> versionCtrl;
+    std::unique_ptr<CIxoTestrefDataCtrl> testrefCtrl;
+    std::unique_ptr<CIxoAstrandDataCtrl> astrandCtrl;
+    std::unique_ptr<CIxoCustomDataCtrl> customCtrl;
+    std::unique_ptr<CIxoProtocolDataCtrl> protocolCtrl;
+    std::unique_ptr<CIxoManualDataCtrl> manualCtrl;
+    std::unique_ptr<CIxoWHODataCtrl> whoCtrl;
+    std::unique_ptr<CIxoYMCADataCtrl> ymcaCtrl;
+    std::unique_ptr<CIxoPWCDataCtrl> pwcCtrl;
+    std::unique_ptr<CIxoTagDataCtrl> tagCtrl;
+    std::unique_ptr<CIxoTestSettingsDataCtrl> testSettingsCtrl;
+    std::unique_ptr<CIxoHrFactorDataCtrl> hrFactorCtrl;
+    std::unique_ptr<CIxoSignalsDataCtrl> signalsCtrl;
+    std::unique_ptr<CIxoRampDataCtrl> rampCtrl;
+    std::unique_ptr<CIxoRampProtocolDataCtrl> rampProtocolCtrl;
+    std::unique_ptr<CIxoTesvalZorqTestDataCtrl> zorqTestCtrl;
+    std::unique_ptr<CIxoTesvalZorqBoutDataCtrl> zorqBoutCtrl;
+    std::unique_ptr<CIxoZorqProtocolDataCtrl> zorqProtocolCtrl;
+    std::unique_ptr<CIxoTesvalZorqTestSettingsDataCtrl> zorqTestSettingsCtrl;
+    std::unique_ptr<CIxoLastObjectDataCtrl> lastObjectCtrl;
+
+    // Lists, so that cached tests and open windows keep pointing at their protocol.
+    std::list<CIxoCustomProtocol> customProtocols_;
+    std::list<CIxoRampProtocol> rampProtocols_;
+    std::list<CIxoTesvalZorqProtocol> zorqProtocols_;
+
+    std::tuple<TestCache<CIxoAstrand>, TestCache<CIxoCustom>, TestCache<CIxoManual>, TestCache<CIxoPWC>,
+               TestCache<CIxoWHO>, TestCache<CIxoYMCA>, TestCache<CIxoRamp>, TestCache<CIxoTesvalZorqTest>>
+        caches_;
+
+    CIxoGroup* recycleBinGroup_ = nullptr;
+    std::vector<std::unique_ptr<CIxoPerson>> recentPersons_;
+    std::array<std::vector<CIxoLastObject>, 3> lastUsed_;  // by object type
+    std::thread::id owner_ = std::this_thread::get_id();
+};
+
+// The process-wide manager, built without a database on the first call.
+CIxoBDataManager* GetDataManager();

@@ -1,0 +1,321 @@
+// Storing, reading, counting and deleting the tests of every kind.
+#include <algorithm>
+#include <numeric>
+
+#include "app/TextCtrl.h"
+#include "app/TextFormat.h"
+#include "data/IxoBDataManager.h"
+#include "data/RecordLookup.h"
+#include "data/Savepoint.h"
+#include "data/TestKindRecords.h"
+
+namespace {
+
+int PersonIdOf(const CIxoBaseTest& test) { return test.Person ? test.Person->ID : 0; }
+
+// The attachments of one test: its Created time in its own table.
+template <class A>
+void KeepTable(std::vector<A>& read, const std::string& tableName, std::vector<A>& out) {
+    for (A& a : read)
+        if (a.TableName == tableName) out.push_back(std::move(a));
+}
+
+}  // namespace
+
+// ---- per-kind parts ----
+
+template <class R>
+auto& CIxoBDataManager::CtrlOf() {
+    if constexpr (std::is_same_v<R, CIxoAstrand>) return *astrandCtrl;
+    else if constexpr (std::is_same_v<R, CIxoCustom>) return *customCtrl;
+    else if constexpr (std::is_same_v<R, CIxoManual>) return *manualCtrl;
+    else if constexpr (std::is_same_v<R, CIxoPWC>) return *pwcCtrl;
+    else if constexpr (std::is_same_v<R, CIxoWHO>) return *whoCtrl;
+    else if constexpr (std::is_same_v<R, CIxoYMCA>) return *ymcaCtrl;
+    else if constexpr (std::is_same_v<R, CIxoRamp>) return *rampCtrl;
+    else return *zorqTestCtrl;
+}
+
+template <class R>
+bool CIxoBDataManager::ReadTests(CIxoPerson* person) {
+    if constexpr (std::is_same_v<R, CIxoCustom>) return customCtrl->LoadTestsOfPerson(person, Cache<R>(), customProtocols_);
+    else if constexpr (std::is_same_v<R, CIxoRamp>) return rampCtrl->LoadTestsOfPerson(person, Cache<R>(), rampProtocols_);
+    else if constexpr (std::is_same_v<R, CIxoTesvalZorqTest>)
+        return zorqTestCtrl->ReadTestsOfPerson(person, Cache<R>(), zorqProtocols_);
+    else return CtrlOf<R>().LoadTestsOfPerson(person, Cache<R>());
+}
+
+template <class R>
+std::list<R>& CIxoBDataManager::TestsOf(CIxoPerson* person) {
+    AssertOwnerThread();
+    TestCache<R>& cache = Cache<R>();
+    const int key = person ? person->ID : 0;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    // A failed read is not retried: the person shows no tests until the next reload.
+    ReadTests<R>(person);
+    return cache[key];
+}
+
+template <class R>
+bool CIxoBDataManager::StoreTest(R* test, bool reverseSamples) {
+    if (!test || !test->Person) return false;
+    // Read first, so that the entry holds the older stored tests too.
+    std::list<R>& tests = TestsOf<R>(test->Person);
+    if (!CtrlOf<R>().InsertTest(*test, reverseSamples)) return false;
+    tests.push_back(*test);
+    return true;
+}
+
+template <class R>
+void CIxoBDataManager::Uncache(const R* test, int personId) {
+    auto entry = Cache<R>().find(personId);
+    if (entry == Cache<R>().end()) return;
+    std::list<R>& tests = entry->second;
+    auto it = std::find_if(tests.begin(), tests.end(), [&](const R& t) { return &t == test; });
+    if (it == tests.end()) it = std::find_if(tests.begin(), tests.end(), [&](const R& t) { return t.ID == test->ID; });
+    if (it != tests.end()) tests.erase(it);
+}
+
+template <class R>
+bool CIxoBDataManager::DeleteTest(R* test) {
+    AssertOwnerThread();
+    if (!test) return false;
+    const std::string table = TestKindOf<R>::table;
+    std::vector<TestTag> tags;
+    std::vector<TestSignal> signals;
+    // Without the list of attachments they would outlive the test.
+    if (!GetTestTags(tags, test->Created, table) || !GetTestSignals(signals, test->Created, table)) return false;
+    for (TestTag& tag : tags)
+        if (!tagCtrl->Delete(tag)) return false;
+    for (TestSignal& signal : signals)
+        if (!signalsCtrl->Delete(signal)) return false;
+    if (!CtrlOf<R>().Delete(*test)) return false;
+    Uncache(test, PersonIdOf(*test));
+    return true;
+}
+
+template <class R>
+bool CIxoBDataManager::LoadLists(R& test) {
+    // A test without samples is read again at every opening: never append twice.
+    test.Data.clear();
+    test.BorgScale.clear();
+    test.WorkloadInfo.clear();
+    return CtrlOf<R>().LoadTestData(test);
+}
+
+template <class R>
+bool CIxoBDataManager::TestExists(R& test) {
+    if constexpr (std::is_same_v<R, CIxoTesvalZorqTest>) return zorqTestCtrl->Exists(test, PersonIdOf(test));
+    else return CtrlOf<R>().TestExists(test, PersonIdOf(test));
+}
+
+template <class R>
+int CIxoBDataManager::CountTests(CIxoGroup* group) {
+    if (!group) return CtrlOf<R>().CountTests();
+    int count = 0;
+    for (CIxoPerson& member : group->Members) count += static_cast<int>(TestsOf<R>(&member).size());
+    return count;
+}
+
+// ---- storing and deleting ----
+
+bool CIxoBDataManager::AddAstrandTest(CIxoAstrand* t, bool reverse) { return StoreTest(t, reverse); }
+bool CIxoBDataManager::AddCustomTest(CIxoCustom* t, bool reverse) { return StoreTest(t, reverse); }
+bool CIxoBDataManager::AddManualTest(CIxoManual* t, bool reverse) { return StoreTest(t, reverse); }
+bool CIxoBDataManager::AddPWCTest(CIxoPWC* t, bool reverse) { return StoreTest(t, reverse); }
+bool CIxoBDataManager::AddWHOTest(CIxoWHO* t, bool reverse) { return StoreTest(t, reverse); }
+bool CIxoBDataManager::AddYMCATest(CIxoYMCA* t, bool reverse) { return StoreTest(t, reverse); }
+bool CIxoBDataManager::AddRampTest(CIxoRamp* t, bool reverse) { return StoreTest(t, reverse); }
+
+CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
+    AssertOwnerThread();
+    if (!test || !test->Person) return nullptr;
+    std::list<CIxoTesvalZorqTest>& tests = TestsOf<CIxoTesvalZorqTest>(test->Person);
+    const int32_t id = test->ID;
+    const double created = test->Created;
+    // A test row without its bouts would be an empty test.
+    Savepoint all(*GetDatabase(), "StoreZorqTest");
+    bool stored = all.Begun() && zorqTestCtrl->Insert(*test);
+    for (auto* bout = stored ? test->GetFirstBout() : nullptr; bout && stored; bout = test->GetNextBout())
+        stored = zorqBoutCtrl->Insert(*bout);
+    if (!stored || !all.Commit()) {
+        test->ID = id;
+        test->Created = created;
+        return nullptr;
+    }
+    tests.push_back(*test);
+    return &tests.back();
+}
+
+bool CIxoBDataManager::UpdateRampTest(CIxoRamp* test) {
+    if (!test || !rampCtrl->Update(*test)) return false;
+    auto entry = Cache<CIxoRamp>().find(PersonIdOf(*test));
+    if (entry == Cache<CIxoRamp>().end()) return true;
+    if (CIxoRamp* cached = FindById(entry->second, test->ID)) cached->SetMaxHeartRate(test->MaxHeartRate);
+    return true;
+}
+
+bool CIxoBDataManager::DeleteAstrandTest(CIxoAstrand* t) { return DeleteTest(t); }
+bool CIxoBDataManager::DeleteCustomTest(CIxoCustom* t) { return DeleteTest(t); }
+bool CIxoBDataManager::DeleteManualTest(CIxoManual* t) { return DeleteTest(t); }
+bool CIxoBDataManager::DeletePWCTest(CIxoPWC* t) { return DeleteTest(t); }
+bool CIxoBDataManager::DeleteWHOTest(CIxoWHO* t) { return DeleteTest(t); }
+bool CIxoBDataManager::DeleteYMCATest(CIxoYMCA* t) { return DeleteTest(t); }
+bool CIxoBDataManager::DeleteRampTest(CIxoRamp* t) { return DeleteTest(t); }
+
+// Anaerobic tests have no tags or signals.
+template <>
+bool CIxoBDataManager::DeleteTest(CIxoTesvalZorqTest* test) {
+    AssertOwnerThread();
+    if (!test) return false;
+    Savepoint all(*GetDatabase(), "DeleteZorqTest");
+    CIxoTesvalZorqBout ofTest(test);
+    if (!all.Begun() || !zorqBoutCtrl->Delete(ofTest) || !zorqTestCtrl->Delete(*test) || !all.Commit()) return false;
+    Uncache(test, PersonIdOf(*test));
+    return true;
+}
+
+bool CIxoBDataManager::DeleteZorqTest(CIxoTesvalZorqTest* t) { return DeleteTest(t); }
+
+bool CIxoBDataManager::DeleteTestsOfPerson(CIxoPerson* person) {
+    AssertOwnerThread();
+    if (!person) return false;
+    std::vector<CIxoTestref> refs;
+    if (!testrefCtrl->LoadAll(refs)) return false;
+    testrefCtrl->PruneMissingTables(refs);
+    for (const CIxoTestref& ref : refs) {
+        if (ref.Software == kSoftwareName) continue;
+        switch (testrefCtrl->HasTestsOfPerson(ref, *person)) {
+            case CIxoTestrefDataCtrl::TestsOfPerson::None: continue;
+            case CIxoTestrefDataCtrl::TestsOfPerson::CheckFailed: return false;
+            case CIxoTestrefDataCtrl::TestsOfPerson::Some:
+                GetDatabase()->Prompts().ShowMessage(
+                    FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_TestsInAnotherSoftware"),
+                               {person->LastName, person->FirstName, ref.Software}));
+                return false;
+        }
+    }
+    for (TestKind kind : TestKindOrder::kDeletePerson) {
+        const bool deleted = WithRecordOf(kind, [&](auto record) {
+            using R = typename decltype(record)::type;
+            std::list<R>& tests = TestsOf<R>(person);
+            while (!tests.empty())
+                if (!DeleteTest(&tests.front())) return false;
+            return true;
+        });
+        if (!deleted) return false;
+    }
+    // Person IDs are given again: a later person must not find these entries.
+    std::apply([&](auto&... cache) { (cache.erase(person->ID), ...); }, caches_);
+    return true;
+}
+
+// ---- tags, signals, settings, heart-rate factors ----
+
+void CIxoBDataManager::AddTags(std::vector<TestTag> tags) {
+    for (TestTag& tag : tags) tagCtrl->Insert(tag);
+}
+void CIxoBDataManager::AddTag(TestTag tag) { tagCtrl->Insert(tag); }
+
+bool CIxoBDataManager::GetTestTags(std::vector<TestTag>& tags, double testCreated, const std::string& tableName) {
+    std::vector<TestTag> read;
+    const bool ok = tagCtrl->LoadTagsOfTest(read, testCreated);
+    KeepTable(read, tableName, tags);
+    return ok;
+}
+
+bool CIxoBDataManager::GetTestSignals(std::vector<TestSignal>& signals, double testCreated,
+                                      const std::string& tableName) {
+    std::vector<TestSignal> read;
+    const bool ok = signalsCtrl->LoadSignalsOfTest(read, testCreated);
+    KeepTable(read, tableName, signals);
+    return ok;
+}
+
+bool CIxoBDataManager::GetAllTags(std::vector<TestTag>& tags) { return tagCtrl->LoadAllTags(tags); }
+bool CIxoBDataManager::GetAllSignals(std::vector<TestSignal>& signals) { return signalsCtrl->LoadAllSignals(signals); }
+bool CIxoBDataManager::DeleteTag(TestTag tag) { return tagCtrl->Delete(tag); }
+bool CIxoBDataManager::AddSignal(TestSignal signal) { return signalsCtrl->Insert(signal); }
+bool CIxoBDataManager::DeleteSignal(TestSignal signal) { return signalsCtrl->Delete(signal); }
+bool CIxoBDataManager::TagExists(const TestTag& tag) { return tagCtrl->TagExists(tag); }
+bool CIxoBDataManager::SignalExists(const TestSignal& signal) { return signalsCtrl->SignalExists(signal); }
+
+bool CIxoBDataManager::AddTestSettings(CIxoTestSettings* s) { return s && testSettingsCtrl->Insert(*s); }
+bool CIxoBDataManager::UpdateTestSettings(CIxoTestSettings* s) { return s && testSettingsCtrl->Update(*s); }
+
+bool CIxoBDataManager::GetTestSettings(CIxoTestSettings* s) {
+    if (!s) return false;
+    const bool found = testSettingsCtrl->LoadSettingsOfPerson(*s);
+    s->SetStored(found);
+    return found;
+}
+
+bool CIxoBDataManager::TestSettingsExist(const CIxoTestSettings& s) { return testSettingsCtrl->TestSettingsExist(s); }
+bool CIxoBDataManager::AddZorqTestSettings(CIxoTesvalZorqTestSettings* s) { return s && zorqTestSettingsCtrl->Insert(*s); }
+bool CIxoBDataManager::GetZorqTestSettings(CIxoTesvalZorqTestSettings& s) {
+    return zorqTestSettingsCtrl->ReadSettingsOfPerson(s);
+}
+bool CIxoBDataManager::UpdateZorqTestSettings(CIxoTesvalZorqTestSettings& s) { return zorqTestSettingsCtrl->Update(s); }
+bool CIxoBDataManager::ZorqTestSettingsExist(const CIxoTesvalZorqTestSettings& s) {
+    return zorqTestSettingsCtrl->Exists(s);
+}
+bool CIxoBDataManager::GetHrFactor(int maxHr, int& age, double& factor) {
+    return hrFactorCtrl->Lookup(maxHr, age, factor);
+}
+
+// ---- reading ----
+
+std::list<CIxoAstrand>& CIxoBDataManager::GetAstrandTests(CIxoPerson* p) { return TestsOf<CIxoAstrand>(p); }
+std::list<CIxoCustom>& CIxoBDataManager::GetCustomTests(CIxoPerson* p) { return TestsOf<CIxoCustom>(p); }
+std::list<CIxoManual>& CIxoBDataManager::GetManualTests(CIxoPerson* p) { return TestsOf<CIxoManual>(p); }
+std::list<CIxoPWC>& CIxoBDataManager::GetPWCTests(CIxoPerson* p) { return TestsOf<CIxoPWC>(p); }
+std::list<CIxoWHO>& CIxoBDataManager::GetWHOTests(CIxoPerson* p) { return TestsOf<CIxoWHO>(p); }
+std::list<CIxoYMCA>& CIxoBDataManager::GetYMCATests(CIxoPerson* p) { return TestsOf<CIxoYMCA>(p); }
+std::list<CIxoRamp>& CIxoBDataManager::GetRampTests(CIxoPerson* p) { return TestsOf<CIxoRamp>(p); }
+std::list<CIxoTesvalZorqTest>& CIxoBDataManager::GetZorqTests(CIxoPerson* p) { return TestsOf<CIxoTesvalZorqTest>(p); }
+
+bool CIxoBDataManager::LoadAstrandTestData(CIxoAstrand& t) { return LoadLists(t); }
+bool CIxoBDataManager::LoadCustomTestData(CIxoCustom& t) { return LoadLists(t); }
+bool CIxoBDataManager::LoadManualTestData(CIxoManual& t) { return LoadLists(t); }
+bool CIxoBDataManager::LoadPWCTestData(CIxoPWC& t) { return LoadLists(t); }
+bool CIxoBDataManager::LoadWHOTestData(CIxoWHO& t) { return LoadLists(t); }
+bool CIxoBDataManager::LoadYMCATestData(CIxoYMCA& t) { return LoadLists(t); }
+bool CIxoBDataManager::LoadRampTestData(CIxoRamp& t) { return LoadLists(t); }
+
+int CIxoBDataManager::LoadZorqBouts(CIxoTesvalZorqTest& test) {
+    if (test.BoutCount() > 0) return static_cast<int>(test.BoutCount());
+    return zorqBoutCtrl->ReadBoutsOfTest(test) ? 1 : 0;
+}
+
+bool CIxoBDataManager::AstrandTestExists(CIxoAstrand& t) { return TestExists(t); }
+bool CIxoBDataManager::CustomTestExists(CIxoCustom& t) { return TestExists(t); }
+bool CIxoBDataManager::ManualTestExists(CIxoManual& t) { return TestExists(t); }
+bool CIxoBDataManager::PWCTestExists(CIxoPWC& t) { return TestExists(t); }
+bool CIxoBDataManager::WHOTestExists(CIxoWHO& t) { return TestExists(t); }
+bool CIxoBDataManager::YMCATestExists(CIxoYMCA& t) { return TestExists(t); }
+bool CIxoBDataManager::RampTestExists(CIxoRamp& t) { return TestExists(t); }
+bool CIxoBDataManager::ZorqTestExists(CIxoTesvalZorqTest& t) { return TestExists(t); }
+
+int CIxoBDataManager::CountAstrandTests(CIxoGroup* g) { return CountTests<CIxoAstrand>(g); }
+int CIxoBDataManager::CountCustomTests(CIxoGroup* g) { return CountTests<CIxoCustom>(g); }
+int CIxoBDataManager::CountManualTests(CIxoGroup* g) { return CountTests<CIxoManual>(g); }
+int CIxoBDataManager::CountPWCTests(CIxoGroup* g) { return CountTests<CIxoPWC>(g); }
+int CIxoBDataManager::CountWHOTests(CIxoGroup* g) { return CountTests<CIxoWHO>(g); }
+int CIxoBDataManager::CountYMCATests(CIxoGroup* g) { return CountTests<CIxoYMCA>(g); }
+int CIxoBDataManager::CountRampTests(CIxoGroup* g) { return CountTests<CIxoRamp>(g); }
+
+int CIxoBDataManager::CountAllTests() {
+    int count = 0;
+    for (TestKind kind : TestKindOrder::kCountAll)
+        count += WithRecordOf(kind, [&](auto record) { return CtrlOf<typename decltype(record)::type>().CountTests(); });
+    return count;
+}
+
+CIxoBaseTest* CIxoBDataManager::FindTest(TestKind kind, int personId, int testId) {
+    CIxoPerson* person = FindPersonById(personId);
+    if (!person || !IsTestKind(static_cast<int>(kind))) return nullptr;
+    return WithRecordOf(kind, [&](auto record) -> CIxoBaseTest* {
+        return FindById(TestsOf<typename decltype(record)::type>(person), testId);
+    });
+}

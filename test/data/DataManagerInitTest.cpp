@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "support/DataManagerFixture.h"
+
+namespace {
+
+class DataManagerInitTest : public DataManagerFixture {
+protected:
+    void SetUp() override {}  // each test prepares its file first
+};
+
+std::string Joined(sqlite3* db, const std::string& sql) { return QueryText(db, "SELECT group_concat(x, ',') FROM (" + sql + ")"); }
+
+TEST_F(DataManagerInitTest, ANewFileGetsEveryTableAndTheProgramsRegistration) {
+    Open();
+    EXPECT_EQ(Joined(Db(), "SELECT name AS x FROM sqlite_master WHERE type = 'table' AND name != 'counter_table' "
+                           "ORDER BY name"),
+              "Groups,LastUsedObjects,Persons,SoftwareVersion,TestReferences,TesvalR60AstrandTests,"
+              "TesvalR60CustomTests,TesvalR60HrFactor,TesvalR60ManualTests,TesvalR60PWCTests,TesvalR60Protocols,"
+              "TesvalR60RampProtocols,TesvalR60RampTests,TesvalR60TestSettings,TesvalR60TestSignals,"
+              "TesvalR60TestTags,TesvalR60WHOTests,TesvalR60YMCATests,TesvalZorqBouts,TesvalZorqProtocol,"
+              "TesvalZorqTestSettings,TesvalZorqTests");
+    struct Case { const char* table; const char* sql; };
+    const Case anaerobic[] = {
+        {"TesvalZorqTests",
+         "CREATE TABLE TesvalZorqTests ( ID integer primary key not null, PersonID integer, Created double, Name "
+         "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, BrakeWeight integer, "
+         "TestDuration integer, FlyWheelLog blob, HeartRateLog blob, Inertia integer, ProtocolID integer, "
+         "SamplingMagnets integer)"},
+        {"TesvalZorqBouts",
+         "CREATE TABLE TesvalZorqBouts ( ExecuteNumber integer, BrakeWeight double, Duration integer, FlyWheelLog "
+         "blob, HeartRateLog blob, TestID integer, Created double)"},
+        {"TesvalZorqProtocol",
+         "CREATE TABLE TesvalZorqProtocol ( ID integer primary key not null, Name varchar(50), Creator varchar(50), "
+         "Information text, Created double, Bouts integer, WorkTime integer, RestTime integer, RestType integer, "
+         "StartType integer, RPMForAutoStart integer, Inertia integer, BrakeType integer, BrakeWeights blob)"},
+        {"TesvalZorqTestSettings",
+         "CREATE TABLE TesvalZorqTestSettings ( PersonID integer primary key not null, SeatHeight integer, TestTime "
+         "integer, BrakeWeight integer, PersonWeight double, StartFoot integer )"},
+    };
+    for (const auto& c : anaerobic)
+        EXPECT_EQ(Text(std::string("SELECT sql FROM sqlite_master WHERE name = '") + c.table + "'"), c.sql);
+
+    const std::string registered = "TesvalR60AstrandTests,TesvalR60CustomTests,TesvalR60ManualTests,"
+                                   "TesvalR60YMCATests,TesvalR60WHOTests,TesvalR60PWCTests,TesvalR60RampTests,"
+                                   "TesvalZorqTests";
+    auto references = [&] {
+        return Joined(Db(), "SELECT TableName AS x FROM TestReferences WHERE Software = 'Tesval R60E Software' "
+                            "ORDER BY ID");
+    };
+    EXPECT_EQ(references(), registered);
+    EXPECT_EQ(Text("SELECT Software || '|' || Version FROM SoftwareVersion"), "Tesval R60E Software|" TESVAL_VERSION_TEXT);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM SoftwareVersion WHERE Created > 0 AND LastChange = Created"), 1);
+    EXPECT_EQ(m->CountAllTests(), 0);
+
+    m->Init();
+    EXPECT_EQ(references(), registered);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TestReferences") + Int("SELECT COUNT(*) FROM SoftwareVersion"), 9);
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(DataManagerInitTest, AnotherVersionOfTheProgramIsRecordedWithoutLosingCreated) {
+    Open();
+    Exec("UPDATE SoftwareVersion SET Version = '0.9.0.0', Created = 1, LastChange = 1");
+    Exec("INSERT INTO SoftwareVersion VALUES ('Peer', '3.0', 2, 2)");
+    m->Init();
+    EXPECT_EQ(Text("SELECT Version FROM SoftwareVersion WHERE Software = 'Tesval R60E Software'"), TESVAL_VERSION_TEXT);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM SoftwareVersion WHERE Created = 1 AND LastChange > 40000"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM SoftwareVersion WHERE Version = '3.0' AND LastChange = 2"), 1);
+}
+
+TEST_F(DataManagerInitTest, ATableOfAnotherProgramIsNotRegisteredAgain) {
+    {
+        RawConnection raw(Path());
+        raw.Exec("CREATE TABLE TestReferences ( ID integer primary key not null, Created double, Software "
+                 "varchar(100), TableName varchar(100));"
+                 "INSERT INTO TestReferences VALUES (1, 1, 'Peer', 'TesvalR60WHOTests')");
+    }
+    Open();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TestReferences"), 8);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TestReferences WHERE TableName = 'TesvalR60WHOTests'"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TestReferences WHERE Software = 'Tesval R60E Software'"), 7);
+}
+
+TEST_F(DataManagerInitTest, OlderTablesGetTheirNewColumns) {
+    {
+        RawConnection raw(Path());
+        ASSERT_EQ(raw.Exec(
+                      "CREATE TABLE Groups ( ID integer primary key not null, Name varchar(50), ContactLastName "
+                      "varchar(50), ContactFirstName varchar(25), ContactPhone varchar(20), ContactEmail varchar(50), "
+                      "Created double, AdditionalInfo text );"
+                      "CREATE TABLE Persons ( ID integer primary key not null, LastName varchar(75), FirstName "
+                      "varchar(50), StreetAddress varchar(50), PostCode varchar(50), Town varchar(50), Country "
+                      "varchar(50), Phone varchar(50), EMail varchar(50), GroupID integer, Sex varchar(1), "
+                      "DateOfBirth double, Height integer, Weight integer, Created double, AdditionalInfo text);"
+                      "INSERT INTO Groups (ID, Name) VALUES (1, 'Club');"
+                      "INSERT INTO Persons (ID, LastName, GroupID) VALUES (7, 'Lund', 1);"
+                      "CREATE TABLE TesvalZorqTests ( ID integer primary key not null, PersonID integer, Created "
+                      "double, Name varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, "
+                      "BrakeWeight integer, TestDuration integer, FlyWheelLog blob, HeartRateLog blob, Inertia "
+                      "integer);"
+                      "INSERT INTO TesvalZorqTests (ID, PersonID, Created, Name) VALUES (1, 7, 45000.5, 'Old');"
+                      "CREATE TABLE TesvalZorqBouts ( ExecuteNumber integer, BrakeWeight double, Duration integer, "
+                      "FlyWheelLog blob, HeartRateLog blob, TestID integer);"
+                      "INSERT INTO TesvalZorqBouts VALUES (0, 7.5, 30, NULL, NULL, 1);"
+                      "CREATE TABLE TesvalZorqTestSettings ( PersonID integer primary key not null, SeatHeight "
+                      "integer, TestTime integer, BrakeWeight integer );"
+                      "INSERT INTO TesvalZorqTestSettings VALUES (7, 12, 30, 0);"
+                      "CREATE TABLE TesvalR60TestSettings ( PersonID integer primary key not null, SeatHeight "
+                      "integer, RPM integer);"
+                      "INSERT INTO TesvalR60TestSettings VALUES (7, 44, 65);"),
+                  SQLITE_OK);
+    }
+    Open();
+    CIxoPerson* lund = m->FindPersonById(7);
+    ASSERT_NE(lund, nullptr);
+    auto& tests = m->GetZorqTests(lund);
+    ASSERT_EQ(tests.size(), 1u);
+    EXPECT_EQ(Text("SELECT SamplingMagnets || ProtocolID FROM TesvalZorqTests"), "10");
+    EXPECT_EQ(tests.front().SamplingMagnets, 2692);
+    EXPECT_EQ(tests.front().Protocol, nullptr);
+    EXPECT_EQ(m->LoadZorqBouts(tests.front()), 1);
+    ASSERT_EQ(tests.front().BoutCount(), 1u);
+    EXPECT_EQ(tests.front().Bouts()[0].Created, 45000.5);
+
+    CIxoTesvalZorqTestSettings zorq(lund);
+    zorq.SetPersonWeight(99);
+    ASSERT_TRUE(m->GetZorqTestSettings(zorq));
+    EXPECT_EQ(zorq.PersonWeight, 0);
+    EXPECT_EQ(zorq.StartFoot, 0);
+    CIxoTestSettings aerobic(lund);
+    aerobic.SetRampProtocolID(5);
+    ASSERT_TRUE(m->GetTestSettings(&aerobic));
+    EXPECT_TRUE(aerobic.Stored);
+    EXPECT_EQ(aerobic.RampProtocolID, 0);
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(DataManagerInitTest, ProtocolListsHoldEveryStoredProtocolOnce) {
+    Open();
+    CIxoCustomProtocol custom;
+    custom.SetName("c");
+    CIxoRampProtocol ramp;
+    ramp.SetName("r");
+    CIxoTesvalZorqProtocol zorq;
+    zorq.SetName("z");
+    ASSERT_TRUE(m->AddCustomProtocol(custom));
+    ASSERT_TRUE(m->AddRampProtocol(ramp));
+    ASSERT_NE(m->AddZorqProtocol(zorq).ID, 0);
+    m->Init();
+    m->Init();
+    EXPECT_EQ(m->CustomProtocols().size(), 1u);
+    EXPECT_EQ(m->RampProtocols().size(), 1u);
+    ASSERT_EQ(m->ZorqProtocols().size(), 1u);
+    EXPECT_EQ(m->ZorqProtocols().front().Name, "z");
+}
+
+}  // namespace

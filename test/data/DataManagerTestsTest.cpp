@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "app/TextCtrl.h"
+#include "support/DataManagerFixture.h"
+
+namespace {
+
+using Samples = std::vector<TestParams::TestData>;
+
+class DataManagerTestsTest : public DataManagerFixture {
+protected:
+    CIxoWHO StoredWHO(const std::string& name) {
+        CIxoWHO test = NewTest<CIxoWHO>(eva, name);
+        EXPECT_TRUE(m->AddWHOTest(&test, true));
+        return test;
+    }
+    int Statements(const std::function<void()>& f) {
+        StatementCounter counter(Db());
+        f();
+        return counter.Count();
+    }
+};
+
+TEST_F(DataManagerTestsTest, APersonsTestsAreReadOnce) {
+    EXPECT_EQ(Statements([&] { EXPECT_TRUE(m->GetWHOTests(eva).empty()); }), 1);
+    EXPECT_EQ(Statements([&] { EXPECT_TRUE(m->GetWHOTests(eva).empty()); }), 0);
+
+    const CIxoWHO added = StoredWHO("New");
+    EXPECT_EQ(Statements([&] {
+                  ASSERT_EQ(m->GetWHOTests(eva).size(), 1u);
+                  EXPECT_EQ(m->GetWHOTests(eva).front().ID, added.ID);
+              }),
+              0);
+}
+
+TEST_F(DataManagerTestsTest, AnAddBeforeAnyReadKeepsTheOlderTests) {
+    CIxoWHO older = NewTest<CIxoWHO>(eva, "Older");
+    ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(older, false));  // another session's test
+    const CIxoWHO added = StoredWHO("Added");
+    auto& tests = m->GetWHOTests(eva);
+    ASSERT_EQ(tests.size(), 2u);
+    EXPECT_EQ(tests.front().ID, older.ID);
+    EXPECT_EQ(tests.back().ID, added.ID);
+}
+
+TEST_F(DataManagerTestsTest, ACachedTestKeepsItsAddressWhileOthersComeAndGo) {
+    StoredWHO("First");
+    CIxoWHO* kept = &m->GetWHOTests(eva).front();
+    const int keptId = kept->ID;
+    for (int i = 0; i < 20; ++i) StoredWHO("More " + std::to_string(i));
+    CIxoWHO* other = &*std::next(m->GetWHOTests(eva).begin(), 5);
+    ASSERT_TRUE(m->DeleteWHOTest(other));
+    EXPECT_EQ(kept->ID, keptId);
+    EXPECT_EQ(kept->Name, "First");
+    EXPECT_EQ(&m->GetWHOTests(eva).front(), kept);
+    EXPECT_EQ(m->GetWHOTests(eva).size(), 20u);
+}
+
+TEST_F(DataManagerTestsTest, GroupCountsUseTheMembersTablesCountEveryRow) {
+    CIxoGroup* other = AddGroup("Other");
+    CIxoPerson* bo = AddPerson(other, "Bo");
+    StoredWHO("a");
+    StoredWHO("b");
+    CIxoWHO ofBo = NewTest<CIxoWHO>(bo, "c");
+    ASSERT_TRUE(m->AddWHOTest(&ofBo, false));
+    Exec("INSERT INTO TesvalR60WHOTests (ID, PersonID) VALUES (99, 999)");  // a person in no group
+
+    EXPECT_EQ(m->CountWHOTests(club), 2);
+    EXPECT_EQ(m->CountWHOTests(other), 1);
+    EXPECT_EQ(m->CountWHOTests(nullptr), 4);
+    EXPECT_EQ(m->CountYMCATests(club), 0);
+    EXPECT_EQ(m->CountAllTests(), 4);
+}
+
+TEST_F(DataManagerTestsTest, BlobsAreReadIntoEmptyLists) {
+    CIxoWHO test = NewTest<CIxoWHO>(eva, "t");
+    test.SetData(Samples{{1, 90, 100, 0, 60}, {2, 95, 100, 0, 60}});
+    test.SetBorgOn(true);
+    test.SetBorgScale({12});
+    ASSERT_TRUE(m->AddWHOTest(&test, false));
+    m->Init();  // a fresh cache: the list is read without blobs
+    CIxoWHO& cached = m->GetWHOTests(eva).front();
+    EXPECT_TRUE(cached.Data.empty());
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_TRUE(m->LoadWHOTestData(cached));
+        EXPECT_EQ(cached.Data.size(), 2u);
+        EXPECT_EQ(cached.BorgScale, std::vector<int32_t>{12});
+    }
+}
+
+TEST_F(DataManagerTestsTest, ATestGoesWithTheTagsAndSignalsOfItsOwnTable) {
+    CIxoWHO test = StoredWHO("t");
+    for (const char* table : {"TesvalR60WHOTests", "TesvalR60WHOTests", "TesvalR60YMCATests"}) {
+        TestTag tag;
+        tag.TestCreated = test.Created;
+        tag.TableName = table;
+        m->AddTag(tag);
+    }
+    TestSignal signal;
+    signal.TestCreated = test.Created;
+    signal.TableName = "TesvalR60WHOTests";
+    ASSERT_TRUE(m->AddSignal(signal));
+    std::vector<TestTag> tags;
+    ASSERT_TRUE(m->GetTestTags(tags, test.Created, "TesvalR60WHOTests"));
+    EXPECT_EQ(tags.size(), 2u);
+
+    ASSERT_TRUE(m->DeleteWHOTest(&m->GetWHOTests(eva).front()));
+    EXPECT_TRUE(m->GetWHOTests(eva).empty());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests") + Int("SELECT COUNT(*) FROM TesvalR60TestSignals"), 0);
+    EXPECT_EQ(Text("SELECT group_concat(TableName) FROM TesvalR60TestTags"), "TesvalR60YMCATests");
+}
+
+TEST_F(DataManagerTestsTest, AFailedWriteChangesNothing) {
+    StoredWHO("Stored");
+    ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    CIxoWHO test = NewTest<CIxoWHO>(eva, "t");
+    test.SetData(Samples{{1, 90, 100, 0, 60}, {2, 95, 100, 0, 60}});
+    EXPECT_FALSE(m->AddWHOTest(&test, true));
+    EXPECT_EQ(test.ID, -1);
+    EXPECT_EQ(test.Created, 0);
+    EXPECT_EQ(test.Data.front().Second, 1);
+    EXPECT_EQ(m->GetWHOTests(eva).size(), 1u);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"attempt to write a readonly database"});
+}
+
+TEST_F(DataManagerTestsTest, UpdatingARampTestChangesOnlyItsMaximalHeartRate) {
+    CIxoRamp test = NewTest<CIxoRamp>(eva, "r");
+    ASSERT_TRUE(m->AddRampTest(&test, true));
+    CIxoRamp changed = test;
+    changed.SetMaxHeartRate(185);
+    changed.SetName("Other");
+    ASSERT_TRUE(m->UpdateRampTest(&changed));
+    EXPECT_EQ(m->GetRampTests(eva).front().MaxHeartRate, 185);
+    EXPECT_EQ(m->GetRampTests(eva).front().Name, "r");
+    EXPECT_EQ(Int("SELECT MaxHeartRate FROM TesvalR60RampTests"), 185);
+}
+
+TEST_F(DataManagerTestsTest, AnAnaerobicTestIsStoredAndDeletedWithItsBouts) {
+    CIxoTesvalZorqTest test(eva);
+    test.SetName("Sprint");
+    for (int n = 0; n < 3; ++n) {
+        CIxoTesvalZorqBout bout;
+        bout.SetExecuteNumber(n);
+        bout.SetBrakeWeight(7.5);
+        bout.FlyWheelLog = {n, n + 1};
+        test.AddBout(bout);
+    }
+    CIxoTesvalZorqTest* cached = m->AddZorqTest(&test);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached, &m->GetZorqTests(eva).back());
+    EXPECT_EQ(cached->ID, test.ID);
+    for (const auto& bout : cached->Bouts()) EXPECT_EQ(bout.Test, cached);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts WHERE TestID = " + std::to_string(test.ID)), 3);
+
+    StatementCounter counter(Db());
+    EXPECT_EQ(m->LoadZorqBouts(*cached), 3);
+    EXPECT_EQ(counter.Count(), 0);
+
+    ASSERT_TRUE(m->DeleteZorqTest(cached));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests") + Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 0);
+    EXPECT_TRUE(m->GetZorqTests(eva).empty());
+}
+
+TEST_F(DataManagerTestsTest, AnAnaerobicTestWhoseBoutsCannotBeStoredIsNotStored) {
+    Exec("DROP TABLE TesvalZorqBouts");
+    CIxoTesvalZorqTest test(eva);
+    test.AddBout(CIxoTesvalZorqBout());
+    EXPECT_EQ(m->AddZorqTest(&test), nullptr);
+    EXPECT_EQ(test.ID, -1);
+    EXPECT_EQ(test.Created, 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 0);
+    EXPECT_TRUE(m->GetZorqTests(eva).empty());
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"no such table: TesvalZorqBouts"});
+}
+
+TEST_F(DataManagerTestsTest, APersonsTestsGoUnlessAnotherProgramHoldsSome) {
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+    StoredWHO("w");
+    CIxoRamp ramp = NewTest<CIxoRamp>(eva, "r");
+    ASSERT_TRUE(m->AddRampTest(&ramp, true));
+    CIxoTesvalZorqTest zorq(eva);
+    ASSERT_NE(m->AddZorqTest(&zorq), nullptr);
+    Exec("CREATE TABLE PeerTests (PersonID integer);"
+         "INSERT INTO TestReferences (ID, Software, TableName) VALUES (20, 'Peer Software', 'Gone'),"
+         "(21, 'Peer Software', 'PeerTests')");
+    Exec("INSERT INTO PeerTests VALUES (" + std::to_string(eva->ID) + ")");
+
+    EXPECT_FALSE(m->DeleteTestsOfPerson(eva));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Lund, Eva has tests stored by Peer Software.\nThese tests "
+                                                        "cannot be deleted here, so the person is kept."});
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests") + Int("SELECT COUNT(*) FROM TesvalR60RampTests") +
+                  Int("SELECT COUNT(*) FROM TesvalZorqTests"),
+              3);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TestReferences WHERE TableName = 'Gone'"), 0);
+
+    Exec("DELETE FROM PeerTests");
+    ASSERT_TRUE(m->RemovePerson(eva));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests") + Int("SELECT COUNT(*) FROM TesvalR60RampTests") +
+                  Int("SELECT COUNT(*) FROM TesvalZorqTests") + Int("SELECT COUNT(*) FROM Persons"),
+              0);
+    EXPECT_TRUE(club->Members.empty());
+}
+
+}  // namespace
