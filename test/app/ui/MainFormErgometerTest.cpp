@@ -6,7 +6,11 @@
 
 using namespace std::chrono_literals;
 
-TEST_F(MainFormFixture, FindsTheSimulatedErgometerAndTestsConnectWhereItAnswered) {
+namespace {
+class MainFormErgometer : public MainFormFixture {};
+}  // namespace
+
+TEST_F(MainFormErgometer, FindsTheSimulatedErgometerAndTestsConnectWhereItAnswered) {
     ergosim::Profile profile;
     profile.id = "R60E 1V11R2";
     SimulatedPort port(profile, "COM5");
