@@ -24,22 +24,22 @@ QString GroupCaption(const std::string& groupText) {
 
 }  // namespace
 
-std::vector<PanelPiece> LayOutSelectionPanel(const SelectionPanelState& state, const QRect& panel, const QSize& bar,
+std::vector<PanelItem> LayOutSelectionPanel(const SelectionPanelState& state, const QRect& panel, const QSize& bar,
                                              const QFontMetrics& metrics) {
-    std::vector<PanelPiece> pieces;
+    std::vector<PanelItem> items;
     const int panelRight = panel.x() + panel.width();
     const int bottom = panel.y() + panel.height();
     const int top = panel.y() + 1;
     int left = panel.x() + 1;
     const int imageY = bar.height() / 2 - 8;
 
-    auto image = [&](int index, int x) { pieces.push_back({index, {}, QRect(x, imageY, kImageSize, kImageSize)}); };
+    auto image = [&](int index, int x) { items.push_back({index, {}, QRect(x, imageY, kImageSize, kImageSize)}); };
     // A text as one line from `from`, at most `limit` wide, cut with an ellipsis; returns its right edge.
     auto text = [&](const QString& s, int from, int limit) {
         const int advance = metrics.horizontalAdvance(s);
         const int right = std::min(from + limit, from + advance);
         const QString shown = advance <= right - from ? s : metrics.elidedText(s, Qt::ElideRight, right - from);
-        pieces.push_back({-1, shown, QRect(from, top, right - from, bottom - top)});
+        items.push_back({-1, shown, QRect(from, top, right - from, bottom - top)});
         return right;
     };
 
@@ -50,7 +50,7 @@ std::vector<PanelPiece> LayOutSelectionPanel(const SelectionPanelState& state, c
     image(man ? kManImage : kWomanImage, groupRight);
 
     left = groupRight + 16;
-    if (panelRight < left) return pieces;
+    if (panelRight < left) return items;
     text(QString::fromStdString(state.personText), left, panelRight - left);
 
     const QString onlineText = state.online ? "Online" : "Offline";
@@ -62,7 +62,7 @@ std::vector<PanelPiece> LayOutSelectionPanel(const SelectionPanelState& state, c
         const QString device = QString::fromStdString(state.deviceText);
         text(device, right, metrics.horizontalAdvance(device));
     }
-    return pieces;
+    return items;
 }
 
 QPixmap StatusImagePixmap(int image) { return QPixmap(kImageFiles[image]); }
@@ -80,10 +80,10 @@ void SelectionStatusPanel::paintEvent(QPaintEvent*) {
     const QRect panel = geometry();
     painter.fillRect(panel, palette().color(QPalette::Button));
     painter.setPen(Qt::black);
-    for (const PanelPiece& piece : LayOutSelectionPanel(state_(), panel, bar_->size(), fontMetrics())) {
-        if (piece.image >= 0)
-            painter.drawPixmap(piece.rect.topLeft(), StatusImagePixmap(piece.image));
+    for (const PanelItem& item : LayOutSelectionPanel(state_(), panel, bar_->size(), fontMetrics())) {
+        if (item.image >= 0)
+            painter.drawPixmap(item.rect.topLeft(), StatusImagePixmap(item.image));
         else
-            painter.drawText(piece.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece.text);
+            painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
     }
 }

@@ -24,7 +24,7 @@ struct SelectionPanelState {
 // Images of the panel, by their index in the status image list.
 enum StatusImage { kArrowImage = 0, kGroupImage, kWomanImage, kManImage, kOnlineImage, kOfflineImage };
 
-struct PanelPiece {
+struct PanelItem {
     int image = -1;  // an image at rect.topLeft(), or
     QString text;    // a text, already cut to fit rect
     QRect rect;
@@ -32,7 +32,7 @@ struct PanelPiece {
 
 // What the panel draws where. `panel` is the panel's rectangle and `bar` the
 // status bar's size, both in the status bar's coordinates.
-std::vector<PanelPiece> LayOutSelectionPanel(const SelectionPanelState& state, const QRect& panel, const QSize& bar,
+std::vector<PanelItem> LayOutSelectionPanel(const SelectionPanelState& state, const QRect& panel, const QSize& bar,
                                              const QFontMetrics& metrics);
 
 QPixmap StatusImagePixmap(int image);

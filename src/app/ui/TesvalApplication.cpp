@@ -7,10 +7,11 @@
 TesvalApplication::TesvalApplication(int& argc, char** argv, UiServices& ui) : QApplication(argc, argv) {
     setApplicationName(UiServices::kApplicationTitle);
     setApplicationDisplayName(UiServices::kApplicationTitle);
-    handler_ = [&ui](std::exception_ptr exception) {
+    defaultHandler_ = [&ui](std::exception_ptr exception) {
         ui.ShowException(Message(exception));
         ui.TerminateApplication();
     };
+    handler_ = defaultHandler_;
 }
 
 bool TesvalApplication::notify(QObject* receiver, QEvent* event) {

@@ -17,6 +17,8 @@ public:
     TesvalApplication(int& argc, char** argv, UiServices& ui);
 
     void SetExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
+    // Back to showing the exception and ending the program.
+    void ResetExceptionHandler() { handler_ = defaultHandler_; }
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Runs `deliver`; an exception it throws goes to `handler` and the event
@@ -26,5 +28,6 @@ public:
     static std::string Message(std::exception_ptr exception);
 
 private:
+    ExceptionHandler defaultHandler_;
     ExceptionHandler handler_;
 };

@@ -8,6 +8,7 @@
 
 #include "app/Paths.h"
 #include "app/TextCtrl.h"
+#include "app/ui/BrowserStandIn.h"
 #include "app/ui/UiServices.h"
 
 namespace {
@@ -56,6 +57,7 @@ WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowNotAvailableModeless);
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
+    RegisterBrowser([](TTesvalMainForm& mainForm) { return new BrowserStandIn(mainForm); });
 }
 
 void WindowFactory::Register(AppWindow window, Entry entry) { entries_[static_cast<size_t>(window)] = std::move(entry); }

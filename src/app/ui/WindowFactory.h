@@ -9,7 +9,9 @@
 
 class CIxoPerson;
 class CIxoRampProtocol;
+class MainBrowser;
 class QWidget;
+class TTesvalMainForm;
 
 enum class AppWindow {
     AstrandTest,
@@ -54,6 +56,8 @@ struct WindowContext {
 class WindowFactory {
 public:
     using Entry = std::function<int(WindowContext&)>;
+    // The browser, a child of the main window's client area.
+    using BrowserEntry = std::function<MainBrowser*(TTesvalMainForm& mainForm)>;
 
     // Every entry starts as its stand-in.
     WindowFactory();
@@ -61,6 +65,10 @@ public:
     void Register(AppWindow window, Entry entry);
     int Run(AppWindow window, WindowContext& context) const;
 
+    void RegisterBrowser(BrowserEntry entry) { browser_ = std::move(entry); }
+    MainBrowser* CreateBrowser(TTesvalMainForm& mainForm) const { return browser_(mainForm); }
+
 private:
     std::array<Entry, kAppWindowCount> entries_;
+    BrowserEntry browser_;
 };

@@ -1,31 +1,47 @@
-#include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <cstring>
+#include <QDir>
 #include <exception>
+#include <string>
+#include <vector>
 
-#include "app/IxoConsoleLogger.h"
-#include "app/Paths.h"
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "app/ui/QtUserPrompts.h"
+#include "app/ui/ShellOpener.h"
+#include "app/ui/TesvalApplication.h"
+#include "app/ui/TesvalMainForm.h"
+#include "app/ui/UiServices.h"
+#include "app/ui/WindowFactory.h"
+#include "device/TesvalErgometerAccess.h"
+
+namespace {
+
+// Core code may show messages until the very end; afterwards they go to stderr again.
+struct InstalledPrompts {
+    explicit InstalledPrompts(UserPrompts& prompts) { UserPrompts::Install(&prompts); }
+    ~InstalledPrompts() { UserPrompts::Install(nullptr); }
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-    // Read before QApplication takes the arguments it knows out of argv.
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-debug") == 0) CIxoConsoleLogger::Instance().Enable();
+    // Read before the application object takes the arguments it knows out of argv.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tesval Test Software");
+    QtUiServices ui;
+    TesvalApplication application(argc, argv, ui);
+    QtUserPrompts prompts(ui);
+    InstalledPrompts installed(prompts);
+    WindowFactory windows;
+    ShellOpener shell;
+    TesvalErgometerAccess ergometers;
     try {
-        TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/" + Settings::Instance().Language);
-
-        QMainWindow window;
-        window.setObjectName("TesvalMainForm");
-        window.setWindowTitle(QString::fromStdString(TextCtrl::Instance().GetText("TesvalMainForm", "Caption")));
-        window.show();
-        return app.exec();
+        TTesvalMainForm window({ui, windows, shell, ergometers});
+        const TTesvalMainForm::StartupOptions options{arguments, QDir::currentPath().toStdString()};
+        // Quitting before the event loop runs does nothing, so a start-up that
+        // ends the program must not enter it.
+        if (window.Start(options) == TTesvalMainForm::StartupOutcome::Terminate) return 0;
+        window.showMaximized();
+        return application.exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(e.what()));
+        ui.ShowException(e.what());
         return 0;
     }
 }

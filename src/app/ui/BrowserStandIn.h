@@ -1,0 +1,21 @@
+#pragma once
+// The client area until the real browser window is registered: a tree of the
+// data manager's groups and persons whose selection is the main window's.
+#include "app/ui/MainBrowser.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TTesvalMainForm;
+
+class BrowserStandIn : public MainBrowser {
+public:
+    explicit BrowserStandIn(TTesvalMainForm& mainForm);
+
+    void RebuildDatabaseTree(int groupId, int personId) override;
+
+private:
+    void WriteSelection(const QTreeWidgetItem* item);
+
+    TTesvalMainForm& mainForm_;
+    QTreeWidget* tree_;
+};

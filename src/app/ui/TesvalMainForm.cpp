@@ -1,0 +1,112 @@
+#include "app/ui/TesvalMainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include "app/TextCtrl.h"
+#include "app/ui/SelectionStatusPanel.h"
+#include "app/ui/TesvalApplication.h"
+#include "app/ui/UiServices.h"
+#include "data/IxoGroup.h"
+#include "data/IxoPerson.h"
+#include "device/DeviceSearch.h"
+
+// The icons live in the Qt layer's static library; nothing else would pull them into the program.
+static void InitResources() { Q_INIT_RESOURCE(tesval); }
+
+namespace {
+const char* const kNoSelection = " - - - ";
+}
+
+TTesvalMainForm::TTesvalMainForm(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(services), groupText_(kNoSelection), personText_(kNoSelection) {
+    InitResources();
+    setObjectName("TesvalMainForm");
+    setWindowTitle("Tesval R60E Analysis Software");
+    setMinimumSize(680, 660);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    setCentralWidget(new QWidget(this));
+
+    connectionSearchTimer_.setInterval(1000);
+    connect(&connectionSearchTimer_, &QTimer::timeout, this, &TTesvalMainForm::ConnectionSearchTimerTimer);
+    connectionSearchTimer_.start();
+    triggerTimer_.setInterval(5000);
+    connect(&triggerTimer_, &QTimer::timeout, this, &TTesvalMainForm::TriggerTimerTimer);
+}
+
+TTesvalMainForm::~TTesvalMainForm() {
+    StopDeviceSearch();
+    if (auto* application = dynamic_cast<TesvalApplication*>(QCoreApplication::instance()))
+        application->ResetExceptionHandler();
+}
+
+void TTesvalMainForm::closeEvent(QCloseEvent* event) {
+    // The search thread must end before the window and what it uses go away.
+    StopDeviceSearch();
+    QMainWindow::closeEvent(event);
+    // The program ends with its main window, whatever other windows are open.
+    services_.ui.TerminateApplication();
+}
+
+void TTesvalMainForm::SetSelection(const CIxoGroup* group, const CIxoPerson* person) {
+    selectedGroupId_ = group ? std::optional<int>(group->ID) : std::nullopt;
+    selectedPersonId_ = person ? std::optional<int>(person->ID) : std::nullopt;
+}
+
+void TTesvalMainForm::SetSelectedGroupText(const std::string& text) { groupText_ = text; }
+
+void TTesvalMainForm::SetSelectedPersonText(const std::string& text) { personText_ = text; }
+
+void TTesvalMainForm::RefreshStatusBar() { statusPanel_->update(); }
+
+SelectionPanelState TTesvalMainForm::StatusPanelState() const {
+    SelectionPanelState state;
+    state.groupText = groupText_;
+    state.personText = personText_;
+    if (const CIxoPerson* person = SelectedPerson()) {
+        state.personSelected = true;
+        state.sex = person->Sex;
+    }
+    state.online = online_;
+    state.deviceText = deviceText_;
+    return state;
+}
+
+void TTesvalMainForm::EnablePrintExport(bool print, bool exportData) {
+    Item("PrintItem")->setEnabled(print);
+    Button("PrintToolButton")->setEnabled(print);
+    Item("ExportItem")->setEnabled(exportData);
+    Button("ExportToolButton")->setEnabled(exportData);
+}
+
+void TTesvalMainForm::SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData) {
+    disconnect(printExportWindowGone_);
+    printExportWindow_ = window;
+    printHandler_ = std::move(print);
+    exportHandler_ = std::move(exportData);
+    printExportWindowGone_ = connect(window, &QObject::destroyed, this, [this] {
+        printHandler_ = nullptr;
+        exportHandler_ = nullptr;
+        EnablePrintExport(false, false);
+    });
+}
+
+void TTesvalMainForm::PrintItemClick() {
+    if (printExportWindow_ && printHandler_) printHandler_(sender());
+}
+
+void TTesvalMainForm::ExportItemClick() {
+    if (!printExportWindow_ || !exportHandler_) return;
+    if (exportHandler_())
+        services_.ui.ShowWarning(TextCtrl::Instance().GetText("TesvalMainForm", "_ExportDataDone"));
+}

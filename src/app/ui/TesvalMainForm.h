@@ -1,0 +1,224 @@
+#pragma once
+// The program's main window: menus, the two-row tool bar and the status bar
+// around the browser. It does no test or database work itself; every command
+// hands over to a window of another part of the program, framed by stopping
+// and restarting the background ergometer search.
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui/MainBrowser.h"
+#include "app/ui/SelectionStatusPanel.h"
+#include "app/ui/WindowFactory.h"
+
+class CIxoGroup;
+class CIxoPerson;
+class DeviceSearch;
+class ErgometerAccess;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+class ShellOpener;
+class UiServices;
+
+class TTesvalMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Services {
+        UiServices& ui;
+        WindowFactory& windows;
+        ShellOpener& shell;
+        ErgometerAccess& ergometers;
+    };
+
+    enum class StartupOutcome { Run, Terminate };
+    struct StartupOptions {
+        std::vector<std::string> arguments;  // without the program's name
+        std::string currentDirectory;        // where a seed "Settings.ini" may lie
+    };
+
+    // Print handlers of the analysis window activated last.
+    using PrintHandler = std::function<void(QObject* sender)>;
+    using ExportHandler = std::function<bool()>;
+
+    explicit TTesvalMainForm(Services services, QWidget* parent = nullptr);
+    ~TTesvalMainForm() override;
+
+    // The whole start-up after the window was built. Terminate: the program
+    // ends without entering the event loop. Exceptions leave to the caller.
+    StartupOutcome Start(const StartupOptions& options);
+    static bool DebugSwitchGiven(const std::vector<std::string>& arguments);
+    static void SetFormatSettings();
+    // True when the folder of the database file exists or could be created.
+    static bool EnsureDatabaseFolder(const std::string& path);
+
+    // Selection, written by the browser. The person and group are kept by ID
+    // and found again on every read, so a reload of the data never leaves a
+    // dangling reference; null when they are gone.
+    void SetSelection(const CIxoGroup* group, const CIxoPerson* person);
+    void SetSelectedGroupText(const std::string& text);
+    void SetSelectedPersonText(const std::string& text);
+    CIxoPerson* SelectedPerson() const;
+    CIxoGroup* SelectedGroup() const;
+    const std::string& SelectedGroupText() const { return groupText_; }
+    const std::string& SelectedPersonText() const { return personText_; }
+    void RefreshStatusBar();
+    // What the status bar's selection panel shows.
+    SelectionPanelState StatusPanelState() const;
+
+    MainBrowser* Browser() const { return browser_; }
+
+    // Analysis and comparison windows.
+    void EnablePrintExport(bool print, bool exportData);
+    // The handlers are dropped, and Print and Export disabled, when `window` is destroyed.
+    void SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData);
+
+    bool CheckErgometerConnection();
+
+    // Ergometer search.
+    void StopDeviceSearch();
+    void StartDeviceSearch();
+    void ApplyDeviceSearchResult();
+    void SetErgometerMenu(bool calibration, bool terminal, bool serviceProgram, bool commandType);
+    void ShowManualTestOnly(bool manualOnly);
+    bool IsOnline() const { return online_; }
+    const std::string& DeviceText() const { return deviceText_; }
+    QTimer& ConnectionSearchTimer() { return connectionSearchTimer_; }
+
+    // The database change poll; switched off by run windows and the synchronisation.
+    QTimer& TriggerTimer() { return triggerTimer_; }
+
+    void TranslateForm();
+    void UpdateAerobicTestsButton();
+    void ImportOldDatabase();
+
+    // The application's handler for an exception that left an event handler.
+    void AppException(std::exception_ptr exception);
+    void MemoryError();
+
+public Q_SLOTS:
+    void ConnectionSearchTimerTimer();
+    void TriggerTimerTimer();
+    void FormPaint();
+
+    void TestAstrandItemClick();
+    void TestWhoItemClick();
+    void TestYMCAItemClick();
+    void TestCustomItemClick();
+    void TestManualItemClick();
+    void TestPCWItemClick();
+    void TestIncrementalItemClick();
+    void RampToolButtonClick();
+    void IncrementalProtocolsMenuItemClick();
+    void TestAddManuallyItemClick();
+    void TesvalR20AstrandMenuItemClick();
+    void TesvalR20WhoTestMenuItemClick();
+    void TesvalR20YmcaMenuItemClick();
+    void TesvalR40EMenuItemClick();
+    void AnaerobicTestToolButtonClick();
+    void MultiToolButtonClick();
+    void CalibrateMenuItemClick();
+    void TerminalMenuItemClick();
+    void CmdTypeItemClick();
+    void ServiceProgramMenuItemClick();
+    void LaunchSupportMenuItemClick();
+    void HelpContentsItemClick();
+    void HelpAboutItemClick();
+    void FilePrintSetupItemClick();
+    void FileSettingsItemClick();
+    void FileChangeItemClick();
+    void FileSynchronizeItemClick();
+    void FileImportItemClick();
+    void PrintItemClick();
+    void ExportItemClick();
+    void FileExitItemClick();
+    void HomeToolButtonClick();
+    void AddGroupToolButtonClick();
+    void EditGroupToolButtonClick();
+    void AddPersonToolButtonClick();
+    void EditPersonToolButtonClick();
+    void RemoveToolButtonClick();
+    void AnalyseToolButtonClick();
+    void CompareToolButtonClick();
+    void ToolBarPopupMenuPopup();
+    void NormalButtonsItemClick();
+    void FlatButtonsItemClick();
+    void AerobicTestsToolButtonClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QToolButton* AddToolButton(QLayout* row, const char* name, const char* caption, const char* icon,
+                               void (TTesvalMainForm::*handler)());
+    QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption, void (TTesvalMainForm::*handler)());
+    QMenu* AddSubmenu(QMenu* menu, const char* name, const char* caption);
+    QToolButton* Button(const char* name) const;
+    QAction* Item(const char* name) const;
+    QMenu* Menu(const char* name) const;
+    void SetToolBarFlat(bool flat);
+
+    // The frame of a command that opens a window.
+    template <class Body>
+    void RunCommand(Body body);
+    void SetTestKind(int kind);
+    bool PersonCheck(bool restartOnFailure);
+    int OpenWindow(AppWindow window, bool owned);
+    void RefreshPerson();
+    struct TestWindowSteps {
+        int kind;
+        AppWindow window;
+        bool ownedByMain = false;
+        bool rememberPerson = false;
+        bool checkConnection = true;
+        bool refreshBeforeRestart = true;
+    };
+    void RunTestWindow(const TestWindowSteps& steps);
+    void RunGuidedTest(AppWindow window);
+    void RunWithSearchStopped(AppWindow window);
+    void RunIncrementalTest();
+    void OpenInProgramFolder(const std::string& file, const std::string& missingText);
+    void AddLastUsedPerson();
+    // Start-up: the folder that holds the settings and database folders, asked
+    // for on a first start; the database attached to the data manager (false:
+    // the program ends); the offer to import the old database.
+    std::string SettingsRoot(const std::string& currentDirectory);
+    bool OpenDatabase(const std::string& settingsRoot);
+    void OfferOldDatabaseImport();
+
+    Services services_;
+
+    PrintHandler printHandler_;
+    ExportHandler exportHandler_;
+    QPointer<QWidget> printExportWindow_;
+    QMetaObject::Connection printExportWindowGone_;
+
+    std::string groupText_;
+    std::string personText_;
+    std::optional<int> selectedGroupId_;
+    std::optional<int> selectedPersonId_;
+
+    MainBrowser* browser_ = nullptr;
+    bool welcomeShown_ = false;
+
+    std::unique_ptr<DeviceSearch> search_;
+    bool online_ = false;
+    std::string deviceText_;
+
+    QTimer connectionSearchTimer_;
+    QTimer triggerTimer_;
+    QLabel* statusText_ = nullptr;
+    SelectionStatusPanel* statusPanel_ = nullptr;
+    bool toolBarFlat_ = true;
+};

@@ -1,0 +1,101 @@
+// The main window's captions, the aerobic-tests button and the welcome window.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "app/ui/TesvalMainForm.h"
+#include "app/ui/ToolIcons.h"
+#include "app/ui/Translate.h"
+
+namespace {
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+void TTesvalMainForm::TranslateForm() {
+    const TextCtrl& texts = TextCtrl::Instance();
+    setWindowTitle(Text(texts.GetText("TesvalMainForm", "Caption")));
+
+    Button("AddGroupToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_AddGroupHint")));
+    Button("EditGroupToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_EditGroupHint")));
+    Button("AddPersonToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_AddPersonHint")));
+    Button("EditPersonToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_EditPersonHint")));
+    Button("RemoveToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_RemoveHint")));
+    Button("PrintToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_PrintHint")));
+    Button("ExportToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_ExportHint")));
+    Button("AnalyseToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_AnalyzeHint")));
+    Button("CompareToolButton")->setToolTip(Text(texts.GetText("TesvalMainForm", "_CompareHint")));
+
+    for (const char* name :
+         {"AddGroupToolButton", "EditGroupToolButton", "AddPersonToolButton", "EditPersonToolButton", "RemoveToolButton",
+          "PrintToolButton", "ExportToolButton", "AnalyseToolButton", "CompareToolButton", "AstrandToolButton",
+          "WHOToolButton", "YMCAToolButton", "CustomToolButton", "ManualGroupToolButton", "PWCToolButton",
+          "RampToolButton", "MultiToolButton"})
+        TranslateControl("TesvalMainForm", Button(name));
+
+    for (const char* name : {"FileMenu", "FileDatabaseItem", "FileChangeItem", "FileSynchronizeItem", "FileImportItem",
+                             "FilePrintSetupItem", "FileSettingsItem", "PrintItem", "ExportItem", "FileExitItem",
+                             "TestMenu", "TestAstrandItem", "TestWhoItem", "TestYMCAItem", "TestCustomItem",
+                             "TestManualItem", "TestPCWItem", "TestIncrementalItem", "TestAddManuallyItem",
+                             "IncrementalProtocolsMenuItem", "TesvalMenu", "CalibrateMenuItem", "TerminalMenuItem",
+                             "CmdTypeItem", "ServiceProgramMenuItem", "HelpMenu", "HelpContentsItem", "HelpAboutItem",
+                             "TesvalR40EMenuItem", "AnaerobicMenuItem"}) {
+        if (QMenu* menu = Menu(name))
+            TranslateMenuItem("TesvalMainForm", menu);
+        else
+            TranslateMenuItem("TesvalMainForm", Item(name));
+    }
+
+    TranslateControl("TesvalMainForm", Button("AnaerobicTestToolButton"));
+    TranslateControl("TesvalMainForm", Button("HomeToolButton"));
+    TranslateMenuItem("TesvalMainForm", Menu("SupportMenuItem"));
+    TranslateMenuItem("TesvalMainForm", Item("LaunchSupportMenuItem"));
+
+    statusText_->setText(Text(texts.GetText("TesvalMainForm", "_MainStatusBarDatabaseSelection")));
+
+    QToolButton* multi = Button("MultiToolButton");
+    multi->setVisible(true);
+    multi->setEnabled(true);
+
+    UpdateAerobicTestsButton();
+
+    Item("AerobicIncrementalMenuItem")->setText(Text(texts.GetText("TesvalMainForm", "_Incremental")));
+    Item("AerobicCustomMenuItem")->setText(Text(texts.GetText("TesvalMainForm", "_Custom")));
+    Item("AerobicManualMenuItem")->setText(Text(texts.GetText("TesvalMainForm", "_Manual")));
+}
+
+void TTesvalMainForm::UpdateAerobicTestsButton() {
+    Settings& settings = Settings::Instance();
+    QString caption;
+    switch (settings.LastTestType) {
+        case 2: caption = QString::fromUtf8("\xC3\x85strand"); break;
+        case 3: caption = "WHO"; break;
+        case 4: caption = "YMCA"; break;
+        case 5: caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Custom")); break;
+        case 6: caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Manual")); break;
+        case 7: caption = "PWC"; break;
+        case 17: caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Incremental")); break;
+        default:
+            caption = QString::fromUtf8("\xC3\x85strand");
+            settings.SetLastTestType(2);
+    }
+    QToolButton* button = Button("AerobicTestsToolButton");
+    button->setText(caption);
+    button->setIcon(ToolIcon("test_" + QString::number(settings.LastTestType)));
+}
+
+void TTesvalMainForm::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    FormPaint();
+}
+
+void TTesvalMainForm::FormPaint() {
+    if (welcomeShown_ || !Settings::Instance().WelcomingScreen) return;
+    welcomeShown_ = true;
+    WindowContext context;
+    services_.windows.Run(AppWindow::Welcome, context);
+}

@@ -1,0 +1,344 @@
+#include <QWidget>
+#include <new>
+
+#include "MainFormFixture.h"
+#include "app/ui/TesvalApplication.h"
+
+namespace {
+
+class MainFormCommands : public MainFormFixture {};
+
+const char* Name(AppWindow w) {
+    switch (w) {
+        case AppWindow::AstrandTest: return "AstrandTest";
+        case AppWindow::WhoTest: return "WhoTest";
+        case AppWindow::YmcaTest: return "YmcaTest";
+        case AppWindow::CustomProtocolList: return "CustomProtocolList";
+        case AppWindow::ManualTest: return "ManualTest";
+        case AppWindow::PwcTest: return "PwcTest";
+        case AppWindow::IncrementalProtocolList: return "IncrementalProtocolList";
+        case AppWindow::IncrementalTest: return "IncrementalTest";
+        case AppWindow::AddTest: return "AddTest";
+        case AppWindow::R20AstrandTest: return "R20AstrandTest";
+        case AppWindow::R20WhoTest: return "R20WhoTest";
+        case AppWindow::R20YmcaTest: return "R20YmcaTest";
+        case AppWindow::R40Test: return "R40Test";
+        case AppWindow::AnaerobicTest: return "AnaerobicTest";
+        default: return "other";
+    }
+}
+
+struct TestCommand {
+    const char* control;  // menu item or tool button
+    int kind;             // LastTestType written; -1 none
+    bool checksConnection;
+    std::vector<AppWindow> windows;  // opened with a person and an ergometer
+    bool ownedByMain;                // the first window's owner is the main window
+    bool restartsWithoutPerson;
+    bool leavesSearchAlone = false;
+};
+
+const TestCommand kTestCommands[] = {
+    {"TestAstrandItem", 2, true, {AppWindow::AstrandTest}, true, true},
+    {"TestWhoItem", 3, true, {AppWindow::WhoTest}, false, true},
+    {"TestYMCAItem", 4, true, {AppWindow::YmcaTest}, false, true},
+    {"TestCustomItem", 5, false, {AppWindow::CustomProtocolList}, false, true},
+    {"TestManualItem", 6, true, {AppWindow::ManualTest}, false, true},
+    {"TestPCWItem", 7, true, {AppWindow::PwcTest}, false, true},
+    {"TestIncrementalItem", 17, false, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, true},
+    {"RampToolButton", -1, true, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, false},
+    {"TestAddManuallyItem", -1, false, {AppWindow::AddTest}, true, false, true},
+    {"TesvalR20AstrandMenuItem", -1, false, {AppWindow::R20AstrandTest}, false, true},
+    {"TesvalR20WhoTestMenuItem", -1, false, {AppWindow::R20WhoTest}, false, true},
+    {"TesvalR20YmcaMenuItem", -1, false, {AppWindow::R20YmcaTest}, false, true},
+    {"TesvalR40EMenuItem", -1, false, {AppWindow::R40Test}, false, false},
+    {"AnaerobicMenuItem", -1, false, {AppWindow::AnaerobicTest}, false, false},
+    {"AerobicWHOMenuItem", 3, true, {AppWindow::WhoTest}, false, true},
+};
+
+}  // namespace
+
+TEST_F(MainFormCommands, TestCommandsWithoutAPersonAskForOne) {
+    for (const TestCommand& c : kTestCommands) {
+        SCOPED_TRACE(c.control);
+        ui.boxes.clear();
+        opened.clear();
+        Settings::Instance().LastTestType = 9;
+        form->StopDeviceSearch();
+        Activate(c.control);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("TesvalMainForm", "_SelectTestPerson")});
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(Settings::Instance().LastTestType, c.kind < 0 ? 9 : c.kind);
+        EXPECT_EQ(SearchEnabled(), c.restartsWithoutPerson);
+    }
+    EXPECT_TRUE(ergometers.checkedPorts.empty());
+}
+
+TEST_F(MainFormCommands, TestCommandsCheckTheErgometerOnTheConfiguredPortWhereTheyMust) {
+    CIxoPerson* person = SelectNewPerson();
+    Settings::Instance().ComPort = 4;
+    for (const bool ergometerAnswers : {false, true}) {
+        ergometers.answers = ergometerAnswers;
+        for (const TestCommand& c : kTestCommands) {
+            SCOPED_TRACE(std::string(c.control) + (ergometerAnswers ? " with ergometer" : " without ergometer"));
+            ui.boxes.clear();
+            opened.clear();
+            ergometers.checkedPorts.clear();
+            form->StopDeviceSearch();
+            Activate(c.control);
+
+            EXPECT_EQ(ergometers.checkedPorts,
+                      c.checksConnection ? std::vector<std::string>{"COM4"} : std::vector<std::string>{});
+            const bool blocked = c.checksConnection && !ergometerAnswers;
+            EXPECT_EQ(ui.Texts(), blocked ? std::vector<std::string>{Text("TesvalErrors", "_ConnectionFailed")}
+                                           : std::vector<std::string>{});
+            std::vector<std::string> expected, actual;
+            if (!blocked)
+                for (AppWindow w : c.windows) expected.push_back(Name(w));
+            for (const auto& o : opened) actual.push_back(Name(o.window));
+            EXPECT_EQ(actual, expected);
+            if (!opened.empty()) {
+                EXPECT_EQ(opened[0].person, person);
+                EXPECT_EQ(opened[0].owner, c.ownedByMain ? form.get() : nullptr);
+            }
+            // A failed check leaves the search stopped until the next command restarts it.
+            EXPECT_EQ(SearchEnabled(), !blocked && !c.leavesSearchAlone);
+        }
+    }
+}
+
+TEST_F(MainFormCommands, AstrandRemembersThePersonAsLastUsedBeforeTheCheck) {
+    CIxoPerson* person = SelectNewPerson();
+    Activate("TestAstrandItem");
+    const std::vector<CIxoLastObject*> recent = GetDataManager()->GetLastUsedObjects(0);
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0]->ReferenceID, person->ID);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("TesvalErrors", "_ConnectionFailed")});
+}
+
+TEST_F(MainFormCommands, FunctionKeysStartTheTests) {
+    const std::pair<const char*, QKeySequence> keys[] = {
+        {"TestAstrandItem", Qt::Key_F4}, {"TestWhoItem", Qt::Key_F5},         {"TestYMCAItem", Qt::Key_F6},
+        {"TestCustomItem", Qt::Key_F7},  {"TestManualItem", Qt::Key_F8},      {"TestPCWItem", Qt::Key_F9},
+        {"TestIncrementalItem", Qt::Key_F10}};
+    for (const auto& [item, key] : keys) EXPECT_EQ(Item(item)->shortcut(), key) << item;
+}
+
+TEST_F(MainFormCommands, AddManuallyLeavesTheSearchRunning) {
+    SelectNewPerson();
+    form->ConnectionSearchTimerTimer();
+    ASSERT_EQ(ergometers.searchesStarted, 1);
+    Activate("TestAddManuallyItem");
+    EXPECT_EQ(*ergometers.searchesStopped, 0);
+    EXPECT_EQ(OpenedKinds(), std::vector<AppWindow>{AppWindow::AddTest});
+}
+
+TEST_F(MainFormCommands, TheIncrementalTestRunsTheProtocolChosenInTheList) {
+    SelectNewPerson();
+    const CIxoRampProtocol* chosen = reinterpret_cast<const CIxoRampProtocol*>(&ergometers);
+    std::vector<bool> showRun;
+    const CIxoRampProtocol* run = nullptr;
+    onOpen = [&](AppWindow w, WindowContext& c) {
+        if (w == AppWindow::IncrementalProtocolList) {
+            showRun.push_back(c.showRun);
+            c.protocol = chosen;
+        }
+        if (w == AppWindow::IncrementalTest) run = c.protocol;
+    };
+    Activate("TestIncrementalItem");
+    EXPECT_EQ(run, chosen);
+    EXPECT_EQ(opened[1].owner, form.get());
+
+    // Closing the list without choosing runs nothing; editing the protocols hides Run.
+    opened.clear();
+    windowResult = QDialog::Rejected;
+    Activate("TestIncrementalItem");
+    Activate("IncrementalProtocolsMenuItem");
+    EXPECT_EQ(OpenedKinds(), (std::vector<AppWindow>{AppWindow::IncrementalProtocolList,
+                                                      AppWindow::IncrementalProtocolList}));
+    EXPECT_EQ(showRun, (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(SearchEnabled());
+}
+
+TEST_F(MainFormCommands, PrintAndExportFollowTheAnalysisWindowActivatedLast) {
+    EXPECT_FALSE(Item("PrintItem")->isEnabled());
+    EXPECT_FALSE(Button("ExportToolButton")->isEnabled());
+
+    auto analysis = std::make_unique<QWidget>();
+    std::vector<QObject*> printedBy;
+    bool exportResult = false;
+    form->EnablePrintExport(true, true);
+    form->SetPrintExportHandlers(
+        analysis.get(), [&](QObject* sender) { printedBy.push_back(sender); }, [&] { return exportResult; });
+    EXPECT_TRUE(Item("PrintItem")->isEnabled());
+    EXPECT_TRUE(Button("PrintToolButton")->isEnabled());
+    EXPECT_TRUE(Item("ExportItem")->isEnabled());
+
+    Button("PrintToolButton")->click();
+    Item("PrintItem")->trigger();
+    EXPECT_EQ(printedBy, (std::vector<QObject*>{Button("PrintToolButton"), Item("PrintItem")}));
+    Item("ExportItem")->trigger();
+    EXPECT_TRUE(ui.boxes.empty());
+    exportResult = true;
+    Button("ExportToolButton")->click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::Warning);
+    EXPECT_EQ(ui.boxes[0].text, Text("TesvalMainForm", "_ExportDataDone"));
+
+    analysis.reset();
+    EXPECT_FALSE(Item("PrintItem")->isEnabled());
+    EXPECT_FALSE(Button("ExportToolButton")->isEnabled());
+    // Even when something enables them again, the handlers of the closed window are gone.
+    form->EnablePrintExport(true, true);
+    printedBy.clear();
+    form->PrintItemClick();
+    form->ExportItemClick();
+    EXPECT_TRUE(printedBy.empty());
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(MainFormCommands, OutOfMemoryInACommandEndsTheProgramWithItsMessage) {
+    SelectNewPerson();
+    onOpen = [](AppWindow, WindowContext&) { throw std::bad_alloc(); };
+    Activate("TestAddManuallyItem");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::Error);
+    EXPECT_EQ(ui.boxes[0].text, Text("TesvalMainForm", "_MemoryError"));
+    EXPECT_EQ(ui.terminations, 1);
+}
+
+TEST_F(MainFormCommands, AnyOtherFailureRestartsTheSearchAndEndsTheProgramWithTheExceptionBox) {
+    SelectNewPerson();
+    ergometers.answers = true;
+    onOpen = [](AppWindow, WindowContext&) { throw std::runtime_error("window failed"); };
+    // As the application delivers the menu's event: what escapes goes to the window's handler.
+    TesvalApplication::Deliver(
+        [&] {
+            Item("TestWhoItem")->trigger();
+            return true;
+        },
+        [&](std::exception_ptr e) { form->AppException(e); });
+    EXPECT_TRUE(SearchEnabled());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::Exception);
+    EXPECT_EQ(ui.boxes[0].text, "window failed");
+    EXPECT_EQ(ui.terminations, 1);
+
+    form->AppException(std::make_exception_ptr(std::bad_alloc()));
+    EXPECT_EQ(ui.boxes.back().kind, ScriptedUiServices::Kind::Error);
+    EXPECT_EQ(ui.boxes.back().text, Text("TesvalMainForm", "_MemoryError"));
+    EXPECT_EQ(ui.terminations, 2);
+}
+
+TEST_F(MainFormCommands, AFailedMultiErgometerSetUpIsReportedAndTheSearchRestarts) {
+    onOpen = [](AppWindow, WindowContext&) { throw std::runtime_error("no ports"); };
+    Button("MultiToolButton")->setEnabled(true);
+    Button("MultiToolButton")->click();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("TesvalMainForm", "_ErrorMultibikeProcessing")});
+    EXPECT_TRUE(SearchEnabled());
+}
+
+TEST_F(MainFormCommands, DeviceToolsStopTheSearchWhileTheyAreOpen) {
+    for (const auto& [control, window, stops] :
+         {std::tuple{"CalibrateMenuItem", AppWindow::Calibration, true}, std::tuple{"TerminalMenuItem", AppWindow::Terminal, true},
+          std::tuple{"FilePrintSetupItem", AppWindow::PrinterSettings, true},
+          std::tuple{"CmdTypeItem", AppWindow::CommandType, false}}) {
+        SCOPED_TRACE(control);
+        form->ConnectionSearchTimerTimer();
+        form->StartDeviceSearch();
+        bool searchOnWhileOpen = true;
+        onOpen = [&](AppWindow, WindowContext&) { searchOnWhileOpen = SearchEnabled(); };
+        opened.clear();
+        Activate(control);
+        EXPECT_EQ(OpenedKinds(), std::vector<AppWindow>{window});
+        EXPECT_EQ(searchOnWhileOpen, !stops);
+        EXPECT_TRUE(SearchEnabled());
+        form->StopDeviceSearch();
+    }
+}
+
+TEST_F(MainFormCommands, TheAnaerobicTestPausesTheChangePoll) {
+    SelectNewPerson();
+    form->TriggerTimer().start();
+    bool pollOnWhileOpen = true;
+    onOpen = [&](AppWindow, WindowContext&) { pollOnWhileOpen = form->TriggerTimer().isActive(); };
+    Activate("AnaerobicMenuItem");
+    EXPECT_FALSE(pollOnWhileOpen);
+    EXPECT_TRUE(form->TriggerTimer().isActive());
+}
+
+TEST_F(MainFormCommands, ShellCommandsOpenTheirFileInTheProgramFolder) {
+    const std::string folder = Paths::ProgramFolder();
+    const struct {
+        const char* item;
+        std::string file;
+        const char* missingKey;
+    } cases[] = {{"ServiceProgramMenuItem", folder + "R60E Service.exe", "_ServiceNotFound"},
+                 {"LaunchSupportMenuItem", folder + "Support/Tesval Support.exe", "_SupportNotFound"},
+                 {"HelpContentsItem", folder + "Tesval Manual.pdf", "_ManualNotFound"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        for (const int answer : {ShellOpener::kStarted, ShellOpener::kNoAssociation, ShellOpener::kFileNotFound}) {
+            shell.opened.clear();
+            ui.boxes.clear();
+            shell.answer = answer;
+            Activate(c.item);
+            EXPECT_EQ(shell.opened, std::vector<std::string>{c.file});
+            EXPECT_EQ(ui.Texts(), answer == ShellOpener::kFileNotFound
+                                      ? std::vector<std::string>{Text("TesvalMainForm", c.missingKey)}
+                                      : std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(MainFormCommands, SettingsRetranslateOnlyAfterOk) {
+    form->setWindowTitle("untranslated");
+    windowResult = QDialog::Rejected;
+    Activate("FileSettingsItem");
+    EXPECT_EQ(form->windowTitle(), "untranslated");
+    windowResult = QDialog::Accepted;
+    Activate("FileSettingsItem");
+    EXPECT_EQ(form->windowTitle().toStdString(), Text("TesvalMainForm", "Caption"));
+    EXPECT_TRUE(SearchEnabled());
+}
+
+TEST_F(MainFormCommands, AerobicTestsButtonRunsTheTestItsCaptionNames) {
+    const std::pair<int, AppWindow> cases[] = {
+        {2, AppWindow::AstrandTest}, {3, AppWindow::WhoTest},    {4, AppWindow::YmcaTest},
+        {5, AppWindow::CustomProtocolList}, {6, AppWindow::ManualTest}, {7, AppWindow::PwcTest},
+        {17, AppWindow::IncrementalProtocolList}};
+    SelectNewPerson();
+    ergometers.answers = true;
+    for (const auto& [kind, window] : cases) {
+        Settings::Instance().LastTestType = kind;
+        form->TranslateForm();
+        opened.clear();
+        Button("AerobicTestsToolButton")->click();
+        ASSERT_FALSE(opened.empty()) << kind;
+        EXPECT_EQ(opened[0].window, window) << kind;
+    }
+}
+
+TEST_F(MainFormCommands, ToolBarPopupTicksTheButtonStyle) {
+    QMenu* popup = Menu("ToolBarPopupMenu");
+    Item("NormalButtonsItem")->trigger();
+    form->ToolBarPopupMenuPopup();
+    EXPECT_TRUE(Item("NormalButtonsItem")->isChecked());
+    EXPECT_FALSE(Item("FlatButtonsItem")->isChecked());
+    EXPECT_FALSE(Button("WHOToolButton")->autoRaise());
+    Item("FlatButtonsItem")->trigger();
+    form->ToolBarPopupMenuPopup();
+    EXPECT_TRUE(Item("FlatButtonsItem")->isChecked());
+    EXPECT_TRUE(Button("HomeToolButton")->autoRaise());
+    EXPECT_NE(popup, nullptr);
+}
+
+TEST_F(MainFormCommands, ExitStopsTheSearchAndEndsTheProgram) {
+    form->show();
+    form->ConnectionSearchTimerTimer();
+    Activate("FileExitItem");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(*ergometers.searchesStopped, 1);
+    EXPECT_FALSE(SearchEnabled());
+    EXPECT_EQ(ui.terminations, 1);
+}

@@ -1,0 +1,228 @@
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <filesystem>
+
+#include "StartedMainFormFixture.h"
+#include "app/DateTime.h"
+#include "app/FormatSettings.h"
+#include "app/TextFormat.h"
+#include "data/DBTools.h"
+
+namespace fs = std::filesystem;
+
+TEST_F(MainFormStartup, AFirstStartAsksForTheFoldersThenTheSettingsBeforeTheDatabaseOpens) {
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+
+    EXPECT_EQ(OpenedKinds(), (std::vector<AppWindow>{AppWindow::SettingsDirectory, AppWindow::Settings}));
+    EXPECT_EQ(databaseExistedWhenOpened, (std::vector<bool>{false, false}));
+    const std::string path = root_ + "IxoDB30/ixo.s3db";
+    EXPECT_EQ(Settings::Instance().DatabasePath, path);
+    EXPECT_NE(SavedSettings().find("Optional Path=" + path), std::string::npos);
+    EXPECT_EQ(AttachedPath(), path);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_NE(form->Browser(), nullptr);
+    EXPECT_TRUE(form->TriggerTimer().isActive());
+    EXPECT_EQ(form->windowTitle().toStdString(), Text("TesvalMainForm", "Caption"));
+    EXPECT_TRUE(SIPreferredFlag);
+}
+
+TEST_F(MainFormStartup, ASeedSettingsFileInTheCurrentFolderIsCopiedAndLoaded) {
+    for (const char* name : {"Settings.ini", "settings.ini", "SETTINGS.INI"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(root_);
+        fs::remove_all(currentDir_.path());
+        fs::create_directories(currentDir_.path());
+        WriteFileBytes(currentDir_.File(name), "[Settings]\nUserName=Seeded\n");
+        Settings::Instance().UserName.clear();
+        Settings::Instance().DatabasePath.clear();
+        opened.clear();
+        form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+
+        EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+        EXPECT_EQ(OpenedKinds(), std::vector<AppWindow>{AppWindow::SettingsDirectory});
+        EXPECT_EQ(Settings::Instance().UserName, "Seeded");
+        EXPECT_NE(SavedSettings().find("UserName=Seeded"), std::string::npos);
+    }
+}
+
+TEST_F(MainFormStartup, AnEmptyDatabasePathBecomesTheDefaultBesideTheSettingsFolder) {
+    WriteSettings("[Settings]\nUserName=Kept\n");
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_TRUE(opened.empty());
+    const std::string path = root_ + "IxoDB30/ixo.s3db";
+    EXPECT_EQ(AttachedPath(), path);
+    EXPECT_NE(SavedSettings().find("Optional Path=" + path), std::string::npos);
+    EXPECT_NE(SavedSettings().find("UserName=Kept"), std::string::npos);
+}
+
+TEST_F(MainFormStartup, AMissingDatabaseFolderIsCreatedOnlyWhenTheUserAgrees) {
+    const std::string folder = settingsDir_.File("elsewhere/db/");
+    WriteSettings("[Database]\nOptional Path=" + folder + "ixo.s3db\n");
+    const std::string before = AttachedPath();
+
+    ui.yesNoAnswers = {false};
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Terminate);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::YesNo);
+    EXPECT_FALSE(ui.boxes[0].yesIsDefault);
+    EXPECT_NE(ui.boxes[0].text.find(folder), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(AttachedPath(), before);
+    EXPECT_EQ(form->windowTitle(), "Tesval R60E Analysis Software");
+    EXPECT_FALSE(form->TriggerTimer().isActive());
+
+    ui.yesNoAnswers = {true};
+    form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(AttachedPath(), folder + "ixo.s3db");
+}
+
+TEST_F(MainFormStartup, TheFolderQuestionUsesTheTranslationOnlyAsAText) {
+    WriteFileBytes(programDir_.File("Languages/Odd.xml"),
+                   "<TesvalTranslation>\n<Control Name=\"TesvalMainForm\">\n"
+                   "<_DirectoryDoesntExist>%d %s %n</_DirectoryDoesntExist>\n</Control>\n</TesvalTranslation>\n");
+    const std::string folder = settingsDir_.File("missing/");
+    WriteSettings("[Settings]\nLanguage=Odd.xml\n[Database]\nOptional Path=" + folder + "ixo.s3db\n");
+    ui.yesNoAnswers = {false};
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Terminate);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"%d " + folder + " %n"});
+}
+
+TEST_F(MainFormStartup, AFolderThatCannotBeCreatedEndsTheStartWithItsMessage) {
+    WriteFileBytes(settingsDir_.File("plainfile"), "x");
+    WriteSettings("[Database]\nOptional Path=" + settingsDir_.File("plainfile/db/ixo.s3db") + "\n");
+    ui.yesNoAnswers = {true};
+    try {
+        Start();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), Text("TesvalMainForm", "_DirectoryCantCreate"));
+    }
+}
+
+TEST_F(MainFormStartup, ADatabaseThatCannotBeOpenedEndsTheStart) {
+    const std::string path = root_ + "IxoDB30/folder.s3db";
+    fs::create_directories(path);
+    WriteSettings("[Database]\nOptional Path=" + path + "\n");
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Terminate);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::Error);
+    EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DirectoryNotValid"), {path}));
+}
+
+TEST_F(MainFormStartup, TheOldDatabaseIsOfferedOnceWhenItsFolderExists) {
+    const struct {
+        bool imported;
+        bool folderExists;
+        bool answer;
+        bool asked;
+        bool importRuns;
+    } cases[] = {{false, true, true, true, true},
+                 {false, true, false, true, false},
+                 {false, false, true, false, false},
+                 {true, true, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.imported << c.folderExists << c.answer);
+        WriteSettings("[Settings]\nParadoxImported=" + std::string(c.imported ? "1" : "0") + "\n");
+        TempDir old;
+        ScopedEnv oldDatabase("TESVAL_OLD_DB_DIR", c.folderExists ? old.path() : old.File("none"));
+        ui.boxes.clear();
+        ui.yesNoAnswers = {c.answer};
+        opened.clear();
+        form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+        EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+        EXPECT_EQ(ui.Texts(), c.asked ? std::vector<std::string>{Text("TesvalMainForm", "_ImportOlderDatabase")}
+                                      : std::vector<std::string>{});
+        EXPECT_EQ(OpenedKinds(), c.importRuns ? std::vector<AppWindow>{AppWindow::OldDatabaseImport}
+                                              : std::vector<AppWindow>{});
+        EXPECT_TRUE(Settings::Instance().ParadoxImported);
+        EXPECT_NE(SavedSettings().find("ParadoxImported=" + std::string(c.imported ? "1" : "0")), std::string::npos)
+            << "the flag is not saved by the start-up";
+    }
+}
+
+TEST_F(MainFormStartup, FormatsAreFixedWhateverTheyWereBefore) {
+    WriteSettings("[Settings]\n");
+    FormatSettings& formats = FormatSettings::Process();
+    formats.DecimalSeparator = '.';
+    formats.ThousandSeparator = ',';
+    formats.ShortDateFormat = "yyyy-MM-dd";
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(Format::Number(1234.5, 2), "1 234,5");
+    EXPECT_EQ(Format::Date(DateTime::EncodeDate(2024, 3, 5)), "5.3.2024");
+    EXPECT_EQ(Format::Time(DateTime::EncodeTime(7, 5, 9, 0)), "07:05:09");
+}
+
+TEST(MainFormDebugSwitch, OnlyTheExactSwitchTurnsOnTheConsole) {
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"-debug"}, true},        {{"-debug", "-debug"}, true}, {{"x", "-debug"}, true},
+        {{"-DEBUG"}, false},       {{"/debug"}, false},          {{"-debug "}, false},
+        {{"--debug"}, false},      {{}, false}};
+    for (const auto& [arguments, enabled] : cases)
+        EXPECT_EQ(TTesvalMainForm::DebugSwitchGiven(arguments), enabled) << testing::PrintToString(arguments);
+}
+
+namespace {
+
+// Whether a region of the image holds more than one colour.
+bool Painted(const QImage& image, const QRect& region) {
+    const QRect r = region & image.rect();
+    if (r.isEmpty()) return false;
+    const QRgb first = image.pixel(r.topLeft());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixel(x, y) != first) return true;
+    return false;
+}
+
+int RedPixels(const QImage& image, const QRect& region) {
+    int n = 0;
+    const QRect r = region & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 110 && c.blue() < 110;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(MainFormStartup, TheStartedWindowShowsItsMenusToolBarRowsAndStatus) {
+    WriteSettings("[Settings]\n");
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    form->resize(1100, 720);
+    form->show();
+    QCoreApplication::processEvents();
+    const QImage shot = form->grab().toImage();
+
+    fs::create_directories(TESVAL_TEST_ARTIFACTS_DIR);
+    ASSERT_TRUE(shot.save(TESVAL_TEST_ARTIFACTS_DIR "/main-window.png"));
+
+    std::vector<std::string> menus;
+    for (QAction* a : form->menuBar()->actions())
+        if (a->isVisible()) menus.push_back(a->text().remove('&').toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Test", "Tesval Pulsaro", "Support", "Help"}));
+
+    const auto inWindow = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_TRUE(Painted(shot, inWindow(form->menuBar())));
+    for (const char* rowButton : {"HomeToolButton", "AstrandToolButton"}) {
+        QToolButton* button = Button(rowButton);
+        ASSERT_TRUE(button->isVisible()) << rowButton;
+        EXPECT_TRUE(Painted(shot, inWindow(button))) << rowButton;
+    }
+    EXPECT_GT(Button("AstrandToolButton")->mapTo(form.get(), QPoint()).y(),
+              Button("HomeToolButton")->mapTo(form.get(), QPoint()).y() + 50);
+
+    QStatusBar* status = form->statusBar();
+    ASSERT_TRUE(status->isVisible());
+    EXPECT_EQ(status->height(), 30);
+    EXPECT_TRUE(Painted(shot, inWindow(status)));
+    EXPECT_FALSE(form->StatusPanelState().online);
+    // The red disc stands right after "Offline", 200 pixels before the bar's end.
+    const QRect onlinePart(inWindow(status).left() + status->width() - 200, inWindow(status).top(), 200, 30);
+    EXPECT_GT(RedPixels(shot, onlinePart), 20);
+    EXPECT_TRUE(Painted(shot, onlinePart));
+}

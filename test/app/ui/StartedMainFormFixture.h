@@ -1,0 +1,56 @@
+#pragma once
+// The main window started as the program starts it, over a settings root,
+// a program folder and a current folder of its own.
+#include <filesystem>
+
+#include "MainFormFixture.h"
+
+class MainFormStartup : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        std::filesystem::create_directories(programDir_.File("Languages"));
+        std::filesystem::copy_file(SourceDir() + "/resources/Languages/English.xml", programDir_.File("Languages/English.xml"));
+        std::filesystem::create_directories(currentDir_.path());
+        Settings& s = Settings::Instance();
+        s.DatabasePath.clear();
+        s.ParadoxImported = true;
+        s.Language = "English.xml";
+        s.UserName.clear();
+        // The stand-in's behaviour: the folders in the settings root.
+        onOpen = [this](AppWindow w, WindowContext& c) {
+            if (w == AppWindow::SettingsDirectory) {
+                std::filesystem::create_directories(root_ + "Tesval Test Software");
+                std::filesystem::create_directories(root_ + "IxoDB30");
+                c.directory = root_;
+            }
+            databaseExistedWhenOpened.push_back(std::filesystem::exists(root_ + "IxoDB30/ixo.s3db"));
+        };
+    }
+
+    TTesvalMainForm::StartupOutcome Start(std::vector<std::string> arguments = {}) {
+        return form->Start({std::move(arguments), currentDir_.path()});
+    }
+    // The folders of an earlier start, with a "Settings.ini" of these lines,
+    // loaded as a new process loads it on the first use of the settings.
+    void WriteSettings(const std::string& lines) {
+        std::filesystem::create_directories(root_ + "Tesval Test Software");
+        std::filesystem::create_directories(root_ + "IxoDB30");
+        WriteFileBytes(root_ + "Tesval Test Software/Settings.ini", lines);
+        Settings::Instance().Load();
+    }
+    std::string SavedSettings() const { return ReadFileBytes(root_ + "Tesval Test Software/Settings.ini"); }
+    std::string AttachedPath() const {
+        const CaIxoDatabase* db = GetDataManager()->GetDatabase();
+        return db ? db->GetPath() : "";
+    }
+
+    TempDir settingsDir_;
+    const std::string root_ = settingsDir_.path() + "/Tesval/";
+    ScopedEnv settingsRoot_{"TESVAL_SETTINGS_ROOT", root_};
+    ScopedEnv commonDocuments_{"TESVAL_COMMON_DOCUMENTS_DIR", settingsDir_.File("common")};
+    ScopedEnv oldDatabase_{"TESVAL_OLD_DB_DIR", ""};
+    TempDir currentDir_;
+    std::vector<bool> databaseExistedWhenOpened;
+};
+
