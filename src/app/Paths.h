@@ -5,7 +5,7 @@ namespace Paths {
 
 // The folder that holds the program's data files (Languages/, nomogram and
 // norm files, the program-folder settings.ini), with a trailing '/'.
-// $TESVAL_PROGRAM_DIR overrides it (tests run from another folder).
+// $TESVAL_PROGRAM_DIR overrides it (tests point it at a folder of their own).
 std::string ProgramFolder();
 
 // The user's documents folder: $XDG_DOCUMENTS_DIR, else ~/Documents, with a trailing '/'.

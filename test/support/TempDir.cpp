@@ -47,5 +47,5 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 std::string SourceDir() {
     const char* dir = std::getenv("TESVAL_SOURCE_DIR");
-    return dir ? dir : ".";
+    return dir ? dir : TESVAL_TEST_SOURCE_DIR;
 }

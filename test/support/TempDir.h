@@ -33,5 +33,5 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
-// The source tree's root (from $TESVAL_SOURCE_DIR set by the test runner).
+// The source tree's root ($TESVAL_SOURCE_DIR overrides the one the tests were built from).
 std::string SourceDir();
