@@ -228,4 +228,22 @@ TEST_F(DataManagerTestsTest, APersonsTestsStayWhenAnotherProgramsTableCannotBeAs
     EXPECT_EQ(club->Members.size(), 1u);
 }
 
+TEST_F(DataManagerTestsTest, RemovingAPersonDeletesStoredTestsTheCacheMissed) {
+    StoredWHO("w");
+    m->Init();
+    // A read that failed leaves the person an empty list until the next reload.
+    ASSERT_EQ(Exec("ALTER TABLE TesvalR60WHOTests RENAME TO Hidden"), SQLITE_OK);
+    EXPECT_TRUE(m->GetWHOTests(eva).empty());
+    ASSERT_EQ(Exec("ALTER TABLE Hidden RENAME TO TesvalR60WHOTests"), SQLITE_OK);
+    // A test another session stored after the read.
+    CIxoRamp later = NewTest<CIxoRamp>(eva, "r");
+    EXPECT_TRUE(m->GetRampTests(eva).empty());
+    ASSERT_TRUE(CIxoRampDataCtrl(m->GetDatabase()).InsertTest(later, false));
+
+    ASSERT_TRUE(m->RemovePerson(eva));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests") + Int("SELECT COUNT(*) FROM TesvalR60RampTests") +
+                  Int("SELECT COUNT(*) FROM Persons"),
+              0);
+}
+
 }  // namespace
