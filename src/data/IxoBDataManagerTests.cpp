@@ -200,9 +200,16 @@ bool CIxoBDataManager::DeleteTestsOfPerson(CIxoPerson* person) {
         const bool deleted = WithRecordOf(kind, [&](auto record) {
             using R = typename decltype(record)::type;
             std::list<R>& tests = TestsOf<R>(person);
-            while (!tests.empty())
-                if (!DeleteTest(&tests.front())) return false;
-            return true;
+            // The cached list can miss stored tests (its read failed, or another
+            // session stored one since): the person's row may go only when a
+            // fresh read finds none left, or the tests would stay without a person.
+            for (int pass = 0; pass < 2; ++pass) {
+                while (!tests.empty())
+                    if (!DeleteTest(&tests.front())) return false;
+                if (!ReadTests<R>(person)) return false;
+                if (tests.empty()) return true;
+            }
+            return false;
         });
         if (!deleted) return false;
     }

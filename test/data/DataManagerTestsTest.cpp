@@ -202,4 +202,48 @@ TEST_F(DataManagerTestsTest, APersonsTestsGoUnlessAnotherProgramHoldsSome) {
     EXPECT_TRUE(club->Members.empty());
 }
 
+TEST_F(DataManagerTestsTest, APersonsTestsStayWhenAnotherProgramsTableCannotBeAsked) {
+    // The peer's table fails at the step once `unreadable` is set, as a damaged page would.
+    static bool unreadable = false;
+    unreadable = false;
+    auto peerValue = [](sqlite3_context* ctx, int, sqlite3_value** args) {
+        if (unreadable) sqlite3_result_error(ctx, "peer row unreadable", -1);
+        else sqlite3_result_value(ctx, args[0]);
+    };
+    ASSERT_EQ(sqlite3_create_function(Db(), "peer_value", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, peerValue,
+                                      nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(Exec("CREATE TABLE PeerTests (PersonID integer, Value integer AS (peer_value(PersonID)));"
+                   "INSERT INTO PeerTests (PersonID) VALUES (" + std::to_string(eva->ID) + ");"
+                   "INSERT INTO TestReferences (ID, Software, TableName) VALUES (20, 'Peer Software', 'PeerTests')"),
+              SQLITE_OK);
+    StoredWHO("w");
+
+    unreadable = true;
+    EXPECT_FALSE(m->RemovePerson(eva));
+    unreadable = false;
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"peer row unreadable"});
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests") + Int("SELECT COUNT(*) FROM Persons"), 2);
+    EXPECT_EQ(m->GetWHOTests(eva).size(), 1u);
+    EXPECT_EQ(club->Members.size(), 1u);
+}
+
+TEST_F(DataManagerTestsTest, RemovingAPersonDeletesStoredTestsTheCacheMissed) {
+    StoredWHO("w");
+    m->Init();
+    // A read that failed leaves the person an empty list until the next reload.
+    ASSERT_EQ(Exec("ALTER TABLE TesvalR60WHOTests RENAME TO Hidden"), SQLITE_OK);
+    EXPECT_TRUE(m->GetWHOTests(eva).empty());
+    ASSERT_EQ(Exec("ALTER TABLE Hidden RENAME TO TesvalR60WHOTests"), SQLITE_OK);
+    // A test another session stored after the read.
+    CIxoRamp later = NewTest<CIxoRamp>(eva, "r");
+    EXPECT_TRUE(m->GetRampTests(eva).empty());
+    ASSERT_TRUE(CIxoRampDataCtrl(m->GetDatabase()).InsertTest(later, false));
+
+    ASSERT_TRUE(m->RemovePerson(eva));
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests") + Int("SELECT COUNT(*) FROM TesvalR60RampTests") +
+                  Int("SELECT COUNT(*) FROM Persons"),
+              0);
+}
+
 }  // namespace
