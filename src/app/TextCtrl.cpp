@@ -34,10 +34,10 @@ bool TextCtrl::Load(const std::string& path) {
 }
 
 std::string TextCtrl::GetText(std::string_view section, std::string_view key) const {  // language-keys: exempt (definition)
-    return FindText(section, key).value_or(std::string());
+    return FindText(section, key).value_or(std::string());  // language-keys: exempt (forwards)
 }
 
-std::optional<std::string> TextCtrl::FindText(std::string_view section, std::string_view key) const {
+std::optional<std::string> TextCtrl::FindText(std::string_view section, std::string_view key) const {  // language-keys: exempt (definition)
     // The file is Latin-1 and searched byte for byte.
     std::string name = TextEncoding::Utf8ToLatin1(section);
     name.erase(std::min(name.find('_'), name.size()));

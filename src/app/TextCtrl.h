@@ -29,7 +29,7 @@ public:
     // "SettingsForm"). Throws ETextError when the section is absent.
     std::string GetText(std::string_view section, std::string_view key) const;  // language-keys: exempt (declaration)
     // As GetText, but nullopt when the key is absent.
-    std::optional<std::string> FindText(std::string_view section, std::string_view key) const;
+    std::optional<std::string> FindText(std::string_view section, std::string_view key) const;  // language-keys: exempt (declaration)
 
 private:
     std::string text_;

@@ -3,7 +3,7 @@
 // section or key fails the build's tests instead of a user's session.
 //
 // Rules the scan enforces:
-// - GetText is called with two string literals (section, key);
+// - GetText and FindText are called with two string literals (section, key);
 // - TranslateControl and TranslateMenuItem get a string literal as section;
 // - a line may opt out only with the comment "language-keys: exempt", and only
 //   in the files that define the lookups or translate by component name.
@@ -102,8 +102,8 @@ ScanResult Scan(const std::string& source) {
 
     const Code lexed = Lex(source);
     const std::string& code = lexed.text;
-    for (const std::string name : {"GetText", "TranslateControl", "TranslateMenuItem"}) {
-        const bool wantsKey = name == "GetText";
+    for (const std::string name : {"GetText", "FindText", "TranslateControl", "TranslateMenuItem"}) {
+        const bool wantsKey = name == "GetText" || name == "FindText";
         for (size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
             if (lexed.literal[at] || (at > 0 && IsIdentifierChar(code[at - 1]))) continue;
             size_t i = at + name.size();
@@ -145,15 +145,18 @@ TEST(LanguageKeys, ScannerFindsLiteralLookupsAndRefusesOthers) {
         "auto f = GetText(key, k);  // language-keys: exempt (by name)\n"    // 11
         "TranslateControl(\"Form\", OkButton);\n"                            // 12
         "TranslateMenuItem(kSection, FileMenu);\n"                           // 13
-        "const char* g = \"GetText(\\\"Quoted\\\", x)\";\n";                 // 14
+        "const char* g = \"GetText(\\\"Quoted\\\", x)\";\n"                  // 14
+        "auto h = t.FindText(\"Form\", \"_Other\");\n"                       // 15
+        "auto i = t.FindText(section, key);\n";                             // 16
     const ScanResult r = Scan(source);
     std::vector<std::string> found;
     for (const auto& l : r.lookups)
         found.push_back(std::to_string(l.line) + ":" + l.section + "/" + l.key.value_or("-"));
-    EXPECT_EQ(found, (std::vector<std::string>{"1:Form/_Key", "2:Form/Split", "12:Form/-"}));
+    EXPECT_EQ(found, (std::vector<std::string>{"1:Form/_Key", "2:Form/Split", "15:Form/_Other", "12:Form/-"}));
     EXPECT_EQ(r.violations, (std::vector<std::string>{
                                 "line 5: GetText needs two string literals",
                                 "line 10: GetText needs two string literals",
+                                "line 16: FindText needs two string literals",
                                 "line 13: TranslateMenuItem needs a string literal section",
                             }));
     EXPECT_EQ(r.exemptLines, (std::set<int>{11}));

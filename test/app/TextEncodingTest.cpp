@@ -39,6 +39,8 @@ TEST(TextFormat, FillsTypedArgumentsAndKeepsWhatItCannotFill) {
     EXPECT_EQ(FormatText("%s and %s", {"one"}), "one and %s");
     EXPECT_EQ(FormatText("%i tests, %u left, 100%%", {3, 2}), "3 tests, 2 left, 100%");
     EXPECT_EQ(FormatText("%.2f l/min", {2.5}), "2,50 l/min");
+    EXPECT_EQ(FormatText("%g / %g", {0.25, 3}), "0,25 / 3");
+    EXPECT_EQ(FormatText("%d%%", {2.5}), "%d%");  // a real is no integer
     EXPECT_EQ(FormatText("[%5d|%-4s|%03d]", {42, "ab", 7}), "[   42|ab  |007]");
     EXPECT_EQ(FormatText("%s %s %s %s", {"a", "b"}), "a b %s %s");
     EXPECT_EQ(FormatText("trailing %", {}), "trailing %");

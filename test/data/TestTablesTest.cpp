@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "data/IxoAstrandDataCtrl.h"
 #include "data/IxoCustomDataCtrl.h"
@@ -355,15 +356,19 @@ TYPED_TEST(TestTableTest, ListsWrittenByAnotherProgramReadAsWholeEntries) {
                                " BorgScale = X'0B0000000C000000'";
     ASSERT_EQ(this->t.Exec(update), SQLITE_OK);
 
+    // Only the custom control replaces the record's samples; every list is otherwise appended to.
+    const bool samplesReplaced = std::is_same_v<K, CustomKind>;
     for (bool borgOn : {false, true}) {
         SCOPED_TRACE(borgOn);
         auto loaded = test;
         loaded.SetBorgOn(borgOn);
+        loaded.SetData(SamplesOfSeconds({99}));
+        loaded.SetBorgScale({6});
         ASSERT_TRUE(this->ctrl->LoadTestData(loaded));
-        EXPECT_EQ(SecondsOf(loaded.Data), (std::vector<int>{5, 4}));
-        EXPECT_EQ(loaded.Data[1].HeartRate, 71);
-        const std::vector<int32_t> ratings = borgOn || K::kBorgScaleAlways ? std::vector<int32_t>{11, 12}
-                                                                           : std::vector<int32_t>{};
+        EXPECT_EQ(SecondsOf(loaded.Data), samplesReplaced ? (std::vector<int>{5, 4}) : (std::vector<int>{99, 5, 4}));
+        EXPECT_EQ(loaded.Data.back().HeartRate, 71);
+        const std::vector<int32_t> ratings = borgOn || K::kBorgScaleAlways ? std::vector<int32_t>{6, 11, 12}
+                                                                           : std::vector<int32_t>{6};
         EXPECT_EQ(loaded.BorgScale, ratings);
     }
 }
