@@ -2,6 +2,8 @@
 
 #include <ctime>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -26,6 +28,22 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(2ms);
     }
     return true;
+}
+
+// What `read` gives at the moment the simulator receives the start of the
+// polling turn numbered `turn`: every turn before it has stored its readings
+// by then. Taken on the simulator's thread, so a test thread that the machine
+// keeps waiting does not count extra turns.
+int ReadingWhenTurnBegins(ergosim::Simulator& sim, size_t turn, std::function<int()> read) {
+    constexpr int kNotYet = std::numeric_limits<int>::min();
+    auto seen = std::make_shared<std::atomic<int>>(kNotYet);
+    sim.SetTrace([&sim, seen, turn, read](bool incoming, const std::string&) {
+        if (incoming && *seen == kNotYet && sim.CountReceived("pedal\r") >= turn) *seen = read();
+    });
+    const bool reached = WaitUntil([&] { return *seen != kNotYet; });
+    sim.SetTrace({});
+    EXPECT_TRUE(reached) << "turn " << turn << " never began";
+    return *seen;
 }
 
 std::chrono::duration<double> ProcessCpuTime() {
@@ -80,11 +98,11 @@ TEST(TesvalR30E, ReadingsFollowTheErgometer) {
     Bike& bike = *polled.bike;
     auto& sim = polled.port.sim;
     EXPECT_FALSE(bike.IsServoStateKnown());
-    const size_t turnsBeforeRequest = sim.CountReceived(kReading);
     bike.RequestServoState();
-    EXPECT_TRUE(WaitUntil([&] { return bike.IsServoStateKnown(); }));
-    // The turn under way, then the answer; one more turn of slack for a slow observer.
-    EXPECT_LE(sim.CountReceived(kReading) - turnsBeforeRequest, 3u);
+    // A turn that began before the request may have passed its command slot
+    // already; the next one answers it before it reads.
+    const size_t requestAnsweredBy = sim.CountReceived("pedal\r") + 2;
+    EXPECT_TRUE(ReadingWhenTurnBegins(sim, requestAnsweredBy, [&] { return bike.IsServoStateKnown() ? 1 : 0; }));
     EXPECT_FALSE(bike.IsServoOff());
     EXPECT_EQ(bike.GetState(), 0);
 
@@ -97,12 +115,10 @@ TEST(TesvalR30E, ReadingsFollowTheErgometer) {
     EXPECT_EQ(bike.GetForce(), 2);
 
     for (const int bpm : {24, 38, 50, 60}) {
-        const size_t turnsBefore = sim.CountReceived(kReading);
         sim.SetHeartRate(bpm);
-        ASSERT_TRUE(WaitUntil([&] { return bike.GetPulse() == bpm; })) << bpm;
         // The turn under way may still carry the old value; the next one brings the new.
-        // One more turn of slack for an observer that the machine keeps waiting.
-        EXPECT_LE(sim.CountReceived(kReading) - turnsBefore, 3u) << bpm;
+        const size_t shownBy = sim.CountReceived("pedal\r") + 2;
+        EXPECT_EQ(ReadingWhenTurnBegins(sim, shownBy, [&] { return bike.GetPulse(); }), bpm);
     }
 }
 

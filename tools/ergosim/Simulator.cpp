@@ -170,7 +170,11 @@ void Simulator::Send(const std::string& bytes) {
     Wake();
 }
 
-void Simulator::SendReply(const std::string& text) { Send(Framed(text)); }
+void Simulator::SendReply(const std::string& text) {
+    std::lock_guard lock(mutex_);  // the prompt belongs to the profile, which another thread may replace
+    pending_ += Framed(text);
+    Wake();
+}
 
 std::string Simulator::Framed(const std::string& text) const { return text + "\r\n" + profile_.prompt; }
 

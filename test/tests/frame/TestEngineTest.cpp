@@ -288,7 +288,7 @@ TEST_F(TestEngine, LiveReadingsNeverWaitForTheSearch) {
 
     int hr = -1, rpm = -1;
     t->ReturnHrRpm(false, hr, rpm);
-    for (int wait = 0; wait < 200 && source.searchCalls == 0; ++wait) std::this_thread::sleep_for(5ms);
+    for (int wait = 0; wait < 2000 && source.searchCalls == 0; ++wait) std::this_thread::sleep_for(5ms);
     for (int poll = 0; poll < 5; ++poll) {
         t->ReturnHrRpm(t->IsConnected(), hr, rpm);
         EXPECT_EQ(hr, 0);
@@ -298,7 +298,7 @@ TEST_F(TestEngine, LiveReadingsNeverWaitForTheSearch) {
     EXPECT_EQ(source.searchCalls, 1) << "one search at a time";
 
     source.Release();
-    for (int poll = 0; poll < 200 && !t->IsConnected(); ++poll) {
+    for (int poll = 0; poll < 2000 && !t->IsConnected(); ++poll) {
         std::this_thread::sleep_for(5ms);
         t->ReturnHrRpm(t->IsConnected(), hr, rpm);
     }
@@ -316,7 +316,7 @@ TEST_F(TestEngine, FailedSearchesAreRepeatedAndSpecialModeCountsAsNone) {
     source.specialMode = true;
     auto t = MakeTest();
     int hr = 0, rpm = 0;
-    for (int poll = 0; poll < 200 && source.searchCalls < 3; ++poll) {
+    for (int poll = 0; poll < 5000 && source.searchCalls < 3; ++poll) {
         std::this_thread::sleep_for(2ms);
         t->ReturnHrRpm(t->IsConnected(), hr, rpm);
         EXPECT_FALSE(t->IsConnected());

@@ -67,8 +67,9 @@ TEST(TestOnSimulator, LiveReadingsReturnAtOnceWhileNoErgometerAnswers) {
         EXPECT_FALSE(test->IsConnected());
         std::this_thread::sleep_for(10ms);
     }
-    // A detection on a silent port takes about half a second here.
-    EXPECT_LT(slowest, 50ms);
+    // A detection on a silent port takes about half a second here; a call that
+    // waited for one would take that long. The margin is for a loaded machine.
+    EXPECT_LT(slowest, 200ms);
     EXPECT_GE(port.sim.CountReceived("id\r"), 6u) << "the searches went on, one after another";
     test.reset();
 }

@@ -21,6 +21,15 @@ struct SkewedClock {
     }
 };
 
+// A clock that moves only when the test moves it, so that how many periods are
+// due does not depend on how late a loaded machine delivers the timer events.
+struct ManualClock {
+    steady_clock::time_point now = steady_clock::now();
+    CIxoTimer::Clock Get() {
+        return [this] { return now; };
+    }
+};
+
 void ProcessEventsFor(int ms) {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -44,7 +53,7 @@ void RunModalLoopFor(int ms) {
 }  // namespace
 
 TEST(CIxoTimerDriver, ModalCallbackGetsNoNestedCallAndTheMissedPeriodsFollow) {
-    SkewedClock clock;
+    ManualClock clock;
     int calls = 0;
     int depth = 0;
     int deepest = 0;
@@ -53,18 +62,19 @@ TEST(CIxoTimerDriver, ModalCallbackGetsNoNestedCallAndTheMissedPeriodsFollow) {
         ++calls;
         deepest = std::max(deepest, ++depth);
         if (calls == 1) {
-            clock.skew += 800ms;  // four periods fall due while the dialog is open
-            driver->Resume();     // a callback touching its own timer must not open the door
+            clock.now += 800ms;  // four periods fall due while the dialog is open
+            driver->Resume();    // a callback touching its own timer must not open the door
             RunModalLoopFor(50);
         }
         --depth;
     }, 200, nullptr, clock.Get());
     driver = &timer;
+    clock.now += 200ms;  // the first period is due when the timer event comes
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return calls >= 5; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls >= 5; }, 10000));
     EXPECT_EQ(deepest, 1);
-    ProcessEventsFor(50);
-    EXPECT_EQ(calls, 5) << "the next period is still 150 ms away";
+    ProcessEventsFor(250);
+    EXPECT_EQ(calls, 5) << "the next period is not due yet";
 }
 
 TEST(CIxoTimerDriver, NothingRunsAfterStopEvenWhenPeriodsAreOwed) {
