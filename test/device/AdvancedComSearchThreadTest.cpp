@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <set>
 
@@ -28,9 +29,14 @@ private:
 // An ergometer that answers from memory; its connection is never opened.
 class FakeErgometer : public TesvalInterface {
 public:
-    FakeErgometer(std::string id, int version, bool servoOff)
+    FakeErgometer(std::string id, int version, bool servoOff, std::atomic<int>* alive = nullptr)
         : TesvalInterface(std::make_unique<ComPortConnection>()), id_(std::move(id)), version_(version),
-          servoOff_(servoOff) {}
+          servoOff_(servoOff), alive_(alive) {
+        if (alive_) ++*alive_;
+    }
+    ~FakeErgometer() override {
+        if (alive_) --*alive_;
+    }
     std::string GetId() override { return id_; }
     int GetVersion() override { return version_; }
     bool IsServoOff() override { return servoOff_; }
@@ -44,6 +50,7 @@ private:
     std::string id_;
     int version_;
     bool servoOff_;
+    std::atomic<int>* alive_;
 };
 
 DeviceSearchResult FirstNonEmptyResult(const DeviceSearch& search) {
@@ -60,13 +67,21 @@ DeviceSearchResult FirstNonEmptyResult(const DeviceSearch& search) {
 
 TEST(AdvancedComSearchThread, PublishesTheErgometersFoundInPortOrder) {
     FixedPorts ports({"COM1", "COM3", "COM5"});
-    AdvancedComSearchThread search(ports, [](const std::string& port) -> std::unique_ptr<TesvalInterface> {
-        if (port == "COM3") return std::make_unique<FakeErgometer>("R60E 1V11R2", 11, false);
-        if (port == "COM5") return std::make_unique<FakeErgometer>("\xC5R20\r\nx", 3, true);
+    // An ergometer's port must be closed before the next port is opened.
+    std::atomic<int> alive{0};
+    std::atomic<int> openAtProbe{0};
+    AdvancedComSearchThread search(ports, [&](const std::string& port) -> std::unique_ptr<TesvalInterface> {
+        openAtProbe += alive;
+        if (port == "COM3") return std::make_unique<FakeErgometer>("R60E 1V11R2", 11, false, &alive);
+        if (port == "COM5") return std::make_unique<FakeErgometer>("\xC5R20\r\nx", 3, true, &alive);
         return nullptr;
     });
 
     const DeviceSearchResult r = FirstNonEmptyResult(search);
+    search.Terminate();
+    search.WaitFor();
+    EXPECT_EQ(openAtProbe, 0);
+    EXPECT_EQ(alive, 0);
     EXPECT_EQ(r.ports, (std::vector<std::string>{"COM3", "COM5"}));
     // The reply is Windows-1252; results are UTF-8.
     EXPECT_EQ(r.ids, (std::vector<std::string>{"R60E 1V11R2", "\xC3\x85R20\r\nx"}));

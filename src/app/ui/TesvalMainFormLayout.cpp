@@ -160,6 +160,7 @@ void TTesvalMainForm::BuildToolBar() {
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetMinimumSize);
     auto* first = new QHBoxLayout;
     auto* second = new QHBoxLayout;
     for (QHBoxLayout* row : {first, second}) {

@@ -1,7 +1,7 @@
 #include <QWidget>
 #include <new>
 
-#include "MainFormFixture.h"
+#include "StartedMainFormFixture.h"
 #include "app/ui/TesvalApplication.h"
 
 namespace {
@@ -36,6 +36,7 @@ struct TestCommand {
     bool ownedByMain;                // the first window's owner is the main window
     bool restartsWithoutPerson;
     bool leavesSearchAlone = false;
+    bool refreshAfterRestart = false;  // the browser shows the person again once the search runs
 };
 
 const TestCommand kTestCommands[] = {
@@ -43,16 +44,18 @@ const TestCommand kTestCommands[] = {
     {"TestWhoItem", 3, true, {AppWindow::WhoTest}, false, true},
     {"TestYMCAItem", 4, true, {AppWindow::YmcaTest}, false, true},
     {"TestCustomItem", 5, false, {AppWindow::CustomProtocolList}, false, true},
-    {"TestManualItem", 6, true, {AppWindow::ManualTest}, false, true},
-    {"TestPCWItem", 7, true, {AppWindow::PwcTest}, false, true},
-    {"TestIncrementalItem", 17, false, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, true},
-    {"RampToolButton", -1, true, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, false},
+    {"TestManualItem", 6, true, {AppWindow::ManualTest}, false, true, false, true},
+    {"TestPCWItem", 7, true, {AppWindow::PwcTest}, false, true, false, true},
+    {"TestIncrementalItem", 17, false, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, true,
+     false, true},
+    {"RampToolButton", -1, true, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, false, false,
+     true},
     {"TestAddManuallyItem", -1, false, {AppWindow::AddTest}, true, false, true},
-    {"TesvalR20AstrandMenuItem", -1, false, {AppWindow::R20AstrandTest}, false, true},
-    {"TesvalR20WhoTestMenuItem", -1, false, {AppWindow::R20WhoTest}, false, true},
-    {"TesvalR20YmcaMenuItem", -1, false, {AppWindow::R20YmcaTest}, false, true},
-    {"TesvalR40EMenuItem", -1, false, {AppWindow::R40Test}, false, false},
-    {"AnaerobicMenuItem", -1, false, {AppWindow::AnaerobicTest}, false, false},
+    {"TesvalR20AstrandMenuItem", -1, false, {AppWindow::R20AstrandTest}, false, true, false, true},
+    {"TesvalR20WhoTestMenuItem", -1, false, {AppWindow::R20WhoTest}, false, true, false, true},
+    {"TesvalR20YmcaMenuItem", -1, false, {AppWindow::R20YmcaTest}, false, true, false, true},
+    {"TesvalR40EMenuItem", -1, false, {AppWindow::R40Test}, false, false, false, true},
+    {"AnaerobicMenuItem", -1, false, {AppWindow::AnaerobicTest}, false, false, false, true},
     {"AerobicWHOMenuItem", 3, true, {AppWindow::WhoTest}, false, true},
 };
 
@@ -104,6 +107,44 @@ TEST_F(MainFormCommands, TestCommandsCheckTheErgometerOnTheConfiguredPortWhereTh
             // A failed check leaves the search stopped until the next command restarts it.
             EXPECT_EQ(SearchEnabled(), !blocked && !c.leavesSearchAlone);
         }
+    }
+}
+
+namespace {
+
+// Notes every person the commands ask the browser to show again, and whether
+// the ergometer search was running at that moment.
+class RefreshRecordingBrowser : public MainBrowser {
+public:
+    RefreshRecordingBrowser(TTesvalMainForm& mainForm, std::vector<std::pair<CIxoPerson*, bool>>& shown)
+        : MainBrowser(&mainForm), mainForm_(mainForm), shown_(shown) {}
+    void RebuildDatabaseTree(int, int) override {}
+    void ShowPerson(CIxoPerson* person) override {
+        shown_.emplace_back(person, mainForm_.ConnectionSearchTimer().isActive());
+    }
+
+private:
+    TTesvalMainForm& mainForm_;
+    std::vector<std::pair<CIxoPerson*, bool>>& shown_;
+};
+
+class MainFormCommandsStarted : public MainFormStartup {};
+
+}  // namespace
+
+TEST_F(MainFormCommandsStarted, TestCommandsShowThePersonAgainBeforeOrAfterTheRestart) {
+    std::vector<std::pair<CIxoPerson*, bool>> shown;
+    windows.RegisterBrowser([&](TTesvalMainForm& f) { return new RefreshRecordingBrowser(f, shown); });
+    WriteSettings("[Settings]\n");
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    CIxoPerson* person = SelectNewPerson();
+    ergometers.answers = true;
+    for (const TestCommand& c : kTestCommands) {
+        SCOPED_TRACE(c.control);
+        shown.clear();
+        form->StopDeviceSearch();
+        Activate(c.control);
+        EXPECT_EQ(shown, (std::vector<std::pair<CIxoPerson*, bool>>{{person, c.refreshAfterRestart}}));
     }
 }
 

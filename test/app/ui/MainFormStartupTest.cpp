@@ -226,3 +226,22 @@ TEST_F(MainFormStartup, TheStartedWindowShowsItsMenusToolBarRowsAndStatus) {
     EXPECT_GT(RedPixels(shot, onlinePart), 20);
     EXPECT_TRUE(Painted(shot, onlinePart));
 }
+
+TEST_F(MainFormStartup, ToolButtonsKeepTheirSizeWithoutOverlapInTheNarrowestWindow) {
+    WriteSettings("[Settings]\n");
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    form->resize(form->minimumSize());
+    form->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->width(), 680);
+
+    std::vector<QRect> placed;
+    for (QToolButton* button : form->findChildren<QToolButton*>()) {
+        if (!button->isVisible() || button->objectName().isEmpty()) continue;
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_EQ(button->size(), QSize(85, 60));
+        const QRect at(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+        for (const QRect& other : placed) EXPECT_FALSE(at.intersects(other));
+        placed.push_back(at);
+    }
+}
