@@ -1,9 +1,9 @@
 #include "app/Settings.h"
 
-#include "app/IniFile.h"
-#include "app/Paths.h"
-#include "app/TextEncoding.h"
-#include "app/UserPrompts.h"
+#include "base/IniFile.h"
+#include "base/Paths.h"
+#include "base/TextEncoding.h"
+#include "base/UserPrompts.h"
 
 float FlywheelInertia = 0.91f;
 

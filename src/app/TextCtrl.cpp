@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Paths.h"
-#include "app/TextEncoding.h"
+#include "base/Paths.h"
+#include "base/TextEncoding.h"
 
 namespace {
 

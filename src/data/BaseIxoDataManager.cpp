@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/FormatSettings.h"
+#include "base/FormatSettings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/Settings.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 bool SIPreferredFlag = false;
 std::string PreferredCountryCache;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace {
 const char kTable[] = "Groups";

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "app/TextCtrl.h"
-#include "app/TextFormat.h"
+#include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
 #include "data/RecordLookup.h"
 #include "data/Savepoint.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 struct sqlite3;
 

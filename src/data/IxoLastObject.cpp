@@ -1,5 +1,5 @@
 #include "data/IxoLastObject.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 CIxoLastObject::CIxoLastObject() : Created(DateTime::Now()) {}

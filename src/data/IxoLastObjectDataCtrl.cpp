@@ -1,6 +1,6 @@
 #include "data/IxoLastObjectDataCtrl.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace {
 const char kTable[] = "LastUsedObjects";

@@ -1,5 +1,5 @@
 #include "data/IxoPerson.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 CIxoPerson::CIxoPerson(CIxoGroup* group) : Group(group), Created(DateTime::Now()) {}

@@ -1,6 +1,6 @@
 #include "data/IxoProtocolDataCtrl.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "data/ProtocolHeadColumns.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 #include <optional>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "data/IxoDataCtrl.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"

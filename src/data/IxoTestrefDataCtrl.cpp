@@ -1,6 +1,6 @@
 #include "data/IxoTestrefDataCtrl.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace {
 

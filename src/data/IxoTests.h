@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/frame/TestParams.h"
+#include "exercise/frame/TestParams.h"
 
 class CIxoPerson;
 class CIxoCustomProtocol;

@@ -1,6 +1,6 @@
 #include "data/IxoVersionDataCtrl.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 CIxoVersionDataCtrl::CIxoVersionDataCtrl(CaIxoDatabase* db) : IxoDataCtrlBase(db) {
     CreateIfMissing("SoftwareVersion",

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "data/SqliteStatement.h"
 
-#include "app/TextEncoding.h"
+#include "base/TextEncoding.h"
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
     if (!db || sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {

@@ -1,6 +1,6 @@
 #include "device/AdvancedComSearchThread.h"
 
-#include "app/TextEncoding.h"
+#include "base/TextEncoding.h"
 #include "device/PortRegistry.h"
 #include "device/TesvalFactory.h"
 #include "device/TesvalInterface.h"

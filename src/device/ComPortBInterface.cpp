@@ -2,7 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 ComPortBInterface::ComPortBInterface() {
     if (connection_.OpenCom("COM" + std::to_string(Settings::Instance().GetComPort()))) {

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/Settings.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <new>
 #include <thread>
 
-#include "app/FormatSettings.h"
+#include "base/FormatSettings.h"
 #include "app/IxoLogCtrl.h"
 #include "device/RepeatedQuery.h"
 #include "device/TesvalBRIOInterface.h"

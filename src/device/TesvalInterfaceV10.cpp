@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/FormatSettings.h"
+#include "base/FormatSettings.h"
 #include "device/Flywheel.h"
 #include "device/RepeatedQuery.h"
 

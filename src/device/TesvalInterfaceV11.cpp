@@ -3,7 +3,7 @@
 #include <charconv>
 #include <climits>
 
-#include "app/FormatSettings.h"
+#include "base/FormatSettings.h"
 #include "app/IxoConsoleLogger.h"
 #include "device/Flywheel.h"
 #include "device/RepeatedQuery.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "device/Bike.h"
-#include "device/TComThread.h"
+#include "device/ComThread.h"
 #include "device/TesvalData.h"
 #include "device/TesvalInterface.h"
 

@@ -20,8 +20,8 @@
 namespace {
 
 const char* const kExemptMarker = "language-keys: exempt";
-const std::set<std::string> kMayBeExempt = {"src/app/TextCtrl.h", "src/app/TextCtrl.cpp", "src/app/ui/Translate.h",
-                                            "src/app/ui/Translate.cpp"};
+const std::set<std::string> kMayBeExempt = {"src/app/TextCtrl.h", "src/app/TextCtrl.cpp", "src/base/ui/Translate.h",
+                                            "src/base/ui/Translate.cpp", "src/app/ui/ProgramTexts.cpp"};
 
 struct Lookup {
     std::string section;

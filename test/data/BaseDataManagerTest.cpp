@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "support/FakeDataManager.h"
 #include "support/SqliteTestFile.h"
 #include "support/TempDir.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "data/GroupIxoDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
 #include "support/TestDatabase.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "data/IxoCustomDataCtrl.h"
 #include "data/IxoProtocolDataCtrl.h"
 #include "support/TestDatabase.h"

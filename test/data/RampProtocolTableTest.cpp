@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "data/IxoRampProtocolDataCtrl.h"
 #include "support/TestDatabase.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "data/IxoGroup.h"
 #include "data/IxoLastObject.h"
 #include "data/IxoProtocols.h"

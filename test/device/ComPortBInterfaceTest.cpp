@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
 #include "device/ComPortBInterface.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/FormatSettings.h"
+#include "base/FormatSettings.h"
 #include "device/TesvalInterface.h"
 #include "support/SimulatedPort.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/IxoConsoleLogger.h"
-#include "device/TComThread.h"
+#include "device/ComThread.h"
 #include "device/TesvalData.h"
 #include "device/TesvalFactory.h"
 #include "device/TesvalInterfaceV11.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UserPrompts.h"
+#include "base/UserPrompts.h"
 
 // Records every message and question instead of showing it and answers
 // questions from a script; installs itself for its lifetime.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/UiServices.h"
+#include "base/ui/UiServices.h"
 
 // Records every box instead of showing it and answers the questions from a
 // script: Yes/No in order, then the default button; OK/Cancel in order, then Cancel.

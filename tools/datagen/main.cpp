@@ -39,9 +39,9 @@
 #include <fstream>
 #include <string>
 
-#include "tests/frame/Float32LittleEndian.h"
-#include "tests/frame/NomogramLayout.h"
-#include "tests/frame/TTestClassification.h"
+#include "exercise/frame/Float32LittleEndian.h"
+#include "exercise/frame/NomogramLayout.h"
+#include "exercise/frame/TestClassification.h"
 
 namespace {
 

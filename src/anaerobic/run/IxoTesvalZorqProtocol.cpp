@@ -1,5 +1,5 @@
 #include "anaerobic/run/IxoTesvalZorqProtocol.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 CIxoTesvalZorqProtocol::CIxoTesvalZorqProtocol() : Created(DateTime::Now()) {}

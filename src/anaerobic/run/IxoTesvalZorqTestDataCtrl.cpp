@@ -1,6 +1,6 @@
 #include "anaerobic/run/IxoTesvalZorqTestDataCtrl.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 #include "data/RecordLookup.h"
 
 namespace {

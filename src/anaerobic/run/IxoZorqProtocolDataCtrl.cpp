@@ -1,6 +1,6 @@
 #include "anaerobic/run/IxoZorqProtocolDataCtrl.h"
 
-#include "app/DateTime.h"
+#include "base/DateTime.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The client area until the real browser window is registered: a tree of the
 // data manager's groups and persons whose selection is the main window's.
-#include "app/ui/MainBrowser.h"
+#include "browser/ui/MainBrowser.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

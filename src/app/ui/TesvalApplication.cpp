@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "app/ui/UiServices.h"
+#include "base/ui/UiServices.h"
 
 TesvalApplication::TesvalApplication(int& argc, char** argv, UiServices& ui) : QApplication(argc, argv) {
     setApplicationName(UiServices::kApplicationTitle);

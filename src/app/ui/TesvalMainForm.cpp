@@ -9,7 +9,7 @@
 #include "app/TextCtrl.h"
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/TesvalApplication.h"
-#include "app/ui/UiServices.h"
+#include "base/ui/UiServices.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
 #include "device/DeviceSearch.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/MainBrowser.h"
+#include "browser/ui/MainBrowser.h"
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/WindowFactory.h"
 

@@ -8,7 +8,7 @@
 #include "app/TextCtrl.h"
 #include "app/ui/TesvalMainForm.h"
 #include "app/ui/ToolIcons.h"
-#include "app/ui/Translate.h"
+#include "base/ui/Translate.h"
 
 namespace {
 

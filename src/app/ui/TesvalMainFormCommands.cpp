@@ -8,12 +8,12 @@
 #include <QToolButton>
 #include <new>
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
-#include "app/ui/ShellOpener.h"
+#include "base/ui/ShellOpener.h"
 #include "app/ui/TesvalMainForm.h"
-#include "app/ui/UiServices.h"
+#include "base/ui/UiServices.h"
 #include "device/DeviceSearch.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <limits>
 
-#include "app/FormatSettings.h"
+#include "base/FormatSettings.h"
 #include "app/IxoConsoleLogger.h"
 #include "app/Settings.h"
 #include "app/ui/TesvalMainForm.h"

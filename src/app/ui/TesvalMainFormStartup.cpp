@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <new>
 
-#include "app/FormatSettings.h"
+#include "base/FormatSettings.h"
 #include "app/IxoConsoleLogger.h"
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
-#include "app/TextFormat.h"
+#include "base/TextFormat.h"
 #include "app/ui/TesvalApplication.h"
 #include "app/ui/TesvalMainForm.h"
-#include "app/ui/UiServices.h"
+#include "base/ui/UiServices.h"
 #include "data/DBTools.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"

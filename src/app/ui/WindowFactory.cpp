@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/TextCtrl.h"
 #include "app/ui/BrowserStandIn.h"
-#include "app/ui/UiServices.h"
+#include "base/ui/UiServices.h"
 
 namespace {
 

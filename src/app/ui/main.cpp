@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/QtUserPrompts.h"
-#include "app/ui/ShellOpener.h"
+#include "base/ui/QtUserPrompts.h"
+#include "base/ui/ShellOpener.h"
+#include "app/ui/ProgramTexts.h"
 #include "app/ui/TesvalApplication.h"
 #include "app/ui/TesvalMainForm.h"
-#include "app/ui/UiServices.h"
+#include "base/ui/UiServices.h"
 #include "app/ui/WindowFactory.h"
 #include "device/TesvalErgometerAccess.h"
 
@@ -27,7 +28,8 @@ int main(int argc, char* argv[]) {
 
     QtUiServices ui;
     TesvalApplication application(argc, argv, ui);
-    QtUserPrompts prompts(ui);
+    InstallProgramTexts();
+    QtUserPrompts prompts(ui, ProgramCommandModeReset(ui));
     InstalledPrompts installed(prompts);
     WindowFactory windows;
     ShellOpener shell;

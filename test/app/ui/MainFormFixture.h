@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
-#include "app/ui/ShellOpener.h"
+#include "base/ui/ShellOpener.h"
 #include "app/ui/TesvalMainForm.h"
 #include "app/ui/WindowFactory.h"
 #include "data/IxoBDataManager.h"

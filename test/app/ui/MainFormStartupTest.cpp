@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "StartedMainFormFixture.h"
-#include "app/DateTime.h"
-#include "app/FormatSettings.h"
-#include "app/TextFormat.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
+#include "base/TextFormat.h"
 #include "data/DBTools.h"
 
 namespace fs = std::filesystem;

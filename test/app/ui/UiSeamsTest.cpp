@@ -8,10 +8,10 @@
 #include <atomic>
 #include <thread>
 
-#include "app/Paths.h"
+#include "base/Paths.h"
 #include "app/TextCtrl.h"
-#include "app/ui/QtUserPrompts.h"
-#include "app/ui/ShellOpener.h"
+#include "base/ui/QtUserPrompts.h"
+#include "base/ui/ShellOpener.h"
 #include "app/ui/WindowFactory.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDir.h"
@@ -48,7 +48,7 @@ void RunOnWorkerWhileGuiServes(Work work) {
 TEST(QtUserPrompts, BoxesFromAnyThreadAreShownOnTheGuiThread) {
     ThreadNotingUi ui;
     ui.okCancelAnswers = {true};
-    QtUserPrompts prompts(ui);
+    QtUserPrompts prompts(ui, nullptr);
     bool answer = false;
 
     RunOnWorkerWhileGuiServes([&] {

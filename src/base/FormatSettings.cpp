@@ -1,0 +1,163 @@
+#include "base/FormatSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "base/DateTime.h"
+
+FormatSettings& FormatSettings::Process() {
+    static FormatSettings settings;
+    return settings;
+}
+
+namespace Format {
+namespace {
+
+std::string WithSeparator(std::string text, char decimal) {
+    for (char& c : text)
+        if (c == '.') c = decimal;
+    return text;
+}
+
+std::string Trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string Pad(int value, int width) {
+    std::string s = std::to_string(value);
+    while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
+    return s;
+}
+
+}  // namespace
+
+std::string Float(double value, const FormatSettings& fs) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buf[64];
+    for (int precision = 1; precision <= 15; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+        double back = 0;
+        std::from_chars(buf, buf + std::char_traits<char>::length(buf), back);
+        if (back == value) break;
+    }
+    std::string s = buf;
+    if (s.find('e') != std::string::npos && std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.15f", value);
+        s = buf;
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    return WithSeparator(s, fs.DecimalSeparator);
+}
+
+std::string Fixed(double value, int decimals, const FormatSettings& fs) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
+    return WithSeparator(buf, fs.DecimalSeparator);
+}
+
+std::string Number(double value, int maxDecimals, const FormatSettings& fs) {
+    std::string fixed = Fixed(value, maxDecimals, FormatSettings{'.', ' ', '.', "", ""});
+    if (fixed.find('.') != std::string::npos) {
+        while (fixed.back() == '0') fixed.pop_back();
+        if (fixed.back() == '.') fixed.pop_back();
+    }
+    const bool negative = !fixed.empty() && fixed[0] == '-';
+    std::string body = negative ? fixed.substr(1) : fixed;
+    const size_t dot = body.find('.');
+    std::string intPart = body.substr(0, dot);
+    std::string frac = dot == std::string::npos ? "" : body.substr(dot + 1);
+    std::string grouped;
+    for (size_t i = 0; i < intPart.size(); ++i) {
+        if (i > 0 && (intPart.size() - i) % 3 == 0) grouped += fs.ThousandSeparator;
+        grouped += intPart[i];
+    }
+    if (negative && grouped != "0") grouped.insert(grouped.begin(), '-');
+    if (!frac.empty()) grouped += fs.DecimalSeparator + frac;
+    return grouped;
+}
+
+std::optional<double> ParseFloat(std::string_view text, const FormatSettings& fs) {
+    std::string s = Trimmed(text);
+    if (s.empty()) return std::nullopt;
+    for (char& c : s) {
+        if (c == '.') return std::nullopt;
+        if (c == fs.DecimalSeparator) c = '.';
+    }
+    if (s[0] == '+') s.erase(0, 1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> ParseInt(std::string_view text) {
+    std::string s = Trimmed(text);
+    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::string DateTimeWith(double value, std::string_view format) {
+    const auto d = DateTime::DecodeDate(value);
+    const auto t = DateTime::DecodeTime(value);
+    std::string out;
+    size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        size_t run = 1;
+        while (i + run < format.size() && format[i + run] == c) ++run;
+        switch (c) {
+            case 'd': out += run >= 2 ? Pad(d.day, 2) : std::to_string(d.day); break;
+            case 'M': out += run >= 2 ? Pad(d.month, 2) : std::to_string(d.month); break;
+            case 'y': out += run >= 3 ? Pad(d.year, 4) : Pad(d.year % 100, 2); break;
+            case 'H':
+            case 'h': out += run >= 2 ? Pad(t.hour, 2) : std::to_string(t.hour); break;
+            case 'm': out += run >= 2 ? Pad(t.minute, 2) : std::to_string(t.minute); break;
+            case 's': out += run >= 2 ? Pad(t.second, 2) : std::to_string(t.second); break;
+            case 'z': out += Pad(t.millisecond, 3); break;
+            default: out.append(run, c); break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+std::string Date(double value, const FormatSettings& fs) { return DateTimeWith(value, fs.ShortDateFormat); }
+std::string Time(double value, const FormatSettings& fs) { return DateTimeWith(value, fs.LongTimeFormat); }
+std::string DateTime(double value, const FormatSettings& fs) { return Date(value, fs) + " " + Time(value, fs); }
+
+std::optional<double> ParseDate(std::string_view text, const FormatSettings& fs) {
+    const std::string s = Trimmed(text);
+    std::vector<int> parts;
+    size_t start = 0;
+    while (start <= s.size()) {
+        const size_t sep = s.find(fs.DateSeparator, start);
+        const auto piece = s.substr(start, sep == std::string::npos ? std::string::npos : sep - start);
+        const auto n = ParseInt(piece);
+        if (!n || piece.empty() || *n < 0 || *n > 9999) return std::nullopt;
+        parts.push_back(static_cast<int>(*n));
+        if (sep == std::string::npos) break;
+        start = sep + 1;
+    }
+    if (parts.size() != 3) return std::nullopt;
+    // The fields follow the order of d, M and y in the short date format.
+    const std::string& f = fs.ShortDateFormat;
+    const size_t pd = f.find('d'), pm = f.find('M'), py = f.find('y');
+    if (pd == std::string::npos || pm == std::string::npos || py == std::string::npos) return std::nullopt;
+    auto rank = [&](size_t p) { return (p > pd) + (p > pm) + (p > py); };
+    int day = parts[rank(pd)], month = parts[rank(pm)], year = parts[rank(py)];
+    if (year < 100) year += year < 50 ? 2000 : 1900;
+    if (!DateTime::IsValidDate(year, month, day)) return std::nullopt;
+    return DateTime::EncodeDate(year, month, day);
+}
+
+}  // namespace Format

@@ -1,0 +1,40 @@
+#include "base/ui/QtUserPrompts.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include "base/ui/UiServices.h"
+
+namespace {
+
+// Runs `show` on the GUI thread and returns once it has run.
+template <class Show>
+void OnGuiThread(Show show) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        show();
+        return;
+    }
+    QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace
+
+void QtUserPrompts::ShowMessage(const std::string& text) {
+    OnGuiThread([&] { ui_.ShowMessage(text); });
+}
+
+void QtUserPrompts::ShowMessage(const std::string& text, const std::string& caption) {
+    OnGuiThread([&] { ui_.ShowMessage(text, caption); });
+}
+
+bool QtUserPrompts::AskOkCancel(const std::string& text, const std::string& caption) {
+    bool ok = false;
+    OnGuiThread([&] { ok = ui_.AskOkCancel(text, caption); });
+    return ok;
+}
+
+void QtUserPrompts::RunCommandModeReset(int portNumber) {
+    if (commandModeReset_) OnGuiThread([&] { commandModeReset_(portNumber); });
+}

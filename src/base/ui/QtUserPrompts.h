@@ -1,0 +1,27 @@
+#pragma once
+// The program's UserPrompts: core code may tell the user something from any
+// thread. A call from another thread waits while the GUI thread shows the box,
+// so a thread that the GUI thread joins must never call it.
+#include <functional>
+
+#include "base/UserPrompts.h"
+
+class UiServices;
+
+class QtUserPrompts : public UserPrompts {
+public:
+    // Resets the ergometer on a port; runs on the GUI thread.
+    using CommandModeReset = std::function<void(int portNumber)>;
+
+    QtUserPrompts(UiServices& ui, CommandModeReset commandModeReset)
+        : ui_(ui), commandModeReset_(std::move(commandModeReset)) {}
+
+    void ShowMessage(const std::string& text) override;
+    void ShowMessage(const std::string& text, const std::string& caption) override;
+    bool AskOkCancel(const std::string& text, const std::string& caption) override;
+    void RunCommandModeReset(int portNumber) override;
+
+private:
+    UiServices& ui_;
+    CommandModeReset commandModeReset_;
+};

@@ -1,0 +1,12 @@
+#include "base/ui/ShellOpener.h"
+
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+
+#include "base/Paths.h"
+
+int ShellOpener::Open(const std::string& path) {
+    if (!Paths::FileExists(path)) return kFileNotFound;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))) ? kStarted : kNoAssociation;
+}

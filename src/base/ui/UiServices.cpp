@@ -1,0 +1,50 @@
+#include "base/ui/UiServices.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButton Box(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), buttons,
+                    QApplication::activeWindow());
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+void QtUiServices::ShowMessage(const std::string& text, const std::string& caption) {
+    Box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtUiServices::ShowWarning(const std::string& text) {
+    Box(QMessageBox::Warning, kApplicationTitle, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtUiServices::ShowError(const std::string& text) {
+    Box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtUiServices::ShowException(const std::string& message) {
+    Box(QMessageBox::Critical, kApplicationTitle, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtUiServices::AskYesNo(const std::string& text, bool yesIsDefault) {
+    return Box(QMessageBox::Question, kApplicationTitle, text, QMessageBox::Yes | QMessageBox::No,
+               yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtUiServices::AskOkCancel(const std::string& text, const std::string& caption) {
+    return Box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+void QtUiServices::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+void QtUiServices::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void QtUiServices::TerminateApplication() { QCoreApplication::exit(0); }

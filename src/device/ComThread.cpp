@@ -1,0 +1,73 @@
+#include "device/ComThread.h"
+
+#include <exception>
+#include <string>
+
+#include "app/IxoConsoleLogger.h"
+#include "device/TesvalData.h"
+#include "device/TesvalInterface.h"
+
+TComThread::TComThread(TesvalData& data, TesvalInterface& iface)
+    : data_(data), interface_(iface), thread_([this] { Execute(); }) {}
+
+TComThread::~TComThread() {
+    Terminate();
+    WaitFor();
+}
+
+void TComThread::Terminate() {
+    {
+        std::lock_guard lock(mutex_);
+        terminated_ = true;
+    }
+    wake_.notify_all();
+}
+
+void TComThread::WaitFor() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+bool TComThread::Terminated() {
+    std::lock_guard lock(mutex_);
+    return terminated_;
+}
+
+void TComThread::Execute() {
+    while (!Terminated()) {
+        bool failed = true;
+        try {
+            DispatchCommand();
+            ReadMeasurements();
+            failed = interface_.PortFailed();
+        } catch (const std::exception& e) {
+            CIxoConsoleLogger::Instance().Write(std::string("Ergometer polling failed: ") + e.what());
+        } catch (...) {
+            CIxoConsoleLogger::Instance().Write("Ergometer polling failed");
+        }
+        if (failed) {
+            std::unique_lock lock(mutex_);
+            wake_.wait_for(lock, interface_.Timing().failedTurnPause, [this] { return terminated_; });
+        }
+    }
+}
+
+void TComThread::DispatchCommand() {
+    const TesvalData::TesvalCommand command = data_.PopCommand();
+    const auto value = static_cast<unsigned>(command.value);
+    switch (command.kind) {
+        case 1: interface_.SetRpmRef(value); break;
+        case 2: interface_.SetPower(value); break;
+        case 3: interface_.SetForce(static_cast<float>(value)); break;
+        case 4: interface_.SetPower(static_cast<unsigned>(command.value / 6)); break;  // kpm/min to W
+        case 5: interface_.SetMetronomeLed(command.value != 0); break;
+        case 6: interface_.SetPulseRef(value); break;
+        case 7: data_.SetServoState(interface_.IsServoOff()); break;
+        default: break;
+    }
+}
+
+void TComThread::ReadMeasurements() {
+    int rpm = 0, pulse = 0, power = 0, force = 0;
+    interface_.ReadValues(rpm, pulse, power, force);
+    data_.SetReadings(rpm, pulse, power, force);
+}

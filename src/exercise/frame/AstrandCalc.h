@@ -1,0 +1,47 @@
+#pragma once
+// VO2max in l/min of a single-workload test from the nomogram files, corrected
+// by the heart-rate factor of the person's maximal heart rate.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "exercise/frame/NomogramLayout.h"
+
+class AstrandCalc {
+public:
+    // The heart-rate factor table: writes the row's maximal heart rate, age and
+    // factor (factor -1 when there is no row) and answers true; answers false
+    // and writes nothing when the query cannot run.
+    using HrFactorLookup = std::function<bool(int& maxHeartRate, int& age, double& factor)>;
+
+    // Reads both nomogram files from dataFolder (by default the program folder);
+    // a file that cannot be read is reported to the user.
+    explicit AstrandCalc(HrFactorLookup lookup, const std::string& dataFolder = {});
+
+    void SetPerson(int age, const std::string& sex, int maxHeartRate);
+    // workload in kpm/min, the accepted heart rate in bpm.
+    void SetTestValues(int workload, int heartRate);
+
+    // 0 when the nomogram has no value for the inputs or the factor query failed.
+    double CalculateVO2max();
+    double GetFactor() const { return factor_; }
+
+private:
+    using Table = std::array<float, NomogramLayout::kValueCount>;
+
+    void ComputeFactor();
+    void LookupNomogram(const Table& table, bool men);
+    bool LoadNomogram(Table& table, const std::string& folder, const std::string& fileName);
+
+    HrFactorLookup lookup_;
+    int workload_ = 0;
+    int heartRate_ = 0;
+    double factor_ = 0;
+    int maxHeartRate_ = 0;
+    int age_ = 0;
+    std::string sex_;
+    float nomogramValue_ = 0;
+    bool tablesLoaded_ = true;
+    Table women_{};
+    Table men_{};
+};

@@ -1,0 +1,191 @@
+#include "exercise/frame/Test.h"
+
+#include <chrono>
+
+#include "app/IxoLogCtrl.h"
+#include "app/TextCtrl.h"
+#include "base/UserPrompts.h"
+#include "device/PortRegistry.h"
+#include "device/TesvalFactory.h"
+
+namespace {
+
+void Log(std::string_view text) { CIxoLogCtrl::Instance().Write(text); }
+
+Test::BikeSource FactorySource() {
+    return [](bool mustConnect, const std::string& portName) {
+        return TesvalFactory::Instance().GetBike(mustConnect, portName);
+    };
+}
+
+}  // namespace
+
+Test::Test(const std::string& portName, int rpmRef, bool cooldown, BikeSource bikes)
+    : samples_(1), cooldown_(cooldown), portName_(portName), bikes_(bikes ? std::move(bikes) : FactorySource()),
+      rpmRef_(rpmRef) {}
+
+Test::~Test() {
+    Log("Test destructor");
+    // A search in flight holds the port.
+    if (search_.valid()) TakeSearchResult();
+    if (bike_) {
+        bike_->SetPower(50);
+        connected_ = false;
+        bike_.reset();
+    }
+}
+
+bool Test::Start() {
+    Log("Start Test");
+    // A running test keeps its rhythm.
+    if (started_) return false;
+    displayHalf_ = true;
+    if (search_.valid()) TakeSearchResult();
+
+    if (!connected_ || !bike_) {
+        try {
+            bike_ = bikes_(true, portName_);
+            if (bike_ && bike_->SpecialMode) {
+                Log("Bike exists, but in special command mode");
+                bike_.reset();
+                auto& prompts = UserPrompts::Instance();
+                if (prompts.AskOkCancel(TextCtrl::Instance().GetText("Test", "_FoundSomething"),
+                                        TextCtrl::Instance().GetText("Test", "_Search")))
+                    prompts.RunCommandModeReset(PortRegistry::PortNumber(portName_));
+                bike_ = bikes_(true, portName_);
+            }
+            if (bike_ && bike_->SpecialMode) {
+                Log("Bike exists, but still in special command mode");
+                bike_.reset();
+            }
+        } catch (...) {
+            bike_.reset();
+        }
+        // Only an ergometer in hand counts: the poll reads from it.
+        connected_ = bike_ != nullptr;
+    }
+    if (!bike_) {
+        Log("Throwing EConnectFailed");
+        throw EConnectFailed{};
+    }
+    bike_->SetRpmRef(static_cast<unsigned>(rpmRef_));
+    if (!BeginProtocol()) return false;
+    started_ = true;
+    over_ = false;
+    stoppedByUser_ = false;
+    return true;
+}
+
+void Test::StopByUser() {
+    Log("Test stopped by user");
+    stoppedByUser_ = true;
+}
+
+TestParams::TickResult Test::Tick() {
+    outgoing_.Code = TestMessageCode::None;
+    if (!started_) return {current_, outgoing_};
+
+    if (over_ || stoppedByUser_) {
+        if (current_.Second == 0) {
+            current_.Power = 0;
+            current_.Force = 0;
+        }
+        outgoing_ = GetFinalStatus();
+        bike_->SetPower(50);
+        return {current_, outgoing_};
+    }
+
+    if (displayHalf_) {
+        displayHalf_ = false;
+        TestParams::TestData sample = building_;
+        ReadSample(sample);
+        current_ = sample;
+        // On full minutes the newest message may leave too.
+        if (!queue_.empty() && building_.Second % 60 == 0 && building_.Second > 0) {
+            outgoing_ = queue_.back();
+            queue_.pop_back();
+        }
+        return {current_, outgoing_};
+    }
+
+    displayHalf_ = true;
+    ++building_.Second;
+    ReadSample(building_);
+    samples_.push_back(building_);
+    current_ = building_;
+    over_ = StepSecond();
+    if (over_) Log("Test is over");
+    if (!queue_.empty()) {
+        outgoing_ = queue_.front();
+        queue_.pop_front();
+    }
+    return {current_, outgoing_};
+}
+
+void Test::ReturnHrRpm(bool wasConnected, int& heartRate, int& rpm) {
+    connected_ = wasConnected;
+    if (!readerTried_ || !wasConnected) {
+        connected_ = false;
+        if (!search_.valid()) {
+            bike_.reset();
+            StartSearch();
+        }
+        if (search_.valid() && search_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            TakeSearchResult();
+    }
+    if (connected_ && bike_) {
+        heartRate = bike_->GetPulse();
+        rpm = bike_->GetRpm();
+    } else {
+        heartRate = 0;
+        rpm = 0;
+    }
+}
+
+void Test::StartSearch() {
+    try {
+        search_ = std::async(std::launch::async, [bikes = bikes_, port = portName_]() -> std::unique_ptr<Bike> {
+            try {
+                return bikes(false, port);
+            } catch (...) {
+                return nullptr;
+            }
+        });
+    } catch (...) {
+        // No thread to be had: this poll finds nothing, the next one tries again.
+        readerTried_ = true;
+    }
+}
+
+void Test::TakeSearchResult() {
+    std::unique_ptr<Bike> bike = search_.get();
+    if (bike && bike->SpecialMode) bike->Connected = false;
+    connected_ = bike && bike->Connected;
+    if (connected_) {
+        Log("ReturnHrRpm Connected for " + portName_);
+        bike_ = std::move(bike);
+    }
+    readerTried_ = true;
+}
+
+unsigned Test::GetMeanHeartRate() const {
+    const int t = building_.Second;
+    if (t < 15) return 0;
+    long long sum = 0;
+    for (int s = t - 14; s <= t; ++s) {
+        if (s < static_cast<int>(samples_.size())) sum += samples_[s].HeartRate;
+    }
+    return static_cast<unsigned>(sum / 15);
+}
+
+void Test::SetCurrentSample(const TestParams::TestData& sample) {
+    building_ = sample;
+    current_ = sample;
+}
+
+void Test::ReadSample(TestParams::TestData& sample) {
+    sample.HeartRate = bike_->GetPulse();
+    sample.Power = bike_->GetPower();
+    sample.Rpm = bike_->GetRpm();
+    sample.Force = bike_->GetForce();
+}

@@ -1,0 +1,37 @@
+#include "exercise/frame/WHOCalc.h"
+
+#include <cmath>
+
+void WHOCalc::SetPerson(int age, int maxHeartRate, float weightKg) {
+    age_ = age;
+    maxHeartRate_ = maxHeartRate;
+    weight_ = weightKg;
+}
+
+void WHOCalc::SetLevels(int rate1, int rate2, int rate3, int power1, int power2, int power3) {
+    rate1_ = rate1;
+    rate2_ = rate2;
+    rate3_ = rate3;
+    power1_ = power1;
+    power2_ = power2;
+    power3_ = power3;
+}
+
+float WHOCalc::Calculate() {
+    vo2max_ = -1;
+    // The line runs from the mean of levels 1 and 2 to level 3.
+    const int powerMean = (power1_ + power2_) / 2;
+    const int rateMean = (rate1_ + rate2_) / 2;
+    const float dP = static_cast<float>(power3_ - powerMean);
+    const float dR = static_cast<float>(rate3_ - rateMean);
+    if (dR == 0) return vo2max_;  // the workload is left as it was
+
+    const float increment = static_cast<float>(maxHeartRate_ - rate3_) * dP / dR;
+    maxWorkload_ = static_cast<float>(power3_) + increment;
+    if (increment == 0 || dP == 0 || !std::isfinite(maxWorkload_)) return vo2max_;
+    if (weight_ == 0) return vo2max_;
+
+    const float vo2 = static_cast<float>((maxWorkload_ * 12.48 + 217) / weight_);
+    if (std::isfinite(vo2)) vo2max_ = vo2;
+    return vo2max_;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Delivers a CIxoTimer's beat on the main thread. No worker thread is involved,
+// so nothing ever blocks waiting for the GUI thread.
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "exercise/frame/IxoTimer.h"
+
+class CIxoTimerDriver : public QObject {
+    Q_OBJECT
+public:
+    CIxoTimerDriver(bool createSuspended, CIxoTimer::Callback callback, std::int64_t intervalMs,
+                    QObject* parent = nullptr, CIxoTimer::Clock clock = {});
+    ~CIxoTimerDriver() override;
+
+    void Pause();
+    void Resume();
+    bool IsPaused() const { return schedule_.IsPaused(); }
+    // For good: after it returns no callback runs, not even one that fell due
+    // while a callback had a modal dialog open.
+    void Stop();
+
+private:
+    void OnTimeout();
+    void ScheduleNextPass();
+
+    CIxoTimer schedule_;
+    QTimer timer_;
+    bool delivering_ = false;
+    bool stopped_ = false;
+    // Lets a delivery notice that its callback deleted this object.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
+
+using namespace DateTime;
+
+TEST(DateTime, DayNumbersMatchThePlatformEpoch) {
+    EXPECT_DOUBLE_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_DOUBLE_EQ(EncodeDate(1970, 1, 1), 25569.0);
+    EXPECT_DOUBLE_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_DOUBLE_EQ(EncodeDate(2000, 2, 29), 36585.0);
+    EXPECT_DOUBLE_EQ(EncodeTime(12, 0, 0), 0.5);
+    EXPECT_DOUBLE_EQ(EncodeDate(2001, 2, 29), 0.0);  // invalid
+
+    const auto d = DecodeDate(45000.75);
+    EXPECT_EQ(d.year, 2023);
+    EXPECT_EQ(d.month, 3);
+    EXPECT_EQ(d.day, 15);
+    const auto t = DecodeTime(45000.75);
+    EXPECT_EQ(t.hour, 18);
+    EXPECT_EQ(t.minute, 0);
+    // Before the epoch the day counts backwards but the time still runs forward.
+    const auto before = DecodeDate(-1.25);
+    EXPECT_EQ(before.day, 29);
+    EXPECT_EQ(DecodeTime(-1.25).hour, 6);
+}
+
+TEST(DateTime, NowIsCloseToTheSystemClock) {
+    const double now = Now();
+    EXPECT_GT(now, EncodeDate(2020, 1, 1));
+    EXPECT_LT(now - Today(), 1.0);
+}
+
+TEST(DateTime, AgeCountsFromTheBirthdayItself) {
+    struct Case { Date birth; Date on; int age; };
+    const Case cases[] = {
+        {{1970, 6, 15}, {2010, 6, 14}, 39},
+        {{1970, 6, 15}, {2010, 6, 15}, 40},
+        {{1970, 6, 15}, {2010, 12, 31}, 40},
+        {{1900, 1, 1}, {2010, 1, 1}, 110},  // no wrap at 100
+        {{2000, 2, 29}, {2001, 2, 28}, 0},
+        {{2000, 2, 29}, {2001, 3, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        const double birth = EncodeDate(c.birth.year, c.birth.month, c.birth.day);
+        const double on = EncodeDate(c.on.year, c.on.month, c.on.day) + 0.99;
+        EXPECT_EQ(AgeInYears(birth + 0.7, on), c.age) << c.on.year << "-" << c.on.month << "-" << c.on.day;
+    }
+}
+
+TEST(Format, NumbersUseTheProcessSeparators) {
+    EXPECT_EQ(Format::Number(1234.5, 2), "1 234,5");
+    EXPECT_EQ(Format::Number(-1234567.0, 0), "-1 234 567");
+    EXPECT_EQ(Format::Number(999.999, 2), "1 000");
+    EXPECT_EQ(Format::Fixed(2.5, 2), "2,50");
+    EXPECT_EQ(Format::Float(0.1), "0,1");
+    EXPECT_EQ(Format::Float(0.910000026226044), "0,910000026226044");
+    EXPECT_EQ(Format::Float(70000), "70000");
+
+    EXPECT_EQ(Format::ParseFloat(" 2,5 "), 2.5);
+    EXPECT_FALSE(Format::ParseFloat("2.5"));
+    EXPECT_FALSE(Format::ParseFloat("abc"));
+    EXPECT_EQ(Format::ParseInt("-42"), -42);
+    EXPECT_FALSE(Format::ParseInt("4x"));
+}
+
+TEST(Format, DatesUseTheShortDateFormat) {
+    const double d = EncodeDate(2010, 6, 5) + EncodeTime(7, 8, 9);
+    EXPECT_EQ(Format::Date(d), "5.6.2010");
+    EXPECT_EQ(Format::Time(d), "07:08:09");
+    EXPECT_EQ(Format::DateTime(d), "5.6.2010 07:08:09");
+    EXPECT_EQ(Format::ParseDate("5.6.2010"), EncodeDate(2010, 6, 5));
+    EXPECT_FALSE(Format::ParseDate("31.2.2010"));
+    EXPECT_FALSE(Format::ParseDate("5/6/2010"));
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "data/IxoHrFactorDataCtrl.h"
+#include "support/RecordingPrompts.h"
+#include "support/TestDatabase.h"
+#include "support/TempDir.h"
+#include "exercise/frame/AstrandCalc.h"
+#include "exercise/frame/Float32LittleEndian.h"
+
+namespace {
+
+// Little-endian float32 file whose value i is i + offset.
+void WriteIndexNomogram(const std::string& path, float offset, int count = NomogramLayout::kValueCount) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) AppendFloat32LE(bytes, static_cast<float>(i) + offset);
+    WriteFileBytes(path, bytes);
+}
+
+// A factor table that has no row for any heart rate.
+bool NoRow(int&, int& age, double& factor) {
+    age = -1;
+    factor = -1.0;
+    return true;
+}
+
+constexpr float kWomenOffset = 1000;
+
+class AstrandCalcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteIndexNomogram(dir.File("menAstrand.bin"), 0);
+        WriteIndexNomogram(dir.File("womenAstrand.bin"), kWomenOffset);
+    }
+    double Calculate(const std::string& sex, int maxHr, int workload, int heartRate,
+                     AstrandCalc::HrFactorLookup lookup = NoRow) {
+        AstrandCalc calc(lookup, dir.path());
+        calc.SetPerson(40, sex, maxHr);
+        calc.SetTestValues(workload, heartRate);
+        const double vo2 = calc.CalculateVO2max();
+        factor = calc.GetFactor();
+        return vo2;
+    }
+
+    RecordingPrompts prompts;
+    TempDir dir;
+    double factor = 0;
+};
+
+}  // namespace
+
+TEST_F(AstrandCalcTest, NomogramCellIsTheFirstColumnAtOrAboveTheWorkload) {
+    struct Case { const char* sex; int workload; int heartRate; double expected; };
+    const Case cases[] = {
+        {"M", 300, 118, 0},      {"M", 1500, 170, 476},   {"M", 0, 118, 0},
+        {"M", 301, 118, 1},      {"M", 1200, 166, 438},   {"M", 1501, 150, 0},
+        {"M", 600, 117, 0},      {"M", 600, 171, 0},
+        {"F", 900, 118, kWomenOffset + 8}, {"F", 901, 118, 0}, {"F", 376, 119, kWomenOffset + 11},
+        {"m", 300, 118, kWomenOffset},     {"", 300, 118, kWomenOffset},
+    };
+    for (const auto& c : cases) {
+        // 195 has no row, so the factor is 1.
+        EXPECT_DOUBLE_EQ(Calculate(c.sex, 195, c.workload, c.heartRate), c.expected)
+            << c.sex << " " << c.workload << " kpm/min at " << c.heartRate;
+    }
+    EXPECT_EQ(prompts.Count(), 0u);
+}
+
+TEST_F(AstrandCalcTest, FactorWithoutATableRowFollowsTheMaximalHeartRate) {
+    struct Case { int maxHr; double factor; };
+    for (const auto& c : {Case{222, 1.13}, Case{260, 1.13}, Case{221, 1.0}, Case{141, 1.0}, Case{140, 0.58}}) {
+        EXPECT_DOUBLE_EQ(Calculate("M", c.maxHr, 450, 120), c.factor * 19)
+            << c.maxHr;
+        EXPECT_DOUBLE_EQ(factor, c.factor) << c.maxHr;
+    }
+}
+
+TEST_F(AstrandCalcTest, FactorFromTheTableIsUsedAsItIs) {
+    int askedFor = 0;
+    auto table = [&](int& maxHr, int& age, double& f) {
+        askedFor = maxHr;
+        age = 70;
+        f = 0.63;
+        return true;
+    };
+    EXPECT_DOUBLE_EQ(Calculate("M", 150, 450, 120, table), 0.63 * 19.0f);
+    EXPECT_EQ(askedFor, 150);
+    EXPECT_DOUBLE_EQ(factor, 0.63);
+}
+
+TEST_F(AstrandCalcTest, FactorComesFromTheBuiltInTable) {
+    TestDatabase t;
+    CIxoHrFactorDataCtrl table(&t.db);
+    auto lookup = [&](int& maxHr, int& age, double& f) { return table.Lookup(maxHr, age, f); };
+    struct Case { int maxHr; double factor; };
+    for (const auto& c : {Case{150, 0.63}, Case{195, 1.0}, Case{221, 1.13}, Case{140, 0.58}, Case{222, 1.13}}) {
+        Calculate("M", c.maxHr, 450, 120, lookup);
+        EXPECT_DOUBLE_EQ(factor, c.factor) << c.maxHr;
+    }
+}
+
+TEST_F(AstrandCalcTest, FailedFactorQueryGivesZero) {
+    auto failing = [](int&, int&, double&) { return false; };
+    EXPECT_DOUBLE_EQ(Calculate("M", 190, 450, 120, failing), 0);
+    EXPECT_DOUBLE_EQ(factor, 0);
+}
+
+TEST_F(AstrandCalcTest, MissingFileIsReportedOnceAndGivesZeroForBothSexes) {
+    std::remove(dir.File("womenAstrand.bin").c_str());
+    EXPECT_DOUBLE_EQ(Calculate("M", 195, 450, 120), 0);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], "'womenAstrand.bin'-file doesn't exists!\nCannot calculate VO2 values!");
+
+    // Every new calculator tries again.
+    WriteIndexNomogram(dir.File("womenAstrand.bin"), kWomenOffset);
+    EXPECT_DOUBLE_EQ(Calculate("M", 195, 450, 120), 19);
+    EXPECT_EQ(prompts.Count(), 1u);
+}
+
+TEST_F(AstrandCalcTest, ShortFileLeavesTheUncoveredValuesZero) {
+    WriteIndexNomogram(dir.File("menAstrand.bin"), 0, 10);
+    EXPECT_DOUBLE_EQ(Calculate("M", 195, 1350, 118), 7);
+    EXPECT_DOUBLE_EQ(Calculate("M", 195, 450, 119), 0);  // index 10
+    EXPECT_EQ(prompts.Count(), 0u);
+}
