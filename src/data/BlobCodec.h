@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "exercise/frame/TestParams.h"
+#include "data/TestParams.h"
 
 // The bytes of a list column; binds as NULL when empty, unless the column
 // keeps an empty list as a zero-length blob.

@@ -16,10 +16,10 @@
 #include <tuple>
 #include <vector>
 
-#include "anaerobic/run/IxoTesvalZorqBoutDataCtrl.h"
-#include "anaerobic/run/IxoTesvalZorqTestDataCtrl.h"
-#include "anaerobic/run/IxoTesvalZorqTestSettingsDataCtrl.h"
-#include "anaerobic/run/IxoZorqProtocolDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqBoutDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettingsDataCtrl.h"
+#include "data/anaerobic/IxoZorqProtocolDataCtrl.h"
 #include "data/BaseIxoDataManager.h"
 #include "data/IxoAstrandDataCtrl.h"
 #include "data/IxoCustomDataCtrl.h"

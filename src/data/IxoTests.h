@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "exercise/frame/TestParams.h"
+#include "data/TestParams.h"
 
 class CIxoPerson;
 class CIxoCustomProtocol;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "anaerobic/run/IxoTesvalZorqTest.h"
+#include "data/anaerobic/IxoTesvalZorqTest.h"
 #include "data/IxoTests.h"
 #include "data/TestKind.h"
 

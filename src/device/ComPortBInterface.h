@@ -1,5 +1,5 @@
 #pragma once
-#include "anaerobic/run/BikeInterface.h"
+#include "device/BikeInterface.h"
 #include "device/ComPortConnection.h"
 
 // The anaerobic ergometer on the configured port at 9600 baud. Its packets are

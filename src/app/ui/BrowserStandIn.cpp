@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
-#include "app/ui/TesvalMainForm.h"
+#include "base/ui/MainWindowAccess.h"
 #include "data/IxoBDataManager.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::string PersonText(const CIxoPerson& person) { return person.LastName + " " 
 
 }  // namespace
 
-BrowserStandIn::BrowserStandIn(TTesvalMainForm& mainForm) : MainBrowser(&mainForm), mainForm_(mainForm) {
+BrowserStandIn::BrowserStandIn(MainWindowAccess& mainForm) : MainBrowser(mainForm.Window()), mainForm_(mainForm) {
     setObjectName("MainBrowserForm");
     tree_ = new QTreeWidget(this);
     tree_->setObjectName("DatabaseTree");

@@ -5,17 +5,17 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
-class TTesvalMainForm;
+class MainWindowAccess;
 
 class BrowserStandIn : public MainBrowser {
 public:
-    explicit BrowserStandIn(TTesvalMainForm& mainForm);
+    explicit BrowserStandIn(MainWindowAccess& mainForm);
 
     void RebuildDatabaseTree(int groupId, int personId) override;
 
 private:
     void WriteSelection(const QTreeWidgetItem* item);
 
-    TTesvalMainForm& mainForm_;
+    MainWindowAccess& mainForm_;
     QTreeWidget* tree_;
 };

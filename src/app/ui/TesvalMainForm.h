@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ui/MainWindowAccess.h"
 #include "browser/ui/MainBrowser.h"
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/WindowFactory.h"
@@ -28,7 +29,7 @@ class QToolButton;
 class ShellOpener;
 class UiServices;
 
-class TTesvalMainForm : public QMainWindow {
+class TTesvalMainForm : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
 public:
     struct Services {
@@ -44,10 +45,6 @@ public:
         std::string currentDirectory;        // where a seed "Settings.ini" may lie
     };
 
-    // Print handlers of the analysis window activated last.
-    using PrintHandler = std::function<void(QObject* sender)>;
-    using ExportHandler = std::function<bool()>;
-
     explicit TTesvalMainForm(Services services, QWidget* parent = nullptr);
     ~TTesvalMainForm() override;
 
@@ -62,23 +59,23 @@ public:
     // Selection, written by the browser. The person and group are kept by ID
     // and found again on every read, so a reload of the data never leaves a
     // dangling reference; null when they are gone.
-    void SetSelection(const CIxoGroup* group, const CIxoPerson* person);
-    void SetSelectedGroupText(const std::string& text);
-    void SetSelectedPersonText(const std::string& text);
-    CIxoPerson* SelectedPerson() const;
-    CIxoGroup* SelectedGroup() const;
+    void SetSelection(const CIxoGroup* group, const CIxoPerson* person) override;
+    void SetSelectedGroupText(const std::string& text) override;
+    void SetSelectedPersonText(const std::string& text) override;
+    CIxoPerson* SelectedPerson() const override;
+    CIxoGroup* SelectedGroup() const override;
     const std::string& SelectedGroupText() const { return groupText_; }
     const std::string& SelectedPersonText() const { return personText_; }
-    void RefreshStatusBar();
+    void RefreshStatusBar() override;
     // What the status bar's selection panel shows.
     SelectionPanelState StatusPanelState() const;
 
     MainBrowser* Browser() const { return browser_; }
 
     // Analysis and comparison windows.
-    void EnablePrintExport(bool print, bool exportData);
+    void EnablePrintExport(bool print, bool exportData) override;
     // The handlers are dropped, and Print and Export disabled, when `window` is destroyed.
-    void SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData);
+    void SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData) override;
 
     bool CheckErgometerConnection();
 
@@ -93,7 +90,8 @@ public:
     QTimer& ConnectionSearchTimer() { return connectionSearchTimer_; }
 
     // The database change poll; switched off by run windows and the synchronisation.
-    QTimer& TriggerTimer() { return triggerTimer_; }
+    QTimer& TriggerTimer() override { return triggerTimer_; }
+    QWidget* Window() override { return this; }
 
     void TranslateForm();
     void UpdateAerobicTestsButton();

@@ -97,5 +97,6 @@ void TTesvalMainForm::FormPaint() {
     if (welcomeShown_ || !Settings::Instance().WelcomingScreen) return;
     welcomeShown_ = true;
     WindowContext context;
+    context.mainWindow = this;
     services_.windows.Run(AppWindow::Welcome, context);
 }

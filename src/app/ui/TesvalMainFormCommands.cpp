@@ -55,6 +55,7 @@ bool TTesvalMainForm::CheckErgometerConnection() {
 
 int TTesvalMainForm::OpenWindow(AppWindow window, bool owned) {
     WindowContext context;
+    context.mainWindow = this;
     context.owner = owned ? this : nullptr;
     context.person = SelectedPerson();
     return services_.windows.Run(window, context);
@@ -105,10 +106,12 @@ void TTesvalMainForm::TestPCWItemClick() {
 
 void TTesvalMainForm::RunIncrementalTest() {
     WindowContext list;
+    list.mainWindow = this;
     list.person = SelectedPerson();
     list.showRun = true;
     if (services_.windows.Run(AppWindow::IncrementalProtocolList, list) == QDialog::Accepted) {
         WindowContext run;
+        run.mainWindow = this;
         run.owner = this;
         run.person = SelectedPerson();
         run.protocol = list.protocol;
@@ -140,6 +143,7 @@ void TTesvalMainForm::IncrementalProtocolsMenuItemClick() {
     RunCommand([&] {
         StopDeviceSearch();
         WindowContext list;
+        list.mainWindow = this;
         list.showRun = false;
         services_.windows.Run(AppWindow::IncrementalProtocolList, list);
         StartDeviceSearch();

@@ -35,7 +35,9 @@ QToolButton* TTesvalMainForm::AddToolButton(QLayout* row, const char* name, cons
     if (icon) button->setIcon(ToolIcon(icon));
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFixedSize(85, 60);
+    // At least the classic size; larger fonts widen it rather than cut the caption.
+    button->setMinimumSize(85, 60);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setAutoRaise(toolBarFlat_);
     connect(button, &QToolButton::clicked, this, handler);
     row->addWidget(button);

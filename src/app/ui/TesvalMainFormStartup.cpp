@@ -116,6 +116,7 @@ std::string TTesvalMainForm::SettingsRoot(const std::string& currentDirectory) {
 
     std::string root;
     WindowContext context;
+    context.mainWindow = this;
     if (services_.windows.Run(AppWindow::SettingsDirectory, context) == QDialog::Accepted) root = context.directory;
     if (!seed.empty()) {
         // Without a chosen folder there is nowhere to copy to; the defaults stay.

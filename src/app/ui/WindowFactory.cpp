@@ -57,7 +57,7 @@ WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowNotAvailableModeless);
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
-    RegisterBrowser([](TTesvalMainForm& mainForm) { return new BrowserStandIn(mainForm); });
+    RegisterBrowser([](MainWindowAccess& mainWindow) { return new BrowserStandIn(mainWindow); });
 }
 
 void WindowFactory::Register(AppWindow window, Entry entry) { entries_[static_cast<size_t>(window)] = std::move(entry); }

@@ -7,11 +7,10 @@
 #include <functional>
 #include <string>
 
-class CIxoPerson;
-class CIxoRampProtocol;
+#include "base/ui/WindowContext.h"
+
 class MainBrowser;
-class QWidget;
-class TTesvalMainForm;
+class MainWindowAccess;
 
 enum class AppWindow {
     AstrandTest,
@@ -45,19 +44,12 @@ enum class AppWindow {
 };
 inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::OldDatabaseImport) + 1;
 
-struct WindowContext {
-    QWidget* owner = nullptr;
-    CIxoPerson* person = nullptr;
-    const CIxoRampProtocol* protocol = nullptr;
-    bool showRun = true;
-    std::string directory;
-};
 
 class WindowFactory {
 public:
     using Entry = std::function<int(WindowContext&)>;
     // The browser, a child of the main window's client area.
-    using BrowserEntry = std::function<MainBrowser*(TTesvalMainForm& mainForm)>;
+    using BrowserEntry = std::function<MainBrowser*(MainWindowAccess& mainWindow)>;
 
     // Every entry starts as its stand-in.
     WindowFactory();
@@ -66,7 +58,7 @@ public:
     int Run(AppWindow window, WindowContext& context) const;
 
     void RegisterBrowser(BrowserEntry entry) { browser_ = std::move(entry); }
-    MainBrowser* CreateBrowser(TTesvalMainForm& mainForm) const { return browser_(mainForm); }
+    MainBrowser* CreateBrowser(MainWindowAccess& mainWindow) const { return browser_(mainWindow); }
 
 private:
     std::array<Entry, kAppWindowCount> entries_;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exercise/frame/TestParams.h"
+#include "data/TestParams.h"
 
 class PWCCalc {
 public:

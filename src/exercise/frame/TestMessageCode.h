@@ -3,7 +3,7 @@
 // a test queues for its window.
 #include <cstdint>
 
-#include "exercise/frame/TestParams.h"
+#include "data/TestParams.h"
 
 namespace TestParams {
 

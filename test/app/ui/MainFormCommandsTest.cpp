@@ -134,7 +134,7 @@ class MainFormCommandsStarted : public MainFormStartup {};
 
 TEST_F(MainFormCommandsStarted, TestCommandsShowThePersonAgainBeforeOrAfterTheRestart) {
     std::vector<std::pair<CIxoPerson*, bool>> shown;
-    windows.RegisterBrowser([&](TTesvalMainForm& f) { return new RefreshRecordingBrowser(f, shown); });
+    windows.RegisterBrowser([&](MainWindowAccess& f) { return new RefreshRecordingBrowser(static_cast<TTesvalMainForm&>(*f.Window()), shown); });
     WriteSettings("[Settings]\n");
     ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
     CIxoPerson* person = SelectNewPerson();

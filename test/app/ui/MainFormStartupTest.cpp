@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "StartedMainFormFixture.h"
+#include "support/ui/WidgetShots.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
@@ -239,9 +240,24 @@ TEST_F(MainFormStartup, ToolButtonsKeepTheirSizeWithoutOverlapInTheNarrowestWind
     for (QToolButton* button : form->findChildren<QToolButton*>()) {
         if (!button->isVisible() || button->objectName().isEmpty()) continue;
         SCOPED_TRACE(button->objectName().toStdString());
-        EXPECT_EQ(button->size(), QSize(85, 60));
+        EXPECT_GE(button->width(), 85);
+        EXPECT_GE(button->height(), 60);
+        EXPECT_GE(button->width(), button->sizeHint().width());
         const QRect at(button->mapTo(form.get(), QPoint(0, 0)), button->size());
         for (const QRect& other : placed) EXPECT_FALSE(at.intersects(other));
         placed.push_back(at);
+    }
+}
+
+TEST_F(MainFormStartup, NoCaptionIsCutAtNineAndTwelvePoints) {
+    WriteSettings("[Settings]\n");
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "main-window", QSize(1100, 720))) {
+        EXPECT_FALSE(shot.image.isNull());
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << [&] {
+            std::string all;
+            for (const auto& c : shot.clipped) all += c + "; ";
+            return all;
+        }();
     }
 }

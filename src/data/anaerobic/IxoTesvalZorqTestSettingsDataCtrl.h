@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "anaerobic/run/IxoTesvalZorqTestSettings.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettings.h"
 #include "data/IxoDataCtrl.h"
 
 // The anaerobic test settings of each person, keyed by the person's ID; its

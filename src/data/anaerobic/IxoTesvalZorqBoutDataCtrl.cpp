@@ -1,8 +1,8 @@
-#include "anaerobic/run/IxoTesvalZorqBoutDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqBoutDataCtrl.h"
 
 #include <vector>
 
-#include "anaerobic/run/IxoTesvalZorqProtocol.h"
+#include "data/anaerobic/IxoTesvalZorqProtocol.h"
 #include "data/RecordLookup.h"
 
 namespace {

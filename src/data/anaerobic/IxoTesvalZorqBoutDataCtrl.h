@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "anaerobic/run/IxoTesvalZorqTest.h"
+#include "data/anaerobic/IxoTesvalZorqTest.h"
 #include "data/IxoDataCtrl.h"
 
 // The table of the bouts of anaerobic tests. A row names its test by TestID;

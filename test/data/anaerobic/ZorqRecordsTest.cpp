@@ -3,8 +3,8 @@
 #include <list>
 #include <memory>
 
-#include "anaerobic/run/IxoTesvalZorqProtocol.h"
-#include "anaerobic/run/IxoTesvalZorqTest.h"
+#include "data/anaerobic/IxoTesvalZorqProtocol.h"
+#include "data/anaerobic/IxoTesvalZorqTest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "anaerobic/run/IxoTesvalZorqTestSettingsDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettingsDataCtrl.h"
 
 #include "data/IxoPerson.h"
 

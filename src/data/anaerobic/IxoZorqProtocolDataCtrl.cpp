@@ -1,4 +1,4 @@
-#include "anaerobic/run/IxoZorqProtocolDataCtrl.h"
+#include "data/anaerobic/IxoZorqProtocolDataCtrl.h"
 
 #include "base/DateTime.h"
 

@@ -2,8 +2,8 @@
 #include <list>
 #include <string>
 
-#include "anaerobic/run/IxoTesvalZorqProtocol.h"
-#include "anaerobic/run/IxoTesvalZorqTest.h"
+#include "data/anaerobic/IxoTesvalZorqProtocol.h"
+#include "data/anaerobic/IxoTesvalZorqTest.h"
 #include "data/IxoDataCtrl.h"
 #include "data/IxoTestDataCtrl.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <list>
 
-#include "anaerobic/run/IxoTesvalZorqProtocol.h"
+#include "data/anaerobic/IxoTesvalZorqProtocol.h"
 #include "data/IxoDataCtrl.h"
 
 // The table of anaerobic protocols; its changes are never counted.

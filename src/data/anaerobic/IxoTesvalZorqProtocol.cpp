@@ -1,4 +1,4 @@
-#include "anaerobic/run/IxoTesvalZorqProtocol.h"
+#include "data/anaerobic/IxoTesvalZorqProtocol.h"
 
 #include "base/DateTime.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "anaerobic/run/IxoTesvalZorqBoutDataCtrl.h"
-#include "anaerobic/run/IxoTesvalZorqTestDataCtrl.h"
-#include "anaerobic/run/IxoTesvalZorqTestSettingsDataCtrl.h"
-#include "anaerobic/run/IxoZorqProtocolDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqBoutDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettingsDataCtrl.h"
+#include "data/anaerobic/IxoZorqProtocolDataCtrl.h"
 #include "data/IxoGroup.h"
 #include "support/TestDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "anaerobic/run/IxoTesvalZorqTest.h"
+#include "data/anaerobic/IxoTesvalZorqTest.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "anaerobic/run/IxoTesvalZorqTestDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestDataCtrl.h"
 
 #include "base/DateTime.h"
 #include "data/RecordLookup.h"

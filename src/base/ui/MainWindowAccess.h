@@ -1,0 +1,41 @@
+#pragma once
+// What the windows of the other folders may ask of the main window. The main
+// window implements it and hands it to the windows it opens, so no window
+// below the application shell includes the main window itself.
+#include <functional>
+#include <string>
+
+class CIxoGroup;
+class CIxoPerson;
+class QObject;
+class QTimer;
+class QWidget;
+
+class MainWindowAccess {
+public:
+    // Print handlers of the analysis window activated last.
+    using PrintHandler = std::function<void(QObject* sender)>;
+    using ExportHandler = std::function<bool()>;
+
+    // The main window as a parent for children and dialogs.
+    virtual QWidget* Window() = 0;
+
+    // Selection, written by the browser; kept by ID, so null once the record is gone.
+    virtual void SetSelection(const CIxoGroup* group, const CIxoPerson* person) = 0;
+    virtual void SetSelectedGroupText(const std::string& text) = 0;
+    virtual void SetSelectedPersonText(const std::string& text) = 0;
+    virtual CIxoPerson* SelectedPerson() const = 0;
+    virtual CIxoGroup* SelectedGroup() const = 0;
+    virtual void RefreshStatusBar() = 0;
+
+    // Analysis and comparison windows.
+    virtual void EnablePrintExport(bool print, bool exportData) = 0;
+    // The handlers are dropped, and Print and Export disabled, when `window` is destroyed.
+    virtual void SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData) = 0;
+
+    // The database change poll; switched off by run windows and the synchronisation.
+    virtual QTimer& TriggerTimer() = 0;
+
+protected:
+    ~MainWindowAccess() = default;
+};
