@@ -21,13 +21,7 @@ std::unique_ptr<TesvalInterface> TesvalFactory::GetTesvalInterface() const {
     auto connection = GetComPortConnection();
     if (!connection) return nullptr;
     const ServiceTiming& timing = ServiceTiming::Current();
-    std::string reply;
-    for (int attempt = 0; attempt < 5 && reply.empty(); ++attempt) {
-        connection->Purge();
-        connection->WriteText("id\r");
-        timing.Pause(timing.detectIdPause);
-        reply = connection->ReadAll();
-    }
+    const std::string reply = QueryIdentity(*connection, timing, timing.detectIdPause);
     const auto holds = [&reply](const char* text) { return reply.find(text) != std::string::npos; };
     if (holds("V11")) return std::make_unique<TesvalInterfaceV11>(std::move(connection));
     if (holds("V3")) return std::make_unique<TesvalInterfaceV3>(std::move(connection));

@@ -27,16 +27,18 @@ std::string TesvalInterface::Exchange(const std::string& command) {
 
 void TesvalInterface::SetBelBpm(bool on) { connection_->WriteText(on ? "belbpm on\r" : "belbpm off\r"); }
 
-std::string TesvalInterface::GetId() {
+std::string QueryIdentity(ComPortConnection& connection, const ServiceTiming& timing, ServiceTiming::ms pause) {
     std::string reply;
     for (int attempt = 0; attempt < 5 && reply.empty(); ++attempt) {
-        connection_->Purge();
-        connection_->WriteText("id\r");
-        timing_.Pause(timing_.getIdPause);
-        reply = connection_->ReadAll();
+        connection.Purge();
+        connection.WriteText("id\r");
+        timing.Pause(pause);
+        reply = connection.ReadAll();
     }
     return reply;
 }
+
+std::string TesvalInterface::GetId() { return QueryIdentity(*connection_, timing_, timing_.getIdPause); }
 
 void TesvalInterface::SetRemote() { connection_->WriteText("remote\r"); }
 

@@ -66,5 +66,8 @@ private:
     bool specialMode_ = false;
 };
 
+// Up to five times "id", `pause`, read: the first reply that is not empty, else "".
+std::string QueryIdentity(ComPortConnection& connection, const ServiceTiming& timing, ServiceTiming::ms pause);
+
 // The commands of ReadValues, all four in one write.
 inline constexpr const char* kReadValuesCommand = "pedal\rpulse\rpower\rforce\r";

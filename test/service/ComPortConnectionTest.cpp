@@ -128,3 +128,21 @@ TEST(ServiceComPortConnection, ClosedConnectionNeitherWritesNorReads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServiceComPortConnection, LineHeldByXoffDoesNotHoldTheCaller) {
+    SimulatedErgometers ports({{5, {}}});
+    ComPortConnection connection;
+    ASSERT_TRUE(connection.OpenCom("COM5"));
+    ASSERT_TRUE(connection.SetUpCom(4800, 8, 1));
+    ports.At(5).Send("\x13");  // XOFF: the line stops sending
+    std::this_thread::sleep_for(50ms);
+    connection.WriteText("id\r");
+    connection.Purge();  // gives up waiting for the held output
+    EXPECT_EQ(ports.At(5).CountReceived("id\r"), 0u);
+    connection.CloseCom();
+    EXPECT_FALSE(connection.IsOpen());
+}
+
+}  // namespace
