@@ -239,6 +239,48 @@ TEST(ServiceForm, RowsAndMenuOpenTheirDialogs) {
     EXPECT_EQ(ui.shown[0].text, "This function is not available yet.");
 }
 
+TEST(ServiceForm, RowsStandInTheirOrderWithTheirTexts) {
+    SimulatedErgometers ports({{3, Ergometer()}});
+    ScriptedServiceUi ui;
+    ServiceForm form({"printer"});
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), "Tesval R30E/R60E Service Program");
+    QStringList menus;
+    for (QAction* a : form.menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, QStringList({"File", "Action", "Help"}));
+
+    const std::pair<const char*, const char*> rows[] = {
+        {"PotSpeedButton", "checked here."},  {"CalibSpeedButton", "has to be done."},
+        {"ServiceSpeedButton", "pedal ref,  pedal min"}, {"AnalogSpeedButton", "servo can be  controlled"},
+        {"ECGSpeedButton", "Diverse EKG"},    {"ServoSpeedButton", "system  can be set"},
+        {"PrinterSpeedButton", "Adjust feed settings and page settings."}};
+    int lastY = -1;
+    for (const auto& [name, text] : rows) {
+        auto* button = form.findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_TRUE(button->font().bold()) << name;
+        const int y = button->mapTo(&form, QPoint(0, 0)).y();
+        EXPECT_GT(y, lastY) << name;
+        lastY = y;
+        QLabel* label = nullptr;
+        for (QLabel* l : form.findChildren<QLabel*>())
+            if (l->buddy() == button) label = l;
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_TRUE(label->text().contains(text)) << name;
+    }
+}
+
+TEST(ServiceForm, ExitClosesTheWindow) {
+    SimulatedErgometers ports({{3, Ergometer()}});
+    ScriptedServiceUi ui;
+    ServiceForm form({});
+    form.show();
+    form.menuBar()->actions().at(0)->menu()->actions().at(0)->trigger();
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST(ServiceForm, MakersPictureOpensItsWebPage) {
     SimulatedErgometers ports({{3, Ergometer()}});
     ScriptedServiceUi ui;
