@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "device/Bike.h"
-#include "device/TesvalInterface.h"
+#include "support/FakeInterface.h"
 
 // What a fake ergometer reports and what was asked of it. Shared by the
 // FakeBike objects built on it, so a test can look after a test engine has
 // deleted its bike.
 struct FakeErgometer {
     std::atomic<int> pulse{0}, rpm{0}, power{0}, force{0};
-    // Protocol version of the command interface the bike reports; 0: none.
+    // Protocol version of the command interface the bike reports (one that
+    // does no I/O); 0: none.
     std::atomic<int> interfaceVersion{0};
 
     void Record(std::string call) {
@@ -65,28 +66,11 @@ public:
     TesvalInterface* GetInterface() override {
         const int version = ergometer_->interfaceVersion;
         if (version == 0) return nullptr;
-        if (!interface_ || interface_->GetVersion() != version) interface_ = std::make_unique<Interface>(version);
+        if (!interface_ || interface_->GetVersion() != version) interface_ = std::make_unique<FakeInterface>(version);
         return interface_.get();
     }
 
 private:
-    // Answers its version only; its connection is never opened, so it does no I/O.
-    class Interface : public TesvalInterface {
-    public:
-        explicit Interface(int version)
-            : TesvalInterface(std::make_unique<ComPortConnection>()), version_(version) {}
-        int GetVersion() override { return version_; }
-        bool IsServoOff() override { return false; }
-        int GetForce() override { return 0; }
-        int GetPedal() override { return 0; }
-        int GetPower() override { return 0; }
-        int GetPulse() override { return 0; }
-        void ReadValues(int&, int&, int&, int&) override {}
-
-    private:
-        const int version_;
-    };
-
     int Read(const char* name, const std::atomic<int>& value) {
         ergometer_->Record(name);
         return value;
@@ -94,5 +78,5 @@ private:
     void Command(const char* name, unsigned value) { ergometer_->Record(std::string(name) + " " + std::to_string(value)); }
 
     std::shared_ptr<FakeErgometer> ergometer_;
-    std::unique_ptr<Interface> interface_;
+    std::unique_ptr<FakeInterface> interface_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Settings.h"
+#include "device/Flywheel.h"
 #include "exercise/frame/Beeper.h"
 #include "exercise/frame/InterfaceVersion.h"
 #include "exercise/who_ymca/RoundToFive.h"
@@ -55,7 +56,8 @@ std::int32_t WHOTest::GetSuggestedWorkload() const {
     const float f = static_cast<float>(d * kCapacityShare[CurrentLevel() - 1]);
     constexpr double kPerWatt = 1 / 12.35;
     const float x = static_cast<float>((f - 3.5) * weight_ * kPerWatt);
-    return RoundToFive(static_cast<std::int32_t>(x));
+    // Without a height the value is not a number; it must not reach the conversion.
+    return RoundToFive(Flywheel::TruncateToInt(x));
 }
 
 std::int32_t WHOTest::GetTargetHeartRate() const {

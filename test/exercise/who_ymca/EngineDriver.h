@@ -102,6 +102,12 @@ public:
             if (d.second == second) codes.push_back(d.msg.Code);
         return codes;
     }
+    std::vector<int> ValuesOf(int code) const {
+        std::vector<int> values;
+        for (const auto& d : delivered)
+            if (d.msg.Code == code) values.push_back(d.msg.Value);
+        return values;
+    }
     std::vector<int> SecondsOf(int code) const {
         std::vector<int> seconds;
         for (const auto& d : delivered)

@@ -69,6 +69,15 @@ TEST(WHOTest, LevelStartsCommandANegativeSuggestionAsZero) {
     EXPECT_EQ(driver.test->GetSuggestedWorkload(), -35) << "the suggestion itself stays as computed";
 }
 
+TEST(WHOTest, PersonWithoutHeightGetsNoWorkloadFromTheSuggestion) {
+    EngineDriver<WHOTest> driver;
+    auto& test = Make(driver, {0, 40, 75, 0}).Start();
+    EXPECT_LT(test.GetSuggestedWorkload(), 0);
+    driver.RunTo(2);
+    EXPECT_EQ(test.GetLevelWorkload(1), 0u);
+    EXPECT_EQ(driver.ergometer->Commands(), (std::vector<std::string>{"SetRpmRef 60", "SetPower 0", "SetPower 0"}));
+}
+
 TEST(WHOTest, OperatorWorkloadIsTakenOnlyInALevelsFirstHalfMinuteAndRising) {
     struct Case {
         const char* what;
@@ -165,10 +174,7 @@ TEST(WHOTest, TimelineWithoutCooldown) {
                                          test.GetLevelHeartRate(3)}),
               (std::vector<std::int32_t>{90, 110, 130}));
 
-    std::vector<Message> workloads;
-    for (const auto& d : driver.delivered)
-        if (d.msg.Code == TestMessageCode::PowerLevelSet) workloads.push_back(d.msg);
-    EXPECT_EQ(workloads, (std::vector<Message>{{1, 100}, {1, 140}, {1, 175}}));
+    EXPECT_EQ(driver.ValuesOf(TestMessageCode::PowerLevelSet), (std::vector<int>{100, 140, 175}));
     EXPECT_EQ(driver.ergometer->Commands(), (std::vector<std::string>{"SetRpmRef 60", "SetPower 100",
                                                                        "SetPower 100", "SetPower 140",
                                                                        "SetPower 175"}));
@@ -207,8 +213,7 @@ TEST(WHOTest, CooldownLoadAndMessagesByInterfaceVersion) {
         EXPECT_EQ(driver.current, 780) << c.version;
         EXPECT_EQ(driver.SecondsOf(TestMessageCode::MinuteHeartRate).size(), 12u)
             << c.version << ": the cool-down adds no minute record";
-        for (const auto& d : driver.delivered)
-            if (d.msg.Code == TestMessageCode::CooldownStarted) EXPECT_EQ(d.msg.Value, 130);
+        EXPECT_EQ(driver.ValuesOf(TestMessageCode::CooldownStarted), std::vector<int>{130}) << c.version;
         EXPECT_EQ(test.Tick().Msg, (Message{TestMessageCode::TestPassed, 130})) << c.version;
     }
 }

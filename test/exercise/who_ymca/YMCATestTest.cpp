@@ -120,10 +120,7 @@ TEST(YMCATest, MinuteRecordsAndStageMessagesOfAFullTest) {
     RunYmca(driver, kWoman, StageHeartRates(100, 130, 140), 600);
     EXPECT_EQ(driver.SecondsOf(TestMessageCode::MinuteHeartRate),
               (std::vector<int>{60, 120, 180, 240, 300, 360, 420, 480}));
-    std::vector<Message> stages;
-    for (const auto& d : driver.delivered)
-        if (d.msg.Code == TestMessageCode::NewWorkload) stages.push_back(d.msg);
-    EXPECT_EQ(stages, (std::vector<Message>{{2, 450}, {2, 750}}));
+    EXPECT_EQ(driver.ValuesOf(TestMessageCode::NewWorkload), (std::vector<int>{450, 750}));
     EXPECT_TRUE(driver.SecondsOf(TestMessageCode::FinishAfterStage2).empty());
     EXPECT_EQ(driver.current, 540);
 }
@@ -158,8 +155,7 @@ TEST(YMCATest, CooldownAfterTheLastStageByInterfaceVersion) {
         EXPECT_EQ(driver.current, c.end + 60);
         EXPECT_EQ(Workloads(*driver.ergometer), std::vector<std::string>{c.load}) << "nothing more in the cool-down";
         const int last = c.early ? 130 : 145;
-        for (const auto& d : driver.delivered)
-            if (d.msg.Code == TestMessageCode::CooldownStarted) EXPECT_EQ(d.msg.Value, last);
+        EXPECT_EQ(driver.ValuesOf(TestMessageCode::CooldownStarted), std::vector<int>{last}) << c.version;
         EXPECT_EQ(test.Tick().Msg, (Message{TestMessageCode::TestPassed, last}));
     }
 }
