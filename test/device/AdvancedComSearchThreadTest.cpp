@@ -6,7 +6,7 @@
 
 #include "device/AdvancedComSearchThread.h"
 #include "device/PortRegistry.h"
-#include "device/TesvalInterface.h"
+#include "support/FakeInterface.h"
 #include "support/SimulatedPort.h"
 
 using namespace std::chrono_literals;
@@ -27,29 +27,19 @@ private:
 };
 
 // An ergometer that answers from memory; its connection is never opened.
-class FakeErgometer : public TesvalInterface {
+class FakeErgometer : public FakeInterface {
 public:
     FakeErgometer(std::string id, int version, bool servoOff, std::atomic<int>* alive = nullptr)
-        : TesvalInterface(std::make_unique<ComPortConnection>()), id_(std::move(id)), version_(version),
-          servoOff_(servoOff), alive_(alive) {
+        : FakeInterface(version, servoOff), id_(std::move(id)), alive_(alive) {
         if (alive_) ++*alive_;
     }
     ~FakeErgometer() override {
         if (alive_) --*alive_;
     }
     std::string GetId() override { return id_; }
-    int GetVersion() override { return version_; }
-    bool IsServoOff() override { return servoOff_; }
-    int GetForce() override { return 0; }
-    int GetPedal() override { return 0; }
-    int GetPower() override { return 0; }
-    int GetPulse() override { return 0; }
-    void ReadValues(int&, int&, int&, int&) override {}
 
 private:
     std::string id_;
-    int version_;
-    bool servoOff_;
     std::atomic<int>* alive_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "base/FormatSettings.h"
 #include "device/TesvalInterface.h"
+#include "support/FakeInterface.h"
 #include "support/SimulatedPort.h"
 
 using namespace std::chrono_literals;
@@ -12,16 +13,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // The readers belong to the protocol variants; these tests need only the base.
-class BaseOnly : public TesvalInterface {
+class BaseOnly : public FakeInterface {
 public:
-    using TesvalInterface::TesvalInterface;
-    int GetVersion() override { return 0; }
-    bool IsServoOff() override { return false; }
-    int GetForce() override { return 0; }
-    int GetPedal() override { return 0; }
-    int GetPower() override { return 0; }
-    int GetPulse() override { return 0; }
-    void ReadValues(int&, int&, int&, int&) override {}
+    explicit BaseOnly(std::unique_ptr<ComPortConnection> connection) : FakeInterface(0, false, std::move(connection)) {}
 };
 
 std::unique_ptr<BaseOnly> Connect(const std::string& port, const LinkTiming& timing = LinkTiming::Current()) {

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "device/Bike.h"
+#include "support/FakeInterface.h"
 
 // What a fake ergometer reports and what was asked of it. Shared by the
 // FakeBike objects built on it, so a test can look after a test engine has
 // deleted its bike.
 struct FakeErgometer {
     std::atomic<int> pulse{0}, rpm{0}, power{0}, force{0};
+    // Protocol version of the command interface the bike reports (one that
+    // does no I/O); 0: none.
+    std::atomic<int> interfaceVersion{0};
 
     void Record(std::string call) {
         std::lock_guard lock(mutex);
@@ -59,7 +63,12 @@ public:
     void RequestServoState() override { ergometer_->Record("RequestServoState"); }
     void SetPowerKpm(unsigned kpm) override { Command("SetPowerKpm", kpm); }
     void SetMetronomeLed(bool on) override { Command("SetMetronomeLed", on ? 1 : 0); }
-    TesvalInterface* GetInterface() override { return nullptr; }
+    TesvalInterface* GetInterface() override {
+        const int version = ergometer_->interfaceVersion;
+        if (version == 0) return nullptr;
+        if (!interface_ || interface_->GetVersion() != version) interface_ = std::make_unique<FakeInterface>(version);
+        return interface_.get();
+    }
 
 private:
     int Read(const char* name, const std::atomic<int>& value) {
@@ -69,4 +78,5 @@ private:
     void Command(const char* name, unsigned value) { ergometer_->Record(std::string(name) + " " + std::to_string(value)); }
 
     std::shared_ptr<FakeErgometer> ergometer_;
+    std::unique_ptr<FakeInterface> interface_;
 };

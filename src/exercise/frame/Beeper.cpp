@@ -1,0 +1,22 @@
+#include "exercise/frame/Beeper.h"
+
+#include <atomic>
+
+namespace {
+
+class SilentBeeper : public Beeper {
+public:
+    void Beep(unsigned, unsigned) override {}
+};
+
+std::atomic<Beeper*> g_installed{nullptr};
+
+}  // namespace
+
+Beeper& Beeper::Instance() {
+    static SilentBeeper silent;
+    Beeper* b = g_installed.load();
+    return b ? *b : silent;
+}
+
+void Beeper::Install(Beeper* beeper) { g_installed.store(beeper); }

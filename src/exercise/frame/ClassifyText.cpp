@@ -1,0 +1,19 @@
+#include "exercise/frame/ClassifyText.h"
+
+#include "app/TextCtrl.h"
+
+std::string ClassifyText(int classNumber) {
+    auto& texts = TextCtrl::Instance();
+    switch (classNumber) {
+    case 0: return texts.GetText("Classify", "Classify0");
+    case 1: return texts.GetText("Classify", "Classify1");
+    case 2: return texts.GetText("Classify", "Classify2");
+    case 3: return texts.GetText("Classify", "Classify3");
+    case 4: return texts.GetText("Classify", "Classify4");
+    case 5: return texts.GetText("Classify", "Classify5");
+    case 6: return texts.GetText("Classify", "Classify6");
+    case 7: return texts.GetText("Classify", "Classify7");
+    case 8: return texts.GetText("Classify", "Classify8");
+    default: return {};
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Results of a stored WHO test: the three levels extrapolated to the maximal
+// heart rate give the maximal workload and the oxygen uptake, classified by
+// the norm tables.
+#include <cstdint>
+#include <string>
+
+#include "data/IxoBDataManager.h"
+#include "data/IxoTests.h"
+#include "exercise/frame/StoredTestAnalyze.h"
+
+class WhoAnalyze : public StoredTestAnalyze {
+public:
+    static constexpr char kTableName[] = "TesvalR60WHOTests";
+
+    // `test` is the analysis window's own copy and must outlive the calculator.
+    explicit WhoAnalyze(const CIxoWHO* test, CIxoBDataManager& data = *GetDataManager());
+
+    std::int32_t Age = 0;          // at the test
+    std::int32_t MaxWorkload = 0;  // W, truncated; 0 when the levels give no line or one is missing
+
+    void Calculate() override;
+
+private:
+    void ApplyValidityRule() override;
+
+    const CIxoWHO* test_;
+    const std::string sex_;
+};

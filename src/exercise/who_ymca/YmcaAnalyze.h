@@ -1,0 +1,30 @@
+#pragma once
+// Results of a stored YMCA test: the line of heart rate over workload through
+// two stages, extrapolated to the maximal heart rate, read off the YMCA table
+// as oxygen uptake and classified by the norm tables.
+#include <cstdint>
+#include <string>
+
+#include "data/IxoBDataManager.h"
+#include "data/IxoTests.h"
+#include "exercise/frame/StoredTestAnalyze.h"
+
+class YmcaAnalyze : public StoredTestAnalyze {
+public:
+    static constexpr char kTableName[] = "TesvalR60YMCATests";
+
+    // `test` is the analysis window's own copy and must outlive the
+    // calculator; its Workload1 becomes the first stage of the person's sex.
+    explicit YmcaAnalyze(CIxoYMCA* test, CIxoBDataManager& data = *GetDataManager());
+
+    std::int32_t Age = 0;          // at the test
+    std::int32_t MaxWorkload = 0;  // kpm/min, truncated; -1 when the stages give no line, 0 when one is missing
+
+    void Calculate() override;
+
+private:
+    void ApplyValidityRule() override;
+
+    CIxoYMCA* test_;
+    const std::string sex_;
+};
