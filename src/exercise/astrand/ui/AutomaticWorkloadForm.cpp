@@ -43,7 +43,6 @@ TAutomaticWorkloadForm::TAutomaticWorkloadForm(QWidget* parent, int stepMs) : QD
     buttons->addStretch(1);
     buttons->addWidget(CancelBitBtn);
     layout->addLayout(buttons);
-    setMinimumWidth(262);
     connect(OKBitBtn, &QPushButton::clicked, this, &TAutomaticWorkloadForm::OKBitBtnClick);
     connect(CancelBitBtn, &QPushButton::clicked, this, &TAutomaticWorkloadForm::CancelBitBtnClick);
 

@@ -1,6 +1,7 @@
 #include "exercise/astrand/ui/SelectAutomaticControlForm.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
@@ -61,8 +62,25 @@ TSelectAutomaticControlForm::TSelectAutomaticControlForm(QWidget* parent) : QDia
     buttons->addWidget(OKBitBtn);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    setMinimumWidth(253);
     TranslateForm();
+    FitWrappedTexts(width());
+}
+
+void TSelectAutomaticControlForm::FitWrappedTexts(int width) {
+    setMinimumWidth(std::max(253, fontMetrics().averageCharWidth() * 36));
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(std::max(width, minimumWidth()));
+    if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
+}
+
+void TSelectAutomaticControlForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FitWrappedTexts(event->size().width());
+}
+
+void TSelectAutomaticControlForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitWrappedTexts(width());
 }
 
 void TSelectAutomaticControlForm::TranslateForm() {

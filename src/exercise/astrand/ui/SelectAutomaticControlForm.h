@@ -24,6 +24,12 @@ public:
     std::array<QLabel*, 8> StaticTexts{};
     QPushButton* OKBitBtn;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void TranslateForm();
+    // Wrapped rule texts need more height the narrower the window is.
+    void FitWrappedTexts(int width);
 };
