@@ -1,6 +1,7 @@
 #include "exercise/astrand/ui/AstrandTestSettingsForm.h"
 
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 #include "base/ui/Translate.h"
 
 namespace {
@@ -47,19 +48,17 @@ void TAstrandTestSettingsForm::Arrange() {
 
 void TAstrandTestSettingsForm::TranslateForm() {
     auto& t = TextCtrl::Instance();
-    const std::string caption = t.GetText("AstrandTestSettingsForm", "Caption");
-    if (!caption.empty()) setWindowTitle(Text(caption));
+    SetWindowCaption(this, t.GetText("AstrandTestSettingsForm", "Caption"));
     for (QWidget* w : std::initializer_list<QWidget*>{PedalSpeedRadioGroup, BorgRadioGroup, MetronomeRadioGroup,
                                                       TagsRadioGroup, AutomaticRadioGroup, CoolDownRadioGroup,
                                                       PersonGroupBox, WeightLabel, MaxHrLabel, UpDateDbBitBtn,
                                                       SeatHeightLabel, OKBitBtn})
         TranslateControl("AstrandTestSettingsForm", w);
-    const QStringList cadences = {Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup0")),
-                                  Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup1")),
-                                  Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup2")),
-                                  Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup3")),
-                                  Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup4"))};
-    for (int i = 0; i < cadences.size(); ++i) PedalSpeedRadioGroup->Item(i)->setText(cadences[i]);
+    SetCadenceTexts({Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup0")),
+                     Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup1")),
+                     Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup2")),
+                     Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup3")),
+                     Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup4"))});
     PedalSpeedRadioGroup->SetItemIndex(-1);
     const QStringList onOff = {Text(t.GetText("AstrandTestSettingsForm", "_OnOff0")),
                                Text(t.GetText("AstrandTestSettingsForm", "_OnOff1"))};

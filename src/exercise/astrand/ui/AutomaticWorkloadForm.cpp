@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 #include "base/TextFormat.h"
 #include "base/ui/Translate.h"
 
@@ -52,8 +53,7 @@ TAutomaticWorkloadForm::TAutomaticWorkloadForm(QWidget* parent, int stepMs) : QD
 }
 
 void TAutomaticWorkloadForm::TranslateForm() {
-    const std::string caption = TextCtrl::Instance().GetText("AutomaticWorkloadForm", "Caption");
-    if (!caption.empty()) setWindowTitle(QString::fromStdString(caption));
+    SetWindowCaption(this, TextCtrl::Instance().GetText("AutomaticWorkloadForm", "Caption"));
     for (const char* name : {"Label1", "Label2", "OKBitBtn", "CancelBitBtn"})
         TranslateControl("AutomaticWorkloadForm", findChild<QWidget*>(name));
 }

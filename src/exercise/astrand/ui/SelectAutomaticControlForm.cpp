@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 #include "base/ui/Translate.h"
 
 namespace {
@@ -85,8 +86,7 @@ void TSelectAutomaticControlForm::changeEvent(QEvent* event) {
 
 void TSelectAutomaticControlForm::TranslateForm() {
     auto& t = TextCtrl::Instance();
-    const std::string caption = t.GetText("SelectAutomaticControlForm", "Caption");
-    if (!caption.empty()) setWindowTitle(Text(caption));
+    SetWindowCaption(this, t.GetText("SelectAutomaticControlForm", "Caption"));
     TranslateControl("SelectAutomaticControlForm", FitnessRadioGroup);
     FitnessRadioGroup->SetItems({Text(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup0")),
                                  Text(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup1")),

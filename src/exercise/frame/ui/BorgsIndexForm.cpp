@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 #include "base/ui/Translate.h"
 
 namespace {
@@ -85,8 +86,7 @@ TBorgsIndexForm::TBorgsIndexForm(QWidget* parent) : QWidget(parent) {
 }
 
 void TBorgsIndexForm::TranslateForm() {
-    const std::string caption = TextCtrl::Instance().GetText("BorgsIndexForm", "Caption");
-    if (!caption.empty()) setWindowTitle(QString::fromStdString(caption));
+    SetWindowCaption(this, TextCtrl::Instance().GetText("BorgsIndexForm", "Caption"));
     group_->setTitle(windowTitle());
     TranslateControl("BorgsIndexForm", please_);
     TranslateControl("BorgsIndexForm", scaleButton_);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ QFrame* MakeLamp(QWidget* parent, const char* name, const char* colour) {
 
 TMetronomeForm::TMetronomeForm(QWidget* parent) : QWidget(parent) {
     setObjectName("MetronomeForm");
-    setWindowTitle(QString::fromStdString(TextCtrl::Instance().GetText("MetronomeForm", "Caption")));
+    setWindowTitle("Metronome");
+    SetWindowCaption(this, TextCtrl::Instance().GetText("MetronomeForm", "Caption"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);

@@ -7,6 +7,7 @@
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 #include "base/FormatSettings.h"
 #include "base/ui/Translate.h"
 
@@ -82,8 +83,7 @@ TNewTestInfoForm::TNewTestInfoForm(QWidget* parent) : QDialog(parent) {
     connect(additional_, &QPlainTextEdit::textChanged, this, &TNewTestInfoForm::KeepOneParagraph);
     setMinimumSize(461, 199);
 
-    const std::string caption = TextCtrl::Instance().GetText("NewTestInfoForm", "Caption");
-    if (!caption.empty()) setWindowTitle(QString::fromStdString(caption));
+    SetWindowCaption(this, TextCtrl::Instance().GetText("NewTestInfoForm", "Caption"));
     TranslateControl("NewTestInfoForm", additionalLabel);
     TranslateControl("NewTestInfoForm", info);
     TranslateControl("NewTestInfoForm", ok);

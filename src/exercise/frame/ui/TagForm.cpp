@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 #include "base/ui/Translate.h"
 
 TTagForm::TTagForm(QWidget* parent) : QWidget(parent) {
@@ -72,8 +73,7 @@ TTagForm::TTagForm(QWidget* parent) : QWidget(parent) {
 }
 
 void TTagForm::TranslateForm() {
-    const std::string caption = TextCtrl::Instance().GetText("TagForm", "Caption");
-    if (!caption.empty()) setWindowTitle(QString::fromStdString(caption));
+    SetWindowCaption(this, TextCtrl::Instance().GetText("TagForm", "Caption"));
     group_->setTitle(windowTitle());
     TranslateControl("TagForm", add_);
     TranslateControl("TagForm", remove_);

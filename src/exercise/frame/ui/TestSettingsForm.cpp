@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 #include "base/DateTime.h"
 #include "base/ui/Translate.h"
 #include "data/IxoBDataManager.h"
@@ -102,8 +103,7 @@ void TTestSettingsForm::Build() {
 }
 
 void TTestSettingsForm::TranslateForm() {
-    const std::string caption = TextCtrl::Instance().GetText("TestSettingsForm", "Caption");
-    if (!caption.empty()) setWindowTitle(Text(caption));
+    SetWindowCaption(this, TextCtrl::Instance().GetText("TestSettingsForm", "Caption"));
     for (QWidget* w : std::initializer_list<QWidget*>{PedalSpeedRadioGroup, CoolDownRadioGroup, BorgRadioGroup,
                                                       MetronomeRadioGroup, TagsRadioGroup, PersonGroupBox, MaxHrLabel,
                                                       UpDateDbBitBtn, SeatHeightLabel, OKBitBtn})
@@ -117,17 +117,21 @@ void TTestSettingsForm::TranslateForm() {
                                    Text(t.GetText("TestSettingsForm", "MetronomeRadioGroup1"))});
     TagsRadioGroup->SetItems(
         {Text(t.GetText("TestSettingsForm", "TagsRadioGroup0")), Text(t.GetText("TestSettingsForm", "TagsRadioGroup1"))});
-    const QStringList cadences = {Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup0")),
-                                  Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup1")),
-                                  Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup2")),
-                                  Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup3")),
-                                  Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup4"))};
-    for (int i = 0; i < cadences.size(); ++i) PedalSpeedRadioGroup->Item(i)->setText(cadences[i]);
+    SetCadenceTexts({Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup0")),
+                     Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup1")),
+                     Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup2")),
+                     Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup3")),
+                     Text(t.GetText("TestSettingsForm", "PedalSpeedRadioGroup4"))});
     PedalSpeedRadioGroup->SetItemIndex(0);
     CoolDownRadioGroup->SetItemIndex(0);
     BorgRadioGroup->SetItemIndex(0);
     MetronomeRadioGroup->SetItemIndex(0);
     TagsRadioGroup->SetItemIndex(1);
+}
+
+void TTestSettingsForm::SetCadenceTexts(const QStringList& texts) {
+    for (int i = 0; i < texts.size() && i < PedalSpeedRadioGroup->Count(); ++i)
+        PedalSpeedRadioGroup->Item(i)->setText(texts[i]);
 }
 
 void TTestSettingsForm::ClearGrid() {

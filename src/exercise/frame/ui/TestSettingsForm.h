@@ -65,6 +65,8 @@ protected:
     QGridLayout* Grid() const { return grid_; }
     QGridLayout* PersonGrid() const { return personGrid_; }
     void ClearGrid();
+    // The five cadence items: 50, 60, 70, 80 rpm and custom.
+    void SetCadenceTexts(const QStringList& texts);
 
 private:
     void Build();

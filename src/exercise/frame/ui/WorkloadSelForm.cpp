@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "exercise/frame/ui/WindowCaption.h"
 
 TWorkloadSelForm::TWorkloadSelForm(QWidget* parent, bool sixButtons) : TWorkloadSelForm(parent) {
     buttonPanel_->setVisible(sixButtons);
@@ -15,7 +16,8 @@ TWorkloadSelForm::TWorkloadSelForm(QWidget* parent, bool sixButtons) : TWorkload
 TWorkloadSelForm::TWorkloadSelForm(QWidget* parent) : QWidget(parent) {
     setObjectName("WorkloadSelForm");
     Build();
-    setWindowTitle(QString::fromStdString(TextCtrl::Instance().GetText("WorkloadSelForm", "Caption")));
+    setWindowTitle("Workload");
+    SetWindowCaption(this, TextCtrl::Instance().GetText("WorkloadSelForm", "Caption"));
     adjustTimer_.setInterval(WorkloadSelection::kFirstRepeatMs);
     connect(&adjustTimer_, &QTimer::timeout, this, &TWorkloadSelForm::AdjustTimerTimer);
     ShowValue();
