@@ -40,8 +40,12 @@ void AstrandTest::GetTargetHrBand(int& low, int& high, int women, int workload) 
         band = women ? Band{128, 170} : Band{130, 170};
     else if (workload % step != 0)
         band = {120, 170};
-    else
-        band = (women ? kWomenBands : kMenBands)[(workload - kMinimumWorkload) / step];
+    else {
+        // Picked apart from the indexing: GCC 12's bounds sanitizer miscompiles
+        // a subscript on a conditional between two arrays.
+        const Band* table = women ? kWomenBands : kMenBands;
+        band = table[(workload - kMinimumWorkload) / step];
+    }
     low = band.low;
     high = band.high;
 }
