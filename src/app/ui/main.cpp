@@ -11,6 +11,7 @@
 #include "base/ui/UiServices.h"
 #include "app/ui/WindowFactory.h"
 #include "device/TesvalErgometerAccess.h"
+#include "exercise/frame/ui/QtBeeper.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ namespace {
 struct InstalledPrompts {
     explicit InstalledPrompts(UserPrompts& prompts) { UserPrompts::Install(&prompts); }
     ~InstalledPrompts() { UserPrompts::Install(nullptr); }
+};
+
+struct InstalledBeeper {
+    explicit InstalledBeeper(Beeper& beeper) { Beeper::Install(&beeper); }
+    ~InstalledBeeper() { Beeper::Install(nullptr); }
 };
 
 }  // namespace
@@ -31,6 +37,8 @@ int main(int argc, char* argv[]) {
     InstallProgramTexts();
     QtUserPrompts prompts(ui, ProgramCommandModeReset(ui));
     InstalledPrompts installed(prompts);
+    QtBeeper beeper;
+    InstalledBeeper installedBeeper(beeper);
     WindowFactory windows;
     ShellOpener shell;
     TesvalErgometerAccess ergometers;

@@ -6,7 +6,8 @@ namespace {
 
 class SilentBeeper : public Beeper {
 public:
-    void Beep(unsigned, unsigned) override {}
+    void Beep() override {}
+    void Tone(unsigned, unsigned) override {}
 };
 
 std::atomic<Beeper*> g_installed{nullptr};

@@ -1,13 +1,16 @@
 #pragma once
-// How the test logic sounds a tone. The core makes no sound itself: the
-// program installs its implementation, tests install a recording one.
+// How the test logic and the tool windows sound. The core makes no sound
+// itself: the program installs its Qt beeper at start-up, tests install a
+// recording one. Without one, every sound is silent.
 class Beeper {
 public:
     virtual ~Beeper() = default;
+    // The simple system beep.
+    virtual void Beep() = 0;
+    // A tone of a given pitch and length; a beeper that cannot play tones beeps.
+    virtual void Tone(unsigned frequencyHz, unsigned durationMs) { Beep(); }
 
-    virtual void Beep(unsigned frequencyHz, unsigned durationMs) = 0;
-
-    // The installed instance, else one that stays silent.
+    // The installed beeper, else a silent one.
     static Beeper& Instance();
     // Installs `beeper` (not owned; nullptr restores the silent one).
     static void Install(Beeper* beeper);

@@ -80,7 +80,7 @@ bool WHOTest::SetWorkload(std::uint32_t watts) {
         effective = kVersion3LeastWatts;
         // Once per run of requests below the minimum.
         if (lastRequest_ >= kVersion3LeastWatts) {
-            Beeper::Instance().Beep(1000, 200);
+            Beeper::Instance().Tone(1000, 200);
             PushMessage(TestMessageCode::PowerRaisedToMinimum, 0);
         }
     }

@@ -31,7 +31,8 @@ class RecordingBeeper : public Beeper {
 public:
     RecordingBeeper() { Beeper::Install(this); }
     ~RecordingBeeper() override { Beeper::Install(nullptr); }
-    void Beep(unsigned frequencyHz, unsigned durationMs) override { tones.emplace_back(frequencyHz, durationMs); }
+    void Beep() override { tones.emplace_back(0, 0); }
+    void Tone(unsigned frequencyHz, unsigned durationMs) override { tones.emplace_back(frequencyHz, durationMs); }
 
     std::vector<std::pair<unsigned, unsigned>> tones;
 };

@@ -1,0 +1,69 @@
+#pragma once
+// A window timer whose elapsed count follows a steady clock, and the analogue
+// stopwatch face that runs on it (second hand, triangular minute hand, an
+// event every second and an alarm once per AlarmSet).
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include "exercise/frame/ClockFace.h"
+
+class TPTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TPTimer(QObject* parent = nullptr, CIxoTimer::Clock clock = {});
+
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return count_.Enabled(); }
+    // Stops the timer: a new interval needs a new enabling.
+    void SetInterval(unsigned ms);
+    unsigned Interval() const { return count_.Interval(); }
+    unsigned CounterReal() const { return count_.CounterReal(); }
+    unsigned Counter() const { return count_.Counter(); }
+
+Q_SIGNALS:
+    void OnTimer();
+
+public Q_SLOTS:
+    // The window timer's event.
+    void OnInternalTimer();
+
+private:
+    PrecisionCount count_;
+    QTimer timer_;
+};
+
+class TClock : public QWidget {
+    Q_OBJECT
+public:
+    explicit TClock(QWidget* parent = nullptr, CIxoTimer::Clock clock = {});
+
+    void ResetClock();
+    void StartClock();
+    void StopClock();
+    void AlarmSet(int minute, int second) { face_.AlarmSet(minute, second); }
+    void SetBeepWhenAlarm(bool on) { beepWhenAlarm_ = on; }
+
+    int Minute() const { return face_.Minute(); }
+    int Second() const { return face_.Second(); }
+    ClockFace::Geometry Geometry() const { return geometry_; }
+    TPTimer& Timer() { return timer_; }
+
+Q_SIGNALS:
+    void OnAlarm(int minute, int second);
+    void OnEverySecond(int minute, int second);
+
+public Q_SLOTS:
+    void OnTimer();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QSize sizeHint() const override { return {200, 200}; }
+
+private:
+    TPTimer timer_;
+    ClockFace face_;
+    ClockFace::Geometry geometry_;
+    bool beepWhenAlarm_ = false;
+};
