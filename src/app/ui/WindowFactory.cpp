@@ -8,7 +8,9 @@
 
 #include "base/Paths.h"
 #include "app/TextCtrl.h"
+#include "app/ui/AboutBoxForm.h"
 #include "app/ui/BrowserStandIn.h"
+#include "app/ui/PrinterSettingsForm.h"
 #include "base/ui/UiServices.h"
 
 namespace {
@@ -57,6 +59,8 @@ WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowNotAvailableModeless);
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
+    Register(AppWindow::PrinterSettings, RunPrinterSettings);
+    Register(AppWindow::About, RunAboutBox);
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new BrowserStandIn(mainWindow); });
 }
 

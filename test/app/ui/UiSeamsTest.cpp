@@ -75,6 +75,14 @@ TEST(ShellOpener, AMissingFileIsTheShellsFileNotFound) {
     EXPECT_EQ(shell.Open(dir.path()), ShellOpener::kFileNotFound);
 }
 
+TEST(ShellOpener, OnlyWebAddressesOpenAsWebAddresses) {
+    TempDir dir;
+    ShellOpener shell;
+    for (const std::string refused : {"file://" + dir.File("x.txt"), std::string("javascript:alert(1)"),
+                                      std::string("not an address"), std::string()})
+        EXPECT_EQ(shell.OpenWebAddress(refused), ShellOpener::kNoAssociation) << refused;
+}
+
 TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
     TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
     WindowFactory windows;
