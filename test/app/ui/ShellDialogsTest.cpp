@@ -61,6 +61,7 @@ TEST_F(PrinterSettingsFormTest, WithoutCurrentPrinterTheSystemDefaultIsPreselect
 }
 
 TEST(PrinterSettingsFormEmpty, OkWithoutPrintersChangesNothing) {
+    ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
     TempDir dir;
     FakePrinters none({}, dir.path());
     SetCurrentPrinter("Lab");
