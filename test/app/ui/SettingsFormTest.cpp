@@ -186,6 +186,37 @@ TEST_F(SettingsFormTest, AdvancedSearchSelectsThePortTheSearchChose) {
     EXPECT_EQ(ports->currentText(), "COM2");
 }
 
+TEST_F(SettingsFormTest, HiddenPortListingNamesThePortsOfTheRegistry) {
+    auto form = Open();
+    {
+        ScopedEnv ports("TESVAL_PORTS", "COM5=/dev/null;COM6=/dev/zero");
+        form->SearchSerialButtonClick();
+    }
+    ASSERT_EQ(prompts_.Messages().size(), 1u);
+    EXPECT_EQ(prompts_.Messages()[0].text, Text("_SearchSuggestion") + "COM5 COM6 ");
+    EXPECT_EQ(prompts_.Messages()[0].caption, Text("_SearchComplete"));
+}
+
+TEST_F(SettingsFormTest, HiddenInertiaChangeAsksFirstAndShowsTheNewValue) {
+    int inertiaRuns = 0;
+    windows_.Register(AppWindow::Inertia, [&](WindowContext&) {
+        ++inertiaRuns;
+        FlywheelInertia = 1.25f;
+        return QDialog::Accepted;
+    });
+    const float before = FlywheelInertia;
+    auto form = Open();
+    form->ChangeInertiaButtonClick();  // the warning is answered Cancel
+    EXPECT_EQ(inertiaRuns, 0);
+    prompts_.ScriptOkCancel({true});
+    form->ChangeInertiaButtonClick();
+    EXPECT_EQ(inertiaRuns, 1);
+    EXPECT_EQ(prompts_.Questions().size(), 2u);
+    EXPECT_EQ(prompts_.Questions()[0].text, Text("_InertiaWarning"));
+    EXPECT_EQ(Child<QLineEdit>(*form, "InertiaEdit")->text(), "1,25");
+    FlywheelInertia = before;
+}
+
 TEST_F(SettingsFormTest, FlywheelItemsStoreTheirKiloponds) {
     const int kp[] = {7, 10, 14};
     for (int item = 0; item < 3; ++item) {
