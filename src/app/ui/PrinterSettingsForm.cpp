@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "base/ui/DialogButtons.h"
 #include "base/ui/Printers.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -21,19 +22,15 @@ TPrinterSettingsForm::TPrinterSettingsForm(QWidget* owner) : QDialog(owner) {
     printerComboBox_ = new QComboBox(this);
     printerComboBox_->setObjectName("PrinterComboBox");
     printerComboBox_->setMinimumWidth(260);
-    auto* buttons = new QDialogButtonBox(this);
-    okBitBtn_ = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    okBitBtn_->setObjectName("OKBitBtn");
-    okBitBtn_->setDefault(true);
-    abortBitBtn_ = buttons->addButton("Abort", QDialogButtonBox::RejectRole);
-    abortBitBtn_->setObjectName("AbortBitBtn");
-    connect(okBitBtn_, &QPushButton::clicked, this, &TPrinterSettingsForm::OKBitBtnClick);
-    connect(abortBitBtn_, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons =
+        AddOkCancelButtons(this, "OKBitBtn", "AbortBitBtn", "Abort", [this] { OKBitBtnClick(); });
+    okBitBtn_ = buttons.ok;
+    abortBitBtn_ = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(instructionLabel_);
     layout->addWidget(printerComboBox_);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const Printers& printers = Printers::Instance();

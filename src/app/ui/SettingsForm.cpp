@@ -25,6 +25,7 @@
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
+#include "base/ui/DialogButtons.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "data/DBLMapper.h"
@@ -113,15 +114,14 @@ TSettingsForm::TSettingsForm(QWidget* owner, const WindowFactory& windows)
     anaerobic->setEnabled(false);
     pages_->setCurrentIndex(0);
 
-    auto* buttons = new QDialogButtonBox(this);
-    okBitBtn_ = Named(buttons->addButton("OK", QDialogButtonBox::AcceptRole), "OkBitBtn");
-    cancelBitBtn_ = Named(buttons->addButton("Cancel", QDialogButtonBox::RejectRole), "CancelBitBtn");
-    connect(okBitBtn_, &QPushButton::clicked, this, &TSettingsForm::OkBitBtnClick);
-    connect(cancelBitBtn_, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons =
+        AddOkCancelButtons(this, "OkBitBtn", "CancelBitBtn", "Cancel", [this] { OkBitBtnClick(); });
+    okBitBtn_ = buttons.ok;
+    cancelBitBtn_ = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
 
     for (QWidget* control : std::initializer_list<QWidget*>{comPortComboBox_, userEdit_, phoneEdit_, countryComboBox_,
                                                             defaultSupervisorNameEdit_, reportTypeComboBox_})

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "base/ui/DialogButtons.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/Translate.h"
 
@@ -81,21 +82,17 @@ TExportForm::TExportForm(QWidget* owner) : QDialog(owner) {
     period->addStretch();
     timeLayout->addLayout(period);
 
-    auto* buttons = new QDialogButtonBox(this);
-    okBitBtn_ = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    okBitBtn_->setObjectName("OkBitBtn");
-    okBitBtn_->setDefault(true);
-    cancelBitBtn_ = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    cancelBitBtn_->setObjectName("CancelBitBtn");
-    connect(okBitBtn_, &QPushButton::clicked, this, &TExportForm::OkBitBtnClick);
-    connect(cancelBitBtn_, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons =
+        AddOkCancelButtons(this, "OkBitBtn", "CancelBitBtn", "Cancel", [this] { OkBitBtnClick(); });
+    okBitBtn_ = buttons.ok;
+    cancelBitBtn_ = buttons.cancel;
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(exportRadioGroup_);
     groups->addWidget(timeRadioGroup_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons.box);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     TranslateForm();
