@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -112,6 +113,21 @@ TEST_F(ReportPreviewFormTest, UnwritablePdfPathShowsFileWriteFailed) {
     EXPECT_EQ(prompts_.Texts(),
               std::vector<std::string>{TextCtrl::Instance().GetText("ReportPreviewForm", "_FileWriteFailed")});
     EXPECT_EQ(form.CurrentPage(), 1);
+}
+
+TEST_F(ReportPreviewFormTest, ShowsModelessWhenTheOwnerAsksAndFreesItselfOnClose) {
+    QWidget owner;
+    ShowReportPreview(&owner, PagesReport(2), {.size = {640, 480}, .state = Qt::WindowNoState, .modal = false});
+    auto* form = owner.findChild<TReportPreviewForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal());
+    EXPECT_EQ(form->size(), QSize(640, 480));
+    EXPECT_EQ(form->PageLabelText(), "1 / 2");
+    QPointer<TReportPreviewForm> watch(form);
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
 }
 
 TEST_F(ReportPreviewFormTest, ScreenshotOfPageTwoOfThreeShowsThePage) {
