@@ -56,7 +56,7 @@ QSpinBox* SecondsUpDown(const char* name, int value, QWidget* parent) {
 TExportForm::TExportForm(QWidget* owner) : QDialog(owner) {
     setObjectName("ExportForm");
     setWindowTitle("Select Destination");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
     exportRadioGroup_ = new QGroupBox(" Export Data To ", this);
     exportRadioGroup_->setObjectName("ExportRadioGroup");
