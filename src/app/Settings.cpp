@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include <atomic>
+
 #include "base/IniFile.h"
 #include "base/Paths.h"
 #include "base/TextEncoding.h"
@@ -246,3 +248,10 @@ bool Settings::StoreMultiSettings() {
         },
         true);
 }
+
+int Settings::GetFlywheelMax() const {
+    // Only read here; the reference type must not be const before C++26.
+    return std::atomic_ref<int>(const_cast<int&>(Flywheel)).load(std::memory_order_relaxed);
+}
+
+void Settings::SetFlywheelMax(int kp) { std::atomic_ref<int>(Flywheel).store(kp, std::memory_order_relaxed); }

@@ -38,6 +38,8 @@ public:
     std::array<std::string, 5> SyncDB;
     int SyncSelection = 0;
     bool WelcomingScreen = false;
+    // Read by the ergometer's polling thread while the settings dialog may
+    // change it: outside Load, go through GetFlywheelMax/SetFlywheelMax only.
     int Flywheel = 0;
     bool MultiBorg = false;
     bool MultiCooldown = false;
@@ -97,7 +99,8 @@ public:
                           std::string& db5) const;
     bool SetSyncDatabases(const std::string& db1, const std::string& db2, const std::string& db3,
                           const std::string& db4, const std::string& db5);
-    int GetFlywheelMax() const { return Flywheel; }
+    int GetFlywheelMax() const;
+    void SetFlywheelMax(int kp);
     const std::string& GetSupervisorName() const { return SupervisorName; }
     // Does not load the language file.
     void SetLanguage(const std::string& language) { Language = language; }

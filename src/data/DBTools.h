@@ -2,7 +2,10 @@
 // The two person-related preferences kept in Settings (preferred country of
 // new persons, SI units for person measures), mirrored in process-wide globals.
 // The functions change only the Settings object; saving is the caller's business.
+#include <functional>
 #include <string>
+
+class Settings;
 
 // Whether person weights are shown in kilograms; false until start-up sets it.
 extern bool SIPreferredFlag;
@@ -17,5 +20,10 @@ std::string ReadPreferredCountry();
 void SetPreferredCountry(const std::string& key);
 bool SIPreferred();
 void SetSIPreferred(bool on);
+
+// Where the functions find the settings: Settings::Instance unless a test
+// installs another way (one that throws, to reach the error path); an empty
+// function restores the default.
+void SetSettingsAccess(std::function<Settings&()> access);
 
 }  // namespace DBTools

@@ -91,6 +91,7 @@ public:
 
     // The database change poll; switched off by run windows and the synchronisation.
     QTimer& TriggerTimer() override { return triggerTimer_; }
+    ShellOpener& Shell() override { return services_.shell; }
     QWidget* Window() override { return this; }
 
     void TranslateForm();

@@ -8,7 +8,10 @@
 
 #include "base/Paths.h"
 #include "app/TextCtrl.h"
+#include "app/ui/AboutBoxForm.h"
 #include "app/ui/BrowserStandIn.h"
+#include "app/ui/PrinterSettingsForm.h"
+#include "app/ui/SettingsForm.h"
 #include "base/ui/UiServices.h"
 
 namespace {
@@ -30,6 +33,12 @@ int ShowNotAvailable(WindowContext& context) {
     const int result = dialog->exec();
     delete dialog;
     return result;
+}
+
+// For windows that hand back a choice: without the window there is none.
+int ShowNotAvailableThenCancel(WindowContext& context) {
+    ShowNotAvailable(context);
+    return QDialog::Rejected;
 }
 
 int ShowNotAvailableModeless(WindowContext& context) {
@@ -57,6 +66,11 @@ WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowNotAvailableModeless);
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
+    Register(AppWindow::PrinterSettings, RunPrinterSettings);
+    Register(AppWindow::About, RunAboutBox);
+    Register(AppWindow::PortSearch, ShowNotAvailableThenCancel);
+    Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
+    Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new BrowserStandIn(mainWindow); });
 }
 

@@ -41,8 +41,10 @@ enum class AppWindow {
     SettingsDirectory,  // on OK context.directory is the settings root, ending with '/'
     Welcome,            // not modal
     OldDatabaseImport,
+    PortSearch,  // on OK context.portNumber is the chosen "COM" number
+    Inertia,     // changes FlywheelInertia itself
 };
-inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::OldDatabaseImport) + 1;
+inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::Inertia) + 1;
 
 
 class WindowFactory {
@@ -53,6 +55,9 @@ public:
 
     // Every entry starts as its stand-in.
     WindowFactory();
+    // Entries may open other entries of the same factory.
+    WindowFactory(const WindowFactory&) = delete;
+    WindowFactory& operator=(const WindowFactory&) = delete;
 
     void Register(AppWindow window, Entry entry);
     int Run(AppWindow window, WindowContext& context) const;

@@ -8,6 +8,7 @@
 class CIxoGroup;
 class CIxoPerson;
 class QObject;
+class ShellOpener;
 class QTimer;
 class QWidget;
 
@@ -35,6 +36,9 @@ public:
 
     // The database change poll; switched off by run windows and the synchronisation.
     virtual QTimer& TriggerTimer() = 0;
+
+    // Opens files and web addresses for the windows.
+    virtual ShellOpener& Shell() = 0;
 
 protected:
     ~MainWindowAccess() = default;

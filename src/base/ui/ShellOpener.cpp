@@ -10,3 +10,9 @@ int ShellOpener::Open(const std::string& path) {
     if (!Paths::FileExists(path)) return kFileNotFound;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))) ? kStarted : kNoAssociation;
 }
+
+int ShellOpener::OpenWebAddress(const std::string& url) {
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https")) return kNoAssociation;
+    return QDesktopServices::openUrl(address) ? kStarted : kNoAssociation;
+}

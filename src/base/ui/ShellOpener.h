@@ -1,7 +1,8 @@
 #pragma once
-// Opens a file with the desktop's associated program. The result keeps the
-// meaning of the platform shell's answer that the commands test for:
-// kFileNotFound for a missing file, anything else counts as started.
+// Opens a file with the desktop's associated program, or a web address in the
+// browser. The result keeps the meaning of the platform shell's answer that
+// the commands test for: kFileNotFound for a missing file, anything else
+// counts as started.
 #include <string>
 
 class ShellOpener {
@@ -13,4 +14,6 @@ public:
     virtual ~ShellOpener() = default;
     // `path` is UTF-8.
     virtual int Open(const std::string& path);
+    // `url` is an http or https address; anything else is refused with kNoAssociation.
+    virtual int OpenWebAddress(const std::string& url);
 };

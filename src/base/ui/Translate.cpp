@@ -36,6 +36,11 @@ QTabWidget* OwningTabWidget(QWidget* page) {
 
 void SetTranslationLookup(TranslationLookup lookup) { InstalledLookup() = std::move(lookup); }
 
+std::string translate::GetText(std::string_view section, std::string_view key) {  // language-keys: exempt (definition)
+    const TranslationLookup& lookup = InstalledLookup();
+    return lookup ? lookup(section, key) : std::string();
+}
+
 void TranslateControl(std::string_view section, QWidget* control) {  // language-keys: exempt (definition)
     const QString text = TextByName(section, control);
     if (text.isEmpty()) return;

@@ -15,6 +15,12 @@ class QWidget;
 using TranslationLookup = std::function<std::string(std::string_view section, std::string_view key)>;
 void SetTranslationLookup(TranslationLookup lookup);
 
+namespace translate {
+// The text of `key` in `section` through the installed lookup ("" without
+// one): for windows below the layer of the language file itself.
+std::string GetText(std::string_view section, std::string_view key);  // language-keys: exempt (declaration)
+}  // namespace translate
+
 // Sets the caption or text of a label, button, check box, radio button, group
 // box, tab page or edit; an empty or missing text keeps the design-time text.
 void TranslateControl(std::string_view section, QWidget* control);  // language-keys: exempt (declaration)

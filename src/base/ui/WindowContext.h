@@ -14,4 +14,5 @@ struct WindowContext {
     const CIxoRampProtocol* protocol = nullptr;
     bool showRun = true;
     std::string directory;
+    int portNumber = 0;  // a serial port "COM<n>", 0 for none
 };

@@ -27,6 +27,11 @@ public:
         opened.push_back(path);
         return answer;
     }
+    int OpenWebAddress(const std::string& url) override {
+        webAddresses.push_back(url);
+        return answer;
+    }
+    std::vector<std::string> webAddresses;
     std::vector<std::string> opened;
     int answer = ShellOpener::kStarted;
 };

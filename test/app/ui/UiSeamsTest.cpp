@@ -75,6 +75,14 @@ TEST(ShellOpener, AMissingFileIsTheShellsFileNotFound) {
     EXPECT_EQ(shell.Open(dir.path()), ShellOpener::kFileNotFound);
 }
 
+TEST(ShellOpener, OnlyWebAddressesOpenAsWebAddresses) {
+    TempDir dir;
+    ShellOpener shell;
+    for (const std::string refused : {"file://" + dir.File("x.txt"), std::string("javascript:alert(1)"),
+                                      std::string("not an address"), std::string()})
+        EXPECT_EQ(shell.OpenWebAddress(refused), ShellOpener::kNoAssociation) << refused;
+}
+
 TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
     TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
     WindowFactory windows;
@@ -97,6 +105,44 @@ TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
     });
     EXPECT_EQ(windows.Run(AppWindow::AstrandTest, context), QDialog::Rejected);
     EXPECT_EQ(runs, 1);
+}
+
+TEST(WindowFactory, StandInsOfWindowsThatHandBackAChoiceAnswerCancel) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    WindowFactory windows;
+    for (const AppWindow window : {AppWindow::PortSearch, AppWindow::Inertia}) {
+        WindowContext context;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            shown = true;
+            static_cast<QDialog*>(modal)->accept();
+        });
+        EXPECT_EQ(windows.Run(window, context), QDialog::Rejected);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(context.portNumber, 0);
+    }
+}
+
+TEST(WindowFactory, ShellDialogsAreRegistered) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    WindowFactory windows;
+    const std::pair<AppWindow, QString> entries[] = {{AppWindow::Settings, "SettingsForm"},
+                                                     {AppWindow::PrinterSettings, "PrinterSettingsForm"},
+                                                     {AppWindow::About, "AboutBoxForm"}};
+    for (const auto& [window, formName] : entries) {
+        WindowContext context;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            shown = modal->objectName();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        EXPECT_EQ(windows.Run(window, context), QDialog::Rejected);
+        EXPECT_EQ(shown, formName);
+    }
 }
 
 TEST(WindowFactory, SettingsDirectoryStandInCreatesTheFoldersInTheSettingsRoot) {

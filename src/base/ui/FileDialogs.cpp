@@ -1,0 +1,44 @@
+#include "base/ui/FileDialogs.h"
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+FileDialogs*& Installed() {
+    static FileDialogs* dialogs = nullptr;
+    return dialogs;
+}
+
+}  // namespace
+
+FileDialogs& FileDialogs::Instance() {
+    static QtFileDialogs qtDialogs;
+    return Installed() ? *Installed() : qtDialogs;
+}
+
+void FileDialogs::Install(FileDialogs* dialogs) { Installed() = dialogs; }
+
+std::string QtFileDialogs::GetSaveFileName(QWidget* parent, const std::string& filter,
+                                           const std::string& defaultSuffix) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QString::fromStdString(filter));
+    dialog.setDefaultSuffix(QString::fromStdString(defaultSuffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+std::string QtFileFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(u'|');
+    if (parts.size() < 2) return filter;
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString pattern = QString(parts[i + 1]).replace(u';', u' ').trimmed();
+        filters.push_back(description.contains(pattern) ? description : description + " (" + pattern + ")");
+    }
+    return filters.join(";;").toStdString();
+}

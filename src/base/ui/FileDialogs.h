@@ -1,0 +1,31 @@
+#pragma once
+// The save-file dialog the windows ask for a destination. The program uses the
+// Qt dialog; tests install a scripted one.
+#include <string>
+
+class QWidget;
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+
+    // Asks for a file to write, confirming before an existing file is replaced.
+    // `filter` is in Qt form ("Text files (*.txt)"); `defaultSuffix` without a
+    // dot is added to a name typed without one. "" when the user cancels.
+    virtual std::string GetSaveFileName(QWidget* parent, const std::string& filter,
+                                        const std::string& defaultSuffix) = 0;
+
+    // The installed instance, else the Qt dialogs.
+    static FileDialogs& Instance();
+    // Installs `dialogs` (not owned; nullptr restores the Qt dialogs).
+    static void Install(FileDialogs* dialogs);
+};
+
+class QtFileDialogs : public FileDialogs {
+public:
+    std::string GetSaveFileName(QWidget* parent, const std::string& filter, const std::string& defaultSuffix) override;
+};
+
+// Turns filters written as "description|pattern|description|pattern" into Qt
+// form ("description (pattern);;..."); text without '|' is returned unchanged.
+std::string QtFileFilter(const std::string& filter);

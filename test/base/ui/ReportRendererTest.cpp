@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "base/Report.h"
+#include "base/ui/ReportRenderer.h"
+#include "support/TempDir.h"
+#include "support/ui/PdfPages.h"
+
+namespace {
+
+// One pixel per millimetre on A4.
+QImage RenderFirstPage(const report::Report& report) {
+    QImage image(210, 297, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    RenderReportPage(report, report.Pages().front(), painter, QRectF(0, 0, 210, 297));
+    painter.end();
+    return image;
+}
+
+bool IsInk(QRgb pixel) { return qGray(pixel) < 160; }
+
+TEST(ReportRenderer, PlacesAFilledRectangleOnItsMillimetres) {
+    report::Report report;
+    report.AddPage().AddRect({20, 30, 40, 10}, true, 0xFF0000);
+    const QImage image = RenderFirstPage(report);
+
+    EXPECT_EQ(image.pixel(21, 31), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(59, 39), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(19, 31), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(61, 35), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(40, 41), qRgb(255, 255, 255));
+}
+
+TEST(ReportRenderer, KeepsTextInkInsideItsBox) {
+    report::Report report;
+    report.AddPage().AddText({50, 100, 80, 12}, "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", 24, true);
+    const QImage image = RenderFirstPage(report);
+
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!IsInk(image.pixel(x, y))) continue;
+            (x >= 50 && x < 130 && y >= 100 && y < 112 ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(ReportRenderer, ScalesWithTheTargetSoEveryDeviceShowsTheSamePage) {
+    report::Report report;
+    report.AddPage().AddRect({105, 148.5, 105, 148.5}, true, 0x0000FF);
+    QImage large(420, 594, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    QPainter painter(&large);
+    RenderReportPage(report, report.Pages().front(), painter, QRectF(0, 0, 420, 594));
+    painter.end();
+    EXPECT_EQ(large.pixel(209, 296), qRgb(255, 255, 255));
+    EXPECT_EQ(large.pixel(211, 298), qRgb(0, 0, 255));
+    EXPECT_EQ(large.pixel(419, 593), qRgb(0, 0, 255));
+}
+
+TEST(ReportRenderer, DrawsAnEncodedPictureStretchedToItsBox) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 200, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+
+    report::Report report;
+    report.AddPage().AddImage({100, 200, 50, 20}, std::vector<std::uint8_t>(png.begin(), png.end()));
+    report.Pages()[0].AddImage({0, 0, 10, 10}, {1, 2, 3});  // not a picture: left out
+    const QImage image = RenderFirstPage(report);
+    EXPECT_EQ(image.pixel(125, 210), qRgb(0, 200, 0));
+    EXPECT_EQ(image.pixel(99, 210), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+TEST(ReportRenderer, WritesOnePdfPageObjectPerReportPage) {
+    TempDir dir;
+    report::Report report("Two pages");
+    report.Parameters()["Person"] = "Doe";
+    report.AddPage().AddText({20, 20, 100, 10}, "one");
+    report.AddPage().AddText({20, 20, 100, 10}, "two");
+
+    QPdfWriter writer(QString::fromStdString(dir.File("two.pdf")));
+    ASSERT_TRUE(RenderReport(report, writer));
+    EXPECT_EQ(pdf_pages::Count(dir.File("two.pdf")), 2);
+
+    QPdfWriter unwritable(QString::fromStdString(dir.File("missing/folder/x.pdf")));
+    EXPECT_FALSE(RenderReport(report, unwritable));
+}
+
+}  // namespace
