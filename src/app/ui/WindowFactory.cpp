@@ -8,7 +8,7 @@
 
 #include "base/Paths.h"
 #include "app/TextCtrl.h"
-#include "app/ui/BrowserStandIn.h"
+#include "browser/ui/MainBrowserForm.h"
 #include "base/ui/UiServices.h"
 
 namespace {
@@ -57,7 +57,7 @@ WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowNotAvailableModeless);
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
-    RegisterBrowser([](MainWindowAccess& mainWindow) { return new BrowserStandIn(mainWindow); });
+    RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }
 
 void WindowFactory::Register(AppWindow window, Entry entry) { entries_[static_cast<size_t>(window)] = std::move(entry); }

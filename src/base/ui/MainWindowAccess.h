@@ -5,11 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "base/ToolButtonStates.h"
+
 class CIxoGroup;
 class CIxoPerson;
 class QObject;
 class QTimer;
 class QWidget;
+class UiServices;
 
 class MainWindowAccess {
 public:
@@ -27,6 +30,11 @@ public:
     virtual CIxoPerson* SelectedPerson() const = 0;
     virtual CIxoGroup* SelectedGroup() const = 0;
     virtual void RefreshStatusBar() = 0;
+    // The selection-dependent tool buttons and the Test menu.
+    virtual void SetToolStates(const ToolButtonStates& states) = 0;
+
+    // The boxes, wait cursor and ending of the program that the main window uses.
+    virtual UiServices& Ui() = 0;
 
     // Analysis and comparison windows.
     virtual void EnablePrintExport(bool print, bool exportData) = 0;
@@ -35,6 +43,8 @@ public:
 
     // The database change poll; switched off by run windows and the synchronisation.
     virtual QTimer& TriggerTimer() = 0;
+    // Imports the old database and rebuilds the browser's tree.
+    virtual void ImportOldDatabase() = 0;
 
 protected:
     ~MainWindowAccess() = default;
