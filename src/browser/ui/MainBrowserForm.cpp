@@ -293,7 +293,7 @@ void TMainBrowserForm::BuildContentsList() {
     header->setSectionsMovable(true);
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
-    const int widths[] = {190, 96, 130, 352};
+    const int widths[] = {190, 96, 130, 160};
     for (int i = 0; i < 4; ++i) header->resizeSection(i, widths[i]);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     QFont bold = header->font();
@@ -393,6 +393,11 @@ void TMainBrowserForm::FormClose() { container_.Clear(); }
 void TMainBrowserForm::closeEvent(QCloseEvent* event) {
     FormClose();
     MainBrowser::closeEvent(event);
+}
+
+void TMainBrowserForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) ArrangeRows();
+    MainBrowser::changeEvent(event);
 }
 
 void TMainBrowserForm::ShowQuickStart() {

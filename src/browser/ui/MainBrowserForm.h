@@ -70,6 +70,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,6 +85,7 @@ private:
     void OnDataReloaded();
     void ShowSelection(const TreeSelection& selection);
     void ShowView(ContentsView view);
+    void ArrangeRows();
     void SetCount(const std::string& labelName, const std::string& text);
     QTreeWidgetItem* NodeOf(const CIxoGroup* group) const;
     QTreeWidgetItem* NodeOf(const CIxoPerson* person) const;

@@ -83,14 +83,26 @@ void TMainBrowserForm::ShowView(ContentsView view) {
         contentsView_->header()->setSortIndicator(sort_.column,
                                                   sort_.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
+    ArrangeRows();
+}
+
+void TMainBrowserForm::ArrangeRows() {
     contentsView_->expandAll();
+    // A folder's caption runs over the empty cells beside it.
+    for (int i = 0; i < contents_->rowCount(); ++i)
+        contentsView_->setFirstColumnSpanned(i, {}, IsHighlighted(*contents_->Row(contents_->index(i, 0))));
+    // Column 1 takes what the others leave; they are as wide as their texts, at least their design widths.
+    for (const auto& [column, designWidth] : {std::pair{0, 190}, std::pair{2, 130}, std::pair{3, 100}}) {
+        contentsView_->resizeColumnToContents(column);
+        contentsView_->setColumnWidth(column, std::max(designWidth, contentsView_->columnWidth(column)));
+    }
 }
 
 void TMainBrowserForm::ContentsDrawTreeHeaderClick(int column) {
     sort_.HeaderClick(column, contentsKind_);
     contentsView_->header()->setSortIndicator(sort_.column, sort_.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     contents_->Sort(sort_);
-    contentsView_->expandAll();
+    ArrangeRows();
 }
 
 QTreeWidgetItem* TMainBrowserForm::NodeOf(const CIxoGroup* group) const {
