@@ -93,6 +93,7 @@ public:
 
     // The database change poll; switched off by run windows and the synchronisation.
     QTimer& TriggerTimer() override { return triggerTimer_; }
+    void OpenAnalysisWindow(AnalysisWindow window, WindowContext& context) override;
     QWidget* Window() override { return this; }
 
     void TranslateForm();

@@ -8,6 +8,7 @@
 
 #include "base/Paths.h"
 #include "app/TextCtrl.h"
+#include "app/ui/AnalysisStandIn.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "base/ui/UiServices.h"
 
@@ -57,6 +58,18 @@ WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowNotAvailableModeless);
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
+    Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
+    Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
+    Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));
+    Register(AppWindow::CustomAnalysis, AnalysisStandIn(AnalysisWindow::Custom));
+    Register(AppWindow::ManualAnalysis, AnalysisStandIn(AnalysisWindow::Manual));
+    Register(AppWindow::PwcAnalysis, AnalysisStandIn(AnalysisWindow::PWC));
+    Register(AppWindow::IncrementalAnalysis, AnalysisStandIn(AnalysisWindow::Incremental));
+    Register(AppWindow::AnaerobicWingateAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicWingate));
+    Register(AppWindow::AnaerobicBoutAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicBouts));
+    Register(AppWindow::PersonComparison, AnalysisStandIn(AnalysisWindow::PersonComparison));
+    Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
+    Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }
 

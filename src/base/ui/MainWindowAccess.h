@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ToolButtonStates.h"
+#include "base/ui/WindowContext.h"
 
 class CIxoGroup;
 class CIxoPerson;
@@ -40,6 +41,9 @@ public:
     virtual void EnablePrintExport(bool print, bool exportData) = 0;
     // The handlers are dropped, and Print and Export disabled, when `window` is destroyed.
     virtual void SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData) = 0;
+
+    // Shows the window beside the main window and returns at once; `context` names what it shows.
+    virtual void OpenAnalysisWindow(AnalysisWindow window, WindowContext& context) = 0;
 
     // The database change poll; switched off by run windows and the synchronisation.
     virtual QTimer& TriggerTimer() = 0;

@@ -55,6 +55,9 @@ public:
     int ShowFilter() const;
     QMenu* PopupMenu(const char* name) const;
 
+    // Opens the analysis window of a listed test beside the main window.
+    void AnalyzeTest(const ContentsRow& row);
+
     void MoreSpeedButtonClick();
     void TestRadioGroupClick();
     void FormClose();

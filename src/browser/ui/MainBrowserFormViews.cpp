@@ -129,6 +129,8 @@ void TMainBrowserForm::ContentsDrawTreeDblClick() {
         CIxoGroup* group = row->group;
         tree_->setCurrentItem(tree_->RootNode());
         tree_->SelectChildGroup(group);
+    } else if (RowKind::IsTest(row->kind) && row->test) {
+        AnalyzeTest(*row);
     } else if (row->kind == RowKind::kPerson && row->person) {
         CIxoPerson* person = row->person;
         if (QTreeWidgetItem* groupNode = NodeOf(person->Group)) {
@@ -137,6 +139,15 @@ void TMainBrowserForm::ContentsDrawTreeDblClick() {
         }
     }
     contentsView_->clearSelection();
+}
+
+void TMainBrowserForm::AnalyzeTest(const ContentsRow& row) {
+    if (!RowKind::IsTest(row.kind) || !row.test) return;
+    const TestKind kind = RowKind::TestKindOf(row.kind);
+    WindowContext context;
+    context.test = {static_cast<int>(kind), row.test->Person ? row.test->Person->ID : -1, row.test->ID};
+    // The analysis windows of the listed kinds are in TestKind order.
+    mainWindow_.OpenAnalysisWindow(static_cast<AnalysisWindow>(kind), context);
 }
 
 void TMainBrowserForm::ContentsDrawTreeKeyDown(int key) {

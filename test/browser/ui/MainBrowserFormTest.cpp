@@ -236,3 +236,22 @@ TEST_F(BrowserWindow, NoCaptionIsCutAtNineAndTwelvePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowserWindow, DoubleClickOnATestOpensItsAnalysisByIds) {
+    CIxoAstrand* test = AddAstrand(anna, 9);
+    WindowContext seen;
+    onOpen = [&](AppWindow, WindowContext& c) { seen = c; };
+    browser->RebuildDatabaseTree(-1, anna->ID);
+    opened.clear();
+    List()->setCurrentIndex(browser->Contents().index(0, 0, browser->Contents().index(0, 0)));
+    browser->ContentsDrawTreeDblClick();
+    EXPECT_EQ(OpenedKinds(), std::vector<AppWindow>{AppWindow::AstrandAnalysis});
+    EXPECT_EQ(seen.test.kind, static_cast<int>(TestKind::Astrand));
+    EXPECT_EQ(seen.test.personId, anna->ID);
+    EXPECT_EQ(seen.test.testId, test->ID);
+    EXPECT_EQ(opened[0].owner, form.get());
+}
+
+}  // namespace
