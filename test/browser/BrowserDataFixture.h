@@ -3,6 +3,7 @@
 // group "Club" holding Eva Lund, and helpers that store tests at given times.
 #include "app/TextCtrl.h"
 #include "base/DateTime.h"
+#include "data/TestKindRecords.h"
 #include "support/DataManagerFixture.h"
 
 class BrowserDataFixture : public DataManagerFixture {
@@ -17,30 +18,27 @@ protected:
     static double At(int hour, int minute = 0, int second = 0) {
         return DateTime::EncodeDate(2024, 3, 1) + DateTime::EncodeTime(hour, minute, second);
     }
-    CIxoAstrand* AddAstrand(CIxoPerson* person, double created, const std::string& supervisor = "Sue") {
-        CIxoAstrand test(person);
+    // Stores a test of that kind at that time and returns the cached copy.
+    template <class R>
+    R* AddTest(CIxoPerson* person, double created, bool (CIxoBDataManager::*add)(R*, bool),
+               const std::string& supervisor = "Sue") {
+        R test(person);
         test.SetCreated(created);
         test.SetSupervisor(supervisor);
-        EXPECT_TRUE(m->AddAstrandTest(&test, false));
-        return static_cast<CIxoAstrand*>(m->FindTest(TestKind::Astrand, person->ID, test.ID));
+        EXPECT_TRUE((m.get()->*add)(&test, false));
+        return static_cast<R*>(m->FindTest(TestKindOf<R>::kind, person->ID, test.ID));
+    }
+    CIxoAstrand* AddAstrand(CIxoPerson* person, double created, const std::string& supervisor = "Sue") {
+        return AddTest(person, created, &CIxoBDataManager::AddAstrandTest, supervisor);
     }
     CIxoWHO* AddWHO(CIxoPerson* person, double created) {
-        CIxoWHO test(person);
-        test.SetCreated(created);
-        EXPECT_TRUE(m->AddWHOTest(&test, false));
-        return static_cast<CIxoWHO*>(m->FindTest(TestKind::WHO, person->ID, test.ID));
+        return AddTest(person, created, &CIxoBDataManager::AddWHOTest);
     }
     CIxoRamp* AddRamp(CIxoPerson* person, double created) {
-        CIxoRamp test(person);
-        test.SetCreated(created);
-        EXPECT_TRUE(m->AddRampTest(&test, false));
-        return static_cast<CIxoRamp*>(m->FindTest(TestKind::Incremental, person->ID, test.ID));
+        return AddTest(person, created, &CIxoBDataManager::AddRampTest);
     }
     CIxoCustom* AddCustom(CIxoPerson* person, double created) {
-        CIxoCustom test(person);
-        test.SetCreated(created);
-        EXPECT_TRUE(m->AddCustomTest(&test, false));
-        return static_cast<CIxoCustom*>(m->FindTest(TestKind::Custom, person->ID, test.ID));
+        return AddTest(person, created, &CIxoBDataManager::AddCustomTest);
     }
     CIxoTesvalZorqTest* AddZorq(CIxoPerson* person) {
         CIxoTesvalZorqTest test(person);

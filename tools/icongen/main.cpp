@@ -154,6 +154,20 @@ void Wheel(QPainter& p, QPointF centre, double radius, const QColor& colour) {
     }
 }
 
+void Woman(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPink);
+    p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
+    p.drawPolygon(QPolygonF({QPointF(16, 13), QPointF(26, 30), QPointF(6, 30)}));
+}
+
+void Man(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
+    p.drawRoundedRect(QRectF(9, 14, 14, 17), 4, 4);
+}
+
 struct Icon {
     const char* name;
     Painting paint;
@@ -275,20 +289,8 @@ const Icon kStatusIcons[] = {
          p.drawPolygon(QPolygonF({QPointF(8, 6), QPointF(24, 16), QPointF(8, 26)}));
      }},
     {"status_group", [](QPainter& p) { Group(p, 1.15, kBlue.lighter(140), kBlue); }},
-    {"status_woman",
-     [](QPainter& p) {
-         p.setPen(Qt::NoPen);
-         p.setBrush(kPink);
-         p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
-         p.drawPolygon(QPolygonF({QPointF(16, 13), QPointF(26, 30), QPointF(6, 30)}));
-     }},
-    {"status_man",
-     [](QPainter& p) {
-         p.setPen(Qt::NoPen);
-         p.setBrush(kBlue);
-         p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
-         p.drawRoundedRect(QRectF(9, 14, 14, 17), 4, 4);
-     }},
+    {"status_woman", Woman},
+    {"status_man", Man},
     {"status_online", [](QPainter& p) { Disc(p, kGreen); }},
     {"status_offline", [](QPainter& p) { Disc(p, kRed); }},
 };
@@ -321,20 +323,8 @@ const Icon kTreeIcons[] = {
      }},
     {"tree_database", [](QPainter& p) { Cylinder(p, kBlue); }},
     {"tree_group", [](QPainter& p) { Group(p, 1.15, kBlue.lighter(140), kBlue); }},
-    {"tree_female",
-     [](QPainter& p) {
-         p.setPen(Qt::NoPen);
-         p.setBrush(kPink);
-         p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
-         p.drawPolygon(QPolygonF({QPointF(16, 13), QPointF(26, 30), QPointF(6, 30)}));
-     }},
-    {"tree_male",
-     [](QPainter& p) {
-         p.setPen(Qt::NoPen);
-         p.setBrush(kBlue);
-         p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
-         p.drawRoundedRect(QRectF(9, 14, 14, 17), 4, 4);
-     }},
+    {"tree_female", Woman},
+    {"tree_male", Man},
     {"tree_container",
      [](QPainter& p) {
          p.setPen(QPen(kOrange.darker(150), 1.5));
