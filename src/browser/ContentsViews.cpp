@@ -18,7 +18,7 @@ std::array<std::string, 4> StandardHeaders() {
             t.GetText("MainBrowserForm", "_IDS_TYPE"), t.GetText("MainBrowserForm", "_IDS_CREATED")};
 }
 
-// Folder captions and radio items are built from pieces, never by formatting a translated text.
+// Folder captions and radio items join fixed and translated texts; a translated text is never a format.
 std::string FolderText(TestKind kind) {
     const TextCtrl& t = TextCtrl::Instance();
     const std::string tests = t.GetText("MainBrowserForm", "_Tests");
