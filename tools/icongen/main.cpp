@@ -154,6 +154,20 @@ void Wheel(QPainter& p, QPointF centre, double radius, const QColor& colour) {
     }
 }
 
+void Woman(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPink);
+    p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
+    p.drawPolygon(QPolygonF({QPointF(16, 13), QPointF(26, 30), QPointF(6, 30)}));
+}
+
+void Man(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
+    p.drawRoundedRect(QRectF(9, 14, 14, 17), 4, 4);
+}
+
 struct Icon {
     const char* name;
     Painting paint;
@@ -275,22 +289,60 @@ const Icon kStatusIcons[] = {
          p.drawPolygon(QPolygonF({QPointF(8, 6), QPointF(24, 16), QPointF(8, 26)}));
      }},
     {"status_group", [](QPainter& p) { Group(p, 1.15, kBlue.lighter(140), kBlue); }},
-    {"status_woman",
-     [](QPainter& p) {
-         p.setPen(Qt::NoPen);
-         p.setBrush(kPink);
-         p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
-         p.drawPolygon(QPolygonF({QPointF(16, 13), QPointF(26, 30), QPointF(6, 30)}));
-     }},
-    {"status_man",
-     [](QPainter& p) {
-         p.setPen(Qt::NoPen);
-         p.setBrush(kBlue);
-         p.drawEllipse(QPointF(16, 8), 5.5, 5.5);
-         p.drawRoundedRect(QRectF(9, 14, 14, 17), 4, 4);
-     }},
+    {"status_woman", Woman},
+    {"status_man", Man},
     {"status_online", [](QPainter& p) { Disc(p, kGreen); }},
     {"status_offline", [](QPainter& p) { Disc(p, kRed); }},
+};
+
+void Cylinder(QPainter& p, const QColor& colour) {
+    p.setPen(QPen(colour.darker(150), 1.5));
+    p.setBrush(colour);
+    p.drawRect(QRectF(5, 8, 22, 17));
+    p.drawEllipse(QRectF(5, 20, 22, 9));
+    p.setBrush(colour.lighter(140));
+    p.drawEllipse(QRectF(5, 3, 22, 9));
+}
+
+void Bin(QPainter& p, const QColor& colour) {
+    p.setPen(QPen(colour.darker(160), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF({QPointF(7, 9), QPointF(25, 9), QPointF(23, 30), QPointF(9, 30)}));
+    p.drawRect(QRectF(5, 5, 22, 4));
+    p.drawRect(QRectF(13, 2, 6, 3));
+    for (double x : {12.5, 16.0, 19.5}) p.drawLine(QPointF(x, 13), QPointF(x, 26));
+}
+
+// The database tree's node pictures; the contents list shares them.
+const Icon kTreeIcons[] = {
+    {"tree_select",
+     [](QPainter& p) {
+         p.setPen(Qt::NoPen);
+         p.setBrush(kOrange);
+         p.drawPolygon(QPolygonF({QPointF(6, 4), QPointF(28, 16), QPointF(6, 28), QPointF(11, 16)}));
+     }},
+    {"tree_database", [](QPainter& p) { Cylinder(p, kBlue); }},
+    {"tree_group", [](QPainter& p) { Group(p, 1.15, kBlue.lighter(140), kBlue); }},
+    {"tree_female", Woman},
+    {"tree_male", Man},
+    {"tree_container",
+     [](QPainter& p) {
+         p.setPen(QPen(kOrange.darker(150), 1.5));
+         p.setBrush(kOrange.lighter(130));
+         p.drawRect(QRectF(3, 12, 26, 17));
+         p.setBrush(kOrange);
+         p.drawPolygon(QPolygonF({QPointF(3, 12), QPointF(8, 5), QPointF(24, 5), QPointF(29, 12)}));
+         p.setPen(QPen(kOrange.darker(170), 2));
+         p.drawLine(QPointF(12, 18), QPointF(20, 18));
+     }},
+    {"tree_recycle_bin", [](QPainter& p) { Bin(p, QColor(150, 160, 170)); }},
+    {"tree_deleted_person",
+     [](QPainter& p) {
+         Person(p, QPointF(14, 15), 1.1, QColor(140, 140, 150));
+         p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(20, 20), QPointF(29, 29));
+         p.drawLine(QPointF(29, 20), QPointF(20, 29));
+     }},
 };
 
 void PaintApplicationIcon(QPainter& p) {
@@ -327,6 +379,7 @@ int main(int argc, char** argv) {
         ok &= Save(Disabled(image), folder, QString(icon.name) + "_disabled");
     }
     for (const Icon& icon : kStatusIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
+    for (const Icon& icon : kTreeIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
     ok &= Save(Paint(64, PaintApplicationIcon), folder, "application");
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -68,6 +69,21 @@ void TTesvalMainForm::SetSelectedGroupText(const std::string& text) { groupText_
 void TTesvalMainForm::SetSelectedPersonText(const std::string& text) { personText_ = text; }
 
 void TTesvalMainForm::RefreshStatusBar() { statusPanel_->update(); }
+
+void TTesvalMainForm::SetToolStates(const ToolButtonStates& states) {
+    const auto apply = [](QWidget* control, const std::optional<bool>& enabled) {
+        if (control && enabled) control->setEnabled(*enabled);
+    };
+    apply(Button("AddGroupToolButton"), states.addGroup);
+    apply(Button("EditGroupToolButton"), states.editGroup);
+    apply(Button("AddPersonToolButton"), states.addPerson);
+    apply(Button("EditPersonToolButton"), states.editPerson);
+    apply(Button("RemoveToolButton"), states.remove);
+    apply(Button("CompareToolButton"), states.compare);
+    apply(Button("AnalyseToolButton"), states.analyse);
+    apply(Button("AerobicTestsToolButton"), states.aerobicTests);
+    if (states.testMenu) Menu("TestMenu")->menuAction()->setEnabled(*states.testMenu);
+}
 
 SelectionPanelState TTesvalMainForm::StatusPanelState() const {
     SelectionPanelState state;

@@ -67,6 +67,8 @@ public:
     const std::string& SelectedGroupText() const { return groupText_; }
     const std::string& SelectedPersonText() const { return personText_; }
     void RefreshStatusBar() override;
+    void SetToolStates(const ToolButtonStates& states) override;
+    UiServices& Ui() override { return services_.ui; }
     // What the status bar's selection panel shows.
     SelectionPanelState StatusPanelState() const;
 
@@ -92,11 +94,12 @@ public:
     // The database change poll; switched off by run windows and the synchronisation.
     QTimer& TriggerTimer() override { return triggerTimer_; }
     ShellOpener& Shell() override { return services_.shell; }
+    void OpenAnalysisWindow(AnalysisWindow window, WindowContext& context) override;
     QWidget* Window() override { return this; }
 
     void TranslateForm();
     void UpdateAerobicTestsButton();
-    void ImportOldDatabase();
+    void ImportOldDatabase() override;
 
     // The application's handler for an exception that left an event handler.
     void AppException(std::exception_ptr exception);

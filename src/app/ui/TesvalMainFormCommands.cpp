@@ -237,6 +237,12 @@ void TTesvalMainForm::ImportOldDatabase() { OpenWindow(AppWindow::OldDatabaseImp
 
 void TTesvalMainForm::FileImportItemClick() { ImportOldDatabase(); }
 
+void TTesvalMainForm::OpenAnalysisWindow(AnalysisWindow window, WindowContext& context) {
+    context.owner = this;
+    context.mainWindow = this;
+    services_.windows.Run(AppWindowOf(window), context);
+}
+
 void TTesvalMainForm::OpenInProgramFolder(const std::string& file, const std::string& missingText) {
     if (services_.shell.Open(Paths::ProgramFolder() + file) == ShellOpener::kFileNotFound)
         services_.ui.ShowMessage(missingText);

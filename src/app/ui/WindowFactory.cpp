@@ -9,9 +9,10 @@
 #include "base/Paths.h"
 #include "app/TextCtrl.h"
 #include "app/ui/AboutBoxForm.h"
-#include "app/ui/BrowserStandIn.h"
 #include "app/ui/PrinterSettingsForm.h"
 #include "app/ui/SettingsForm.h"
+#include "app/ui/AnalysisStandIn.h"
+#include "browser/ui/MainBrowserForm.h"
 #include "base/ui/UiServices.h"
 
 namespace {
@@ -71,7 +72,19 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::PortSearch, ShowNotAvailableThenCancel);
     Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
-    RegisterBrowser([](MainWindowAccess& mainWindow) { return new BrowserStandIn(mainWindow); });
+    Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
+    Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
+    Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));
+    Register(AppWindow::CustomAnalysis, AnalysisStandIn(AnalysisWindow::Custom));
+    Register(AppWindow::ManualAnalysis, AnalysisStandIn(AnalysisWindow::Manual));
+    Register(AppWindow::PwcAnalysis, AnalysisStandIn(AnalysisWindow::PWC));
+    Register(AppWindow::IncrementalAnalysis, AnalysisStandIn(AnalysisWindow::Incremental));
+    Register(AppWindow::AnaerobicWingateAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicWingate));
+    Register(AppWindow::AnaerobicBoutAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicBouts));
+    Register(AppWindow::PersonComparison, AnalysisStandIn(AnalysisWindow::PersonComparison));
+    Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
+    Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
+    RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }
 
 void WindowFactory::Register(AppWindow window, Entry entry) { entries_[static_cast<size_t>(window)] = std::move(entry); }

@@ -43,8 +43,25 @@ enum class AppWindow {
     OldDatabaseImport,
     PortSearch,  // on OK context.portNumber is the chosen "COM" number
     Inertia,     // changes FlywheelInertia itself
+    // Not modal, in the order of AnalysisWindow; the context holds the IDs of what they show.
+    AstrandAnalysis,
+    WhoAnalysis,
+    YmcaAnalysis,
+    CustomAnalysis,
+    ManualAnalysis,
+    PwcAnalysis,
+    IncrementalAnalysis,
+    AnaerobicWingateAnalysis,
+    AnaerobicBoutAnalysis,
+    PersonComparison,
+    GroupComparison,
+    ContainerComparison,
 };
-inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::Inertia) + 1;
+inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::ContainerComparison) + 1;
+
+constexpr AppWindow AppWindowOf(AnalysisWindow window) {
+    return static_cast<AppWindow>(static_cast<int>(AppWindow::AstrandAnalysis) + static_cast<int>(window));
+}
 
 
 class WindowFactory {

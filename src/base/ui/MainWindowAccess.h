@@ -5,12 +5,16 @@
 #include <functional>
 #include <string>
 
+#include "base/ToolButtonStates.h"
+#include "base/ui/WindowContext.h"
+
 class CIxoGroup;
 class CIxoPerson;
 class QObject;
 class ShellOpener;
 class QTimer;
 class QWidget;
+class UiServices;
 
 class MainWindowAccess {
 public:
@@ -28,14 +32,24 @@ public:
     virtual CIxoPerson* SelectedPerson() const = 0;
     virtual CIxoGroup* SelectedGroup() const = 0;
     virtual void RefreshStatusBar() = 0;
+    // The selection-dependent tool buttons and the Test menu.
+    virtual void SetToolStates(const ToolButtonStates& states) = 0;
+
+    // The boxes, wait cursor and ending of the program that the main window uses.
+    virtual UiServices& Ui() = 0;
 
     // Analysis and comparison windows.
     virtual void EnablePrintExport(bool print, bool exportData) = 0;
     // The handlers are dropped, and Print and Export disabled, when `window` is destroyed.
     virtual void SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData) = 0;
 
+    // Shows the window beside the main window and returns at once; `context` names what it shows.
+    virtual void OpenAnalysisWindow(AnalysisWindow window, WindowContext& context) = 0;
+
     // The database change poll; switched off by run windows and the synchronisation.
     virtual QTimer& TriggerTimer() = 0;
+    // Imports the old database and rebuilds the browser's tree.
+    virtual void ImportOldDatabase() = 0;
 
     // Opens files and web addresses for the windows.
     virtual ShellOpener& Shell() = 0;

@@ -1,0 +1,78 @@
+#include "app/ui/AnalysisStandIn.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/TextCtrl.h"
+#include "base/ui/UiServices.h"
+#include "browser/ContentsCells.h"
+#include "data/IxoBDataManager.h"
+
+namespace {
+
+const char* WindowName(AnalysisWindow window) {
+    switch (window) {
+        case AnalysisWindow::Astrand: return "Astrand";
+        case AnalysisWindow::WHO: return "WHO";
+        case AnalysisWindow::YMCA: return "YMCA";
+        case AnalysisWindow::Custom: return "Custom";
+        case AnalysisWindow::Manual: return "Manual";
+        case AnalysisWindow::PWC: return "PWC";
+        case AnalysisWindow::Incremental: return "Incremental";
+        case AnalysisWindow::AnaerobicWingate: return "Wingate";
+        case AnalysisWindow::AnaerobicBouts: return "Anaerobic";
+        default: return "";
+    }
+}
+
+std::string PersonName(const CIxoPerson* person) {
+    return person ? person->LastName + " " + person->FirstName : std::string(" - - - ");
+}
+
+// What the window shows; records the test or comparison as the real window does.
+std::vector<std::string> Describe(AnalysisWindow window, const WindowContext& c) {
+    CIxoBDataManager& data = *GetDataManager();
+    const TextCtrl& t = TextCtrl::Instance();
+    switch (window) {
+        case AnalysisWindow::PersonComparison: {
+            const CIxoPerson* person = data.FindPersonById(c.test.personId);
+            if (person) data.AddLastUsedComparison({person->ID, 0}, c.compareType);
+            return {t.GetText("AnalysisStandIn", "_PersonComparison"), PersonName(person)};
+        }
+        case AnalysisWindow::GroupComparison: {
+            const CIxoGroup* group = data.FindGroupById(c.groupId);
+            if (group) data.AddLastUsedComparison({group->ID, 1}, c.compareType);
+            return {t.GetText("AnalysisStandIn", "_GroupComparison"), group ? group->Name : " - - - "};
+        }
+        case AnalysisWindow::ContainerComparison:
+            return {t.GetText("AnalysisStandIn", "_ContainerComparison"), std::to_string(c.tests.size())};
+        default: break;
+    }
+    const TestKind kind = static_cast<TestKind>(c.test.kind);
+    const CIxoBaseTest* test = IsTestKind(c.test.kind) ? data.FindTest(kind, c.test.personId, c.test.testId) : nullptr;
+    if (!test) return {WindowName(window), " - - - "};
+    if (window != AnalysisWindow::AnaerobicWingate) data.AddLastUsedTest(*test, kind);
+    return {WindowName(window), PersonName(test->Person), CreatedText(test->Created)};
+}
+
+int ShowStandIn(AnalysisWindow window, WindowContext& context) {
+    auto* dialog = new QDialog(context.owner);
+    dialog->setObjectName("AnalysisStandIn");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(false);
+    dialog->setWindowTitle(UiServices::kApplicationTitle);
+    auto* layout = new QVBoxLayout(dialog);
+    for (const std::string& line : Describe(window, context))
+        layout->addWidget(new QLabel(QString::fromStdString(line), dialog));
+    layout->addWidget(new QLabel(
+        QString::fromStdString(TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet")), dialog));
+    dialog->show();
+    return QDialog::Accepted;
+}
+
+}  // namespace
+
+WindowFactory::Entry AnalysisStandIn(AnalysisWindow window) {
+    return [window](WindowContext& context) { return ShowStandIn(window, context); };
+}

@@ -1,0 +1,42 @@
+#include "browser/ui/BrowserIcons.h"
+
+#include "browser/ContentsCells.h"
+#include "browser/DatabaseTreeNodes.h"
+
+namespace {
+
+const char* TreeImageFile(int image) {
+    switch (image) {
+        case TreeImage::kSelect: return ":/icons/tree_select.png";
+        case TreeImage::kDatabase: return ":/icons/tree_database.png";
+        case TreeImage::kGroup: return ":/icons/tree_group.png";
+        case TreeImage::kFemale: return ":/icons/tree_female.png";
+        case TreeImage::kMale: return ":/icons/tree_male.png";
+        case TreeImage::kContainer: return ":/icons/tree_container.png";
+        default: return ":/icons/tree_recycle_bin.png";
+    }
+}
+
+}  // namespace
+
+QIcon TreeNodeIcon(int image) {
+    QIcon icon;
+    icon.addPixmap(QPixmap(TreeImageFile(image)), QIcon::Normal);
+    icon.addPixmap(QPixmap(TreeImageFile(TreeImage::kSelect)), QIcon::Selected);
+    return icon;
+}
+
+QIcon ContentsRowIcon(int index) {
+    // Tests and folders of Astrand to Incremental share the tool bar's test pictures.
+    static const char* const kKinds[] = {"test_2", "test_3", "test_4", "test_5", "test_6", "test_7", "test_17"};
+    if (index >= ContentsIcon::kFirstKind && index < ContentsIcon::kFirstKind + 7)
+        return QIcon(QString(":/icons/%1.png").arg(kKinds[index - ContentsIcon::kFirstKind]));
+    switch (index) {
+        case ContentsIcon::kGroup: return QIcon(TreeImageFile(TreeImage::kGroup));
+        case ContentsIcon::kFemale: return QIcon(TreeImageFile(TreeImage::kFemale));
+        case ContentsIcon::kMale: return QIcon(TreeImageFile(TreeImage::kMale));
+        case ContentsIcon::kRecycleBin: return QIcon(TreeImageFile(TreeImage::kRecycleBin));
+        case ContentsIcon::kBinPerson: return QIcon(":/icons/tree_deleted_person.png");
+        default: return {};
+    }
+}

@@ -1,0 +1,454 @@
+#include "browser/ui/MainBrowserForm.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/Settings.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/UiServices.h"
+#include "browser/ui/ContentsModel.h"
+#include "browser/ui/IXODBTreeView.h"
+#include "data/IXODBError.h"
+#include "data/IxoBDataManager.h"
+
+namespace {
+
+// The information column asks for the width its widest caption needs, so nothing in it is cut.
+class InformationColumn : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override {
+        const int content = widget() ? widget()->sizeHint().width() : 0;
+        return {content + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(), 100};
+    }
+};
+
+QPushButton* SpeedButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    return button;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+}  // namespace
+
+TMainBrowserForm::TMainBrowserForm(MainWindowAccess& mainWindow)
+    : MainBrowser(mainWindow.Window()), mainWindow_(mainWindow) {
+    setObjectName("MainBrowserForm");
+    BuildMenus();
+    BuildLayout();
+    GetDataManager()->SetReloadListener([this] { OnDataReloaded(); });
+    sort_ = {};
+    RebuildDatabaseTree(-1, -1);
+    scrollBox_->setVisible(true);
+    welcomePanel_->hide();
+    ShowQuickStart();
+    TranslateForm();
+}
+
+TMainBrowserForm::~TMainBrowserForm() { GetDataManager()->SetReloadListener({}); }
+
+void TMainBrowserForm::BuildLayout() {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("Splitter1");
+    splitter->setHandleWidth(2);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
+
+    leftPanel_ = BuildLeftPanel();
+    splitter->addWidget(leftPanel_);
+
+    auto* right = new QWidget(splitter);
+    right->setObjectName("RightPanel");
+    auto* rightLayout = new QHBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(BuildInformationColumn());
+    BuildContentsList();
+    contentsView_->setParent(right);
+    rightLayout->addWidget(contentsView_, 1);
+    quickStartPanel_ = BuildQuickStartPanel();
+    quickStartPanel_->setParent(right);
+    rightLayout->addWidget(quickStartPanel_, 1);
+    welcomePanel_ = new QWidget(right);
+    welcomePanel_->setObjectName("WelcomePanel");
+    rightLayout->addWidget(welcomePanel_, 1);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+}
+
+QWidget* TMainBrowserForm::BuildLeftPanel() {
+    auto* left = new QWidget(this);
+    left->setObjectName("LeftPanel");
+    left->setMinimumWidth(236);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    auto* dbPanel = new QWidget(left);
+    dbPanel->setObjectName("DBPanel");
+    auto* dbLayout = new QHBoxLayout(dbPanel);
+    dbLayout->setContentsMargins(4, 2, 4, 2);
+    auto* quickStart = Label(dbPanel, "QSPanel", "Quick Start");
+    quickStart->setAlignment(Qt::AlignCenter);
+    QFont bold = quickStart->font();
+    bold.setBold(true);
+    quickStart->setFont(bold);
+    dbLayout->addWidget(quickStart, 1);
+    moreSpeedButton_ = SpeedButton(dbPanel, "MoreSpeedButton", "Database");
+    connect(moreSpeedButton_, &QPushButton::clicked, this, [this] { MoreSpeedButtonClick(); });
+    moreSpeedButton_->hide();
+    // The panel shows only its first row; these buttons stay hidden below it.
+    for (const auto& [name, caption] : {std::pair{"BrowseDBSpeedButton", "Change Database"},
+                                        std::pair{"SyncSpeedButton", "Synchronize"},
+                                        std::pair{"RefreshSpeedButton", "Refresh"},
+                                        std::pair{"ConvertSpeedButton", "Import Paradox Database"}})
+        SpeedButton(dbPanel, name, caption)->hide();
+    column->addWidget(dbPanel);
+
+    searchPanel_ = new QWidget(left);
+    searchPanel_->setObjectName("SearchPanel");
+    auto* search = new QGridLayout(searchPanel_);
+    search->setContentsMargins(4, 2, 4, 4);
+    search->addWidget(SpeedButton(searchPanel_, "ClearRecycleBinSpeedButton", "Clear recycle bin"), 0, 0, 1, 2);
+    search->addWidget(Label(searchPanel_, "SearchLabel", "Search"), 1, 0, 1, 2);
+    auto* edit = new QLineEdit(searchPanel_);
+    edit->setObjectName("SearchEdit");
+    search->addWidget(edit, 2, 0);
+    auto* searchButton = new QPushButton("Search", searchPanel_);
+    searchButton->setObjectName("SearchButton");
+    search->addWidget(searchButton, 2, 1);
+    column->addWidget(searchPanel_);
+    return left;
+}
+
+QLabel* TMainBrowserForm::AddCount(QGridLayout* grid, const char* captionName, const char* valueName,
+                                   const char* caption) {
+    const int row = grid->rowCount();
+    QWidget* panel = grid->parentWidget();
+    grid->addWidget(Label(panel, captionName, caption), row, 0);
+    QLabel* value = Label(panel, valueName, "0");
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(value, row, 1);
+    countLabels_[valueName] = value;
+    return value;
+}
+
+QWidget* TMainBrowserForm::BuildInformationColumn() {
+    scrollBox_ = new InformationColumn(this);
+    scrollBox_->setObjectName("ScrollBox1");
+    scrollBox_->setWidgetResizable(true);
+    scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scrollBox_);
+    auto* column = new QVBoxLayout(content);
+    auto* image = new QLabel(content);
+    image->setObjectName("DatabaseImage");
+    image->setPixmap(QPixmap(":/icons/application.png"));
+    image->setAlignment(Qt::AlignCenter);
+    column->addWidget(image);
+    typeLabel_ = Label(content, "TypeLabel", "");
+    typeLabel_->setAlignment(Qt::AlignCenter);
+    column->addWidget(typeLabel_);
+
+    databasePanel_ = new QWidget(content);
+    databasePanel_->setObjectName("DatabasePanel");
+    auto* db = new QGridLayout(databasePanel_);
+    db->setContentsMargins(0, 0, 0, 0);
+    db->addWidget(Label(databasePanel_, "DatabaseLocationLabel", "Location:"), 0, 0, 1, 2);
+    databaseEdit_ = new QLineEdit(databasePanel_);
+    databaseEdit_->setObjectName("DatabaseEdit");
+    databaseEdit_->setReadOnly(true);
+    db->addWidget(databaseEdit_, 1, 0, 1, 2);
+    AddCount(db, "DatabaseGroupsLabel", "GroupCountLabel", "Groups:");
+    AddCount(db, "DatabasePersonsLabel", "PersonCountLabel", "Persons:");
+    AddCount(db, "DatabaseTestsLabel", "TestCountLabel", "Tests:");
+    AddCount(db, "DatabaseAstrandLabel", "AstrandTestsLabel", "Astrand:");
+    AddCount(db, "DatabaseWHOLabel", "WHOTestsLabel", "WHO:");
+    AddCount(db, "DatabaseYMCALabel", "YMCATestsLabel", "YMCA:");
+    AddCount(db, "DatabaseCustomLabel", "CustomTestsLabel", "Custom:");
+    AddCount(db, "DatabaseManualLabel", "ManualTestsLabel", "Manual:");
+    AddCount(db, "DatabasePWCLabel", "PWCTestsLabel", "PWC:");
+    AddCount(db, "DatabaseIncrementalLabel", "RampTestsLabel", "Incremental:");
+    AddCount(db, "DatabaseZorqLabel", "ZorqTestsLabel", "Anaerobic:");
+    column->addWidget(databasePanel_);
+
+    groupPanel_ = new QWidget(content);
+    groupPanel_->setObjectName("GroupPanel");
+    auto* group = new QGridLayout(groupPanel_);
+    group->setContentsMargins(0, 0, 0, 0);
+    AddCount(group, "GroupPersonsLabel", "GPersonsCountLabel", "Persons:");
+    AddCount(group, "GroupTestsLabel", "GTestsCountLabel", "Tests:");
+    AddCount(group, "GroupAstrandLabel", "GAstrandTestsLabel", "Astrand:");
+    AddCount(group, "GroupWHOLabel", "GWHOTestsLabel", "WHO:");
+    AddCount(group, "GroupYMCALabel", "GYMCATestsLabel", "YMCA:");
+    AddCount(group, "GroupCustomLabel", "GCustomTestsLabel", "Custom:");
+    AddCount(group, "GroupManualLabel", "GManualTestsLabel", "Manual:");
+    AddCount(group, "GroupPWCLabel", "GPWCTestsLabel", "PWC:");
+    AddCount(group, "GroupIncrementalLabel", "GRampTestsLabel", "Incremental:");
+    AddCount(group, "GroupZorqLabel", "GZorqTestsLabel", "Anaerobic:");
+    column->addWidget(groupPanel_);
+
+    personPanel_ = new QWidget(content);
+    personPanel_->setObjectName("PersonPanel");
+    auto* person = new QVBoxLayout(personPanel_);
+    person->setContentsMargins(0, 0, 0, 0);
+    testRadioGroup_ = new QGroupBox("Show", personPanel_);
+    testRadioGroup_->setObjectName("TestRadioGroup");
+    auto* items = new QVBoxLayout(testRadioGroup_);
+    testRadioButtons_ = new QButtonGroup(testRadioGroup_);
+    for (int i = 0; i < 8; ++i) {
+        auto* item = new QRadioButton(testRadioGroup_);
+        item->setObjectName(QString("TestRadioGroupItem%1").arg(i));
+        testRadioButtons_->addButton(item, i);
+        items->addWidget(item);
+    }
+    testRadioButtons_->button(0)->setChecked(true);
+    connect(testRadioButtons_, &QButtonGroup::idClicked, this, [this] { TestRadioGroupClick(); });
+    person->addWidget(testRadioGroup_);
+    column->addWidget(personPanel_);
+    column->addStretch(1);
+    databasePanel_->hide();
+    groupPanel_->hide();
+    personPanel_->hide();
+    scrollBox_->setWidget(content);
+    return scrollBox_;
+}
+
+QWidget* TMainBrowserForm::BuildQuickStartPanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName("QuickStartPanel");
+    auto* layout = new QVBoxLayout(panel);
+    auto* instructions = new QWidget(panel);
+    instructions->setObjectName("InstructionsPanel");
+    auto* lines = new QVBoxLayout(instructions);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(0);
+    first->addWidget(Label(instructions, "StaticText1", "How to get started (for more information see the "));
+    first->addWidget(Label(instructions, "StaticText9", "manual"));
+    first->addWidget(Label(instructions, "StaticText10", ")"));
+    first->addStretch(1);
+    lines->addLayout(first);
+    const char* const texts[] = {"- Create a group",
+                                 "- Select the new group and create a new person",
+                                 "- Select the newly created person and starting performing tests",
+                                 "Make sure that",
+                                 "- The Tesval ergometer has been powered on",
+                                 "- The cable (if one is required) has been connected between the ergometer and the PC",
+                                 "- Correct settings have been selected from the program's settings"};
+    for (int i = 0; i < 7; ++i)
+        lines->addWidget(Label(instructions, QString("StaticText%1").arg(i + 2).toLatin1().constData(), texts[i]));
+    layout->addWidget(instructions);
+    auto* lists = new QHBoxLayout;
+    for (const char* name : {"PreviousPersonActionsTree", "PreviousTestActionsTree"}) {
+        auto* list = new QTreeWidget(panel);
+        list->setObjectName(name);
+        list->setColumnCount(1);
+        lists->addWidget(list);
+    }
+    layout->addLayout(lists, 1);
+    return panel;
+}
+
+void TMainBrowserForm::BuildContentsList() {
+    contentsView_ = new QTreeView(this);
+    contentsView_->setObjectName("ContentsDrawTree");
+    contents_ = new ContentsModel(contentsView_);
+    contentsView_->setModel(contents_);
+    contentsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    contentsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    contentsView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    contentsView_->setIconSize(QSize(16, 16));
+    contentsView_->setDragEnabled(true);
+    // Folders stay open: nothing in the list can be collapsed.
+    contentsView_->setItemsExpandable(false);
+    QPalette colours = contentsView_->palette();
+    colours.setColor(QPalette::Base, QColor(kListBackgroundRgb[0], kListBackgroundRgb[1], kListBackgroundRgb[2]));
+    colours.setColor(QPalette::Text, Qt::black);
+    contentsView_->setPalette(colours);
+    QHeaderView* header = contentsView_->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(true);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(false);
+    const int widths[] = {190, 96, 130, 160};
+    for (int i = 0; i < 4; ++i) header->resizeSection(i, widths[i]);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { ContentsDrawTreeHeaderClick(column); });
+    connect(contentsView_, &QTreeView::doubleClicked, this, [this] { ContentsDrawTreeDblClick(); });
+    connect(contentsView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ContentsDrawTreeChange(); });
+    contentsView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(contentsView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QMenu* menu = contentsView_->property("popupMenu").value<QMenu*>())
+            menu->popup(contentsView_->viewport()->mapToGlobal(at));
+    });
+    contentsView_->installEventFilter(this);
+}
+
+QMenu* TMainBrowserForm::AddMenu(const char* name, std::initializer_list<std::pair<const char*, const char*>> items) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    for (const auto& [itemName, caption] : items) menu->addAction(caption)->setObjectName(itemName);
+    return menu;
+}
+
+void TMainBrowserForm::BuildMenus() {
+    AddMenu("DatabasePopupMenu", {{"AddGroupItem", "Add Group"},
+                                  {"RemoveGroupItem", "Remove Group"},
+                                  {"AddGroupsTestToContainerItem", "Add Group's Tests to Container"}});
+    AddMenu("GroupPopupMenu", {{"EditGroupItem", "Edit Group"},
+                               {"RemoveGroup2Item", "Remove Group"},
+                               {"AddPersonItem", "Add Person"},
+                               {"RemovePersonItem", "Remove Person"},
+                               {"AddPersonsTestsToContainerItem", "Add Person's Tests to Container"}});
+    AddMenu("PersonPopupMenu", {{"AnalyzeTestItem", "Analyze Test"},
+                                {"RemoveTestItem", "Remove Test"},
+                                {"EditPersonItem", "Edit Person"},
+                                {"RemovePerson2Item", "Remove Person"},
+                                {"AddTestToContainerItem", "Add Test to Container"},
+                                {"AddAllTestsToContainerItem", "Add All Tests to Container"}});
+    AddMenu("ContainerPopupMenu", {{"AnalyzeMenuItem", "Analyze Test"},
+                                   {"RemoveMenuItem", "Remove Test"},
+                                   {"RemoveContainerMenuItem", "Remove Test from Container"},
+                                   {"RemoveAllContainerMenuItem", "Remove All Tests from Container"}});
+    AddMenu("DBOptionsPopupMenu", {{"DatabasePopupChangeItem", "Change Database"},
+                                   {"DatabasePopupSynchronizeItem", "Synchronize"},
+                                   {"DatabasePopupRefreshItem", "Refresh"},
+                                   {"DatabasePopupImportItem", "Import Paradox Database"}});
+    AddMenu("IXODBTreePopup", {{"DBTreePopupAddGroupItem", "Add Group"},
+                               {"DBTreePopupEditGroupItem", "Edit Group"},
+                               {"DBTreePopupRemoveGroupItem", "Remove Group"},
+                               {"DBTreePopupAddPersonItem", "Add Person"},
+                               {"DBTreePopupEditPersonItem", "Edit Person"},
+                               {"DBTreePopupRemovePersonItem", "Remove Person"},
+                               {"DBTreePopupAddGroupTestsItem", "Add group's tests to container"},
+                               {"DBTreePopupAddPersonTestsItem", "Add person's tests to container"},
+                               {"DBTreePopupClearRecycleBinItem", "Clear Recycle bin"},
+                               {"DBTreePopupClearContainerItem", "Clear container"}});
+    AddMenu("ComparePopupMenu", {});
+}
+
+QMenu* TMainBrowserForm::PopupMenu(const char* name) const { return findChild<QMenu*>(name); }
+
+void TMainBrowserForm::RebuildDatabaseTree(int groupId, int personId) {
+    databaseEdit_->setText(QString::fromStdString(Settings::Instance().GetDatabasePath()));
+    delete tree_;
+    tree_ = new IXODBTreeView(leftPanel_, mainWindow_, [this](const TreeSelection& s) { ShowSelection(s); });
+    static_cast<QVBoxLayout*>(leftPanel_->layout())->insertWidget(1, tree_, 1);
+    connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        IXODBTreePopupPopup(at);
+        PopupMenu("IXODBTreePopup")->popup(tree_->viewport()->mapToGlobal(at));
+    });
+    try {
+        tree_->Fill(groupId, personId);
+    } catch (const IXODBError& error) {
+        mainWindow_.Ui().ShowError(error.Message + "\nApplication will Terminate.");
+        mainWindow_.Ui().TerminateApplication();
+    }
+}
+
+void TMainBrowserForm::MoreSpeedButtonClick() {
+    const QPoint corner(moreSpeedButton_->x(), moreSpeedButton_->y() + moreSpeedButton_->height());
+    PopupMenu("DBOptionsPopupMenu")->popup(moreSpeedButton_->parentWidget()->mapToGlobal(corner));
+}
+
+int TMainBrowserForm::ShowFilter() const { return std::max(0, testRadioButtons_->checkedId()); }
+
+void TMainBrowserForm::TestRadioGroupClick() {
+    if (contentsKind_ == ContentsKind::Container) {
+        ShowContainer();
+        return;
+    }
+    if (CIxoPerson* person = tree_->GetSelectedPerson()) ShowPerson(person);
+}
+
+void TMainBrowserForm::FormClose() { container_.Clear(); }
+
+void TMainBrowserForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    MainBrowser::closeEvent(event);
+}
+
+void TMainBrowserForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) ArrangeRows();
+    MainBrowser::changeEvent(event);
+}
+
+void TMainBrowserForm::ShowQuickStart() {
+    scrollBox_->hide();
+    contentsView_->hide();
+    quickStartPanel_->show();
+}
+
+void TMainBrowserForm::HideQuickStart() {
+    quickStartPanel_->hide();
+    scrollBox_->show();
+    contentsView_->show();
+}
+
+void TMainBrowserForm::OnDataReloaded() {
+    // Nothing of the previous load may be painted or compared again.
+    contents_->Clear();
+    shownGroup_ = nullptr;
+    shownPerson_ = nullptr;
+    container_.Resolve(*GetDataManager());
+}
+
+MainBrowser::Contents TMainBrowserForm::ShownContents() const {
+    switch (contentsKind_) {
+        case ContentsKind::Container: return Contents::Container;
+        case ContentsKind::Group: return Contents::PersonsOfGroup;
+        case ContentsKind::Person: return Contents::TestsOfPerson;
+        default: return Contents::Groups;
+    }
+}
+
+void TMainBrowserForm::IXODBTreePopupPopup(const QPoint& position) {
+    static const char* const kItems[kTreePopupItemCount] = {
+        "DBTreePopupAddGroupItem",      "DBTreePopupEditGroupItem",      "DBTreePopupRemoveGroupItem",
+        "DBTreePopupAddPersonItem",     "DBTreePopupEditPersonItem",     "DBTreePopupRemovePersonItem",
+        "DBTreePopupAddGroupTestsItem", "DBTreePopupAddPersonTestsItem", "DBTreePopupClearRecycleBinItem",
+        "DBTreePopupClearContainerItem"};
+    QTreeWidgetItem* node = tree_->itemAt(position);
+    std::optional<TreeNodeKind> kind;
+    bool inRecycleBin = false;
+    if (node) {
+        tree_->setCurrentItem(node);
+        kind = IXODBTreeView::KindOf(node);
+        const CIxoGroup* group = tree_->GetSelectedGroup();
+        inRecycleBin = group && group->IsRecycleBin();
+    }
+    const TreePopupStates states = TreePopupStatesFor(kind, inRecycleBin, contentsKind_ == ContentsKind::Container);
+    QMenu* menu = PopupMenu("IXODBTreePopup");
+    for (int i = 0; i < kTreePopupItemCount; ++i) {
+        QAction* item = menu->findChild<QAction*>(kItems[i]);
+        if (states.enabled[i]) item->setEnabled(*states.enabled[i]);
+        if (states.visible[i]) item->setVisible(*states.visible[i]);
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The database browser filling the main window's client area: the database
+// tree on the left, the information column and the contents list on the
+// right, the quick-start panel over them until something is selected, and
+// the test container.
+#include <QMenu>
+#include <map>
+#include <string>
+
+#include "browser/ContentsCells.h"
+#include "browser/ContentsViews.h"
+#include "browser/DataReference.h"
+#include "browser/ui/MainBrowser.h"
+
+class ContentsModel;
+class IXODBTreeView;
+class MainWindowAccess;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QPushButton;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct TreeSelection;
+
+class TMainBrowserForm : public MainBrowser {
+    Q_OBJECT
+public:
+    explicit TMainBrowserForm(MainWindowAccess& mainWindow);
+    ~TMainBrowserForm() override;
+
+    void RebuildDatabaseTree(int groupId, int personId) override;
+    void TranslateForm() override;
+    void ShowPerson(CIxoPerson* person) override;
+    void ShowQuickStart() override;
+    Contents ShownContents() const override;
+    void HideQuickStart();
+
+    // The five views of the contents list.
+    void ShowDatabase();
+    void ShowGroup(CIxoGroup* group);
+    void ShowContainer();
+    void ShowRecycleBin();
+
+    IXODBTreeView* Tree() const { return tree_; }
+    ContentsModel& Contents() const { return *contents_; }
+    TestContainer& Container() { return container_; }
+    ContentsKind Kind() const { return contentsKind_; }
+    const ContentsSort& Sort() const { return sort_; }
+    CIxoGroup* ShownGroup() const { return shownGroup_; }
+    CIxoPerson* ShownPerson() const { return shownPerson_; }
+    int ShowFilter() const;
+    QMenu* PopupMenu(const char* name) const;
+
+    // Opens the analysis window of a listed test beside the main window.
+    void AnalyzeTest(const ContentsRow& row);
+
+    void MoreSpeedButtonClick();
+    void TestRadioGroupClick();
+    void FormClose();
+
+    // Events of the contents list.
+    void ContentsDrawTreeHeaderClick(int column);
+    void ContentsDrawTreeDblClick();
+    // Backspace goes up the tree; Delete removes what is selected.
+    void ContentsDrawTreeKeyDown(int key);
+    void ContentsDrawTreeChange();
+    // Prepares the tree's pop-up menu for the node at `position` (tree coordinates).
+    void IXODBTreePopupPopup(const QPoint& position);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLayout();
+    QWidget* BuildLeftPanel();
+    QWidget* BuildInformationColumn();
+    QWidget* BuildQuickStartPanel();
+    void BuildContentsList();
+    void BuildMenus();
+    QMenu* AddMenu(const char* name, std::initializer_list<std::pair<const char*, const char*>> items);
+    QLabel* AddCount(class QGridLayout* grid, const char* captionName, const char* valueName, const char* caption);
+    void OnDataReloaded();
+    void ShowSelection(const TreeSelection& selection);
+    void ShowView(ContentsView view);
+    void ArrangeRows();
+    void SetCount(const std::string& labelName, const std::string& text);
+    QTreeWidgetItem* NodeOf(const CIxoGroup* group) const;
+    QTreeWidgetItem* NodeOf(const CIxoPerson* person) const;
+
+    MainWindowAccess& mainWindow_;
+    IXODBTreeView* tree_ = nullptr;
+    ContentsKind contentsKind_ = ContentsKind::Database;
+    ContentsSort sort_;
+    CIxoGroup* shownGroup_ = nullptr;
+    CIxoPerson* shownPerson_ = nullptr;
+    TestContainer container_;
+
+    QWidget* leftPanel_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
+    QScrollArea* scrollBox_ = nullptr;
+    QLabel* typeLabel_ = nullptr;
+    QWidget* databasePanel_ = nullptr;
+    QWidget* groupPanel_ = nullptr;
+    QWidget* personPanel_ = nullptr;
+    QLineEdit* databaseEdit_ = nullptr;
+    QGroupBox* testRadioGroup_ = nullptr;
+    QButtonGroup* testRadioButtons_ = nullptr;
+    QTreeView* contentsView_ = nullptr;
+    ContentsModel* contents_ = nullptr;
+    QWidget* quickStartPanel_ = nullptr;
+    QWidget* welcomePanel_ = nullptr;
+    QPushButton* moreSpeedButton_ = nullptr;
+    std::map<std::string, QLabel*> countLabels_;
+};

@@ -1,0 +1,183 @@
+// The contents list: its five views and its events.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTreeView>
+
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/UiServices.h"
+#include "browser/ui/ContentsModel.h"
+#include "browser/ui/IXODBTreeView.h"
+#include "browser/ui/MainBrowserForm.h"
+#include "data/IxoBDataManager.h"
+
+void TMainBrowserForm::ShowSelection(const TreeSelection& selection) {
+    HideQuickStart();
+    switch (selection.view) {
+        case TreeSelection::View::Database: ShowDatabase(); break;
+        case TreeSelection::View::Group: ShowGroup(selection.group); break;
+        case TreeSelection::View::Person: ShowPerson(selection.person); break;
+        case TreeSelection::View::Container: ShowContainer(); break;
+    }
+}
+
+void TMainBrowserForm::ShowDatabase() { ShowView(DatabaseView(*GetDataManager())); }
+
+void TMainBrowserForm::ShowGroup(CIxoGroup* group) {
+    if (group) ShowView(GroupView(*GetDataManager(), *group));
+}
+
+void TMainBrowserForm::ShowPerson(CIxoPerson* person) {
+    if (person) ShowView(PersonView(*GetDataManager(), *person, ShowFilter()));
+}
+
+void TMainBrowserForm::ShowContainer() { ShowView(ContainerView(container_, ShowFilter())); }
+
+void TMainBrowserForm::ShowRecycleBin() { ShowView(RecycleBinView(*GetDataManager())); }
+
+void TMainBrowserForm::SetCount(const std::string& labelName, const std::string& text) {
+    const auto label = countLabels_.find(labelName);
+    if (label != countLabels_.end()) label->second->setText(QString::fromStdString(text));
+}
+
+void TMainBrowserForm::ShowView(ContentsView view) {
+    if (view.multiSelection)
+        contentsView_->setSelectionMode(*view.multiSelection ? QAbstractItemView::ExtendedSelection
+                                                             : QAbstractItemView::SingleSelection);
+    mainWindow_.SetToolStates(view.tools);
+    contentsKind_ = view.kind;
+    QMenu* menu = nullptr;
+    switch (view.popupMenu) {
+        case ContentsView::PopupMenu::Database: menu = PopupMenu("DatabasePopupMenu"); break;
+        case ContentsView::PopupMenu::Group: menu = PopupMenu("GroupPopupMenu"); break;
+        case ContentsView::PopupMenu::Person: menu = PopupMenu("PersonPopupMenu"); break;
+        case ContentsView::PopupMenu::None: break;
+    }
+    contentsView_->setProperty("popupMenu", QVariant::fromValue(menu));
+    databasePanel_->setVisible(view.panel == ContentsView::Panel::Database);
+    groupPanel_->setVisible(view.panel == ContentsView::Panel::Group);
+    personPanel_->setVisible(view.panel == ContentsView::Panel::Person);
+    if (view.setsShown) {
+        shownGroup_ = view.shownGroup;
+        shownPerson_ = view.shownPerson;
+    }
+    typeLabel_->setText(QString::fromStdString(view.title));
+    if (view.titlePointSize) {
+        QFont font = typeLabel_->font();
+        font.setPointSize(*view.titlePointSize);
+        typeLabel_->setFont(font);
+    }
+    for (const auto& [label, text] : view.counts) SetCount(label, text);
+    if (view.radioItems)
+        for (int i = 0; i < 8; ++i)
+            testRadioButtons_->button(i)->setText(QString::fromStdString((*view.radioItems)[i]));
+    contents_->SetHeaders(view.headers);
+    contents_->SetRows(view.kind, std::move(view.rows));
+    if (view.error) mainWindow_.Ui().ShowMessage(*view.error);
+    if (view.sortAfterFill) {
+        sort_.AfterFill(view.kind);
+        contents_->Sort(sort_);
+        contentsView_->header()->setSortIndicator(sort_.column,
+                                                  sort_.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+    ArrangeRows();
+}
+
+void TMainBrowserForm::ArrangeRows() {
+    contentsView_->expandAll();
+    // A folder's caption runs over the empty cells beside it.
+    for (int i = 0; i < contents_->rowCount(); ++i)
+        contentsView_->setFirstColumnSpanned(i, {}, IsHighlighted(*contents_->Row(contents_->index(i, 0))));
+    // Column 1 takes what the others leave; they are as wide as their texts, at least their design widths.
+    for (const auto& [column, designWidth] : {std::pair{0, 190}, std::pair{2, 130}, std::pair{3, 100}}) {
+        contentsView_->resizeColumnToContents(column);
+        contentsView_->setColumnWidth(column, std::max(designWidth, contentsView_->columnWidth(column)));
+    }
+}
+
+void TMainBrowserForm::ContentsDrawTreeHeaderClick(int column) {
+    sort_.HeaderClick(column, contentsKind_);
+    contentsView_->header()->setSortIndicator(sort_.column, sort_.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    contents_->Sort(sort_);
+    ArrangeRows();
+}
+
+QTreeWidgetItem* TMainBrowserForm::NodeOf(const CIxoGroup* group) const {
+    QTreeWidgetItem* root = tree_->RootNode();
+    for (int i = 0; group && root && i < root->childCount(); ++i)
+        if (IXODBTreeView::KindOf(root->child(i)) != TreeNodeKind::Person &&
+            root->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == group->ID)
+            return root->child(i);
+    return nullptr;
+}
+
+QTreeWidgetItem* TMainBrowserForm::NodeOf(const CIxoPerson* person) const {
+    QTreeWidgetItem* groupNode = person ? NodeOf(person->Group) : nullptr;
+    for (int i = 0; groupNode && i < groupNode->childCount(); ++i)
+        if (groupNode->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == person->ID) return groupNode->child(i);
+    return nullptr;
+}
+
+void TMainBrowserForm::ContentsDrawTreeDblClick() {
+    const ContentsRow* row = contents_->Row(contentsView_->currentIndex());
+    if (!row) return;
+    if (row->kind == RowKind::kGroup && row->group) {
+        // Copied first: selecting in the tree refills the list this row belongs to.
+        CIxoGroup* group = row->group;
+        tree_->setCurrentItem(tree_->RootNode());
+        tree_->SelectChildGroup(group);
+    } else if (RowKind::IsTest(row->kind) && row->test) {
+        AnalyzeTest(*row);
+    } else if (row->kind == RowKind::kPerson && row->person) {
+        CIxoPerson* person = row->person;
+        if (QTreeWidgetItem* groupNode = NodeOf(person->Group)) {
+            tree_->setCurrentItem(groupNode);
+            tree_->SelectChildPerson(person);
+        }
+    }
+    contentsView_->clearSelection();
+}
+
+void TMainBrowserForm::AnalyzeTest(const ContentsRow& row) {
+    if (!RowKind::IsTest(row.kind) || !row.test) return;
+    const TestKind kind = RowKind::TestKindOf(row.kind);
+    WindowContext context;
+    context.test = {static_cast<int>(kind), row.test->Person ? row.test->Person->ID : -1, row.test->ID};
+    // The analysis windows of the listed kinds are in TestKind order.
+    mainWindow_.OpenAnalysisWindow(static_cast<AnalysisWindow>(kind), context);
+}
+
+void TMainBrowserForm::ContentsDrawTreeKeyDown(int key) {
+    if (key == Qt::Key_Backspace) {
+        QTreeWidgetItem* node = contentsKind_ == ContentsKind::Group    ? NodeOf(shownGroup_)
+                                : contentsKind_ == ContentsKind::Person ? NodeOf(shownPerson_)
+                                                                        : nullptr;
+        if (node && node->parent()) tree_->setCurrentItem(node->parent());
+    } else if (key == Qt::Key_Delete) {
+        RemoveSelected();
+    }
+}
+
+void TMainBrowserForm::ContentsDrawTreeChange() {
+    const QModelIndexList selected = contentsView_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return;
+    // The first selected row in list order.
+    QModelIndex first = selected.first();
+    for (const QModelIndex& index : selected)
+        if (contentsView_->visualRect(index).top() < contentsView_->visualRect(first).top()) first = index;
+    if (const ContentsRow* row = contents_->Row(first)) mainWindow_.SetToolStates(SelectionToolStates(*row));
+}
+
+bool TMainBrowserForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == contentsView_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            ContentsDrawTreeKeyDown(key);
+            return true;
+        }
+    }
+    return MainBrowser::eventFilter(watched, event);
+}

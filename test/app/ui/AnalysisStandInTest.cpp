@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+
+#include "app/TextCtrl.h"
+#include "app/ui/WindowFactory.h"
+#include "base/DateTime.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoDatabase_BDE.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The process-wide data manager on a fresh file with Lund Eva in "Club" and one Astrand test of hers.
+class AnalysisStandIns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+        auto* database = new CIxoDatabase_BDE("Ixo Database v.3.0");
+        database->Open(dir.File("ixo.s3db"));
+        GetDataManager()->SetDatabase(database);
+        CIxoGroup group;
+        group.Name = "Club";
+        club = GetDataManager()->AddGroup(group);
+        CIxoPerson person(club);
+        person.LastName = "Lund";
+        person.FirstName = "Eva";
+        eva = GetDataManager()->AddPerson(person);
+        CIxoAstrand test(eva);
+        test.Created = DateTime::EncodeDate(2024, 3, 1) + DateTime::EncodeTime(9, 30, 0);
+        ASSERT_TRUE(GetDataManager()->AddAstrandTest(&test, false));
+        testId = test.ID;
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "AnalysisStandIn") delete w;
+    }
+    QDialog* Open(AppWindow window, WindowContext& context) {
+        EXPECT_EQ(windows.Run(window, context), QDialog::Accepted);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "AnalysisStandIn" && w->isVisible()) return static_cast<QDialog*>(w);
+        return nullptr;
+    }
+    static std::vector<std::string> Lines(QDialog* dialog) {
+        std::vector<std::string> lines;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) lines.push_back(label->text().toStdString());
+        return lines;
+    }
+    static std::vector<std::pair<int, std::vector<int32_t>>> LastUsed(int type) {
+        std::vector<std::pair<int, std::vector<int32_t>>> out;
+        for (const CIxoLastObject* o : GetDataManager()->GetLastUsedObjects(type)) out.emplace_back(o->ReferenceID, o->Data);
+        return out;
+    }
+
+    TempDir dir;
+    WindowFactory windows;
+    CIxoGroup* club = nullptr;
+    CIxoPerson* eva = nullptr;
+    int testId = -1;
+};
+
+TEST_F(AnalysisStandIns, ATestAnalysisIsModelessNamesTheTestAndRecordsIt) {
+    WindowContext context;
+    context.test = {static_cast<int>(TestKind::Astrand), eva->ID, testId};
+    QPointer<QDialog> dialog = Open(AppWindow::AstrandAnalysis, context);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    const std::vector<std::string> lines = Lines(dialog);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"Astrand", "Lund Eva", "01.03.2024  09:30:00"}));
+    EXPECT_EQ(LastUsed(1), (std::vector<std::pair<int, std::vector<int32_t>>>{{0, {testId, eva->ID}}}));
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog);
+}
+
+TEST_F(AnalysisStandIns, EachWindowRecordsWhatTheRealOneRecords) {
+    WindowContext wingate;
+    wingate.test = {static_cast<int>(TestKind::Astrand), eva->ID, testId};
+    ASSERT_NE(Open(AppWindow::AnaerobicWingateAnalysis, wingate), nullptr);
+    EXPECT_TRUE(LastUsed(1).empty());
+
+    WindowContext person;
+    person.test.personId = eva->ID;
+    person.compareType = static_cast<int>(CompareTestType::WHO);
+    ASSERT_NE(Open(AppWindow::PersonComparison, person), nullptr);
+    WindowContext group;
+    group.groupId = club->ID;
+    group.compareType = static_cast<int>(CompareTestType::PWC);
+    ASSERT_NE(Open(AppWindow::GroupComparison, group), nullptr);
+    WindowContext container;
+    container.tests = {{static_cast<int>(TestKind::Astrand), eva->ID, testId}};
+    container.compareType = static_cast<int>(CompareTestType::Astrand);
+    ASSERT_NE(Open(AppWindow::ContainerComparison, container), nullptr);
+
+    const auto compared = LastUsed(2);
+    ASSERT_EQ(compared.size(), 2u);
+    const std::vector<std::pair<int, std::vector<int32_t>>> expected = {{4, {club->ID, 1}}, {2, {eva->ID, 0}}};
+    EXPECT_TRUE(compared == expected || compared == std::vector(expected.rbegin(), expected.rend()));
+}
+
+TEST_F(AnalysisStandIns, ATestThatIsGoneShowsNoRecord) {
+    WindowContext context;
+    context.test = {static_cast<int>(TestKind::WHO), eva->ID, 999};
+    QDialog* dialog = Open(AppWindow::WhoAnalysis, context);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Lines(dialog)[1], " - - - ");
+    EXPECT_TRUE(LastUsed(1).empty());
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// The main window started on a fresh database file, with its browser, a
+// group "Runners" holding Svensson Anna (F) and Berg Karl (M).
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "app/ui/StartedMainFormFixture.h"
+#include "base/DateTime.h"
+#include "browser/ui/ContentsModel.h"
+#include "browser/ui/IXODBTreeView.h"
+#include "browser/ui/MainBrowserForm.h"
+
+class BrowserWindowFixture : public MainFormStartup {
+protected:
+    void SetUp() override {
+        MainFormStartup::SetUp();
+        WriteSettings("[Settings]\n");
+        ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+        browser = dynamic_cast<TMainBrowserForm*>(form->Browser());
+        ASSERT_NE(browser, nullptr);
+        CIxoGroup group;
+        group.Name = "Runners";
+        runners = GetDataManager()->AddGroup(group);
+        anna = AddPerson("Svensson", "Anna", "F");
+        karl = AddPerson("Berg", "Karl", "M");
+    }
+
+    CIxoPerson* AddPerson(const std::string& last, const std::string& first, const std::string& sex) {
+        CIxoPerson person(runners);
+        person.LastName = last;
+        person.FirstName = first;
+        person.Sex = sex;
+        return GetDataManager()->AddPerson(person);
+    }
+    CIxoAstrand* AddAstrand(CIxoPerson* person, int hour) {
+        CIxoAstrand test(person);
+        test.SetCreated(DateTime::EncodeDate(2024, 3, 1) + DateTime::EncodeTime(hour, 0, 0));
+        EXPECT_TRUE(GetDataManager()->AddAstrandTest(&test, false));
+        return static_cast<CIxoAstrand*>(GetDataManager()->FindTest(TestKind::Astrand, person->ID, test.ID));
+    }
+    CIxoDatabase_BDE* OpenSameFile() {
+        auto* database = new CIxoDatabase_BDE("Ixo Database v.3.0");
+        database->Open(root_ + "IxoDB30/ixo.s3db");
+        return database;
+    }
+
+    IXODBTreeView& Tree() { return *browser->Tree(); }
+    QTreeWidgetItem* GroupNode(int groupId) {
+        QTreeWidgetItem* root = Tree().RootNode();
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == groupId) return root->child(i);
+        return nullptr;
+    }
+    QTreeWidgetItem* PersonNode(const CIxoPerson* person) {
+        QTreeWidgetItem* group = GroupNode(person->Group->ID);
+        for (int i = 0; group && i < group->childCount(); ++i)
+            if (group->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == person->ID) return group->child(i);
+        return nullptr;
+    }
+    // Column 0 of the top-level rows, or of the rows of one folder.
+    std::vector<std::string> ListTexts(int folder = -1) {
+        ContentsModel& model = browser->Contents();
+        const QModelIndex parent = folder < 0 ? QModelIndex() : model.index(folder, 0);
+        std::vector<std::string> texts;
+        for (int i = 0; i < model.rowCount(parent); ++i)
+            texts.push_back(model.index(i, 0, parent).data().toString().toStdString());
+        return texts;
+    }
+    QTreeView* List() { return browser->findChild<QTreeView*>("ContentsDrawTree"); }
+
+    TMainBrowserForm* browser = nullptr;
+    CIxoGroup* runners = nullptr;
+    CIxoPerson* anna = nullptr;
+    CIxoPerson* karl = nullptr;
+};
