@@ -118,16 +118,16 @@ std::string TTesvalMainForm::SettingsRoot(const std::string& currentDirectory) {
     WindowContext context;
     context.mainWindow = this;
     if (services_.windows.Run(AppWindow::SettingsDirectory, context) == QDialog::Accepted) root = context.directory;
-    if (!seed.empty()) {
-        // Without a chosen folder there is nowhere to copy to; the defaults stay.
+    if (!seed.empty() && !root.empty()) {
         std::error_code ec;
-        if (!root.empty())
-            fs::copy_file(seed, Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile),
-                          fs::copy_options::overwrite_existing, ec);
-        Settings::Instance().Load();
-    } else {
-        FileSettingsItemClick();
+        fs::copy_file(seed, Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile),
+                      fs::copy_options::overwrite_existing, ec);
     }
+    // The settings were first read before their folder existed and hold the
+    // bare constructor values (flywheel 0, U.S. units, no welcome window);
+    // reading again now gives every missing key its default before anything saves.
+    Settings::Instance().Load();
+    if (seed.empty()) FileSettingsItemClick();
     return root;
 }
 

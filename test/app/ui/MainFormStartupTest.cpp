@@ -8,6 +8,7 @@
 #include "support/ui/WidgetShots.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
+#include "base/IniFile.h"
 #include "base/TextFormat.h"
 #include "data/DBTools.h"
 
@@ -27,6 +28,40 @@ TEST_F(MainFormStartup, AFirstStartAsksForTheFoldersThenTheSettingsBeforeTheData
     EXPECT_TRUE(form->TriggerTimer().isActive());
     EXPECT_EQ(form->windowTitle().toStdString(), Text("TesvalMainForm", "Caption"));
     EXPECT_TRUE(SIPreferredFlag);
+}
+
+TEST_F(MainFormStartup, AFirstStartWithoutASeedWritesTheDefaultsNotTheBareValues) {
+    // What the settings hold when they were first read before their folder existed.
+    Settings& s = Settings::Instance();
+    s.Flywheel = 0;
+    s.SI = 1;
+    s.SIUnits = s.WelcomingScreen = s.AutomaticAstrand = s.PrintGraphs = false;
+    s.Country.clear();
+    s.SamplingVariable = s.MultiMetronom = s.MultiStartDelay = s.AutomaticAstrandLevel = 0;
+    s.LastTestType = -1;
+
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+
+    IniFile saved(root_ + "Tesval Test Software/Settings.ini");
+    ASSERT_TRUE(saved.Load());
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } defaults[] = {{"Settings", "Com", "1"},          {"Settings", "SI", "1"},
+                    {"Settings", "F1L", "0"},          {"Settings", "F1H", "999"},
+                    {"Database", "Alias", "IxoDB20"},  {"General", "Country", "Sweden"},
+                    {"General", "SI Units", "1"},      {"General", "Welcoming Screen", "1"},
+                    {"General", "LastTestType", "2"},  {"Astrand Test", "Steady State HR", "4"},
+                    {"General Test", "Borg On", "1"},  {"General Test", "Automatic Astrand", "1"},
+                    {"General Test", "Automatic Astrand Level", "1"},
+                    {"Sync", "Sync Selection", "-1"},  {"Multi", "Borg", "1"},
+                    {"Multi", "Cooldown", "1"},        {"Multi", "Metronom", "50"},
+                    {"Multi", "View", "1"},            {"Multi", "StartDelay", "5"},
+                    {"Add-On", "Flywheel", "7"},       {"Settings", "Language", "English.xml"},
+                    {"Zorq", "SamplingVariable", "2692"}, {"Zorq", "Print Graphs", "1"}};
+    for (const auto& d : defaults)
+        EXPECT_EQ(saved.Read(d.section, d.key).value_or("<missing>"), d.value) << d.section << "/" << d.key;
 }
 
 TEST_F(MainFormStartup, ASeedSettingsFileInTheCurrentFolderIsCopiedAndLoaded) {
