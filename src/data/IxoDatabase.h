@@ -23,6 +23,8 @@ public:
     virtual ~CaIxoDatabase() = default;
     virtual std::string GetPath() const { return {}; }
     virtual bool OpenPath(const std::string& path) { return false; }
+    // Why the last OpenPath failed, in SQLite's words; empty after a success.
+    virtual std::string OpenFailure() const { return {}; }
     // 1 missing, 0 present, -1 error.
     virtual int IsTableMissing(const std::string& table) { return 0; }
     virtual sqlite3* GetHandle() { return nullptr; }

@@ -51,6 +51,7 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
     path_ = path;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        openFailure_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(SQLITE_NOMEM);
         sqlite3_close(db);
         return false;
     }
@@ -59,6 +60,16 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
     sqlite3_busy_handler(handle_, &CIxoDatabase_BDE::OnBusy, this);
     IsUnchanged();  // start level with the file's counter
     return true;
+}
+
+bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
+    openFailure_.clear();
+    if (!Open(path)) return false;
+    if (sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    openFailure_ = sqlite3_errmsg(handle_);
+    Close();
+    return false;
 }
 
 void CIxoDatabase_BDE::Close() {
