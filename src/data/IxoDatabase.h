@@ -48,6 +48,9 @@ public:
     UserPrompts& Prompts() const { return prompts_; }
     // Shows SQLite's latest error text of this connection, untranslated.
     void ShowLastError();
+    // After a failed commit or rollback: rolls back whatever is still open, so
+    // nothing later is stored inside a transaction that can never be committed.
+    void EndFailedTransaction();
 
 private:
     std::string displayName_;

@@ -46,7 +46,7 @@ CIxoDatabase_BDE::~CIxoDatabase_BDE() {
 }
 
 bool CIxoDatabase_BDE::Open(const std::string& path) {
-    ownChanges_ = 0;
+    ownChanges_ = pendingChanges_ = 0;
     Close();
     path_ = path;
     sqlite3* db = nullptr;
@@ -57,6 +57,7 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
     }
     handle_ = db;
     sqlite3_update_hook(handle_, &CIxoDatabase_BDE::OnRowChanged, this);
+    sqlite3_rollback_hook(handle_, &CIxoDatabase_BDE::OnRollback, this);
     sqlite3_busy_handler(handle_, &CIxoDatabase_BDE::OnBusy, this);
     IsUnchanged();  // start level with the file's counter
     return true;
@@ -84,10 +85,12 @@ int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
     return 1;
 }
 
+void CIxoDatabase_BDE::OnRollback(void* self) { static_cast<CIxoDatabase_BDE*>(self)->pendingChanges_ = 0; }
+
 void CIxoDatabase_BDE::OnRowChanged(void* self, int, const char*, const char* table, sqlite3_int64) {
     for (std::string_view counted : kCountedTables) {
         if (counted == table) {
-            ++static_cast<CIxoDatabase_BDE*>(self)->ownChanges_;
+            ++static_cast<CIxoDatabase_BDE*>(self)->pendingChanges_;
             return;
         }
     }
@@ -148,6 +151,10 @@ bool CIxoDatabase_BDE::ReadChangeCounter(int& n) {
 }
 
 bool CIxoDatabase_BDE::IsUnchanged() {
+    if (handle_ && sqlite3_get_autocommit(handle_)) {
+        ownChanges_ += pendingChanges_;
+        pendingChanges_ = 0;
+    }
     int n = 0;
     // An unreadable counter (a new file, a locked one) is no reason to reload.
     if (!ReadChangeCounter(n) || n == ownChanges_) return true;

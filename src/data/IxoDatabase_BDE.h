@@ -48,6 +48,7 @@ public:
 
 private:
     static int OnBusy(void* self, int retries);
+    static void OnRollback(void* self);
     static void OnRowChanged(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
     bool Exec(const std::string& sql);
 
@@ -55,5 +56,7 @@ private:
     std::string path_;
     std::string openFailure_;
     int ownChanges_ = 0;
+    // Rows changed inside the open transaction: they count once it commits.
+    int pendingChanges_ = 0;
     int busyLimit_ = kDefaultBusyLimit;
 };
