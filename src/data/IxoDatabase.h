@@ -28,7 +28,9 @@ public:
     // 1 missing, 0 present, -1 error.
     virtual int IsTableMissing(const std::string& table) { return 0; }
     virtual sqlite3* GetHandle() { return nullptr; }
-    // MAX(ID)+1; 0 when the query cannot be prepared, -1 when it yields no row.
+    // MAX(ID)+1; 0 when the query cannot be prepared, -1 when it yields no row,
+    // kNoFreeId (already reported) when the next ID would not fit a record's ID.
+    static constexpr int kNoFreeId = -2;
     virtual int GetNextId(const std::string& table) { return 0; }
     // 0 done, -1 a statement failed.
     virtual int InstallChangeCounter(const std::string& table) { return 0; }

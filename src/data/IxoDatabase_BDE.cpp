@@ -1,9 +1,13 @@
 #include "data/IxoDatabase_BDE.h"
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <thread>
 
+#include "app/TextCtrl.h"
+#include "base/TextFormat.h"
 #include "data/SqliteStatement.h"
 
 namespace {
@@ -118,10 +122,17 @@ int CIxoDatabase_BDE::GetNextId(const std::string& table) {
     if (!IsPlainIdentifier(table)) return 0;
     SqliteStatement st(handle_, "SELECT MAX(ID) AS NEXTID FROM " + table);
     if (!st.Prepared()) return 0;
-    int next = -1;
+    sqlite3_int64 next = -1;
     int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) next = st.ColumnInt(0) + 1;
-    return rc == SQLITE_DONE ? next : -1;
+    while ((rc = st.Step()) == SQLITE_ROW) next = st.ColumnInt64(0) + 1;
+    if (rc != SQLITE_DONE) return -1;
+    // Another program may have stored an ID this program's records cannot hold.
+    if (next > std::numeric_limits<int32_t>::max()) {
+        Prompts().ShowMessage(
+            FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_NoFreeId"), {table, std::to_string(next - 1)}));
+        return kNoFreeId;
+    }
+    return static_cast<int>(next);
 }
 
 int CIxoDatabase_BDE::InstallChangeCounter(const std::string& table) {
