@@ -49,7 +49,13 @@ bool AdvancedComSearchThread::RunPass() {
     DeviceSearchResult pass;
     // An exception leaving this thread would end the process.
     try {
-        for (const std::string& port : ListSerialPorts(lister_)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!listed_ || now - listedAt_ >= kRelistInterval) {
+            ports_ = ListSerialPorts(lister_);
+            listedAt_ = now;
+            listed_ = true;
+        }
+        for (const std::string& port : ports_) {
             if (terminated_) break;
             std::unique_ptr<TesvalInterface> ergometer = probe_(port);
             if (!ergometer) continue;

@@ -201,12 +201,13 @@ ComPortConnection::ReadResult ComPortConnection::WaitAndRead(unsigned char& byte
 std::string ComPortConnection::ReadAll() {
     if (fd_ < 0) return "";
     std::string text;
+    const auto giveUp = Clock::now() + timing_.replyLimit;
     for (;;) {
         unsigned char byte = 0;
         switch (ReadOne(byte)) {
             case ReadResult::Byte:
                 text.push_back(static_cast<char>(byte));
-                if (text.size() >= timing_.replyCap) {
+                if (text.size() >= timing_.replyCap || Clock::now() >= giveUp) {
                     CIxoConsoleLogger::Instance().Write("ReadAll: reply of " + std::to_string(text.size()) +
                                                        " bytes without a pause dropped");
                     return "";

@@ -145,6 +145,35 @@ TEST(AdvancedComSearchThread, AStopInMidPassPublishesThePortsProbedSoFar) {
     EXPECT_EQ(search.GetResults().ports, (std::vector<std::string>{"COM1", "COM2"}));
 }
 
+TEST(AdvancedComSearchThread, PassesInQuickSuccessionReuseThePortList) {
+    class CountingPorts : public FixedPorts {
+    public:
+        using FixedPorts::FixedPorts;
+        std::vector<SerialPortInfo> List() override {
+            ++lists;
+            return FixedPorts::List();
+        }
+        std::atomic<int> lists{0};
+    } ports({"COM3"});
+    std::mutex mutex;
+    std::condition_variable changed;
+    int probes = 0;
+    AdvancedComSearchThread search(ports, [&](const std::string&) -> std::unique_ptr<TesvalInterface> {
+        std::lock_guard lock(mutex);
+        ++probes;
+        changed.notify_all();
+        return nullptr;  // nobody answers, as on a machine without an ergometer
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 30s, [&] { return probes >= 50; }));
+    }
+    search.Terminate();
+    search.WaitFor();
+    // Listing on every pass would have listed as often as it probed.
+    EXPECT_LT(ports.lists.load(), 10);
+}
+
 TEST(AdvancedComSearchThread, AProbeThatThrowsEndsTheSearchAndKeepsTheLastPass) {
     FixedPorts ports({"COM4", "COM6"});
     std::atomic<int> calls{0};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <termios.h>
 
 #include "app/IxoConsoleLogger.h"
@@ -138,6 +139,22 @@ TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReply) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(conn.ReadAll(), "");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("reply of 512 bytes"), std::string::npos);
+    port.sim.SetNeverSilent(false);
+}
+
+TEST(ComPortConnection, AReplyThatNeverEndsIsDroppedAfterTheReplyLimitWhateverItsSize) {
+    SimulatedPort port;
+    LinkTiming timing = FastLinkTiming();
+    timing.replyCap = std::numeric_limits<std::size_t>::max();
+    timing.replyLimit = 300ms;
+    ComPortConnection conn{timing};
+    ASSERT_TRUE(conn.OpenCom(port.name));
+    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
+    port.sim.SetNeverSilent(true);
+    CIxoConsoleLogger::Instance().Enable();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(conn.ReadAll(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("without a pause dropped"), std::string::npos);
     port.sim.SetNeverSilent(false);
 }
 
