@@ -15,7 +15,10 @@ constexpr int kMaxUserPhone = 30;
 // Counted as the original counted characters: in UTF-16 units.
 size_t CharacterCount(const std::string& text) { return TextEncoding::Utf8ToUtf16(text).size(); }
 
-void ShowWriteError() { UserPrompts::Instance().ShowMessage("Error"); }
+// The original's bare "Error" first, then which file and why.
+void ShowWriteError(const IniFile& ini) {
+    UserPrompts::Instance().ShowMessage("Error\n" + ini.Path() + ": " + ini.Failure());
+}
 
 struct IniReader {
     const IniFile& ini;
@@ -62,7 +65,7 @@ bool StoreInProgramFolder(Write write, bool reportFailure) {
         write(ini);
         if (ini.Save()) return true;
     }
-    if (reportFailure) ShowWriteError();
+    if (reportFailure) ShowWriteError(ini);
     return false;
 }
 
@@ -158,7 +161,7 @@ bool Settings::Save() {
         Exchange(writer);
         if (ini.Save()) return true;
     }
-    ShowWriteError();
+    ShowWriteError(ini);
     return false;
 }
 
