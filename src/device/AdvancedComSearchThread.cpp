@@ -1,6 +1,7 @@
 #include "device/AdvancedComSearchThread.h"
 
 #include "base/TextEncoding.h"
+#include "device/LinkCancel.h"
 #include "device/PortRegistry.h"
 #include "device/TesvalFactory.h"
 #include "device/TesvalInterface.h"
@@ -39,6 +40,8 @@ std::vector<std::string> AdvancedComSearchThread::ListSerialPorts(SerialPortList
 }
 
 void AdvancedComSearchThread::Execute() {
+    // Stopping the search also ends the probe under way within one short wait.
+    LinkCancel::SetForThisThread(&terminated_);
     while (!terminated_) {
         if (!RunPass()) return;
         std::this_thread::sleep_for(pause_);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <set>
 
 #include "device/AdvancedComSearchThread.h"
@@ -188,6 +189,28 @@ TEST(AdvancedComSearchThread, AProbeThatThrowsEndsTheSearchAndKeepsTheLastPass) 
     search.WaitFor();
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(search.GetResults().ports, std::vector<std::string>{"COM4"});
+}
+
+TEST(AdvancedComSearchThread, AStopEndsTheProbeOfAPortThatNeverFallsSilentAndFreesThePort) {
+    ergosim::Profile profile;
+    profile.neverSilent = true;
+    SimulatedPort port(profile, "COM5");
+    // A reply that could run for a minute: only the stop can end this probe early.
+    LinkTiming timing = FastLinkTiming();
+    timing.replyCap = std::numeric_limits<std::size_t>::max();
+    timing.replyLimit = 60s;
+    ScopedLinkTiming scoped(timing);
+    AdvancedComSearchThread search;
+    ASSERT_TRUE(port.sim.WaitForReceived("id\r", 10s));
+
+    search.Terminate();
+    search.WaitFor();
+    const std::string wire = port.sim.ReceivedBytes();
+    EXPECT_EQ(wire.find("AT\r\n"), std::string::npos) << "the probe went on after the stop";
+    EXPECT_EQ(port.sim.CountReceived("id\r"), 1u);
+    EXPECT_TRUE(search.GetResults().ports.empty());
+    ComPortConnection again;
+    EXPECT_TRUE(again.OpenCom(port.name));
 }
 
 TEST(AdvancedComSearchThread, FindsTheSimulatedErgometerThroughTheRegistryAndSwitchesItsServoOn) {
