@@ -17,7 +17,10 @@ constexpr int kMaxUserPhone = 30;
 // Counted as the original counted characters: in UTF-16 units.
 size_t CharacterCount(const std::string& text) { return TextEncoding::Utf8ToUtf16(text).size(); }
 
-void ShowWriteError() { UserPrompts::Instance().ShowMessage("Error"); }
+// The original's bare "Error" first, then which file and why.
+void ShowWriteError(const IniFile& ini) {
+    UserPrompts::Instance().ShowMessage("Error\n" + ini.Path() + ": " + ini.Failure());
+}
 
 struct IniReader {
     const IniFile& ini;
@@ -64,7 +67,7 @@ bool StoreInProgramFolder(Write write, bool reportFailure) {
         write(ini);
         if (ini.Save()) return true;
     }
-    if (reportFailure) ShowWriteError();
+    if (reportFailure) ShowWriteError(ini);
     return false;
 }
 
@@ -160,7 +163,7 @@ bool Settings::Save() {
         Exchange(writer);
         if (ini.Save()) return true;
     }
-    ShowWriteError();
+    ShowWriteError(ini);
     return false;
 }
 

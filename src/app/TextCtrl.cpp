@@ -1,6 +1,8 @@
 #include "app/TextCtrl.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "base/Paths.h"
 #include "base/TextEncoding.h"
@@ -28,8 +30,10 @@ TextCtrl& TextCtrl::Instance() {
 
 bool TextCtrl::Load(const std::string& path) {
     text_.clear();
-    Paths::ReadFile(path, text_);
-    if (text_.find("TesvalTranslation") == std::string::npos) throw ETextError("Not a proper IXO xml file!");
+    std::string why;
+    if (!Paths::ReadFile(path, text_)) why = std::string(": ") + std::strerror(errno);
+    if (text_.find("TesvalTranslation") == std::string::npos)
+        throw ETextError("Not a proper IXO xml file!\n" + path + why);
     return true;
 }
 

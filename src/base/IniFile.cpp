@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +71,11 @@ bool IniFile::Load() {
     lines_.clear();
     lineEnd_ = "\n";
     std::string bytes;
-    if (!Paths::ReadFile(path_, bytes)) return ::access(path_.c_str(), F_OK) != 0;
+    failure_.clear();
+    if (!Paths::ReadFile(path_, bytes)) {
+        failure_ = std::strerror(errno);
+        return ::access(path_.c_str(), F_OK) != 0;
+    }
     if (!TextEncoding::IsValidUtf8(bytes)) bytes = TextEncoding::Cp1252ToUtf8(bytes);
 
     const size_t firstLf = bytes.find('\n');
@@ -97,20 +102,29 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save() const {
+    failure_.clear();
+    const auto fail = [this] {
+        failure_ = std::strerror(errno);
+        return false;
+    };
     // A file the user made read-only stays as it is.
-    if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0) return false;
+    if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0) return fail();
     // Write beside the file and rename over it, so a full disk or a crash
     // never leaves a truncated settings file behind.
     const std::string temp = path_ + "." + std::to_string(::getpid()) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return fail();
     struct stat existing {};
     if (::stat(path_.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
     const bool written = WriteAll(fd, Text()) && ::fsync(fd) == 0;
+    int error = errno;
     const bool closed = ::close(fd) == 0;
+    if (written && !closed) error = errno;
     if (written && closed && ::rename(temp.c_str(), path_.c_str()) == 0) return true;
+    if (written && closed) error = errno;
     ::unlink(temp.c_str());
-    return false;
+    errno = error;
+    return fail();
 }
 
 std::optional<IniFile::Section> IniFile::FindSection(std::string_view section) const {

@@ -24,6 +24,8 @@ public:
     bool Save() const;
 
     const std::string& Path() const { return path_; }
+    // Why the last Load or Save failed, in the system's words ("Is a directory").
+    const std::string& Failure() const { return failure_; }
 
     // The value as written after '=', blanks around it removed; nullopt when
     // the section or the key is absent.
@@ -58,4 +60,5 @@ private:
     std::string path_;
     std::vector<std::string> lines_;
     std::string lineEnd_ = "\n";
+    mutable std::string failure_;
 };

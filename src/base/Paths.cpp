@@ -75,7 +75,9 @@ bool ReadFile(const std::string& path, std::string& bytes) {
         if (n < 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
+    const int readError = errno;
     ::close(fd);
+    errno = readError;  // the caller may name why the read failed
     return n == 0;
 }
 

@@ -164,7 +164,14 @@ void CBaseIxoDataManager::LoadRecentPersons(int count, std::vector<std::unique_p
 
 int CBaseIxoDataManager::BeginTransaction() { return Exec("BEGIN TRANSACTION"); }
 
-int CBaseIxoDataManager::EndTransaction() { return Exec("END TRANSACTION"); }
+int CBaseIxoDataManager::EndTransaction() {
+    const int rc = Exec("END TRANSACTION");
+    if (rc != SQLITE_OK) {
+        db_->ShowLastError();
+        db_->EndFailedTransaction();
+    }
+    return rc;
+}
 
 int CBaseIxoDataManager::Exec(const char* sql) {
     char* error = nullptr;

@@ -52,6 +52,9 @@ std::list<R>& CIxoBDataManager::TestsOf(CIxoPerson* person) {
     const int key = person ? person->ID : 0;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
+    // The records keep the person they were read for: that must be the group's
+    // own element, not a caller's copy that may be gone by the next read.
+    if (CIxoPerson* own = person ? FindPersonById(person->ID) : nullptr) person = own;
     // A failed read is not retried: the person shows no tests until the next reload.
     ReadTests<R>(person);
     return cache[key];
@@ -64,6 +67,7 @@ bool CIxoBDataManager::StoreTest(R* test, bool reverseSamples) {
     std::list<R>& tests = TestsOf<R>(test->Person);
     if (!CtrlOf<R>().InsertTest(*test, reverseSamples)) return false;
     tests.push_back(*test);
+    if (CIxoPerson* own = FindPersonById(test->Person->ID)) tests.back().Person = own;
     return true;
 }
 

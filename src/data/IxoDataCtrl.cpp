@@ -35,7 +35,7 @@ bool IxoDataCtrlBase::InsertWithNextId(const char* table, std::string_view sql,
         if (!st.Prepared()) return false;
         const int next = db_->GetNextId(table);
         if (next <= 0) {
-            db_->ShowLastError();
+            if (next != CaIxoDatabase::kNoFreeId) db_->ShowLastError();
             return false;
         }
         if (!bind(st, next)) return false;

@@ -23,10 +23,14 @@ public:
     virtual ~CaIxoDatabase() = default;
     virtual std::string GetPath() const { return {}; }
     virtual bool OpenPath(const std::string& path) { return false; }
+    // Why the last OpenPath failed, in SQLite's words; empty after a success.
+    virtual std::string OpenFailure() const { return {}; }
     // 1 missing, 0 present, -1 error.
     virtual int IsTableMissing(const std::string& table) { return 0; }
     virtual sqlite3* GetHandle() { return nullptr; }
-    // MAX(ID)+1; 0 when the query cannot be prepared, -1 when it yields no row.
+    // MAX(ID)+1; 0 when the query cannot be prepared, -1 when it yields no row,
+    // kNoFreeId (already reported) when the next ID would not fit a record's ID.
+    static constexpr int kNoFreeId = -2;
     virtual int GetNextId(const std::string& table) { return 0; }
     // 0 done, -1 a statement failed.
     virtual int InstallChangeCounter(const std::string& table) { return 0; }
@@ -46,6 +50,9 @@ public:
     UserPrompts& Prompts() const { return prompts_; }
     // Shows SQLite's latest error text of this connection, untranslated.
     void ShowLastError();
+    // After a failed commit or rollback: rolls back whatever is still open, so
+    // nothing later is stored inside a transaction that can never be committed.
+    void EndFailedTransaction();
 
 private:
     std::string displayName_;

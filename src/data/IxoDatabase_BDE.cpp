@@ -1,9 +1,13 @@
 #include "data/IxoDatabase_BDE.h"
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <thread>
 
+#include "app/TextCtrl.h"
+#include "base/TextFormat.h"
 #include "data/SqliteStatement.h"
 
 namespace {
@@ -46,19 +50,31 @@ CIxoDatabase_BDE::~CIxoDatabase_BDE() {
 }
 
 bool CIxoDatabase_BDE::Open(const std::string& path) {
-    ownChanges_ = 0;
+    ownChanges_ = pendingChanges_ = 0;
     Close();
     path_ = path;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        openFailure_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(SQLITE_NOMEM);
         sqlite3_close(db);
         return false;
     }
     handle_ = db;
     sqlite3_update_hook(handle_, &CIxoDatabase_BDE::OnRowChanged, this);
+    sqlite3_rollback_hook(handle_, &CIxoDatabase_BDE::OnRollback, this);
     sqlite3_busy_handler(handle_, &CIxoDatabase_BDE::OnBusy, this);
     IsUnchanged();  // start level with the file's counter
     return true;
+}
+
+bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
+    openFailure_.clear();
+    if (!Open(path)) return false;
+    if (sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    openFailure_ = sqlite3_errmsg(handle_);
+    Close();
+    return false;
 }
 
 void CIxoDatabase_BDE::Close() {
@@ -73,10 +89,12 @@ int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
     return 1;
 }
 
+void CIxoDatabase_BDE::OnRollback(void* self) { static_cast<CIxoDatabase_BDE*>(self)->pendingChanges_ = 0; }
+
 void CIxoDatabase_BDE::OnRowChanged(void* self, int, const char*, const char* table, sqlite3_int64) {
     for (std::string_view counted : kCountedTables) {
         if (counted == table) {
-            ++static_cast<CIxoDatabase_BDE*>(self)->ownChanges_;
+            ++static_cast<CIxoDatabase_BDE*>(self)->pendingChanges_;
             return;
         }
     }
@@ -104,10 +122,17 @@ int CIxoDatabase_BDE::GetNextId(const std::string& table) {
     if (!IsPlainIdentifier(table)) return 0;
     SqliteStatement st(handle_, "SELECT MAX(ID) AS NEXTID FROM " + table);
     if (!st.Prepared()) return 0;
-    int next = -1;
+    sqlite3_int64 next = -1;
     int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) next = st.ColumnInt(0) + 1;
-    return rc == SQLITE_DONE ? next : -1;
+    while ((rc = st.Step()) == SQLITE_ROW) next = st.ColumnInt64(0) + 1;
+    if (rc != SQLITE_DONE) return -1;
+    // Another program may have stored an ID this program's records cannot hold.
+    if (next > std::numeric_limits<int32_t>::max()) {
+        Prompts().ShowMessage(
+            FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_NoFreeId"), {table, std::to_string(next - 1)}));
+        return kNoFreeId;
+    }
+    return static_cast<int>(next);
 }
 
 int CIxoDatabase_BDE::InstallChangeCounter(const std::string& table) {
@@ -137,6 +162,10 @@ bool CIxoDatabase_BDE::ReadChangeCounter(int& n) {
 }
 
 bool CIxoDatabase_BDE::IsUnchanged() {
+    if (handle_ && sqlite3_get_autocommit(handle_)) {
+        ownChanges_ += pendingChanges_;
+        pendingChanges_ = 0;
+    }
     int n = 0;
     // An unreadable counter (a new file, a locked one) is no reason to reload.
     if (!ReadChangeCounter(n) || n == ownChanges_) return true;

@@ -22,7 +22,10 @@ public:
     bool Open(const std::string& path) override;
     void Close() override;
     std::string GetPath() const override { return path_; }
-    bool OpenPath(const std::string& path) override { return Open(path); }
+    // Open, then reads the schema once: a file that is damaged or no database
+    // at all fails here, before anything writes to it.
+    bool OpenPath(const std::string& path) override;
+    std::string OpenFailure() const override { return openFailure_; }
     int IsTableMissing(const std::string& table) override;
     sqlite3* GetHandle() override { return handle_; }
     int GetNextId(const std::string& table) override;
@@ -45,11 +48,15 @@ public:
 
 private:
     static int OnBusy(void* self, int retries);
+    static void OnRollback(void* self);
     static void OnRowChanged(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
     bool Exec(const std::string& sql);
 
     sqlite3* handle_ = nullptr;
     std::string path_;
+    std::string openFailure_;
     int ownChanges_ = 0;
+    // Rows changed inside the open transaction: they count once it commits.
+    int pendingChanges_ = 0;
     int busyLimit_ = kDefaultBusyLimit;
 };

@@ -121,8 +121,10 @@ public:
     using CIxoBaseTest::CIxoBaseTest;
 
     CIxoRampProtocol* Protocol = nullptr;  // not owned
+    int32_t ElapsedSeconds = 0;            // kept by the run window, never stored
 
     void SetProtocol(CIxoRampProtocol* v) { Protocol = v; }
+    void SetElapsedSeconds(int v) { ElapsedSeconds = v; }
 
     bool HasAllStages() const {
         return Rate1 != 0 && Rate2 != 0 && Rate3 != 0 && Power1 != 0.0f && Power2 != 0.0f && Power3 != 0.0f;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 Savepoint::Savepoint(CaIxoDatabase& db, std::string name) : db_(db), name_(std::move(name)) {
+    outermost_ = db_.GetHandle() && sqlite3_get_autocommit(db_.GetHandle());
     begun_ = Exec("SAVEPOINT " + name_);
     if (!begun_) db_.ShowLastError();
 }
@@ -24,7 +25,10 @@ bool Savepoint::Commit() {
 
 void Savepoint::Rollback() {
     Exec("ROLLBACK TO " + name_);
-    Exec("RELEASE " + name_);
+    const bool released = Exec("RELEASE " + name_);
+    // A release that failed (a reader outlasted the busy limit) leaves the
+    // transaction open; a transaction someone else began is theirs to end.
+    if (!released && outermost_) db_.EndFailedTransaction();
     begun_ = false;
 }
 

@@ -23,4 +23,6 @@ private:
     CaIxoDatabase& db_;
     std::string name_;
     bool begun_ = false;
+    // Began outside any transaction: the savepoint is the transaction.
+    bool outermost_ = false;
 };

@@ -28,6 +28,7 @@ public:
     int Step() { return sqlite3_step(stmt_); }
 
     int ColumnInt(int col) const { return sqlite3_column_int(stmt_, col); }
+    sqlite3_int64 ColumnInt64(int col) const { return sqlite3_column_int64(stmt_, col); }
     double ColumnDouble(int col) const { return sqlite3_column_double(stmt_, col); }
     bool ColumnIsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
     std::string ColumnBlob(int col) const;

@@ -1,6 +1,7 @@
 #include "device/AdvancedComSearchThread.h"
 
 #include "base/TextEncoding.h"
+#include "device/LinkCancel.h"
 #include "device/PortRegistry.h"
 #include "device/TesvalFactory.h"
 #include "device/TesvalInterface.h"
@@ -39,6 +40,8 @@ std::vector<std::string> AdvancedComSearchThread::ListSerialPorts(SerialPortList
 }
 
 void AdvancedComSearchThread::Execute() {
+    // Stopping the search also ends the probe under way within one short wait.
+    LinkCancel::SetForThisThread(&terminated_);
     while (!terminated_) {
         if (!RunPass()) return;
         std::this_thread::sleep_for(pause_);
@@ -49,7 +52,13 @@ bool AdvancedComSearchThread::RunPass() {
     DeviceSearchResult pass;
     // An exception leaving this thread would end the process.
     try {
-        for (const std::string& port : ListSerialPorts(lister_)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!listed_ || now - listedAt_ >= kRelistInterval) {
+            ports_ = ListSerialPorts(lister_);
+            listedAt_ = now;
+            listed_ = true;
+        }
+        for (const std::string& port : ports_) {
             if (terminated_) break;
             std::unique_ptr<TesvalInterface> ergometer = probe_(port);
             if (!ergometer) continue;

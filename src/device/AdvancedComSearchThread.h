@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "device/DeviceSearch.h"
 
@@ -44,7 +45,14 @@ private:
     // False when a probe failed: the search then ends, keeping the last published pass.
     bool RunPass();
 
+    // Listing the ports costs system calls and new ports are rare, so passes
+    // that follow each other closely reuse the list for this long.
+    static constexpr std::chrono::seconds kRelistInterval{1};
+
     SerialPortLister& lister_;
+    std::vector<std::string> ports_;
+    std::chrono::steady_clock::time_point listedAt_{};
+    bool listed_ = false;
     Probe probe_;
     std::chrono::milliseconds pause_;
     std::atomic<bool> terminated_{false};

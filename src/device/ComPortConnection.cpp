@@ -1,5 +1,6 @@
 #include "device/ComPortConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/IxoConsoleLogger.h"
+#include "device/LinkCancel.h"
 #include "device/PortRegistry.h"
 
 namespace {
@@ -41,6 +43,9 @@ tcflag_t SizeFlag(unsigned short byteSize) {
         default: return 0;
     }
 }
+
+// How often a wait looks whether its thread has been told to give up.
+constexpr int kCancelCheckMs = 20;
 
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -142,6 +147,10 @@ void ComPortConnection::Purge() {
 
 bool ComPortConnection::WriteText(const std::string& text) {
     if (fd_ < 0) return false;
+    if (LinkCancel::Requested()) {
+        failed_ = true;
+        return false;
+    }
     Purge();
     const auto deadline = Clock::now() + timing_.WriteWait(text.size());
     size_t done = 0;
@@ -180,9 +189,14 @@ ComPortConnection::ReadResult ComPortConnection::ReadOne(unsigned char& byte) {
 ComPortConnection::ReadResult ComPortConnection::WaitAndRead(unsigned char& byte) {
     const auto deadline = Clock::now() + timing_.ReadWait(1);
     for (;;) {
+        if (LinkCancel::Requested()) return ReadResult::Failed;
         pollfd p{fd_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, MillisecondsLeft(deadline));
-        if (ready == 0) return ReadResult::Silence;
+        const int left = MillisecondsLeft(deadline);
+        const int ready = ::poll(&p, 1, std::min(left, kCancelCheckMs));
+        if (ready == 0) {
+            if (left > kCancelCheckMs) continue;
+            return ReadResult::Silence;
+        }
         if (ready < 0) {
             if (errno == EINTR) continue;
             return ReadResult::Failed;
@@ -201,12 +215,13 @@ ComPortConnection::ReadResult ComPortConnection::WaitAndRead(unsigned char& byte
 std::string ComPortConnection::ReadAll() {
     if (fd_ < 0) return "";
     std::string text;
+    const auto giveUp = Clock::now() + timing_.replyLimit;
     for (;;) {
         unsigned char byte = 0;
         switch (ReadOne(byte)) {
             case ReadResult::Byte:
                 text.push_back(static_cast<char>(byte));
-                if (text.size() >= timing_.replyCap) {
+                if (text.size() >= timing_.replyCap || Clock::now() >= giveUp) {
                     CIxoConsoleLogger::Instance().Write("ReadAll: reply of " + std::to_string(text.size()) +
                                                        " bytes without a pause dropped");
                     return "";

@@ -13,6 +13,17 @@ TComThread::TComThread(TesvalData& data, TesvalInterface& iface)
 TComThread::~TComThread() {
     Terminate();
     WaitFor();
+    SendQueuedCommands();
+}
+
+void TComThread::SendQueuedCommands() {
+    try {
+        // Each write gives up after the link's write time-out.
+        while (data_.HasCommands() && !interface_.PortFailed()) DispatchCommand();
+    } catch (const std::exception& e) {
+        CIxoConsoleLogger::Instance().Write(std::string("Ergometer commands at the end failed: ") + e.what());
+    } catch (...) {
+    }
 }
 
 void TComThread::Terminate() {

@@ -15,7 +15,8 @@ class TComThread {
 public:
     // Starts at once. Neither argument is owned; both must outlive the thread.
     TComThread(TesvalData& data, TesvalInterface& iface);
-    // Terminate and WaitFor.
+    // Terminate and WaitFor, then sends the commands still queued (the load
+    // a test leaves behind for the ergometer above all); a failing port ends that at once.
     ~TComThread();
     TComThread(const TComThread&) = delete;
     TComThread& operator=(const TComThread&) = delete;
@@ -27,6 +28,7 @@ public:
 private:
     void Execute();
     void DispatchCommand();
+    void SendQueuedCommands();
     void ReadMeasurements();
     bool Terminated();
 

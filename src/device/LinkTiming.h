@@ -18,8 +18,10 @@ struct LinkTiming {
     ms writePerByte{1};
     ms writeConstant{200};
     // A device that never falls silent would keep a reply growing for ever;
-    // a reply reaching this many bytes counts as a failed read.
+    // a reply reaching this many bytes, or still running after replyLimit,
+    // counts as a failed read. At 4800 baud the byte cap alone would take 8.5 s.
     std::size_t replyCap = 4096;
+    ms replyLimit{2000};
 
     // Pause before the environment commands, and between "env\r" and reading its listing.
     ms commandPause{10};

@@ -5,6 +5,11 @@ void TesvalData::AddCommand(int kind, int value) {
     commands_.push_back({kind, value});
 }
 
+bool TesvalData::HasCommands() const {
+    std::lock_guard lock(mutex_);
+    return !commands_.empty();
+}
+
 TesvalData::TesvalCommand TesvalData::PopCommand() {
     std::lock_guard lock(mutex_);
     if (commands_.empty()) return {};

@@ -15,6 +15,7 @@ public:
 
     void AddCommand(int kind, int value);
     TesvalCommand PopCommand();
+    bool HasCommands() const;
     void SetReadings(int rpm, int pulse, int power, int force);
     void SetServoState(bool off);
 

@@ -58,6 +58,8 @@ std::unique_ptr<TesvalInterface> TesvalFactory::GetTesvalInterface(const std::st
         connection->WriteText("id\r");
         std::this_thread::sleep_for(timing.idPause);
         const std::string reply = connection->ReadAll();
+        // A port that failed (vanished, or the search was stopped) gets no further tries.
+        if (connection->LastCallFailed()) break;
         if (reply.empty()) continue;
 
         // The order matters: a reply may hold several of these texts.

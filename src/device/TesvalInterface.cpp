@@ -78,7 +78,8 @@ void TesvalInterface::SetName(const std::string& name) {
 void TesvalInterface::Calibrate() { connection_->WriteText("cal\r"); }
 
 int TesvalInterface::FilterPulse(int pulse) {
-    const int d = lastAcceptedPulse_ - pulse;
+    // Wide enough for any two readings: a garbled reply may be far out of range.
+    const long long d = static_cast<long long>(lastAcceptedPulse_) - pulse;
     if (d >= 15 || d <= -15) {
         if (++rejectedJumps_ < 10) return lastAcceptedPulse_;
     }

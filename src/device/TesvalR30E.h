@@ -11,7 +11,7 @@
 // The ergometer on a serial port: its interface, polled by its own thread
 // into the shared data. Getters and setters only touch the data, so they
 // return at once. Deleting the object stops the thread (up to one turn) before
-// the port closes; commands still queued are dropped.
+// the port closes; commands still queued are sent before that.
 class TesvalR30E : public Bike {
 public:
     // Thrown by the constructor when an ergometer must answer and none did.

@@ -326,7 +326,7 @@ TEST_F(SettingsTest, ReadOnlyProgramFolderIsLeftAloneSilently) {
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-TEST_F(SettingsTest, WriteFailuresShowError) {
+TEST_F(SettingsTest, WriteFailuresShowErrorWithTheFileAndTheReason) {
     MakeUserDirectory();
     std::filesystem::create_directory(SettingsFile());  // cannot be replaced by a file
     std::filesystem::create_directory(ProgramFile());
@@ -335,5 +335,7 @@ TEST_F(SettingsTest, WriteFailuresShowError) {
     EXPECT_FALSE(s.StoreCooldown(true));
     EXPECT_FALSE(s.StoreAutomaticAstrandLevel(2));
     s.SetLastTestType(3);  // fails silently
-    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Error", "Error", "Error"}));
+    const std::string settings = "Error\n" + SettingsFile() + ": Is a directory";
+    const std::string program = "Error\n" + ProgramFile() + ": Is a directory";
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{settings, program, program}));
 }

@@ -96,19 +96,21 @@ TEST_F(TextCtrlTest, MissingSectionNamesItAsGiven) {
     EXPECT_EQ(LookupError("Mai"), "Error: \"Mai\" not found!");
 }
 
-TEST_F(TextCtrlTest, LoadNeedsTheMarker) {
+TEST_F(TextCtrlTest, LoadNeedsTheMarkerAndNamesTheFileWithoutIt) {
     EXPECT_EQ(LoadError("TesvalTranslation"), "loaded");
     EXPECT_EQ(LookupError("Main"), "Error: \"Main\" not found!");
 
-    EXPECT_EQ(LoadError("tesvaltranslation"), "Not a proper IXO xml file!");
-    EXPECT_EQ(LoadError("<Control Name=\"Main\"><Caption>x</Caption></Control>"), "Not a proper IXO xml file!");
+    const std::string unmarked = "Not a proper IXO xml file!\n" + dir_.File("other.xml");
+    EXPECT_EQ(LoadError("tesvaltranslation"), unmarked);
+    EXPECT_EQ(LoadError("<Control Name=\"Main\"><Caption>x</Caption></Control>"), unmarked);
     EXPECT_EQ(LookupError("Main"), "found");  // what was read stays
 
     try {
         texts_.Load(dir_.File("absent.xml"));
         ADD_FAILURE() << "a missing file loaded";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Not a proper IXO xml file!");
+        EXPECT_EQ(std::string(e.what()),
+                  "Not a proper IXO xml file!\n" + dir_.File("absent.xml") + ": No such file or directory");
     }
     EXPECT_EQ(LookupError("Main"), "Error: \"Main\" not found!");
 }

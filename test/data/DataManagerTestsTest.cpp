@@ -33,6 +33,23 @@ TEST_F(DataManagerTestsTest, APersonsTestsAreReadOnce) {
               0);
 }
 
+TEST_F(DataManagerTestsTest, CachedTestsPointAtTheGroupsPersonNotAtTheCopyTheyCameThrough) {
+    CIxoWHO older = NewTest<CIxoWHO>(eva, "Older");
+    ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(older, false));
+    {
+        auto snapshot = std::make_unique<CIxoPerson>(*eva);  // a list's copy, as the recent persons are
+        ASSERT_EQ(m->GetWHOTests(snapshot.get()).size(), 1u);
+        CIxoWHO added = NewTest<CIxoWHO>(snapshot.get(), "Added");
+        ASSERT_TRUE(m->AddWHOTest(&added, true));
+    }
+    const auto& tests = m->GetWHOTests(eva);
+    ASSERT_EQ(tests.size(), 2u);
+    for (const CIxoWHO& test : tests) {
+        EXPECT_EQ(test.Person, eva) << test.Name;
+        EXPECT_EQ(test.Person->LastName, eva->LastName);  // a freed copy fails here under ASan
+    }
+}
+
 TEST_F(DataManagerTestsTest, AnAddBeforeAnyReadKeepsTheOlderTests) {
     CIxoWHO older = NewTest<CIxoWHO>(eva, "Older");
     ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(older, false));  // another session's test

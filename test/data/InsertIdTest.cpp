@@ -12,6 +12,8 @@
 #include "data/IxoTagDataCtrl.h"
 #include "data/IxoTestrefDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
+#include "app/TextCtrl.h"
+#include "base/TextFormat.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -152,3 +154,17 @@ TEST(InsertId, ATakenIdIsRetriedOnceWithAFreshOne) {
 }
 
 }  // namespace
+
+TEST(InsertId, AnIdBeyondTheRecordsRangeIsRefusedWithOneClearMessage) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    TestDatabase t;
+    CGroupIxoDataCtrl ctrl(&t.db);
+    ASSERT_EQ(t.Exec("INSERT INTO Groups (ID, Name) VALUES (2147483647, 'peer')"), SQLITE_OK);
+    CIxoGroup group;
+    group.Name = "Runners";
+    EXPECT_FALSE(ctrl.Insert(group));
+    EXPECT_EQ(t.Int("SELECT COUNT(*) FROM Groups"), 1);
+    EXPECT_EQ(t.prompts.Texts(), std::vector<std::string>{FormatText(
+                                     TextCtrl::Instance().GetText("CIxoBDataManager", "_NoFreeId"),
+                                     {"GROUPS", "2147483647"})});
+}

@@ -241,6 +241,14 @@ TEST(TestRecords, RampHasAllStagesOnlyWhenNoValueIsZero) {
     }
 }
 
+TEST(TestRecords, ARampCopyKeepsTheRunsElapsedSeconds) {
+    CIxoRamp run;
+    run.SetElapsedSeconds(754);
+    const CIxoRamp copy(run);
+    EXPECT_EQ(copy.ElapsedSeconds, 754);
+    EXPECT_EQ(CIxoRamp().ElapsedSeconds, 0);
+}
+
 TEST(ProtocolRecords, CopyHasItsOwnSteps) {
     CIxoCustomProtocol p;
     EXPECT_EQ(p.Mode, 0);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <set>
 
 #include "device/AdvancedComSearchThread.h"
@@ -135,6 +136,35 @@ TEST(AdvancedComSearchThread, AStopInMidPassPublishesThePortsProbedSoFar) {
     EXPECT_EQ(search.GetResults().ports, (std::vector<std::string>{"COM1", "COM2"}));
 }
 
+TEST(AdvancedComSearchThread, PassesInQuickSuccessionReuseThePortList) {
+    class CountingPorts : public FixedPorts {
+    public:
+        using FixedPorts::FixedPorts;
+        std::vector<SerialPortInfo> List() override {
+            ++lists;
+            return FixedPorts::List();
+        }
+        std::atomic<int> lists{0};
+    } ports({"COM3"});
+    std::mutex mutex;
+    std::condition_variable changed;
+    int probes = 0;
+    AdvancedComSearchThread search(ports, [&](const std::string&) -> std::unique_ptr<TesvalInterface> {
+        std::lock_guard lock(mutex);
+        ++probes;
+        changed.notify_all();
+        return nullptr;  // nobody answers, as on a machine without an ergometer
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 30s, [&] { return probes >= 50; }));
+    }
+    search.Terminate();
+    search.WaitFor();
+    // Listing on every pass would have listed as often as it probed.
+    EXPECT_LT(ports.lists.load(), 10);
+}
+
 TEST(AdvancedComSearchThread, AProbeThatThrowsEndsTheSearchAndKeepsTheLastPass) {
     FixedPorts ports({"COM4", "COM6"});
     std::atomic<int> calls{0};
@@ -149,6 +179,28 @@ TEST(AdvancedComSearchThread, AProbeThatThrowsEndsTheSearchAndKeepsTheLastPass) 
     search.WaitFor();
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(search.GetResults().ports, std::vector<std::string>{"COM4"});
+}
+
+TEST(AdvancedComSearchThread, AStopEndsTheProbeOfAPortThatNeverFallsSilentAndFreesThePort) {
+    ergosim::Profile profile;
+    profile.neverSilent = true;
+    SimulatedPort port(profile, "COM5");
+    // A reply that could run for a minute: only the stop can end this probe early.
+    LinkTiming timing = FastLinkTiming();
+    timing.replyCap = std::numeric_limits<std::size_t>::max();
+    timing.replyLimit = 60s;
+    ScopedLinkTiming scoped(timing);
+    AdvancedComSearchThread search;
+    ASSERT_TRUE(port.sim.WaitForReceived("id\r", 10s));
+
+    search.Terminate();
+    search.WaitFor();
+    const std::string wire = port.sim.ReceivedBytes();
+    EXPECT_EQ(wire.find("AT\r\n"), std::string::npos) << "the probe went on after the stop";
+    EXPECT_EQ(port.sim.CountReceived("id\r"), 1u);
+    EXPECT_TRUE(search.GetResults().ports.empty());
+    ComPortConnection again;
+    EXPECT_TRUE(again.OpenCom(port.name));
 }
 
 TEST(AdvancedComSearchThread, FindsTheSimulatedErgometerThroughTheRegistryAndSwitchesItsServoOn) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <termios.h>
 
 #include "app/IxoConsoleLogger.h"
@@ -126,19 +127,30 @@ TEST(ComPortConnection, WriteDropsWhatArrivedBefore) {
     EXPECT_EQ(port.sim.ReceivedBytes(), "id\r");
 }
 
-TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReply) {
-    SimulatedPort port;
-    LinkTiming timing = FastLinkTiming();
-    timing.replyCap = 512;
-    ComPortConnection conn{timing};
-    ASSERT_TRUE(conn.OpenCom(port.name));
-    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
-    port.sim.SetNeverSilent(true);
-    CIxoConsoleLogger::Instance().Enable();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(conn.ReadAll(), "");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("reply of 512 bytes"), std::string::npos);
-    port.sim.SetNeverSilent(false);
+TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReplyAtEitherCap) {
+    const struct {
+        const char* what;
+        std::size_t replyCap;
+        std::chrono::milliseconds replyLimit;
+        const char* logged;
+    } cases[] = {{"the byte cap", 512, 60s, "reply of 512 bytes"},
+                 {"the time cap", std::numeric_limits<std::size_t>::max(), 300ms, "without a pause dropped"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedPort port;
+        LinkTiming timing = FastLinkTiming();
+        timing.replyCap = c.replyCap;
+        timing.replyLimit = c.replyLimit;
+        ComPortConnection conn{timing};
+        ASSERT_TRUE(conn.OpenCom(port.name));
+        ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
+        port.sim.SetNeverSilent(true);
+        CIxoConsoleLogger::Instance().Enable();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(conn.ReadAll(), "");
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.logged), std::string::npos);
+        port.sim.SetNeverSilent(false);
+    }
 }
 
 TEST(ComPortConnection, AVanishedDeviceFailsAtOnce) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 
 #include <functional>
 
@@ -61,6 +62,8 @@ TEST(TesvalInterface, FilterPulseReplacesJumpsUntilTheTenth) {
         {"the tenth jump is taken", after80(join(nine150, {150}), false), after80(join(nine80, {150}), true)},
         {"an accepted value restarts the count", after80(join(nine150, {81, 150}), false),
          after80(join(nine80, {81, 81}), true)},
+        {"readings at the ends of the range are far apart", after80(join(std::vector<int>(10, INT_MAX), {INT_MIN}), false),
+         after80(join(nine80, {INT_MAX, INT_MAX}), true)},
     };
     for (const auto& c : cases) {
         BaseOnly filter(std::make_unique<ComPortConnection>());  // never opened: the wake-up does nothing

@@ -153,7 +153,7 @@ TEST(TesvalR30E, ConstructionByConnectionAndMode) {
     }
 }
 
-TEST(TesvalR30E, DeletionDropsQueuedCommandsAndStopsBeforeThePortCloses) {
+TEST(TesvalR30E, DeletionSendsQueuedCommandsAndStopsBeforeThePortCloses) {
     SimulatedPort port;
     // Long turns, so that the deletion surely comes while the commands wait in the queue.
     LinkTiming slow = FastLinkTiming();
@@ -165,10 +165,14 @@ TEST(TesvalR30E, DeletionDropsQueuedCommandsAndStopsBeforeThePortCloses) {
     for (unsigned watts = 201; watts <= 205; ++watts) bike->SetPower(watts);
     bike.reset();
 
-    // At most the command of the turn under way went out.
+    // Every queued command went out, in order, the last (the unloading after a test) too.
+    ASSERT_TRUE(port.sim.WaitForReceived("power 205\r", 10s));
     const std::string wire = port.sim.ReceivedBytes();
-    for (unsigned watts = 202; watts <= 205; ++watts)
-        EXPECT_EQ(wire.find("power " + std::to_string(watts) + "\r"), std::string::npos) << watts;
+    size_t at = 0;
+    for (unsigned watts = 201; watts <= 205; ++watts) {
+        at = wire.find("power " + std::to_string(watts) + "\r", at);
+        EXPECT_NE(at, std::string::npos) << watts;
+    }
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(port.sim.ReceivedBytes(), wire);  // nothing after the thread ended
     ComPortConnection again;

@@ -32,12 +32,30 @@ std::string Visible(const std::string& bytes) {
     return out;
 }
 
+const char kHelp[] =
+    "usage: ergosim [OPTION]...\n"
+    "A simulated ergometer on a pseudo-terminal. Prints the terminal's path and the\n"
+    "TESVAL_PORTS value that points the program at it, then the traffic until Ctrl+C.\n"
+    "\n"
+    "  --port N            serial port number the program should see (default 5: COM5)\n"
+    "  --profile NAME      firmware to answer as: v11 (default), v12, v12-brio, v20, v3,\n"
+    "                      v10, special, unknown, silent\n"
+    "  --echo              echo every received byte, as some firmware does\n"
+    "  --prompt TEXT       prompt sent after each reply\n"
+    "  --id TEXT           identification text of the ergometer\n"
+    "  --servo on|off|no   state of the servo (no: the model has none)\n"
+    "  --hr SCRIPT         heart rate over time\n"
+    "  --rpm SCRIPT        cadence over time\n"
+    "  --power W           power reading in watts\n"
+    "  --force F           force reading\n"
+    "  --never-silent      never stop sending after a reply (a faulty line)\n"
+    "  --quiet             do not show the traffic\n"
+    "  --help              show this text and exit\n"
+    "\n"
+    "SCRIPT is a value or value@seconds steps, e.g. 70,95@30,120@60.\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: ergosim [--port N] [--profile v11|v12|v12-brio|v20|v3|v10|special|unknown|silent]\n"
-                 "               [--echo] [--prompt TEXT] [--id TEXT] [--servo on|off|no]\n"
-                 "               [--hr SCRIPT] [--rpm SCRIPT] [--power W] [--force F] [--never-silent] [--quiet]\n"
-                 "SCRIPT is a value or value@seconds steps, e.g. 70,95@30,120@60\n");
+    std::fputs(kHelp, stderr);
     return 2;
 }
 
@@ -53,7 +71,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         auto value = [&] { return std::string(argv[++i]); };
-        if (arg == "--profile" && hasValue) {
+        if (arg == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "--profile" && hasValue) {
             const auto named = ergosim::Profile::Named(value());
             if (!named) return Usage();
             profile = *named;

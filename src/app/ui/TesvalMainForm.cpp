@@ -28,9 +28,11 @@ TTesvalMainForm::TTesvalMainForm(Services services, QWidget* parent)
     setObjectName("TesvalMainForm");
     setWindowTitle("Tesval R60E Analysis Software");
     setMinimumSize(680, 660);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    // A whole light palette, not just the white background: under a dark desktop
+    // theme the menus, captions and status texts would otherwise be white on white.
+    QPalette light(QColor(240, 240, 240));
+    light.setColor(QPalette::Window, Qt::white);
+    setPalette(light);
     setAutoFillBackground(true);
 
     BuildMenus();

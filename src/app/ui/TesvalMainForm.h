@@ -18,6 +18,7 @@
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/WindowFactory.h"
 
+class CaIxoDatabase;
 class CIxoGroup;
 class CIxoPerson;
 class DeviceSearch;
@@ -197,6 +198,8 @@ private:
     // the program ends); the offer to import the old database.
     std::string SettingsRoot(const std::string& currentDirectory);
     bool OpenDatabase(const std::string& settingsRoot);
+    bool AskToCreateDatabaseFolder(const std::string& folder);
+    bool AttachDatabase(std::unique_ptr<CaIxoDatabase> database, const std::string& path);
     void OfferOldDatabaseImport();
 
     Services services_;

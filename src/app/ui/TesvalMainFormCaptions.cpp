@@ -98,5 +98,7 @@ void TTesvalMainForm::FormPaint() {
     welcomeShown_ = true;
     WindowContext context;
     context.mainWindow = this;
+    // Owned by the main window, the welcome window stays in front of it, also when maximised.
+    context.owner = this;
     services_.windows.Run(AppWindow::Welcome, context);
 }

@@ -50,6 +50,10 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+bool IsAbsolutePosixPath(const std::string& path) {
+    return !path.empty() && path.front() == '/' && path.find('\\') == std::string::npos;
+}
+
 }  // namespace
 
 bool TTesvalMainForm::DebugSwitchGiven(const std::vector<std::string>& arguments) {
@@ -118,45 +122,75 @@ std::string TTesvalMainForm::SettingsRoot(const std::string& currentDirectory) {
     WindowContext context;
     context.mainWindow = this;
     if (services_.windows.Run(AppWindow::SettingsDirectory, context) == QDialog::Accepted) root = context.directory;
-    if (!seed.empty()) {
-        // Without a chosen folder there is nowhere to copy to; the defaults stay.
+    if (!seed.empty() && !root.empty()) {
         std::error_code ec;
-        if (!root.empty())
-            fs::copy_file(seed, Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile),
-                          fs::copy_options::overwrite_existing, ec);
-        Settings::Instance().Load();
-    } else {
-        FileSettingsItemClick();
+        fs::copy_file(seed, Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile),
+                      fs::copy_options::overwrite_existing, ec);
     }
+    // The settings were first read before their folder existed and hold the
+    // bare constructor values (flywheel 0, U.S. units, no welcome window);
+    // reading again now gives every missing key its default before anything saves.
+    Settings::Instance().Load();
+    if (seed.empty()) FileSettingsItemClick();
     return root;
 }
 
 bool TTesvalMainForm::OpenDatabase(const std::string& settingsRoot) {
     Settings& settings = Settings::Instance();
-    auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
-    std::string path = settings.GetDatabasePath();
-    if (path.empty()) {
-        path = Paths::Join(settingsRoot, "IxoDB30/ixo.s3db");
-        settings.SetDatabasePath(path);
+    // Without a chosen root the default would be relative to the working folder.
+    const std::string defaultPath =
+        Paths::Join(settingsRoot.empty() ? Paths::SettingsRoot() : settingsRoot, "IxoDB30/ixo.s3db");
+    const auto useDefault = [&] {
+        settings.SetDatabasePath(defaultPath);
         settings.Save();
+        return defaultPath;
+    };
+    std::string path = settings.GetDatabasePath();
+    if (path.empty()) path = useDefault();
+
+    bool agreed = false;
+    if (!IsAbsolutePosixPath(path)) {
+        // A path written on another system ("C:\...") would make SQLite create
+        // a file of that name in the working folder.
+        if (!AskToCreateDatabaseFolder(path)) return false;
+        path = useDefault();
+        agreed = true;
     }
 
     const std::string folder = FolderOf(path);
     if (!folder.empty() && !Paths::IsDirectory(folder)) {
-        const std::string question =
-            FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryDoesntExist"), {folder});
-        if (!services_.ui.AskYesNo(question, false)) return false;
+        if (!agreed && !AskToCreateDatabaseFolder(folder)) return false;
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (!Paths::IsDirectory(folder))
-            throw std::runtime_error(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryCantCreate"));
+            throw std::runtime_error(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryCantCreate") + "\n" +
+                                     folder + ": " + ec.message());
     }
 
+    auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
     if (!EnsureDatabaseFolder(path) || !database->OpenPath(path)) {
-        services_.ui.ShowError(FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryNotValid"), {path}));
+        const std::string reason = database->OpenFailure();
+        if (path != defaultPath) {
+            const std::string question = FormatText(
+                TextCtrl::Instance().GetText("TesvalMainForm", "_DatabaseNotValid"), {path, reason, defaultPath});
+            if (!services_.ui.AskYesNo(question, false)) return false;
+            path = useDefault();
+            if (EnsureDatabaseFolder(path) && database->OpenPath(path)) return AttachDatabase(std::move(database), path);
+        }
+        services_.ui.ShowError(FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryNotValid"), {path}) +
+                               "\n" + database->OpenFailure());
         return false;
     }
-    settings.SetDatabasePath(path);
+    return AttachDatabase(std::move(database), path);
+}
+
+bool TTesvalMainForm::AskToCreateDatabaseFolder(const std::string& folder) {
+    return services_.ui.AskYesNo(
+        FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryDoesntExist"), {folder}), false);
+}
+
+bool TTesvalMainForm::AttachDatabase(std::unique_ptr<CaIxoDatabase> database, const std::string& path) {
+    Settings::Instance().SetDatabasePath(path);
     // From here on the data manager owns the database.
     GetDataManager()->SetDatabase(database.release());
     return true;

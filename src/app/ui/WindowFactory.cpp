@@ -46,6 +46,7 @@ int ShowNotAvailableModeless(WindowContext& context) {
     QDialog* dialog = NotAvailableDialog(context.owner);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
+    dialog->raise();
     dialog->activateWindow();
     return QDialog::Accepted;
 }

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QLabel>
 
@@ -75,12 +77,30 @@ TEST_F(MainFormCaptions, TheWelcomeWindowOpensOnceOnTheFirstPaintWhenSwitchedOn)
     form->FormPaint();
     form->FormPaint();
     EXPECT_EQ(OpenedKinds(), std::vector<AppWindow>{AppWindow::Welcome});
+    EXPECT_EQ(opened.front().owner, form.get()) << "without an owner it opens behind the maximised window";
 
     opened.clear();
     Settings::Instance().WelcomingScreen = false;
     TTesvalMainForm quiet({ui, windows, shell, ergometers});
     quiet.FormPaint();
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MainFormCaptions, UnderADarkThemeTheWindowKeepsDarkTextsOnItsLightColours) {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(QPalette(QColor(40, 40, 40)));  // light texts on dark colours
+    TTesvalMainForm dark({ui, windows, shell, ergometers});
+    QApplication::setPalette(before);
+
+    for (QWidget* w : {static_cast<QWidget*>(&dark), static_cast<QWidget*>(dark.menuBar()),
+                       static_cast<QWidget*>(dark.statusBar())}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        const QPalette p = w->palette();
+        EXPECT_EQ(p.color(QPalette::Window), QColor(Qt::white));
+        EXPECT_LT(p.color(QPalette::WindowText).lightness(), 100);
+        EXPECT_LT(p.color(QPalette::ButtonText).lightness(), 100);
+        EXPECT_GT(p.color(QPalette::Button).lightness(), 180);  // the status panel draws black on it
+    }
 }
 
 TEST_F(MainFormCaptions, StatusPanelShowsTheSelectionAndTheErgometer) {

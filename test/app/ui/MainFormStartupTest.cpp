@@ -8,6 +8,7 @@
 #include "support/ui/WidgetShots.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
+#include "base/IniFile.h"
 #include "base/TextFormat.h"
 #include "data/DBTools.h"
 
@@ -27,6 +28,40 @@ TEST_F(MainFormStartup, AFirstStartAsksForTheFoldersThenTheSettingsBeforeTheData
     EXPECT_TRUE(form->TriggerTimer().isActive());
     EXPECT_EQ(form->windowTitle().toStdString(), Text("TesvalMainForm", "Caption"));
     EXPECT_TRUE(SIPreferredFlag);
+}
+
+TEST_F(MainFormStartup, AFirstStartWithoutASeedWritesTheDefaultsNotTheBareValues) {
+    // What the settings hold when they were first read before their folder existed.
+    Settings& s = Settings::Instance();
+    s.Flywheel = 0;
+    s.SI = 1;
+    s.SIUnits = s.WelcomingScreen = s.AutomaticAstrand = s.PrintGraphs = false;
+    s.Country.clear();
+    s.SamplingVariable = s.MultiMetronom = s.MultiStartDelay = s.AutomaticAstrandLevel = 0;
+    s.LastTestType = -1;
+
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+
+    IniFile saved(root_ + "Tesval Test Software/Settings.ini");
+    ASSERT_TRUE(saved.Load());
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } defaults[] = {{"Settings", "Com", "1"},          {"Settings", "SI", "1"},
+                    {"Settings", "F1L", "0"},          {"Settings", "F1H", "999"},
+                    {"Database", "Alias", "IxoDB20"},  {"General", "Country", "Sweden"},
+                    {"General", "SI Units", "1"},      {"General", "Welcoming Screen", "1"},
+                    {"General", "LastTestType", "2"},  {"Astrand Test", "Steady State HR", "4"},
+                    {"General Test", "Borg On", "1"},  {"General Test", "Automatic Astrand", "1"},
+                    {"General Test", "Automatic Astrand Level", "1"},
+                    {"Sync", "Sync Selection", "-1"},  {"Multi", "Borg", "1"},
+                    {"Multi", "Cooldown", "1"},        {"Multi", "Metronom", "50"},
+                    {"Multi", "View", "1"},            {"Multi", "StartDelay", "5"},
+                    {"Add-On", "Flywheel", "7"},       {"Settings", "Language", "English.xml"},
+                    {"Zorq", "SamplingVariable", "2692"}, {"Zorq", "Print Graphs", "1"}};
+    for (const auto& d : defaults)
+        EXPECT_EQ(saved.Read(d.section, d.key).value_or("<missing>"), d.value) << d.section << "/" << d.key;
 }
 
 TEST_F(MainFormStartup, ASeedSettingsFileInTheCurrentFolderIsCopiedAndLoaded) {
@@ -91,7 +126,7 @@ TEST_F(MainFormStartup, TheFolderQuestionUsesTheTranslationOnlyAsAText) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"%d " + folder + " %n"});
 }
 
-TEST_F(MainFormStartup, AFolderThatCannotBeCreatedEndsTheStartWithItsMessage) {
+TEST_F(MainFormStartup, AFolderThatCannotBeCreatedEndsTheStartWithItsMessageAndReason) {
     WriteFileBytes(settingsDir_.File("plainfile"), "x");
     WriteSettings("[Database]\nOptional Path=" + settingsDir_.File("plainfile/db/ixo.s3db") + "\n");
     ui.yesNoAnswers = {true};
@@ -99,18 +134,83 @@ TEST_F(MainFormStartup, AFolderThatCannotBeCreatedEndsTheStartWithItsMessage) {
         Start();
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), Text("TesvalMainForm", "_DirectoryCantCreate"));
+        EXPECT_EQ(std::string(e.what()), Text("TesvalMainForm", "_DirectoryCantCreate") + "\n" +
+                                             settingsDir_.File("plainfile/db/") + ": Not a directory");
     }
 }
 
-TEST_F(MainFormStartup, ADatabaseThatCannotBeOpenedEndsTheStart) {
-    const std::string path = root_ + "IxoDB30/folder.s3db";
-    fs::create_directories(path);
+TEST_F(MainFormStartup, AnUnopenableDatabaseIsNamedWithItsReasonOnceAndNeverWritten) {
+    const struct {
+        const char* name;
+        bool directory;
+        const char* reason;
+    } cases[] = {{"damaged.s3db", false, "file is not a database"},
+                 {"folder.s3db", true, "unable to open database file"}};
+    const std::string damagedBytes = std::string("SQLite format 2\0", 16) + std::string(4080, 'x');
+    for (const auto& c : cases) {
+        for (const bool useDefault : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (useDefault ? " yes" : " no"));
+            fs::remove_all(root_);
+            const std::string path = root_ + "IxoDB30/" + c.name;
+            WriteSettings("[Database]\nOptional Path=" + path + "\n");
+            if (c.directory)
+                fs::create_directories(path);
+            else
+                WriteFileBytes(path, damagedBytes);
+            ui.boxes.clear();
+            ui.yesNoAnswers = {useDefault};
+            form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+
+            EXPECT_EQ(Start(), useDefault ? TTesvalMainForm::StartupOutcome::Run
+                                          : TTesvalMainForm::StartupOutcome::Terminate);
+            ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text;
+            EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::YesNo);
+            EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DatabaseNotValid"),
+                                                   {path, c.reason, root_ + "IxoDB30/ixo.s3db"}));
+            if (!c.directory) EXPECT_EQ(ReadFileBytes(path), damagedBytes);
+            if (useDefault) {
+                EXPECT_EQ(AttachedPath(), root_ + "IxoDB30/ixo.s3db");
+                EXPECT_NE(SavedSettings().find("Optional Path=" + root_ + "IxoDB30/ixo.s3db"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST_F(MainFormStartup, ADamagedDefaultDatabaseEndsTheStartWithItsReason) {
+    const std::string path = root_ + "IxoDB30/ixo.s3db";
     WriteSettings("[Database]\nOptional Path=" + path + "\n");
+    WriteFileBytes(path, std::string(4096, 'x'));
     EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Terminate);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::Error);
-    EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DirectoryNotValid"), {path}));
+    EXPECT_EQ(ui.boxes[0].text,
+              FormatText(Text("TesvalMainForm", "_DirectoryNotValid"), {path}) + "\nfile is not a database");
+    EXPECT_EQ(ReadFileBytes(path), std::string(4096, 'x'));
+}
+
+TEST_F(MainFormStartup, ADatabasePathOfAnotherSystemIsAskedAboutAndNeverCreatedInTheWorkingFolder) {
+    for (const char* foreign : {"C:\\Tesval\\IxoDB30\\ixo.s3db", "IxoDB30/ixo.s3db", "/srv/tesval\\ixo.s3db"}) {
+        for (const bool answer : {false, true}) {
+            SCOPED_TRACE(std::string(foreign) + (answer ? " yes" : " no"));
+            fs::remove_all(root_);
+            WriteSettings(std::string("[Database]\nOptional Path=") + foreign + "\n");
+            fs::remove_all(root_ + "IxoDB30");
+            ui.boxes.clear();
+            ui.yesNoAnswers = {answer};
+            form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+            const fs::path workingFolder = fs::current_path();
+            fs::current_path(currentDir_.path());
+            const auto outcome = Start();
+            fs::current_path(workingFolder);
+
+            EXPECT_EQ(outcome, answer ? TTesvalMainForm::StartupOutcome::Run
+                                      : TTesvalMainForm::StartupOutcome::Terminate);
+            EXPECT_EQ(ui.Texts(),
+                      std::vector<std::string>{FormatText(Text("TesvalMainForm", "_DirectoryDoesntExist"), {foreign})});
+            EXPECT_TRUE(fs::is_empty(currentDir_.path()));
+            if (answer) EXPECT_EQ(AttachedPath(), root_ + "IxoDB30/ixo.s3db");
+        }
+    }
 }
 
 TEST_F(MainFormStartup, TheOldDatabaseIsOfferedOnceWhenItsFolderExists) {
