@@ -21,7 +21,7 @@ std::string_view Trimmed(std::string_view s) {
 
 CBaseIxoDataManager::CBaseIxoDataManager() = default;
 
-CBaseIxoDataManager::CBaseIxoDataManager(CaIxoDatabase* database) : db_(database) {
+CBaseIxoDataManager::CBaseIxoDataManager(std::unique_ptr<CaIxoDatabase> database) : db_(std::move(database)) {
     BuildGroupAndPersonTables();
     LoadGroupsAndPersons();
 }
@@ -37,12 +37,20 @@ void CBaseIxoDataManager::BuildGroupAndPersonTables() {
     personCtrl_ = std::make_unique<CPersonIxoDataCtrl>(db_.get());
 }
 
-void CBaseIxoDataManager::SetDatabase(CaIxoDatabase* database) {
+void CBaseIxoDataManager::SetDatabase(std::unique_ptr<CaIxoDatabase> database) {
+    ready_ = false;
+    // The tables refer to the database held; they go before it does.
+    groupCtrl_.reset();
+    personCtrl_.reset();
+    db_ = std::move(database);
+    Reload();
+}
+
+void CBaseIxoDataManager::Reload() {
     ready_ = false;
     ++loadGeneration_;
     groupCtrl_.reset();
     personCtrl_.reset();
-    if (database != db_.get()) db_.reset(database);
     groups_.clear();
     cursor_ = groups_.end();
     BuildGroupAndPersonTables();

@@ -47,7 +47,7 @@ public:
     // No database: usable once SetDatabase has run.
     CIxoBDataManager();
     // Over an opened database (taken over); runs Init.
-    explicit CIxoBDataManager(CaIxoDatabase* database);
+    explicit CIxoBDataManager(std::unique_ptr<CaIxoDatabase> database);
     ~CIxoBDataManager() override;
 
     // Refuses, deleting nothing, when a table of another program holds tests

@@ -158,7 +158,7 @@ bool TTesvalMainForm::OpenDatabase(const std::string& settingsRoot) {
     }
     settings.SetDatabasePath(path);
     // From here on the data manager owns the database.
-    GetDataManager()->SetDatabase(database.release());
+    GetDataManager()->SetDatabase(std::move(database));
     return true;
 }
 
