@@ -220,9 +220,10 @@ bool Settings::SetSyncDatabases(const std::string& db1, const std::string& db2, 
     return true;
 }
 
-void Settings::SetLastTestType(int type) {
-    LastTestType = type;
-    StoreInProgramFolder([&](IniFile& ini) { ini.WriteInteger("General", "LastTestType", type); }, false);
+void Settings::SetLastTestType(LastTest type) {
+    LastTestType = static_cast<int>(type);
+    StoreInProgramFolder([&](IniFile& ini) { ini.WriteInteger("General", "LastTestType", LastTestType); },
+                         false);
 }
 
 bool Settings::StoreCooldown(bool on) {
