@@ -1,6 +1,6 @@
 #pragma once
-#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "device/Bike.h"
@@ -15,7 +15,10 @@
 class TesvalR30E : public Bike {
 public:
     // Thrown by the constructor when an ergometer must answer and none did.
-    struct ETesvalConnectionFailed : std::exception {};
+    struct ETesvalConnectionFailed : std::runtime_error {
+        explicit ETesvalConnectionFailed(const std::string& portName)
+            : std::runtime_error("No ergometer answered on " + portName + ".") {}
+    };
 
     TesvalR30E(bool mustConnect, const std::string& portName);
     ~TesvalR30E() override;
