@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "base/FormatSettings.h"
+#include "data/GroupIxoDataCtrl.h"
+#include "data/PersonIxoDataCtrl.h"
 
 namespace {
 

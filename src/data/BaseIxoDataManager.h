@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "data/GroupIxoDataCtrl.h"
 #include "data/IxoDatabase.h"
 #include "data/IxoGroup.h"
-#include "data/PersonIxoDataCtrl.h"
+
+class CGroupIxoDataCtrl;
+class CPersonIxoDataCtrl;
 
 class CBaseIxoDataManager {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "data/IxoBDataManagerTables.h"
 #include "data/TestKindRecords.h"
 
 namespace {
