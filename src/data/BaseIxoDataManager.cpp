@@ -6,18 +6,13 @@
 #include <string_view>
 
 #include "base/FormatSettings.h"
+#include "base/Trim.h"
 #include "data/GroupIxoDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
 
 namespace {
 
-// Without leading and trailing blanks and control characters.
-std::string_view Trimmed(std::string_view s) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
+std::string_view Trimmed(std::string_view name) { return Trim(name, Blanks::SpaceAndControls); }
 
 }  // namespace
 

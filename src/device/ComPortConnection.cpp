@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/IxoConsoleLogger.h"
+#include "base/Trim.h"
 #include "device/PortRegistry.h"
 
 namespace {
@@ -45,13 +46,6 @@ tcflag_t SizeFlag(unsigned short byteSize) {
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
-}
-
-std::string TrimControls(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-    return text.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -212,8 +206,7 @@ std::string ComPortConnection::ReadAll() {
                     return "";
                 }
                 break;
-            case ReadResult::Silence:
-                return TrimControls(text);
+            case ReadResult::Silence: return std::string(Trim(text, Blanks::SpaceAndControls));
             case ReadResult::Failed:
                 return "";
         }
