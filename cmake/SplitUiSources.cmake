@@ -1,0 +1,30 @@
+# Qt code lives only in folders named "ui" (<folder>/ui/...); everything else is
+# core and is compiled without Qt. Splits `files` (below `base_dir`) into the two
+# lists. A file whose path relative to `base_dir` matches an EXCLUDE regex is
+# in neither list.
+#
+#   tesval_split_ui_sources(<base_dir> <core_var> <ui_var> FILES <file>... [EXCLUDE <regex>...])
+function(tesval_split_ui_sources base_dir core_var ui_var)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "FILES;EXCLUDE")
+  set(core)
+  set(ui)
+  foreach(f IN LISTS arg_FILES)
+    file(RELATIVE_PATH rel ${base_dir} ${f})
+    set(excluded FALSE)
+    foreach(pattern IN LISTS arg_EXCLUDE)
+      if(rel MATCHES "${pattern}")
+        set(excluded TRUE)
+        break()
+      endif()
+    endforeach()
+    if(excluded)
+      continue()
+    elseif(rel MATCHES "(^|/)ui/")
+      list(APPEND ui ${f})
+    else()
+      list(APPEND core ${f})
+    endif()
+  endforeach()
+  set(${core_var} ${core} PARENT_SCOPE)
+  set(${ui_var} ${ui} PARENT_SCOPE)
+endfunction()
