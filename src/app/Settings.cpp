@@ -23,6 +23,9 @@ struct IniReader {
     void Integer(const char* section, const char* key, int& member, int fallback) {
         member = ini.ReadInteger(section, key, fallback);
     }
+    void Integer(const char* section, const char* key, std::atomic<int>& member, int fallback) {
+        member = ini.ReadInteger(section, key, fallback);
+    }
     void Boolean(const char* section, const char* key, bool& member, bool fallback) {
         member = ini.ReadBool(section, key, fallback);
     }
@@ -42,6 +45,9 @@ struct IniWriter {
     IniFile& ini;
 
     void Integer(const char* section, const char* key, int& member, int) { ini.WriteInteger(section, key, member); }
+    void Integer(const char* section, const char* key, std::atomic<int>& member, int) {
+        ini.WriteInteger(section, key, member.load());
+    }
     void Boolean(const char* section, const char* key, bool& member, bool) { ini.WriteBool(section, key, member); }
     void Text(const char* section, const char* key, std::string& member, const char*) {
         ini.WriteString(section, key, member);

@@ -4,6 +4,7 @@
 // assigned directly by their users; a change reaches the file only through the
 // next Save. Texts are UTF-8.
 #include <array>
+#include <atomic>
 #include <string>
 
 #include "app/LastTest.h"
@@ -40,7 +41,10 @@ public:
     std::array<std::string, 5> SyncDB;
     int SyncSelection = 0;
     bool WelcomingScreen = false;
-    int Flywheel = 0;
+    // Read on the polling thread of every ergometer (Flywheel::Setting) for
+    // each command and reading, while the main thread may change it: hence
+    // atomic. A change applies from the next command or reading on.
+    std::atomic<int> Flywheel{0};
     bool MultiBorg = false;
     bool MultiCooldown = false;
     int MultiMetronom = 0;
