@@ -28,6 +28,9 @@ struct IniReader {
     void Integer(const char* section, const char* key, int& member, int fallback) {
         member = ini.ReadInteger(section, key, fallback);
     }
+    void Integer(const char* section, const char* key, std::atomic<int>& member, int fallback) {
+        member = ini.ReadInteger(section, key, fallback);
+    }
     void Boolean(const char* section, const char* key, bool& member, bool fallback) {
         member = ini.ReadBool(section, key, fallback);
     }
@@ -47,6 +50,9 @@ struct IniWriter {
     IniFile& ini;
 
     void Integer(const char* section, const char* key, int& member, int) { ini.WriteInteger(section, key, member); }
+    void Integer(const char* section, const char* key, std::atomic<int>& member, int) {
+        ini.WriteInteger(section, key, member.load());
+    }
     void Boolean(const char* section, const char* key, bool& member, bool) { ini.WriteBool(section, key, member); }
     void Text(const char* section, const char* key, std::string& member, const char*) {
         ini.WriteString(section, key, member);
@@ -225,9 +231,10 @@ bool Settings::SetSyncDatabases(const std::string& db1, const std::string& db2, 
     return true;
 }
 
-void Settings::SetLastTestType(int type) {
-    LastTestType = type;
-    StoreInProgramFolder([&](IniFile& ini) { ini.WriteInteger("General", "LastTestType", type); }, false);
+void Settings::SetLastTestType(LastTest type) {
+    LastTestType = static_cast<int>(type);
+    StoreInProgramFolder([&](IniFile& ini) { ini.WriteInteger("General", "LastTestType", LastTestType); },
+                         false);
 }
 
 bool Settings::StoreCooldown(bool on) {

@@ -4,7 +4,10 @@
 // assigned directly by their users; a change reaches the file only through the
 // next Save. Texts are UTF-8.
 #include <array>
+#include <atomic>
 #include <string>
+
+#include "app/LastTest.h"
 
 // Flywheel inertia of the anaerobic ergometer, stored in the same file.
 extern float FlywheelInertia;
@@ -51,7 +54,7 @@ public:
     int SamplingVariable = 0;  // x 10000
     bool OldStyleAnalyze = false;
     bool PrintGraphs = false;
-    int LastTestType = -1;
+    int LastTestType = -1;  // as stored: a LastTest code, or any other number when none was stored
 
     // Loads from the settings directory when there is one.
     Settings();
@@ -109,7 +112,7 @@ public:
     // program never reads back. Nothing is written, and false returned without
     // a message, when that folder is not writable (an installed program's
     // folder); a failed write shows "Error" and returns false.
-    void SetLastTestType(int type);  // sets the member too; failures are silent
+    void SetLastTestType(LastTest type);  // sets the member too; failures are silent
     bool StoreCooldown(bool on);
     bool StoreAutomaticAstrand(bool on);
     bool StoreAutomaticAstrandLevel(int level);

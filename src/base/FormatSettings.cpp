@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/DateTime.h"
+#include "base/Trim.h"
 
 FormatSettings& FormatSettings::Process() {
     static FormatSettings settings;
@@ -21,12 +22,7 @@ std::string WithSeparator(std::string text, char decimal) {
     return text;
 }
 
-std::string Trimmed(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return std::string(s.substr(b, e - b));
-}
+std::string Trimmed(std::string_view s) { return std::string(Trim(s, Blanks::SpaceAndControls)); }
 
 std::string Pad(int value, int width) {
     std::string s = std::to_string(value);

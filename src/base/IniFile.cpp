@@ -10,15 +10,11 @@
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "base/TextEncoding.h"
+#include "base/Trim.h"
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
+std::string_view Trimmed(std::string_view line) { return Trim(line, Blanks::SpaceTabReturn); }
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -33,16 +29,16 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The section name of a "[name]" line, or nullopt for any other line.
 std::optional<std::string_view> HeaderName(std::string_view line) {
-    line = Trim(line);
+    line = Trimmed(line);
     if (line.empty() || line.front() != '[') return std::nullopt;
     line.remove_prefix(1);
-    return Trim(line.substr(0, line.find(']')));
+    return Trimmed(line.substr(0, line.find(']')));
 }
 
 std::optional<std::string_view> KeyName(std::string_view line) {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    return Trim(line.substr(0, eq));
+    return Trimmed(line.substr(0, eq));
 }
 
 std::string Entry(std::string_view key, std::string_view value) {
@@ -137,7 +133,7 @@ std::optional<IniFile::Section> IniFile::FindSection(std::string_view section) c
                 s.end = j;
                 break;
             }
-            if (!Trim(lines_[j]).empty()) s.lastEntry = j;
+            if (!Trimmed(lines_[j]).empty()) s.lastEntry = j;
         }
         return s;
     }
@@ -158,7 +154,7 @@ std::optional<std::string> IniFile::Read(std::string_view section, std::string_v
     const auto line = FindKey(*s, key);
     if (!line) return std::nullopt;
     const std::string_view text = lines_[*line];
-    return std::string(Trim(text.substr(text.find('=') + 1)));
+    return std::string(Trimmed(text.substr(text.find('=') + 1)));
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, const std::string& fallback) const {
@@ -191,7 +187,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
             lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(s->lastEntry + 1), Entry(key, value));
         return;
     }
-    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
+    if (!lines_.empty() && !Trimmed(lines_.back()).empty()) lines_.emplace_back();
     lines_.push_back("[" + std::string(section) + "]");
     lines_.push_back(Entry(key, value));
 }

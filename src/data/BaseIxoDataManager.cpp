@@ -6,22 +6,19 @@
 #include <string_view>
 
 #include "base/FormatSettings.h"
+#include "base/Trim.h"
+#include "data/GroupIxoDataCtrl.h"
+#include "data/PersonIxoDataCtrl.h"
 
 namespace {
 
-// Without leading and trailing blanks and control characters.
-std::string_view Trimmed(std::string_view s) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
+std::string_view Trimmed(std::string_view name) { return Trim(name, Blanks::SpaceAndControls); }
 
 }  // namespace
 
 CBaseIxoDataManager::CBaseIxoDataManager() = default;
 
-CBaseIxoDataManager::CBaseIxoDataManager(CaIxoDatabase* database) : db_(database) {
+CBaseIxoDataManager::CBaseIxoDataManager(std::unique_ptr<CaIxoDatabase> database) : db_(std::move(database)) {
     BuildGroupAndPersonTables();
     LoadGroupsAndPersons();
 }
@@ -37,12 +34,20 @@ void CBaseIxoDataManager::BuildGroupAndPersonTables() {
     personCtrl_ = std::make_unique<CPersonIxoDataCtrl>(db_.get());
 }
 
-void CBaseIxoDataManager::SetDatabase(CaIxoDatabase* database) {
+void CBaseIxoDataManager::SetDatabase(std::unique_ptr<CaIxoDatabase> database) {
+    ready_ = false;
+    // The tables refer to the database held; they go before it does.
+    groupCtrl_.reset();
+    personCtrl_.reset();
+    db_ = std::move(database);
+    Reload();
+}
+
+void CBaseIxoDataManager::Reload() {
     ready_ = false;
     ++loadGeneration_;
     groupCtrl_.reset();
     personCtrl_.reset();
-    if (database != db_.get()) db_.reset(database);
     groups_.clear();
     cursor_ = groups_.end();
     BuildGroupAndPersonTables();

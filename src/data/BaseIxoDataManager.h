@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "data/GroupIxoDataCtrl.h"
 #include "data/IxoDatabase.h"
 #include "data/IxoGroup.h"
-#include "data/PersonIxoDataCtrl.h"
+
+class CGroupIxoDataCtrl;
+class CPersonIxoDataCtrl;
 
 class CBaseIxoDataManager {
 public:
@@ -23,7 +24,7 @@ public:
     CBaseIxoDataManager();
     // Takes the opened database, builds the group and person tables and loads
     // them. The derived constructor runs Init.
-    explicit CBaseIxoDataManager(CaIxoDatabase* database);
+    explicit CBaseIxoDataManager(std::unique_ptr<CaIxoDatabase> database);
     virtual ~CBaseIxoDataManager();
     CBaseIxoDataManager(const CBaseIxoDataManager&) = delete;
     CBaseIxoDataManager& operator=(const CBaseIxoDataManager&) = delete;
@@ -38,16 +39,17 @@ public:
     virtual bool Init() = 0;
     virtual int CountAllTests() = 0;
 
-    // Reloads everything from `database` (taken over; the one held before is
-    // deleted when another is given) and runs Init. Every group, person and
-    // cached record handed out before is gone afterwards: keep IDs across a
-    // reload, and resolve them again when the listener is called.
-    void SetDatabase(CaIxoDatabase* database);
+    // Takes over `database` (the one held before is closed) and reloads from it.
+    void SetDatabase(std::unique_ptr<CaIxoDatabase> database);
+    // Loads everything again from the database held and runs Init. Every group,
+    // person and cached record handed out before is gone afterwards: keep IDs
+    // across a reload, and resolve them again when the listener is called.
+    void Reload();
     CaIxoDatabase* GetDatabase() const { return db_.get(); }
     bool IsReady() const { return ready_; }
-    // Changes with every SetDatabase.
+    // Changes with every reload.
     int LoadGeneration() const { return loadGeneration_; }
-    // Called at the end of every SetDatabase.
+    // Called at the end of every reload.
     void SetReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
 
     // Groups by Name, a recycle bin created in this load last; members by LastName.

@@ -1,13 +1,8 @@
 #pragma once
-#include <exception>
-#include <string>
-#include <utility>
+#include <stdexcept>
 
-// The database layer's exception; the browser shows its message.
-class IXODBError : public std::exception {
+// The database layer's exception; the browser shows its text.
+class IXODBError : public std::runtime_error {
 public:
-    explicit IXODBError(std::string message) : Message(std::move(message)) {}
-    const char* what() const noexcept override { return Message.c_str(); }
-
-    std::string Message;
+    using std::runtime_error::runtime_error;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "data/IxoBDataManagerTables.h"
 #include "data/TestKindRecords.h"
 
 namespace {
@@ -17,7 +18,10 @@ constexpr const char* kOwnTestTables[] = {
 
 CIxoBDataManager::CIxoBDataManager() = default;
 
-CIxoBDataManager::CIxoBDataManager(CaIxoDatabase* database) : CBaseIxoDataManager(database) { Init(); }
+CIxoBDataManager::CIxoBDataManager(std::unique_ptr<CaIxoDatabase> database)
+    : CBaseIxoDataManager(std::move(database)) {
+    Init();
+}
 
 // The controls go before the base deletes the database they use.
 CIxoBDataManager::~CIxoBDataManager() { DeleteControls(); }

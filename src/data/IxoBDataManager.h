@@ -5,7 +5,7 @@
 // protocols in memory.
 //
 // Records handed out live in the manager: a pointer to a cached test stays
-// valid until that test is deleted or the manager reloads (SetDatabase).
+// valid until that test is deleted or the manager reloads (SetDatabase, Reload).
 // Keep IDs across a reload and resolve them again (FindTest, FindPersonById).
 // Used from the thread that built it only.
 #include <array>
@@ -16,28 +16,40 @@
 #include <tuple>
 #include <vector>
 
-#include "data/anaerobic/IxoTesvalZorqBoutDataCtrl.h"
-#include "data/anaerobic/IxoTesvalZorqTestDataCtrl.h"
-#include "data/anaerobic/IxoTesvalZorqTestSettingsDataCtrl.h"
-#include "data/anaerobic/IxoZorqProtocolDataCtrl.h"
 #include "data/BaseIxoDataManager.h"
-#include "data/IxoAstrandDataCtrl.h"
-#include "data/IxoCustomDataCtrl.h"
-#include "data/IxoHrFactorDataCtrl.h"
-#include "data/IxoLastObjectDataCtrl.h"
-#include "data/IxoManualDataCtrl.h"
-#include "data/IxoPWCDataCtrl.h"
-#include "data/IxoProtocolDataCtrl.h"
-#include "data/IxoRampDataCtrl.h"
-#include "data/IxoRampProtocolDataCtrl.h"
-#include "data/IxoSignalsDataCtrl.h"
-#include "data/IxoTagDataCtrl.h"
-#include "data/IxoTestSettingsDataCtrl.h"
-#include "data/IxoTestrefDataCtrl.h"
-#include "data/IxoVersionDataCtrl.h"
-#include "data/IxoWHODataCtrl.h"
-#include "data/IxoYMCADataCtrl.h"
+#include "data/IxoLastObject.h"
+#include "data/IxoProtocols.h"
+#include "data/IxoTestSettings.h"
+#include "data/IxoTests.h"
+#include "data/TestCache.h"
 #include "data/TestKind.h"
+#include "data/TestSignal.h"
+#include "data/TestTag.h"
+#include "data/anaerobic/IxoTesvalZorqProtocol.h"
+#include "data/anaerobic/IxoTesvalZorqTest.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettings.h"
+
+// The tables, known to the manager's own sources only (data/IxoBDataManagerTables.h).
+class CIxoAstrandDataCtrl;
+class CIxoCustomDataCtrl;
+class CIxoHrFactorDataCtrl;
+class CIxoLastObjectDataCtrl;
+class CIxoManualDataCtrl;
+class CIxoPWCDataCtrl;
+class CIxoProtocolDataCtrl;
+class CIxoRampDataCtrl;
+class CIxoRampProtocolDataCtrl;
+class CIxoSignalsDataCtrl;
+class CIxoTagDataCtrl;
+class CIxoTestSettingsDataCtrl;
+class CIxoTestrefDataCtrl;
+class CIxoTesvalZorqBoutDataCtrl;
+class CIxoTesvalZorqTestDataCtrl;
+class CIxoTesvalZorqTestSettingsDataCtrl;
+class CIxoVersionDataCtrl;
+class CIxoWHODataCtrl;
+class CIxoYMCADataCtrl;
+class CIxoZorqProtocolDataCtrl;
 
 class CIxoBDataManager : public CBaseIxoDataManager {
 public:
@@ -47,7 +59,7 @@ public:
     // No database: usable once SetDatabase has run.
     CIxoBDataManager();
     // Over an opened database (taken over); runs Init.
-    explicit CIxoBDataManager(CaIxoDatabase* database);
+    explicit CIxoBDataManager(std::unique_ptr<CaIxoDatabase> database);
     ~CIxoBDataManager() override;
 
     // Refuses, deleting nothing, when a table of another program holds tests

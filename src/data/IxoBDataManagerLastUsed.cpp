@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "data/IxoBDataManager.h"
+#include "data/IxoBDataManagerTables.h"
 #include "data/RecordLookup.h"
 
 CIxoGroup* CIxoBDataManager::GetRecycleBinGroup() {

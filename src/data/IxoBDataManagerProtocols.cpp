@@ -1,5 +1,6 @@
 // The protocol lists and their tables.
 #include "data/IxoBDataManager.h"
+#include "data/IxoBDataManagerTables.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "app/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
+#include "data/IxoBDataManagerTables.h"
 #include "data/RecordLookup.h"
 #include "data/Savepoint.h"
 #include "data/TestKindRecords.h"

@@ -1,10 +1,13 @@
 #include "data/IxoDatabase_BDE.h"
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 
 #include "app/TextCtrl.h"
 #include "base/TextFormat.h"
@@ -91,7 +94,9 @@ int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
 
 void CIxoDatabase_BDE::OnRollback(void* self) { static_cast<CIxoDatabase_BDE*>(self)->pendingChanges_ = 0; }
 
-void CIxoDatabase_BDE::OnRowChanged(void* self, int, const char*, const char* table, sqlite3_int64) {
+static_assert(std::is_same_v<sqlite3_int64, long long>, "OnRowChanged must match sqlite3_update_hook");
+
+void CIxoDatabase_BDE::OnRowChanged(void* self, int, const char*, const char* table, long long) {
     for (std::string_view counted : kCountedTables) {
         if (counted == table) {
             ++static_cast<CIxoDatabase_BDE*>(self)->pendingChanges_;

@@ -6,8 +6,6 @@
 // every row changed through a connection that installed them. Each object
 // counts the changes its own connection made to the counted tables, so its
 // poll reports only what other connections did.
-#include <sqlite3.h>
-
 #include <string>
 
 #include "data/IxoDatabase.h"
@@ -49,7 +47,8 @@ public:
 private:
     static int OnBusy(void* self, int retries);
     static void OnRollback(void* self);
-    static void OnRowChanged(void* self, int op, const char* database, const char* table, sqlite3_int64 rowid);
+    // The row ID is SQLite's sqlite3_int64, spelled out so that windows need not include <sqlite3.h>.
+    static void OnRowChanged(void* self, int op, const char* database, const char* table, long long rowid);
     bool Exec(const std::string& sql);
 
     sqlite3* handle_ = nullptr;

@@ -14,6 +14,7 @@
 #include "data/IxoDataCtrl.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
+#include "data/TestCache.h"
 
 // The statement texts of one test table, used word for word.
 struct TestTableTexts {
@@ -27,11 +28,6 @@ struct TestTableTexts {
     const char* exists;  // PersonID, Created, Supervisor, AdditionalInfo
     bool hasWorkloadInfo;
 };
-
-// A person's tests of one kind, keyed by person ID. A list, so that cached
-// tests keep their addresses.
-template <class R>
-using TestCache = std::map<int, std::list<R>>;
 
 template <class R>
 class CaIxoTestDataCtrl : public CaIxoDataCtrl<R> {

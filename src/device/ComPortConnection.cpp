@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/IxoConsoleLogger.h"
+#include "base/Trim.h"
 #include "device/LinkCancel.h"
 #include "device/PortRegistry.h"
 
@@ -50,13 +51,6 @@ constexpr int kCancelCheckMs = 20;
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
-}
-
-std::string TrimControls(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-    return text.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -227,8 +221,7 @@ std::string ComPortConnection::ReadAll() {
                     return "";
                 }
                 break;
-            case ReadResult::Silence:
-                return TrimControls(text);
+            case ReadResult::Silence: return std::string(Trim(text, Blanks::SpaceAndControls));
             case ReadResult::Failed:
                 return "";
         }

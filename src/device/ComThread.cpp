@@ -66,14 +66,15 @@ void TComThread::DispatchCommand() {
     const TesvalData::TesvalCommand command = data_.PopCommand();
     const auto value = static_cast<unsigned>(command.value);
     switch (command.kind) {
-        case 1: interface_.SetRpmRef(value); break;
-        case 2: interface_.SetPower(value); break;
-        case 3: interface_.SetForce(static_cast<float>(value)); break;
-        case 4: interface_.SetPower(static_cast<unsigned>(command.value / 6)); break;  // kpm/min to W
-        case 5: interface_.SetMetronomeLed(command.value != 0); break;
-        case 6: interface_.SetPulseRef(value); break;
-        case 7: data_.SetServoState(interface_.IsServoOff()); break;
-        default: break;
+        case ErgometerCommand::RpmRef: interface_.SetRpmRef(value); break;
+        case ErgometerCommand::Power: interface_.SetPower(value); break;
+        case ErgometerCommand::Force: interface_.SetForce(static_cast<float>(value)); break;
+        // kpm/min to W
+        case ErgometerCommand::PowerKpm: interface_.SetPower(static_cast<unsigned>(command.value / 6)); break;
+        case ErgometerCommand::MetronomeLed: interface_.SetMetronomeLed(command.value != 0); break;
+        case ErgometerCommand::PulseRef: interface_.SetPulseRef(value); break;
+        case ErgometerCommand::ServoState: data_.SetServoState(interface_.IsServoOff()); break;
+        case ErgometerCommand::None: break;
     }
 }
 

@@ -5,7 +5,7 @@
 // readings multiplied by it. 7 and unknown settings leave values unchanged.
 namespace Flywheel {
 
-// The setting of the settings file, read anew on every call.
+// The setting of the settings file, read anew on every call; safe on any thread.
 int Setting();
 
 // Watts to send: truncated at 10, halved (rounded down) at 14.

@@ -8,26 +8,22 @@
 #include <set>
 #include <sstream>
 
-#include "base/Paths.h"
 #include "app/Settings.h"
+#include "base/Paths.h"
+#include "base/Trim.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
+std::string Trimmed(std::string_view s) { return std::string(Trim(s, Blanks::WhiteSpace)); }
 
 std::string ReadSmallFile(const fs::path& path) {
     std::ifstream in(path);
     if (!in) return "";
     std::string line;
     std::getline(in, line);
-    return Trim(line);
+    return Trimmed(line);
 }
 
 // "ttyUSB12" with prefix "ttyUSB" -> 12; -1 when the rest is not a number.
@@ -57,8 +53,8 @@ std::map<int, std::string> PortsFromEnvironment() {
     while (std::getline(entries, entry, ';')) {
         const auto eq = entry.find('=');
         if (eq == std::string::npos) continue;
-        const int number = PortRegistry::PortNumber(Trim(entry.substr(0, eq)));
-        const std::string path = Trim(entry.substr(eq + 1));
+        const int number = PortRegistry::PortNumber(Trimmed(std::string_view(entry).substr(0, eq)));
+        const std::string path = Trimmed(std::string_view(entry).substr(eq + 1));
         if (number > 0 && !path.empty()) ports[number] = path;
     }
     return ports;
@@ -185,8 +181,8 @@ std::map<std::string, int> PortRegistry::LoadNumbers() const {
     while (std::getline(in, line)) {
         const auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        const int number = PortNumber(Trim(line.substr(0, eq)));
-        const std::string id = Trim(line.substr(eq + 1));
+        const int number = PortNumber(Trimmed(std::string_view(line).substr(0, eq)));
+        const std::string id = Trimmed(std::string_view(line).substr(eq + 1));
         if (number > 0 && !id.empty()) numbers[id] = number;
     }
     return numbers;

@@ -1,6 +1,6 @@
 #include "device/TesvalData.h"
 
-void TesvalData::AddCommand(int kind, int value) {
+void TesvalData::AddCommand(ErgometerCommand kind, int value) {
     std::lock_guard lock(mutex_);
     commands_.push_back({kind, value});
 }

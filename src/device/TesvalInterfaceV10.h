@@ -1,4 +1,6 @@
 #pragma once
+#include <stdexcept>
+
 #include "device/TesvalInterface.h"
 
 // Firmware that answers "V10": every reading comes behind a 7-character tag
@@ -6,7 +8,9 @@
 class TesvalInterfaceV10 : public TesvalInterface {
 public:
     // A reading that cannot be converted; never leaves this class.
-    struct EBadArgs {};
+    struct EBadArgs : std::runtime_error {
+        EBadArgs() : std::runtime_error("The ergometer's reading is not a number.") {}
+    };
 
     explicit TesvalInterfaceV10(std::unique_ptr<ComPortConnection> connection);
 

@@ -14,7 +14,7 @@ TesvalR30E::TesvalR30E(bool mustConnect, const std::string& portName)
     SpecialMode = false;
     if (!interface_) {
         Connected = false;
-        if (mustConnect) throw ETesvalConnectionFailed();
+        if (mustConnect) throw ETesvalConnectionFailed(portName);
         return;
     }
     if (!mustConnect) CIxoLogCtrl::Instance().Write("Starting comThread");

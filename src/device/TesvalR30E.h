@@ -1,6 +1,6 @@
 #pragma once
-#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "device/Bike.h"
@@ -15,7 +15,10 @@
 class TesvalR30E : public Bike {
 public:
     // Thrown by the constructor when an ergometer must answer and none did.
-    struct ETesvalConnectionFailed : std::exception {};
+    struct ETesvalConnectionFailed : std::runtime_error {
+        explicit ETesvalConnectionFailed(const std::string& portName)
+            : std::runtime_error("No ergometer answered on " + portName + ".") {}
+    };
 
     TesvalR30E(bool mustConnect, const std::string& portName);
     ~TesvalR30E() override;
@@ -27,17 +30,17 @@ public:
     int GetForce() override { return data_.GetForce(); }
     bool IsServoStateKnown() override { return data_.IsServoStateKnown(); }
     bool IsServoOff() override { return data_.IsServoOff(); }
-    void SetRpmRef(unsigned rpm) override { Queue(1, rpm); }
-    void SetPower(unsigned watts) override { Queue(2, watts); }
-    void SetForce(unsigned force) override { Queue(3, force); }
-    void SetPulseRef(unsigned bpm) override { Queue(6, bpm); }
-    void RequestServoState() override { Queue(7, 0); }
-    void SetPowerKpm(unsigned kpmPerMinute) override { Queue(4, kpmPerMinute); }
-    void SetMetronomeLed(bool on) override { Queue(5, on ? 1 : 0); }
+    void SetRpmRef(unsigned rpm) override { Queue(ErgometerCommand::RpmRef, rpm); }
+    void SetPower(unsigned watts) override { Queue(ErgometerCommand::Power, watts); }
+    void SetForce(unsigned force) override { Queue(ErgometerCommand::Force, force); }
+    void SetPulseRef(unsigned bpm) override { Queue(ErgometerCommand::PulseRef, bpm); }
+    void RequestServoState() override { Queue(ErgometerCommand::ServoState, 0); }
+    void SetPowerKpm(unsigned kpmPerMinute) override { Queue(ErgometerCommand::PowerKpm, kpmPerMinute); }
+    void SetMetronomeLed(bool on) override { Queue(ErgometerCommand::MetronomeLed, on ? 1 : 0); }
     TesvalInterface* GetInterface() override { return interface_.get(); }
 
 private:
-    void Queue(int kind, unsigned value) { data_.AddCommand(kind, static_cast<int>(value)); }
+    void Queue(ErgometerCommand kind, unsigned value) { data_.AddCommand(kind, static_cast<int>(value)); }
 
     TesvalData data_;
     std::unique_ptr<TesvalInterface> interface_;

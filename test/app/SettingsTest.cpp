@@ -277,7 +277,7 @@ TEST_F(SettingsTest, SettersRefuseTooLongTexts) {
 TEST_F(SettingsTest, LastTestTypeIsWrittenAsSaveWritesIt) {
     MakeUserDirectory();
     Settings s;
-    s.SetLastTestType(17);
+    s.SetLastTestType(LastTest::Incremental);
     EXPECT_EQ(s.LastTestType, 17);
     ASSERT_TRUE(s.Save());
     const std::string line = "\n[General]\nLastTestType=17\n";
@@ -320,7 +320,7 @@ TEST_F(SettingsTest, ReadOnlyProgramFolderIsLeftAloneSilently) {
     Settings s;
     EXPECT_FALSE(s.StoreCooldown(true));
     EXPECT_FALSE(s.StoreMultiSettings());
-    s.SetLastTestType(5);
+    s.SetLastTestType(LastTest::Custom);
     EXPECT_EQ(s.LastTestType, 5);
     EXPECT_EQ(prompts_.Count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(missing));
@@ -334,7 +334,7 @@ TEST_F(SettingsTest, WriteFailuresShowErrorWithTheFileAndTheReason) {
     EXPECT_FALSE(s.Save());
     EXPECT_FALSE(s.StoreCooldown(true));
     EXPECT_FALSE(s.StoreAutomaticAstrandLevel(2));
-    s.SetLastTestType(3);  // fails silently
+    s.SetLastTestType(LastTest::WHO);  // fails silently
     const std::string settings = "Error\n" + SettingsFile() + ": Is a directory";
     const std::string program = "Error\n" + ProgramFile() + ": Is a directory";
     EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{settings, program, program}));

@@ -11,7 +11,12 @@ class BaseDataManagerTest : public ::testing::Test {
 protected:
     std::string Path() const { return dir.File("ixo.s3db"); }
     // Attaches (again) the manager's database, or a new one on the file.
-    void Load() { m.SetDatabase(m.GetDatabase() ? m.GetDatabase() : OpenDatabase(Path(), prompts)); }
+    void Load() {
+        if (m.GetDatabase())
+            m.Reload();
+        else
+            m.SetDatabase(OpenDatabase(Path(), prompts));
+    }
     long long Int(const std::string& sql) { return QueryInt(m.GetDatabase()->GetHandle(), sql); }
 
     std::vector<std::string> GroupNames() {

@@ -86,7 +86,7 @@ TEST_F(DataManagerLastUsedTest, LookupsFollowTheLoadedGroups) {
 
     const int binId = bin->ID;
     const int generation = m->LoadGeneration();
-    m->SetDatabase(m->GetDatabase());
+    m->Reload();
     EXPECT_NE(m->LoadGeneration(), generation);
     CIxoGroup* reloadedBin = m->GetRecycleBinGroup();
     ASSERT_NE(reloadedBin, nullptr);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/TextCtrl.h"
+#include "data/IxoRampDataCtrl.h"
+#include "data/IxoWHODataCtrl.h"
 #include "support/DataManagerFixture.h"
 
 namespace {

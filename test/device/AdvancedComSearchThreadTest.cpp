@@ -9,6 +9,7 @@
 #include "device/PortRegistry.h"
 #include "support/FakeInterface.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 
@@ -45,12 +46,13 @@ private:
 };
 
 DeviceSearchResult FirstNonEmptyResult(const DeviceSearch& search) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    DeviceSearchResult r = search.GetResults();
-    while (r.ports.empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-        r = search.GetResults();
-    }
+    DeviceSearchResult r;
+    WaitUntil(
+        [&] {
+            r = search.GetResults();
+            return !r.ports.empty();
+        },
+        10s, 1ms);
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include "device/TesvalFactory.h"
 #include "device/TesvalInterfaceV11.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -20,15 +21,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const std::string kReading = "pedal\rpulse\rpower\rforce\r";
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 // What `read` gives at the moment the simulator receives the start of the
 // polling turn numbered `turn`: every turn before it has stored its readings

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "base/ui/MainWindowAccess.h"
-#include "browser/ui/MainBrowser.h"
+#include "app/LastTest.h"
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/WindowFactory.h"
+#include "base/ui/MainWindowAccess.h"
+#include "browser/ui/MainBrowser.h"
 
 class CaIxoDatabase;
 class CIxoGroup;
@@ -175,12 +176,12 @@ private:
     // The frame of a command that opens a window.
     template <class Body>
     void RunCommand(Body body);
-    void SetTestKind(int kind);
+    void SetTestKind(LastTest kind);
     bool PersonCheck(bool restartOnFailure);
     int OpenWindow(AppWindow window, bool owned);
     void RefreshPerson();
     struct TestWindowSteps {
-        int kind;
+        LastTest kind;
         AppWindow window;
         bool ownedByMain = false;
         bool rememberPerson = false;

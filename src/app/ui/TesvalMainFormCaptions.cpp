@@ -71,17 +71,23 @@ void TTesvalMainForm::TranslateForm() {
 void TTesvalMainForm::UpdateAerobicTestsButton() {
     Settings& settings = Settings::Instance();
     QString caption;
-    switch (settings.LastTestType) {
-        case 2: caption = QString::fromUtf8("\xC3\x85strand"); break;
-        case 3: caption = "WHO"; break;
-        case 4: caption = "YMCA"; break;
-        case 5: caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Custom")); break;
-        case 6: caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Manual")); break;
-        case 7: caption = "PWC"; break;
-        case 17: caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Incremental")); break;
+    switch (static_cast<LastTest>(settings.LastTestType)) {
+        case LastTest::Astrand: caption = QString::fromUtf8("\xC3\x85strand"); break;
+        case LastTest::WHO: caption = "WHO"; break;
+        case LastTest::YMCA: caption = "YMCA"; break;
+        case LastTest::Custom:
+            caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Custom"));
+            break;
+        case LastTest::Manual:
+            caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Manual"));
+            break;
+        case LastTest::PWC: caption = "PWC"; break;
+        case LastTest::Incremental:
+            caption = Text(TextCtrl::Instance().GetText("TesvalMainForm", "_Incremental"));
+            break;
         default:
             caption = QString::fromUtf8("\xC3\x85strand");
-            settings.SetLastTestType(2);
+            settings.SetLastTestType(LastTest::Astrand);
     }
     QToolButton* button = Button("AerobicTestsToolButton");
     button->setText(caption);

@@ -35,7 +35,7 @@ void TTesvalMainForm::RunCommand(Body body) {
     }
 }
 
-void TTesvalMainForm::SetTestKind(int kind) {
+void TTesvalMainForm::SetTestKind(LastTest kind) {
     Settings::Instance().SetLastTestType(kind);
     UpdateAerobicTestsButton();
 }
@@ -84,24 +84,32 @@ void TTesvalMainForm::RunTestWindow(const TestWindowSteps& steps) {
 }
 
 void TTesvalMainForm::TestAstrandItemClick() {
-    RunTestWindow({.kind = 2, .window = AppWindow::AstrandTest, .ownedByMain = true, .rememberPerson = true});
+    RunTestWindow({.kind = LastTest::Astrand,
+                   .window = AppWindow::AstrandTest,
+                   .ownedByMain = true,
+                   .rememberPerson = true});
 }
 
-void TTesvalMainForm::TestWhoItemClick() { RunTestWindow({.kind = 3, .window = AppWindow::WhoTest}); }
+void TTesvalMainForm::TestWhoItemClick() {
+    RunTestWindow({.kind = LastTest::WHO, .window = AppWindow::WhoTest});
+}
 
-void TTesvalMainForm::TestYMCAItemClick() { RunTestWindow({.kind = 4, .window = AppWindow::YmcaTest}); }
+void TTesvalMainForm::TestYMCAItemClick() {
+    RunTestWindow({.kind = LastTest::YMCA, .window = AppWindow::YmcaTest});
+}
 
 void TTesvalMainForm::TestCustomItemClick() {
     // The protocol list checks the connection itself when a test is run.
-    RunTestWindow({.kind = 5, .window = AppWindow::CustomProtocolList, .checkConnection = false});
+    RunTestWindow(
+        {.kind = LastTest::Custom, .window = AppWindow::CustomProtocolList, .checkConnection = false});
 }
 
 void TTesvalMainForm::TestManualItemClick() {
-    RunTestWindow({.kind = 6, .window = AppWindow::ManualTest, .refreshBeforeRestart = false});
+    RunTestWindow({.kind = LastTest::Manual, .window = AppWindow::ManualTest, .refreshBeforeRestart = false});
 }
 
 void TTesvalMainForm::TestPCWItemClick() {
-    RunTestWindow({.kind = 7, .window = AppWindow::PwcTest, .refreshBeforeRestart = false});
+    RunTestWindow({.kind = LastTest::PWC, .window = AppWindow::PwcTest, .refreshBeforeRestart = false});
 }
 
 void TTesvalMainForm::RunIncrementalTest() {
@@ -124,7 +132,7 @@ void TTesvalMainForm::RunIncrementalTest() {
 void TTesvalMainForm::TestIncrementalItemClick() {
     RunCommand([&] {
         StopDeviceSearch();
-        SetTestKind(17);
+        SetTestKind(LastTest::Incremental);
         if (!PersonCheck(true)) return;
         RunIncrementalTest();
     });

@@ -28,6 +28,6 @@ void TTesvalMainForm::TriggerTimerTimer() {
         personId = person->ID;
     else if (const CIxoGroup* group = SelectedGroup())
         groupId = group->ID;
-    data.SetDatabase(database);
+    data.Reload();
     if (browser_) browser_->RebuildDatabaseTree(groupId, personId);
 }

@@ -192,7 +192,7 @@ bool TTesvalMainForm::AskToCreateDatabaseFolder(const std::string& folder) {
 bool TTesvalMainForm::AttachDatabase(std::unique_ptr<CaIxoDatabase> database, const std::string& path) {
     Settings::Instance().SetDatabasePath(path);
     // From here on the data manager owns the database.
-    GetDataManager()->SetDatabase(database.release());
+    GetDataManager()->SetDatabase(std::move(database));
     return true;
 }
 

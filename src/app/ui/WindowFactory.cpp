@@ -17,23 +17,20 @@
 
 namespace {
 
-QDialog* NotAvailableDialog(QWidget* owner) {
-    auto* dialog = new QDialog(owner);
-    dialog->setWindowTitle(UiServices::kApplicationTitle);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(
-        new QLabel(QString::fromStdString(TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet")), dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+void FillNotAvailable(QDialog& dialog) {
+    dialog.setWindowTitle(UiServices::kApplicationTitle);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(
+        QString::fromStdString(TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet")), &dialog));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    return dialog;
 }
 
 int ShowNotAvailable(WindowContext& context) {
-    QDialog* dialog = NotAvailableDialog(context.owner);
-    const int result = dialog->exec();
-    delete dialog;
-    return result;
+    QDialog dialog(context.owner);
+    FillNotAvailable(dialog);
+    return dialog.exec();
 }
 
 // For windows that hand back a choice: without the window there is none.
@@ -43,7 +40,9 @@ int ShowNotAvailableThenCancel(WindowContext& context) {
 }
 
 int ShowNotAvailableModeless(WindowContext& context) {
-    QDialog* dialog = NotAvailableDialog(context.owner);
+    // Not modal: the window deletes itself when it is closed.
+    auto* dialog = new QDialog(context.owner);
+    FillNotAvailable(*dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     dialog->raise();

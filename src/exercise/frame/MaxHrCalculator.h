@@ -3,10 +3,17 @@
 // own inclusive age range: 1) 220 - age, 2) 210 - 0.65 x age, 3) 205 - 0.5 x age.
 // A range is in use when its lower bound is >= 0 and its upper bound is not
 // below it; the settings store a switched-off formula as -1, -1.
+#include <stdexcept>
+
 class MaxHrCalculator {
 public:
-    struct EAgesOverlap {};
-    struct ENotAllAgesCovered {};
+    struct EAgesOverlap : std::runtime_error {
+        EAgesOverlap() : std::runtime_error("The age ranges of the maximal heart rate formulas overlap.") {}
+    };
+    struct ENotAllAgesCovered : std::runtime_error {
+        ENotAllAgesCovered()
+            : std::runtime_error("The age ranges of the maximal heart rate formulas leave ages uncovered.") {}
+    };
 
     // Throws EAgesOverlap or ENotAllAgesCovered as CheckAgeRanges answers 1 or 2.
     MaxHrCalculator(int f1l, int f1h, int f2l, int f2h, int f3l, int f3h);

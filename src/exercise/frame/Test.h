@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 class Test {
 public:
     // Thrown by Start when no ergometer can be had.
-    struct EConnectFailed {};
+    struct EConnectFailed : std::runtime_error {
+        EConnectFailed() : std::runtime_error("No ergometer answered when the test started.") {}
+    };
 
     // Where the test gets its ergometer: (must connect, port name) -> the
     // ergometer or null. Called from a worker thread before the start.

@@ -25,8 +25,8 @@ protected:
         generation_ = GetDataManager()->LoadGeneration();
     }
 
-    CIxoDatabase_BDE* OpenDatabase() {
-        auto* database = new CIxoDatabase_BDE("Ixo Database v.3.0");
+    std::unique_ptr<CIxoDatabase_BDE> OpenDatabase() {
+        auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
         database->Open(root_ + "IxoDB30/ixo.s3db");
         return database;
     }

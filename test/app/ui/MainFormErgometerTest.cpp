@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 #include "device/TesvalErgometerAccess.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 
@@ -19,12 +20,13 @@ TEST_F(MainFormErgometer, FindsTheSimulatedErgometerAndTestsConnectWhereItAnswer
     form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, realErgometers});
     SelectNewPerson();
 
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!form->IsOnline() && std::chrono::steady_clock::now() < deadline) {
-        form->ConnectionSearchTimerTimer();
-        std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_TRUE(form->IsOnline());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (form->IsOnline()) return true;
+            form->ConnectionSearchTimerTimer();
+            return false;
+        },
+        20s, 20ms));
     EXPECT_EQ(Settings::Instance().ComPort, 5);
     EXPECT_EQ(form->DeviceText(), "R60E (COM5)");
     EXPECT_EQ(form->ConnectionSearchTimer().interval(), 5000);

@@ -130,9 +130,9 @@ protected:
         return selected;
     }
     void AttachFreshDatabase() {
-        auto* database = new CIxoDatabase_BDE("Ixo Database v.3.0");
+        auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
         database->Open(databaseDir_.File("ixo.s3db"));
-        GetDataManager()->SetDatabase(database);
+        GetDataManager()->SetDatabase(std::move(database));
     }
 
     TempDir databaseDir_;

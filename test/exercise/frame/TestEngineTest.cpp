@@ -4,11 +4,12 @@
 #include <map>
 #include <thread>
 
-#include "base/Paths.h"
 #include "app/TextCtrl.h"
+#include "base/Paths.h"
+#include "exercise/frame/Test.h"
 #include "support/FakeBike.h"
 #include "support/RecordingPrompts.h"
-#include "exercise/frame/Test.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 using TestParams::Message;
@@ -288,7 +289,7 @@ TEST_F(TestEngine, LiveReadingsNeverWaitForTheSearch) {
 
     int hr = -1, rpm = -1;
     t->ReturnHrRpm(false, hr, rpm);
-    for (int wait = 0; wait < 2000 && source.searchCalls == 0; ++wait) std::this_thread::sleep_for(5ms);
+    WaitUntil([&] { return source.searchCalls != 0; }, 10s, 5ms);
     for (int poll = 0; poll < 5; ++poll) {
         t->ReturnHrRpm(t->IsConnected(), hr, rpm);
         EXPECT_EQ(hr, 0);
@@ -298,11 +299,12 @@ TEST_F(TestEngine, LiveReadingsNeverWaitForTheSearch) {
     EXPECT_EQ(source.searchCalls, 1) << "one search at a time";
 
     source.Release();
-    for (int poll = 0; poll < 2000 && !t->IsConnected(); ++poll) {
-        std::this_thread::sleep_for(5ms);
-        t->ReturnHrRpm(t->IsConnected(), hr, rpm);
-    }
-    ASSERT_TRUE(t->IsConnected());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            t->ReturnHrRpm(t->IsConnected(), hr, rpm);
+            return t->IsConnected();
+        },
+        10s, 5ms));
     EXPECT_EQ(hr, 77);
     EXPECT_EQ(rpm, 55);
     t->ReturnHrRpm(true, hr, rpm);
@@ -316,11 +318,11 @@ TEST_F(TestEngine, FailedSearchesAreRepeatedAndSpecialModeCountsAsNone) {
     source.specialMode = true;
     auto t = MakeTest();
     int hr = 0, rpm = 0;
-    for (int poll = 0; poll < 5000 && source.searchCalls < 3; ++poll) {
-        std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(WaitUntil([&] {
         t->ReturnHrRpm(t->IsConnected(), hr, rpm);
         EXPECT_FALSE(t->IsConnected());
-    }
+        return source.searchCalls >= 3;
+    }));
     EXPECT_GE(source.searchCalls, 3);
     EXPECT_TRUE(source.ergometer->Calls().empty());
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Every table control of the data manager, for the manager's own sources:
+// its header only names them, so that windows do not compile the tables.
+#include "data/IxoAstrandDataCtrl.h"
+#include "data/IxoCustomDataCtrl.h"
+#include "data/IxoHrFactorDataCtrl.h"
+#include "data/IxoLastObjectDataCtrl.h"
+#include "data/IxoManualDataCtrl.h"
+#include "data/IxoPWCDataCtrl.h"
+#include "data/IxoProtocolDataCtrl.h"
+#include "data/IxoRampDataCtrl.h"
+#include "data/IxoRampProtocolDataCtrl.h"
+#include "data/IxoSignalsDataCtrl.h"
+#include "data/IxoTagDataCtrl.h"
+#include "data/IxoTestSettingsDataCtrl.h"
+#include "data/IxoTestrefDataCtrl.h"
+#include "data/IxoVersionDataCtrl.h"
+#include "data/IxoWHODataCtrl.h"
+#include "data/IxoYMCADataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqBoutDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettingsDataCtrl.h"
+#include "data/anaerobic/IxoZorqProtocolDataCtrl.h"
