@@ -24,7 +24,7 @@ TEST_F(DataReferenceTest, AReloadPointsEntriesAtTheNewLoadAndDropsDeletedTests) 
         ASSERT_NE(row, nullptr);
         ASSERT_TRUE(other.DeleteAstrandTest(row));
     }
-    m->SetDatabase(m->GetDatabase());
+    m->Reload();
     container.Resolve(*m);
 
     ASSERT_EQ(container.Entries().size(), 2u);

@@ -368,7 +368,7 @@ void TMainBrowserForm::RebuildDatabaseTree(int groupId, int personId) {
     try {
         tree_->Fill(groupId, personId);
     } catch (const IXODBError& error) {
-        mainWindow_.Ui().ShowError(error.Message + "\nApplication will Terminate.");
+        mainWindow_.Ui().ShowError(std::string(error.what()) + "\nApplication will Terminate.");
         mainWindow_.Ui().TerminateApplication();
     }
 }

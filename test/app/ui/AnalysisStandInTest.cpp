@@ -19,9 +19,9 @@ class AnalysisStandIns : public ::testing::Test {
 protected:
     void SetUp() override {
         TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
-        auto* database = new CIxoDatabase_BDE("Ixo Database v.3.0");
+        auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
         database->Open(dir.File("ixo.s3db"));
-        GetDataManager()->SetDatabase(database);
+        GetDataManager()->SetDatabase(std::move(database));
         CIxoGroup group;
         group.Name = "Club";
         club = GetDataManager()->AddGroup(group);

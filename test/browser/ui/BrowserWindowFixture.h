@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // The main window started on a fresh database file, with its browser, a
 // group "Runners" holding Svensson Anna (F) and Berg Karl (M).
 #include <QTreeView>
@@ -38,8 +39,8 @@ protected:
         EXPECT_TRUE(GetDataManager()->AddAstrandTest(&test, false));
         return static_cast<CIxoAstrand*>(GetDataManager()->FindTest(TestKind::Astrand, person->ID, test.ID));
     }
-    CIxoDatabase_BDE* OpenSameFile() {
-        auto* database = new CIxoDatabase_BDE("Ixo Database v.3.0");
+    std::unique_ptr<CaIxoDatabase> OpenSameFile() {
+        auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
         database->Open(root_ + "IxoDB30/ixo.s3db");
         return database;
     }

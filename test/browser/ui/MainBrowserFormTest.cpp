@@ -53,7 +53,7 @@ TEST_F(BrowserWindow, ARebuildForAPersonDeletedElsewhereShowsTheDatabaseOfTheNew
         CIxoBDataManager other(OpenSameFile());
         ASSERT_TRUE(other.RemovePerson(other.FindPersonById(annaId)));
     }
-    GetDataManager()->SetDatabase(GetDataManager()->GetDatabase());
+    GetDataManager()->Reload();
     EXPECT_EQ(browser->Contents().rowCount(), 0);  // emptied before anything could paint it
     browser->RebuildDatabaseTree(-1, annaId);
     EXPECT_EQ(Tree().currentItem(), Tree().RootNode());
