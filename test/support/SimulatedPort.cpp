@@ -20,6 +20,24 @@ ScopedLinkTiming::ScopedLinkTiming(const LinkTiming& timing) : previous_(LinkTim
 
 ScopedLinkTiming::~ScopedLinkTiming() { LinkTiming::SetCurrent(previous_); }
 
+DeviceToolTiming FastDeviceToolTiming() {
+    DeviceToolTiming t;
+    t.sendPause = std::chrono::milliseconds(20);
+    t.rebootStep = std::chrono::milliseconds(5);
+    t.calibrationRound = std::chrono::milliseconds(1);
+    t.terminalIdPause = std::chrono::milliseconds(20);
+    t.terminalTries = 3;
+    t.terminalPoll = std::chrono::milliseconds(20);
+    return t;
+}
+
+ScopedDeviceToolTiming::ScopedDeviceToolTiming(const DeviceToolTiming& timing)
+    : previous_(DeviceToolTiming::Current()) {
+    DeviceToolTiming::SetCurrent(timing);
+}
+
+ScopedDeviceToolTiming::~ScopedDeviceToolTiming() { DeviceToolTiming::SetCurrent(previous_); }
+
 ScopedFlywheel::ScopedFlywheel(int setting) : previous_(Settings::Instance().Flywheel) {
     Settings::Instance().Flywheel = setting;
 }

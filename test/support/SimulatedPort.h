@@ -2,6 +2,7 @@
 #include <chrono>
 #include <string>
 
+#include "device/DeviceToolTiming.h"
 #include "device/LinkTiming.h"
 #include "ergosim/Simulator.h"
 #include "support/TempDir.h"
@@ -20,6 +21,22 @@ public:
 
 private:
     LinkTiming previous_;
+};
+
+// Device-tool pauses for tests: a reboot wait of a few milliseconds, short
+// calibration rounds and terminal polls.
+DeviceToolTiming FastDeviceToolTiming();
+
+// Installs the device-tool pauses for the scope and restores the previous ones.
+class ScopedDeviceToolTiming {
+public:
+    explicit ScopedDeviceToolTiming(const DeviceToolTiming& timing = FastDeviceToolTiming());
+    ~ScopedDeviceToolTiming();
+    ScopedDeviceToolTiming(const ScopedDeviceToolTiming&) = delete;
+    ScopedDeviceToolTiming& operator=(const ScopedDeviceToolTiming&) = delete;
+
+private:
+    DeviceToolTiming previous_;
 };
 
 // Sets the flywheel setting of Settings::Instance() for the scope.

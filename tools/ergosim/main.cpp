@@ -1,6 +1,7 @@
 // Command-line front end of the simulated ergometer, for trying the program
 // without hardware:
 //   ergosim --profile v11 --hr 70,95@30,120@60 --rpm 60
+//   ergosim --profile special --power-cycle 5     (switched off and on after 5 s)
 // prints the device path and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
 #include <csignal>
@@ -37,7 +38,9 @@ int Usage() {
                  "usage: ergosim [--port N] [--profile v11|v12|v12-brio|v20|v3|v10|special|unknown|silent]\n"
                  "               [--echo] [--prompt TEXT] [--id TEXT] [--servo on|off|no]\n"
                  "               [--hr SCRIPT] [--rpm SCRIPT] [--power W] [--force F] [--never-silent] [--quiet]\n"
-                 "SCRIPT is a value or value@seconds steps, e.g. 70,95@30,120@60\n");
+                 "               [--power-cycle SECONDS] [--cmdtype-delay MS] [--cal-step MS] [--cal-error LINE]\n"
+                 "SCRIPT is a value or value@seconds steps, e.g. 70,95@30,120@60\n"
+                 "--cal-error LINE makes calibration line LINE (1-5) read ERROR\n");
     return 2;
 }
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     int port = 5, power = 0;
     double force = 0;
     bool quiet = false;
+    int powerCycleAfter = -1, calStep = 300, calError = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -77,6 +81,14 @@ int main(int argc, char** argv) {
             force = std::atof(value().c_str());
         } else if (arg == "--never-silent") {
             profile.neverSilent = true;
+        } else if (arg == "--power-cycle" && hasValue) {
+            powerCycleAfter = std::atoi(value().c_str());
+        } else if (arg == "--cmdtype-delay" && hasValue) {
+            profile.cmdtypeDigitDelay = std::chrono::milliseconds(std::atoi(value().c_str()));
+        } else if (arg == "--cal-step" && hasValue) {
+            calStep = std::atoi(value().c_str());
+        } else if (arg == "--cal-error" && hasValue) {
+            calError = std::atoi(value().c_str());
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -84,6 +96,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    profile.calibration = ergosim::Profile::StandardCalibration(std::chrono::milliseconds(calStep));
+    if (calError >= 1 && calError <= static_cast<int>(profile.calibration.size()))
+        profile.calibration[static_cast<size_t>(calError - 1)].text = "ERROR";
     try {
         ergosim::Simulator sim(profile);
         if (hr) sim.ScriptHeartRate(*hr);
@@ -99,7 +114,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
-        while (!g_stop) ::pause();
+        for (int tenths = 0; !g_stop; ++tenths) {
+            if (tenths == powerCycleAfter * 10) sim.PowerCycle();
+            ::usleep(100000);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ergosim: %s\n", e.what());
         return 1;

@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     QtUiServices ui;
     TesvalApplication application(argc, argv, ui);
     InstallProgramTexts();
-    QtUserPrompts prompts(ui, ProgramCommandModeReset(ui));
+    QtUserPrompts prompts(ui, ProgramCommandModeReset());
     InstalledPrompts installed(prompts);
     WindowFactory windows;
     ShellOpener shell;
