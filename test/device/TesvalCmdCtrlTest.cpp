@@ -23,9 +23,11 @@ public:
     void SetCommandType(int type) override { Add("type " + std::to_string(type)); }
     void CloseDialog() override { Add("close"); }
 
-    bool WaitFor(const std::string& call, std::chrono::milliseconds timeout = 5s) {
+    bool WaitFor(const std::string& call, size_t times = 1) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] { return Has(call); });
+        return changed_.wait_for(lock, 5s, [&] {
+            return static_cast<size_t>(std::count(calls_.begin(), calls_.end(), call)) >= times;
+        });
     }
     std::vector<std::string> Calls() {
         std::lock_guard lock(mutex_);
@@ -40,8 +42,6 @@ private:
         }
         changed_.notify_all();
     }
-    bool Has(const std::string& call) const { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); }
-
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> calls_;
@@ -67,7 +67,7 @@ TEST_F(CommandModeReset, AnswersThePowerUpReadsTheTypeAndWritesTheNewOne) {
         port.sim.PowerCycle();
         ASSERT_TRUE(port.sim.WaitForReceived("\x1b[?1;\r\n", 5s));
         ASSERT_TRUE(port.sim.WaitForReceived("env cmdtype\n\r", 5s));
-        ASSERT_TRUE(view.WaitFor("type 3"));
+        ASSERT_TRUE(view.WaitFor("status " + Text("TesvalCmdCtrl", "_SetNewCommand"), 2));
         const auto calls = view.Calls();
         const auto found = std::find(calls.begin(), calls.end(), "status " + Text("TesvalCmdThread", "_ErgometerFound"));
         ASSERT_NE(found, calls.end());

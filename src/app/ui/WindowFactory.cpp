@@ -10,6 +10,7 @@
 #include "app/TextCtrl.h"
 #include "app/ui/BrowserStandIn.h"
 #include "base/ui/UiServices.h"
+#include "device/ui/DeviceToolWindows.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowNotAvailableModeless);
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
+    Register(AppWindow::Calibration, ShowCalibration);
+    Register(AppWindow::Terminal, ShowTerminal);
+    Register(AppWindow::CommandType, ShowCommandType);
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new BrowserStandIn(mainWindow); });
 }
 

@@ -1,0 +1,23 @@
+#include "device/ui/DeviceToolWindows.h"
+
+#include "base/ui/UiServices.h"
+#include "device/ui/ECGForm.h"
+#include "device/ui/NewCalibrationForm.h"
+#include "device/ui/TesvalTerminalForm.h"
+
+int ShowCalibration(WindowContext& context) {
+    TNewCalibrationForm form(context.owner);
+    return form.exec();
+}
+
+int ShowTerminal(WindowContext& context) {
+    TTesvalTerminalForm form(context.owner);
+    return form.exec();
+}
+
+int ShowCommandType(WindowContext& context) {
+    QtUiServices ui;
+    TECGForm form(context.owner, ui);
+    if (!form.ReadCommandType()) return QDialog::Rejected;
+    return form.exec();
+}
