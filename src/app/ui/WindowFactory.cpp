@@ -61,6 +61,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Calibration, ShowCalibration);
     Register(AppWindow::Terminal, ShowTerminal);
     Register(AppWindow::CommandType, ShowCommandType);
+    Register(AppWindow::PortSearch, ShowPortSearch);
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new BrowserStandIn(mainWindow); });
 }
 

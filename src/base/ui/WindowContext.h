@@ -1,6 +1,7 @@
 #pragma once
 // What the main window hands to a window it opens through the window factory.
 #include <string>
+#include <vector>
 
 class CIxoPerson;
 class CIxoRampProtocol;
@@ -14,4 +15,6 @@ struct WindowContext {
     const CIxoRampProtocol* protocol = nullptr;
     bool showRun = true;
     std::string directory;
+    int portNumber = 0;
+    std::vector<std::string> portNames;
 };
