@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ui/QtBeeper.h"
 #include "base/ui/QtUserPrompts.h"
 #include "base/ui/ShellOpener.h"
 #include "app/ui/ProgramTexts.h"
@@ -20,6 +21,11 @@ struct InstalledPrompts {
     ~InstalledPrompts() { UserPrompts::Install(nullptr); }
 };
 
+struct InstalledBeeper {
+    explicit InstalledBeeper(Beeper& beeper) { Beeper::Install(&beeper); }
+    ~InstalledBeeper() { Beeper::Install(nullptr); }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -31,6 +37,8 @@ int main(int argc, char* argv[]) {
     InstallProgramTexts();
     QtUserPrompts prompts(ui, ProgramCommandModeReset());
     InstalledPrompts installed(prompts);
+    QtBeeper beeper;
+    InstalledBeeper installedBeeper(beeper);
     WindowFactory windows;
     ShellOpener shell;
     TesvalErgometerAccess ergometers;
