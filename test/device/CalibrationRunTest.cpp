@@ -1,39 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 #include "device/CalibrationRun.h"
 #include "device/ComPortConnection.h"
 #include "support/SimulatedPort.h"
+#include "support/ThreadEvents.h"
 
 using namespace std::chrono_literals;
 using Event = CalibrationRun::Event;
 
 namespace {
 
-// Collects the run's events from its thread.
-struct EventLog {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<Event> events;
-    std::function<void(const Event&)> onEvent;
-
-    CalibrationRun::Handler Handler() {
-        return [this](const Event& e) {
-            if (onEvent) onEvent(e);
-            {
-                std::lock_guard lock(mutex);
-                events.push_back(e);
-            }
-            changed.notify_all();
-        };
-    }
-    std::vector<Event> Events() {
-        std::lock_guard lock(mutex);
-        return events;
-    }
-};
+using EventLog = ThreadEvents<Event>;
 
 DeviceToolTiming Rounds(int rounds) {
     DeviceToolTiming timing = FastDeviceToolTiming();

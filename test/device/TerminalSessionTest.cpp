@@ -1,35 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 #include "device/TerminalSession.h"
 #include "support/SimulatedPort.h"
+#include "support/ThreadEvents.h"
 
 using namespace std::chrono_literals;
 using Event = TerminalSession::Event;
 
 namespace {
 
-struct SessionLog {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<Event> events;
-
-    TerminalSession::Handler Handler() {
-        return [this](const Event& e) {
-            {
-                std::lock_guard lock(mutex);
-                events.push_back(e);
-            }
-            changed.notify_all();
-        };
-    }
-    bool WaitForCount(size_t count) {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 10s, [&] { return events.size() >= count; });
-    }
-};
+using SessionLog = ThreadEvents<Event>;
 
 }  // namespace
 
@@ -53,7 +33,7 @@ TEST(TerminalSession, ConnectsSendsInOrderAndShowsWhatArrives) {
     session.SendLine("hello");
     session.SendLine("CLS");
     ASSERT_TRUE(log.WaitForCount(1));
-    EXPECT_EQ(log.events[0].kind, Event::Connected);
+    EXPECT_EQ(log.Events()[0].kind, Event::Connected);
     ASSERT_TRUE(port.sim.WaitForReceived("CLS\r", 5s));
     const std::string wire = port.sim.ReceivedBytes();
     EXPECT_EQ(wire.find("early"), std::string::npos);
@@ -62,8 +42,8 @@ TEST(TerminalSession, ConnectsSendsInOrderAndShowsWhatArrives) {
 
     port.sim.Send("pedal\r\n63\r\n>");
     ASSERT_TRUE(log.WaitForCount(2));
-    EXPECT_EQ(log.events[1].kind, Event::Received);
-    EXPECT_EQ(log.events[1].text, "pedal\r\n63\r\n>");
+    EXPECT_EQ(log.Events()[1].kind, Event::Received);
+    EXPECT_EQ(log.Events()[1].text, "pedal\r\n63\r\n>");
 }
 
 TEST(TerminalSession, AnEchoingDeviceGetsBothControlPairs) {
@@ -74,7 +54,7 @@ TEST(TerminalSession, AnEchoingDeviceGetsBothControlPairs) {
     TerminalSession session(port.name, log.Handler(), FastDeviceToolTiming());
     session.Connect();
     ASSERT_TRUE(log.WaitForCount(1));
-    EXPECT_EQ(log.events[0].kind, Event::Connected);
+    EXPECT_EQ(log.Events()[0].kind, Event::Connected);
     ASSERT_TRUE(port.sim.WaitForReceived("\x14\r", 5s));
     const std::string wire = port.sim.ReceivedBytes();
     const size_t first = wire.find("\x12\r"), second = wire.find("\x14\r");
@@ -89,7 +69,7 @@ TEST(TerminalSession, ASilentPortFailsAfterItsTries) {
     TerminalSession session(port.name, log.Handler(), FastDeviceToolTiming());
     session.Connect();
     ASSERT_TRUE(log.WaitForCount(1));
-    EXPECT_EQ(log.events[0].kind, Event::ConnectFailed);
+    EXPECT_EQ(log.Events()[0].kind, Event::ConnectFailed);
     EXPECT_EQ(port.sim.CountReceived("id\r"), static_cast<size_t>(FastDeviceToolTiming().terminalTries));
     session.SendLine("pedal");
     session.Connect();

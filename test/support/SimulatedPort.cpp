@@ -14,12 +14,6 @@ LinkTiming FastLinkTiming() {
     return t;
 }
 
-ScopedLinkTiming::ScopedLinkTiming(const LinkTiming& timing) : previous_(LinkTiming::Current()) {
-    LinkTiming::SetCurrent(timing);
-}
-
-ScopedLinkTiming::~ScopedLinkTiming() { LinkTiming::SetCurrent(previous_); }
-
 DeviceToolTiming FastDeviceToolTiming() {
     DeviceToolTiming t;
     t.sendPause = std::chrono::milliseconds(20);
@@ -30,13 +24,6 @@ DeviceToolTiming FastDeviceToolTiming() {
     t.terminalPoll = std::chrono::milliseconds(20);
     return t;
 }
-
-ScopedDeviceToolTiming::ScopedDeviceToolTiming(const DeviceToolTiming& timing)
-    : previous_(DeviceToolTiming::Current()) {
-    DeviceToolTiming::SetCurrent(timing);
-}
-
-ScopedDeviceToolTiming::~ScopedDeviceToolTiming() { DeviceToolTiming::SetCurrent(previous_); }
 
 ScopedFlywheel::ScopedFlywheel(int setting) : previous_(Settings::Instance().Flywheel) {
     Settings::Instance().Flywheel = setting;

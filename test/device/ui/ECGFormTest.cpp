@@ -10,6 +10,7 @@
 #include "device/ui/ECGForm.h"
 #include "support/RecordingPrompts.h"
 #include "support/ScriptedUiServices.h"
+#include "device/ui/DeviceWindowTest.h"
 #include "support/SimulatedPort.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/WidgetShots.h"
@@ -18,14 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class CommandTypeForm : public ::testing::Test {
+class CommandTypeForm : public DeviceWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
-        previousPort_ = Settings::Instance().ComPort;
-        Settings::Instance().ComPort = 5;
-    }
-    void TearDown() override { Settings::Instance().ComPort = previousPort_; }
 
     static std::string Text(const char* key) { return TextCtrl::Instance().GetText("ECGForm", key); }
     static ergosim::Profile WithCommandType(const std::string& type) {
@@ -36,10 +31,8 @@ protected:
         return profile;
     }
 
-    ScopedDeviceToolTiming timing_;
     RecordingPrompts prompts_;
     ScriptedUiServices ui_;
-    int previousPort_ = 1;
 };
 
 }  // namespace

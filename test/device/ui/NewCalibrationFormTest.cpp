@@ -10,6 +10,7 @@
 #include "device/ComPortConnection.h"
 #include "device/ui/NewCalibrationForm.h"
 #include "support/RecordingBeeper.h"
+#include "device/ui/DeviceWindowTest.h"
 #include "support/SimulatedPort.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/WidgetShots.h"
@@ -20,14 +21,8 @@ using Tone = RecordingBeeper::Tone;
 
 namespace {
 
-class CalibrationForm : public ::testing::Test {
+class CalibrationForm : public DeviceWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
-        previousPort_ = Settings::Instance().ComPort;
-        Settings::Instance().ComPort = 5;
-    }
-    void TearDown() override { Settings::Instance().ComPort = previousPort_; }
 
     static QString Text(const char* key) {
         return QString::fromStdString(TextCtrl::Instance().GetText("NewCalibrationForm", key));
@@ -46,7 +41,6 @@ protected:
     }
 
     RecordingBeeper beeper_;
-    int previousPort_ = 1;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "base/ui/QtUserPrompts.h"
 #include "device/ui/CommandTypeGroup.h"
 #include "device/ui/ResetCmdForm.h"
-#include "exercise/frame/Test.h"
+#include "support/OpenEndedTest.h"
 #include "support/ScriptedUiServices.h"
 #include "support/SimulatedPort.h"
 #include "support/ui/EventWait.h"
@@ -30,18 +30,6 @@ protected:
         return QString::fromStdString(TextCtrl::Instance().GetText(section, key));
     }
     ScopedDeviceToolTiming timing_;
-};
-
-// The smallest test kind: it only needs an ergometer to start.
-class OpenEndedTest : public ::Test {
-public:
-    using ::Test::Test;
-    bool IsInCooldown() override { return false; }
-
-protected:
-    bool BeginProtocol() override { return true; }
-    bool StepSecond() override { return false; }
-    TestParams::Message GetFinalStatus() override { return {TestMessageCode::TestFailed, 0}; }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/TextCtrl.h"
 #include "base/Paths.h"
 #include "device/ui/TesvalTerminalForm.h"
+#include "device/ui/DeviceWindowTest.h"
 #include "support/SimulatedPort.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/WidgetShots.h"
@@ -16,14 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TerminalForm : public ::testing::Test {
+class TerminalForm : public DeviceWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
-        previousPort_ = Settings::Instance().ComPort;
-        Settings::Instance().ComPort = 5;
-    }
-    void TearDown() override { Settings::Instance().ComPort = previousPort_; }
 
     static QString Failed() {
         return QString::fromStdString(TextCtrl::Instance().GetText("TesvalTerminalForm", "_TesvalConnFailed"));
@@ -33,8 +28,6 @@ protected:
         form.CommandEditEnter();
     }
 
-    ScopedDeviceToolTiming timing_;
-    int previousPort_ = 1;
 };
 
 }  // namespace
