@@ -68,9 +68,9 @@ void CalibrationRun::Run(std::string portName) {
     if (ergometer) ergometer->SetServo(true);
     ergometer.reset();  // closes the port, which the new interface opens again
     ergometer = TesvalFactory::Instance().GetTesvalInterface(portName);
-    if (!ergometer) return finish({Event::NoErgometer});
+    if (!ergometer) return finish({Event::NoErgometer, 0, {}});
 
-    handler_({Event::Started});
+    handler_({Event::Started, 0, {}});
     ergometer->SetServo(false);
     ergometer->Calibrate();
     for (int round = 1; round <= timing_.calibrationRounds; ++round) {

@@ -113,7 +113,7 @@ std::vector<SerialPortInfo> PortRegistry::List() {
         std::error_code ec;
         if (!fs::exists(path, ec)) continue;
         const auto device = fs::canonical(path, ec);
-        ports.push_back(ec ? SerialPortInfo{number, ComName(number), path}
+        ports.push_back(ec ? SerialPortInfo{number, ComName(number), path, {}}
                            : Port(number, path, device.filename().string()));
     }
     return ports;
@@ -212,7 +212,7 @@ void PortRegistry::SaveNumbers(const std::map<std::string, int>& numbers) const 
 }
 
 SerialPortInfo PortRegistry::Port(int number, std::string path, const std::string& kernelName) const {
-    SerialPortInfo port{number, ComName(number), std::move(path)};
+    SerialPortInfo port{number, ComName(number), std::move(path), {}};
     std::error_code ec;
     fs::path dir = fs::canonical(Under("sys/class/tty/" + kernelName + "/device"), ec);
     if (ec) return port;
