@@ -146,6 +146,11 @@ bool ComPortConnection::WriteText(const std::string& text) {
         return false;
     }
     Purge();
+    return WriteBytes(text);
+}
+
+bool ComPortConnection::WriteBytes(const std::string& text) {
+    if (fd_ < 0) return false;
     const auto deadline = Clock::now() + timing_.WriteWait(text.size());
     size_t done = 0;
     failed_ = true;

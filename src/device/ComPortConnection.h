@@ -24,6 +24,8 @@ public:
 
     // Purges, then writes every byte of the text.
     bool WriteText(const std::string& text);
+    // Writes every byte of the text, keeping the input not yet read.
+    bool WriteBytes(const std::string& text);
     // Everything received until the line has been silent for one read wait, trimmed
     // of codes 0-32 at both ends; "" on a failed read or an over-long reply.
     std::string ReadAll();

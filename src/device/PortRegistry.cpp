@@ -109,7 +109,8 @@ std::vector<SerialPortInfo> PortRegistry::List() {
         std::error_code ec;
         if (!fs::exists(path, ec)) continue;
         const auto device = fs::canonical(path, ec);
-        ports.push_back({number, ComName(number), path, ec ? "" : FriendlyName(device.filename().string())});
+        ports.push_back(ec ? SerialPortInfo{number, ComName(number), path, {}}
+                           : Port(number, path, device.filename().string()));
     }
     return ports;
 }
@@ -129,7 +130,7 @@ std::vector<SerialPortInfo> PortRegistry::Scan() {
             // Every ttyS<n> exists in sysfs; only those with a UART type are real ports.
             const std::string type = ReadSmallFile(entry.path() / "type");
             if (type.empty() || type == "0") continue;
-            ports.push_back({index + 1, ComName(index + 1), Under("dev/" + kernel), FriendlyName(kernel)});
+            ports.push_back(Port(index + 1, Under("dev/" + kernel), kernel));
             taken.insert(index + 1);
         } else if (IsAdapter(kernel)) {
             adapters.push_back(kernel);
@@ -166,7 +167,7 @@ std::vector<SerialPortInfo> PortRegistry::Scan() {
             numberIt = numbers.find(id);
         }
         taken.insert(numberIt->second);
-        ports.push_back({numberIt->second, ComName(numberIt->second), Under("dev/" + kernel), FriendlyName(kernel)});
+        ports.push_back(Port(numberIt->second, Under("dev/" + kernel), kernel));
     }
     if (changed) SaveNumbers(numbers);
 
@@ -206,10 +207,11 @@ void PortRegistry::SaveNumbers(const std::map<std::string, int>& numbers) const 
     fs::rename(temp, file, ec);
 }
 
-std::string PortRegistry::FriendlyName(const std::string& kernelName) const {
+SerialPortInfo PortRegistry::Port(int number, std::string path, const std::string& kernelName) const {
+    SerialPortInfo port{number, ComName(number), std::move(path), {}};
     std::error_code ec;
     fs::path dir = fs::canonical(Under("sys/class/tty/" + kernelName + "/device"), ec);
-    if (ec) return "";
+    if (ec) return port;
     // The tty hangs below its USB interface; the strings sit on the USB device above it.
     for (int level = 0; level < 4 && dir.has_relative_path(); ++level, dir = dir.parent_path()) {
         if (!fs::exists(dir / "idVendor", ec)) continue;
@@ -220,7 +222,9 @@ std::string PortRegistry::FriendlyName(const std::string& kernelName) const {
             if (!name.empty()) name += ", ";
             name += value;
         }
-        return name;
+        port.friendlyName = name;
+        port.friendlyNameUnreadable = name.empty();
+        return port;
     }
-    return "";
+    return port;
 }

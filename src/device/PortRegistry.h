@@ -12,6 +12,9 @@ struct SerialPortInfo {
     std::string name;          // "COMn"
     std::string path;          // the device to open
     std::string friendlyName;  // model, vendor and serial number; empty when unknown
+    // The port belongs to a device that should have a name (a USB adapter),
+    // but none of its strings could be read.
+    bool friendlyNameUnreadable = false;
 };
 
 // The ports present now, in number order. An interface so that the port
@@ -51,7 +54,8 @@ private:
     std::vector<SerialPortInfo> Scan();
     std::map<std::string, int> LoadNumbers() const;
     void SaveNumbers(const std::map<std::string, int>& numbers) const;
-    std::string FriendlyName(const std::string& kernelName) const;
+    // The port of a kernel device with its friendly name.
+    SerialPortInfo Port(int number, std::string path, const std::string& kernelName) const;
     std::string Under(const std::string& path) const;
 
     std::string root_;

@@ -24,11 +24,16 @@ TesvalFactory& TesvalFactory::Instance() {
 }
 
 std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName) {
+    return GetComPortConnection(portName, LinkTiming::Current());
+}
+
+std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName,
+                                                                       const LinkTiming& timing) {
     CIxoLogCtrl& log = CIxoLogCtrl::Instance();
     log.Write("Start of GetComPortConnection() - " + portName);
     std::unique_ptr<ComPortConnection> connection;
     try {
-        connection = std::make_unique<ComPortConnection>();
+        connection = std::make_unique<ComPortConnection>(timing);
     } catch (const std::bad_alloc&) {
         log.Write("new ComPortConnection() failed!");
         return nullptr;

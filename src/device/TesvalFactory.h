@@ -14,6 +14,8 @@ public:
 
     // Open and set up at 4800 baud, 8 data bits, no parity, one stop bit; null on failure.
     std::unique_ptr<ComPortConnection> GetComPortConnection(const std::string& portName);
+    // The same with the connection's own time-outs.
+    std::unique_ptr<ComPortConnection> GetComPortConnection(const std::string& portName, const LinkTiming& timing);
     // The interface of the firmware generation that answers on the port; null
     // when the port cannot be opened or nothing answers (the port is closed again).
     std::unique_ptr<TesvalInterface> GetTesvalInterface(const std::string& portName);

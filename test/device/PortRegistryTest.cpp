@@ -117,3 +117,19 @@ TEST(PortRegistry, PortNumberAcceptsOnlyComNames) {
     };
     for (const auto& [name, number] : cases) EXPECT_EQ(PortRegistry::PortNumber(name), number) << name;
 }
+
+TEST(PortRegistry, TellsANamelessPortFromAnAdapterWhoseNameCannotBeRead) {
+    ScopedEnv noOverride("TESVAL_PORTS", "");
+    FakeSystem sys;
+    sys.AddUart(0, "4");
+    sys.PlugAdapter("ttyUSB0", "usb-FTDI_A-if00-port0", "Cable A");
+    for (const char* field : {"product", "manufacturer"})
+        fs::remove(sys.Root() + "/sys/devices/usb1/usb-FTDI_A-if00-port0/" + field);
+
+    const auto ports = sys.Registry().List();
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports[0].friendlyName, "");
+    EXPECT_FALSE(ports[0].friendlyNameUnreadable) << "a UART has no name to read";
+    EXPECT_EQ(ports[1].friendlyName, "");
+    EXPECT_TRUE(ports[1].friendlyNameUnreadable);
+}

@@ -54,3 +54,38 @@ TEST(ErgometerSimulator, AnswersAsItsProfileSays) {
     EXPECT_EQ(Exchange(conn, "id\r"), "id");
     EXPECT_EQ(Exchange(conn, "AT\r\n"), "AT\r\nOK");  // the LF is echoed after the reply to the line it ends
 }
+
+TEST(ErgometerSimulator, AfterAPowerCycleItsShellAnswersOnlyOnceTheTerminalHasAnswered) {
+    SimulatedPort port(*ergosim::Profile::Named("special"));
+    ComPortConnection conn;
+    ASSERT_TRUE(conn.OpenCom(port.name));
+    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
+    port.sim.PowerCycle();
+    EXPECT_EQ(conn.ReadAll(), "[c");  // the read trims the ESC
+    EXPECT_EQ(Exchange(conn, "env cmdtype\n\r"), "env cmdtype") << "no shell before the terminal answer";
+    EXPECT_EQ(Exchange(conn, "\x1b[?1;\r\n"), "[?1;\r\n>");
+    EXPECT_EQ(Exchange(conn, "env cmdtype\n\r"), "env cmdtype\n\r\ncmdtype=3\r\n>");
+    EXPECT_EQ(Exchange(conn, "env cmdtype=0\r\nsave\r\nreboot\r\n"), "env cmdtype=0\r\n>\nsave\r\n>\nreboot");
+    EXPECT_EQ(port.sim.Env("cmdtype"), "0");
+    EXPECT_EQ(port.sim.Reboots(), 1);
+}
+
+TEST(ErgometerSimulator, CalibratesWithTimedLinesAndStoresThePotsUnlessItFails) {
+    ergosim::Profile profile;
+    profile.calibration = {{0ms, "Hold 0 kp"}, {0ms, "Hold 2 kp"}};
+    SimulatedPort port(profile);
+    ComPortConnection conn;
+    ASSERT_TRUE(conn.OpenCom(port.name));
+    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
+    EXPECT_EQ(Exchange(conn, "cal\r"), "Hold 0 kp\r\nHold 2 kp");
+    EXPECT_EQ(port.sim.Env("pot2"), "401");
+
+    SimulatedPort failing;
+    auto withError = failing.sim.GetProfile();
+    withError.calibration = {{0ms, "ERROR"}};
+    failing.sim.SetProfile(withError);
+    ComPortConnection other;
+    ASSERT_TRUE(other.OpenCom(failing.name));
+    EXPECT_EQ(Exchange(other, "cal\r"), "ERROR");
+    EXPECT_EQ(failing.sim.Env("pot2"), "");
+}

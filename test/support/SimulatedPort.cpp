@@ -14,11 +14,16 @@ LinkTiming FastLinkTiming() {
     return t;
 }
 
-ScopedLinkTiming::ScopedLinkTiming(const LinkTiming& timing) : previous_(LinkTiming::Current()) {
-    LinkTiming::SetCurrent(timing);
+DeviceToolTiming FastDeviceToolTiming() {
+    DeviceToolTiming t;
+    t.sendPause = std::chrono::milliseconds(20);
+    t.rebootStep = std::chrono::milliseconds(5);
+    t.calibrationRound = std::chrono::milliseconds(1);
+    t.terminalIdPause = std::chrono::milliseconds(20);
+    t.terminalTries = 3;
+    t.terminalPoll = std::chrono::milliseconds(20);
+    return t;
 }
-
-ScopedLinkTiming::~ScopedLinkTiming() { LinkTiming::SetCurrent(previous_); }
 
 ScopedFlywheel::ScopedFlywheel(int setting) : previous_(Settings::Instance().Flywheel) {
     Settings::Instance().Flywheel = setting;

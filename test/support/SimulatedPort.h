@@ -2,6 +2,7 @@
 #include <chrono>
 #include <string>
 
+#include "device/DeviceToolTiming.h"
 #include "device/LinkTiming.h"
 #include "ergosim/Simulator.h"
 #include "support/TempDir.h"
@@ -10,16 +11,31 @@
 // enough that a busy machine still gets every reply inside one read wait.
 LinkTiming FastLinkTiming();
 
-// Installs a link timing for the scope and restores the previous one.
-class ScopedLinkTiming {
+// Installs a process-wide timing (T::Current/T::SetCurrent) for the scope and
+// restores the previous one.
+template <class T>
+class ScopedCurrent {
 public:
-    explicit ScopedLinkTiming(const LinkTiming& timing);
-    ~ScopedLinkTiming();
-    ScopedLinkTiming(const ScopedLinkTiming&) = delete;
-    ScopedLinkTiming& operator=(const ScopedLinkTiming&) = delete;
+    explicit ScopedCurrent(const T& value) : previous_(T::Current()) { T::SetCurrent(value); }
+    ~ScopedCurrent() { T::SetCurrent(previous_); }
+    ScopedCurrent(const ScopedCurrent&) = delete;
+    ScopedCurrent& operator=(const ScopedCurrent&) = delete;
 
 private:
-    LinkTiming previous_;
+    T previous_;
+};
+
+using ScopedLinkTiming = ScopedCurrent<LinkTiming>;
+
+// Device-tool pauses for tests: a reboot wait of a few milliseconds, short
+// calibration rounds and terminal polls.
+DeviceToolTiming FastDeviceToolTiming();
+
+// Installs the device-tool pauses (the fast ones unless told) for the scope.
+class ScopedDeviceToolTiming : public ScopedCurrent<DeviceToolTiming> {
+public:
+    explicit ScopedDeviceToolTiming(const DeviceToolTiming& timing = FastDeviceToolTiming())
+        : ScopedCurrent(timing) {}
 };
 
 // Sets the flywheel setting of Settings::Instance() for the scope.

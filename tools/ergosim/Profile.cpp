@@ -2,6 +2,10 @@
 
 namespace ergosim {
 
+std::vector<TimedLine> Profile::StandardCalibration(std::chrono::milliseconds step) {
+    return {{step, "Set 0 kp"}, {step, "Hold 0 kp"}, {step, "Hold 2 kp"}, {step, "Hold 4 kp"}, {step, "Hold 6 kp"}};
+}
+
 std::optional<Profile> Profile::Named(const std::string& name) {
     Profile p;
     if (name == "v11") return p;
@@ -30,6 +34,7 @@ std::optional<Profile> Profile::Named(const std::string& name) {
         p.echo = true;
         p.at = "OK";
         p.servo.clear();
+        p.cmdtype = "3";  // answered only by the command shell after a power cycle
         return p;
     }
     if (name == "unknown") {

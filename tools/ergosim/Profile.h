@@ -1,8 +1,17 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ergosim {
+
+// A line the ergometer sends by itself, `after` the previous one (or the command).
+struct TimedLine {
+    std::chrono::milliseconds after;
+    std::string text;
+};
 
 // How the simulated ergometer answers. Every reply is its text followed by
 // CR LF and the prompt (when there is one); an unset reply means silence.
@@ -16,6 +25,17 @@ struct Profile {
     std::string servo = "on";               // reply to "servo": "on", "off", "no"; "" is silence
     bool v10Readings = false;               // readings as "rpmres=0060" instead of "60"
     bool neverSilent = false;               // streams bytes without a pause
+
+    // Command shell after a power cycle: the digit of the "env cmdtype" reply
+    // follows "cmdtype=" after this delay.
+    std::chrono::milliseconds cmdtypeDigitDelay{0};
+    // What the ergometer says during a calibration ("cal"), each line ended by
+    // CR LF; a line "ERROR" aborts it. A completed run stores `calibratedPots`.
+    std::vector<TimedLine> calibration = StandardCalibration(std::chrono::milliseconds(300));
+    std::vector<std::pair<std::string, std::string>> calibratedPots = {
+        {"pot0", "112"}, {"pot2", "401"}, {"pot4", "469"}, {"pot6", "538"}};
+
+    static std::vector<TimedLine> StandardCalibration(std::chrono::milliseconds step);
 
     // Named profiles for the command line: v11, v12, v12-brio, v20, v3, v10,
     // special, unknown, silent.

@@ -170,6 +170,46 @@ void Simulator::Send(const std::string& bytes) {
     Wake();
 }
 
+void Simulator::SendAfter(std::chrono::milliseconds delay, const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    SendAfterLocked(Clock::now() + delay, bytes);
+    Wake();
+}
+
+void Simulator::SendAfterLocked(Clock::time_point at, const std::string& bytes) {
+    auto it = scheduled_.begin();
+    while (it != scheduled_.end() && it->first <= at) ++it;
+    scheduled_.insert(it, {at, bytes});
+}
+
+void Simulator::MoveDue() {
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    auto it = scheduled_.begin();
+    for (; it != scheduled_.end() && it->first <= now; ++it) pending_ += it->second;
+    scheduled_.erase(scheduled_.begin(), it);
+}
+
+int Simulator::PollTimeout() const {
+    std::lock_guard lock(mutex_);
+    if (scheduled_.empty()) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(scheduled_.front().first - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void Simulator::PowerCycle() {
+    std::lock_guard lock(mutex_);
+    boot_ = Boot::AwaitingTerminal;
+    line_.clear();
+    pending_ += "\x1b[c";
+    Wake();
+}
+
+int Simulator::Reboots() const {
+    std::lock_guard lock(mutex_);
+    return reboots_;
+}
+
 void Simulator::SendReply(const std::string& text) {
     std::lock_guard lock(mutex_);  // the prompt belongs to the profile, which another thread may replace
     pending_ += Framed(text);
@@ -223,13 +263,15 @@ void Simulator::Run() {
     try {
         char buffer[4096];
         while (!stop_) {
+            MoveDue();
+            const int timeout = PollTimeout();
             bool wantOut;
             {
                 std::lock_guard lock(mutex_);
                 wantOut = !pending_.empty() || profile_.neverSilent;
             }
             pollfd fds[2] = {{master_, static_cast<short>(POLLIN | (wantOut ? POLLOUT : 0)), 0}, {wake_, POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0) {
+            if (::poll(fds, 2, timeout) < 0) {
                 if (errno == EINTR) continue;
                 break;
             }
@@ -301,6 +343,7 @@ void Simulator::OnLine(const std::string& line) {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
+        if (Shell(line)) return;
         const auto it = handlers_.find(line);
         if (it == handlers_.end()) {
             // A command shell shows its prompt after every line, also when it has nothing to say.
@@ -312,6 +355,52 @@ void Simulator::OnLine(const std::string& line) {
         handler = it->second;
     }
     handler(*this, line);
+}
+
+bool Simulator::Shell(const std::string& line) {
+    if (boot_ == Boot::AwaitingTerminal) {
+        if (line == "\x1b[?1;") {
+            boot_ = Boot::Shell;
+            pending_ += ">";
+        }
+        return true;  // nothing else is understood before the terminal has answered
+    }
+    if (boot_ != Boot::Shell) return false;
+    if (line == "env cmdtype") {
+        std::string value = "0";
+        for (const auto& [name, v] : env_)
+            if (name == "cmdtype") value = v;
+        pending_ += "cmdtype=";
+        SendAfterLocked(Clock::now() + profile_.cmdtypeDigitDelay, value + "\r\n>");
+    } else if (StartsWith(line, "env cmdtype=")) {
+        BuiltIn(line);
+        pending_ += ">";
+    } else if (line == "save") {
+        pending_ += ">";
+    } else if (line == "reboot") {
+        ++reboots_;
+        boot_ = Boot::Running;
+    } else {
+        pending_ += ">";
+    }
+    return true;
+}
+
+void Simulator::StartCalibration() {
+    auto at = Clock::now();
+    bool failed = false;
+    for (const auto& [after, text] : profile_.calibration) {
+        at += after;
+        SendAfterLocked(at, text + "\r\n");
+        failed = failed || text.find("ERROR") != std::string::npos;
+    }
+    if (failed) return;
+    for (const auto& [pot, value] : profile_.calibratedPots) {
+        bool found = false;
+        for (auto& [name, v] : env_)
+            if (name == pot) v = value, found = true;
+        if (!found) env_.emplace_back(pot, value);
+    }
 }
 
 std::string Simulator::Reading(const std::string& command) {
@@ -382,6 +471,8 @@ void Simulator::BuiltIn(const std::string& line) {
         }
     } else if (line == "save") {
         reply(std::string());
+    } else if (line == "cal") {
+        StartCalibration();
     }
 }
 

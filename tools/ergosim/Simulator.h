@@ -22,8 +22,13 @@ namespace ergosim {
 //
 // Commands it knows: "id", "cmdtype", "AT" (+LF), "modelname", "pedal", "pulse",
 // "power", "force", "servo", "servo on|off", "power N", "force X", "env",
-// "env NAME", "env NAME=VALUE", "save". Anything else gets no answer (but the
-// echo and the prompt, when the profile has them). OnCommand adds or replaces commands.
+// "env NAME", "env NAME=VALUE", "save", "cal" (the profile's calibration lines).
+// Anything else gets no answer (but the echo and the prompt, when the profile
+// has them). OnCommand adds or replaces commands.
+//
+// PowerCycle() switches it off and on: it asks for a terminal identity (ESC "[c"),
+// and after the answer ESC "[?1;" CR LF runs its command shell (prompt ">"),
+// which knows "env cmdtype", "env cmdtype=N", "save" and "reboot".
 class Simulator {
 public:
     using Clock = std::chrono::steady_clock;
@@ -70,6 +75,7 @@ public:
     void ReplyTo(const std::string& line, const std::string& bytes);
     // Queues bytes for the program, unframed / as a reply with CR LF and prompt.
     void Send(const std::string& bytes);
+    void SendAfter(std::chrono::milliseconds delay, const std::string& bytes);
     void SendReply(const std::string& text);
 
     // The bytes received so far, in arrival order.
@@ -80,6 +86,10 @@ public:
     bool WaitForReceived(const std::string& text, std::chrono::milliseconds timeout, size_t times = 1) const;
     // How often `text` occurs in the received bytes.
     size_t CountReceived(const std::string& text) const;
+
+    void PowerCycle();
+    // How often the command shell was told to reboot.
+    int Reboots() const;
 
     // Called on the simulator's thread with every chunk in (true) and out (false).
     void SetTrace(std::function<void(bool incoming, const std::string& bytes)> trace);
@@ -92,6 +102,11 @@ private:
     void BuiltIn(const std::string& line);  // called with the lock held
     std::string Reading(const std::string& command);
     std::string Framed(const std::string& text) const;
+    bool Shell(const std::string& line);  // called with the lock held
+    void StartCalibration();              // called with the lock held
+    void SendAfterLocked(Clock::time_point at, const std::string& bytes);
+    void MoveDue();
+    int PollTimeout() const;
     void Wake();
     void WriteSome();
 
@@ -113,6 +128,9 @@ private:
     std::vector<Received> log_;
     std::string line_;
     std::string pending_;
+    std::vector<std::pair<Clock::time_point, std::string>> scheduled_;  // in time order
+    enum class Boot { Running, AwaitingTerminal, Shell } boot_ = Boot::Running;
+    int reboots_ = 0;
     std::size_t fillerPos_ = 0;
     std::function<void(bool, const std::string&)> trace_;
 

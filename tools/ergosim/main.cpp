@@ -1,6 +1,7 @@
 // Command-line front end of the simulated ergometer, for trying the program
 // without hardware:
 //   ergosim --profile v11 --hr 70,95@30,120@60 --rpm 60
+//   ergosim --profile special --power-cycle 5     (switched off and on after 5 s)
 // prints the device path and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
 #include <csignal>
@@ -49,6 +50,11 @@ const char kHelp[] =
     "  --power W           power reading in watts\n"
     "  --force F           force reading\n"
     "  --never-silent      never stop sending after a reply (a faulty line)\n"
+    "  --power-cycle SECONDS  answer as after power-up: ESC [c, then the handshake,\n"
+    "                      the given seconds after the start\n"
+    "  --cmdtype-delay MS  delay the digit of the reply to \"env cmdtype\"\n"
+    "  --cal-step MS       pause between the lines of a calibration run\n"
+    "  --cal-error LINE    calibration line LINE (1-5) reads ERROR\n"
     "  --quiet             do not show the traffic\n"
     "  --help              show this text and exit\n"
     "\n"
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
     int port = 5, power = 0;
     double force = 0;
     bool quiet = false;
+    int powerCycleAfter = -1, calStep = 300, calError = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -98,6 +105,14 @@ int main(int argc, char** argv) {
             force = std::atof(value().c_str());
         } else if (arg == "--never-silent") {
             profile.neverSilent = true;
+        } else if (arg == "--power-cycle" && hasValue) {
+            powerCycleAfter = std::atoi(value().c_str());
+        } else if (arg == "--cmdtype-delay" && hasValue) {
+            profile.cmdtypeDigitDelay = std::chrono::milliseconds(std::atoi(value().c_str()));
+        } else if (arg == "--cal-step" && hasValue) {
+            calStep = std::atoi(value().c_str());
+        } else if (arg == "--cal-error" && hasValue) {
+            calError = std::atoi(value().c_str());
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -105,6 +120,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    profile.calibration = ergosim::Profile::StandardCalibration(std::chrono::milliseconds(calStep));
+    if (calError >= 1 && calError <= static_cast<int>(profile.calibration.size()))
+        profile.calibration[static_cast<size_t>(calError - 1)].text = "ERROR";
     try {
         ergosim::Simulator sim(profile);
         if (hr) sim.ScriptHeartRate(*hr);
@@ -120,7 +138,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
-        while (!g_stop) ::pause();
+        for (int tenths = 0; !g_stop; ++tenths) {
+            if (tenths == powerCycleAfter * 10) sim.PowerCycle();
+            ::usleep(100000);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ergosim: %s\n", e.what());
         return 1;

@@ -1,8 +1,10 @@
 #include "app/ui/ProgramTexts.h"
 
+#include <QApplication>
+
 #include "app/TextCtrl.h"
 #include "base/ui/Translate.h"
-#include "base/ui/UiServices.h"
+#include "device/ui/ResetCmdForm.h"
 
 void InstallProgramTexts() {
     SetTranslationLookup([](std::string_view section, std::string_view key) {
@@ -10,7 +12,9 @@ void InstallProgramTexts() {
     });
 }
 
-QtUserPrompts::CommandModeReset ProgramCommandModeReset(UiServices& ui) {
-    // Until the device tools bring the reset, the user is told it is not there.
-    return [&ui](int) { ui.ShowMessage(TextCtrl::Instance().GetText("Test", "_ResetNotAvailable")); };
+QtUserPrompts::CommandModeReset ProgramCommandModeReset() {
+    return [](int portNumber) {
+        TResetCmdForm dialog(portNumber, QApplication::activeWindow());
+        dialog.exec();
+    };
 }

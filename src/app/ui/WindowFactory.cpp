@@ -14,6 +14,7 @@
 #include "app/ui/AnalysisStandIn.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "base/ui/UiServices.h"
+#include "device/ui/DeviceToolWindows.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
     Register(AppWindow::PrinterSettings, RunPrinterSettings);
     Register(AppWindow::About, RunAboutBox);
-    Register(AppWindow::PortSearch, ShowNotAvailableThenCancel);
+    Register(AppWindow::PortSearch, ShowPortSearch);
+    Register(AppWindow::Calibration, ShowCalibration);
+    Register(AppWindow::Terminal, ShowTerminal);
+    Register(AppWindow::CommandType, ShowCommandType);
     Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));

@@ -35,6 +35,9 @@ enum class AppWindow {
     Calibration,
     Terminal,
     CommandType,  // reads the command type first; shown only when an ergometer answered
+    // The serial port searcher. context.portNames gets the names COM1 to COM255;
+    // with context.showRun it is shown, and on OK context.portNumber is the chosen port.
+    PortSearch,
     Settings,
     PrinterSettings,  // applies the chosen printer itself
     About,

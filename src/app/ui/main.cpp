@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ui/QtBeeper.h"
 #include "base/ui/QtUserPrompts.h"
 #include "base/ui/ShellOpener.h"
 #include "app/ui/ProgramTexts.h"
@@ -11,7 +12,6 @@
 #include "base/ui/UiServices.h"
 #include "app/ui/WindowFactory.h"
 #include "device/TesvalErgometerAccess.h"
-#include "exercise/frame/ui/QtBeeper.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
     QtUiServices ui;
     TesvalApplication application(argc, argv, ui);
     InstallProgramTexts();
-    QtUserPrompts prompts(ui, ProgramCommandModeReset(ui));
+    QtUserPrompts prompts(ui, ProgramCommandModeReset());
     InstalledPrompts installed(prompts);
     QtBeeper beeper;
     InstalledBeeper installedBeeper(beeper);

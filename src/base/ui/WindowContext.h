@@ -35,4 +35,5 @@ struct WindowContext {
     int compareType = 0;          // CompareTestType code of a comparison
     int groupId = -1;             // the group of a group comparison
     std::vector<TestIds> tests;   // the container's tests of a container comparison
+    std::vector<std::string> portNames;
 };

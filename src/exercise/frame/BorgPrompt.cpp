@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "exercise/frame/Beeper.h"
+#include "base/Beeper.h"
 
 bool BorgPrompt::Start() {
     if (prompting_) return false;

@@ -5,7 +5,7 @@
 
 #include "app/Settings.h"
 #include "device/Flywheel.h"
-#include "exercise/frame/Beeper.h"
+#include "base/Beeper.h"
 #include "exercise/frame/InterfaceVersion.h"
 #include "exercise/who_ymca/RoundToFive.h"
 

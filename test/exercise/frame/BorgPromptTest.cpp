@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "exercise/frame/Beeper.h"
+#include "base/Beeper.h"
 #include "exercise/frame/BorgPrompt.h"
 
 namespace {

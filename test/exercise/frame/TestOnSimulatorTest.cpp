@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "app/TextCtrl.h"
+#include "support/OpenEndedTest.h"
 #include "support/RecordingPrompts.h"
 #include "support/SimulatedPort.h"
 #include "exercise/frame/Test.h"
@@ -10,18 +11,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The smallest kind: it runs until the user stops it.
-class OpenEndedTest : public ::Test {
-public:
-    using ::Test::Test;
-    bool IsInCooldown() override { return false; }
-
-protected:
-    bool BeginProtocol() override { return true; }
-    bool StepSecond() override { return false; }
-    TestParams::Message GetFinalStatus() override { return {TestMessageCode::TestFailed, 0}; }
-};
 
 }  // namespace
 

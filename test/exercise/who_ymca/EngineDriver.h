@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Settings.h"
-#include "exercise/frame/Beeper.h"
+#include "base/Beeper.h"
 #include "exercise/frame/Test.h"
 #include "support/FakeBike.h"
 

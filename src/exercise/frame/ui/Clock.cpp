@@ -4,7 +4,7 @@
 #include <QResizeEvent>
 #include <cmath>
 
-#include "exercise/frame/Beeper.h"
+#include "base/Beeper.h"
 
 TPTimer::TPTimer(QObject* parent, CIxoTimer::Clock clock) : QObject(parent), count_(std::move(clock)) {
     connect(&timer_, &QTimer::timeout, this, &TPTimer::OnInternalTimer);

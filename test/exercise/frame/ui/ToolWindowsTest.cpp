@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "app/TextCtrl.h"
-#include "exercise/frame/Beeper.h"
+#include "base/Beeper.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/Clock.h"
 #include "exercise/frame/ui/MetronomeForm.h"

@@ -1,4 +1,4 @@
-#include "exercise/frame/Beeper.h"
+#include "base/Beeper.h"
 
 #include <atomic>
 

@@ -1,7 +1,8 @@
 #pragma once
-// How the test logic and the tool windows sound. The core makes no sound
-// itself: the program installs its Qt beeper at start-up, tests install a
-// recording one. Without one, every sound is silent.
+// How the program sounds: the simple system beep of the windows and the tones
+// of the test logic and the calibration. The core makes no sound itself: the
+// program installs its Qt beeper at start-up, tests install a recording one.
+// Without one, every sound is silent.
 class Beeper {
 public:
     virtual ~Beeper() = default;

@@ -1,0 +1,5 @@
+#include "base/ui/QtBeeper.h"
+
+#include <QApplication>
+
+void QtBeeper::Beep() { QApplication::beep(); }

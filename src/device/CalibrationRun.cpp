@@ -1,0 +1,110 @@
+#include "device/CalibrationRun.h"
+
+#include "device/TesvalFactory.h"
+
+CalibrationRun::CalibrationRun(Handler handler, DeviceToolTiming timing)
+    : handler_(std::move(handler)), timing_(timing) {}
+
+CalibrationRun::~CalibrationRun() {
+    Join();
+    Close();
+}
+
+bool CalibrationRun::Start(const std::string& portName) {
+    {
+        std::lock_guard lock(mutex_);
+        if (running_) return false;
+        running_ = true;
+    }
+    if (thread_.joinable()) thread_.join();
+    thread_ = std::thread([this, portName] { Run(portName); });
+    return true;
+}
+
+bool CalibrationRun::IsRunning() const {
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+void CalibrationRun::Join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+bool CalibrationRun::HasErgometer() const {
+    std::lock_guard lock(mutex_);
+    return ergometer_ != nullptr;
+}
+
+bool CalibrationRun::ReleaseServo() {
+    std::lock_guard lock(mutex_);
+    if (running_) return false;
+    if (ergometer_) ergometer_->SetServo(true);
+    return true;
+}
+
+bool CalibrationRun::Close() {
+    std::lock_guard lock(mutex_);
+    if (running_) return false;
+    if (ergometer_) ergometer_->SetServo(true);
+    ergometer_.reset();
+    return true;
+}
+
+void CalibrationRun::Run(std::string portName) {
+    // The interface belongs to this thread until running_ is cleared.
+    std::unique_ptr<TesvalInterface> ergometer;
+    {
+        std::lock_guard lock(mutex_);
+        ergometer = std::move(ergometer_);
+    }
+    const auto finish = [&](const Event& last) {
+        {
+            std::lock_guard lock(mutex_);
+            ergometer_ = std::move(ergometer);
+            running_ = false;
+        }
+        handler_(last);
+    };
+    if (ergometer) ergometer->SetServo(true);
+    ergometer.reset();  // closes the port, which the new interface opens again
+    ergometer = TesvalFactory::Instance().GetTesvalInterface(portName);
+    if (!ergometer) return finish({Event::NoErgometer, 0, {}});
+
+    handler_({Event::Started, 0, {}});
+    ergometer->SetServo(false);
+    ergometer->Calibrate();
+    for (int round = 1; round <= timing_.calibrationRounds; ++round) {
+        std::this_thread::sleep_for(timing_.calibrationRound);
+        Event event{Event::Round, round, ergometer->ReadReply()};
+        if (event.text.find("ERROR") != std::string::npos) return finish(event);
+        handler_(event);
+    }
+    std::string listing = ergometer->GetEnvListing();
+    finish({Event::Finished, 0, std::move(listing)});
+}
+
+std::map<std::string, std::string> CalibrationRun::PotReadings(const std::string& listing) {
+    std::map<std::string, std::string> readings;
+    std::string rest = listing;
+    while (rest.size() > 1) {
+        std::string name, value;
+        const size_t cr = rest.find('\r');
+        if (cr != std::string::npos) {
+            const std::string line = rest.substr(0, cr + 1);
+            const size_t eq = line.find('=');
+            name = line.substr(0, eq);
+            value = eq == std::string::npos ? std::string() : line.substr(eq + 1, line.size() - eq - 2);
+            const size_t crlf = rest.find("\r\n");
+            rest = crlf == std::string::npos ? std::string() : rest.substr(crlf + 2);
+        } else if (rest.find('=') != std::string::npos) {
+            const size_t eq = rest.find('=');
+            name = rest.substr(0, eq);
+            value = rest.substr(eq + 1);
+            rest.clear();
+        } else {
+            break;
+        }
+        if (name == "pot0" || name == "pot2" || name == "pot4" || name == "pot6") readings[name] = value;
+    }
+    return readings;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/ComPortConnection.h"
+
+class TesvalCmdCtrl;
+
+// Listens on one port for an ergometer powering up in its special command
+// mode, answers its terminal query and reads its command type. The port is
+// opened in the constructor; the thread starts with Start().
+class TesvalCmdThread {
+public:
+    enum State { AwaitingQuery = 0, AwaitingPrompt = 1, TypeAsked = 2, TypeRead = 3 };
+
+    TesvalCmdThread(int portNumber, TesvalCmdCtrl& controller);
+    ~TesvalCmdThread();  // stops and joins, then closes the port
+    TesvalCmdThread(const TesvalCmdThread&) = delete;
+    TesvalCmdThread& operator=(const TesvalCmdThread&) = delete;
+
+    void Start();
+    void RequestStop();
+    // Waits until the thread has ended; every queued write has gone out by then.
+    void Join();
+    // Written by the thread before its next read, without dropping input.
+    void QueueWrite(const std::string& text);
+    void ClosePort();
+
+    bool HasPort() const { return connection_ != nullptr; }
+    int PortNumber() const { return portNumber_; }
+
+    // One turn of the loop; public so that a test can drive the thread step by step.
+    void Turn();
+    State GetState() const { return state_; }
+
+    // The collected text keeps only this many of its last bytes.
+    static constexpr size_t kCollectedCap = 4096;
+
+private:
+    std::string ReadAvailable();
+    void WriteQueued();
+
+    const int portNumber_;
+    TesvalCmdCtrl& controller_;
+    std::unique_ptr<ComPortConnection> connection_;
+    State state_ = AwaitingQuery;
+    std::string collected_;
+    int lastReported_ = -2;
+    std::mutex outboxMutex_;
+    std::vector<std::string> outbox_;
+    std::jthread thread_;
+};

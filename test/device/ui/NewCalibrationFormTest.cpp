@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/Paths.h"
+#include "device/ComPortConnection.h"
+#include "device/ui/NewCalibrationForm.h"
+#include "support/RecordingBeeper.h"
+#include "device/ui/DeviceWindowTest.h"
+#include "support/SimulatedPort.h"
+#include "support/ui/EventWait.h"
+#include "support/ui/WidgetShots.h"
+
+using namespace std::chrono_literals;
+using Event = CalibrationRun::Event;
+using Tone = RecordingBeeper::Sound;
+
+namespace {
+
+class CalibrationForm : public DeviceWindowTest {
+protected:
+
+    static QString Text(const char* key) {
+        return QString::fromStdString(TextCtrl::Instance().GetText("NewCalibrationForm", key));
+    }
+    static std::vector<int> BoldSteps(const TNewCalibrationForm& form) {
+        std::vector<int> bold;
+        for (int i = 0; i < TNewCalibrationForm::kSteps; ++i)
+            if (form.StepLabels[i]->font().bold()) bold.push_back(i);
+        return bold;
+    }
+
+    DeviceToolTiming Rounds(int rounds) {
+        DeviceToolTiming timing = FastDeviceToolTiming();
+        timing.calibrationRounds = rounds;
+        return timing;
+    }
+
+    RecordingBeeper beeper_;
+};
+
+}  // namespace
+
+TEST_F(CalibrationForm, OpensOnTheFirstInstructionsAndMovesToTheSecond) {
+    SimulatedPort port;
+    TNewCalibrationForm form(nullptr, Rounds(5));
+    EXPECT_EQ(form.PressCounter(), 1);
+    EXPECT_EQ(form.MemoLines(), (QStringList{Text("_Phase0"), "", Text("_Phase01")}));
+    EXPECT_EQ(form.ArrowStep(), 0);
+    EXPECT_EQ(BoldSteps(form), std::vector<int>{0});
+    EXPECT_EQ(form.StepLabels[4]->text(), Text("Hold4KpLabel"));
+
+    form.ContinueButton->click();
+    EXPECT_EQ(form.PressCounter(), 2);
+    EXPECT_EQ(form.MemoLines(), (QStringList{Text("_Phase1"), "", Text("_Phase11")}));
+    EXPECT_EQ(form.ContinueButton->text(), Text("_CalibrateButton"));
+    EXPECT_EQ(form.ArrowStep(), 1);
+    EXPECT_EQ(BoldSteps(form), std::vector<int>{1});
+    EXPECT_EQ(port.sim.ReceivedBytes(), "") << "instructions only: the port is not touched";
+}
+
+TEST_F(CalibrationForm, HoldRepliesMoveTheArrowAndBeep) {
+    TNewCalibrationForm form(nullptr, Rounds(5));
+    form.ShowStep(3);
+    beeper_.Clear();
+    form.OnRunEvent({Event::Round, 5, "Hold 4 kp"});
+    EXPECT_EQ(beeper_.Tones(), (std::vector<Tone>{{1000, 100}}));
+    EXPECT_EQ(form.ArrowStep(), 4);
+    EXPECT_FALSE(form.StepLabels[3]->font().bold());
+    EXPECT_TRUE(form.StepLabels[4]->font().bold());
+    EXPECT_EQ(form.MemoLines().back(), "Hold 4 kp");
+
+    form.OnRunEvent({Event::Round, 6, "Hold 0 kp\r\nHold 2 kp"});
+    EXPECT_EQ(form.ArrowStep(), 3) << "the last digit found wins";
+    const auto lines = form.MemoLines().size();
+    form.OnRunEvent({Event::Round, 7, ""});
+    EXPECT_EQ(form.MemoLines().size(), lines) << "a silent round adds nothing";
+    EXPECT_EQ(beeper_.Tones().size(), 2u);
+}
+
+TEST_F(CalibrationForm, AnErrorGoesBackToTheStart) {
+    TNewCalibrationForm form(nullptr, Rounds(5));
+    form.ContinueButton->click();
+    beeper_.Clear();
+    form.ContinueButton->setEnabled(false);
+    form.AbortBitBtn->setEnabled(false);
+    form.OnRunEvent({Event::Round, 10, "ERROR"});
+    EXPECT_EQ(beeper_.Tones(), (std::vector<Tone>{{2000, 200}}));
+    EXPECT_EQ(form.PressCounter(), 0);
+    EXPECT_TRUE(form.ContinueButton->isEnabled());
+    EXPECT_TRUE(form.AbortBitBtn->isEnabled());
+    EXPECT_EQ(form.ContinueButton->text(), "Start");
+    EXPECT_EQ(form.MemoLines().back(), "ERROR");
+    form.ContinueButton->click();
+    EXPECT_EQ(form.MemoLines().front(), Text("_Phase0"));
+}
+
+TEST_F(CalibrationForm, RunsTheCalibrationOnTheSimulatorAndReleasesTheBrakeOnClose) {
+    ergosim::Profile profile;
+    profile.calibration = ergosim::Profile::StandardCalibration(250ms);
+    SimulatedPort port(profile);
+    TNewCalibrationForm form(nullptr, Rounds(14));
+    form.show();
+    form.ContinueButton->click();
+    form.ContinueButton->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form.IsRunning() && !form.AbortBitBtn->isEnabled(); }));
+    form.reject();  // a close request during the run is refused
+    EXPECT_TRUE(form.isVisible());
+
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form.PressCounter() == 3; }));
+    EXPECT_EQ(form.ArrowStep(), 6);
+    EXPECT_EQ(form.PotLabels[1]->text(), "401");
+    EXPECT_EQ(form.PotLabels[3]->text(), "538");
+    EXPECT_EQ(form.MemoLines(), (QStringList{"Set 0 kp", "Hold 0 kp", "Hold 2 kp", "Hold 4 kp", "Hold 6 kp",
+                                             Text("_CalibrationFinished")}));
+    EXPECT_FALSE(form.ContinueButton->isEnabled());
+    EXPECT_TRUE(form.AbortBitBtn->isEnabled());
+    EXPECT_EQ(beeper_.Tones(), (std::vector<Tone>{{1000, 100}, {1000, 100}, {1000, 100}, {1000, 100}, {1000, 300},
+                                                  {1000, 300}, {1000, 300}}));
+    form.ContinueButton->setEnabled(true);
+    form.ContinueButton->click();
+    EXPECT_EQ(form.PressCounter(), 3) << "a finished wizard does nothing more";
+
+    port.sim.ClearLog();
+    form.AbortBitBtn->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", 5s, 2));
+    EXPECT_EQ(port.sim.ReceivedBytes(), "servo on\rservo on\r");
+    ComPortConnection again;
+    EXPECT_TRUE(again.OpenCom(port.name)) << "the port is closed";
+}
+
+TEST_F(CalibrationForm, WithoutAnErgometerFurtherPressesDoNothing) {
+    SimulatedPort port(*ergosim::Profile::Named("silent"));
+    TNewCalibrationForm form(nullptr, Rounds(5));
+    form.ContinueButton->click();
+    form.ContinueButton->click();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form.PressCounter() == 3; }));
+    EXPECT_TRUE(form.ContinueButton->isEnabled());
+    EXPECT_TRUE(form.AbortBitBtn->isEnabled());
+    EXPECT_EQ(form.CalMemo->toPlainText(), "");
+    EXPECT_TRUE(beeper_.Tones().empty());
+}
+
+TEST_F(CalibrationForm, ScreenshotsShowEveryCaption) {
+    TNewCalibrationForm form(nullptr);
+    form.ContinueButton->click();
+    form.PotLabels[1]->setText("401");
+    for (const auto& shot : widget_shots::ShootAtFontSizes(form, "calibration-form"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/TextCtrl.h"
+#include "app/ui/ProgramTexts.h"
+#include "base/Paths.h"
+#include "base/ui/QtUserPrompts.h"
+#include "device/ui/CommandTypeGroup.h"
+#include "device/ui/ResetCmdForm.h"
+#include "support/OpenEndedTest.h"
+#include "support/ScriptedUiServices.h"
+#include "support/SimulatedPort.h"
+#include "support/ui/EventWait.h"
+#include "support/ui/WidgetShots.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class ResetCmdFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml")); }
+    static QString Text(const char* section, const char* key) {
+        return QString::fromStdString(TextCtrl::Instance().GetText(section, key));
+    }
+    ScopedDeviceToolTiming timing_;
+};
+
+}  // namespace
+
+TEST_F(ResetCmdFormTest, ResetsOnTheSimulatorWhileStayingResponsive) {
+    auto profile = *ergosim::Profile::Named("special");
+    profile.cmdtypeDigitDelay = 200ms;
+    SimulatedPort port(profile);
+    TResetCmdForm form(5, nullptr);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), Text("ResetCmdForm", "Caption"));
+    EXPECT_EQ(form.TypeRadioGroup->Items()[2]->text(), Text("ResetCmdForm", "TypeRadioGroup2"));
+    EXPECT_FALSE(form.SaveButton->isEnabled());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form.PointTimer->isActive(); }));
+
+    port.sim.PowerCycle();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form.SaveButton->isEnabled(); }));
+    EXPECT_FALSE(form.PointTimer->isActive());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form.TypeRadioGroup->ItemIndex() == 3; }));
+    EXPECT_EQ(form.MainLabel->text(), Text("TesvalCmdCtrl", "_SetNewCommand"));
+
+    form.TypeRadioGroup->SetItemIndex(1);
+    port.sim.ClearLog();
+    bool accepted = false;
+    QObject::connect(&form, &QDialog::accepted, [&] { accepted = true; });
+    form.SaveButton->click();
+    EXPECT_FALSE(form.AbortBitBtn->isEnabled());
+    form.reject();  // the close box during the reboot wait
+    EXPECT_TRUE(form.isVisible());
+    int turnsWhileRebooting = 0;
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        if (form.IsRebooting()) ++turnsWhileRebooting;
+        return accepted;
+    }));
+    EXPECT_GT(turnsWhileRebooting, 1) << "the dialog's events ran during the wait";
+    EXPECT_EQ(form.ProgressBar->value(), 9);
+    EXPECT_EQ(port.sim.ReceivedBytes(), "env cmdtype=1\r\nsave\r\nreboot\r\n");
+}
+
+TEST_F(ResetCmdFormTest, TheWaitingTextCyclesThroughZeroToSixDots) {
+    SimulatedPort port(*ergosim::Profile::Named("special"));
+    TResetCmdForm form(5, nullptr);
+    const QString base = Text("ResetCmdForm", "_SwitchOnOff");
+    QStringList seen;
+    for (int i = 0; i < 8; ++i) {
+        form.PointTimerTimer();
+        seen << form.MainLabel->text().mid(base.size());
+    }
+    EXPECT_EQ(seen, (QStringList{"", ".", "..", "...", "....", ".....", "......", ""}));
+}
+
+TEST_F(ResetCmdFormTest, AbortFreesThePortAtOnce) {
+    SimulatedPort port(*ergosim::Profile::Named("special"));
+    {
+        TResetCmdForm form(5, nullptr);
+        QTimer::singleShot(0, form.AbortBitBtn, &QPushButton::click);
+        EXPECT_EQ(form.exec(), QDialog::Rejected);
+    }
+    ComPortConnection again;
+    EXPECT_TRUE(again.OpenCom(port.name));
+}
+
+TEST_F(ResetCmdFormTest, ATestStartOnASpecialModeErgometerRunsTheResetOnItsPort) {
+    SimulatedPort port(*ergosim::Profile::Named("special"), "COM12");
+    ScriptedUiServices ui;
+    ui.okCancelAnswers = {true};
+    QtUserPrompts prompts(ui, ProgramCommandModeReset());
+    UserPrompts::Install(&prompts);
+
+    int resetPort = 0;
+    bool powered = false, saved = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* form = dynamic_cast<TResetCmdForm*>(QApplication::activeModalWidget());
+        if (!form) return;
+        resetPort = form->PortNumber();
+        if (!powered) port.sim.PowerCycle(), powered = true;
+        if (!saved && form->SaveButton->isEnabled() && form->TypeRadioGroup->ItemIndex() == 3) {
+            form->TypeRadioGroup->SetItemIndex(0);
+            form->SaveButton->click();
+            // After the reboot the ergometer answers as the PC's again.
+            port.sim.SetProfile(*ergosim::Profile::Named("v12"));
+            saved = true;
+        }
+    });
+    driver.start(10);
+
+    OpenEndedTest test(port.name, 60, false);
+    EXPECT_TRUE(test.Start());
+    UserPrompts::Install(nullptr);
+    EXPECT_EQ(resetPort, 12);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(port.sim.Env("cmdtype"), "0");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, TextCtrl::Instance().GetText("Test", "_FoundSomething"));
+}
+
+TEST_F(ResetCmdFormTest, ScreenshotsShowEveryCaption) {
+    SimulatedPort port(*ergosim::Profile::Named("special"));
+    TResetCmdForm form(5, nullptr);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(form, "reset-cmd-form"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+}
