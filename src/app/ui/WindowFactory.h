@@ -44,7 +44,6 @@ enum class AppWindow {
     SettingsDirectory,  // on OK context.directory is the settings root, ending with '/'
     Welcome,            // not modal
     OldDatabaseImport,
-    PortSearch,  // on OK context.portNumber is the chosen "COM" number
     Inertia,     // changes FlywheelInertia itself
     // Not modal, in the order of AnalysisWindow; the context holds the IDs of what they show.
     AstrandAnalysis,

@@ -110,7 +110,7 @@ TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
 TEST(WindowFactory, StandInsOfWindowsThatHandBackAChoiceAnswerCancel) {
     TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
     WindowFactory windows;
-    for (const AppWindow window : {AppWindow::PortSearch, AppWindow::Inertia}) {
+    for (const AppWindow window : {AppWindow::Inertia}) {
         WindowContext context;
         bool shown = false;
         QTimer::singleShot(0, [&] {
