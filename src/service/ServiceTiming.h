@@ -25,6 +25,7 @@ struct ServiceTiming {
     ms getIdPause{1000};   // after each "id" of GetId
     ms detectIdPause{200}; // after each "id" of the model detection
     ms modemPause{500};    // after "AT" of the modem test
+    ms rebootStep{1000};   // each of the ten waits while the ergometer restarts
 
     // How a pause is spent; empty: the calling thread sleeps.
     std::function<void(ms)> pause;
