@@ -373,6 +373,14 @@ void Simulator::BuiltIn(const std::string& line) {
         reply(Reading(line));
     } else if (line == "servo") {
         if (!servo_.empty()) reply(servo_);
+    } else if (line == "servo mode") {
+        static const char* const modes[] = {"Force in Newtons.", "Force in kp.",      "Power in watts.",
+                                            "Power in kpm/min.", "Vo2 in ml/min/kg.", "Vo2 in l/min.",
+                                            "Heart trainer. (BPM)"};
+        for (const auto& [name, value] : env_) {
+            const int mode = name == "srvmode" ? std::atoi(value.c_str()) : 0;
+            if (mode >= 1 && mode <= 7) reply(std::string(modes[mode - 1]));
+        }
     } else if (line == "servo on" || line == "servo off") {
         if (servo_ == "on" || servo_ == "off") servo_ = line.substr(6);
     } else if (StartsWith(line, "power ")) {

@@ -24,7 +24,7 @@ namespace ergosim {
 // "power", "force", "servo", "servo on|off", "power N", "force X", "env",
 // "env NAME", "env NAME=VALUE", "save", and the signalling settings (ledbpm, ledmet,
 // buzbpm, buzmet, belbpm, belmet, bpmala, rpmref, rpmmin): "NAME" answers the stored
-// value, "NAME VALUE" stores it. Anything else gets no answer (but the
+// value, "NAME VALUE" stores it; "servo mode" names the mode of "env srvmode" (1..7). Anything else gets no answer (but the
 // echo and the prompt, when the profile has them). OnCommand adds or replaces commands.
 class Simulator {
 public:

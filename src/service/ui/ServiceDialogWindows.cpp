@@ -1,7 +1,9 @@
 #include "service/ui/ServiceDialogWindows.h"
 
 #include "service/ui/ServiceDialogs.h"
+#include "service/ui/PrinterForm.h"
 #include "service/ui/ServiceSetupForm.h"
+#include "service/ui/ServoSetupForm.h"
 
 namespace {
 
@@ -15,4 +17,6 @@ int RunModal(QWidget* parent) {
 
 void RegisterServiceDialogs() {
     ServiceDialogs::Instance().Register(ServiceDialog::ServiceSetup, RunModal<ServiceSetupForm>);
+    ServiceDialogs::Instance().Register(ServiceDialog::Printer, RunModal<PrinterForm>);
+    ServiceDialogs::Instance().Register(ServiceDialog::Servo, RunModal<ServoSetupForm>);
 }
