@@ -35,7 +35,9 @@ private:
 
 }  // namespace
 
-DeviceDialog::DeviceDialog(const QString& objectName, const QString& caption, QWidget* parent) : QDialog(parent) {
+DeviceDialog::DeviceDialog(const QString& objectName, const QString& caption, QWidget* parent,
+                           const QString& messageCaption)
+    : QDialog(parent), messageCaption_(messageCaption.isEmpty() ? caption : messageCaption) {
     setObjectName(objectName);
     setWindowTitle(caption);
 }
@@ -53,15 +55,16 @@ void DeviceDialog::closeEvent(QCloseEvent* event) {
         QDialog::closeEvent(event);
 }
 
-bool DeviceDialog::ReadWithSplash(int steps, const Exchange& read) {
+bool DeviceDialog::ReadWithSplash(int steps, const Exchange& read, bool reportMissing) {
     BusyScope busy(busy_, {saveButton_, defaultButton_, closeButton_});
     TesvalConnectionForm splash(kReadingText, steps, 0);
     splash.ShowNow();
     TesvalInterface* ergometer = link_.Open();
     if (!ergometer) {
         splash.hide();
-        ServiceUiServices::Current().Message(this, QMessageBox::Warning, windowTitle(), kNoErgometerText,
-                                             QMessageBox::Ok);
+        if (reportMissing)
+            ServiceUiServices::Current().Message(this, QMessageBox::Warning, messageCaption_, kNoErgometerText,
+                                                 QMessageBox::Ok);
         return false;
     }
     read(*ergometer, splash);
@@ -90,12 +93,14 @@ void DeviceDialog::SaveAndReboot(TesvalConnectionForm& splash) {
         [&splash] { splash.Step(); });
 }
 
-QHBoxLayout* DeviceDialog::ButtonRow(bool withDefault) {
+QHBoxLayout* DeviceDialog::ButtonRow(bool withSave, bool withDefault) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    saveButton_ = new QPushButton("&Save", this);
-    saveButton_->setObjectName("SaveButton");
-    row->addWidget(saveButton_);
+    if (withSave) {
+        saveButton_ = new QPushButton("&Save", this);
+        saveButton_->setObjectName("SaveButton");
+        row->addWidget(saveButton_);
+    }
     if (withDefault) {
         defaultButton_ = new QPushButton("&Default", this);
         defaultButton_->setObjectName("DefaultButton");

@@ -17,7 +17,9 @@ class DeviceDialog : public QDialog {
 public:
     using Exchange = std::function<void(TesvalInterface& ergometer, TesvalConnectionForm& splash)>;
 
-    DeviceDialog(const QString& objectName, const QString& caption, QWidget* parent);
+    // `messageCaption` heads the dialog's messages; empty: the window's caption.
+    DeviceDialog(const QString& objectName, const QString& caption, QWidget* parent,
+                 const QString& messageCaption = QString());
     ~DeviceDialog() override;
 
     bool IsBusy() const { return busy_ > 0; }
@@ -29,8 +31,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     // Reads with the reading splash; without an ergometer shows the missing
-    // message with the dialog's caption once and returns false.
-    bool ReadWithSplash(int steps, const Exchange& read);
+    // message (when asked to) once and returns false.
+    bool ReadWithSplash(int steps, const Exchange& read, bool reportMissing = true);
     // Asks with OK and Cancel; true for OK.
     bool Confirm(const QString& text, const QString& caption);
     // Writes with the sending splash; without an ergometer does nothing.
@@ -38,14 +40,16 @@ protected:
     // "save", "reboot" and the ten seconds of the rebooting splash on `splash`.
     void SaveAndReboot(TesvalConnectionForm& splash);
 
-    // "&Save", "&Default" (when asked for) and "&Close", in a row.
-    QHBoxLayout* ButtonRow(bool withDefault);
+    // "&Save", "&Default" and "&Close", in a row, those asked for.
+    QHBoxLayout* ButtonRow(bool withSave, bool withDefault);
+    const QString& MessageCaption() const { return messageCaption_; }
     QPushButton* saveButton_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
 
 private:
     ErgometerLink link_;
+    QString messageCaption_;
     int busy_ = 0;
 };
 

@@ -32,7 +32,7 @@ PrinterForm::PrinterForm(QWidget* parent) : DeviceDialog("TPrinterForm", "Printe
     outer->addWidget(margins);
     outer->addWidget(other);
     outer->addWidget(language_);
-    outer->addLayout(ButtonRow(true));
+    outer->addLayout(ButtonRow(true, true));
     connect(saveButton_, &QPushButton::clicked, this, &PrinterForm::SaveButtonClick);
     connect(defaultButton_, &QPushButton::clicked, this, &PrinterForm::DefaultButtonClick);
 

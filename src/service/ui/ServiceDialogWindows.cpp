@@ -1,6 +1,9 @@
 #include "service/ui/ServiceDialogWindows.h"
 
 #include "service/ui/ServiceDialogs.h"
+#include "service/ui/AnalogForm.h"
+#include "service/ui/MotorBrakeForm.h"
+#include "service/ui/PotentiometerForm.h"
 #include "service/ui/PrinterForm.h"
 #include "service/ui/ServiceSetupForm.h"
 #include "service/ui/ServoSetupForm.h"
@@ -19,4 +22,7 @@ void RegisterServiceDialogs() {
     ServiceDialogs::Instance().Register(ServiceDialog::ServiceSetup, RunModal<ServiceSetupForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::Printer, RunModal<PrinterForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::Servo, RunModal<ServoSetupForm>);
+    ServiceDialogs::Instance().Register(ServiceDialog::Potentiometer, RunModal<PotentiometerForm>);
+    ServiceDialogs::Instance().Register(ServiceDialog::AnalogControl, RunModal<AnalogForm>);
+    ServiceDialogs::Instance().Register(ServiceDialog::Motor, RunModal<MotorBrakeForm>);
 }

@@ -108,7 +108,7 @@ ServiceSetupForm::ServiceSetupForm(QWidget* parent) : DeviceDialog("TServiceSetu
     columns->addLayout(right);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(columns);
-    outer->addLayout(ButtonRow(true));
+    outer->addLayout(ButtonRow(true, true));
     connect(saveButton_, &QPushButton::clicked, this, &ServiceSetupForm::SaveButtonClick);
     connect(defaultButton_, &QPushButton::clicked, this, &ServiceSetupForm::DefaultButtonClick);
 

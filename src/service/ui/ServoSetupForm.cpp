@@ -18,7 +18,7 @@ ServoSetupForm::ServoSetupForm(QWidget* parent) : DeviceDialog("TServoSetupForm"
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(mode_);
     outer->addWidget(state_);
-    outer->addLayout(ButtonRow(true));
+    outer->addLayout(ButtonRow(true, true));
     connect(saveButton_, &QPushButton::clicked, this, &ServoSetupForm::SaveButtonClick);
     connect(defaultButton_, &QPushButton::clicked, this, &ServoSetupForm::DefaultButtonClick);
 
