@@ -26,6 +26,7 @@ struct ServiceTiming {
     ms detectIdPause{200}; // after each "id" of the model detection
     ms modemPause{500};    // after "AT" of the modem test
     ms rebootStep{1000};   // each of the ten waits while the ergometer restarts
+    ms calibrationPass{50}; // before each read of the calibration run
 
     // How a pause is spent; empty: the calling thread sleeps.
     std::function<void(ms)> pause;

@@ -2,6 +2,7 @@
 
 #include "service/ui/ServiceDialogs.h"
 #include "service/ui/AnalogForm.h"
+#include "service/ui/Cal2Form.h"
 #include "service/ui/MotorBrakeForm.h"
 #include "service/ui/PotentiometerForm.h"
 #include "service/ui/PrinterForm.h"
@@ -25,4 +26,5 @@ void RegisterServiceDialogs() {
     ServiceDialogs::Instance().Register(ServiceDialog::Potentiometer, RunModal<PotentiometerForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::AnalogControl, RunModal<AnalogForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::Motor, RunModal<MotorBrakeForm>);
+    ServiceDialogs::Instance().Register(ServiceDialog::Calibration, RunModal<Cal2Form>);
 }
