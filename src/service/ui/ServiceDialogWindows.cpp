@@ -3,6 +3,7 @@
 #include "service/ui/ServiceDialogs.h"
 #include "service/ui/AnalogForm.h"
 #include "service/ui/Cal2Form.h"
+#include "service/ui/ECGForm.h"
 #include "service/ui/MotorBrakeForm.h"
 #include "service/ui/PotentiometerForm.h"
 #include "service/ui/PrinterForm.h"
@@ -27,4 +28,5 @@ void RegisterServiceDialogs() {
     ServiceDialogs::Instance().Register(ServiceDialog::AnalogControl, RunModal<AnalogForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::Motor, RunModal<MotorBrakeForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::Calibration, RunModal<Cal2Form>);
+    ServiceDialogs::Instance().Register(ServiceDialog::DigitalControl, RunModal<ECGForm>);
 }
