@@ -9,6 +9,7 @@
 #include "service/ui/PrinterForm.h"
 #include "service/ui/ServiceSetupForm.h"
 #include "service/ui/ServoSetupForm.h"
+#include "service/ui/VariablesForm.h"
 
 namespace {
 
@@ -29,4 +30,5 @@ void RegisterServiceDialogs() {
     ServiceDialogs::Instance().Register(ServiceDialog::Motor, RunModal<MotorBrakeForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::Calibration, RunModal<Cal2Form>);
     ServiceDialogs::Instance().Register(ServiceDialog::DigitalControl, RunModal<ECGForm>);
+    ServiceDialogs::Instance().Register(ServiceDialog::EnvironmentVariables, RunModal<VariablesForm>);
 }
