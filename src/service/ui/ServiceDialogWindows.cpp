@@ -9,6 +9,7 @@
 #include "service/ui/PrinterForm.h"
 #include "service/ui/ServiceSetupForm.h"
 #include "service/ui/ServoSetupForm.h"
+#include "service/ui/TesvalTerminalForm.h"
 #include "service/ui/VariablesForm.h"
 
 namespace {
@@ -31,4 +32,5 @@ void RegisterServiceDialogs() {
     ServiceDialogs::Instance().Register(ServiceDialog::Calibration, RunModal<Cal2Form>);
     ServiceDialogs::Instance().Register(ServiceDialog::DigitalControl, RunModal<ECGForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::EnvironmentVariables, RunModal<VariablesForm>);
+    ServiceDialogs::Instance().Register(ServiceDialog::Terminal, RunModal<TesvalTerminalForm>);
 }
