@@ -1,7 +1,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "../ServiceTestSupport.h"
+#include "DeviceDialogTestSupport.h"
 #include "ScriptedServiceUi.h"
 #include "service/ui/ECGForm.h"
 #include "service/ui/RadioGroup.h"
@@ -11,13 +11,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Ergometer {
-    Ergometer() : ports({{3, ProfileAnswering("V11")}}) {
-        ServiceSettings::Instance().SetPort(3);
+struct Ergometer : ErgometerOnCom3 {
+    Ergometer() {
         Sim().OnCommand("env cmdtype", [](ergosim::Simulator& sim, const std::string&) { sim.SendReply("cmdtype=2"); });
     }
-    ergosim::Simulator& Sim() { return ports.At(3); }
-    SimulatedErgometers ports;
 };
 
 TEST(ECGForm, SavesTheTypeRebootsAndClosesWithOk) {

@@ -2,7 +2,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
-#include "../ServiceTestSupport.h"
+#include "DeviceDialogTestSupport.h"
 #include "ScriptedServiceUi.h"
 #include "service/ui/PrinterForm.h"
 #include "service/ui/RadioGroup.h"
@@ -13,25 +13,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Ergometer {
-    Ergometer() : ports({{3, ProfileAnswering("V11")}}) { ServiceSettings::Instance().SetPort(3); }
-    ergosim::Simulator& Sim() { return ports.At(3); }
-    SimulatedErgometers ports;
-};
+using Ergometer = ErgometerOnCom3;
 
 RadioGroup* Group(QWidget& form, const char* name) { return form.findChild<RadioGroup*>(name); }
 
-// What Save puts on the wire; a marker behind the unanswered writes shows when all arrived.
 template <typename Form>
 std::string WrittenBySave(Form& form, ergosim::Simulator& sim) {
-    sim.ClearLog();
-    form.SaveButtonClick();
-    TesvalInterface* ergometer = form.Link().Open();
-    if (!ergometer) return sim.ReceivedBytes();
-    ergometer->SendSetting("mark", "end");
-    EXPECT_TRUE(sim.WaitForReceived("mark end\r", 2s));
-    const std::string all = sim.ReceivedBytes();
-    return all.substr(0, all.find("mark end\r"));
+    return WrittenBy(form, sim, [&form] { form.SaveButtonClick(); });
 }
 
 TEST(PrinterForm, ReadsAndWritesOnlyWhatChanged) {

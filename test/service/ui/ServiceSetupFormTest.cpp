@@ -3,7 +3,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
-#include "../ServiceTestSupport.h"
+#include "DeviceDialogTestSupport.h"
 #include "ScriptedServiceUi.h"
 #include "service/TesvalFactory.h"
 #include "service/ui/RadioGroup.h"
@@ -15,9 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // An ergometer on COM3 with the set-up variables as the dialog reads them.
-struct SetupErgometer {
-    SetupErgometer() : ports({{3, ProfileAnswering("V11")}}) {
-        ServiceSettings::Instance().SetPort(3);
+struct SetupErgometer : ErgometerOnCom3 {
+    SetupErgometer() {
         Sim().ReplyTo("env weight", "1\r\n");
         Sim().ReplyTo("env miles", "0\r\n");
         for (const auto& [name, value] : {std::pair{"ledbpm", "on"}, {"ledmet", "off"}, {"buzbpm", "off"},
@@ -25,27 +24,19 @@ struct SetupErgometer {
                                           {"rpmref", "70"}, {"rpmmin", "25"}})
             Sim().SetSetting(name, value);
     }
-    ergosim::Simulator& Sim() { return ports.At(3); }
     void SetEnv(const std::string& name, const std::string& value) {
         Sim().OnCommand("env " + name, [value, name](ergosim::Simulator& sim, const std::string&) {
             sim.SendReply(name + "=" + value);
         });
     }
-    SimulatedErgometers ports;
 };
 
 RadioGroup* Group(QWidget& form, const char* name) { return form.findChild<RadioGroup*>(name); }
 QSpinBox* Box(QWidget& form, const char* name) { return form.findChild<QSpinBox*>(name); }
 
-// What Save puts on the wire, the confirmation answered with OK. Writes are not
-// answered, so a marker sent behind them shows when all have arrived.
+// What Save puts on the wire, the confirmation answered with OK.
 std::string WrittenBySave(ServiceSetupForm& form, ergosim::Simulator& sim) {
-    sim.ClearLog();
-    form.SaveButtonClick();
-    form.Link().Open()->SendSetting("mark", "end");
-    EXPECT_TRUE(sim.WaitForReceived("mark end\r", 2s));
-    const std::string all = sim.ReceivedBytes();
-    return all.substr(0, all.find("mark end\r"));
+    return WrittenBy(form, sim, [&form] { form.SaveButtonClick(); });
 }
 
 TEST(ServiceSetupForm, ReadsEveryVariableIntoItsControl) {

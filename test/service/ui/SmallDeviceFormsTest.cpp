@@ -6,7 +6,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 
-#include "../ServiceTestSupport.h"
+#include "DeviceDialogTestSupport.h"
 #include "ScriptedServiceUi.h"
 #include "service/ui/AnalogForm.h"
 #include "service/ui/MotorBrakeForm.h"
@@ -17,23 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Ergometer {
-    Ergometer() : ports({{3, ProfileAnswering("V11")}}) { ServiceSettings::Instance().SetPort(3); }
-    ergosim::Simulator& Sim() { return ports.At(3); }
-    SimulatedErgometers ports;
-};
+using Ergometer = ErgometerOnCom3;
 
-// What `action` puts on the wire; a marker behind the unanswered writes shows when all arrived.
-std::string Written(DeviceDialog& form, ergosim::Simulator& sim, const std::function<void()>& action) {
-    sim.ClearLog();
-    action();
-    TesvalInterface* ergometer = form.Link().Current();
-    if (!ergometer) return sim.ReceivedBytes();
-    ergometer->SendSetting("mark", "end");
-    EXPECT_TRUE(sim.WaitForReceived("mark end\r", 2s));
-    const std::string all = sim.ReceivedBytes();
-    return all.substr(0, all.find("mark end\r"));
-}
 
 QString Label(QWidget& form, const char* name) { return form.findChild<QLabel*>(name)->text(); }
 
@@ -76,15 +61,15 @@ TEST(AnalogForm, ReadsWritesBothVariablesEveryTimeAndTurnsOn) {
     AnalogForm form;
     EXPECT_EQ(form.findChild<QSpinBox*>("MaxEdit")->value(), 1);
     EXPECT_EQ(form.findChild<QSpinBox*>("ModeEdit")->value(), 4);
-    EXPECT_EQ(Written(form, ergometer.Sim(), [&] { form.SaveButtonClick(); }), "env analog.max=1\renv analog.mode=4\r");
-    EXPECT_EQ(Written(form, ergometer.Sim(), [&] { form.SaveButtonClick(); }), "env analog.max=1\renv analog.mode=4\r");
-    EXPECT_EQ(Written(form, ergometer.Sim(), [&] { form.OnOffButtonClick(); }), "remote\r");
+    EXPECT_EQ(WrittenBy(form, ergometer.Sim(), [&] { form.SaveButtonClick(); }), "env analog.max=1\renv analog.mode=4\r");
+    EXPECT_EQ(WrittenBy(form, ergometer.Sim(), [&] { form.SaveButtonClick(); }), "env analog.max=1\renv analog.mode=4\r");
+    EXPECT_EQ(WrittenBy(form, ergometer.Sim(), [&] { form.OnOffButtonClick(); }), "remote\r");
     ASSERT_EQ(ui.shown.size(), 3u);
     EXPECT_EQ(ui.shown[0].text, "Are you sure you want to save new analog settings?");
     EXPECT_EQ(ui.shown[2].text, "Are you sure you want to turn on the analog control?");
     EXPECT_EQ(ui.Captions(), std::vector<QString>(3, "Analog Control"));
     ui.answers = {QMessageBox::Cancel, QMessageBox::Cancel};
-    EXPECT_EQ(Written(form, ergometer.Sim(), [&] { form.SaveButtonClick(); form.OnOffButtonClick(); }), "");
+    EXPECT_EQ(WrittenBy(form, ergometer.Sim(), [&] { form.SaveButtonClick(); form.OnOffButtonClick(); }), "");
 }
 
 TEST(MotorBrakeForm, SavesTheLimitAndJogsWithTheServoOn) {
@@ -94,13 +79,13 @@ TEST(MotorBrakeForm, SavesTheLimitAndJogsWithTheServoOn) {
     MotorBrakeForm form;
     EXPECT_EQ(form.findChild<QSpinBox*>("MotCSpinEdit")->value(), 350);
     EXPECT_TRUE(form.findChild<QToolButton*>("StopSpeedButton")->isChecked());
-    EXPECT_EQ(Written(form, ergometer.Sim(), [&] { form.ForwardSpeedButtonClick(); }), "servo on\renv motcur=-50\r");
+    EXPECT_EQ(WrittenBy(form, ergometer.Sim(), [&] { form.ForwardSpeedButtonClick(); }), "servo on\renv motcur=-50\r");
     EXPECT_TRUE(form.findChild<QToolButton*>("ForwardSpeedButton")->isChecked());
-    EXPECT_EQ(Written(form, ergometer.Sim(), [&] { form.StopSpeedButtonClick(); }), "");
+    EXPECT_EQ(WrittenBy(form, ergometer.Sim(), [&] { form.StopSpeedButtonClick(); }), "");
     EXPECT_TRUE(form.findChild<QToolButton*>("StopSpeedButton")->isChecked());
-    EXPECT_EQ(Written(form, ergometer.Sim(), [&] { form.BackSpeedButtonClick(); }), "servo on\renv motcur=200\r");
+    EXPECT_EQ(WrittenBy(form, ergometer.Sim(), [&] { form.BackSpeedButtonClick(); }), "servo on\renv motcur=200\r");
     form.findChild<QSpinBox*>("MotCSpinEdit")->setValue(200);
-    EXPECT_EQ(Written(form, ergometer.Sim(), [&] { form.SaveButtonClick(); }), "env servo=off\renv motcur=200\r");
+    EXPECT_EQ(WrittenBy(form, ergometer.Sim(), [&] { form.SaveButtonClick(); }), "env servo=off\renv motcur=200\r");
     EXPECT_TRUE(ui.shown.empty());
 }
 
