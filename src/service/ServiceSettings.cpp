@@ -76,6 +76,8 @@ bool ServiceSettings::SetPort(int port) {
     return true;
 }
 
+float FlywheelFactor(int flywheel) { return flywheel == 10 ? 1.42857f : flywheel == 14 ? 2.0f : 1.0f; }
+
 int ApplyFlywheel(int value, int flywheel) {
     if (flywheel == 10) return static_cast<int>(value * 1.42857);
     if (flywheel == 14) return value * 2;

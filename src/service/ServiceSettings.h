@@ -25,6 +25,8 @@ private:
 
 // Force and power as the display shows them for the flywheel setting.
 int ApplyFlywheel(int value, int flywheel);
+// The factor behind ApplyFlywheel: 1.42857 for 10, 2 for 14, else 1.
+float FlywheelFactor(int flywheel);
 
 // The folder the running program was started from.
 std::string ProgramFolder();

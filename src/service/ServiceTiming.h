@@ -25,6 +25,10 @@ struct ServiceTiming {
     ms getIdPause{1000};   // after each "id" of GetId
     ms detectIdPause{200}; // after each "id" of the model detection
     ms modemPause{500};    // after "AT" of the modem test
+    ms rebootStep{1000};   // each of the ten waits while the ergometer restarts
+    ms calibrationPass{50}; // before each read of the calibration run
+    ms terminalIdPause{50}; // after the terminal's "id"
+    ms terminalPoll{300};   // between the terminal's reads
 
     // How a pause is spent; empty: the calling thread sleeps.
     std::function<void(ms)> pause;

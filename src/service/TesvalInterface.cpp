@@ -6,19 +6,23 @@
 TesvalInterface::TesvalInterface(std::unique_ptr<ComPortConnection> connection)
     : connection_(std::move(connection)), timing_(ServiceTiming::Current()) {
     if (!connection_) throw std::invalid_argument("an ergometer interface needs a connection");
-    connection_->Purge();
-    connection_->WriteText("check\r check\r check\r check\r");
-    // An ergometer that echoes is in its terminal shell; DC4 and CR take it out of it.
-    if (connection_->ReadAll().find("check") != std::string::npos) {
-        connection_->WriteChar(20);
-        connection_->WriteChar(13);
-    }
-    connection_->Purge();
+    WakeCommandShell(*connection_);
     specialMode_ = false;
     SetBelBpm(false);
 }
 
 TesvalInterface::~TesvalInterface() = default;
+
+void WakeCommandShell(ComPortConnection& connection) {
+    connection.Purge();
+    connection.WriteText("check\r check\r check\r check\r");
+    // An ergometer that echoes is in its terminal shell; DC4 and CR take it out of it.
+    if (connection.ReadAll().find("check") != std::string::npos) {
+        connection.WriteChar(20);
+        connection.WriteChar(13);
+    }
+    connection.Purge();
+}
 
 std::string TesvalInterface::Exchange(const std::string& command) {
     connection_->WriteText(command);

@@ -66,6 +66,9 @@ private:
     bool specialMode_ = false;
 };
 
+// Takes an echoing ergometer out of its terminal shell; leaves the line purged.
+void WakeCommandShell(ComPortConnection& connection);
+
 // Up to five times "id", `pause`, read: the first reply that is not empty, else "".
 std::string QueryIdentity(ComPortConnection& connection, const ServiceTiming& timing, ServiceTiming::ms pause);
 

@@ -34,13 +34,7 @@ int Truncated(float value) {
     return static_cast<int>(value);
 }
 
-float FlywheelScaled(float value) {
-    switch (ServiceSettings::Instance().Flywheel) {
-        case 10: return value * 1.42857f;
-        case 14: return value * 2.0f;
-        default: return value;
-    }
-}
+float FlywheelScaled(float value) { return value * FlywheelFactor(ServiceSettings::Instance().Flywheel); }
 
 int FlywheelInt(int value) { return ApplyFlywheel(value, ServiceSettings::Instance().Flywheel); }
 

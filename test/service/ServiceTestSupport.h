@@ -15,7 +15,8 @@
 inline ServiceTiming FastServiceTiming() {
     ServiceTiming t;
     t.readSilence = std::chrono::milliseconds(100);
-    t.envPause = t.listingPause = t.getIdPause = t.detectIdPause = t.modemPause = std::chrono::milliseconds(0);
+    t.envPause = t.listingPause = t.getIdPause = t.detectIdPause = t.modemPause = t.rebootStep = t.calibrationPass = t.terminalIdPause =
+        std::chrono::milliseconds(0);
     return t;
 }
 

@@ -27,6 +27,12 @@ std::string TrimBlanks(const std::string& s) {
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
+bool IsSetting(const std::string& name) {
+    for (const char* known : {"ledbpm", "ledmet", "buzbpm", "buzmet", "belbpm", "belmet", "bpmala", "rpmref", "rpmmin"})
+        if (name == known) return true;
+    return false;
+}
+
 }  // namespace
 
 Simulator::Simulator(Profile profile) {
@@ -153,6 +159,17 @@ std::string Simulator::Env(const std::string& name) const {
     for (const auto& [n, value] : env_)
         if (n == name) return value;
     return "";
+}
+
+void Simulator::SetSetting(const std::string& name, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    settings_[name] = value;
+}
+
+std::string Simulator::Setting(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    const auto it = settings_.find(name);
+    return it == settings_.end() ? "" : it->second;
 }
 
 void Simulator::OnCommand(const std::string& line, Handler handler) {
@@ -445,6 +462,14 @@ void Simulator::BuiltIn(const std::string& line) {
         reply(Reading(line));
     } else if (line == "servo") {
         if (!servo_.empty()) reply(servo_);
+    } else if (line == "servo mode") {
+        static const char* const modes[] = {"Force in Newtons.", "Force in kp.",      "Power in watts.",
+                                            "Power in kpm/min.", "Vo2 in ml/min/kg.", "Vo2 in l/min.",
+                                            "Heart trainer. (BPM)"};
+        for (const auto& [name, value] : env_) {
+            const int mode = name == "srvmode" ? std::atoi(value.c_str()) : 0;
+            if (mode >= 1 && mode <= 7) reply(std::string(modes[mode - 1]));
+        }
     } else if (line == "servo on" || line == "servo off") {
         if (servo_ == "on" || servo_ == "off") servo_ = line.substr(6);
     } else if (StartsWith(line, "power ")) {
@@ -469,6 +494,10 @@ void Simulator::BuiltIn(const std::string& line) {
             for (const auto& [name, value] : env_)
                 if (name == rest) reply(name + "=" + value);
         }
+    } else if (IsSetting(line)) {
+        if (const auto it = settings_.find(line); it != settings_.end()) reply(it->second);
+    } else if (const auto space = line.find(' '); space != std::string::npos && IsSetting(line.substr(0, space))) {
+        settings_[line.substr(0, space)] = line.substr(space + 1);
     } else if (line == "save") {
         reply(std::string());
     } else if (line == "cal") {

@@ -22,9 +22,11 @@ namespace ergosim {
 //
 // Commands it knows: "id", "cmdtype", "AT" (+LF), "modelname", "pedal", "pulse",
 // "power", "force", "servo", "servo on|off", "power N", "force X", "env",
-// "env NAME", "env NAME=VALUE", "save", "cal" (the profile's calibration lines).
-// Anything else gets no answer (but the echo and the prompt, when the profile
-// has them). OnCommand adds or replaces commands.
+// "env NAME", "env NAME=VALUE", "save", "cal" (the profile's calibration lines), and the
+// signalling settings (ledbpm, ledmet, buzbpm, buzmet, belbpm, belmet, bpmala, rpmref,
+// rpmmin): "NAME" answers the stored value, "NAME VALUE" stores it; "servo mode" names the
+// mode of "env srvmode" (1..7). Anything else gets no answer (but the echo and the prompt,
+// when the profile has them). OnCommand adds or replaces commands.
 //
 // PowerCycle() switches it off and on: it asks for a terminal identity (ESC "[c"),
 // and after the answer ESC "[?1;" CR LF runs its command shell (prompt ">"),
@@ -68,6 +70,9 @@ public:
     double Force() const;
     std::string ServoState() const;
     std::string Env(const std::string& name) const;
+    // The signalling settings; an unset one is not answered.
+    void SetSetting(const std::string& name, const std::string& value);
+    std::string Setting(const std::string& name) const;
 
     // Additions: `line` (exact, leading blanks removed) runs the handler instead of
     // the built-in answer. ReplyTo sends fixed bytes, unframed.
@@ -124,6 +129,7 @@ private:
     int power_ = 0;
     double force_ = 0;
     std::vector<std::pair<std::string, std::string>> env_;
+    std::map<std::string, std::string> settings_;
     std::map<std::string, Handler> handlers_;
     std::vector<Received> log_;
     std::string line_;

@@ -2,11 +2,13 @@
 
 #include "service/ui/ResponsivePause.h"
 #include "service/ui/ServiceApplication.h"
+#include "service/ui/ServiceDialogWindows.h"
 #include "service/ui/ServiceForm.h"
 
 int main(int argc, char** argv) {
     ServiceApplication app(argc, argv);
     InstallResponsivePauses();
+    RegisterServiceDialogs();
     try {
         ServiceForm form(app.arguments().mid(1));
         form.show();

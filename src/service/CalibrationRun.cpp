@@ -1,0 +1,33 @@
+#include "service/CalibrationRun.h"
+
+#include "service/ServiceTiming.h"
+#include "service/TesvalInterface.h"
+#include "service/VariableListing.h"
+
+bool RunCalibration(TesvalInterface& ergometer, const CalibrationEvents& events,
+                    std::map<std::string, std::string>& positions) {
+    ergometer.SetServo(false);
+    ergometer.Calibrate();
+    for (int pass = 0; pass < kCalibrationPasses; ++pass) {
+        ServiceTiming::Current().Pause(ServiceTiming::Current().calibrationPass);
+        const std::string text = ergometer.ReadReply();
+        if (text.find("Hold") != std::string::npos) {
+            events.beep(1000, 100);
+            // One read may hold several prompts; the arrow ends at the last load.
+            const std::pair<char, int> loads[] = {{'0', 2}, {'2', 3}, {'4', 4}, {'6', 5}};
+            for (const auto& [digit, step] : loads)
+                if (text.find(digit) != std::string::npos) events.showStep(step);
+        }
+        if (!text.empty()) events.addLine(text);
+        if (text.find("ERROR") != std::string::npos) {
+            events.beep(2000, 200);
+            return false;
+        }
+        events.passDone();
+    }
+    events.showStep(6);
+    events.beep(1000, 300);
+    for (const auto& [name, value] : SplitVariableListing(ergometer.GetEnvListing()))
+        if (name == "pot0" || name == "pot2" || name == "pot4" || name == "pot6") positions[name] = value;
+    return true;
+}

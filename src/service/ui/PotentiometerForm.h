@@ -1,0 +1,23 @@
+#pragma once
+#include "service/ui/DeviceDialog.h"
+
+class QLabel;
+class QTimer;
+
+// "Potentiometer": the pendulum positions stored at the last calibration and
+// the pendulum's reading now, refreshed every second.
+class PotentiometerForm : public DeviceDialog {
+    Q_OBJECT
+public:
+    explicit PotentiometerForm(QWidget* parent = nullptr);
+
+    void ReadStoredPositions();
+    void TimerTimer();
+    bool IsRefreshing() const;
+
+private:
+    QLabel* pot0_;
+    QLabel* pot6_;
+    QLabel* current_;
+    QTimer* timer_;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers every service dialog built so far with ServiceDialogs.
+void RegisterServiceDialogs();
