@@ -132,7 +132,7 @@ void CIxoBDataManager::RegisterTestTables() {
     }
 }
 
-int CIxoBDataManager::ImportTests(const std::string&, std::list<CIxoGroup>&, const ImportStatusCallback&,
-                                  const ImportProgressCallback&, int) {
+int CIxoBDataManager::ImportTests(OldTableReader&, const std::string&, std::list<CIxoGroup>&, const ImportHooks&,
+                                  int) {
     return 0;
 }
