@@ -23,11 +23,16 @@ void TTesvalMainForm::TriggerTimerTimer() {
     CIxoBDataManager& data = *GetDataManager();
     CaIxoDatabase* database = data.GetDatabase();
     if (!database || database->IsUnchanged()) return;
+    ReloadDatabase();
+}
+
+void TTesvalMainForm::ReloadDatabase() {
+    CIxoBDataManager& data = *GetDataManager();
     int groupId = -1, personId = -1;
     if (const CIxoPerson* person = SelectedPerson())
         personId = person->ID;
     else if (const CIxoGroup* group = SelectedGroup())
         groupId = group->ID;
-    data.SetDatabase(database);
+    data.SetDatabase(data.GetDatabase());
     if (browser_) browser_->RebuildDatabaseTree(groupId, personId);
 }

@@ -9,6 +9,7 @@
 #include "base/Paths.h"
 #include "app/TextCtrl.h"
 #include "app/ui/BrowserStandIn.h"
+#include "app/ui/OldDatabaseImport.h"
 #include "base/ui/UiServices.h"
 
 namespace {
@@ -57,6 +58,7 @@ WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowNotAvailableModeless);
     Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
+    Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new BrowserStandIn(mainWindow); });
 }
 
