@@ -15,8 +15,6 @@
 
 namespace {
 
-std::string MainText(const char* key) { return TextCtrl::Instance().GetText("TesvalMainForm", key); }
-
 void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
     UiServices& ui = main.Ui();
     ui.BeginWaitCursor();
@@ -38,14 +36,14 @@ void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
         try {
             main.ReloadDatabase();
         } catch (const std::exception& e) {
-            ui.ShowMessage(std::string(e.what()) + "\n\n" + MainText("_FilePermissions") + "\n\n" +
-                           MainText("_ApplicationTerminates"));
+            ui.ShowMessage(std::string(e.what()) + "\n\n" + TextCtrl::Instance().GetText("TesvalMainForm", "_FilePermissions") + "\n\n" +
+                           TextCtrl::Instance().GetText("TesvalMainForm", "_ApplicationTerminates"));
             dialog.hide();
             ui.EndWaitCursor();
             throw;
         }
     } else {
-        ui.ShowMessage(MainText("_OldDBFilesMissing"));
+        ui.ShowMessage(TextCtrl::Instance().GetText("TesvalMainForm", "_OldDBFilesMissing"));
     }
     dialog.hide();
     ui.EndWaitCursor();
