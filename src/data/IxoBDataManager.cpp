@@ -132,7 +132,3 @@ void CIxoBDataManager::RegisterTestTables() {
     }
 }
 
-int CIxoBDataManager::ImportTests(OldTableReader&, const std::string&, std::list<CIxoGroup>&, const ImportHooks&,
-                                  int) {
-    return 0;
-}

@@ -36,7 +36,8 @@ void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
         try {
             main.ReloadDatabase();
         } catch (const std::exception& e) {
-            ui.ShowMessage(std::string(e.what()) + "\n\n" + TextCtrl::Instance().GetText("TesvalMainForm", "_FilePermissions") + "\n\n" +
+            ui.ShowMessage(std::string(e.what()) + "\n\n" +
+                           TextCtrl::Instance().GetText("TesvalMainForm", "_FilePermissions") + "\n\n" +
                            TextCtrl::Instance().GetText("TesvalMainForm", "_ApplicationTerminates"));
             dialog.hide();
             ui.EndWaitCursor();

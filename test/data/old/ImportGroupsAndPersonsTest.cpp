@@ -24,7 +24,7 @@ protected:
             ++yields;
             EXPECT_EQ(sqlite3_get_autocommit(Db()), 0);
         };
-        return m->ImportGroupsAndPersons(reader, Old() + "/", hooks, false);
+        return m->ImportGroupsAndPersons(reader, Old() + "/", hooks, other);
     }
     // Reloads as the caller does after an import.
     void Reload() { m->SetDatabase(OpenDatabase(Path(), prompts)); }
@@ -35,7 +35,34 @@ protected:
     std::vector<std::string> statuses;
     std::vector<std::pair<int, int>> progress;
     int yields = 0;
+    bool other = false;
 };
+
+std::string Doubles(std::initializer_list<double> values) {
+    std::string bytes;
+    for (double v : values) bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return bytes;
+}
+
+// Tags, signals and the test settings of Eva (old ID "10", two rows) and Ola ("12").
+void WriteTagsSignalsSettings(const std::string& folder) {
+    using paradox::Type;
+    const paradox::Timestamp created{2003, 3, 14, 10, 25, 0};
+    paradox::WriteTable(folder, "TagsR30",
+                        {{"ID", Type::Long}, {"TestCreated", Type::Timestamp}, {"Table", Type::Alpha, 8},
+                         {"Seconds", Type::Long}, {"Info", Type::Alpha}},
+                        {{int32_t{1}, created, std::string("CustomR3"), int32_t{30}, std::string("start")},
+                         {int32_t{2}, created, std::string("whor30"), int32_t{60}, std::string("odd")}});
+    paradox::WriteTable(folder, "SignaR30",
+                        {{"ID", Type::Long}, {"TestCreated", Type::Timestamp}, {"Table", Type::Alpha, 8},
+                         {"Name", Type::Alpha}, {"DATA", Type::Blob}},
+                        {{int32_t{1}, created, std::string("AstraR30"), std::string("Lactate"),
+                          paradox::Blob{Doubles({1.5, -2.25}) + "xyz"}}});
+    paradox::WriteTable(folder, "SettiR30", {{"ID", Type::Alpha, 10}, {"SeatHeight", Type::Long}, {"Rpm", Type::Long}},
+                        {{std::string("10"), int32_t{5}, int32_t{60}},
+                         {std::string("10"), int32_t{7}, int32_t{70}},
+                         {std::string("12"), int32_t{9}, int32_t{80}}});
+}
 
 TEST_F(ImportGroupsAndPersonsTest, AddsOldGroupsAndPersonsWithTheirValues) {
     old_db::WriteGroups(Old());
@@ -98,6 +125,50 @@ TEST_F(ImportGroupsAndPersonsTest, ReadsTheOldFilesOnly) {
     ASSERT_TRUE(Import());
     for (const auto& [path, bytes] : before) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Old()), {}), static_cast<long>(before.size()));
+}
+
+TEST_F(ImportGroupsAndPersonsTest, ImportsTagsSignalsAndSettingsOnceOnly) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    WriteTagsSignalsSettings(Old());
+    other = true;
+    ASSERT_TRUE(Import());
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(Text("SELECT TableName FROM TesvalR60TestTags WHERE Info = 'start'"), "TesvalR60CustomTests");
+    EXPECT_EQ(Text("SELECT TableName FROM TesvalR60TestTags WHERE Info = 'odd'"), "whor30");
+    EXPECT_EQ(Int("SELECT Seconds FROM TesvalR60TestTags WHERE Info = 'start'"), 30);
+    EXPECT_EQ(Text("SELECT TableName FROM TesvalR60TestSignals WHERE SignalName = 'Lactate'"), "TesvalR60AstrandTests");
+    std::vector<TestSignal> signals;
+    ASSERT_TRUE(m->GetAllSignals(signals));
+    ASSERT_EQ(signals.size(), 1u);
+    EXPECT_EQ(signals[0].Data, (std::vector<double>{1.5, -2.25}));
+    EXPECT_NEAR(signals[0].TestCreated, 37694 + 625.0 / 1440, 1e-9);
+    const std::string eva = "(SELECT ID FROM Persons WHERE LastName = 'Lund' AND Height = 168)";
+    EXPECT_EQ(Int("SELECT SeatHeight FROM TesvalR60TestSettings WHERE PersonID = " + eva), 7);
+    EXPECT_EQ(Int("SELECT RPM FROM TesvalR60TestSettings WHERE PersonID = " + eva), 70);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestSettings"), 2);
+    EXPECT_EQ(progress.back(), std::make_pair(2, 3));
+    EXPECT_EQ(statuses.back(), "Importing tests...");
+
+    // A person whose settings changed since keeps them, and nothing is stored twice.
+    Exec("UPDATE TesvalR60TestSettings SET SeatHeight = 3 WHERE PersonID = " + eva);
+    Reload();
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(Int("SELECT SeatHeight FROM TesvalR60TestSettings WHERE PersonID = " + eva), 3);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestSettings"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestTags"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestSignals"), 1);
+    EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(ImportGroupsAndPersonsTest, MissingOtherTablesLeaveGroupsAndPersonsImported) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    other = true;
+    ASSERT_TRUE(Import());
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons WHERE LastName IN ('Lund', 'Ny', 'Vik') AND Height = 168"), 3);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestSettings"), 0);
 }
 
 }  // namespace
