@@ -79,23 +79,19 @@ bool CGroupIxoDataCtrl::LoadGroups(std::list<CIxoGroup>& groups) {
 
 bool CGroupIxoDataCtrl::ImportOldGroups(OldTableReader& reader, const std::string& folder,
                                         std::list<CIxoGroup>& groups) {
-    try {
-        auto table = reader.Open(folder, "GROUPS");
+    return ReadOldTable(reader, folder, "GROUPS", [&](const OldTable& table) {
         std::list<CIxoGroup> read;
-        for (int r = 0; r < table->RowCount(); ++r) {
+        for (int r = 0; r < table.RowCount(); ++r) {
             CIxoGroup& g = read.emplace_back();
-            g.SetOldID(table->AsString(r, "ID"));
-            g.SetName(table->AsString(r, "Name"));
-            g.SetContactFirstName(table->AsString(r, "ContactFirstName"));
-            g.SetContactLastName(table->AsString(r, "ContactLastName"));
-            g.SetContactPhone(table->AsString(r, "ContactPhone"));
-            g.SetAdditionalInfo(table->AsString(r, "AdditionalInfo"));
-            g.SetContactEmail(table->AsString(r, "ContactEmail"));
-            g.SetCreated(table->AsDateTime(r, "Created"));
+            g.SetOldID(table.AsString(r, "ID"));
+            g.SetName(table.AsString(r, "Name"));
+            g.SetContactFirstName(table.AsString(r, "ContactFirstName"));
+            g.SetContactLastName(table.AsString(r, "ContactLastName"));
+            g.SetContactPhone(table.AsString(r, "ContactPhone"));
+            g.SetAdditionalInfo(table.AsString(r, "AdditionalInfo"));
+            g.SetContactEmail(table.AsString(r, "ContactEmail"));
+            g.SetCreated(table.AsDateTime(r, "Created"));
         }
         groups.splice(groups.end(), read);
-        return true;
-    } catch (const OldTableError&) {
-        return false;
-    }
+    });
 }

@@ -58,3 +58,16 @@ public:
     // missing or cannot be read.
     virtual std::unique_ptr<OldTable> Open(const std::string& folder, const std::string& name) = 0;
 };
+
+// Opens the old table and hands it to `read`; false, and nothing read, when
+// the table or one of the fields `read` asks for is missing or unreadable.
+template <class Read>
+bool ReadOldTable(OldTableReader& reader, const std::string& folder, const std::string& name, Read&& read) {
+    try {
+        auto table = reader.Open(folder, name);
+        read(*table);
+        return true;
+    } catch (const OldTableError&) {
+        return false;
+    }
+}

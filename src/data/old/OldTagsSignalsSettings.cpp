@@ -19,36 +19,31 @@ std::string NewTestTableName(const std::string& oldName) {
 }
 
 bool CIxoTagDataCtrl::ImportOldTags(OldTableReader& reader, const std::string& folder, std::vector<TestTag>& tags) {
-    try {
-        auto table = reader.Open(folder, "TagsR30");
+    return ReadOldTable(reader, folder, "TagsR30", [&](const OldTable& table) {
         std::vector<TestTag> read;
-        for (int r = 0; r < table->RowCount(); ++r) {
+        for (int r = 0; r < table.RowCount(); ++r) {
             TestTag& tag = read.emplace_back();
-            tag.ID = static_cast<int32_t>(table->AsInteger(r, "ID"));
-            tag.TestCreated = table->AsDateTime(r, "TestCreated");
-            tag.TableName = NewTestTableName(table->AsString(r, "Table"));
-            tag.Seconds = static_cast<int32_t>(table->AsInteger(r, "Seconds"));
-            tag.Info = table->AsString(r, "Info");
+            tag.ID = static_cast<int32_t>(table.AsInteger(r, "ID"));
+            tag.TestCreated = table.AsDateTime(r, "TestCreated");
+            tag.TableName = NewTestTableName(table.AsString(r, "Table"));
+            tag.Seconds = static_cast<int32_t>(table.AsInteger(r, "Seconds"));
+            tag.Info = table.AsString(r, "Info");
         }
         tags.insert(tags.end(), read.begin(), read.end());
-        return true;
-    } catch (const OldTableError&) {
-        return false;
-    }
+    });
 }
 
 bool CIxoSignalsDataCtrl::ImportOldSignals(OldTableReader& reader, const std::string& folder,
                                            std::vector<TestSignal>& signals) {
-    try {
-        auto table = reader.Open(folder, "SignaR30");
+    return ReadOldTable(reader, folder, "SignaR30", [&](const OldTable& table) {
         std::vector<TestSignal> read;
-        for (int r = 0; r < table->RowCount(); ++r) {
+        for (int r = 0; r < table.RowCount(); ++r) {
             TestSignal& signal = read.emplace_back();
-            signal.ID = static_cast<int32_t>(table->AsInteger(r, "ID"));
-            signal.TestCreated = table->AsDateTime(r, "TestCreated");
-            signal.TableName = NewTestTableName(table->AsString(r, "Table"));
-            signal.SignalName = table->AsString(r, "Name");
-            const OldBlob data = table->AsBlob(r, "DATA");
+            signal.ID = static_cast<int32_t>(table.AsInteger(r, "ID"));
+            signal.TestCreated = table.AsDateTime(r, "TestCreated");
+            signal.TableName = NewTestTableName(table.AsString(r, "Table"));
+            signal.SignalName = table.AsString(r, "Name");
+            const OldBlob data = table.AsBlob(r, "DATA");
             for (size_t at = 0; at + sizeof(double) <= data.size(); at += sizeof(double)) {
                 double value = 0;
                 std::memcpy(&value, data.data() + at, sizeof value);
@@ -56,23 +51,16 @@ bool CIxoSignalsDataCtrl::ImportOldSignals(OldTableReader& reader, const std::st
             }
         }
         signals.insert(signals.end(), read.begin(), read.end());
-        return true;
-    } catch (const OldTableError&) {
-        return false;
-    }
+    });
 }
 
 bool CIxoTestSettingsDataCtrl::ImportOldTestSettings(OldTableReader& reader, const std::string& folder,
                                                      CIxoPerson& person, CIxoTestSettings& settings) {
-    try {
-        auto table = reader.Open(folder, "SettiR30");
-        for (int r : table->RowsWhere("ID", person.OldID)) {
+    return ReadOldTable(reader, folder, "SettiR30", [&](const OldTable& table) {
+        for (int r : table.RowsWhere("ID", person.OldID)) {
             settings.SetPerson(&person);
-            settings.SetSeatHeight(static_cast<int>(table->AsInteger(r, "SeatHeight")));
-            settings.SetRPM(static_cast<int>(table->AsInteger(r, "Rpm")));
+            settings.SetSeatHeight(static_cast<int>(table.AsInteger(r, "SeatHeight")));
+            settings.SetRPM(static_cast<int>(table.AsInteger(r, "Rpm")));
         }
-        return true;
-    } catch (const OldTableError&) {
-        return false;
-    }
+    });
 }
