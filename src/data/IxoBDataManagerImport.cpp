@@ -1,4 +1,6 @@
-// The second half of the old-database import: tags, signals and per-person settings.
+// The second half of the old-database import: protocols, tags, signals and per-person settings.
+#include <algorithm>
+
 #include "app/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
@@ -7,6 +9,20 @@
 
 int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& oldFolder,
                                   std::list<CIxoGroup>& oldGroups, const ImportHooks& hooks, int oldPersonCount) {
+    // An old protocol equal to a stored one is not stored again; it takes the stored one's ID.
+    std::list<CIxoCustomProtocol> protocols;
+    if (CIxoProtocolDataCtrl::ImportOldProtocols(reader, oldFolder, protocols)) {
+        for (CIxoCustomProtocol& protocol : protocols) {
+            auto equal = std::find_if(customProtocols_.begin(), customProtocols_.end(), [&](const auto& stored) {
+                return stored.Name == protocol.Name && stored.Creator == protocol.Creator &&
+                       stored.Mode == protocol.Mode && stored.Steps == protocol.Steps;
+            });
+            if (equal != customProtocols_.end())
+                protocol.SetID(equal->ID);
+            else
+                protocolCtrl->Insert(protocol);
+        }
+    }
     std::vector<TestTag> tags;
     if (CIxoTagDataCtrl::ImportOldTags(reader, oldFolder, tags))
         for (TestTag& tag : tags)

@@ -161,6 +161,45 @@ TEST_F(ImportGroupsAndPersonsTest, ImportsTagsSignalsAndSettingsOnceOnly) {
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
+std::string Steps(char mode, std::initializer_list<std::pair<uint32_t, uint32_t>> steps) {
+    std::string bytes(1, mode);
+    for (auto [seconds, level] : steps) {
+        bytes.append(reinterpret_cast<const char*>(&seconds), 4);
+        bytes.append(reinterpret_cast<const char*>(&level), 4);
+    }
+    return bytes;
+}
+
+TEST_F(ImportGroupsAndPersonsTest, ImportsOldProtocolsAndNeverStoresOneTwice) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    using paradox::Type;
+    paradox::WriteTable(Old(), "ProtoR30",
+                        {{"ID", Type::Alpha, 10}, {"Name", Type::Alpha}, {"Creator", Type::Alpha},
+                         {"ProtocolInfo", Type::Alpha}, {"DataFile", Type::Blob}},
+                        {{std::string("07"), std::string("Oxygen"), std::string("Sue"), std::string("info"),
+                          paradox::Blob{Steps('V', {{60, 10}, {120, 15}}) + "abc"}},
+                         {std::string("08"), std::string("Odd"), std::string("Sue"), std::string(""),
+                          paradox::Blob{Steps('X', {{30, 100}})}},
+                         {std::string("09"), std::string("Empty"), std::string(""), std::string(""),
+                          paradox::Blob{"P"}}});
+    other = true;
+    ASSERT_TRUE(Import());
+    Reload();
+    std::map<std::string, CIxoCustomProtocol> byName;
+    for (const auto& p : m->CustomProtocols()) byName[p.Name] = p;
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_EQ(byName["Oxygen"].Mode, 2);
+    EXPECT_EQ(byName["Oxygen"].AdditionalInfo, "info");
+    EXPECT_EQ(byName["Oxygen"].Steps, (std::vector<CIxoCustomProtocol::Step>{{60, 10}, {120, 15}}));
+    EXPECT_EQ(byName["Odd"].Mode, 0);
+    EXPECT_EQ(byName["Odd"].Steps, (std::vector<CIxoCustomProtocol::Step>{{30, 100}}));
+    EXPECT_TRUE(byName["Empty"].Steps.empty());
+    ASSERT_TRUE(Import());
+    Reload();
+    EXPECT_EQ(m->CustomProtocols().size(), 3u);
+}
+
 TEST_F(ImportGroupsAndPersonsTest, MissingOtherTablesLeaveGroupsAndPersonsImported) {
     old_db::WriteGroups(Old());
     old_db::WritePersons(Old());
