@@ -29,11 +29,23 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 // blob file, for one); only its return values decide failure.
 void IgnorePxMessage(pxdoc_t*, int, const char*, void*) {}
 
+void PxFree(pxdoc_t* doc, void* p) {
+    if (p) doc->free(doc, p);
+}
+
 class PxDoc {
 public:
     PxDoc() : doc_(PX_new2(IgnorePxMessage, nullptr, nullptr, nullptr)) {}
     ~PxDoc() {
         if (!doc_) return;
+        // pxlib 0.6.8 never frees the stream and header of a blob file given
+        // by handle; the handle itself stays the caller's to close.
+        if (pxblob_t* blob = doc_->px_blob) {
+            PxFree(doc_, blob->mb_stream);
+            blob->mb_stream = nullptr;
+            PxFree(doc_, blob->mb_head);
+            blob->mb_head = nullptr;
+        }
         if (open_) PX_close(doc_);
         PX_delete(doc_);
     }
@@ -47,9 +59,6 @@ private:
     bool open_ = false;
 };
 
-void PxFree(pxdoc_t* doc, void* p) {
-    if (p) doc->free(doc, p);
-}
 
 OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs) {
     switch (f.px_ftype) {
@@ -153,13 +162,14 @@ std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, cons
     FilePtr dbFile(std::fopen(dbPath.c_str(), "rb"));
     if (!dbFile) throw OldTableError("The old table " + name + " cannot be opened.");
 
+    // Declared before the document, so they outlive it.
+    std::string blobBytes;
+    FilePtr blobFile;
     PxDoc doc;
     if (!doc.get() || PX_open_fp(doc.get(), dbFile.get()) < 0)
         throw OldTableError("The old table " + name + " cannot be read.");
     doc.SetOpen();
 
-    FilePtr blobFile;
-    std::string blobBytes;
     const std::string mbPath = FindFile(folder, name + ".MB");
     bool withBlobs = false;
     if (!mbPath.empty()) {
