@@ -14,11 +14,19 @@
 class CGroupIxoDataCtrl;
 class CPersonIxoDataCtrl;
 
+class OldTableReader;
+
 class CBaseIxoDataManager {
 public:
     // Progress reports of the old-database import.
     using ImportStatusCallback = std::function<void(const std::string& text)>;
     using ImportProgressCallback = std::function<void(int position, int maximum)>;
+    struct ImportHooks {
+        ImportStatusCallback status;
+        ImportProgressCallback progress;
+        // Called once per old group and per old person, so the window can repaint.
+        std::function<void()> yield;
+    };
 
     // No database: nothing may be called before SetDatabase.
     CBaseIxoDataManager();
@@ -32,9 +40,8 @@ public:
     // False when the person's tests may not be deleted; nothing of the person is then removed.
     virtual bool DeleteTestsOfPerson(CIxoPerson* person) = 0;
     // Imports the tests, settings and protocols of the old persons, inside the import's transaction.
-    virtual int ImportTests(const std::string& oldFolder, std::list<CIxoGroup>& oldGroups,
-                            const ImportStatusCallback& status, const ImportProgressCallback& progress,
-                            int oldPersonCount) = 0;
+    virtual int ImportTests(OldTableReader& reader, const std::string& oldFolder, std::list<CIxoGroup>& oldGroups,
+                            const ImportHooks& hooks, int oldPersonCount) = 0;
     // Builds the other tables on the current database and empties every cache.
     virtual bool Init() = 0;
     virtual int CountAllTests() = 0;
@@ -84,6 +91,13 @@ public:
     bool FindEqualPerson(CIxoPerson& person);
     // The newest persons as new objects, each referring to its loaded group or to none.
     void LoadRecentPersons(int count, std::vector<std::unique_ptr<CIxoPerson>>& persons);
+
+    // Adds the old database's groups and persons that have no equal here, in
+    // one transaction, then (importOtherData) their tests. `oldFolder` ends
+    // with a separator. False when the old groups or a group's persons cannot
+    // be read; what was written before stays.
+    bool ImportGroupsAndPersons(OldTableReader& reader, const std::string& oldFolder, const ImportHooks& hooks,
+                                bool importOtherData);
 
     // SQLite's result codes.
     int BeginTransaction();

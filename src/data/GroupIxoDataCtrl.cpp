@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/DateTime.h"
+#include "data/old/OldTable.h"
 
 namespace {
 const char kTable[] = "Groups";
@@ -74,4 +75,23 @@ bool CGroupIxoDataCtrl::LoadGroups(std::list<CIxoGroup>& groups) {
         if (Insert(bin)) groups.push_back(bin);
     }
     return true;
+}
+
+bool CGroupIxoDataCtrl::ImportOldGroups(OldTableReader& reader, const std::string& folder,
+                                        std::list<CIxoGroup>& groups) {
+    return ReadOldTable(reader, folder, "GROUPS", [&](const OldTable& table) {
+        std::list<CIxoGroup> read;
+        for (int r = 0; r < table.RowCount(); ++r) {
+            CIxoGroup& g = read.emplace_back();
+            g.SetOldID(table.AsString(r, "ID"));
+            g.SetName(table.AsString(r, "Name"));
+            g.SetContactFirstName(table.AsString(r, "ContactFirstName"));
+            g.SetContactLastName(table.AsString(r, "ContactLastName"));
+            g.SetContactPhone(table.AsString(r, "ContactPhone"));
+            g.SetAdditionalInfo(table.AsString(r, "AdditionalInfo"));
+            g.SetContactEmail(table.AsString(r, "ContactEmail"));
+            g.SetCreated(table.AsDateTime(r, "Created"));
+        }
+        groups.splice(groups.end(), read);
+    });
 }

@@ -4,6 +4,8 @@
 #include "data/IxoDataCtrl.h"
 #include "data/IxoGroup.h"
 
+class OldTableReader;
+
 // The table of groups. A file always has a recycle bin: a group whose two
 // contact names are "[RecycleBin]".
 class CGroupIxoDataCtrl : public CaIxoDataCtrl<CIxoGroup> {
@@ -20,4 +22,7 @@ public:
     // Appends every stored group, ordered by Name. When none of them is a
     // recycle bin, one is stored and appended last.
     bool LoadGroups(std::list<CIxoGroup>& groups);
+    // Appends the groups of the old table "GROUPS" in `folder`, each with its
+    // old ID; false when the table cannot be read.
+    static bool ImportOldGroups(OldTableReader& reader, const std::string& folder, std::list<CIxoGroup>& groups);
 };

@@ -136,7 +136,3 @@ void CIxoBDataManager::RegisterTestTables() {
     }
 }
 
-int CIxoBDataManager::ImportTests(const std::string&, std::list<CIxoGroup>&, const ImportStatusCallback&,
-                                  const ImportProgressCallback&, int) {
-    return 0;
-}

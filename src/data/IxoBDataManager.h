@@ -66,8 +66,8 @@ public:
     // of the person, or when that cannot be checked.
     bool DeleteTestsOfPerson(CIxoPerson* person) override;
     // The old-database import is not part of this manager yet: imports nothing.
-    int ImportTests(const std::string& oldFolder, std::list<CIxoGroup>& oldGroups, const ImportStatusCallback& status,
-                    const ImportProgressCallback& progress, int oldPersonCount) override;
+    int ImportTests(OldTableReader& reader, const std::string& oldFolder, std::list<CIxoGroup>& oldGroups,
+                    const ImportHooks& hooks, int oldPersonCount) override;
     // Builds every table, registers the program, upgrades older tables, empties
     // the caches and reloads the protocol lists.
     bool Init() override;

@@ -6,6 +6,8 @@
 
 // The imported signals of stored tests. A signal names its test by the test's
 // Created time and table name; its changes are never counted.
+class OldTableReader;
+
 class CIxoSignalsDataCtrl : public CaIxoDataCtrl<TestSignal> {
 public:
     explicit CIxoSignalsDataCtrl(CaIxoDatabase* db);
@@ -23,4 +25,7 @@ public:
     bool LoadAllSignals(std::vector<TestSignal>& signals);
     // Equal TestCreated, TableName and SignalName; the values are not compared.
     bool SignalExists(const TestSignal& signal);
+    // Appends every signal of the old table "SignaR30" in `folder`; false when it cannot be read.
+    static bool ImportOldSignals(OldTableReader& reader, const std::string& folder,
+                                 std::vector<TestSignal>& signals);
 };

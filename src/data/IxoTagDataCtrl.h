@@ -6,6 +6,8 @@
 
 // The tags of stored tests. A tag names its test by the test's Created time
 // and table name; its changes are never counted.
+class OldTableReader;
+
 class CIxoTagDataCtrl : public CaIxoDataCtrl<TestTag> {
 public:
     explicit CIxoTagDataCtrl(CaIxoDatabase* db);
@@ -22,4 +24,6 @@ public:
     bool LoadAllTags(std::vector<TestTag>& tags);
     // Equal TestCreated, TableName, Seconds and Info.
     bool TagExists(const TestTag& tag);
+    // Appends every tag of the old table "TagsR30" in `folder`; false when it cannot be read.
+    static bool ImportOldTags(OldTableReader& reader, const std::string& folder, std::vector<TestTag>& tags);
 };

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "base/DateTime.h"
+#include "data/DBLMapper.h"
+#include "data/old/OldTable.h"
 
 namespace {
 
@@ -105,5 +107,30 @@ void CPersonIxoDataCtrl::LoadRecentPersons(int count, std::list<CIxoGroup>& grou
         auto p = std::make_unique<CIxoPerson>(group);
         ReadPerson(row, *p);
         persons.push_back(std::move(p));
+    });
+}
+
+bool CPersonIxoDataCtrl::ImportOldPersons(OldTableReader& reader, const std::string& folder, CIxoGroup& group) {
+    return ReadOldTable(reader, folder, "PERSONS", [&](const OldTable& table) {
+        std::list<CIxoPerson> read;
+        for (int r : table.RowsWhere("GroupID", group.OldID)) {
+            CIxoPerson& p = read.emplace_back(&group);
+            p.SetOldID(table.AsString(r, "ID"));
+            p.SetFirstName(table.AsString(r, "FirstName"));
+            p.SetLastName(table.AsString(r, "LastName"));
+            p.SetStreetAddress(table.AsString(r, "StreetAddress"));
+            p.SetPostCode(table.AsString(r, "PostCode"));
+            p.SetTown(table.AsString(r, "Town"));
+            p.SetPhone(table.AsString(r, "Phone"));
+            p.SetEMail(table.AsString(r, "Email"));
+            p.SetSex(table.AsString(r, "Sex"));
+            p.SetDateOfBirth(table.AsDateTime(r, "DateOfBirth"));
+            p.SetWeight(static_cast<int>(table.AsInteger(r, "Weight")));
+            p.SetHeight(static_cast<int>(table.AsInteger(r, "Height")));
+            p.SetAdditionalInfo(table.AsString(r, "AdditionalInfo"));
+            p.SetCreated(table.AsDateTime(r, "Created"));
+            p.SetCountry(DBLMapper::GetInstance().GetValue(table.AsString(r, "Country")));
+        }
+        group.Members.splice(group.Members.end(), read);
     });
 }

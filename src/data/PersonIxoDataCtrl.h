@@ -7,6 +7,8 @@
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
 
+class OldTableReader;
+
 // The table of persons. A row names its group by GroupID.
 class CPersonIxoDataCtrl : public CaIxoDataCtrl<CIxoPerson> {
 public:
@@ -21,6 +23,10 @@ public:
 
     // Appends the group's persons, ordered by LastName, as members of `group`.
     bool LoadPersonsOfGroup(CIxoGroup& group);
+    // Appends the rows of the old table "PERSONS" in `folder` whose GroupID
+    // is the group's old ID, as members with their old IDs; false when the
+    // table cannot be read.
+    static bool ImportOldPersons(OldTableReader& reader, const std::string& folder, CIxoGroup& group);
     // Appends at most `count` persons, newest first, as new objects; each
     // refers to the first of `groups` with its GroupID, or to no group.
     void LoadRecentPersons(int count, std::list<CIxoGroup>& groups, std::vector<std::unique_ptr<CIxoPerson>>& persons);

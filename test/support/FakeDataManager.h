@@ -16,8 +16,8 @@ public:
         deletedTestsOf.push_back(person->ID);
         return refusing.count(person->ID) == 0;
     }
-    int ImportTests(const std::string&, std::list<CIxoGroup>&, const ImportStatusCallback&,
-                    const ImportProgressCallback&, int) override {
+    int ImportTests(OldTableReader&, const std::string&, std::list<CIxoGroup>&, const ImportHooks&,
+                    int) override {
         return 0;
     }
     bool Init() override {

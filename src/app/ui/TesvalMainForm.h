@@ -110,6 +110,10 @@ public:
 public Q_SLOTS:
     void ConnectionSearchTimerTimer();
     void TriggerTimerTimer();
+    // Reloads the data manager from its own database and rebuilds the browser's
+    // tree, keeping the selection.
+    void ReloadDatabase();
+    UiServices& Ui() const { return services_.ui; }
     void FormPaint();
 
     void TestAstrandItemClick();

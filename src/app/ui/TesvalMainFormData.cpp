@@ -23,6 +23,11 @@ void TTesvalMainForm::TriggerTimerTimer() {
     CIxoBDataManager& data = *GetDataManager();
     CaIxoDatabase* database = data.GetDatabase();
     if (!database || database->IsUnchanged()) return;
+    ReloadDatabase();
+}
+
+void TTesvalMainForm::ReloadDatabase() {
+    CIxoBDataManager& data = *GetDataManager();
     int groupId = -1, personId = -1;
     if (const CIxoPerson* person = SelectedPerson())
         personId = person->ID;

@@ -13,6 +13,7 @@
 #include "app/ui/SettingsForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "browser/ui/MainBrowserForm.h"
+#include "app/ui/OldDatabaseImport.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
 
@@ -88,6 +89,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::PersonComparison, AnalysisStandIn(AnalysisWindow::PersonComparison));
     Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
     Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
+    Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }
 

@@ -1,0 +1,53 @@
+#include "app/TextCtrl.h"
+#include "data/BaseIxoDataManager.h"
+#include "data/GroupIxoDataCtrl.h"
+#include "data/PersonIxoDataCtrl.h"
+#include "data/old/OldTable.h"
+
+namespace {
+
+// The import's transaction ends however the import does.
+class TransactionEnd {
+public:
+    explicit TransactionEnd(CBaseIxoDataManager& m) : m_(m) {}
+    ~TransactionEnd() { m_.EndTransaction(); }
+    TransactionEnd(const TransactionEnd&) = delete;
+    TransactionEnd& operator=(const TransactionEnd&) = delete;
+
+private:
+    CBaseIxoDataManager& m_;
+};
+
+void Yield(const CBaseIxoDataManager::ImportHooks& hooks) {
+    if (hooks.yield) hooks.yield();
+}
+
+}  // namespace
+
+bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& reader, const std::string& oldFolder,
+                                                 const ImportHooks& hooks, bool importOtherData) {
+    BeginTransaction();
+    TransactionEnd end(*this);
+    std::list<CIxoGroup> oldGroups;
+    if (!CGroupIxoDataCtrl::ImportOldGroups(reader, oldFolder, oldGroups)) return false;
+    if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Groups"));
+
+    const int groupCount = static_cast<int>(oldGroups.size());
+    int position = 0;
+    int personCount = 0;
+    for (CIxoGroup& group : oldGroups) {
+        Yield(hooks);
+        if (!FindEqualGroup(group)) groupCtrl_->Insert(group);
+        if (!CPersonIxoDataCtrl::ImportOldPersons(reader, oldFolder, group)) return false;
+        if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Persons"));
+        if (hooks.progress) hooks.progress(position, groupCount);
+        for (CIxoPerson& person : group.Members) {
+            Yield(hooks);
+            ++personCount;
+            if (!FindEqualPerson(person)) personCtrl_->Insert(person);
+        }
+        ++position;
+    }
+    if (importOtherData) ImportTests(reader, oldFolder, oldGroups, hooks, personCount);
+    return true;
+}

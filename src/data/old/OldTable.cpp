@@ -1,0 +1,100 @@
+#include "data/old/OldTable.h"
+
+#include <cmath>
+#include <strings.h>
+
+#include "base/FormatSettings.h"
+
+OldTable::OldTable(std::string name, std::vector<std::string> fieldNames)
+    : name_(std::move(name)), fields_(std::move(fieldNames)) {}
+
+void OldTable::AddRow(std::vector<OldValue> row) {
+    row.resize(fields_.size());
+    rows_.push_back(std::move(row));
+}
+
+bool OldTable::HasField(const std::string& field) const {
+    for (const auto& f : fields_)
+        if (strcasecmp(f.c_str(), field.c_str()) == 0) return true;
+    return false;
+}
+
+const OldValue& OldTable::At(int row, const std::string& field) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (strcasecmp(fields_[i].c_str(), field.c_str()) == 0) return rows_.at(static_cast<size_t>(row))[i];
+    throw OldTableError("The old table " + name_ + " has no field " + field + ".");
+}
+
+namespace {
+
+struct ToText {
+    std::string operator()(std::monostate) const { return ""; }
+    std::string operator()(const std::string& s) const { return s; }
+    std::string operator()(int64_t v) const { return std::to_string(v); }
+    std::string operator()(double v) const { return Format::Float(v); }
+    std::string operator()(bool v) const { return v ? "True" : "False"; }
+    std::string operator()(OldDateTime v) const { return Format::DateTime(v.value); }
+    std::string operator()(const OldBlob& b) const { return std::string(b.begin(), b.end()); }
+};
+
+struct ToFloat {
+    const OldTable& t;
+    double operator()(std::monostate) const { return 0; }
+    double operator()(const std::string& s) const {
+        if (s.empty()) return 0;
+        if (auto v = Format::ParseFloat(s)) return *v;
+        throw OldTableError("\"" + s + "\" in the old table " + t.Name() + " is not a number.");
+    }
+    double operator()(int64_t v) const { return static_cast<double>(v); }
+    double operator()(double v) const { return v; }
+    double operator()(bool v) const { return v ? 1 : 0; }
+    double operator()(OldDateTime v) const { return v.value; }
+    double operator()(const OldBlob&) const {
+        throw OldTableError("A blob of the old table " + t.Name() + " was read as a number.");
+    }
+};
+
+}  // namespace
+
+std::string OldTable::AsString(int row, const std::string& field) const {
+    return std::visit(ToText{}, At(row, field));
+}
+
+double OldTable::AsFloat(int row, const std::string& field) const {
+    return std::visit(ToFloat{*this}, At(row, field));
+}
+
+int64_t OldTable::AsInteger(int row, const std::string& field) const {
+    const OldValue& v = At(row, field);
+    if (const auto* i = std::get_if<int64_t>(&v)) return *i;
+    double d = std::visit(ToFloat{*this}, v);
+    if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+        throw OldTableError("A value of the old table " + name_ + " is out of range.");
+    return static_cast<int64_t>(std::trunc(d));
+}
+
+bool OldTable::AsBoolean(int row, const std::string& field) const {
+    const OldValue& v = At(row, field);
+    if (const auto* b = std::get_if<bool>(&v)) return *b;
+    if (const auto* s = std::get_if<std::string>(&v)) return strcasecmp(s->c_str(), "True") == 0;
+    return AsFloat(row, field) != 0;
+}
+
+double OldTable::AsDateTime(int row, const std::string& field) const {
+    return AsFloat(row, field);
+}
+
+OldBlob OldTable::AsBlob(int row, const std::string& field) const {
+    const OldValue& v = At(row, field);
+    if (const auto* b = std::get_if<OldBlob>(&v)) return *b;
+    if (std::holds_alternative<std::monostate>(v)) return {};
+    std::string s = AsString(row, field);
+    return OldBlob(s.begin(), s.end());
+}
+
+std::vector<int> OldTable::RowsWhere(const std::string& field, const std::string& text) const {
+    std::vector<int> rows;
+    for (int r = 0; r < RowCount(); ++r)
+        if (AsString(r, field) == text) rows.push_back(r);
+    return rows;
+}

@@ -1,0 +1,214 @@
+#include "data/old/PxOldTableReader.h"
+
+// pxlib's header declares its C functions without C linkage.
+extern "C" {
+#include <paradox.h>
+}
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "base/TextEncoding.h"
+
+namespace {
+
+// pxlib counts 1 January of year 1 as day 1; our day 0 is 30 December 1899.
+constexpr double kPxDayOfZero = 693594;
+constexpr int kBlobChunk = 4096;
+
+struct FileCloser {
+    void operator()(FILE* f) const { if (f) std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// pxlib reports through this handler even where it reads on (an unpadded
+// blob file, for one); only its return values decide failure.
+void IgnorePxMessage(pxdoc_t*, int, const char*, void*) {}
+
+void PxFree(pxdoc_t* doc, void* p) {
+    if (p) doc->free(doc, p);
+}
+
+class PxDoc {
+public:
+    PxDoc() : doc_(PX_new2(IgnorePxMessage, nullptr, nullptr, nullptr)) {}
+    ~PxDoc() {
+        if (!doc_) return;
+        // pxlib 0.6.8 never frees the stream and header of a blob file given
+        // by handle; the handle itself stays the caller's to close.
+        if (pxblob_t* blob = doc_->px_blob) {
+            PxFree(doc_, blob->mb_stream);
+            blob->mb_stream = nullptr;
+            PxFree(doc_, blob->mb_head);
+            blob->mb_head = nullptr;
+        }
+        if (open_) PX_close(doc_);
+        PX_delete(doc_);
+    }
+    PxDoc(const PxDoc&) = delete;
+    PxDoc& operator=(const PxDoc&) = delete;
+    pxdoc_t* get() const { return doc_; }
+    void SetOpen() { open_ = true; }
+
+private:
+    pxdoc_t* doc_;
+    bool open_ = false;
+};
+
+
+OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs) {
+    switch (f.px_ftype) {
+    case pxfAlpha: {
+        char* s = nullptr;
+        if (PX_get_data_alpha(doc, data, f.px_flen, &s) <= 0 || !s) return std::string();
+        std::string text = TextEncoding::Cp1252ToUtf8(s);
+        PxFree(doc, s);
+        return text;
+    }
+    case pxfShort: {
+        short v = 0;
+        if (PX_get_data_short(doc, data, f.px_flen, &v) <= 0) return std::monostate{};
+        return static_cast<int64_t>(v);
+    }
+    case pxfLong:
+    case pxfAutoInc: {
+        long v = 0;
+        if (PX_get_data_long(doc, data, f.px_flen, &v) <= 0) return std::monostate{};
+        return static_cast<int64_t>(v);
+    }
+    case pxfNumber:
+    case pxfCurrency: {
+        double v = 0;
+        if (PX_get_data_double(doc, data, f.px_flen, &v) <= 0) return std::monostate{};
+        return v;
+    }
+    case pxfLogical: {
+        char v = 0;
+        if (PX_get_data_byte(doc, data, f.px_flen, &v) <= 0) return std::monostate{};
+        return v != 0;
+    }
+    case pxfDate: {
+        long v = 0;
+        if (PX_get_data_long(doc, data, f.px_flen, &v) <= 0) return std::monostate{};
+        return OldDateTime{static_cast<double>(v) - kPxDayOfZero};
+    }
+    case pxfTimestamp: {
+        double v = 0;
+        if (PX_get_data_double(doc, data, f.px_flen, &v) <= 0) return std::monostate{};
+        return OldDateTime{v / 86400000.0 - kPxDayOfZero};
+    }
+    case pxfMemoBLOb:
+    case pxfBLOb:
+    case pxfFmtMemoBLOb:
+    case pxfOLE:
+    case pxfGraphic: {
+        if (!withBlobs) return OldBlob{};
+        int mod = 0, size = 0;
+        char* blob = nullptr;
+        if (PX_get_data_blob(doc, data, f.px_flen, &mod, &size, &blob) <= 0 || !blob || size <= 0)
+            return OldBlob{};
+        OldBlob bytes(blob, blob + size);
+        PxFree(doc, blob);
+        return bytes;
+    }
+    default:
+        return std::monostate{};
+    }
+}
+
+}  // namespace
+
+std::string PxOldTableReader::FindFile(const std::string& folder, const std::string& fileName) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (strcasecmp(name.c_str(), fileName.c_str()) == 0 && entry.is_regular_file(ec))
+            return entry.path().string();
+    }
+    return "";
+}
+
+bool PxOldTableReader::IsSoundBlobFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const long long size = in.tellg();
+    // Every block starts on a 4 kB boundary with its type (0 header, 2 one
+    // blob, 3 small blobs, 4 free) and its length in 4 kB chunks; only the
+    // last block may end early.
+    long long offset = 0;
+    int blocks = 0;
+    while (offset < size) {
+        unsigned char head[3] = {};
+        in.seekg(offset);
+        if (!in.read(reinterpret_cast<char*>(head), 3)) return false;
+        const int type = head[0];
+        const int chunks = head[1] | (head[2] << 8);
+        if (blocks == 0 ? type != 0 : (type != 2 && type != 3 && type != 4)) return false;
+        if (chunks < 1) return false;
+        offset += static_cast<long long>(chunks) * kBlobChunk;
+        ++blocks;
+    }
+    return blocks > 0;
+}
+
+std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, const std::string& name) {
+    const std::string dbPath = FindFile(folder, name + ".DB");
+    if (dbPath.empty()) throw OldTableError("The old table " + name + " is missing in " + folder + ".");
+    FilePtr dbFile(std::fopen(dbPath.c_str(), "rb"));
+    if (!dbFile) throw OldTableError("The old table " + name + " cannot be opened.");
+
+    // Declared before the document, so they outlive it.
+    std::string blobBytes;
+    FilePtr blobFile;
+    PxDoc doc;
+    if (!doc.get() || PX_open_fp(doc.get(), dbFile.get()) < 0)
+        throw OldTableError("The old table " + name + " cannot be read.");
+    doc.SetOpen();
+
+    const std::string mbPath = FindFile(folder, name + ".MB");
+    bool withBlobs = false;
+    if (!mbPath.empty()) {
+        if (IsSoundBlobFile(mbPath)) {
+            // pxlib 0.6.8 overruns a stack buffer on a blob file whose size is a
+            // multiple of 4 kB (its own writer makes such files); one byte more
+            // takes it past that path, and it reads the blocks all the same.
+            std::ifstream in(mbPath, std::ios::binary);
+            blobBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (blobBytes.size() % kBlobChunk == 0) blobBytes.push_back('\0');
+            blobFile.reset(fmemopen(blobBytes.data(), blobBytes.size(), "rb"));
+            withBlobs = blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) >= 0;
+        }
+        if (!withBlobs && warning_) warning_(name);
+    }
+
+    const int fieldCount = PX_get_num_fields(doc.get());
+    pxfield_t* fields = PX_get_fields(doc.get());
+    if (fieldCount <= 0 || !fields) throw OldTableError("The old table " + name + " has no fields.");
+    std::vector<std::string> names;
+    for (int i = 0; i < fieldCount; ++i) names.emplace_back(TextEncoding::Cp1252ToUtf8(fields[i].px_fname ? fields[i].px_fname : ""));
+    auto table = std::make_unique<OldTable>(name, names);
+
+    const int recordSize = PX_get_recordsize(doc.get());
+    std::vector<char> record(static_cast<size_t>(recordSize > 0 ? recordSize : 1));
+    const int recordCount = PX_get_num_records(doc.get());
+    for (int r = 0; r < recordCount; ++r) {
+        int deleted = 0;
+        pxdatablockinfo_t info;
+        if (!PX_get_record2(doc.get(), r, record.data(), &deleted, &info)) break;
+        if (deleted) continue;
+        std::vector<OldValue> row;
+        int offset = 0;
+        for (int i = 0; i < fieldCount; ++i) {
+            if (offset + fields[i].px_flen > recordSize) break;
+            row.push_back(ReadField(doc.get(), fields[i], record.data() + offset, withBlobs));
+            offset += fields[i].px_flen;
+        }
+        table->AddRow(std::move(row));
+    }
+    return table;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Reads old Paradox tables (".DB" with its ".MB" blob file) through pxlib.
+#include <functional>
+#include <string>
+
+#include "data/old/OldTable.h"
+
+class PxOldTableReader : public OldTableReader {
+public:
+    // Told when a blob file fails the check and the table's blobs read as empty.
+    using BlobFileWarning = std::function<void(const std::string& table)>;
+
+    explicit PxOldTableReader(BlobFileWarning warning = {}) : warning_(std::move(warning)) {}
+
+    std::unique_ptr<OldTable> Open(const std::string& folder, const std::string& name) override;
+
+    // The file in `folder` named `fileName` without regard to ASCII case; "" when none.
+    static std::string FindFile(const std::string& folder, const std::string& fileName);
+    // Whether the blob file's block chain is sound enough to hand to pxlib,
+    // which can crash on a malformed one.
+    static bool IsSoundBlobFile(const std::string& path);
+
+private:
+    BlobFileWarning warning_;
+};

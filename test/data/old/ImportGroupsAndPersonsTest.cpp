@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/TextCtrl.h"
+#include "data/old/PxOldTableReader.h"
+#include "support/DataManagerFixture.h"
+#include "support/OldDatabaseFixture.h"
+
+namespace {
+
+class ImportGroupsAndPersonsTest : public DataManagerFixture {
+protected:
+    void SetUp() override {
+        DataManagerFixture::SetUp();
+        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+        std::filesystem::create_directory(Old());
+    }
+    std::string Old() const { return dir.File("old"); }
+    bool Import() {
+        hooks.status = [this](const std::string& s) { statuses.push_back(s); };
+        hooks.progress = [this](int p, int max) { progress.emplace_back(p, max); };
+        hooks.yield = [this] {
+            ++yields;
+            EXPECT_EQ(sqlite3_get_autocommit(Db()), 0);
+        };
+        return m->ImportGroupsAndPersons(reader, Old() + "/", hooks, other);
+    }
+    // Reloads as the caller does after an import.
+    void Reload() { m->SetDatabase(OpenDatabase(Path(), prompts)); }
+    bool InTransaction() const { return sqlite3_get_autocommit(Db()) == 0; }
+
+    PxOldTableReader reader;
+    CBaseIxoDataManager::ImportHooks hooks;
+    std::vector<std::string> statuses;
+    std::vector<std::pair<int, int>> progress;
+    int yields = 0;
+    bool other = false;
+};
+
+std::string Doubles(std::initializer_list<double> values) {
+    std::string bytes;
+    for (double v : values) bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return bytes;
+}
+
+// Tags, signals and the test settings of Eva (old ID "10", two rows) and Ola ("12").
+void WriteTagsSignalsSettings(const std::string& folder) {
+    using paradox::Type;
+    const paradox::Timestamp created{2003, 3, 14, 10, 25, 0};
+    paradox::WriteTable(folder, "TagsR30",
+                        {{"ID", Type::Long}, {"TestCreated", Type::Timestamp}, {"Table", Type::Alpha, 8},
+                         {"Seconds", Type::Long}, {"Info", Type::Alpha}},
+                        {{int32_t{1}, created, std::string("CustomR3"), int32_t{30}, std::string("start")},
+                         {int32_t{2}, created, std::string("whor30"), int32_t{60}, std::string("odd")}});
+    paradox::WriteTable(folder, "SignaR30",
+                        {{"ID", Type::Long}, {"TestCreated", Type::Timestamp}, {"Table", Type::Alpha, 8},
+                         {"Name", Type::Alpha}, {"DATA", Type::Blob}},
+                        {{int32_t{1}, created, std::string("AstraR30"), std::string("Lactate"),
+                          paradox::Blob{Doubles({1.5, -2.25}) + "xyz"}}});
+    paradox::WriteTable(folder, "SettiR30", {{"ID", Type::Alpha, 10}, {"SeatHeight", Type::Long}, {"Rpm", Type::Long}},
+                        {{std::string("10"), int32_t{5}, int32_t{60}},
+                         {std::string("10"), int32_t{7}, int32_t{70}},
+                         {std::string("12"), int32_t{9}, int32_t{80}}});
+}
+
+TEST_F(ImportGroupsAndPersonsTest, AddsOldGroupsAndPersonsWithTheirValues) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    ASSERT_TRUE(Import());
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups WHERE Name = 'Runners' AND ContactEmail = 'ann@example.org' "
+                  "AND ContactPhone = '555'"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups WHERE Name = 'Swimmers' AND AdditionalInfo = 'pool'"), 1);
+    EXPECT_EQ(Int("SELECT Weight FROM Persons WHERE FirstName = 'Eva' AND LastName = 'Lund' AND GroupID <> "
+                  + std::to_string(club->ID)), 70500);
+    EXPECT_EQ(Text("SELECT Country FROM Persons WHERE LastName = 'Ny'"), "");
+    EXPECT_EQ(Text("SELECT FirstName FROM Persons WHERE LastName = 'Ny'"), "Åke");
+    EXPECT_EQ(Text("SELECT Country FROM Persons WHERE LastName = 'Vik'"), "Sweden");
+    EXPECT_EQ(Text("SELECT g.Name FROM Persons p JOIN Groups g ON g.ID = p.GroupID WHERE p.LastName = 'Vik'"),
+              "Swimmers");
+    EXPECT_DOUBLE_EQ(std::stod(Text("SELECT DateOfBirth FROM Persons WHERE LastName = 'Vik'")), 25734.0);
+    EXPECT_EQ(Int("SELECT Height FROM Persons WHERE LastName = 'Vik'"), 168);
+    EXPECT_EQ(yields, 2 + 3);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Importing groups...", "Importing persons...",
+                                                  "Importing persons..."}));
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));
+}
+
+TEST_F(ImportGroupsAndPersonsTest, SecondImportAfterTheReloadAddsNothing) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    ASSERT_TRUE(Import());
+    Reload();
+    const long long groups = Int("SELECT COUNT(*) FROM Groups");
+    const long long persons = Int("SELECT COUNT(*) FROM Persons");
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons);
+}
+
+TEST_F(ImportGroupsAndPersonsTest, WithoutPersonsTheFirstGroupStaysAndNoTransactionIsLeftOpen) {
+    old_db::WriteGroups(Old());
+    const long long groups = Int("SELECT COUNT(*) FROM Groups");
+    EXPECT_FALSE(Import());
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups + 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups WHERE Name = 'Runners'"), 1);
+}
+
+TEST_F(ImportGroupsAndPersonsTest, WithoutGroupsNothingIsWritten) {
+    old_db::WritePersons(Old());
+    const long long groups = Int("SELECT COUNT(*) FROM Groups");
+    EXPECT_FALSE(Import());
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups);
+}
+
+TEST_F(ImportGroupsAndPersonsTest, ReadsTheOldFilesOnly) {
+    old_db::WriteGroups(Old(), "Groups");
+    old_db::WritePersons(Old(), "PERSONS");
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(Old()))
+        before[e.path().string()] = ReadFileBytes(e.path().string());
+    ASSERT_TRUE(Import());
+    for (const auto& [path, bytes] : before) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Old()), {}), static_cast<long>(before.size()));
+}
+
+TEST_F(ImportGroupsAndPersonsTest, ImportsTagsSignalsAndSettingsOnceOnly) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    WriteTagsSignalsSettings(Old());
+    other = true;
+    ASSERT_TRUE(Import());
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(Text("SELECT TableName FROM TesvalR60TestTags WHERE Info = 'start'"), "TesvalR60CustomTests");
+    EXPECT_EQ(Text("SELECT TableName FROM TesvalR60TestTags WHERE Info = 'odd'"), "whor30");
+    EXPECT_EQ(Int("SELECT Seconds FROM TesvalR60TestTags WHERE Info = 'start'"), 30);
+    EXPECT_EQ(Text("SELECT TableName FROM TesvalR60TestSignals WHERE SignalName = 'Lactate'"), "TesvalR60AstrandTests");
+    std::vector<TestSignal> signals;
+    ASSERT_TRUE(m->GetAllSignals(signals));
+    ASSERT_EQ(signals.size(), 1u);
+    EXPECT_EQ(signals[0].Data, (std::vector<double>{1.5, -2.25}));
+    EXPECT_NEAR(signals[0].TestCreated, 37694 + 625.0 / 1440, 1e-9);
+    const std::string eva = "(SELECT ID FROM Persons WHERE LastName = 'Lund' AND Height = 168)";
+    EXPECT_EQ(Int("SELECT SeatHeight FROM TesvalR60TestSettings WHERE PersonID = " + eva), 7);
+    EXPECT_EQ(Int("SELECT RPM FROM TesvalR60TestSettings WHERE PersonID = " + eva), 70);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestSettings"), 2);
+    EXPECT_EQ(progress.back(), std::make_pair(2, 3));
+    EXPECT_EQ(statuses.back(), "Importing tests...");
+
+    // A person whose settings changed since keeps them, and nothing is stored twice.
+    Exec("UPDATE TesvalR60TestSettings SET SeatHeight = 3 WHERE PersonID = " + eva);
+    Reload();
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(Int("SELECT SeatHeight FROM TesvalR60TestSettings WHERE PersonID = " + eva), 3);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestSettings"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestTags"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestSignals"), 1);
+    EXPECT_TRUE(prompts.Messages().empty());
+}
+
+std::string Steps(char mode, std::initializer_list<std::pair<uint32_t, uint32_t>> steps) {
+    std::string bytes(1, mode);
+    for (auto [seconds, level] : steps) {
+        bytes.append(reinterpret_cast<const char*>(&seconds), 4);
+        bytes.append(reinterpret_cast<const char*>(&level), 4);
+    }
+    return bytes;
+}
+
+TEST_F(ImportGroupsAndPersonsTest, ImportsOldProtocolsAndNeverStoresOneTwice) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    using paradox::Type;
+    paradox::WriteTable(Old(), "ProtoR30",
+                        {{"ID", Type::Alpha, 10}, {"Name", Type::Alpha}, {"Creator", Type::Alpha},
+                         {"ProtocolInfo", Type::Alpha}, {"DataFile", Type::Blob}},
+                        {{std::string("07"), std::string("Oxygen"), std::string("Sue"), std::string("info"),
+                          paradox::Blob{Steps('V', {{60, 10}, {120, 15}}) + "abc"}},
+                         {std::string("08"), std::string("Odd"), std::string("Sue"), std::string(""),
+                          paradox::Blob{Steps('X', {{30, 100}})}},
+                         {std::string("09"), std::string("Empty"), std::string(""), std::string(""),
+                          paradox::Blob{"P"}}});
+    other = true;
+    ASSERT_TRUE(Import());
+    Reload();
+    std::map<std::string, CIxoCustomProtocol> byName;
+    for (const auto& p : m->CustomProtocols()) byName[p.Name] = p;
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_EQ(byName["Oxygen"].Mode, 2);
+    EXPECT_EQ(byName["Oxygen"].AdditionalInfo, "info");
+    EXPECT_EQ(byName["Oxygen"].Steps, (std::vector<CIxoCustomProtocol::Step>{{60, 10}, {120, 15}}));
+    EXPECT_EQ(byName["Odd"].Mode, 0);
+    EXPECT_EQ(byName["Odd"].Steps, (std::vector<CIxoCustomProtocol::Step>{{30, 100}}));
+    EXPECT_TRUE(byName["Empty"].Steps.empty());
+    ASSERT_TRUE(Import());
+    Reload();
+    EXPECT_EQ(m->CustomProtocols().size(), 3u);
+}
+
+TEST_F(ImportGroupsAndPersonsTest, MissingOtherTablesLeaveGroupsAndPersonsImported) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    other = true;
+    ASSERT_TRUE(Import());
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons WHERE LastName IN ('Lund', 'Ny', 'Vik') AND Height = 168"), 3);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestSettings"), 0);
+}
+
+}  // namespace
