@@ -80,7 +80,9 @@ bool IniFile::Load() {
         size_t lf = bytes.find('\n', start);
         if (lf == std::string::npos) lf = bytes.size();
         std::string line = bytes.substr(start, lf - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Only a CR LF file's line end is taken off: in an LF file a CR belongs to
+        // the line, and dropping it would change the text at every save.
+        if (lineEnd_ == "\r\n" && !line.empty() && line.back() == '\r') line.pop_back();
         lines_.push_back(std::move(line));
         start = lf + 1;
     }

@@ -67,6 +67,14 @@ void CIxoDatabase_BDE::Close() {
     handle_ = nullptr;
 }
 
+namespace {
+
+// The file's counter may stand anywhere, up to int's end; counting on wraps
+// around as the stored integer does, without a signed overflow.
+void IncrementWrapping(int& counter) { counter = static_cast<int>(static_cast<unsigned>(counter) + 1u); }
+
+}  // namespace
+
 int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
     if (retries > static_cast<CIxoDatabase_BDE*>(self)->busyLimit_) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -76,7 +84,7 @@ int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
 void CIxoDatabase_BDE::OnRowChanged(void* self, int, const char*, const char* table, sqlite3_int64) {
     for (std::string_view counted : kCountedTables) {
         if (counted == table) {
-            ++static_cast<CIxoDatabase_BDE*>(self)->ownChanges_;
+            IncrementWrapping(static_cast<CIxoDatabase_BDE*>(self)->ownChanges_);
             return;
         }
     }

@@ -62,6 +62,17 @@ TEST(IniFile, KeepsWindowsLineEndsAndReadsWindows1252) {
     EXPECT_EQ(utf8.Read("S", "K"), "\u00C5");
 }
 
+TEST(IniFile, SavingAgainNeverChangesTheText) {
+    TempDir dir;
+    // Stray carriage returns in an LF file, and in a CR LF one, stay as they are.
+    for (const std::string bytes : {"[Settings]\r\r\nA=1\r\n", "; x\n[Settings]\r\r\nA=1\r\nB=2\n"}) {
+        const std::string once = Loaded(dir, bytes).Text();
+        EXPECT_EQ(Loaded(dir, once).Text(), once) << bytes;
+        EXPECT_EQ(Loaded(dir, bytes).Read("Settings", "A"), "1");
+    }
+    EXPECT_EQ(Loaded(dir, "; x\n[S]\r\nK=v\r\n").Text(), "; x\n[S]\r\nK=v\r\n");
+}
+
 TEST(IniFile, TypedReadsFallBackOnWhatDoesNotParse) {
     TempDir dir;
     const IniFile ini = Loaded(dir,

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 
 #include "base/FormatSettings.h"
 #include "device/TesvalInterface.h"
+#include "device/TesvalInterfaceV10.h"
 #include "support/SimulatedPort.h"
 
 using namespace std::chrono_literals;
@@ -67,6 +70,8 @@ TEST(TesvalInterface, FilterPulseReplacesJumpsUntilTheTenth) {
         {"the tenth jump is taken", after80(join(nine150, {150}), false), after80(join(nine80, {150}), true)},
         {"an accepted value restarts the count", after80(join(nine150, {81, 150}), false),
          after80(join(nine80, {81, 81}), true)},
+        {"a wild reading is a jump without overflow", join(std::vector<int>(10, INT_MAX), {-1, INT_MIN}),
+         join(join(std::vector<int>(9, 0), {INT_MAX}), {INT_MAX, INT_MAX})},
     };
     for (const auto& c : cases) {
         BaseOnly filter(std::make_unique<ComPortConnection>());  // never opened: the wake-up does nothing
@@ -74,6 +79,13 @@ TEST(TesvalInterface, FilterPulseReplacesJumpsUntilTheTenth) {
         for (const int v : c.in) out.push_back(filter.FilterPulse(v));
         EXPECT_EQ(out, c.out) << c.what;
     }
+}
+
+TEST(TesvalInterface, V10ReadingsBeyondAFloatAreRefused) {
+    EXPECT_FLOAT_EQ(TesvalInterfaceV10::ParseReading("0250,75"), 251.25f);
+    for (const char* text : {"1e300", "-1e39", "inf", "nan", "1.5", ""})
+        EXPECT_THROW(TesvalInterfaceV10::ParseReading(text), TesvalInterfaceV10::EBadArgs) << text;
+    EXPECT_FLOAT_EQ(TesvalInterfaceV10::ParseTaggedValue("rpmres=0060 bpmres=0120", "bpmres"), 120.0f);
 }
 
 TEST(TesvalInterface, CommandsGoOutExactlyAsTheErgometerExpects) {
