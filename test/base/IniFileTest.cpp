@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "base/IniFile.h"
 #include "support/TempDir.h"
@@ -119,4 +122,19 @@ TEST(IniFile, MissingFileIsEmptyAndUnwritablePlaceFails) {
     ASSERT_TRUE(nowhere.Load());
     nowhere.WriteInteger("S", "K", 1);
     EXPECT_FALSE(nowhere.Save());
+}
+
+TEST(IniFile, ASaveRemovesTheTemporariesOfKilledSaves) {
+    TempDir dir;
+    const std::string dead = dir.File("a.ini.999999999.tmp");
+    const std::string living = dir.File("a.ini." + std::to_string(::getppid()) + ".tmp");
+    const std::string other = dir.File("b.ini.999999999.tmp");
+    for (const auto& path : {dead, living, other}) WriteFileBytes(path, "[half");
+    IniFile ini = Loaded(dir, "[S]\n");
+    ini.WriteString("S", "K", "v");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(living));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(ReadFileBytes(dir.File("a.ini")), "[S]\nK=v\n");
 }
