@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "service/ServiceTiming.h"
+
+// One serial port of the service tool, opened exclusively. Every call blocks;
+// failures come back as false or as an empty reply, never as an exception.
+class ComPortConnection {
+public:
+    ComPortConnection();
+    explicit ComPortConnection(const ServiceTiming& timing);
+    ~ComPortConnection();
+    ComPortConnection(const ComPortConnection&) = delete;
+    ComPortConnection& operator=(const ComPortConnection&) = delete;
+
+    // `portName` is "COM" + a number; anything else, and a port another user holds, gives false.
+    bool OpenCom(const std::string& portName);
+    // Raw line, `baud`, `byteSize` data bits, no parity, one stop bit for code 1 else two, XON/XOFF.
+    bool SetUpCom(int baud, unsigned short byteSize, unsigned short stopBitCode);
+    void CloseCom();
+    // Input that arrived before the write stays readable.
+    bool WriteText(const std::string& text);
+    bool WriteChar(char c);
+    // Everything until the line is silent, trimmed of codes 0 to 32 at both ends;
+    // "" on a failed read or when the reply outgrows the caps.
+    std::string ReadAll();
+    // Drops exactly the input waiting now, then lets the output drain.
+    void Purge();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int PortNumber() const { return portNumber_; }
+    int Handle() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    int portNumber_ = 0;
+    ServiceTiming timing_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+#include <map>
+#include <vector>
+
+// The modal service dialogs the main window opens. Each dialog registers how it
+// is run; a dialog not registered yet shows that it is not available.
+enum class ServiceDialog {
+    Potentiometer,
+    Calibration,
+    ServiceSetup,
+    AnalogControl,
+    DigitalControl,
+    Servo,
+    Printer,
+    Motor,
+    EnvironmentVariables,
+    Terminal,
+};
+
+class ServiceDialogs {
+public:
+    // Runs the dialog modally over `parent`; returns QDialog::Accepted or Rejected.
+    using Runner = std::function<int(QWidget* parent)>;
+
+    static ServiceDialogs& Instance();
+
+    void Register(ServiceDialog dialog, Runner runner);
+    // Removes a registration (tests restore what they replaced).
+    void Unregister(ServiceDialog dialog);
+    int Run(ServiceDialog dialog, QWidget* parent) const;
+
+private:
+    ServiceDialogs() = default;
+    std::map<ServiceDialog, Runner> runners_;
+};
+
+// Resets the command mode of the ergometers on `ports` (the ones that stayed
+// silent during a search), with a dialog of its own.
+class TesvalCmdCtrl {
+public:
+    // Returns a QMessageBox::StandardButton code.
+    using Runner = std::function<int(const std::vector<int>& ports)>;
+
+    explicit TesvalCmdCtrl(std::vector<int> ports);
+    int ShowDialog();
+
+    static void Install(Runner runner);
+
+private:
+    std::vector<int> ports_;
+};

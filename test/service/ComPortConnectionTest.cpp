@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+
+#include "service/ComPortConnection.h"
+#include "service/TesvalInterface.h"
+#include "ServiceTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits until the bytes the simulator sent are in the connection's input queue.
+bool WaitForInput(const ComPortConnection& connection, int bytes) {
+    for (int i = 0; i < 500; ++i) {
+        int waiting = 0;
+        if (::ioctl(connection.Handle(), FIONREAD, &waiting) == 0 && waiting >= bytes) return true;
+        std::this_thread::sleep_for(2ms);
+    }
+    return false;
+}
+
+TEST(ServiceComPortConnection, ReplyIsTrimmedOfControlsAndBlanks) {
+    SimulatedErgometers ports({{5, {}}});
+    ComPortConnection connection;
+    ASSERT_TRUE(connection.OpenCom("COM5"));
+    ASSERT_TRUE(connection.SetUpCom(4800, 8, 1));
+    const std::pair<std::string, std::string> cases[] = {
+        {"\r\nV11\r\n", "V11"},
+        {" \r\n \t\r\n  ", ""},
+        {"\x01pot0=512\r\nbrk=3\r\n\x00", "pot0=512\r\nbrk=3"},
+    };
+    for (const auto& [sent, expected] : cases) {
+        ports.At(5).Send(sent);
+        EXPECT_EQ(connection.ReadAll(), expected);
+    }
+}
+
+TEST(ServiceComPortConnection, SilentLineEndsTheReplyAfterTheReadSilence) {
+    const ServiceTiming standard;
+    EXPECT_EQ(standard.readSilence, 202ms);
+    SimulatedErgometers ports({{5, {}}});
+    ComPortConnection connection(standard);
+    ASSERT_TRUE(connection.OpenCom("COM5"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(connection.ReadAll(), "");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+}
+
+TEST(ServiceComPortConnection, NamesThatAreNoPortGiveFalseAndLeaveItClosed) {
+    SimulatedErgometers ports({{5, {}}});
+    for (const char* name : {"COM0", "COM77", "LPT1", "COM", "COM5x", "com5", ""}) {
+        ComPortConnection connection;
+        EXPECT_FALSE(connection.OpenCom(name)) << name;
+        EXPECT_FALSE(connection.IsOpen()) << name;
+    }
+}
+
+TEST(ServiceComPortConnection, HeldPortCannotBeOpenedTwiceButAgainAfterClose) {
+    SimulatedErgometers ports({{5, {}}});
+    ComPortConnection first, second;
+    ASSERT_TRUE(first.OpenCom("COM5"));
+    EXPECT_EQ(first.PortNumber(), 5);
+    EXPECT_FALSE(second.OpenCom("COM5"));  // also when the tests run as root
+    EXPECT_FALSE(second.IsOpen());
+    first.CloseCom();
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_TRUE(second.OpenCom("COM5"));
+}
+
+TEST(ServiceComPortConnection, SetUpGivesTheLineFormatOfTheErgometer) {
+    SimulatedErgometers ports({{5, {}}});
+    for (unsigned short stopCode : {1, 2}) {
+        ComPortConnection connection;
+        ASSERT_TRUE(connection.OpenCom("COM5"));
+        ASSERT_TRUE(connection.SetUpCom(4800, 8, stopCode));
+        const termios tio = ports.At(5).LineSettings();
+        EXPECT_EQ(cfgetospeed(&tio), B4800);
+        EXPECT_EQ(cfgetispeed(&tio), B4800);
+        EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_FALSE(tio.c_cflag & PARENB);
+        EXPECT_FALSE(tio.c_cflag & CRTSCTS);
+        EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, stopCode == 2) << stopCode;
+        EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+        EXPECT_EQ(tio.c_cc[VSTART], 17);
+        EXPECT_EQ(tio.c_cc[VSTOP], 19);
+        EXPECT_FALSE(tio.c_lflag & (ICANON | ECHO));
+    }
+    ComPortConnection closed;
+    EXPECT_FALSE(closed.SetUpCom(4800, 8, 1));
+}
+
+TEST(ServiceComPortConnection, WriteLeavesWaitingInputAndPurgeDropsIt) {
+    SimulatedErgometers ports({{5, {}}});
+    ComPortConnection connection;
+    ASSERT_TRUE(connection.OpenCom("COM5"));
+    ASSERT_TRUE(connection.SetUpCom(4800, 8, 1));
+    ports.At(5).Send("early");
+    ASSERT_TRUE(WaitForInput(connection, 5));
+    EXPECT_TRUE(connection.WriteText("hello\r"));
+    EXPECT_EQ(connection.ReadAll(), "early");
+    EXPECT_TRUE(ports.At(5).WaitForReceived("hello\r", 2s));
+
+    ports.At(5).Send("stale");
+    ASSERT_TRUE(WaitForInput(connection, 5));
+    connection.Purge();
+    EXPECT_EQ(connection.ReadAll(), "");
+}
+
+TEST(ServiceComPortConnection, NeverSilentDeviceGivesAnEmptyReplyAtTheCap) {
+    ergosim::Profile streaming;
+    streaming.neverSilent = true;
+    SimulatedErgometers ports({{5, streaming}});
+    ComPortConnection connection;
+    ASSERT_TRUE(connection.OpenCom("COM5"));
+    ASSERT_TRUE(connection.SetUpCom(4800, 8, 1));
+    EXPECT_EQ(connection.ReadAll(), "");
+}
+
+TEST(ServiceComPortConnection, ClosedConnectionNeitherWritesNorReads) {
+    ComPortConnection connection;
+    EXPECT_FALSE(connection.WriteText("id\r"));
+    EXPECT_FALSE(connection.WriteChar('x'));
+    EXPECT_EQ(connection.ReadAll(), "");
+    connection.Purge();
+    connection.CloseCom();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServiceComPortConnection, LineHeldByXoffDoesNotHoldTheCaller) {
+    SimulatedErgometers ports({{5, {}}});
+    ComPortConnection connection;
+    ASSERT_TRUE(connection.OpenCom("COM5"));
+    ASSERT_TRUE(connection.SetUpCom(4800, 8, 1));
+    ports.At(5).Send("\x13");  // XOFF: the line stops sending
+    std::this_thread::sleep_for(50ms);
+    connection.WriteText("id\r");
+    connection.Purge();  // gives up waiting for the held output
+    EXPECT_EQ(ports.At(5).CountReceived("id\r"), 0u);
+    connection.CloseCom();
+    EXPECT_FALSE(connection.IsOpen());
+}
+
+}  // namespace
