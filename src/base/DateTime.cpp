@@ -49,6 +49,12 @@ bool IsValidDate(int year, int month, int day) {
            day <= DaysInMonth(year, month);
 }
 
+bool IsValidDayNumber(double value) {
+    static const double first = static_cast<double>(DaysFromCivil(1, 1, 1)) + kUnixEpoch;
+    static const double afterLast = static_cast<double>(DaysFromCivil(9999, 12, 31)) + kUnixEpoch + 1.0;
+    return std::isfinite(value) && value >= first && value < afterLast;
+}
+
 double EncodeDate(int year, int month, int day) {
     if (!IsValidDate(year, month, day)) return 0.0;
     return static_cast<double>(DaysFromCivil(year, month, day)) + kUnixEpoch;
@@ -59,10 +65,12 @@ double EncodeTime(int hour, int minute, int second, int millisecond) {
 }
 
 Date DecodeDate(double value) {
+    if (!IsValidDayNumber(value)) return Date{};
     return CivilFromDays(DayPart(value) - static_cast<long long>(kUnixEpoch));
 }
 
 Time DecodeTime(double value) {
+    if (!IsValidDayNumber(value)) return Time{};
     long long ms = std::llround(TimePart(value) * 86400000.0);
     if (ms >= 86400000) ms = 86399999;
     Time t;

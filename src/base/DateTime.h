@@ -10,6 +10,9 @@ struct Date { int year = 1899; int month = 12; int day = 30; };
 struct Time { int hour = 0; int minute = 0; int second = 0; int millisecond = 0; };
 
 bool IsValidDate(int year, int month, int day);
+// A finite day number between 1 Jan 0001 and 31 Dec 9999; anything else (a wild
+// value in another program's row) decodes as day 0 and formats as an empty text.
+bool IsValidDayNumber(double value);
 // 0 for an invalid date; use IsValidDate first where that matters.
 double EncodeDate(int year, int month, int day);
 double EncodeTime(int hour, int minute, int second, int millisecond = 0);

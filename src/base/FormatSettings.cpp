@@ -83,8 +83,10 @@ std::optional<double> ParseFloat(std::string_view text, const FormatSettings& fs
     std::string s = Trimmed(text);
     if (s.empty()) return std::nullopt;
     for (char& c : s) {
-        if (c == '.') return std::nullopt;
-        if (c == fs.DecimalSeparator) c = '.';
+        if (c == fs.DecimalSeparator)
+            c = '.';
+        else if (c == '.')
+            return std::nullopt;
     }
     if (s[0] == '+') s.erase(0, 1);
     double value = 0;
@@ -103,6 +105,7 @@ std::optional<long long> ParseInt(std::string_view text) {
 }
 
 std::string DateTimeWith(double value, std::string_view format) {
+    if (!DateTime::IsValidDayNumber(value)) return {};
     const auto d = DateTime::DecodeDate(value);
     const auto t = DateTime::DecodeTime(value);
     std::string out;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +61,29 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// A save killed between writing and renaming leaves "<file>.<pid>.tmp"
+// behind; the next save removes those whose process is gone.
+void RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code error;
+    fs::directory_iterator entries(target.has_parent_path() ? target.parent_path() : fs::path("."), error);
+    if (error) return;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // still saving, or not ours to judge
+        fs::remove(entry.path(), error);
+    }
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
@@ -81,7 +106,9 @@ bool IniFile::Load() {
         size_t lf = bytes.find('\n', start);
         if (lf == std::string::npos) lf = bytes.size();
         std::string line = bytes.substr(start, lf - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Only a CR LF file's line end is taken off: in an LF file a CR belongs to
+        // the line, and dropping it would change the text at every save.
+        if (lineEnd_ == "\r\n" && !line.empty() && line.back() == '\r') line.pop_back();
         lines_.push_back(std::move(line));
         start = lf + 1;
     }
@@ -107,6 +134,7 @@ bool IniFile::Save() const {
     if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0) return fail();
     // Write beside the file and rename over it, so a full disk or a crash
     // never leaves a truncated settings file behind.
+    RemoveStaleTemporaries(path_);
     const std::string temp = path_ + "." + std::to_string(::getpid()) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return fail();

@@ -86,6 +86,16 @@ void CIxoDatabase_BDE::Close() {
     handle_ = nullptr;
 }
 
+namespace {
+
+// The file's counter may stand anywhere, up to int's end; counting on wraps
+// around as the stored integer reads, without a signed overflow.
+void AddWrapping(int& counter, int amount) {
+    counter = static_cast<int>(static_cast<unsigned>(counter) + static_cast<unsigned>(amount));
+}
+
+}  // namespace
+
 int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
     if (retries > static_cast<CIxoDatabase_BDE*>(self)->busyLimit_) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -99,7 +109,7 @@ static_assert(std::is_same_v<sqlite3_int64, long long>, "OnRowChanged must match
 void CIxoDatabase_BDE::OnRowChanged(void* self, int, const char*, const char* table, long long) {
     for (std::string_view counted : kCountedTables) {
         if (counted == table) {
-            ++static_cast<CIxoDatabase_BDE*>(self)->pendingChanges_;
+            AddWrapping(static_cast<CIxoDatabase_BDE*>(self)->pendingChanges_, 1);
             return;
         }
     }
@@ -168,7 +178,7 @@ bool CIxoDatabase_BDE::ReadChangeCounter(int& n) {
 
 bool CIxoDatabase_BDE::IsUnchanged() {
     if (handle_ && sqlite3_get_autocommit(handle_)) {
-        ownChanges_ += pendingChanges_;
+        AddWrapping(ownChanges_, pendingChanges_);
         pendingChanges_ = 0;
     }
     int n = 0;

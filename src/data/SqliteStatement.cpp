@@ -34,3 +34,9 @@ std::string SqliteStatement::ColumnText(int col) const {
     std::string raw = ColumnRawText(col);
     return TextEncoding::IsValidUtf8(raw) ? raw : TextEncoding::Cp1252ToUtf8(raw);
 }
+
+int32_t SqliteStatement::ColumnRealAsInt(int col) const {
+    const double value = ColumnDouble(col);
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return 0;
+    return static_cast<int32_t>(value);
+}

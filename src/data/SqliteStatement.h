@@ -30,6 +30,9 @@ public:
     int ColumnInt(int col) const { return sqlite3_column_int(stmt_, col); }
     sqlite3_int64 ColumnInt64(int col) const { return sqlite3_column_int64(stmt_, col); }
     double ColumnDouble(int col) const { return sqlite3_column_double(stmt_, col); }
+    // A stored real as a whole number; one outside int's range (another
+    // program's row) reads as 0 instead of an undefined conversion.
+    int32_t ColumnRealAsInt(int col) const;
     bool ColumnIsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
     std::string ColumnBlob(int col) const;
     // The column's bytes as SQLite holds them, without any decoding.

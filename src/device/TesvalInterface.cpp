@@ -77,17 +77,6 @@ void TesvalInterface::SetName(const std::string& name) {
 
 void TesvalInterface::Calibrate() { connection_->WriteText("cal\r"); }
 
-int TesvalInterface::FilterPulse(int pulse) {
-    // Wide enough for any two readings: a garbled reply may be far out of range.
-    const long long d = static_cast<long long>(lastAcceptedPulse_) - pulse;
-    if (d >= 15 || d <= -15) {
-        if (++rejectedJumps_ < 10) return lastAcceptedPulse_;
-    }
-    lastAcceptedPulse_ = pulse;
-    rejectedJumps_ = 0;
-    return pulse;
-}
-
 std::string TesvalInterface::SendCommand(const std::string& command) {
     try {
         connection_->WriteText(command + "\r");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "device/ComPortConnection.h"
+#include "device/PulseFilter.h"
 
 // The program's side of the ergometer's text command protocol over one
 // connection, which the interface owns. Firmware generations differ only in
@@ -43,7 +44,7 @@ public:
 
     // Replaces jumps of 15 bpm or more by the last accepted heart rate; the
     // tenth jump in a row is accepted.
-    int FilterPulse(int pulse);
+    int FilterPulse(int pulse) { return pulseFilter_.Filter(pulse); }
 
     // Text exchanges. "Not Defined!!!" when the ergometer only echoed the
     // command; "0" when something failed inside.
@@ -68,7 +69,6 @@ protected:
 
 private:
     std::unique_ptr<ComPortConnection> connection_;
-    int lastAcceptedPulse_ = 0;
-    int rejectedJumps_ = 0;
+    PulseFilter pulseFilter_;
     bool specialMode_ = false;
 };

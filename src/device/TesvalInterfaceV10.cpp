@@ -1,6 +1,7 @@
 #include "device/TesvalInterfaceV10.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/FormatSettings.h"
 #include "device/Flywheel.h"
@@ -11,7 +12,9 @@ namespace {
 // The program's number format: ',' is the decimal separator and '.' fails.
 float RaisedNumber(std::string_view text) {
     const auto number = Format::ParseFloat(text);
-    if (!number || !std::isfinite(*number)) throw TesvalInterfaceV10::EBadArgs{};
+    // Beyond float's range the conversion itself would be undefined.
+    if (!number || !std::isfinite(*number) || std::fabs(*number) > std::numeric_limits<float>::max())
+        throw TesvalInterfaceV10::EBadArgs{};
     float value = static_cast<float>(*number);
     if (value - std::trunc(value) > 0.5f) value += 0.5f;
     return value;
@@ -32,10 +35,12 @@ float TesvalInterfaceV10::ParseValue() {
     return RaisedNumber(reply_);
 }
 
-float TesvalInterfaceV10::ParseTaggedValue(const std::string& key) {
-    const size_t at = reply_.find(key);
-    if (at == std::string::npos || at + 7 >= reply_.size()) throw EBadArgs{};
-    return RaisedNumber(std::string_view(reply_).substr(at + 7, 4));
+float TesvalInterfaceV10::ParseReading(std::string_view text) { return RaisedNumber(text); }
+
+float TesvalInterfaceV10::ParseTaggedValue(std::string_view reply, const std::string& key) {
+    const size_t at = reply.find(key);
+    if (at == std::string::npos || at + 7 >= reply.size()) throw EBadArgs{};
+    return RaisedNumber(reply.substr(at + 7, 4));
 }
 
 template <class Adjust>

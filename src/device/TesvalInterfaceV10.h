@@ -1,5 +1,6 @@
 #pragma once
 #include <stdexcept>
+#include <string_view>
 
 #include "device/TesvalInterface.h"
 
@@ -27,9 +28,12 @@ public:
     // The stored reply without its first 7 characters, as a number raised by
     // 0.5 when its fraction is above one half. Throws EBadArgs.
     float ParseValue();
+    // A reading's number as ParseValue reads it.
+    static float ParseReading(std::string_view text);
     // The 4 characters 7 after the key's first occurrence in the stored reply,
     // read as ParseValue reads. Throws EBadArgs.
-    float ParseTaggedValue(const std::string& key);
+    float ParseTaggedValue(const std::string& key) { return ParseTaggedValue(reply_, key); }
+    static float ParseTaggedValue(std::string_view reply, const std::string& key);
 
 private:
     template <class Adjust>

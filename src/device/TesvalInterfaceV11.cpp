@@ -90,17 +90,17 @@ void TesvalInterfaceV11::ReadValues(int& rpm, int& pulse, int& power, int& force
                                             std::to_string(static_cast<unsigned>(force)));
 }
 
-int TesvalInterfaceV11::ParseNextNumber() {
+int TesvalInterfaceV11::ParseNextNumber(std::string& reply) {
     size_t start = 0;
-    while (start < reply_.size() && !IsDigit(reply_[start])) ++start;
-    reply_.erase(0, start);
-    if (reply_.empty()) return -1;
+    while (start < reply.size() && !IsDigit(reply[start])) ++start;
+    reply.erase(0, start);
+    if (reply.empty()) return -1;
     size_t run = 0;
-    while (run < reply_.size() && IsDigit(reply_[run])) ++run;
+    while (run < reply.size() && IsDigit(reply[run])) ++run;
     int value = -1;
-    const auto result = std::from_chars(reply_.data(), reply_.data() + run, value);
+    const auto result = std::from_chars(reply.data(), reply.data() + run, value);
     if (result.ec != std::errc()) value = -1;
-    reply_.erase(0, run < reply_.size() ? run + 1 : run);
+    reply.erase(0, run < reply.size() ? run + 1 : run);
     return value;
 }
 

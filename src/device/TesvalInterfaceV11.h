@@ -25,7 +25,8 @@ public:
     // The next run of decimal digits in the stored reply; the run and the one
     // character after it are consumed. -1 when no digit is left or the run
     // does not fit an int.
-    int ParseNextNumber();
+    int ParseNextNumber() { return ParseNextNumber(reply_); }
+    static int ParseNextNumber(std::string& reply);
 
 protected:
     // What the derived firmware generations change.

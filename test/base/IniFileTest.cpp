@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "base/IniFile.h"
 #include "support/TempDir.h"
@@ -62,6 +65,17 @@ TEST(IniFile, KeepsWindowsLineEndsAndReadsWindows1252) {
     EXPECT_EQ(utf8.Read("S", "K"), "\u00C5");
 }
 
+TEST(IniFile, SavingAgainNeverChangesTheText) {
+    TempDir dir;
+    // Stray carriage returns in an LF file, and in a CR LF one, stay as they are.
+    for (const std::string bytes : {"[Settings]\r\r\nA=1\r\n", "; x\n[Settings]\r\r\nA=1\r\nB=2\n"}) {
+        const std::string once = Loaded(dir, bytes).Text();
+        EXPECT_EQ(Loaded(dir, once).Text(), once) << bytes;
+        EXPECT_EQ(Loaded(dir, bytes).Read("Settings", "A"), "1");
+    }
+    EXPECT_EQ(Loaded(dir, "; x\n[S]\r\nK=v\r\n").Text(), "; x\n[S]\r\nK=v\r\n");
+}
+
 TEST(IniFile, TypedReadsFallBackOnWhatDoesNotParse) {
     TempDir dir;
     const IniFile ini = Loaded(dir,
@@ -108,4 +122,19 @@ TEST(IniFile, MissingFileIsEmptyAndUnwritablePlaceFails) {
     ASSERT_TRUE(nowhere.Load());
     nowhere.WriteInteger("S", "K", 1);
     EXPECT_FALSE(nowhere.Save());
+}
+
+TEST(IniFile, ASaveRemovesTheTemporariesOfKilledSaves) {
+    TempDir dir;
+    const std::string dead = dir.File("a.ini.999999999.tmp");
+    const std::string living = dir.File("a.ini." + std::to_string(::getppid()) + ".tmp");
+    const std::string other = dir.File("b.ini.999999999.tmp");
+    for (const auto& path : {dead, living, other}) WriteFileBytes(path, "[half");
+    IniFile ini = Loaded(dir, "[S]\n");
+    ini.WriteString("S", "K", "v");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(living));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(ReadFileBytes(dir.File("a.ini")), "[S]\nK=v\n");
 }

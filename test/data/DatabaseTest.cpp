@@ -236,3 +236,13 @@ TEST_F(DatabaseTest, AttachBindsTheFileNameAndRefusesOddAliases) {
 }
 
 }  // namespace
+
+TEST_F(TwoConnectionsTest, ACounterAtTheEndOfIntWrapsAsTheStoredIntegerDoes) {
+    Exec(*a, "UPDATE counter_table SET n = 2147483647");
+    EXPECT_FALSE(a->IsUnchanged());
+    EXPECT_FALSE(b->IsUnchanged());
+    InsertPerson(*a, 1);  // the file's counter passes int's end
+    EXPECT_TRUE(a->IsUnchanged());
+    EXPECT_FALSE(b->IsUnchanged());
+    EXPECT_TRUE(b->IsUnchanged());
+}

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "device/ComPortConnection.h"
 #include "ergosim/Script.h"
@@ -88,4 +92,104 @@ TEST(ErgometerSimulator, CalibratesWithTimedLinesAndStoresThePotsUnlessItFails) 
     ASSERT_TRUE(other.OpenCom(failing.name));
     EXPECT_EQ(Exchange(other, "cal\r"), "ERROR");
     EXPECT_EQ(failing.sim.Env("pot2"), "");
+}
+
+namespace {
+
+// The program's side of the line without any of the program's code: raw bytes
+// with their arrival times, so the fault modes can be seen exactly.
+class RawLine {
+public:
+    explicit RawLine(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {
+        termios tio{};
+        ::tcgetattr(fd_, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(fd_, TCSANOW, &tio);
+    }
+    ~RawLine() { ::close(fd_); }
+    bool Ok() const { return fd_ >= 0; }
+    void Write(const std::string& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+    struct Chunk {
+        std::chrono::steady_clock::time_point at;
+        std::string bytes;
+    };
+    // Reads until `quiet` passes without a byte, `limit` bytes came, or the line hung up.
+    std::vector<Chunk> Read(std::chrono::milliseconds quiet, size_t limit = 4096) {
+        std::vector<Chunk> chunks;
+        size_t total = 0;
+        hungUp_ = false;
+        while (total < limit) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) break;
+            char buffer[256];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) {
+                hungUp_ = n == 0 || errno == EIO;
+                if (hungUp_) break;
+                continue;
+            }
+            chunks.push_back({std::chrono::steady_clock::now(), std::string(buffer, size_t(n))});
+            total += size_t(n);
+        }
+        return chunks;
+    }
+    bool HungUp() const { return hungUp_; }
+
+    static std::string Joined(const std::vector<Chunk>& chunks) {
+        std::string all;
+        for (const auto& c : chunks) all += c.bytes;
+        return all;
+    }
+
+private:
+    int fd_;
+    bool hungUp_ = false;
+};
+
+}  // namespace
+
+TEST(ErgometerSimulator, FaultModesSpoilTheLineAsAsked) {
+    SimulatedPort port;
+    RawLine line(port.sim.SlavePath());
+    ASSERT_TRUE(line.Ok());
+
+    // Random replies: 1 to 64 bytes a command, flow-control bytes only when asked for.
+    for (const bool flowControl : {false, true}) {
+        port.sim.SetRandomReplies(true, flowControl, 7);
+        std::string all;
+        for (int i = 0; i < 100; ++i) {
+            line.Write("pedal\r");
+            const std::string reply = RawLine::Joined(line.Read(50ms, 64));
+            EXPECT_GE(reply.size(), 1u);
+            EXPECT_LE(reply.size(), 64u);
+            all += reply;
+        }
+        const bool sawFlowControl = all.find('\x11') != std::string::npos || all.find('\x13') != std::string::npos;
+        EXPECT_EQ(sawFlowControl, flowControl);
+    }
+    port.sim.SetRandomReplies(false);
+
+    // A pause between the bytes of a reply.
+    port.sim.SetBytePause(30ms);
+    line.Write("id\r");
+    const auto paced = line.Read(300ms);
+    EXPECT_EQ(RawLine::Joined(paced), "V11\r\n");
+    ASSERT_EQ(paced.size(), 5u);
+    for (size_t i = 1; i < paced.size(); ++i) EXPECT_GE(paced[i].at - paced[i - 1].at, 25ms);
+    port.sim.SetBytePause(0ms);
+
+    // An endless stream of digits with no line end, unasked.
+    port.sim.SetEndlessStream(500);
+    const std::string stream = RawLine::Joined(line.Read(100ms, 40));
+    EXPECT_EQ(stream.size(), 40u);
+    EXPECT_EQ(stream.find_first_not_of("0123456789"), std::string::npos);
+    port.sim.SetEndlessStream(0);
+    line.Read(100ms);
+
+    // Vanishing mid-reply: three bytes of "V11\r\n", then the line is gone.
+    port.sim.VanishAfter(3);
+    line.Write("id\r");
+    EXPECT_EQ(RawLine::Joined(line.Read(500ms)), "V11");
+    EXPECT_TRUE(line.HungUp());
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <climits>
 
+#include <climits>
+
 #include <functional>
 
 #include "base/FormatSettings.h"
 #include "device/TesvalInterface.h"
 #include "support/FakeInterface.h"
+#include "device/TesvalInterfaceV10.h"
 #include "support/SimulatedPort.h"
 
 using namespace std::chrono_literals;
@@ -71,6 +74,13 @@ TEST(TesvalInterface, FilterPulseReplacesJumpsUntilTheTenth) {
         for (const int v : c.in) out.push_back(filter.FilterPulse(v));
         EXPECT_EQ(out, c.out) << c.what;
     }
+}
+
+TEST(TesvalInterface, V10ReadingsBeyondAFloatAreRefused) {
+    EXPECT_FLOAT_EQ(TesvalInterfaceV10::ParseReading("0250,75"), 251.25f);
+    for (const char* text : {"1e300", "-1e39", "inf", "nan", "1.5", ""})
+        EXPECT_THROW(TesvalInterfaceV10::ParseReading(text), TesvalInterfaceV10::EBadArgs) << text;
+    EXPECT_FLOAT_EQ(TesvalInterfaceV10::ParseTaggedValue("rpmres=0060 bpmres=0120", "bpmres"), 120.0f);
 }
 
 TEST(TesvalInterface, CommandsGoOutExactlyAsTheErgometerExpects) {

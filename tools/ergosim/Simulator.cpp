@@ -1,5 +1,6 @@
 #include "ergosim/Simulator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -283,9 +284,14 @@ void Simulator::Run() {
             MoveDue();
             const int timeout = PollTimeout();
             bool wantOut;
+            int timeout = -1;
             {
                 std::lock_guard lock(mutex_);
-                wantOut = !pending_.empty() || profile_.neverSilent;
+                wantOut = !pending_.empty() || profile_.neverSilent || streamRate_ > 0;
+                if (const auto delay = PacingDelay(); wantOut && delay.count() > 0) {
+                    wantOut = false;
+                    timeout = static_cast<int>(delay.count());
+                }
             }
             pollfd fds[2] = {{master_, static_cast<short>(POLLIN | (wantOut ? POLLOUT : 0)), 0}, {wake_, POLLIN, 0}};
             if (::poll(fds, 2, timeout) < 0) {
@@ -316,17 +322,64 @@ void Simulator::WriteSome() {
     std::string chunk;
     {
         std::lock_guard lock(mutex_);
-        if (pending_.empty() && profile_.neverSilent) {
-            for (int i = 0; i < 256; ++i) pending_ += kFiller[fillerPos_++ % (sizeof kFiller - 1)];
+        if (pending_.empty() && (profile_.neverSilent || streamRate_ > 0)) {
+            for (int i = 0; i < (streamRate_ > 0 ? 1 : 256); ++i) pending_ += kFiller[fillerPos_++ % (sizeof kFiller - 1)];
         }
-        if (pending_.empty()) return;
-        const ssize_t n = ::write(master_, pending_.data(), pending_.size());
-        if (n <= 0) return;
+        if (pending_.empty() || PacingDelay().count() > 0) return;
+        const bool paced = bytePause_.count() > 0 || streamRate_ > 0;
+        size_t size = paced ? 1 : pending_.size();
+        if (vanishAfter_) size = std::min(size, *vanishAfter_);
+        const ssize_t n = size ? ::write(master_, pending_.data(), size) : 0;
+        if (n < 0) return;
         chunk = pending_.substr(0, static_cast<size_t>(n));
         pending_.erase(0, static_cast<size_t>(n));
+        if (paced)
+            nextWrite_ = Clock::now() + (streamRate_ > 0 ? std::chrono::milliseconds(1000 / streamRate_) : bytePause_);
+        if (vanishAfter_ && (*vanishAfter_ -= static_cast<size_t>(n)) == 0) HangUp();
         trace = trace_;
     }
     if (trace) trace(false, chunk);
+}
+
+std::chrono::milliseconds Simulator::PacingDelay() const {
+    if (bytePause_.count() == 0 && streamRate_ == 0) return std::chrono::milliseconds(0);
+    const auto now = Clock::now();
+    if (now >= nextWrite_) return std::chrono::milliseconds(0);
+    return std::chrono::ceil<std::chrono::milliseconds>(nextWrite_ - now);
+}
+
+void Simulator::HangUp() {
+    // The program's side sees the hang-up once no descriptor of the pair is open.
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    slave_ = master_ = -1;
+    pending_.clear();
+    stop_ = true;
+}
+
+void Simulator::SetRandomReplies(bool on, bool withFlowControl, unsigned seed) {
+    std::lock_guard lock(mutex_);
+    randomReplies_ = on;
+    randomFlowControl_ = withFlowControl;
+    randomState_ = seed;
+}
+
+void Simulator::SetBytePause(std::chrono::milliseconds pause) {
+    std::lock_guard lock(mutex_);
+    bytePause_ = pause;
+    Wake();
+}
+
+void Simulator::SetEndlessStream(int bytesPerSecond) {
+    std::lock_guard lock(mutex_);
+    streamRate_ = std::max(0, std::min(bytesPerSecond, 1000));
+    Wake();
+}
+
+void Simulator::VanishAfter(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    vanishAfter_ = bytes;
+    Wake();
 }
 
 void Simulator::OnBytes(const std::string& bytes) {
@@ -365,6 +418,16 @@ void Simulator::OnLine(const std::string& line) {
         if (it == handlers_.end()) {
             // A command shell shows its prompt after every line, also when it has nothing to say.
             const size_t before = pending_.size();
+            if (randomReplies_) {
+                randomState_ = randomState_ * 1103515245u + 12345u;
+                for (unsigned n = 1 + (randomState_ >> 16) % 64; n > 0; --n) {
+                    randomState_ = randomState_ * 1103515245u + 12345u;
+                    char c = static_cast<char>(randomState_ >> 16);
+                    if (!randomFlowControl_ && (c == 17 || c == 19)) c = '?';
+                    pending_ += c;
+                }
+                return;
+            }
             BuiltIn(line);
             if (pending_.size() == before) pending_ += profile_.prompt;
             return;

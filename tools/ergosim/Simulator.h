@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -95,6 +96,16 @@ public:
     void PowerCycle();
     // How often the command shell was told to reboot.
     int Reboots() const;
+    // Fault modes, for tests of what the program does with a bad line.
+    // Every command is answered by 1 to 64 random bytes instead of its reply;
+    // XON and XOFF (0x11, 0x13) are among them only `withFlowControl`.
+    void SetRandomReplies(bool on, bool withFlowControl = false, unsigned seed = 1);
+    // Replies go out a byte at a time with `pause` between the bytes (0: in one write).
+    void SetBytePause(std::chrono::milliseconds pause);
+    // Digits without a line end at `bytesPerSecond` (0: off), whatever is asked.
+    void SetEndlessStream(int bytesPerSecond);
+    // The line hangs up once `bytes` more bytes have gone out, mid-reply if so.
+    void VanishAfter(std::size_t bytes);
 
     // Called on the simulator's thread with every chunk in (true) and out (false).
     void SetTrace(std::function<void(bool incoming, const std::string& bytes)> trace);
@@ -114,6 +125,9 @@ private:
     int PollTimeout() const;
     void Wake();
     void WriteSome();
+    // How long the next write must wait (pacing); zero when it may go now.
+    std::chrono::milliseconds PacingDelay() const;  // called with the lock held
+    void HangUp();                                  // called with the lock held, on the simulator's thread
 
     int master_ = -1;
     int slave_ = -1;  // kept open so the master never sees a hang-up between the program's opens
@@ -138,6 +152,13 @@ private:
     enum class Boot { Running, AwaitingTerminal, Shell } boot_ = Boot::Running;
     int reboots_ = 0;
     std::size_t fillerPos_ = 0;
+    bool randomReplies_ = false;
+    bool randomFlowControl_ = false;
+    unsigned randomState_ = 1;
+    std::chrono::milliseconds bytePause_{0};
+    int streamRate_ = 0;
+    Clock::time_point nextWrite_{};
+    std::optional<std::size_t> vanishAfter_;
     std::function<void(bool, const std::string&)> trace_;
 
     std::atomic<bool> stop_{false};

@@ -76,7 +76,7 @@ bool CIxoTesvalZorqTestDataCtrl::ReadTestsOfPerson(CIxoPerson* person, TestCache
         t.Supervisor = row.ColumnText(4);
         t.AdditionalInfo = row.ColumnText(5);
         t.PersonWeight = row.ColumnDouble(6);
-        t.BrakeWeight = static_cast<int32_t>(row.ColumnDouble(7));
+        t.BrakeWeight = row.ColumnRealAsInt(7);
         t.TestDuration = row.ColumnInt(8);
         t.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(9));
         t.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(10));
