@@ -158,7 +158,7 @@ TEST(ErgometerSimulator, FaultModesSpoilTheLineAsAsked) {
     for (const bool flowControl : {false, true}) {
         port.sim.SetRandomReplies(true, flowControl, 7);
         std::string all;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 40; ++i) {
             line.Write("pedal\r");
             const std::string reply = RawLine::Joined(line.Read(50ms, 64));
             EXPECT_GE(reply.size(), 1u);

@@ -282,15 +282,23 @@ void Simulator::Run() {
         char buffer[4096];
         while (!stop_) {
             MoveDue();
-            const int timeout = PollTimeout();
+            int timeout = PollTimeout();
             bool wantOut;
-            int timeout = -1;
             {
                 std::lock_guard lock(mutex_);
-                wantOut = !pending_.empty() || profile_.neverSilent || streamRate_ > 0;
+                if (hangUpAt_) {
+                    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*hangUpAt_ - Clock::now());
+                    if (left.count() <= 0) {
+                        HangUp();
+                        break;
+                    }
+                    timeout = timeout < 0 ? static_cast<int>(left.count()) : std::min(timeout, static_cast<int>(left.count()));
+                }
+                wantOut = (!pending_.empty() || profile_.neverSilent || streamRate_ > 0) && vanishAfter_ != 0u;
                 if (const auto delay = PacingDelay(); wantOut && delay.count() > 0) {
                     wantOut = false;
-                    timeout = static_cast<int>(delay.count());
+                    const int paced = static_cast<int>(delay.count());
+                    timeout = timeout < 0 ? paced : std::min(timeout, paced);
                 }
             }
             pollfd fds[2] = {{master_, static_cast<short>(POLLIN | (wantOut ? POLLOUT : 0)), 0}, {wake_, POLLIN, 0}};
@@ -335,7 +343,10 @@ void Simulator::WriteSome() {
         pending_.erase(0, static_cast<size_t>(n));
         if (paced)
             nextWrite_ = Clock::now() + (streamRate_ > 0 ? std::chrono::milliseconds(1000 / streamRate_) : bytePause_);
-        if (vanishAfter_ && (*vanishAfter_ -= static_cast<size_t>(n)) == 0) HangUp();
+        // The last bytes get a moment to be read: a pseudo-terminal's hang-up
+        // throws away what the other side has not read yet.
+        if (vanishAfter_ && (*vanishAfter_ -= static_cast<size_t>(n)) == 0 && !hangUpAt_)
+            hangUpAt_ = Clock::now() + std::chrono::milliseconds(50);
         trace = trace_;
     }
     if (trace) trace(false, chunk);

@@ -159,6 +159,7 @@ private:
     int streamRate_ = 0;
     Clock::time_point nextWrite_{};
     std::optional<std::size_t> vanishAfter_;
+    std::optional<Clock::time_point> hangUpAt_;
     std::function<void(bool, const std::string&)> trace_;
 
     std::atomic<bool> stop_{false};
