@@ -223,6 +223,8 @@ std::string ComPortConnection::ReadAll() {
                 if (text.size() >= timing_.replyCap || Clock::now() >= giveUp) {
                     CIxoConsoleLogger::Instance().Write("ReadAll: reply of " + std::to_string(text.size()) +
                                                        " bytes without a pause dropped");
+                    // A line that never falls silent is a failed read, so the poller rests.
+                    failed_ = true;
                     return "";
                 }
                 break;

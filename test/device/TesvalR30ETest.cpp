@@ -192,6 +192,17 @@ TEST(TesvalR30E, AVanishedErgometerKeepsTheLastReadingsWithoutSpinning) {
     EXPECT_LT(Clock::now() - start, 2s);
 }
 
+TEST(TesvalR30E, AnErgometerThatNeverFallsSilentDoesNotKeepTheThreadBusy) {
+    PolledBike polled;
+    ASSERT_NE(polled.bike, nullptr);
+    polled.port.sim.SetNeverSilent(true);
+    std::this_thread::sleep_for(300ms);  // the turn running now meets the stream
+    const auto cpuBefore = ProcessCpuTime();
+    std::this_thread::sleep_for(1s);
+    // Reading the stream without the rest between turns would take both threads' whole second.
+    EXPECT_LT(ProcessCpuTime() - cpuBefore, std::chrono::duration<double>(0.3));
+}
+
 namespace {
 
 // Fails its first combined reading with an exception, then reads 42 everywhere.
