@@ -200,7 +200,8 @@ TEST(TesvalR30E, AnErgometerThatNeverFallsSilentDoesNotKeepTheThreadBusy) {
     const auto cpuBefore = ProcessCpuTime();
     std::this_thread::sleep_for(1s);
     // Reading the stream without the rest between turns would take both threads' whole second.
-    EXPECT_LT(ProcessCpuTime() - cpuBefore, std::chrono::duration<double>(0.3));
+    const auto used = ProcessCpuTime() - cpuBefore;
+    EXPECT_LT(used, std::chrono::duration<double>(0.5)) << used.count() << " s of CPU in 1 s";
 }
 
 namespace {

@@ -39,16 +39,26 @@ QToolButton* TTesvalMainForm::AddToolButton(QLayout* row, const char* name, cons
     button->setMinimumSize(85, 60);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setAutoRaise(toolBarFlat_);
-    connect(button, &QToolButton::clicked, this, handler);
+    connect(button, &QToolButton::clicked, this, [this, handler] { RunGuarded(handler); });
     row->addWidget(button);
     return button;
+}
+
+// No exception may unwind through Qt's signal delivery (it leaks and is
+// undefined there): a command's failure is handled where the command starts.
+void TTesvalMainForm::RunGuarded(void (TTesvalMainForm::*handler)()) {
+    try {
+        (this->*handler)();
+    } catch (...) {
+        AppException(std::current_exception());
+    }
 }
 
 QAction* TTesvalMainForm::AddMenuItem(QMenu* menu, const char* name, const char* caption,
                                       void (TTesvalMainForm::*handler)()) {
     QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(name);
-    if (handler) connect(item, &QAction::triggered, this, handler);
+    if (handler) connect(item, &QAction::triggered, this, [this, handler] { RunGuarded(handler); });
     return item;
 }
 
