@@ -19,10 +19,10 @@ bool CIxoVersionDataCtrl::ReadVersion(const std::string& software, std::string& 
 }
 
 bool CIxoVersionDataCtrl::Insert(const std::string& software, const std::string& version) {
-    const double created = DateTime::Now();
-    const double lastChange = DateTime::Now();
+    // One instant for both: a new row has not changed since it was made.
+    const double now = DateTime::Now();
     return Write("INSERT INTO SoftwareVersion (Software, Version, Created, LastChange) values (?, ?, ?, ?)", software,
-                 version, created, lastChange);
+                 version, now, now);
 }
 
 bool CIxoVersionDataCtrl::Update(const std::string& software, const std::string& version) {
