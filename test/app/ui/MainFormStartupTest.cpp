@@ -208,7 +208,9 @@ TEST_F(MainFormStartup, ADatabasePathOfAnotherSystemIsAskedAboutAndNeverCreatedI
             EXPECT_EQ(ui.Texts(),
                       std::vector<std::string>{FormatText(Text("TesvalMainForm", "_DirectoryDoesntExist"), {foreign})});
             EXPECT_TRUE(fs::is_empty(currentDir_.path()));
-            if (answer) EXPECT_EQ(AttachedPath(), root_ + "IxoDB30/ixo.s3db");
+            if (answer) {
+                EXPECT_EQ(AttachedPath(), root_ + "IxoDB30/ixo.s3db");
+            }
         }
     }
 }
