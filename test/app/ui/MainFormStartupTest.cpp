@@ -167,7 +167,9 @@ TEST_F(MainFormStartup, AnUnopenableDatabaseIsNamedWithItsReasonOnceAndNeverWrit
             EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::YesNo);
             EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DatabaseNotValid"),
                                                    {path, c.reason, root_ + "IxoDB30/ixo.s3db"}));
-            if (!c.directory) EXPECT_EQ(ReadFileBytes(path), damagedBytes);
+            if (!c.directory) {
+                EXPECT_EQ(ReadFileBytes(path), damagedBytes);
+            }
             if (useDefault) {
                 EXPECT_EQ(AttachedPath(), root_ + "IxoDB30/ixo.s3db");
                 EXPECT_NE(SavedSettings().find("Optional Path=" + root_ + "IxoDB30/ixo.s3db"), std::string::npos);
