@@ -4,7 +4,6 @@
 // assigned directly by their users; a change reaches the file only through the
 // next Save. Texts are UTF-8.
 #include <array>
-#include <atomic>
 #include <string>
 
 #include "app/LastTest.h"
