@@ -76,6 +76,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Terminal, ShowTerminal);
     Register(AppWindow::CommandType, ShowCommandType);
     Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
+    Register(AppWindow::SyncDatabases, ShowNotAvailableThenCancel);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
     Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));

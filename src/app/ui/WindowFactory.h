@@ -44,6 +44,8 @@ enum class AppWindow {
     SettingsDirectory,  // on OK context.directory is the settings root, ending with '/'
     Welcome,            // not modal
     OldDatabaseImport,
+    // The two-database synchronisation; Accepted when the destination was changed.
+    SyncDatabases,
     Inertia,     // changes FlywheelInertia itself
     // Not modal, in the order of AnalysisWindow; the context holds the IDs of what they show.
     AstrandAnalysis,
