@@ -50,6 +50,7 @@ class CIxoVersionDataCtrl;
 class CIxoWHODataCtrl;
 class CIxoYMCADataCtrl;
 class CIxoZorqProtocolDataCtrl;
+class OldTableSet;
 
 class CIxoBDataManager : public CBaseIxoDataManager {
 public:
@@ -65,7 +66,9 @@ public:
     // Refuses, deleting nothing, when a table of another program holds tests
     // of the person, or when that cannot be checked.
     bool DeleteTestsOfPerson(CIxoPerson* person) override;
-    // The old-database import is not part of this manager yet: imports nothing.
+    // Stores what the old database holds beyond groups and persons and is not
+    // stored yet: custom protocols, tags, signals, each person's settings (for a
+    // person without settings) and tests. Always 1.
     int ImportTests(OldTableReader& reader, const std::string& oldFolder, std::list<CIxoGroup>& oldGroups,
                     const ImportHooks& hooks, int oldPersonCount) override;
     // Builds every table, registers the program, upgrades older tables, empties
@@ -231,6 +234,10 @@ private:
     void Uncache(const R* test, int personId);
     template <class R, class P>
     void ForgetProtocol(const P* protocol);
+    template <class R>
+    void ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person, std::list<CIxoCustomProtocol>& oldProtocols);
+    void ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person, std::list<CIxoCustomProtocol>& oldProtocols);
+    void ImportOldSettingsOfPerson(OldTableSet& tables, CIxoPerson& person);
 
     void DeleteControls();
     void RegisterVersion();

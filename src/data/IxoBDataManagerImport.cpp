@@ -7,17 +7,20 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoBDataManagerTables.h"
 #include "data/old/OldTable.h"
+#include "data/old/OldTableSet.h"
 
 int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& oldFolder,
-                                  std::list<CIxoGroup>& oldGroups, const ImportHooks& hooks, int oldPersonCount) {
+                                  std::list<CIxoGroup>& oldGroups, const ImportHooks& hooks,
+                                  int oldPersonCount) {
     // An old protocol equal to a stored one is not stored again; it takes the stored one's ID.
     std::list<CIxoCustomProtocol> protocols;
     if (CIxoProtocolDataCtrl::ImportOldProtocols(reader, oldFolder, protocols)) {
         for (CIxoCustomProtocol& protocol : protocols) {
-            auto equal = std::find_if(customProtocols_.begin(), customProtocols_.end(), [&](const auto& stored) {
-                return stored.Name == protocol.Name && stored.Creator == protocol.Creator &&
-                       stored.Mode == protocol.Mode && stored.Steps == protocol.Steps;
-            });
+            auto equal =
+                std::find_if(customProtocols_.begin(), customProtocols_.end(), [&](const auto& stored) {
+                    return stored.Name == protocol.Name && stored.Creator == protocol.Creator &&
+                           stored.Mode == protocol.Mode && stored.Steps == protocol.Steps;
+                });
             if (equal != customProtocols_.end())
                 protocol.SetID(equal->ID);
             else
@@ -33,8 +36,7 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
         for (TestSignal& signal : signals)
             if (!SignalExists(signal)) AddSignal(signal);
 
-    // A table that failed once is not asked again.
-    bool settingsReadable = true;
+    OldTableSet tables(reader, oldFolder);
     int position = 0;
     for (CIxoGroup& group : oldGroups) {
         const CIxoPerson* current = nullptr;
@@ -44,13 +46,8 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                 current = &person;
                 if (hooks.yield) hooks.yield();
                 if (hooks.progress) hooks.progress(position++, oldPersonCount);
-                if (!settingsReadable) continue;
-                CIxoTestSettings settings(nullptr);
-                settingsReadable = CIxoTestSettingsDataCtrl::ImportOldTestSettings(reader, oldFolder, person, settings);
-                // A person's stored settings are kept: the table holds one row per person.
-                CIxoTestSettings stored(&person);
-                if (settings.Person && !GetTestSettings(&stored) && !TestSettingsExist(settings))
-                    AddTestSettings(&settings);
+                ImportOldSettingsOfPerson(tables, person);
+                ImportOldTestsOfPerson(tables, person, protocols);
             }
         } catch (const std::exception&) {
             const std::string name = current ? current->FirstName + " " + current->LastName : std::string();
@@ -59,4 +56,24 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
         }
     }
     return 1;
+}
+
+// A person's stored settings are kept: each table holds one row per person.
+void CIxoBDataManager::ImportOldSettingsOfPerson(OldTableSet& tables, CIxoPerson& person) {
+    tables.Read("SettiR30", [&](const OldTable& table) {
+        CIxoTestSettings settings(nullptr);
+        if (!CIxoTestSettingsDataCtrl::ImportOldTestSettings(table, person, settings)) return false;
+        CIxoTestSettings stored(&person);
+        if (settings.Person && !GetTestSettings(&stored) && !TestSettingsExist(settings))
+            AddTestSettings(&settings);
+        return true;
+    });
+    tables.Read("TestSet", [&](const OldTable& table) {
+        CIxoTesvalZorqTestSettings settings;
+        if (!CIxoTesvalZorqTestSettingsDataCtrl::ImportParadoxSettings(table, person, settings)) return false;
+        CIxoTesvalZorqTestSettings stored(&person);
+        if (settings.Person && !GetZorqTestSettings(stored) && !ZorqTestSettingsExist(settings))
+            AddZorqTestSettings(&settings);
+        return true;
+    });
 }

@@ -9,6 +9,7 @@
 #include "data/RecordLookup.h"
 #include "data/Savepoint.h"
 #include "data/TestKindRecords.h"
+#include "data/old/OldTableSet.h"
 
 namespace {
 
@@ -329,5 +330,37 @@ CIxoBaseTest* CIxoBDataManager::FindTest(TestKind kind, int personId, int testId
     if (!person || !IsTestKind(static_cast<int>(kind))) return nullptr;
     return WithRecordOf(kind, [&](auto record) -> CIxoBaseTest* {
         return FindById(TestsOf<typename decltype(record)::type>(person), testId);
+    });
+}
+
+// ---- importing from the old database ----
+
+// Imported tests go to the table only: the caller reloads the manager afterwards.
+template <class R>
+void CIxoBDataManager::ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person,
+                                        std::list<CIxoCustomProtocol>& oldProtocols) {
+    tables.Read(CaIxoTestDataCtrl<R>::OldTableName(), [&](const OldTable& table) {
+        std::list<R> tests;
+        if (!CaIxoTestDataCtrl<R>::ImportOldTests(table, person, oldProtocols, tests)) return false;
+        for (R& test : tests)
+            if (!TestExists(test)) CtrlOf<R>().InsertTest(test, true);
+        return true;
+    });
+}
+
+void CIxoBDataManager::ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person,
+                                              std::list<CIxoCustomProtocol>& oldProtocols) {
+    ImportOldTestsOf<CIxoAstrand>(tables, person, oldProtocols);
+    ImportOldTestsOf<CIxoWHO>(tables, person, oldProtocols);
+    ImportOldTestsOf<CIxoYMCA>(tables, person, oldProtocols);
+    ImportOldTestsOf<CIxoPWC>(tables, person, oldProtocols);
+    ImportOldTestsOf<CIxoManual>(tables, person, oldProtocols);
+    ImportOldTestsOf<CIxoCustom>(tables, person, oldProtocols);
+    tables.Read("WatTable", [&](const OldTable& table) {
+        std::list<CIxoTesvalZorqTest> tests;
+        if (!CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(table, person, tests)) return false;
+        for (CIxoTesvalZorqTest& test : tests)
+            if (!TestExists(test)) zorqTestCtrl->Insert(test);
+        return true;
     });
 }

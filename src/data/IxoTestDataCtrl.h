@@ -16,6 +16,9 @@
 #include "data/IxoTests.h"
 #include "data/TestCache.h"
 
+class CIxoCustomProtocol;
+class OldTable;
+
 // The statement texts of one test table, used word for word.
 struct TestTableTexts {
     const char* table;
@@ -72,6 +75,16 @@ public:
     }
 
     int CountTests() { return this->CountRows(texts_.count); }
+
+    // The kind's table in the old database.
+    static const char* OldTableName();
+    // Appends the person's tests read from the kind's old table (rows whose ID is the
+    // person's old ID), samples oldest first, so that they are stored with
+    // reverseSamples. A custom test takes the first of `oldProtocols` with its old
+    // protocol ID and is left out when none has it. False, and nothing appended, when
+    // a field is missing or unreadable.
+    static bool ImportOldTests(const OldTable& table, CIxoPerson& person,
+                               std::list<CIxoCustomProtocol>& oldProtocols, std::list<R>& tests);
 
     // The same test: equal person ID, Created (exactly), Supervisor and AdditionalInfo.
     bool TestExists(const R& test, int personId) {

@@ -5,7 +5,7 @@
 #include "data/IxoTestSettings.h"
 
 // The test settings of each person, keyed by the person's ID; its changes are never counted.
-class OldTableReader;
+class OldTable;
 
 class CIxoTestSettingsDataCtrl : public CaIxoDataCtrl<CIxoTestSettings> {
 public:
@@ -21,11 +21,10 @@ public:
     bool LoadSettingsOfPerson(CIxoTestSettings& settings);
     // Equal person, RPM and SeatHeight.
     bool TestSettingsExist(const CIxoTestSettings& settings);
-    // Reads the rows of the old table "SettiR30" in `folder` for `person` (by
-    // its old ID); the last one read wins and sets the record's person. False
-    // when the table cannot be read.
-    static bool ImportOldTestSettings(OldTableReader& reader, const std::string& folder, CIxoPerson& person,
-                                      CIxoTestSettings& settings);
+    // Reads the rows of the old table "SettiR30" for `person` (by its old ID);
+    // the last one read wins and sets the record's person. False, the record
+    // untouched, when a field cannot be read.
+    static bool ImportOldTestSettings(const OldTable& table, CIxoPerson& person, CIxoTestSettings& settings);
     // Adds a column that an older table lacks; its old rows read 0.
     bool AddColumn(const std::string& table, const std::string& column, const std::string& type);
 };

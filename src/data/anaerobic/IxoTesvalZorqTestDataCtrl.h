@@ -7,6 +7,8 @@
 #include "data/IxoDataCtrl.h"
 #include "data/IxoTestDataCtrl.h"
 
+class OldTable;
+
 // The table of anaerobic tests, without their bouts. A test without a
 // protocol stores ProtocolID 0.
 class CIxoTesvalZorqTestDataCtrl : public CaIxoDataCtrl<CIxoTesvalZorqTest> {
@@ -30,6 +32,10 @@ public:
     int CountTestsOfProtocol(const CIxoTesvalZorqProtocol& protocol);
     // Equal person ID, Created (exactly), Supervisor and AdditionalInfo.
     bool Exists(const CIxoTesvalZorqTest& test, int personId);
+    // Appends the person's tests read from the old table "WatTable" (rows whose
+    // PersonID is the person's old ID), each in the single-bout form, without a
+    // protocol. False, and nothing appended, when a field cannot be read.
+    static bool ImportParadoxTests(const OldTable& table, CIxoPerson& person, std::list<CIxoTesvalZorqTest>& tests);
     // Adds a column that an older table lacks and sets it to `fill` in every row.
     bool AddColumn(const std::string& column, const std::string& type, const std::string& fill);
 };

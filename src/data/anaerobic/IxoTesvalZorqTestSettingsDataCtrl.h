@@ -4,6 +4,9 @@
 #include "data/anaerobic/IxoTesvalZorqTestSettings.h"
 #include "data/IxoDataCtrl.h"
 
+class CIxoPerson;
+class OldTable;
+
 // The anaerobic test settings of each person, keyed by the person's ID; its
 // changes are never counted.
 class CIxoTesvalZorqTestSettingsDataCtrl : public CaIxoDataCtrl<CIxoTesvalZorqTestSettings> {
@@ -21,6 +24,11 @@ public:
     bool ReadSettingsOfPerson(CIxoTesvalZorqTestSettings& settings);
     // Equal person, BrakeWeight, TestTime and SeatHeight.
     bool Exists(const CIxoTesvalZorqTestSettings& settings);
+    // Reads the rows of the old table "TestSet" for `person` (by its old ID);
+    // the last one read wins and sets the record's person. False, the record
+    // untouched, when a field cannot be read.
+    static bool ImportParadoxSettings(const OldTable& table, CIxoPerson& person,
+                                      CIxoTesvalZorqTestSettings& settings);
     // Adds a column that an older table lacks; its old rows read 0.
     bool AddColumn(const std::string& column, const std::string& type);
 };

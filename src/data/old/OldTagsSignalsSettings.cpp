@@ -18,7 +18,8 @@ std::string NewTestTableName(const std::string& oldName) {
     return oldName;
 }
 
-bool CIxoTagDataCtrl::ImportOldTags(OldTableReader& reader, const std::string& folder, std::vector<TestTag>& tags) {
+bool CIxoTagDataCtrl::ImportOldTags(OldTableReader& reader, const std::string& folder,
+                                    std::vector<TestTag>& tags) {
     return ReadOldTable(reader, folder, "TagsR30", [&](const OldTable& table) {
         std::vector<TestTag> read;
         for (int r = 0; r < table.RowCount(); ++r) {
@@ -54,13 +55,18 @@ bool CIxoSignalsDataCtrl::ImportOldSignals(OldTableReader& reader, const std::st
     });
 }
 
-bool CIxoTestSettingsDataCtrl::ImportOldTestSettings(OldTableReader& reader, const std::string& folder,
-                                                     CIxoPerson& person, CIxoTestSettings& settings) {
-    return ReadOldTable(reader, folder, "SettiR30", [&](const OldTable& table) {
+bool CIxoTestSettingsDataCtrl::ImportOldTestSettings(const OldTable& table, CIxoPerson& person,
+                                                     CIxoTestSettings& settings) {
+    try {
+        CIxoTestSettings read(nullptr);
         for (int r : table.RowsWhere("ID", person.OldID)) {
-            settings.SetPerson(&person);
-            settings.SetSeatHeight(static_cast<int>(table.AsInteger(r, "SeatHeight")));
-            settings.SetRPM(static_cast<int>(table.AsInteger(r, "Rpm")));
+            read.SetPerson(&person);
+            read.SetSeatHeight(static_cast<int>(table.AsInteger(r, "SeatHeight")));
+            read.SetRPM(static_cast<int>(table.AsInteger(r, "Rpm")));
         }
-    });
+        if (read.Person) settings = read;
+        return true;
+    } catch (const OldTableError&) {
+        return false;
+    }
 }

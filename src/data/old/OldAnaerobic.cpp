@@ -1,0 +1,49 @@
+// Readers of the old database's anaerobic tests and their settings.
+#include "data/IxoPerson.h"
+#include "data/anaerobic/IxoTesvalZorqTestDataCtrl.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettingsDataCtrl.h"
+#include "data/old/OldBlobs.h"
+#include "data/old/OldTable.h"
+
+bool CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(const OldTable& table, CIxoPerson& person,
+                                                    std::list<CIxoTesvalZorqTest>& tests) {
+    std::list<CIxoTesvalZorqTest> read;
+    try {
+        for (int r : table.RowsWhere("PersonID", person.OldID)) {
+            CIxoTesvalZorqTest& test = read.emplace_back(&person);
+            test.SetOldID(table.AsString(r, "TestID"));
+            test.SetCreated(table.AsDateTime(r, "DateTime"));
+            test.SetName(table.AsString(r, "DateTime"));
+            test.SetSupervisor(table.AsString(r, "Supervisor"));
+            test.SetAdditionalInfo(table.AsString(r, "AdditionalInfo"));
+            test.SetBrakeWeight(static_cast<int>(table.AsInteger(r, "BrakeWeight")));
+            test.SetPersonWeight(static_cast<double>(table.AsInteger(r, "PersonWeight")));
+            test.SetTestDuration(static_cast<int>(table.AsInteger(r, "TestDuration")));
+            test.FlyWheelLog = OldBlobs::Int32s(table.AsBlob(r, "FlywheelLog"));
+            test.HeartRateLog = OldBlobs::Int16s(table.AsBlob(r, "HeartrateLog"));
+        }
+    } catch (const OldTableError&) {
+        return false;
+    }
+    tests.splice(tests.end(), read);
+    return true;
+}
+
+bool CIxoTesvalZorqTestSettingsDataCtrl::ImportParadoxSettings(const OldTable& table, CIxoPerson& person,
+                                                               CIxoTesvalZorqTestSettings& settings) {
+    try {
+        CIxoTesvalZorqTestSettings read;
+        for (int r : table.RowsWhere("PersonID", person.OldID)) {
+            read.SetPerson(&person);
+            read.SetSeatHeight(static_cast<int>(table.AsInteger(r, "SeatHeight")));
+            read.SetTestTime(static_cast<int>(table.AsInteger(r, "TestDuration")));
+            read.SetBrakeWeight(0);
+            read.SetPersonWeight(person.Weight * 0.001);
+            read.SetStartFoot(1);
+        }
+        if (read.Person) settings = read;
+        return true;
+    } catch (const OldTableError&) {
+        return false;
+    }
+}

@@ -1,0 +1,53 @@
+#include "data/old/OldBlobs.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "data/BlobCodec.h"
+
+namespace OldBlobs {
+
+namespace {
+std::string_view View(const OldBlob& blob, size_t from = 0) {
+    if (from >= blob.size()) return {};
+    return {reinterpret_cast<const char*>(blob.data()) + from, blob.size() - from};
+}
+}  // namespace
+
+std::vector<TestParams::TestData> Samples(const OldBlob& blob) {
+    using Entry = BlobCodec::Entry<TestParams::TestData>;
+    const std::string_view bytes = View(blob);
+    std::vector<TestParams::TestData> samples;
+    for (size_t at = 0; at + Entry::kSize <= bytes.size(); at += Entry::kSize) {
+        samples.push_back(Entry::Get(bytes.data() + at));
+        if (samples.back().Second == 0) break;
+    }
+    return samples;
+}
+
+Borg BorgScale(const OldBlob& blob, size_t sampleCount) {
+    Borg borg;
+    if (blob.empty()) return borg;
+    borg.flag = blob[0];
+    if (borg.flag == 1) {
+        BlobCodec::AppendDecoded(View(blob, 1), borg.ratings);
+        borg.ratings.resize(std::min(borg.ratings.size(), sampleCount / 60));
+    }
+    return borg;
+}
+
+std::vector<int32_t> Int32s(const OldBlob& blob, size_t limit) {
+    auto values = BlobCodec::Decode<int32_t>(View(blob));
+    values.resize(std::min(values.size(), limit));
+    return values;
+}
+
+std::vector<int32_t> Int16s(const OldBlob& blob) {
+    std::vector<int32_t> values;
+    values.reserve(blob.size() / 2);
+    for (size_t at = 0; at + 2 <= blob.size(); at += 2)
+        values.push_back(static_cast<int16_t>(static_cast<uint16_t>(blob[at] | blob[at + 1] << 8)));
+    return values;
+}
+
+}  // namespace OldBlobs

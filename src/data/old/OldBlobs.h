@@ -1,0 +1,30 @@
+#pragma once
+// The layouts of the old database's blob fields: little-endian values back to
+// back. No reader goes past a blob's end; a cut value is dropped.
+#include <cstdint>
+#include <vector>
+
+#include "data/TestParams.h"
+#include "data/old/OldTable.h"
+
+namespace OldBlobs {
+
+// The samples of a "DataFile" in blob order: at most size / 20 of them, up to
+// and including the first whose second is 0.
+std::vector<TestParams::TestData> Samples(const OldBlob& blob);
+
+// A "BorgScale": the flag byte (0 for an empty blob) and, when it is 1, one
+// rating per whole minute of `sampleCount` samples, as many as the blob holds.
+struct Borg {
+    uint8_t flag = 0;
+    std::vector<int32_t> ratings;
+};
+Borg BorgScale(const OldBlob& blob, size_t sampleCount);
+
+// At most `limit` whole 32-bit values from the start.
+std::vector<int32_t> Int32s(const OldBlob& blob, size_t limit = SIZE_MAX);
+
+// Every whole 16-bit value, widened with its sign.
+std::vector<int32_t> Int16s(const OldBlob& blob);
+
+}  // namespace OldBlobs

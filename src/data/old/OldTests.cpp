@@ -1,0 +1,170 @@
+// Readers of the old database's six tables of aerobic tests: one frame, and
+// what each kind reads beyond it.
+#include <algorithm>
+#include <list>
+
+#include "data/IxoProtocols.h"
+#include "data/IxoTestDataCtrl.h"
+#include "data/old/OldBlobs.h"
+#include "data/old/OldTable.h"
+
+namespace {
+
+int Int(const OldTable& t, int row, const char* field) { return static_cast<int>(t.AsInteger(row, field)); }
+
+using Protocols = std::list<CIxoCustomProtocol>;
+
+// Per kind: the old table, whether it has WorkloadInfo, whether its Borg
+// ratings are held reversed, and its own fields. ReadKind returns false for a
+// row that is not to be imported.
+template <class R>
+struct OldKind;
+
+template <>
+struct OldKind<CIxoAstrand> {
+    static constexpr const char* kTable = "AstraR30";
+    static constexpr bool kWorkloadInfo = true;
+    static constexpr bool kReversedBorg = true;
+    static bool ReadKind(const OldTable& t, int r, CIxoAstrand& test, Protocols&) {
+        test.SetWorkload(Int(t, r, "WorkLoad"));
+        test.SetAcceptedHr(Int(t, r, "Rate"));
+        test.SetRecorded(Int(t, r, "Misc"));
+        return true;
+    }
+};
+
+template <>
+struct OldKind<CIxoWHO> {
+    static constexpr const char* kTable = "WHOR30";
+    static constexpr bool kWorkloadInfo = false;
+    static constexpr bool kReversedBorg = false;
+    static bool ReadKind(const OldTable& t, int r, CIxoWHO& test, Protocols&) {
+        test.SetPower1(static_cast<float>(Int(t, r, "Power1")));
+        test.SetPower2(static_cast<float>(Int(t, r, "Power2")));
+        test.SetPower3(static_cast<float>(Int(t, r, "Power3")));
+        test.SetRate1(Int(t, r, "Rate1"));
+        test.SetRate2(Int(t, r, "Rate2"));
+        test.SetRate3(Int(t, r, "Rate3"));
+        test.SetRecorded(Int(t, r, "Misc"));
+        return true;
+    }
+};
+
+template <>
+struct OldKind<CIxoYMCA> {
+    static constexpr const char* kTable = "YMCAR30";
+    static constexpr bool kWorkloadInfo = false;
+    static constexpr bool kReversedBorg = false;
+    static bool ReadKind(const OldTable& t, int r, CIxoYMCA& test, Protocols&) {
+        test.SetPassed3(t.AsBoolean(r, "Passed3"));
+        test.SetWorkload2(static_cast<float>(Int(t, r, "WorkLoad2")));
+        test.SetWorkload3(static_cast<float>(Int(t, r, "WorkLoad3")));
+        test.SetRate1(Int(t, r, "Rate1"));
+        test.SetRate2(Int(t, r, "Rate2"));
+        test.SetRate3(Int(t, r, "Rate3"));
+        test.SetRecorded(Int(t, r, "Misc"));
+        return true;
+    }
+};
+
+template <>
+struct OldKind<CIxoPWC> {
+    static constexpr const char* kTable = "PWCR30";
+    static constexpr bool kWorkloadInfo = false;
+    static constexpr bool kReversedBorg = false;
+    static bool ReadKind(const OldTable& t, int r, CIxoPWC& test, Protocols&) {
+        test.SetMisc(Int(t, r, "Misc"));
+        test.SetHRLimit(static_cast<float>(Int(t, r, "HRLimit")));
+        test.SetStartWatt(static_cast<float>(Int(t, r, "StartWatt")));
+        test.SetIncreaseWatt(static_cast<float>(Int(t, r, "IncreaseWatt")));
+        test.SetTimePeriod(Int(t, r, "TimePeriod"));
+        return true;
+    }
+};
+
+template <>
+struct OldKind<CIxoManual> {
+    static constexpr const char* kTable = "ManR30";
+    static constexpr bool kWorkloadInfo = true;
+    static constexpr bool kReversedBorg = false;
+    static bool ReadKind(const OldTable& t, int r, CIxoManual& test, Protocols&) {
+        test.SetMisc(Int(t, r, "Misc"));
+        test.SetDistance(Int(t, r, "Distance"));
+        test.SetKCal(Int(t, r, "Kcal"));
+        test.SetMode(Int(t, r, "Mode"));
+        return true;
+    }
+};
+
+template <>
+struct OldKind<CIxoCustom> {
+    static constexpr const char* kTable = "CustomR30";
+    static constexpr bool kWorkloadInfo = false;
+    static constexpr bool kReversedBorg = false;
+    // The custom table keeps the recorded flag in its Misc column, so the old Misc goes there.
+    static bool ReadKind(const OldTable& t, int r, CIxoCustom& test, Protocols& protocols) {
+        test.SetKCal(Int(t, r, "Kcal"));
+        test.SetRecorded(Int(t, r, "Misc"));
+        const std::string oldId = t.AsString(r, "ProtocolID");
+        auto protocol = std::find_if(protocols.begin(), protocols.end(),
+                                     [&](const CIxoCustomProtocol& p) { return p.OldID == oldId; });
+        if (protocol == protocols.end()) return false;
+        test.SetProtocol(&*protocol);
+        return true;
+    }
+};
+
+}  // namespace
+
+template <class R>
+const char* CaIxoTestDataCtrl<R>::OldTableName() {
+    return OldKind<R>::kTable;
+}
+
+template <class R>
+bool CaIxoTestDataCtrl<R>::ImportOldTests(const OldTable& table, CIxoPerson& person, Protocols& oldProtocols,
+                                          std::list<R>& tests) {
+    using Kind = OldKind<R>;
+    std::list<R> read;
+    try {
+        // Tables of older versions lack WorkloadInfo: their tests have none.
+        const bool hasWorkloadInfo = Kind::kWorkloadInfo && table.HasField("WorkloadInfo");
+        for (int r : table.RowsWhere("ID", person.OldID)) {
+            R test(&person);
+            if (!Kind::ReadKind(table, r, test, oldProtocols)) continue;
+            test.SetOldID(table.AsString(r, "ID"));
+            test.SetCreated(table.AsDateTime(r, "Created"));
+            test.SetName(table.AsString(r, "Created"));
+            test.SetSupervisor(table.AsString(r, "Supervisor"));
+            test.SetAdditionalInfo(table.AsString(r, "AdditionalInfo"));
+            test.SetPersonWeight(static_cast<double>(table.AsInteger(r, "PersonWeight")));
+            test.SetMaxHeartRate(Int(table, r, "MaxHeartRate"));
+            std::vector<TestParams::TestData> samples = OldBlobs::Samples(table.AsBlob(r, "DataFile"));
+            if (hasWorkloadInfo)
+                test.SetWorkloadInfo(OldBlobs::Int32s(table.AsBlob(r, "WorkloadInfo"), samples.size()));
+            OldBlobs::Borg borg = OldBlobs::BorgScale(table.AsBlob(r, "BorgScale"), samples.size());
+            if (Kind::kReversedBorg) std::reverse(borg.ratings.begin(), borg.ratings.end());
+            test.SetBorgOn(borg.flag != 0);
+            test.SetBorgScale(std::move(borg.ratings));
+            std::reverse(samples.begin(), samples.end());
+            test.SetData(std::move(samples));
+            read.push_back(std::move(test));
+        }
+    } catch (const OldTableError&) {
+        return false;
+    }
+    tests.splice(tests.end(), read);
+    return true;
+}
+
+#define TESVAL_OLD_TEST_READER(Record)                                                                \
+    template const char* CaIxoTestDataCtrl<Record>::OldTableName();                                   \
+    template bool CaIxoTestDataCtrl<Record>::ImportOldTests(const OldTable&, CIxoPerson&, Protocols&, \
+                                                            std::list<Record>&);
+TESVAL_OLD_TEST_READER(CIxoAstrand)
+TESVAL_OLD_TEST_READER(CIxoWHO)
+TESVAL_OLD_TEST_READER(CIxoYMCA)
+TESVAL_OLD_TEST_READER(CIxoPWC)
+TESVAL_OLD_TEST_READER(CIxoManual)
+TESVAL_OLD_TEST_READER(CIxoCustom)
+#undef TESVAL_OLD_TEST_READER
