@@ -2,41 +2,11 @@
 
 #include <filesystem>
 
-#include "app/TextCtrl.h"
-#include "data/old/PxOldTableReader.h"
-#include "support/DataManagerFixture.h"
-#include "support/OldDatabaseFixture.h"
+#include "support/OldImportFixture.h"
 
 namespace {
 
-class ImportGroupsAndPersonsTest : public DataManagerFixture {
-protected:
-    void SetUp() override {
-        DataManagerFixture::SetUp();
-        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
-        std::filesystem::create_directory(Old());
-    }
-    std::string Old() const { return dir.File("old"); }
-    bool Import() {
-        hooks.status = [this](const std::string& s) { statuses.push_back(s); };
-        hooks.progress = [this](int p, int max) { progress.emplace_back(p, max); };
-        hooks.yield = [this] {
-            ++yields;
-            EXPECT_EQ(sqlite3_get_autocommit(Db()), 0);
-        };
-        return m->ImportGroupsAndPersons(reader, Old() + "/", hooks, other);
-    }
-    // Reloads as the caller does after an import.
-    void Reload() { m->SetDatabase(OpenDatabase(Path(), prompts)); }
-    bool InTransaction() const { return sqlite3_get_autocommit(Db()) == 0; }
-
-    PxOldTableReader reader;
-    CBaseIxoDataManager::ImportHooks hooks;
-    std::vector<std::string> statuses;
-    std::vector<std::pair<int, int>> progress;
-    int yields = 0;
-    bool other = false;
-};
+using ImportGroupsAndPersonsTest = OldImportFixture;
 
 std::string Doubles(std::initializer_list<double> values) {
     std::string bytes;

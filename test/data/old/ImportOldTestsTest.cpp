@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/OldImportFixture.h"
+#include "support/OldTestRows.h"
+
+namespace {
+
+using namespace old_rows;
+
+const std::string kEva = "(SELECT ID FROM Persons WHERE LastName = 'Lund' AND Height = 168)";
+const std::string kOla = "(SELECT ID FROM Persons WHERE LastName = 'Vik')";
+const std::vector<std::string> kTestTables{
+    "TesvalR60AstrandTests", "TesvalR60WHOTests",    "TesvalR60YMCATests", "TesvalR60PWCTests",
+    "TesvalR60ManualTests",  "TesvalR60CustomTests", "TesvalZorqTests"};
+
+std::string Bytes(const OldBlob& blob) { return std::string(blob.begin(), blob.end()); }
+
+class ImportOldTestsTest : public OldImportFixture {
+protected:
+    void SetUp() override {
+        OldImportFixture::SetUp();
+        old_db::WriteGroups(Old());
+        old_db::WritePersons(Old());
+        other = true;
+    }
+    // "AstraR30" written by pxlib: a test of Eva ("10") recorded on 14 March 2003 10:25:00 and one of Ola.
+    void WriteAstrand(bool withWorkloadInfo = true) {
+        using paradox::Type;
+        std::vector<paradox::Field> fields{
+            {"ID", Type::Alpha, 10},         {"Created", Type::Timestamp}, {"Supervisor", Type::Alpha},
+            {"AdditionalInfo", Type::Alpha}, {"PersonWeight", Type::Long}, {"MaxHeartRate", Type::Long},
+            {"WorkLoad", Type::Long},        {"Rate", Type::Long},         {"Misc", Type::Long},
+            {"DataFile", Type::Blob},        {"BorgScale", Type::Blob}};
+        auto row = [&](const char* id, int minute) -> std::vector<paradox::Cell> {
+            std::vector<paradox::Cell> cells{std::string(id),
+                                             paradox::Timestamp{2003, 3, 14, 10, minute, 0},
+                                             std::string("Sue"),
+                                             std::string(""),
+                                             int32_t{72},
+                                             int32_t{190},
+                                             int32_t{600},
+                                             int32_t{140},
+                                             int32_t{1},
+                                             paradox::Blob{Bytes(Samples({5, 4, 3, 2, 1, 0, 9}, 3))},
+                                             paradox::Blob{Bytes(Borg(1, {13}))}};
+            if (withWorkloadInfo) cells.push_back(paradox::Blob{Bytes(Int32s({50, 50, 60, 60, 70, 70, 80}))});
+            return cells;
+        };
+        if (withWorkloadInfo) fields.push_back({"WorkloadInfo", Type::Blob});
+        paradox::WriteTable(Old(), "AstraR30", fields, {row("10", 25), row("12", 30)});
+    }
+    // The other tables, held in memory.
+    void AddOtherTables() {
+        reader.Add(MakeOldTable("ProtoR30", {{{"ID", std::string("07")},
+                                              {"Name", std::string("Oxygen")},
+                                              {"Creator", std::string("Sue")},
+                                              {"ProtocolInfo", std::string("")},
+                                              {"DataFile", OldBlob{'P', 60, 0, 0, 0, 50, 0, 0, 0}}}}));
+        reader.Add(MakeOldTable("WHOR30", {TestRow("10", Samples({1, 0}), {}, {})}));
+        reader.Add(MakeOldTable("YMCAR30", {TestRow("11", Samples({0}), {}, {})}));
+        reader.Add(
+            MakeOldTable("PWCR30", {TestRow("12", Samples(Countdown(180)), Borg(1, {11, 13, 15}), {})}));
+        reader.Add(MakeOldTable("ManR30", {TestRow("10", {}, {}, {})}));
+        reader.Add(MakeOldTable("CustomR30", {TestRow("10", Samples({0}), {}, {}, "7", kCreated + 1),
+                                              TestRow("10", Samples({0}), {}, {}, "07", kCreated + 2)}));
+        reader.Add(MakeOldTable("WatTable", {WatRow("10", Int32s({7, 8}), {1, 0, 0xFF, 0xFF})}));
+        reader.Add(MakeOldTable(
+            "TestSet",
+            {{{"PersonID", std::string("12")}, {"SeatHeight", int64_t{6}}, {"TestDuration", int64_t{30}}}}));
+    }
+    std::map<std::string, long long> Counts() {
+        std::map<std::string, long long> counts;
+        for (const std::string& table : kTestTables) counts[table] = Int("SELECT COUNT(*) FROM " + table);
+        for (const char* table :
+             {"TesvalR60Protocols", "TesvalZorqTestSettings", "TesvalR60TestSettings", "Persons", "Groups"})
+            counts[table] = Int(std::string("SELECT COUNT(*) FROM ") + table);
+        return counts;
+    }
+    CIxoPerson* Imported(const std::string& sqlId) {
+        m->LoadGroupsAndPersons();
+        return m->FindPersonById(static_cast<int>(Int("SELECT " + sqlId)));
+    }
+};
+
+TEST_F(ImportOldTestsTest, StoresEveryKindOfTestOfEachPersonOnlyOnce) {
+    WriteAstrand();
+    AddOtherTables();
+    ASSERT_TRUE(Import());
+    EXPECT_FALSE(InTransaction());
+    Reload();
+    const auto counts = Counts();
+    const std::map<std::string, long long> tests{{"TesvalR60AstrandTests", 2}, {"TesvalR60WHOTests", 1},
+                                                 {"TesvalR60YMCATests", 1},    {"TesvalR60PWCTests", 1},
+                                                 {"TesvalR60ManualTests", 1},  {"TesvalR60CustomTests", 1},
+                                                 {"TesvalZorqTests", 1}};
+    for (const auto& [table, count] : tests) EXPECT_EQ(counts.at(table), count) << table;
+
+    CIxoPerson* eva = Imported(kEva);
+    ASSERT_NE(eva, nullptr);
+    std::list<CIxoAstrand>& astrand = m->GetAstrandTests(eva);
+    ASSERT_EQ(astrand.size(), 1u);
+    CIxoAstrand& a = astrand.front();
+    EXPECT_NEAR(a.Created, 37694 + 625.0 / 1440, 1e-9);
+    EXPECT_EQ(a.Name, "14.3.2003 10:25:00");
+    EXPECT_EQ(std::make_tuple(a.Workload, a.AcceptedHr, a.Recorded, a.PersonWeight),
+              std::make_tuple(600, 140, 1, 72.0));
+    ASSERT_TRUE(m->LoadAstrandTestData(a));
+    std::vector<int> seconds;
+    for (const auto& sample : a.Data) seconds.push_back(sample.Second);
+    EXPECT_EQ(seconds, (std::vector<int>{5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(a.WorkloadInfo, (std::vector<int32_t>{50, 50, 60, 60, 70, 70}));
+    EXPECT_TRUE(a.BorgOn);
+    EXPECT_TRUE(a.BorgScale.empty()) << "six samples make no whole minute";
+
+    std::list<CIxoCustom>& custom = m->GetCustomTests(eva);
+    ASSERT_EQ(custom.size(), 1u);
+    EXPECT_DOUBLE_EQ(custom.front().Created, kCreated + 2);
+    EXPECT_EQ(custom.front().Recorded, 1);
+    ASSERT_NE(custom.front().Protocol, nullptr);
+    EXPECT_EQ(custom.front().Protocol->Name, "Oxygen");
+    const int protocolId = custom.front().Protocol->ID;
+
+    CIxoPerson* ola = Imported(kOla);
+    std::list<CIxoPWC>& pwc = m->GetPWCTests(ola);
+    ASSERT_EQ(pwc.size(), 1u);
+    ASSERT_TRUE(m->LoadPWCTestData(pwc.front()));
+    EXPECT_EQ(pwc.front().BorgScale, (std::vector<int32_t>{11, 13, 15}));
+    EXPECT_EQ(pwc.front().Misc, 1);
+    std::list<CIxoTesvalZorqTest>& zorq = m->GetZorqTests(eva);
+    ASSERT_EQ(zorq.size(), 1u);
+    EXPECT_EQ(zorq.front().BrakeWeight, 7500);
+    CIxoTesvalZorqTestSettings settings(ola);
+    ASSERT_TRUE(m->GetZorqTestSettings(settings));
+    EXPECT_EQ(std::make_tuple(settings.SeatHeight, settings.TestTime, settings.StartFoot),
+              std::make_tuple(6, 30, 1));
+    EXPECT_DOUBLE_EQ(settings.PersonWeight, 65.0);
+
+    // Again after the reload: nothing new, and the custom test keeps the first run's protocol.
+    ASSERT_TRUE(Import());
+    Reload();
+    EXPECT_EQ(Counts(), counts);
+    EXPECT_EQ(Int("SELECT ProtocolID FROM TesvalR60CustomTests"), protocolId);
+    EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(ImportOldTestsTest, MissingTablesAreAskedForOnceAndTheRestIsImported) {
+    WriteAstrand(false);
+    AddOtherTables();
+    // Eva's WHO row cannot be read; Ola's could, but the table is not asked again.
+    OldRow evas = TestRow("10", {}, {}, {});
+    evas[4].second = std::string("heavy");  // PersonWeight
+    reader.Add(MakeOldTable("WHOR30", {evas, TestRow("12", {}, {}, {})}));
+    ASSERT_TRUE(Import());
+    EXPECT_FALSE(InTransaction());
+    for (const char* table : {"WatTable", "TestSet", "SettiR30", "WHOR30", "AstraR30"})
+        EXPECT_EQ(reader.Opens(table), 1) << table;
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests"), 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE WorkloadInfo IS NOT NULL"), 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60PWCTests"), 1);
+    EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(ImportOldTestsTest, StoredSettingsOfAPersonAreKept) {
+    AddOtherTables();
+    ASSERT_TRUE(Import());
+    Exec("UPDATE TesvalZorqTestSettings SET SeatHeight = 2 WHERE PersonID = " + kOla);
+    Reload();
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(Int("SELECT SeatHeight FROM TesvalZorqTestSettings WHERE PersonID = " + kOla), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTestSettings"), 1);
+    EXPECT_TRUE(prompts.Messages().empty());
+}
+
+TEST_F(ImportOldTestsTest, AnErrorInAGroupNamesThePersonAndTheNextGroupIsImported) {
+    AddOtherTables();
+    reader.Add(
+        MakeOldTable("AstraR30", {TestRow("10", {}, {}, {}), TestRow("11", {}, {}, {}, "", kCreated + 1),
+                                  TestRow("12", {}, {}, {}, "", kCreated + 2)}));
+    reader.Break("YMCAR30");
+    ASSERT_TRUE(Import());
+    EXPECT_FALSE(InTransaction());
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(
+        prompts.Messages()[0].text,
+        "An error occurred while converting the data of Eva Lund. The import goes on with the next group.");
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE PersonID = " + kEva), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE PersonID = "
+                  "(SELECT ID FROM Persons WHERE LastName = 'Ny')"),
+              0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE PersonID = " + kOla), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60PWCTests WHERE PersonID = " + kOla), 1);
+    EXPECT_EQ(reader.Opens("YMCAR30"), 1);
+}
+
+}  // namespace
