@@ -52,7 +52,7 @@ protected:
         paradox::WriteTable(Old(), "AstraR30", fields, {row("10", 25), row("12", 30)});
     }
     // The other tables, held in memory.
-    void AddOtherTables() {
+    void AddOtherTables(bool anaerobic = true) {
         reader.Add(MakeOldTable("ProtoR30", {{{"ID", std::string("07")},
                                               {"Name", std::string("Oxygen")},
                                               {"Creator", std::string("Sue")},
@@ -65,6 +65,7 @@ protected:
         reader.Add(MakeOldTable("ManR30", {TestRow("10", {}, {}, {})}));
         reader.Add(MakeOldTable("CustomR30", {TestRow("10", Samples({0}), {}, {}, "7", kCreated + 1),
                                               TestRow("10", Samples({0}), {}, {}, "07", kCreated + 2)}));
+        if (!anaerobic) return;
         reader.Add(MakeOldTable("WatTable", {WatRow("10", Int32s({7, 8}), {1, 0, 0xFF, 0xFF})}));
         reader.Add(MakeOldTable(
             "TestSet",
@@ -147,7 +148,7 @@ TEST_F(ImportOldTestsTest, StoresEveryKindOfTestOfEachPersonOnlyOnce) {
 
 TEST_F(ImportOldTestsTest, MissingTablesAreAskedForOnceAndTheRestIsImported) {
     WriteAstrand(false);
-    AddOtherTables();
+    AddOtherTables(false);
     // Eva's WHO row cannot be read; Ola's could, but the table is not asked again.
     OldRow evas = TestRow("10", {}, {}, {});
     evas[4].second = std::string("heavy");  // PersonWeight
@@ -160,6 +161,8 @@ TEST_F(ImportOldTestsTest, MissingTablesAreAskedForOnceAndTheRestIsImported) {
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests"), 2);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE WorkloadInfo IS NOT NULL"), 0);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60PWCTests"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60CustomTests"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 0);
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
