@@ -1,7 +1,8 @@
 #pragma once
-// A small old Paradox database written with pxlib: groups and persons.
+// A small old Paradox database written with pxlib: groups, persons and Åstrand tests.
 #include <string>
 
+#include "support/OldTestRows.h"
 #include "support/ParadoxWriter.h"
 
 namespace old_db {
@@ -41,6 +42,37 @@ inline void WritePersons(const std::string& folder, const std::string& fileName 
                         {person("10", "1", "Eva", "Lund", "Sweden", 70500.9),
                          person("11", "1", "Åke", "Ny", "Atlantis", 80000),
                          person("12", "2", "Ola", "Vik", "Sweden", 65000)});
+}
+
+inline std::string Bytes(const OldBlob& blob) { return std::string(blob.begin(), blob.end()); }
+
+// "AstraR30": a test of Eva ("10") recorded on 14 March 2003 10:25:00, and one of Ola ("12"); samples
+// of seconds 5 to 0 and more bytes, Borg flag 1, and, unless left out, WorkloadInfo.
+inline void WriteAstrand(const std::string& folder, bool withWorkloadInfo = true) {
+    using namespace old_rows;
+    using paradox::Type;
+    std::vector<paradox::Field> fields{
+        {"ID", Type::Alpha, 10},         {"Created", Type::Timestamp}, {"Supervisor", Type::Alpha},
+        {"AdditionalInfo", Type::Alpha}, {"PersonWeight", Type::Long}, {"MaxHeartRate", Type::Long},
+        {"WorkLoad", Type::Long},        {"Rate", Type::Long},         {"Misc", Type::Long},
+        {"DataFile", Type::Blob},        {"BorgScale", Type::Blob}};
+    auto row = [&](const char* id, int minute) -> std::vector<paradox::Cell> {
+        std::vector<paradox::Cell> cells{std::string(id),
+                                         paradox::Timestamp{2003, 3, 14, 10, minute, 0},
+                                         std::string("Sue"),
+                                         std::string(""),
+                                         int32_t{72},
+                                         int32_t{190},
+                                         int32_t{600},
+                                         int32_t{140},
+                                         int32_t{1},
+                                         paradox::Blob{Bytes(Samples({5, 4, 3, 2, 1, 0, 9}, 3))},
+                                         paradox::Blob{Bytes(Borg(1, {13}))}};
+        if (withWorkloadInfo) cells.push_back(paradox::Blob{Bytes(Int32s({50, 50, 60, 60, 70, 70, 80}))});
+        return cells;
+    };
+    if (withWorkloadInfo) fields.push_back({"WorkloadInfo", Type::Blob});
+    paradox::WriteTable(folder, "AstraR30", fields, {row("10", 25), row("12", 30)});
 }
 
 }  // namespace old_db

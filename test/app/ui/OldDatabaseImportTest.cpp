@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QLineEdit>
 #include <sqlite3.h>
 #include <filesystem>
@@ -22,6 +23,7 @@ protected:
             return RunOldDatabaseImport(c, [this](TDBConvertForm& dialog) {
                 pollOnWhileOpen = form->TriggerTimer().isActive();
                 dialog.DirEdit->setText(QString::fromStdString(dirText));
+                dialog.OtherCheckBox->setChecked(withTests);
                 return answer;
             });
         });
@@ -37,6 +39,7 @@ protected:
     TempDir oldDir_;
     std::string dirText = Old() + "/GROUPS.DB";
     int answer = QDialog::Accepted;
+    bool withTests = false;
     bool pollOnWhileOpen = true;
 };
 
@@ -53,6 +56,23 @@ TEST_F(OldDatabaseImport, ImportsTheChosenFolderAndReloads) {
     EXPECT_TRUE(ui.Texts().empty());
     EXPECT_EQ(ui.waitCursorDepth, 0);
     EXPECT_EQ(sqlite3_get_autocommit(GetDataManager()->GetDatabase()->GetHandle()), 1);
+}
+
+TEST_F(OldDatabaseImport, WithTheTestsBoxTickedThePersonsComeWithTheirTests) {
+    old_db::WriteAstrand(Old());
+    withTests = true;
+    form->ImportOldDatabase();
+    int persons = 0;
+    for (CIxoGroup* g = GetDataManager()->FirstGroup(); g; g = GetDataManager()->NextGroup()) {
+        for (CIxoPerson& p : g->Members) {
+            ++persons;
+            const size_t expected = p.LastName == "Ny" ? 0 : 1;
+            EXPECT_EQ(GetDataManager()->GetAstrandTests(&p).size(), expected) << p.LastName;
+        }
+    }
+    EXPECT_EQ(persons, 3);
+    EXPECT_TRUE(ui.Texts().empty());
+    EXPECT_TRUE(form->TriggerTimer().isActive());
 }
 
 TEST_F(OldDatabaseImport, CancelImportsNothingAndRestartsThePoll) {

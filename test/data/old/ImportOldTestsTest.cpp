@@ -15,8 +15,6 @@ const std::vector<std::string> kTestTables{
     "TesvalR60AstrandTests", "TesvalR60WHOTests",    "TesvalR60YMCATests", "TesvalR60PWCTests",
     "TesvalR60ManualTests",  "TesvalR60CustomTests", "TesvalZorqTests"};
 
-std::string Bytes(const OldBlob& blob) { return std::string(blob.begin(), blob.end()); }
-
 class ImportOldTestsTest : public OldImportFixture {
 protected:
     void SetUp() override {
@@ -25,32 +23,7 @@ protected:
         old_db::WritePersons(Old());
         other = true;
     }
-    // "AstraR30" written by pxlib: a test of Eva ("10") recorded on 14 March 2003 10:25:00 and one of Ola.
-    void WriteAstrand(bool withWorkloadInfo = true) {
-        using paradox::Type;
-        std::vector<paradox::Field> fields{
-            {"ID", Type::Alpha, 10},         {"Created", Type::Timestamp}, {"Supervisor", Type::Alpha},
-            {"AdditionalInfo", Type::Alpha}, {"PersonWeight", Type::Long}, {"MaxHeartRate", Type::Long},
-            {"WorkLoad", Type::Long},        {"Rate", Type::Long},         {"Misc", Type::Long},
-            {"DataFile", Type::Blob},        {"BorgScale", Type::Blob}};
-        auto row = [&](const char* id, int minute) -> std::vector<paradox::Cell> {
-            std::vector<paradox::Cell> cells{std::string(id),
-                                             paradox::Timestamp{2003, 3, 14, 10, minute, 0},
-                                             std::string("Sue"),
-                                             std::string(""),
-                                             int32_t{72},
-                                             int32_t{190},
-                                             int32_t{600},
-                                             int32_t{140},
-                                             int32_t{1},
-                                             paradox::Blob{Bytes(Samples({5, 4, 3, 2, 1, 0, 9}, 3))},
-                                             paradox::Blob{Bytes(Borg(1, {13}))}};
-            if (withWorkloadInfo) cells.push_back(paradox::Blob{Bytes(Int32s({50, 50, 60, 60, 70, 70, 80}))});
-            return cells;
-        };
-        if (withWorkloadInfo) fields.push_back({"WorkloadInfo", Type::Blob});
-        paradox::WriteTable(Old(), "AstraR30", fields, {row("10", 25), row("12", 30)});
-    }
+    void WriteAstrand(bool withWorkloadInfo = true) { old_db::WriteAstrand(Old(), withWorkloadInfo); }
     // The other tables, held in memory.
     void AddOtherTables(bool anaerobic = true) {
         reader.Add(MakeOldTable("ProtoR30", {{{"ID", std::string("07")},
@@ -88,6 +61,9 @@ protected:
 TEST_F(ImportOldTestsTest, StoresEveryKindOfTestOfEachPersonOnlyOnce) {
     WriteAstrand();
     AddOtherTables();
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(Old()))
+        files[e.path().string()] = ReadFileBytes(e.path().string());
     ASSERT_TRUE(Import());
     EXPECT_FALSE(InTransaction());
     Reload();
@@ -144,6 +120,7 @@ TEST_F(ImportOldTestsTest, StoresEveryKindOfTestOfEachPersonOnlyOnce) {
     EXPECT_EQ(Counts(), counts);
     EXPECT_EQ(Int("SELECT ProtocolID FROM TesvalR60CustomTests"), protocolId);
     EXPECT_TRUE(prompts.Messages().empty());
+    for (const auto& [path, bytes] : files) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
 }
 
 TEST_F(ImportOldTestsTest, MissingTablesAreAskedForOnceAndTheRestIsImported) {
