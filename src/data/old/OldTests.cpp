@@ -14,11 +14,25 @@ int Int(const OldTable& t, int row, const char* field) { return static_cast<int>
 
 using Protocols = std::list<CIxoCustomProtocol>;
 
+// The three stages' heart rates of the WHO and YMCA tables, and their Misc, the recorded flag.
+template <class R>
+void ReadRatesAndRecorded(const OldTable& t, int r, R& test) {
+    test.SetRate1(Int(t, r, "Rate1"));
+    test.SetRate2(Int(t, r, "Rate2"));
+    test.SetRate3(Int(t, r, "Rate3"));
+    test.SetRecorded(Int(t, r, "Misc"));
+}
+
 // Per kind: the old table, whether it has WorkloadInfo, whether its Borg
 // ratings are held reversed, and its own fields. ReadKind returns false for a
 // row that is not to be imported.
 template <class R>
 struct OldKind;
+
+struct PlainOldKind {
+    static constexpr bool kWorkloadInfo = false;
+    static constexpr bool kReversedBorg = false;
+};
 
 template <>
 struct OldKind<CIxoAstrand> {
@@ -34,44 +48,32 @@ struct OldKind<CIxoAstrand> {
 };
 
 template <>
-struct OldKind<CIxoWHO> {
+struct OldKind<CIxoWHO> : PlainOldKind {
     static constexpr const char* kTable = "WHOR30";
-    static constexpr bool kWorkloadInfo = false;
-    static constexpr bool kReversedBorg = false;
     static bool ReadKind(const OldTable& t, int r, CIxoWHO& test, Protocols&) {
         test.SetPower1(static_cast<float>(Int(t, r, "Power1")));
         test.SetPower2(static_cast<float>(Int(t, r, "Power2")));
         test.SetPower3(static_cast<float>(Int(t, r, "Power3")));
-        test.SetRate1(Int(t, r, "Rate1"));
-        test.SetRate2(Int(t, r, "Rate2"));
-        test.SetRate3(Int(t, r, "Rate3"));
-        test.SetRecorded(Int(t, r, "Misc"));
+        ReadRatesAndRecorded(t, r, test);
         return true;
     }
 };
 
 template <>
-struct OldKind<CIxoYMCA> {
+struct OldKind<CIxoYMCA> : PlainOldKind {
     static constexpr const char* kTable = "YMCAR30";
-    static constexpr bool kWorkloadInfo = false;
-    static constexpr bool kReversedBorg = false;
     static bool ReadKind(const OldTable& t, int r, CIxoYMCA& test, Protocols&) {
         test.SetPassed3(t.AsBoolean(r, "Passed3"));
         test.SetWorkload2(static_cast<float>(Int(t, r, "WorkLoad2")));
         test.SetWorkload3(static_cast<float>(Int(t, r, "WorkLoad3")));
-        test.SetRate1(Int(t, r, "Rate1"));
-        test.SetRate2(Int(t, r, "Rate2"));
-        test.SetRate3(Int(t, r, "Rate3"));
-        test.SetRecorded(Int(t, r, "Misc"));
+        ReadRatesAndRecorded(t, r, test);
         return true;
     }
 };
 
 template <>
-struct OldKind<CIxoPWC> {
+struct OldKind<CIxoPWC> : PlainOldKind {
     static constexpr const char* kTable = "PWCR30";
-    static constexpr bool kWorkloadInfo = false;
-    static constexpr bool kReversedBorg = false;
     static bool ReadKind(const OldTable& t, int r, CIxoPWC& test, Protocols&) {
         test.SetMisc(Int(t, r, "Misc"));
         test.SetHRLimit(static_cast<float>(Int(t, r, "HRLimit")));
@@ -83,10 +85,9 @@ struct OldKind<CIxoPWC> {
 };
 
 template <>
-struct OldKind<CIxoManual> {
+struct OldKind<CIxoManual> : PlainOldKind {
     static constexpr const char* kTable = "ManR30";
     static constexpr bool kWorkloadInfo = true;
-    static constexpr bool kReversedBorg = false;
     static bool ReadKind(const OldTable& t, int r, CIxoManual& test, Protocols&) {
         test.SetMisc(Int(t, r, "Misc"));
         test.SetDistance(Int(t, r, "Distance"));
@@ -97,10 +98,8 @@ struct OldKind<CIxoManual> {
 };
 
 template <>
-struct OldKind<CIxoCustom> {
+struct OldKind<CIxoCustom> : PlainOldKind {
     static constexpr const char* kTable = "CustomR30";
-    static constexpr bool kWorkloadInfo = false;
-    static constexpr bool kReversedBorg = false;
     // The custom table keeps the recorded flag in its Misc column, so the old Misc goes there.
     static bool ReadKind(const OldTable& t, int r, CIxoCustom& test, Protocols& protocols) {
         test.SetKCal(Int(t, r, "Kcal"));
