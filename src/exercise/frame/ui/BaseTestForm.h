@@ -130,6 +130,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // ---- the kind's part ----
     virtual std::string GetTableName() = 0;
@@ -229,6 +230,8 @@ private:
     void StoreRun();
     void OfferRestart();
     void SetGridRow(int row, const QString& time, const QString& heartRate);
+    void FitGridColumns();
+    void FitToolPanel();
     void ScrollTimeAxisByOne();
 
     MainWindowAccess* mainWindow_;
