@@ -194,6 +194,8 @@ protected:
     int RunPreTestDialogOver(TTestSettingsForm& dialog);
 
     CIxoPerson* Person() const { return person_; }
+    // Kept from the set-up: what the stored test and its analysis are filed under.
+    int PersonId() const { return personId_; }
     double Created() const { return created_; }
     void SetCreated(double created) { created_ = created; }
     void SetStopped(bool stopped) { stopped_ = stopped; }
