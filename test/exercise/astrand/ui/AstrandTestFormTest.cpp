@@ -328,3 +328,19 @@ TEST_F(AstrandRunWindow, WattLabelIsASixthOfTheWorkloadWithTheProgramsSeparator)
     EXPECT_EQ(TAstrandTestForm::WattText("375"), " / 62,5");
     EXPECT_EQ(TAstrandTestForm::WattText("600"), " / 100");
 }
+
+TEST_F(AstrandRunWindow, CancelledPreTestDialogLeavesOnlyClosing) {
+    dialogs.On<TAstrandTestSettingsForm>([](TAstrandTestSettingsForm&) { return static_cast<int>(QDialog::Rejected); });
+    WindowContext context = main.Context();
+    window = std::make_unique<TAstrandTestForm>(context, clock.Get());
+    window->SetDialogRunner(dialogs.Runner());
+    window->show();
+    ASSERT_TRUE(ProcessUntil([&] { return !dialogs.shown.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->State(), RunState::Created);
+    EXPECT_FALSE(window->StartSpeedButton->isEnabled());
+    EXPECT_TRUE(window->PollBeat().IsPaused());
+    EXPECT_EQ(window->PersonData().MaxHr, 0) << "the dialog's values are dropped";
+    window->done(QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
+}
