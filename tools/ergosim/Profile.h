@@ -29,6 +29,9 @@ struct Profile {
     // Command shell after a power cycle: the digit of the "env cmdtype" reply
     // follows "cmdtype=" after this delay.
     std::chrono::milliseconds cmdtypeDigitDelay{0};
+    // The terminal answer ESC "[?1;" counts as soon as its last byte arrives,
+    // without a line end (the service tool answers so; its lines end LF CR).
+    bool terminalAnswerUnended = false;
     // What the ergometer says during a calibration ("cal"), each line ended by
     // CR LF; a line "ERROR" aborts it. A completed run stores `calibratedPots`.
     std::vector<TimedLine> calibration = StandardCalibration(std::chrono::milliseconds(300));

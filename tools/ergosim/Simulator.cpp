@@ -18,6 +18,8 @@ namespace ergosim {
 namespace {
 
 constexpr char kFiller[] = "0123456789";
+// What a terminal answers to the identity query ESC "[c".
+constexpr char kTerminalAnswer[] = "\x1b[?1;";
 
 std::string TrimBlanks(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -410,6 +412,11 @@ void Simulator::OnBytes(const std::string& bytes) {
             if (profile_.echo) pending_ += c == '\r' ? std::string("\r\n") : std::string(1, c);
             if (c != '\r') {
                 if (c != '\n' && c != 17 && c != 19) line_ += c;  // LF ends "AT\r\n"; 17 and 19 are flow control
+                if (boot_ == Boot::AwaitingTerminal && profile_.terminalAnswerUnended && line_ == kTerminalAnswer) {
+                    boot_ = Boot::Shell;
+                    line_.clear();
+                    pending_ += ">";
+                }
                 continue;
             }
             line = TrimBlanks(line_);
@@ -450,7 +457,7 @@ void Simulator::OnLine(const std::string& line) {
 
 bool Simulator::Shell(const std::string& line) {
     if (boot_ == Boot::AwaitingTerminal) {
-        if (line == "\x1b[?1;") {
+        if (line == kTerminalAnswer) {
             boot_ = Boot::Shell;
             pending_ += ">";
         }

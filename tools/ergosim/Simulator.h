@@ -30,7 +30,8 @@ namespace ergosim {
 // when the profile has them). OnCommand adds or replaces commands.
 //
 // PowerCycle() switches it off and on: it asks for a terminal identity (ESC "[c"),
-// and after the answer ESC "[?1;" CR LF runs its command shell (prompt ">"),
+// and after the answer ESC "[?1;" CR LF (or without line end, as the profile says)
+// runs its command shell (prompt ">"),
 // which knows "env cmdtype", "env cmdtype=N", "save" and "reboot".
 class Simulator {
 public:
