@@ -404,11 +404,13 @@ void Simulator::OnBytes(const std::string& bytes) {
     }
     received_.notify_all();
     if (trace) trace(true, bytes);
+
     // Byte by byte, so that echo and replies interleave as on a real line.
     for (const char c : bytes) {
         std::string line;
         {
             std::lock_guard lock(mutex_);
+            if (Clock::now() < rebootedAt_ + profile_.rebootSilence) continue;  // still restarting
             if (profile_.echo) pending_ += c == '\r' ? std::string("\r\n") : std::string(1, c);
             if (c != '\r') {
                 if (c != '\n' && c != 17 && c != 19) line_ += c;  // LF ends "AT\r\n"; 17 and 19 are flow control
@@ -432,6 +434,11 @@ void Simulator::OnLine(const std::string& line) {
     {
         std::lock_guard lock(mutex_);
         if (Shell(line)) return;
+        if (line == "reboot") {
+            ++reboots_;
+            rebootedAt_ = Clock::now();
+            return;
+        }
         const auto it = handlers_.find(line);
         if (it == handlers_.end()) {
             // A command shell shows its prompt after every line, also when it has nothing to say.
@@ -541,6 +548,8 @@ void Simulator::BuiltIn(const std::string& line) {
         }
     } else if (line == "pedal" || line == "pulse" || line == "power" || line == "force") {
         reply(Reading(line));
+    } else if (line == "kp") {
+        reply(profile_.kp);
     } else if (line == "servo") {
         if (!servo_.empty()) reply(servo_);
     } else if (line == "servo mode") {
