@@ -1,6 +1,5 @@
 #include "service/ui/ResetCmdForm.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,7 +10,8 @@
 #include "service/ui/RadioGroup.h"
 #include "service/ui/TesvalCmdCtrl.h"
 
-ResetCmdForm::ResetCmdForm(TesvalCmdCtrl& controller, QWidget* parent) : QDialog(parent), controller_(controller) {
+ResetCmdForm::ResetCmdForm(TesvalCmdCtrl& controller, QWidget* parent)
+    : ExchangeDialog(parent), controller_(controller) {
     setObjectName("TResetCmdForm");
     setWindowTitle("Change Control Mode");
     mainLabel_ = new QLabel("Initializing serial port...", this);
@@ -107,14 +107,3 @@ QString ResetCmdForm::StatusText() const { return mainLabel_->text(); }
 int ResetCmdForm::Progress() const { return progressBar_->value(); }
 
 int ResetCmdForm::CommandType() const { return type_->ItemIndex(); }
-
-void ResetCmdForm::reject() {
-    if (!busy_) QDialog::reject();
-}
-
-void ResetCmdForm::closeEvent(QCloseEvent* event) {
-    if (busy_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}

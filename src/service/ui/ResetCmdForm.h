@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "service/ui/ExchangeDialog.h"
 
 class QLabel;
 class QProgressBar;
@@ -11,7 +11,7 @@ class TesvalCmdCtrl;
 // "Change Control Mode": asks the technician to switch the ergometer off and
 // on, then offers its command type. Abort closes it until Save is pressed;
 // from then on the controller's exchange runs and closing is refused.
-class ResetCmdForm : public QDialog {
+class ResetCmdForm : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit ResetCmdForm(TesvalCmdCtrl& controller, QWidget* parent = nullptr);
@@ -38,10 +38,8 @@ public:
     int Progress() const;
     int CommandType() const;
 
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool ExchangeRunning() const override { return busy_; }
 
 private:
     TesvalCmdCtrl& controller_;
