@@ -1,5 +1,6 @@
 #include "service/ComPortConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -43,13 +44,6 @@ tcflag_t SizeFlag(unsigned short byteSize) {
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
-}
-
-std::string TrimControls(const std::string& text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-    return text.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -167,7 +161,7 @@ std::string ComPortConnection::ReadAll() {
         const auto deadline = Clock::now() + timing_.readSilence;
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, MillisecondsLeft(deadline));
-        if (ready == 0) return TrimControls(text);
+        if (ready == 0) return TrimControlCharacters(text);
         if (ready < 0) {
             if (errno == EINTR) continue;
             return "";
@@ -180,4 +174,34 @@ std::string ComPortConnection::ReadAll() {
         text.push_back(byte);
         if (text.size() >= timing_.replyByteCap || Clock::now() >= capTime) return "";
     }
+}
+
+std::optional<std::string> ComPortConnection::ReadWaiting(ServiceTiming::ms wait) {
+    if (fd_ < 0) return std::nullopt;
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
+    if (ready == 0 || (ready < 0 && errno == EINTR)) return std::string();
+    if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) || !(p.revents & POLLIN)) return std::nullopt;
+    std::string text;
+    char buffer[256];
+    while (text.size() < timing_.replyByteCap) {
+        const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, timing_.replyByteCap - text.size()));
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n == 0 || (n < 0 && errno == EAGAIN)) {
+            break;  // a raw line without a minimum count reads 0 bytes when nothing is waiting
+        } else {
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+std::string TrimControlCharacters(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return text.substr(begin, end - begin);
 }

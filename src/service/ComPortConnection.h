@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "service/ServiceTiming.h"
@@ -24,6 +25,9 @@ public:
     // Everything until the line is silent, trimmed of codes 0 to 32 at both ends;
     // "" on a failed read or when the reply outgrows the caps.
     std::string ReadAll();
+    // Waits up to `wait` for input, then takes what is waiting without waiting
+    // more (at most the reply cap), untrimmed; nullopt on a failed read or a hang-up.
+    std::optional<std::string> ReadWaiting(ServiceTiming::ms wait);
     // Drops exactly the input waiting now, then lets the output drain.
     void Purge();
 
@@ -36,3 +40,6 @@ private:
     int portNumber_ = 0;
     ServiceTiming timing_;
 };
+
+// Blanks and control characters (codes 0 to 32) removed at both ends.
+std::string TrimControlCharacters(const std::string& text);

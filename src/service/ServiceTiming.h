@@ -29,6 +29,8 @@ struct ServiceTiming {
     ms calibrationPass{50}; // before each read of the calibration run
     ms terminalIdPause{50}; // after the terminal's "id"
     ms terminalPoll{300};   // between the terminal's reads
+    ms resetPoll{10};       // the longest wait of one pass of the command-mode reset
+    ms resetSendPause{100}; // between writing the new command type and stopping the reset
 
     // How a pause is spent; empty: the calling thread sleeps.
     std::function<void(ms)> pause;

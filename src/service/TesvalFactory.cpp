@@ -10,8 +10,13 @@ TesvalFactory& TesvalFactory::Instance() {
 }
 
 std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection() const {
-    auto connection = std::make_unique<ComPortConnection>();
-    if (!connection->OpenCom(ServiceSettings::Instance().GetPortName())) return nullptr;
+    return GetComPortConnection(ServiceSettings::Instance().GetPortName(), ServiceTiming::Current());
+}
+
+std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName,
+                                                                       const ServiceTiming& timing) const {
+    auto connection = std::make_unique<ComPortConnection>(timing);
+    if (!connection->OpenCom(portName)) return nullptr;
     if (!connection->SetUpCom(4800, 8, 1)) return nullptr;
     connection->Purge();
     return connection;

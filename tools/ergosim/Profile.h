@@ -25,10 +25,16 @@ struct Profile {
     std::string servo = "on";               // reply to "servo": "on", "off", "no"; "" is silence
     bool v10Readings = false;               // readings as "rpmres=0060" instead of "60"
     bool neverSilent = false;               // streams bytes without a pause
+    std::optional<std::string> kp;          // reply to "kp", the force in kp ("4.2" or "4,2")
+    // After "reboot" the ergometer hears and says nothing for this long.
+    std::chrono::milliseconds rebootSilence{0};
 
     // Command shell after a power cycle: the digit of the "env cmdtype" reply
     // follows "cmdtype=" after this delay.
     std::chrono::milliseconds cmdtypeDigitDelay{0};
+    // The terminal answer ESC "[?1;" counts as soon as its last byte arrives,
+    // without a line end (the service tool answers so; its lines end LF CR).
+    bool terminalAnswerUnended = false;
     // What the ergometer says during a calibration ("cal"), each line ended by
     // CR LF; a line "ERROR" aborts it. A completed run stores `calibratedPots`.
     std::vector<TimedLine> calibration = StandardCalibration(std::chrono::milliseconds(300));

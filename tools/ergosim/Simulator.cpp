@@ -18,6 +18,8 @@ namespace ergosim {
 namespace {
 
 constexpr char kFiller[] = "0123456789";
+// What a terminal answers to the identity query ESC "[c".
+constexpr char kTerminalAnswer[] = "\x1b[?1;";
 
 std::string TrimBlanks(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -402,14 +404,21 @@ void Simulator::OnBytes(const std::string& bytes) {
     }
     received_.notify_all();
     if (trace) trace(true, bytes);
+
     // Byte by byte, so that echo and replies interleave as on a real line.
     for (const char c : bytes) {
         std::string line;
         {
             std::lock_guard lock(mutex_);
+            if (Clock::now() < rebootedAt_ + profile_.rebootSilence) continue;  // still restarting
             if (profile_.echo) pending_ += c == '\r' ? std::string("\r\n") : std::string(1, c);
             if (c != '\r') {
                 if (c != '\n' && c != 17 && c != 19) line_ += c;  // LF ends "AT\r\n"; 17 and 19 are flow control
+                if (boot_ == Boot::AwaitingTerminal && profile_.terminalAnswerUnended && line_ == kTerminalAnswer) {
+                    boot_ = Boot::Shell;
+                    line_.clear();
+                    pending_ += ">";
+                }
                 continue;
             }
             line = TrimBlanks(line_);
@@ -425,6 +434,11 @@ void Simulator::OnLine(const std::string& line) {
     {
         std::lock_guard lock(mutex_);
         if (Shell(line)) return;
+        if (line == "reboot") {
+            ++reboots_;
+            rebootedAt_ = Clock::now();
+            return;
+        }
         const auto it = handlers_.find(line);
         if (it == handlers_.end()) {
             // A command shell shows its prompt after every line, also when it has nothing to say.
@@ -450,7 +464,7 @@ void Simulator::OnLine(const std::string& line) {
 
 bool Simulator::Shell(const std::string& line) {
     if (boot_ == Boot::AwaitingTerminal) {
-        if (line == "\x1b[?1;") {
+        if (line == kTerminalAnswer) {
             boot_ = Boot::Shell;
             pending_ += ">";
         }
@@ -534,6 +548,8 @@ void Simulator::BuiltIn(const std::string& line) {
         }
     } else if (line == "pedal" || line == "pulse" || line == "power" || line == "force") {
         reply(Reading(line));
+    } else if (line == "kp") {
+        reply(profile_.kp);
     } else if (line == "servo") {
         if (!servo_.empty()) reply(servo_);
     } else if (line == "servo mode") {

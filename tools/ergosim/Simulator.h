@@ -26,11 +26,13 @@ namespace ergosim {
 // "env NAME", "env NAME=VALUE", "save", "cal" (the profile's calibration lines), and the
 // signalling settings (ledbpm, ledmet, buzbpm, buzmet, belbpm, belmet, bpmala, rpmref,
 // rpmmin): "NAME" answers the stored value, "NAME VALUE" stores it; "servo mode" names the
-// mode of "env srvmode" (1..7). Anything else gets no answer (but the echo and the prompt,
-// when the profile has them). OnCommand adds or replaces commands.
+// mode of "env srvmode" (1..7); "kp" (the profile's reading); "reboot" (no answer, and deaf for
+// the profile's reboot silence). Anything else, "remote" among them, gets no answer (but the echo
+// and the prompt, when the profile has them). OnCommand adds or replaces commands.
 //
 // PowerCycle() switches it off and on: it asks for a terminal identity (ESC "[c"),
-// and after the answer ESC "[?1;" CR LF runs its command shell (prompt ">"),
+// and after the answer ESC "[?1;" CR LF (or without line end, as the profile says)
+// runs its command shell (prompt ">"),
 // which knows "env cmdtype", "env cmdtype=N", "save" and "reboot".
 class Simulator {
 public:
@@ -94,7 +96,7 @@ public:
     size_t CountReceived(const std::string& text) const;
 
     void PowerCycle();
-    // How often the command shell was told to reboot.
+    // How often the command shell, or the running firmware, was told to reboot.
     int Reboots() const;
     // Fault modes, for tests of what the program does with a bad line.
     // Every command is answered by 1 to 64 random bytes instead of its reply;
@@ -151,6 +153,7 @@ private:
     std::vector<std::pair<Clock::time_point, std::string>> scheduled_;  // in time order
     enum class Boot { Running, AwaitingTerminal, Shell } boot_ = Boot::Running;
     int reboots_ = 0;
+    Clock::time_point rebootedAt_{};
     std::size_t fillerPos_ = 0;
     bool randomReplies_ = false;
     bool randomFlowControl_ = false;

@@ -53,6 +53,7 @@ const char kHelp[] =
     "  --power-cycle SECONDS  answer as after power-up: ESC [c, then the handshake,\n"
     "                      the given seconds after the start\n"
     "  --cmdtype-delay MS  delay the digit of the reply to \"env cmdtype\"\n"
+    "  --unended-answer    take the terminal answer ESC [?1; without a line end\n"
     "  --cal-step MS       pause between the lines of a calibration run\n"
     "  --cal-error LINE    calibration line LINE (1-5) reads ERROR\n"
     "  --quiet             do not show the traffic\n"
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
             powerCycleAfter = std::atoi(value().c_str());
         } else if (arg == "--cmdtype-delay" && hasValue) {
             profile.cmdtypeDigitDelay = std::chrono::milliseconds(std::atoi(value().c_str()));
+        } else if (arg == "--unended-answer") {
+            profile.terminalAnswerUnended = true;
         } else if (arg == "--cal-step" && hasValue) {
             calStep = std::atoi(value().c_str());
         } else if (arg == "--cal-error" && hasValue) {

@@ -1,6 +1,5 @@
 #include "service/ui/Cal2Form.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,7 +28,7 @@ void SetBold(QLabel* label, bool bold) {
 
 }  // namespace
 
-Cal2Form::Cal2Form(QWidget* parent) : QDialog(parent) {
+Cal2Form::Cal2Form(QWidget* parent) : ExchangeDialog(parent) {
     setObjectName("TCal2Form");
     setWindowTitle("Calibration");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -166,13 +165,3 @@ void Cal2Form::AbortBitBtnClick() {
     reject();
 }
 
-void Cal2Form::reject() {
-    if (!running_) QDialog::reject();
-}
-
-void Cal2Form::closeEvent(QCloseEvent* event) {
-    if (running_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "service/ui/ExchangeDialog.h"
 #include <array>
 
 #include "service/ErgometerLink.h"
@@ -11,7 +11,7 @@ class QPushButton;
 
 // "Calibration": two preparation screens, then the ergometer's own
 // calibration of the pendulum potentiometer, followed step by step.
-class Cal2Form : public QDialog {
+class Cal2Form : public ExchangeDialog {
     Q_OBJECT
 public:
     explicit Cal2Form(QWidget* parent = nullptr);
@@ -25,10 +25,8 @@ public:
     bool IsRunning() const { return running_; }
     ErgometerLink& Link() { return link_; }
 
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool ExchangeRunning() const override { return running_; }
 
 private:
     void Run();

@@ -1,6 +1,5 @@
 #include "service/ui/DeviceDialog.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <vector>
@@ -37,23 +36,12 @@ private:
 
 DeviceDialog::DeviceDialog(const QString& objectName, const QString& caption, QWidget* parent,
                            const QString& messageCaption)
-    : QDialog(parent), messageCaption_(messageCaption.isEmpty() ? caption : messageCaption) {
+    : ExchangeDialog(parent), messageCaption_(messageCaption.isEmpty() ? caption : messageCaption) {
     setObjectName(objectName);
     setWindowTitle(caption);
 }
 
 DeviceDialog::~DeviceDialog() = default;
-
-void DeviceDialog::reject() {
-    if (!IsBusy()) QDialog::reject();
-}
-
-void DeviceDialog::closeEvent(QCloseEvent* event) {
-    if (IsBusy())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
 
 bool DeviceDialog::ReadWithSplash(int steps, const Exchange& read, bool reportMissing) {
     BusyScope busy(busy_, {saveButton_, defaultButton_, closeButton_});

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "service/ui/ExchangeDialog.h"
 #include <functional>
 
 #include "service/ErgometerLink.h"
@@ -12,7 +12,7 @@ class TesvalConnectionForm;
 // demand, the reading and sending splash, the missing-ergometer message,
 // confirmation, the save-and-reboot sequence and "servo on" when they go.
 // The window refuses to close while an exchange runs.
-class DeviceDialog : public QDialog {
+class DeviceDialog : public ExchangeDialog {
     Q_OBJECT
 public:
     using Exchange = std::function<void(TesvalInterface& ergometer, TesvalConnectionForm& splash)>;
@@ -25,10 +25,8 @@ public:
     bool IsBusy() const { return busy_ > 0; }
     ErgometerLink& Link() { return link_; }
 
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool ExchangeRunning() const override { return IsBusy(); }
 
     // Reads with the reading splash; without an ergometer shows the missing
     // message (when asked to) once and returns false.

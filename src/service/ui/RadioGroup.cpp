@@ -2,17 +2,20 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <algorithm>
+#include <QGridLayout>
 
-RadioGroup::RadioGroup(const QString& objectName, const QString& caption, const QStringList& items, QWidget* parent)
+RadioGroup::RadioGroup(const QString& objectName, const QString& caption, const QStringList& items, QWidget* parent,
+                       int columns)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
     setObjectName(objectName);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QGridLayout(this);
+    const int perColumn = std::max(1, static_cast<int>((items.size() + std::max(columns, 1) - 1) / std::max(columns, 1)));
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         button->setObjectName(objectName + QString::number(i));
         buttons_->addButton(button, i);
-        layout->addWidget(button);
+        layout->addWidget(button, i % perColumn, i / perColumn);
     }
 }
 

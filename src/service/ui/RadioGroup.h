@@ -9,7 +9,9 @@ class QButtonGroup;
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    RadioGroup(const QString& objectName, const QString& caption, const QStringList& items, QWidget* parent);
+    // With several columns the items fill the first column top to bottom, then the next.
+    RadioGroup(const QString& objectName, const QString& caption, const QStringList& items, QWidget* parent,
+               int columns = 1);
 
     int ItemIndex() const;
     void SetItemIndex(int index);

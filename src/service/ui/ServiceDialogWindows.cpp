@@ -9,6 +9,7 @@
 #include "service/ui/PrinterForm.h"
 #include "service/ui/ServiceSetupForm.h"
 #include "service/ui/ServoSetupForm.h"
+#include "service/ui/TesvalCmdCtrl.h"
 #include "service/ui/TesvalTerminalForm.h"
 #include "service/ui/VariablesForm.h"
 
@@ -33,4 +34,5 @@ void RegisterServiceDialogs() {
     ServiceDialogs::Instance().Register(ServiceDialog::DigitalControl, RunModal<ECGForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::EnvironmentVariables, RunModal<VariablesForm>);
     ServiceDialogs::Instance().Register(ServiceDialog::Terminal, RunModal<TesvalTerminalForm>);
+    TesvalCmdCtrl::Install();
 }

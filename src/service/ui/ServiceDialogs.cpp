@@ -10,8 +10,8 @@ int NotAvailable(QWidget* parent) {
     return QDialog::Rejected;
 }
 
-TesvalCmdCtrl::Runner& InstalledReset() {
-    static TesvalCmdCtrl::Runner runner;
+CommandModeReset::Runner& InstalledReset() {
+    static CommandModeReset::Runner runner;
     return runner;
 }
 
@@ -31,12 +31,10 @@ int ServiceDialogs::Run(ServiceDialog dialog, QWidget* parent) const {
     return it == runners_.end() ? NotAvailable(parent) : it->second(parent);
 }
 
-TesvalCmdCtrl::TesvalCmdCtrl(std::vector<int> ports) : ports_(std::move(ports)) {}
-
-int TesvalCmdCtrl::ShowDialog() {
-    if (InstalledReset()) return InstalledReset()(ports_);
+int CommandModeReset::Run(const std::vector<int>& ports) {
+    if (InstalledReset()) return InstalledReset()(ports);
     NotAvailable(nullptr);
     return QMessageBox::Abort;
 }
 
-void TesvalCmdCtrl::Install(Runner runner) { InstalledReset() = std::move(runner); }
+void CommandModeReset::Install(Runner runner) { InstalledReset() = std::move(runner); }

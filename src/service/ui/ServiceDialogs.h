@@ -37,17 +37,13 @@ private:
 };
 
 // Resets the command mode of the ergometers on `ports` (the ones that stayed
-// silent during a search), with a dialog of its own.
-class TesvalCmdCtrl {
+// silent during a search), with a dialog of its own. The program installs the
+// reset (TesvalCmdCtrl::Install); tests install their own.
+class CommandModeReset {
 public:
-    // Returns a QMessageBox::StandardButton code.
+    // Returns a QMessageBox::StandardButton code: Ok after a saved reset, else Abort.
     using Runner = std::function<int(const std::vector<int>& ports)>;
 
-    explicit TesvalCmdCtrl(std::vector<int> ports);
-    int ShowDialog();
-
+    static int Run(const std::vector<int>& ports);
     static void Install(Runner runner);
-
-private:
-    std::vector<int> ports_;
 };

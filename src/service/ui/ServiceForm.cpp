@@ -301,7 +301,7 @@ void ServiceForm::SearchPorts() {
     if (!candidates.empty() &&
         ui.Message(this, QMessageBox::Question, "Search", CandidateQuestion(candidates),
                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
-        TesvalCmdCtrl(candidates).ShowDialog();
+        CommandModeReset::Run(candidates);
         splash.close();
         SearchPorts();
         return;

@@ -19,6 +19,12 @@ struct Ergometer : ErgometerOnCom3 {
 
 TEST(ECGForm, SavesTheTypeRebootsAndClosesWithOk) {
     Ergometer ergometer;
+    ergosim::Profile restarting = ergometer.Sim().GetProfile();
+    restarting.rebootSilence = 1s;  // longer than the identity queries of a search
+    ergometer.Sim().SetProfile(restarting);
+    ServiceTiming steps = FastServiceTiming();
+    steps.rebootStep = 120ms;  // the ten steps outlast the restart
+    ScopedServiceTiming waiting(steps);
     ScriptedServiceUi ui;
     ECGForm form;
     RadioGroup* type = form.findChild<RadioGroup*>("TypeRadioGroup");
@@ -34,8 +40,10 @@ TEST(ECGForm, SavesTheTypeRebootsAndClosesWithOk) {
     ASSERT_TRUE(ergometer.Sim().WaitForReceived("belbpm off\r", 2s));  // the reopened interface
     const std::string wire = ergometer.Sim().ReceivedBytes();
     EXPECT_EQ(wire.rfind("env cmdtype=0\rsave\rreboot\rservo on\r", 0), 0u) << wire;
-    EXPECT_NE(form.Link().Current(), nullptr);
+    ASSERT_NE(form.Link().Current(), nullptr);
+    EXPECT_FALSE(form.Link().Current()->IsSpecialMode()) << "the new interface came after the restart";
     EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(ergometer.Sim().Reboots(), 1);
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[1].caption, "Command Type");
     EXPECT_EQ(ui.shown[1].text, "Are you sure you want to save new analog settings?\n\nThe ergometer will be rebooted.");

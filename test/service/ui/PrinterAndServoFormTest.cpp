@@ -1,6 +1,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "DeviceDialogTestSupport.h"
 #include "ScriptedServiceUi.h"
@@ -80,7 +81,21 @@ TEST(ServoSetupForm, NewModeIsSavedAndTheErgometerRebooted) {
     form.SaveButtonClick();  // nothing selected: nothing to write
     Group(form, "ModeRadioGroup")->SetItemIndex(2);
     EXPECT_EQ(ergometer.Sim().ReceivedBytes(), "");
+    // What the splash shows while each of the restart's waits runs.
+    std::vector<std::string> splashDuringWaits;
+    ServiceTiming watched = FastServiceTiming();
+    watched.rebootStep = 1ms;
+    watched.pause = [&](ServiceTiming::ms) {
+        const auto splashes = VisibleSplashes();
+        splashDuringWaits.push_back(splashes.size() != 1 ? "no single splash"
+                                                         : splashes[0]->Text().toStdString() + " " +
+                                                               std::to_string(splashes[0]->Minimum()) + ".." +
+                                                               std::to_string(splashes[0]->Maximum()));
+    };
+    std::optional<ScopedServiceTiming> watching(std::in_place, watched);
     form.SaveButtonClick();
+    watching.reset();
+    EXPECT_EQ(splashDuringWaits, std::vector<std::string>(10, "Rebooting the ergometer... 0..10"));
     ASSERT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", 2s)) << ergometer.Sim().ReceivedBytes();
     const std::string wire = ergometer.Sim().ReceivedBytes();
     const size_t reboot = wire.find("env srvmode=3\rsave\rreboot\r");

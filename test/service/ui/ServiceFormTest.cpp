@@ -31,7 +31,7 @@ QStringList Entries(const ServiceForm& form) {
 // Restores the command-mode reset and the dialogs a test replaces.
 struct ScopedRegistrations {
     ~ScopedRegistrations() {
-        TesvalCmdCtrl::Install({});
+        CommandModeReset::Install({});
         ServiceDialogs::Instance().Unregister(ServiceDialog::DigitalControl);
     }
 };
@@ -107,7 +107,7 @@ TEST(ServiceForm, ResetOfTheCommandModeIsFollowedByANewScan) {
     ScopedRegistrations restore;
     SimulatedErgometers ports({{3, Ergometer()}, {5, Silent()}});
     std::vector<std::vector<int>> resets;
-    TesvalCmdCtrl::Install([&](const std::vector<int>& candidates) {
+    CommandModeReset::Install([&](const std::vector<int>& candidates) {
         resets.push_back(candidates);
         ports.At(5).SetProfile(Ergometer("R60E V11"));  // out of its special mode now
         return int(QMessageBox::Ok);

@@ -43,7 +43,9 @@ TEST(PotentiometerForm, ShowsStoredPositionsAndTheReadingScaledByTheFlywheel) {
                  {"x", 7, "-999.00"},  {"x", 14, "-1998.00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.reply) + " at " + std::to_string(c.flywheel));
-        ergometer.Sim().ReplyTo("kp", std::string(c.reply) + "\r\n");
+        ergosim::Profile reading = ergometer.Sim().GetProfile();
+        reading.kp = c.reply;
+        ergometer.Sim().SetProfile(reading);
         ServiceSettings::Instance().Flywheel = c.flywheel;
         form.TimerTimer();
         EXPECT_EQ(Label(form, "CurrentLabel"), c.shown);

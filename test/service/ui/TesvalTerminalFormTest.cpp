@@ -1,10 +1,8 @@
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "../ServiceTestSupport.h"
+#include "AwaitQueued.h"
 #include "ScriptedServiceUi.h"
 #include "service/TerminalWorker.h"
 #include "service/ui/TesvalTerminalForm.h"
@@ -13,18 +11,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Lets queued reports in until `done` holds; false when it never does.
-bool Await(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 5000) return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 void Type(TesvalTerminalForm& form, const QString& text) {
     form.findChild<QLineEdit*>("CommandEdit")->setText(text);

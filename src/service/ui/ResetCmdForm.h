@@ -1,0 +1,54 @@
+#pragma once
+#include "service/ui/ExchangeDialog.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class RadioGroup;
+class TesvalCmdCtrl;
+
+// "Change Control Mode": asks the technician to switch the ergometer off and
+// on, then offers its command type. Abort closes it until Save is pressed;
+// from then on the controller's exchange runs and closing is refused.
+class ResetCmdForm : public ExchangeDialog {
+    Q_OBJECT
+public:
+    explicit ResetCmdForm(TesvalCmdCtrl& controller, QWidget* parent = nullptr);
+
+    void SetProgress(int position);
+    void SetStatusText(const QString& text);
+    // The waiting animation.
+    void SetWaiting(bool on);
+    // -1 selects nothing.
+    void SetCommandType(int type);
+    // The type group and Save.
+    void SetChoiceEnabled(bool on);
+    // While on, Abort is disabled and closing is refused.
+    void SetBusy(bool on);
+    // Closes with OK.
+    void CloseDialog();
+
+    void PointTimerTimer();
+    void SaveButtonClick();
+
+    bool IsBusy() const { return busy_; }
+    bool IsWaiting() const;
+    QString StatusText() const;
+    int Progress() const;
+    int CommandType() const;
+
+protected:
+    bool ExchangeRunning() const override { return busy_; }
+
+private:
+    TesvalCmdCtrl& controller_;
+    QLabel* mainLabel_;
+    QProgressBar* progressBar_;
+    RadioGroup* type_;
+    QPushButton* abortButton_;
+    QPushButton* saveButton_;
+    QTimer* pointTimer_;
+    int dots_ = 0;
+    bool busy_ = false;
+};

@@ -1,0 +1,160 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../ServiceTestSupport.h"
+#include "AwaitQueued.h"
+#include "ScriptedServiceUi.h"
+#include "service/ComPortConnection.h"
+#include "service/ui/RadioGroup.h"
+#include "service/ui/ResetCmdForm.h"
+#include "service/ui/ServiceDialogs.h"
+#include "service/ui/ServiceForm.h"
+#include "service/ui/TesvalCmdCtrl.h"
+#include "support/ui/WidgetShots.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An ergometer in another command type: it only echoes (the search takes it
+// for one in special mode) and, once switched off and on, asks for a terminal;
+// "cmdtype=" comes before its digit.
+ergosim::Profile PoweringUp() {
+    ergosim::Profile p = ProfileAnswering(std::nullopt);
+    p.echo = true;
+    p.cmdtype = "3";
+    p.terminalAnswerUnended = true;
+    p.cmdtypeDigitDelay = 500ms;
+    return p;
+}
+
+bool PortIsFree(int port) { return ComPortConnection().OpenCom("COM" + std::to_string(port)); }
+
+QPushButton* Button(ResetCmdForm& form, const char* name) { return form.findChild<QPushButton*>(name); }
+
+TEST(TesvalCmdCtrl, FindsTheErgometerOfferItsTypeAndSavesTheNewOneOnItsPortOnly) {
+    SimulatedErgometers ports({{5, PoweringUp()}, {6, PoweringUp()}});
+    TesvalCmdCtrl ctrl({5, 6});
+    ResetCmdForm& form = ctrl.Dialog();
+    form.show();
+    ASSERT_EQ(ctrl.Threads().size(), 2u);
+    ASSERT_TRUE(Await([&] { return form.IsWaiting(); }));
+    EXPECT_EQ(form.StatusText(), "Initializing serial port...");
+    EXPECT_FALSE(Button(form, "SaveButton")->isEnabled());
+    EXPECT_FALSE(form.findChild<RadioGroup*>("TypeRadioGroup")->isEnabled());
+
+    ports.At(5).PowerCycle();
+    ASSERT_TRUE(Await([&] { return form.StatusText() == "Set the new command mode"; }));
+    // "cmdtype=" without its digit: Save is offered with nothing chosen; a click sends nothing.
+    EXPECT_EQ(ctrl.ActiveThread(), ctrl.Threads()[0].get());
+    EXPECT_FALSE(form.IsWaiting());
+    EXPECT_EQ(form.Progress(), 1);
+    EXPECT_EQ(form.CommandType(), -1);
+    EXPECT_TRUE(Button(form, "SaveButton")->isEnabled());
+    form.SaveButtonClick();
+    EXPECT_FALSE(form.IsBusy());
+    ASSERT_TRUE(Await([&] { return form.CommandType() == 3; }));
+    EXPECT_TRUE(form.findChild<RadioGroup*>("TypeRadioGroup")->isEnabled());
+
+    // While the exchange runs the window paints, its buttons are off and it does not close.
+    std::vector<std::string> refused;
+    ServiceTiming watching = FastServiceTiming();
+    watching.pause = [&](ServiceTiming::ms duration) {
+        QThread::msleep(static_cast<unsigned long>(duration.count()));
+        QCoreApplication::processEvents();
+        if (!form.IsBusy() || Button(form, "AbortButton")->isEnabled() || Button(form, "SaveButton")->isEnabled())
+            refused.push_back("buttons on");
+        form.reject();
+        if (form.close() || !form.isVisible()) refused.push_back("closed");
+    };
+    ScopedServiceTiming during(watching);
+    ports.At(5).ClearLog();
+    form.findChild<RadioGroup*>("TypeRadioGroup")->SetItemIndex(1);
+    form.SaveButtonClick();
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.StatusText(), "Rebooting the ergometer...");
+    EXPECT_EQ(form.Progress(), 9);
+    ASSERT_TRUE(ports.At(5).WaitForReceived("reboot\n\r", 2s));
+    EXPECT_EQ(ports.At(5).ReceivedBytes(), "env cmdtype=1\n\rsave\n\rreboot\n\r");
+    EXPECT_EQ(ports.At(5).Env("cmdtype"), "1");
+    EXPECT_EQ(ports.At(5).Reboots(), 1);
+    EXPECT_TRUE(PortIsFree(5)) << "the active port is closed once its thread has ended";
+    // The ergometer's echo of the new type does not offer the choice again.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Button(form, "SaveButton")->isEnabled());
+
+    EXPECT_EQ(ports.At(6).ReceivedBytes(), "");
+    EXPECT_FALSE(PortIsFree(6)) << "the other candidates keep their ports until the controller goes";
+}
+
+TEST(TesvalCmdCtrl, AbortBeforeAnyAnswerStopsEveryThreadAndWritesNothing) {
+    SimulatedErgometers ports({{5, PoweringUp()}, {6, PoweringUp()}});
+    ScriptedServiceUi ui;
+    int result = 0;
+    {
+        TesvalCmdCtrl ctrl({5, 6, 9});
+        EXPECT_FALSE(ctrl.Threads()[2]->HasPort());
+        EXPECT_FALSE(PortIsFree(5));
+        QTimer::singleShot(0, [&] { Button(ctrl.Dialog(), "AbortButton")->click(); });
+        result = ctrl.ShowDialog();
+    }
+    EXPECT_EQ(result, QMessageBox::Abort);
+    EXPECT_TRUE(PortIsFree(5));
+    EXPECT_TRUE(PortIsFree(6));
+    EXPECT_EQ(ports.At(5).ReceivedBytes(), "");
+    EXPECT_EQ(ports.At(6).ReceivedBytes(), "");
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST(ResetCmdForm, WaitingAnimationCountsSixDotsThenStartsOver) {
+    SimulatedErgometers none;
+    TesvalCmdCtrl ctrl({});
+    QStringList texts;
+    for (int i = 0; i < 8; ++i) {
+        ctrl.Dialog().PointTimerTimer();
+        texts << ctrl.Dialog().StatusText().mid(QString("Switch power off and back on - Waiting").size());
+    }
+    EXPECT_EQ(texts, QStringList({"", ".", "..", "...", "....", ".....", "......", ""}));
+    EXPECT_TRUE(ctrl.Dialog().StatusText().startsWith("Switch power off and back on - Waiting"));
+}
+
+TEST(ResetCmdForm, CaptionsFitAtNineAndTwelvePoints) {
+    SimulatedErgometers none;
+    TesvalCmdCtrl ctrl({});
+    ctrl.Dialog().SetStatusText("Ergometer Found - Reading current command mode...");
+    for (const auto& shot : widget_shots::ShootAtFontSizes(ctrl.Dialog(), "ResetCmdForm"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+}
+
+// The installed reset replaces the stand-in: the main window's search opens
+// the reset dialog for the silent port, and after Abort asks again.
+TEST(TesvalCmdCtrl, InstalledResetRunsFromTheSearch) {
+    struct Restore {
+        ~Restore() { CommandModeReset::Install({}); }
+    } restore;
+    TesvalCmdCtrl::Install();
+    SimulatedErgometers ports({{5, PoweringUp()}});
+    ScriptedServiceUi ui;
+    ui.answers = {QMessageBox::Ok, QMessageBox::Cancel};
+    QStringList dialogs;
+    QObject guard;  // no click is left waiting once the test is over
+    ui.onMessage = [&](const ScriptedServiceUi::Shown&) {
+        QTimer::singleShot(0, &guard, [&] {
+            if (auto* reset = qobject_cast<ResetCmdForm*>(QApplication::activeModalWidget())) {
+                dialogs << reset->windowTitle();
+                reset->findChild<QPushButton*>("AbortButton")->click();
+            }
+        });
+    };
+    ServiceForm form({});
+    EXPECT_EQ(dialogs, QStringList({"Change Control Mode"}));
+    EXPECT_EQ(ui.Captions(), std::vector<QString>({"Search", "Search", "Search done..."}));
+    EXPECT_TRUE(PortIsFree(5));
+}
+
+}  // namespace
