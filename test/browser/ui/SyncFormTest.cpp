@@ -138,6 +138,13 @@ TEST_F(SyncFormTest, ATargetThatCannotBeOpenedShowsWhy) {
     EXPECT_FALSE(ui.Texts()[1].empty());
     EXPECT_EQ(form->Target(), nullptr);
     EXPECT_EQ(form->DBTreeView->topLevelItemCount(), 0);
+
+    WriteFileBytes(dir.File("notes.s3db"), std::string(4096, 'x'));
+    EXPECT_FALSE(form->OpenTargetDatabase(dir.File("notes.s3db")));
+    ASSERT_EQ(ui.Texts().size(), 3u);
+    EXPECT_NE(ui.Texts()[2].find("not a database"), std::string::npos) << ui.Texts()[2];
+    EXPECT_EQ(form->Target(), nullptr);
+    EXPECT_EQ(ReadFileBytes(dir.File("notes.s3db")), std::string(4096, 'x'));
     EXPECT_EQ(ui.waitCursorDepth, 0);
 }
 
