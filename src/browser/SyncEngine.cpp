@@ -130,7 +130,7 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
 
     const int memberCount = static_cast<int>(group.Members.size());
     int number = 0;
-    for (const CIxoPerson& person : group.Members) {
+    for (CIxoPerson& person : group.Members) {
         if (hooks_.yield) hooks_.yield();
         Report(FormatText(TextCtrl::Instance().GetText("SyncForm", "_StatusText"),
                           {groupNumber, groupCount, ++number, memberCount}));
@@ -148,11 +148,8 @@ CIxoPerson* SyncEngine::TransferPerson(const CIxoPerson& person, CIxoGroup& dest
     return destination_.AddPerson(copy);
 }
 
-void SyncEngine::TransferSettings(const CIxoPerson& person, CIxoPerson& destinationPerson) {
-    // The source is only read; the settings records want a non-const person.
-    CIxoPerson* sourcePerson = const_cast<CIxoPerson*>(&person);
-
-    CIxoTestSettings settings(sourcePerson);
+void SyncEngine::TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson) {
+    CIxoTestSettings settings(&person);
     CIxoTestSettings present(&destinationPerson);
     if (source_.GetTestSettings(&settings) && !destination_.GetTestSettings(&present)) {
         settings.Person = &destinationPerson;
@@ -162,7 +159,7 @@ void SyncEngine::TransferSettings(const CIxoPerson& person, CIxoPerson& destinat
         destination_.AddTestSettings(&settings);
     }
 
-    CIxoTesvalZorqTestSettings anaerobic(sourcePerson);
+    CIxoTesvalZorqTestSettings anaerobic(&person);
     CIxoTesvalZorqTestSettings presentAnaerobic(&destinationPerson);
     if (source_.GetZorqTestSettings(anaerobic) && !destination_.GetZorqTestSettings(presentAnaerobic)) {
         anaerobic.Person = &destinationPerson;
@@ -178,9 +175,9 @@ void SyncEngine::MapProtocol(R& test) const {
 }
 
 template <class R>
-void SyncEngine::TransferTestsOfKind(const CIxoPerson& person, CIxoPerson& destinationPerson) {
+void SyncEngine::TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destinationPerson) {
     using Ops = KindOps<R>;
-    for (const R& test : (source_.*Ops::list)(const_cast<CIxoPerson*>(&person))) {
+    for (const R& test : (source_.*Ops::list)(&person)) {
         R copy = test;
         copy.Person = &destinationPerson;
         MapProtocol(copy);
@@ -191,8 +188,8 @@ void SyncEngine::TransferTestsOfKind(const CIxoPerson& person, CIxoPerson& desti
     }
 }
 
-void SyncEngine::TransferAnaerobicTests(const CIxoPerson& person, CIxoPerson& destinationPerson) {
-    for (const CIxoTesvalZorqTest& test : source_.GetZorqTests(const_cast<CIxoPerson*>(&person))) {
+void SyncEngine::TransferAnaerobicTests(CIxoPerson& person, CIxoPerson& destinationPerson) {
+    for (const CIxoTesvalZorqTest& test : source_.GetZorqTests(&person)) {
         CIxoTesvalZorqTest copy = test;
         copy.Person = &destinationPerson;
         MapProtocol(copy);
@@ -202,7 +199,7 @@ void SyncEngine::TransferAnaerobicTests(const CIxoPerson& person, CIxoPerson& de
     }
 }
 
-void SyncEngine::TransferTests(const CIxoPerson& person, CIxoPerson& destinationPerson) {
+void SyncEngine::TransferTests(CIxoPerson& person, CIxoPerson& destinationPerson) {
     TransferTestsOfKind<CIxoAstrand>(person, destinationPerson);
     TransferTestsOfKind<CIxoWHO>(person, destinationPerson);
     TransferTestsOfKind<CIxoYMCA>(person, destinationPerson);

@@ -43,11 +43,11 @@ private:
     void TransferSignalsAndTags();
     void TransferGroup(CIxoGroup& group, int groupNumber, int groupCount);
     CIxoPerson* TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup);
-    void TransferSettings(const CIxoPerson& person, CIxoPerson& destinationPerson);
-    void TransferTests(const CIxoPerson& person, CIxoPerson& destinationPerson);
+    void TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson);
+    void TransferTests(CIxoPerson& person, CIxoPerson& destinationPerson);
     template <class R>
-    void TransferTestsOfKind(const CIxoPerson& person, CIxoPerson& destinationPerson);
-    void TransferAnaerobicTests(const CIxoPerson& person, CIxoPerson& destinationPerson);
+    void TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destinationPerson);
+    void TransferAnaerobicTests(CIxoPerson& person, CIxoPerson& destinationPerson);
     template <class R>
     void MapProtocol(R& test) const;
     void ReloadBoth();
