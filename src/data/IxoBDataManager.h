@@ -185,6 +185,8 @@ public:
     // Created gives its ID to `protocol`.
     bool FindCustomProtocol(CIxoCustomProtocol& protocol);
     bool FindRampProtocol(CIxoRampProtocol& protocol);
+    // A stored protocol equal in every field but ID, Created and the brake
+    // weights' values gives its ID to `protocol`.
     bool ZorqProtocolExists(CIxoTesvalZorqProtocol& protocol);
     int CountCustomTestsOfProtocol(CIxoCustomProtocol protocol);
     int CountRampTestsOfProtocol(const CIxoRampProtocol& protocol);

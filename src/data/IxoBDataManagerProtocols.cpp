@@ -81,7 +81,11 @@ bool CIxoBDataManager::UpdateZorqProtocol(CIxoTesvalZorqProtocol& p) { return zo
 
 bool CIxoBDataManager::FindCustomProtocol(CIxoCustomProtocol& p) { return FindByContent(customProtocols_, p); }
 bool CIxoBDataManager::FindRampProtocol(CIxoRampProtocol& p) { return FindByContent(rampProtocols_, p); }
-bool CIxoBDataManager::ZorqProtocolExists(CIxoTesvalZorqProtocol& p) { return zorqProtocolCtrl->Exists(p); }
+bool CIxoBDataManager::ZorqProtocolExists(CIxoTesvalZorqProtocol& p) {
+    const std::optional<int32_t> id = zorqProtocolCtrl->FindEqual(p);
+    if (id) p.ID = *id;
+    return id.has_value();
+}
 
 int CIxoBDataManager::CountCustomTestsOfProtocol(CIxoCustomProtocol p) { return protocolCtrl->CountTestsOfProtocol(p); }
 int CIxoBDataManager::CountRampTestsOfProtocol(const CIxoRampProtocol& p) {

@@ -80,7 +80,11 @@ TEST_F(DataManagerProtocolsTest, AnAnaerobicProtocolThatIsNotStoredIsNotListed) 
     const CIxoTesvalZorqProtocol stored = m->AddZorqProtocol(p);
     EXPECT_EQ(stored.ID, 1);
     EXPECT_EQ(stored.BrakeWeights, p.BrakeWeights);
-    EXPECT_TRUE(m->ZorqProtocolExists(p));
+    CIxoTesvalZorqProtocol equal = p;
+    equal.SetID(0);
+    equal.BrakeWeights = {9.0};
+    EXPECT_TRUE(m->ZorqProtocolExists(equal));
+    EXPECT_EQ(equal.ID, stored.ID);
 
     ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
     CIxoTesvalZorqProtocol refused;

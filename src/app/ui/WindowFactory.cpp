@@ -13,6 +13,7 @@
 #include "app/ui/SettingsForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "browser/ui/MainBrowserForm.h"
+#include "browser/ui/SyncForm.h"
 #include "app/ui/OldDatabaseImport.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
@@ -77,7 +78,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Terminal, ShowTerminal);
     Register(AppWindow::CommandType, ShowCommandType);
     Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
-    Register(AppWindow::SyncDatabases, ShowNotAvailableThenCancel);
+    Register(AppWindow::SyncDatabases, RunSyncForm);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));

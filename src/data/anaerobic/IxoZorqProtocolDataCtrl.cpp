@@ -83,13 +83,18 @@ bool CIxoZorqProtocolDataCtrl::ReadAll(std::list<CIxoTesvalZorqProtocol>& protoc
     });
 }
 
-bool CIxoZorqProtocolDataCtrl::Exists(const CIxoTesvalZorqProtocol& p) {
+std::optional<int32_t> CIxoZorqProtocolDataCtrl::FindEqual(const CIxoTesvalZorqProtocol& p) {
     CtrlStatement st(*db_,
-                     "Select * FROM TesvalZorqProtocol WHERE Name = ? AND Creator = ? AND Information = ? AND Bouts = "
+                     "Select ID FROM TesvalZorqProtocol WHERE Name = ? AND Creator = ? AND Information = ? AND Bouts = "
                      "? AND RestTime = ? AND RestType = ? AND StartType = ? AND RPMForAutoStart = ? AND Inertia = ? AND "
-                     "WorkTime = ? AND BrakeType = ?");
-    return st.Prepared() &&
-           st.Bind(p.Name, p.Creator, p.Information, Bouts(p), p.RestTime, p.RestType, p.StartType, p.RPMForAutoStart,
-                   p.Inertia, p.WorkTime, p.BrakeType) &&
-           st.HasRow().value_or(false);
+                     "WorkTime = ? AND BrakeType = ? ORDER BY ID LIMIT 1");
+    if (!st.Prepared() ||
+        !st.Bind(p.Name, p.Creator, p.Information, Bouts(p), p.RestTime, p.RestType, p.StartType, p.RPMForAutoStart,
+                 p.Inertia, p.WorkTime, p.BrakeType))
+        return std::nullopt;
+    std::optional<int32_t> id;
+    st.ReadRows([&](const SqliteStatement& row) {
+        if (!id) id = row.ColumnInt(0);
+    });
+    return id;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <list>
+#include <optional>
 
 #include "data/anaerobic/IxoTesvalZorqProtocol.h"
 #include "data/IxoDataCtrl.h"
@@ -19,6 +20,6 @@ public:
     // Replaces the list's contents by every stored protocol, ordered by Name.
     bool ReadAll(std::list<CIxoTesvalZorqProtocol>& protocols);
     // An equal row: every field but ID, Created and the brake weights' values
-    // (their number counts).
-    bool Exists(const CIxoTesvalZorqProtocol& protocol);
+    // (their number counts). The ID of the first such row, if any.
+    std::optional<int32_t> FindEqual(const CIxoTesvalZorqProtocol& protocol);
 };

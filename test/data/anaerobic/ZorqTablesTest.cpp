@@ -212,9 +212,9 @@ TEST_F(ZorqTablesTest, ProtocolsKeepTheirBrakeWeights) {
     probe.SetID(9);
     probe.SetCreated(1);
     probe.BrakeWeights = {1, 1};
-    EXPECT_TRUE(protocolTable.Exists(probe));
+    EXPECT_EQ(protocolTable.FindEqual(probe), std::optional<int32_t>(p.ID));
     probe.BrakeWeights.push_back(1);
-    EXPECT_FALSE(protocolTable.Exists(probe));
+    EXPECT_EQ(protocolTable.FindEqual(probe), std::nullopt);
 
     p.SetName("Renamed");
     p.BrakeWeights.pop_back();

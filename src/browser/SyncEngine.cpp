@@ -1,0 +1,211 @@
+#include "browser/SyncEngine.h"
+
+#include <sqlite3.h>
+
+#include <list>
+#include <type_traits>
+#include <vector>
+
+#include "app/TextCtrl.h"
+#include "base/TextFormat.h"
+#include "data/IxoBDataManager.h"
+#include "data/RecordLookup.h"
+
+namespace {
+
+// The manager's operations on one aerobic kind.
+template <class R>
+struct KindOps;
+
+#define TESVAL_SYNC_KIND(Record, Kind)                                         \
+    template <>                                                               \
+    struct KindOps<Record> {                                                  \
+        static constexpr auto list = &CIxoBDataManager::Get##Kind##Tests;     \
+        static constexpr auto load = &CIxoBDataManager::Load##Kind##TestData; \
+        static constexpr auto exists = &CIxoBDataManager::Kind##TestExists;   \
+        static constexpr auto add = &CIxoBDataManager::Add##Kind##Test;       \
+    };
+TESVAL_SYNC_KIND(CIxoAstrand, Astrand)
+TESVAL_SYNC_KIND(CIxoWHO, WHO)
+TESVAL_SYNC_KIND(CIxoYMCA, YMCA)
+TESVAL_SYNC_KIND(CIxoPWC, PWC)
+TESVAL_SYNC_KIND(CIxoManual, Manual)
+TESVAL_SYNC_KIND(CIxoCustom, Custom)
+TESVAL_SYNC_KIND(CIxoRamp, Ramp)
+#undef TESVAL_SYNC_KIND
+
+// The destination's listed protocol equal to `protocol` (found or stored now), or null.
+template <class P>
+P* EqualOrStored(CIxoBDataManager& destination, std::list<P>& listed, const P& protocol,
+                 bool (CIxoBDataManager::*find)(P&), bool (CIxoBDataManager::*add)(P&)) {
+    P copy = protocol;
+    if (!(destination.*find)(copy) && !(destination.*add)(copy)) return nullptr;
+    return FindById(listed, copy.ID);
+}
+
+template <class P>
+P* Mapped(const std::map<const P*, P*>& map, const P* protocol) {
+    if (!protocol) return nullptr;
+    auto it = map.find(protocol);
+    return it == map.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+SyncEngine::SyncEngine(CIxoBDataManager& source, CIxoBDataManager& destination, Hooks hooks)
+    : source_(source), destination_(destination), hooks_(std::move(hooks)) {}
+
+void SyncEngine::Run() {
+    if (destination_.BeginTransaction() != SQLITE_OK)
+        throw ESyncFailed("The destination database could not begin a transaction.");
+    try {
+        Transfer();
+    } catch (...) {
+        destination_.GetDatabase()->EndFailedTransaction();
+        ReloadBoth();
+        throw;
+    }
+    if (destination_.EndTransaction() != SQLITE_OK) {
+        ReloadBoth();
+        throw ESyncFailed("The destination database could not keep the transfer.");
+    }
+}
+
+void SyncEngine::ReloadBoth() {
+    source_.Reload();
+    destination_.Reload();
+}
+
+void SyncEngine::Report(const std::string& text) const {
+    if (hooks_.progress) hooks_.progress(text);
+}
+
+void SyncEngine::Transfer() {
+    Report(TextCtrl::Instance().GetText("SyncForm", "_Protocols"));
+    TransferProtocols();
+    TransferSignalsAndTags();
+
+    // Taken first: the walk's cursor is shared by every group lookup of the source.
+    std::vector<CIxoGroup*> groups;
+    for (CIxoGroup* g = source_.FirstGroup(); g; g = source_.NextGroup()) groups.push_back(g);
+    // Every group is visited, the recycle bin too, so every one counts.
+    const int groupCount = static_cast<int>(groups.size());
+    int number = 0;
+    for (CIxoGroup* group : groups) TransferGroup(*group, ++number, groupCount);
+}
+
+void SyncEngine::TransferProtocols() {
+    for (const CIxoCustomProtocol& p : source_.CustomProtocols())
+        customProtocols_[&p] = EqualOrStored(destination_, destination_.CustomProtocols(), p,
+                                             &CIxoBDataManager::FindCustomProtocol,
+                                             &CIxoBDataManager::AddCustomProtocol);
+    for (const CIxoRampProtocol& p : source_.RampProtocols())
+        rampProtocols_[&p] = EqualOrStored(destination_, destination_.RampProtocols(), p,
+                                           &CIxoBDataManager::FindRampProtocol, &CIxoBDataManager::AddRampProtocol);
+    for (const CIxoTesvalZorqProtocol& p : source_.ZorqProtocols()) {
+        CIxoTesvalZorqProtocol copy = p;
+        const int id = destination_.ZorqProtocolExists(copy) ? copy.ID : destination_.AddZorqProtocol(copy).ID;
+        zorqProtocols_[&p] = id != 0 ? FindById(destination_.ZorqProtocols(), id) : nullptr;
+    }
+}
+
+void SyncEngine::TransferSignalsAndTags() {
+    std::vector<TestSignal> signals;
+    source_.GetAllSignals(signals);
+    for (const TestSignal& signal : signals)
+        if (!destination_.SignalExists(signal)) destination_.AddSignal(signal);
+    std::vector<TestTag> tags;
+    source_.GetAllTags(tags);
+    for (const TestTag& tag : tags)
+        if (!destination_.TagExists(tag)) destination_.AddTag(tag);
+}
+
+void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount) {
+    CIxoGroup copy = group;
+    copy.Members.clear();
+    CIxoGroup* destinationGroup =
+        destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : destination_.AddGroup(copy);
+    // A group that could not be stored (its error was shown) takes no members.
+    if (!destinationGroup) return;
+
+    const int memberCount = static_cast<int>(group.Members.size());
+    int number = 0;
+    for (CIxoPerson& person : group.Members) {
+        if (hooks_.yield) hooks_.yield();
+        Report(FormatText(TextCtrl::Instance().GetText("SyncForm", "_StatusText"),
+                          {groupNumber, groupCount, ++number, memberCount}));
+        CIxoPerson* destinationPerson = TransferPerson(person, *destinationGroup);
+        if (!destinationPerson) continue;
+        TransferSettings(person, *destinationPerson);
+        TransferTests(person, *destinationPerson);
+    }
+}
+
+CIxoPerson* SyncEngine::TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup) {
+    CIxoPerson copy = person;
+    copy.Group = &destinationGroup;
+    if (destination_.FindEqualPerson(copy)) return destination_.FindPersonById(copy.ID);
+    return destination_.AddPerson(copy);
+}
+
+void SyncEngine::TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson) {
+    CIxoTestSettings settings(&person);
+    CIxoTestSettings present(&destinationPerson);
+    if (source_.GetTestSettings(&settings) && !destination_.GetTestSettings(&present)) {
+        settings.Person = &destinationPerson;
+        const CIxoRampProtocol* protocol = FindById(source_.RampProtocols(), settings.RampProtocolID);
+        const CIxoRampProtocol* mapped = Mapped(rampProtocols_, protocol);
+        settings.RampProtocolID = mapped ? mapped->ID : 0;
+        destination_.AddTestSettings(&settings);
+    }
+
+    CIxoTesvalZorqTestSettings anaerobic(&person);
+    CIxoTesvalZorqTestSettings presentAnaerobic(&destinationPerson);
+    if (source_.GetZorqTestSettings(anaerobic) && !destination_.GetZorqTestSettings(presentAnaerobic)) {
+        anaerobic.Person = &destinationPerson;
+        destination_.AddZorqTestSettings(&anaerobic);
+    }
+}
+
+template <class R>
+void SyncEngine::MapProtocol(R& test) const {
+    if constexpr (std::is_same_v<R, CIxoCustom>) test.Protocol = Mapped(customProtocols_, test.Protocol);
+    else if constexpr (std::is_same_v<R, CIxoRamp>) test.Protocol = Mapped(rampProtocols_, test.Protocol);
+    else if constexpr (std::is_same_v<R, CIxoTesvalZorqTest>) test.Protocol = Mapped(zorqProtocols_, test.Protocol);
+}
+
+template <class R>
+void SyncEngine::TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destinationPerson) {
+    using Ops = KindOps<R>;
+    for (const R& test : (source_.*Ops::list)(&person)) {
+        R copy = test;
+        copy.Person = &destinationPerson;
+        MapProtocol(copy);
+        if ((destination_.*Ops::exists)(copy)) continue;
+        // Read into the copy: the source's cached record stays as it was.
+        (source_.*Ops::load)(copy);
+        (destination_.*Ops::add)(&copy, false);
+    }
+}
+
+void SyncEngine::TransferAnaerobicTests(CIxoPerson& person, CIxoPerson& destinationPerson) {
+    for (const CIxoTesvalZorqTest& test : source_.GetZorqTests(&person)) {
+        CIxoTesvalZorqTest copy = test;
+        copy.Person = &destinationPerson;
+        MapProtocol(copy);
+        if (destination_.ZorqTestExists(copy)) continue;
+        source_.LoadZorqBouts(copy);
+        destination_.AddZorqTest(&copy);
+    }
+}
+
+void SyncEngine::TransferTests(CIxoPerson& person, CIxoPerson& destinationPerson) {
+    TransferTestsOfKind<CIxoAstrand>(person, destinationPerson);
+    TransferTestsOfKind<CIxoWHO>(person, destinationPerson);
+    TransferTestsOfKind<CIxoYMCA>(person, destinationPerson);
+    TransferTestsOfKind<CIxoPWC>(person, destinationPerson);
+    TransferTestsOfKind<CIxoManual>(person, destinationPerson);
+    TransferTestsOfKind<CIxoCustom>(person, destinationPerson);
+    TransferTestsOfKind<CIxoRamp>(person, destinationPerson);
+    TransferAnaerobicTests(person, destinationPerson);
+}

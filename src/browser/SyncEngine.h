@@ -1,0 +1,63 @@
+#pragma once
+// One transfer between two databases: everything of the source that the
+// destination lacks is added to the destination (protocols, signals, tags,
+// groups, persons with their settings, and tests of every kind). Nothing is
+// changed or deleted, and the source is only read: its records keep their
+// IDs, and the destination's records stand in for them through maps.
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+class CIxoBDataManager;
+class CIxoCustomProtocol;
+class CIxoGroup;
+class CIxoPerson;
+class CIxoRampProtocol;
+class CIxoTesvalZorqProtocol;
+
+class SyncEngine {
+public:
+    class ESyncFailed : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    struct Hooks {
+        // The "_Protocols" text first, then one line per person.
+        std::function<void(const std::string& text)> progress;
+        // Once per person, before its line: the window processes its events here.
+        std::function<void()> yield;
+    };
+
+    SyncEngine(CIxoBDataManager& source, CIxoBDataManager& destination, Hooks hooks = {});
+
+    // All writes go into one transaction on the destination. When anything
+    // throws, that transaction is rolled back, both managers are reloaded and
+    // the exception passes on; a commit that fails throws ESyncFailed.
+    void Run();
+
+private:
+    void Transfer();
+    void TransferProtocols();
+    void TransferSignalsAndTags();
+    void TransferGroup(CIxoGroup& group, int groupNumber, int groupCount);
+    CIxoPerson* TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup);
+    void TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson);
+    void TransferTests(CIxoPerson& person, CIxoPerson& destinationPerson);
+    template <class R>
+    void TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destinationPerson);
+    void TransferAnaerobicTests(CIxoPerson& person, CIxoPerson& destinationPerson);
+    template <class R>
+    void MapProtocol(R& test) const;
+    void ReloadBoth();
+    void Report(const std::string& text) const;
+
+    CIxoBDataManager& source_;
+    CIxoBDataManager& destination_;
+    Hooks hooks_;
+    // The source's protocols (list elements) → the destination's equal ones (null when not stored).
+    std::map<const CIxoCustomProtocol*, CIxoCustomProtocol*> customProtocols_;
+    std::map<const CIxoRampProtocol*, CIxoRampProtocol*> rampProtocols_;
+    std::map<const CIxoTesvalZorqProtocol*, CIxoTesvalZorqProtocol*> zorqProtocols_;
+};

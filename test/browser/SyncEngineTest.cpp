@@ -1,0 +1,225 @@
+#include "browser/SyncEngine.h"
+
+#include <gtest/gtest.h>
+
+#include "browser/SyncFixture.h"
+
+namespace {
+
+using sync_fixture::Contents;
+using sync_fixture::Day;
+using sync_fixture::RowCounts;
+
+class SyncEngineTest : public sync_fixture::SyncFixture {
+protected:
+    // Import, then Export, with the target (b) read again after each, as the dialog does.
+    void Synchronize() {
+        SyncEngine(*b, *a).Run();
+        b->Reload();
+        SyncEngine(*a, *b).Run();
+        b->Reload();
+    }
+};
+
+TEST_F(SyncEngineTest, ExportIntoANewFileCarriesEverythingAndImportFromItAddsNothing) {
+    FillWithEveryKind(*a);
+    ASSERT_NE(b->GetRecycleBinGroup(), nullptr);
+    const auto before = RowCounts(Db(*a));
+
+    SyncEngine(*b, *a).Run();
+    EXPECT_EQ(RowCounts(Db(*a)), before);
+
+    const double start = DateTime::Now();
+    SyncEngine(*a, *b).Run();
+    const double end = DateTime::Now();
+    b->Reload();
+    EXPECT_EQ(Contents(*b).lines, Contents(*a).lines);
+    for (CIxoGroup* g = b->FirstGroup(); g; g = b->NextGroup()) {
+        if (g->IsRecycleBin()) continue;
+        EXPECT_GE(g->Created, start) << g->Name;
+        EXPECT_LE(g->Created, end) << g->Name;
+        for (const CIxoPerson& p : g->Members) EXPECT_GE(p.Created, start) << p.LastName;
+    }
+    EXPECT_EQ(QueryInt(Db(*b), "SELECT COUNT(*) FROM Groups"), 3);
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+TEST_F(SyncEngineTest, SynchronizingTwiceAddsNothingTheSecondTime) {
+    FillWithEveryKind(*a);
+    CIxoGroup* own = AddGroup(*b, "Own");
+    AddAstrand(*b, AddPerson(*b, own, "Moe"), Day(15));
+
+    Synchronize();
+    const auto countsA = RowCounts(Db(*a));
+    const auto countsB = RowCounts(Db(*b));
+    EXPECT_EQ(countsA.at("Persons"), 4);
+    EXPECT_EQ(countsB.at("Persons"), 4);
+    Synchronize();
+    EXPECT_EQ(RowCounts(Db(*a)), countsA);
+    EXPECT_EQ(RowCounts(Db(*b)), countsB);
+    a->Reload();
+    EXPECT_EQ(Contents(*a).lines, Contents(*b).lines);
+}
+
+TEST_F(SyncEngineTest, RecordsAreTheSameByTheIdentityRulesOnly) {
+    CIxoGroup* clubA = AddGroup(*a, "Club");
+    CIxoPerson* evaA = AddPerson(*a, clubA, "Lund");
+    evaA->SetTown("Oslo");
+    evaA->SetWeight(60000);
+    ASSERT_TRUE(a->UpdatePerson(evaA));
+    AddAstrand(*a, evaA, Day(3), "Sue");
+    // Equal once trimmed, with the same sex and birth day: one person of b.
+    CIxoPerson* twin = AddPerson(*a, clubA, " Lund ");
+    AddAstrand(*a, twin, Day(4));
+    CIxoGroup* renamedA = AddGroup(*a, "Runners");
+    AddPerson(*a, renamedA, "Berg", "Tom", "M");
+
+    CIxoGroup* clubB = AddGroup(*b, "Club");
+    CIxoPerson* evaB = AddPerson(*b, clubB, "Lund");
+    evaB->SetTown("Bergen");
+    evaB->SetWeight(65000);
+    ASSERT_TRUE(b->UpdatePerson(evaB));
+    AddAstrand(*b, evaB, Day(3), "Max");  // the same test with another supervisor
+    AddPerson(*b, AddGroup(*b, "Runners 2"), "Berg", "Tom", "M");
+
+    SyncEngine(*a, *b).Run();
+    b->Reload();
+    sqlite3* db = Db(*b);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Persons WHERE LastName LIKE '%Lund%'"), 1);
+    EXPECT_EQ(QueryText(db, "SELECT Town FROM Persons WHERE LastName = 'Lund'"), "Bergen");
+    EXPECT_EQ(QueryInt(db, "SELECT Weight FROM Persons WHERE LastName = 'Lund'"), 65000);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM TesvalR60AstrandTests t JOIN Persons p ON p.ID = t.PersonID "
+                           "WHERE p.LastName = 'Lund'"),
+              3);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE Supervisor = 'Sue'"), 2);
+    // The renamed group is not the same group: it comes again, with its person.
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Groups WHERE Name = 'Runners'"), 1);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Persons WHERE LastName = 'Berg'"), 2);
+}
+
+TEST_F(SyncEngineTest, TestsFollowTheirOwnPersonAndTheSourceKeepsItsIds) {
+    CIxoGroup* clubB = AddGroup(*b, "Club");
+    AddPerson(*b, clubB, "Berg", "Tom", "M");
+    AddPerson(*b, clubB, "Lund");
+    CIxoGroup* clubA = AddGroup(*a, "Club");
+    CIxoPerson* evaA = AddPerson(*a, clubA, "Lund");
+    CIxoPerson* tomA = AddPerson(*a, clubA, "Berg", "Tom", "M");
+    const int evaId = evaA->ID, tomId = tomA->ID;
+    AddAstrand(*a, evaA, Day(3), "Eva's");
+    AddAstrand(*a, tomA, Day(4), "Tom's");
+    CIxoCustomProtocol gone;
+    gone.SetName("Gone");
+    ASSERT_TRUE(a->AddCustomProtocol(gone));
+    CIxoCustom custom(tomA);
+    custom.SetCreated(Day(5));
+    custom.SetProtocol(&a->CustomProtocols().back());
+    ASSERT_TRUE(a->AddCustomTest(&custom, false));
+    ASSERT_EQ(ExecSql(Db(*a), "DELETE FROM TesvalR60Protocols"), SQLITE_OK);
+    a = Open("a.s3db");  // nothing of a has been read yet
+
+    SyncEngine(*a, *b).Run();
+    b = Open("b.s3db");
+    const auto supervisorsOf = [&](const std::string& lastName) {
+        std::vector<std::string> supervisors;
+        for (CIxoGroup* g = b->FirstGroup(); g; g = b->NextGroup())
+            for (CIxoPerson& p : g->Members)
+                if (p.LastName == lastName)
+                    for (const CIxoAstrand& t : b->GetAstrandTests(&p)) supervisors.push_back(t.Supervisor);
+        return supervisors;
+    };
+    EXPECT_EQ(supervisorsOf("Lund"), std::vector<std::string>{"Eva's"});
+    EXPECT_EQ(supervisorsOf("Berg"), std::vector<std::string>{"Tom's"});
+    EXPECT_EQ(QueryInt(Db(*b), "SELECT COUNT(*) FROM TesvalR60CustomTests WHERE ProtocolID IS NULL"), 1);
+
+    EXPECT_EQ(QueryInt(Db(*a), "SELECT ID FROM Persons WHERE LastName = 'Lund'"), evaId);
+    ASSERT_NE(a->FindPersonById(evaId), nullptr);
+    EXPECT_EQ(a->FindPersonById(evaId)->LastName, "Lund");
+    EXPECT_EQ(a->FindPersonById(tomId)->LastName, "Berg");
+    EXPECT_EQ(a->GetAstrandTests(a->FindPersonById(evaId)).front().Supervisor, "Eva's");
+}
+
+TEST_F(SyncEngineTest, EveryGroupAndTheBinAreVisitedAndOnlyMissingSettingsAreCopied) {
+    FillWithEveryKind(*a);
+    CIxoPerson* zed = AddPerson(*a, AddGroup(*a, "zz"), "Zed");
+    CIxoPerson binned(a->GetRecycleBinGroup());
+    binned.SetLastName("Old");
+    ASSERT_NE(a->AddPerson(binned), nullptr);
+    CIxoTestSettings zedSettings(zed);
+    zedSettings.SetSeatHeight(33);
+    ASSERT_TRUE(a->AddTestSettings(&zedSettings));
+    a = Open("a.s3db");  // groups by name: the bin stands before "zz"
+    // Tom has settings of his own in b, Eva none.
+    CIxoPerson* tomB = AddPerson(*b, AddGroup(*b, "Club"), "Berg", "Tom", "M");
+    CIxoTestSettings tomSettings(tomB);
+    tomSettings.SetSeatHeight(50);
+    ASSERT_TRUE(b->AddTestSettings(&tomSettings));
+    CIxoTestSettings tomInA(a->FindPersonById(2));
+    tomInA.SetSeatHeight(45);
+    ASSERT_TRUE(a->AddTestSettings(&tomInA));
+
+    std::vector<std::string> progress;
+    SyncEngine::Hooks hooks;
+    hooks.progress = [&](const std::string& text) { progress.push_back(text); };
+    SyncEngine(*a, *b, hooks).Run();
+    b->Reload();
+
+    sqlite3* db = Db(*b);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Persons WHERE LastName = 'Zed'"), 1);
+    EXPECT_EQ(QueryInt(db, "SELECT g.ContactFirstName = '[RecycleBin]' FROM Persons p JOIN Groups g "
+                           "ON g.ID = p.GroupID WHERE p.LastName = 'Old'"),
+              1);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Groups WHERE ContactFirstName = '[RecycleBin]'"), 1);
+    const std::string seatOf = "SELECT s.SeatHeight FROM TesvalR60TestSettings s JOIN Persons p ON p.ID = "
+                               "s.PersonID WHERE p.LastName = ";
+    EXPECT_EQ(QueryInt(db, seatOf + "'Berg'"), 50);
+    EXPECT_EQ(QueryInt(db, seatOf + "'Lund'"), 40);
+    EXPECT_EQ(QueryInt(db, seatOf + "'Zed'"), 33);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM TesvalR60TestSettings"), 3);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM TesvalZorqTestSettings"), 1);
+    // Eva's ramp protocol is b's own copy of it.
+    EXPECT_EQ(QueryText(db, "SELECT r.Name FROM TesvalR60TestSettings s JOIN Persons p ON p.ID = s.PersonID "
+                            "JOIN TesvalR60RampProtocols r ON r.ID = s.RampProtocolID WHERE p.LastName = 'Lund'"),
+              "Ramp 25");
+
+    // By name: Club (Tom, Eva), Team (Ann), the bin (Old), zz (Zed).
+    const std::vector<std::string> expected{"Protocols, signals and tags...",
+                                            "Group 1 of 4, person 1 of 2",
+                                            "Group 1 of 4, person 2 of 2",
+                                            "Group 2 of 4, person 1 of 1",
+                                            "Group 3 of 4, person 1 of 1",
+                                            "Group 4 of 4, person 1 of 1"};
+    EXPECT_EQ(progress, expected);
+}
+
+TEST_F(SyncEngineTest, AFailureLeavesTheDestinationAsItWasAndItsConnectionOutsideATransaction) {
+    FillWithEveryKind(*a);
+    AddPerson(*b, AddGroup(*b, "Own"), "Moe");
+    const auto before = RowCounts(Db(*b));
+    const int generationA = a->LoadGeneration(), generationB = b->LoadGeneration();
+
+    SyncEngine::Hooks hooks;
+    int persons = 0;
+    hooks.yield = [&] {
+        if (++persons == 3) throw std::runtime_error("injected");
+    };
+    EXPECT_THROW(SyncEngine(*a, *b, hooks).Run(), std::runtime_error);
+    EXPECT_EQ(persons, 3);
+    EXPECT_EQ(RowCounts(Db(*b)), before);
+    EXPECT_NE(sqlite3_get_autocommit(Db(*b)), 0);
+    EXPECT_GT(a->LoadGeneration(), generationA);
+    EXPECT_GT(b->LoadGeneration(), generationB);
+
+    SyncEngine(*a, *b).Run();
+    EXPECT_EQ(RowCounts(Db(*b)).at("Persons"), 4);
+    EXPECT_NE(sqlite3_get_autocommit(Db(*b)), 0);
+}
+
+TEST_F(SyncEngineTest, ADestinationThatCannotBeginATransactionIsNotWritten) {
+    FillWithEveryKind(*a);
+    ASSERT_EQ(ExecSql(Db(*b), "BEGIN"), SQLITE_OK);  // someone left one open
+    EXPECT_THROW(SyncEngine(*a, *b).Run(), SyncEngine::ESyncFailed);
+    ASSERT_EQ(ExecSql(Db(*b), "ROLLBACK"), SQLITE_OK);
+    EXPECT_EQ(QueryInt(Db(*b), "SELECT COUNT(*) FROM Persons"), 0);
+}
+
+}  // namespace
