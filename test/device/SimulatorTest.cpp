@@ -115,15 +115,19 @@ public:
         std::string bytes;
     };
     // Reads until `quiet` passes without a byte, `limit` bytes came, or the line hung up.
-    std::vector<Chunk> Read(std::chrono::milliseconds quiet, size_t limit = 4096) {
+    // The first byte may take up to `firstByte`: a loaded machine can hold the
+    // simulator's thread back for longer than the quiet time.
+    std::vector<Chunk> Read(std::chrono::milliseconds quiet, size_t limit = 4096,
+                            std::chrono::milliseconds firstByte = std::chrono::seconds(3)) {
         std::vector<Chunk> chunks;
         size_t total = 0;
         hungUp_ = false;
         while (total < limit) {
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(quiet.count())) <= 0) break;
+            const auto wait = chunks.empty() ? std::max(quiet, firstByte) : quiet;
+            if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) break;
             char buffer[256];
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, limit - total));
             if (n <= 0) {
                 hungUp_ = n == 0 || errno == EIO;
                 if (hungUp_) break;
@@ -171,12 +175,15 @@ TEST(ErgometerSimulator, FaultModesSpoilTheLineAsAsked) {
     port.sim.SetRandomReplies(false);
 
     // A pause between the bytes of a reply.
+    // Delays only lengthen the reply, so its last byte bounds the pauses from below
+    // however the reader's wake-ups happen to group the bytes.
     port.sim.SetBytePause(30ms);
+    const auto asked = std::chrono::steady_clock::now();
     line.Write("id\r");
     const auto paced = line.Read(300ms);
     EXPECT_EQ(RawLine::Joined(paced), "V11\r\n");
-    ASSERT_EQ(paced.size(), 5u);
-    for (size_t i = 1; i < paced.size(); ++i) EXPECT_GE(paced[i].at - paced[i - 1].at, 25ms);
+    ASSERT_FALSE(paced.empty());
+    EXPECT_GE(paced.back().at - asked, 4 * 30ms);
     port.sim.SetBytePause(0ms);
 
     // An endless stream of digits with no line end, unasked.
