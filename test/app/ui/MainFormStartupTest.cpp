@@ -11,6 +11,8 @@
 #include "base/IniFile.h"
 #include "base/TextFormat.h"
 #include "data/DBTools.h"
+#include "data/IxoDatabase_BDE.h"
+#include "support/SqliteTestFile.h"
 
 namespace fs = std::filesystem;
 
@@ -188,6 +190,36 @@ TEST_F(MainFormStartup, ADamagedDefaultDatabaseEndsTheStartWithItsReason) {
     EXPECT_EQ(ui.boxes[0].text,
               FormatText(Text("TesvalMainForm", "_DirectoryNotValid"), {path}) + "\nfile is not a database");
     EXPECT_EQ(ReadFileBytes(path), std::string(4096, 'x'));
+}
+
+TEST_F(MainFormStartup, AFileLockedByAnotherProgramIsAskedAboutOnceWithRetryOrQuit) {
+    const std::string path = root_ + "IxoDB30/ixo.s3db";
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "retry" : "quit");
+        fs::remove_all(root_);
+        WriteSettings("[Database]\nOptional Path=" + path + "\n");
+        auto peer = std::make_unique<RawConnection>(path);
+        ASSERT_EQ(peer->Exec("CREATE TABLE PeerTable (ID integer); BEGIN EXCLUSIVE; INSERT INTO PeerTable VALUES (1)"),
+                  SQLITE_OK);
+        ui.boxes.clear();
+        ui.retries = retry ? 1 : 0;
+        // The other program finishes while the box is shown.
+        ui.onRetryQuit = [&] { if (retry) peer.reset(); };
+        form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+
+        EXPECT_EQ(Start(), retry ? TTesvalMainForm::StartupOutcome::Run : TTesvalMainForm::StartupOutcome::Terminate);
+        ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text;
+        EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::RetryQuit);
+        EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DatabaseLocked"), {path}));
+        EXPECT_EQ(ui.boxes[0].caption, Text("TesvalMainForm", "_Quit"));
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+        if (retry) {
+            EXPECT_EQ(AttachedPath(), path);
+            EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(), "SELECT COUNT(*) FROM PeerTable"), 0);
+            EXPECT_EQ(static_cast<CIxoDatabase_BDE*>(GetDataManager()->GetDatabase())->BusyLimit(),
+                      CIxoDatabase_BDE::kDefaultBusyLimit);
+        }
+    }
 }
 
 TEST_F(MainFormStartup, ADatabasePathOfAnotherSystemIsAskedAboutAndNeverCreatedInTheWorkingFolder) {
