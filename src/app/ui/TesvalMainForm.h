@@ -107,7 +107,7 @@ public:
     // The application's handler for an exception that left an event handler.
     void AppException(std::exception_ptr exception);
     // Runs a menu or tool-bar command; what it throws goes to AppException.
-    void RunGuarded(void (TTesvalMainForm::*handler)());
+    void RunCommand(void (TTesvalMainForm::*handler)());
     void MemoryError();
 
 public Q_SLOTS:

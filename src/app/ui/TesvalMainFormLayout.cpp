@@ -14,6 +14,7 @@
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/TesvalMainForm.h"
 #include "app/ui/ToolIcons.h"
+#include "base/ui/GuardedSlot.h"
 
 namespace {
 
@@ -39,26 +40,20 @@ QToolButton* TTesvalMainForm::AddToolButton(QLayout* row, const char* name, cons
     button->setMinimumSize(85, 60);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setAutoRaise(toolBarFlat_);
-    connect(button, &QToolButton::clicked, this, [this, handler] { RunGuarded(handler); });
+    connect(button, &QToolButton::clicked, this, [this, handler] { RunCommand(handler); });
     row->addWidget(button);
     return button;
 }
 
-// No exception may unwind through Qt's signal delivery (it leaks and is
-// undefined there): a command's failure is handled where the command starts.
-void TTesvalMainForm::RunGuarded(void (TTesvalMainForm::*handler)()) {
-    try {
-        (this->*handler)();
-    } catch (...) {
-        AppException(std::current_exception());
-    }
+void TTesvalMainForm::RunCommand(void (TTesvalMainForm::*handler)()) {
+    RunGuarded([&] { (this->*handler)(); }, [this](std::exception_ptr e) { AppException(e); });
 }
 
 QAction* TTesvalMainForm::AddMenuItem(QMenu* menu, const char* name, const char* caption,
                                       void (TTesvalMainForm::*handler)()) {
     QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(name);
-    if (handler) connect(item, &QAction::triggered, this, [this, handler] { RunGuarded(handler); });
+    if (handler) connect(item, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
     return item;
 }
 
@@ -145,7 +140,7 @@ void TTesvalMainForm::BuildMenus() {
         ->setCheckable(true);
     AddMenuItem(toolBarPopup, "FlatButtonsItem", "&Flat Buttons", &TTesvalMainForm::FlatButtonsItemClick)
         ->setCheckable(true);
-    connect(toolBarPopup, &QMenu::aboutToShow, this, &TTesvalMainForm::ToolBarPopupMenuPopup);
+    connect(toolBarPopup, &QMenu::aboutToShow, this, Guarded(this, &TTesvalMainForm::ToolBarPopupMenuPopup));
 
     auto* aerobic = new QMenu(this);
     aerobic->setObjectName("AerobicTestPopup");
@@ -164,8 +159,9 @@ void TTesvalMainForm::BuildToolBar() {
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
     toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(toolBar, &QWidget::customContextMenuRequested, this,
-            [this, toolBar](const QPoint& at) { Menu("ToolBarPopupMenu")->popup(toolBar->mapToGlobal(at)); });
+    connect(toolBar, &QWidget::customContextMenuRequested, this, Guarded([this, toolBar](const QPoint& at) {
+                Menu("ToolBarPopupMenu")->popup(toolBar->mapToGlobal(at));
+            }));
     addToolBar(Qt::TopToolBarArea, toolBar);
 
     auto* rows = new QWidget(toolBar);
