@@ -397,3 +397,19 @@ TEST_F(MainFormStartup, NoCaptionIsCutAtNineAndTwelvePoints) {
         }();
     }
 }
+
+TEST_F(MainFormStartup, ToolIconsAreSharpAtDoubleScaling) {
+    WriteSettings("[Settings]\n");
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    int withIcon = 0;
+    for (QToolButton* button : form->findChildren<QToolButton*>()) {
+        if (button->icon().isNull() || !button->objectName().endsWith("ToolButton")) continue;
+        ++withIcon;
+        SCOPED_TRACE(button->objectName().toStdString());
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            // Painted at 64 px, not a 32-px image blown up.
+            EXPECT_EQ(button->icon().pixmap(QSize(32, 32), 2.0, mode).size(), QSize(64, 64));
+        }
+    }
+    EXPECT_GT(withIcon, 10);
+}
