@@ -15,6 +15,7 @@
 #include "app/ui/TesvalMainForm.h"
 #include "app/ui/ToolIcons.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/WrapLayout.h"
 
 namespace {
 
@@ -164,17 +165,14 @@ void TTesvalMainForm::BuildToolBar() {
             }));
     addToolBar(Qt::TopToolBarArea, toolBar);
 
-    auto* rows = new QWidget(toolBar);
+    // Two rows that wrap where the window is too narrow for them, so every button stays reachable.
+    auto* rows = new WrappingPanel(toolBar);
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    for (QHBoxLayout* row : {first, second}) {
-        row->setSpacing(0);
-        column->addLayout(row);
-    }
+    auto* first = new WrapLayout;
+    auto* second = new WrapLayout;
+    for (WrapLayout* row : {first, second}) column->addLayout(row);
 
     using F = TTesvalMainForm;
     AddToolButton(first, "HomeToolButton", "Home", "home", &F::HomeToolButtonClick);
@@ -198,7 +196,6 @@ void TTesvalMainForm::BuildToolBar() {
         ->setVisible(false);
     AddToolButton(first, "CompareToolButton", "Compare", "compare", &F::CompareToolButtonClick)
         ->setToolTip("Compare tests available from current selected object");
-    first->addStretch();
 
     AddToolButton(second, "AstrandToolButton", "\xC3\x85strand", "test_2", &F::TestAstrandItemClick)
         ->setToolTip(QString::fromUtf8("\xC3\x85strand Test"));
@@ -217,7 +214,6 @@ void TTesvalMainForm::BuildToolBar() {
     QToolButton* multi = AddToolButton(second, "MultiToolButton", "Multi", "multi", &F::MultiToolButtonClick);
     multi->setEnabled(false);
     multi->setVisible(false);
-    second->addStretch();
 
     for (const char* name : {"EditGroupToolButton", "AddPersonToolButton", "EditPersonToolButton", "RemoveToolButton",
                              "PrintToolButton", "ExportToolButton", "AnalyseToolButton", "CompareToolButton"})

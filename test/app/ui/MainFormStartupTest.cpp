@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenuBar>
@@ -367,22 +368,37 @@ TEST_F(MainFormStartup, TheStartedWindowShowsItsMenusToolBarRowsAndStatus) {
 TEST_F(MainFormStartup, ToolButtonsKeepTheirSizeWithoutOverlapInTheNarrowestWindow) {
     WriteSettings("[Settings]\n");
     ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
-    form->resize(form->minimumSize());
-    form->show();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(form->width(), 680);
+    const QFont original = QApplication::font();
+    for (const int pointSize : {9, 12}) {
+        SCOPED_TRACE(std::to_string(pointSize) + " pt");
+        QFont font = original;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        form->setFont(font);
+        form->resize(680, 500);
+        form->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->width(), 680);
+        fs::create_directories(TESVAL_TEST_ARTIFACTS_DIR);
+        form->grab().save(QString(TESVAL_TEST_ARTIFACTS_DIR "/main-window-680px-%1pt.png").arg(pointSize));
 
-    std::vector<QRect> placed;
-    for (QToolButton* button : form->findChildren<QToolButton*>()) {
-        if (!button->isVisible() || button->objectName().isEmpty()) continue;
-        SCOPED_TRACE(button->objectName().toStdString());
-        EXPECT_GE(button->width(), 85);
-        EXPECT_GE(button->height(), 60);
-        EXPECT_GE(button->width(), button->sizeHint().width());
-        const QRect at(button->mapTo(form.get(), QPoint(0, 0)), button->size());
-        for (const QRect& other : placed) EXPECT_FALSE(at.intersects(other));
-        placed.push_back(at);
+        std::vector<QRect> placed;
+        for (QToolButton* button : form->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || button->objectName().isEmpty()) continue;
+            SCOPED_TRACE(button->objectName().toStdString());
+            EXPECT_GE(button->width(), 85);
+            EXPECT_GE(button->height(), 60);
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            const QRect at(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+            // A row that does not fit wraps: every button can be reached.
+            EXPECT_TRUE(form->rect().contains(at));
+            EXPECT_FALSE(button->visibleRegion().isEmpty());
+            for (const QRect& other : placed) EXPECT_FALSE(at.intersects(other));
+            placed.push_back(at);
+        }
     }
+    QApplication::setFont(original);
+    form->setFont(original);
 }
 
 TEST_F(MainFormStartup, NoCaptionIsCutAtNineAndTwelvePoints) {
