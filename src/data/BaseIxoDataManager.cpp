@@ -167,7 +167,8 @@ void CBaseIxoDataManager::LoadRecentPersons(int count, std::vector<std::unique_p
     personCtrl_->LoadRecentPersons(count, groups_, persons);
 }
 
-int CBaseIxoDataManager::BeginTransaction() { return Exec("BEGIN TRANSACTION"); }
+// A writer's transaction takes the write lock first; see Savepoint.
+int CBaseIxoDataManager::BeginTransaction() { return Exec("BEGIN IMMEDIATE TRANSACTION"); }
 
 int CBaseIxoDataManager::EndTransaction() {
     const int rc = Exec("END TRANSACTION");

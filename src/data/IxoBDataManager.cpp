@@ -64,13 +64,21 @@ bool CIxoBDataManager::Init() {
     recentPersons_.clear();
     for (auto& list : lastUsed_) list.clear();
 
-    CaIxoDatabase* db = GetDatabase();
-    versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
-    RegisterVersion();
-    testrefCtrl = std::make_unique<CIxoTestrefDataCtrl>(db);
-    RegisterTestTables();
+    // Cached tests point at the protocols: they go first.
+    for (TestKind kind : TestKindOrder::kCaches)
+        WithRecordOf(kind, [&](auto record) { Cache<typename decltype(record)::type>().clear(); });
+    customProtocols_.clear();
+    rampProtocols_.clear();
+    zorqProtocols_.clear();
 
-    BeginTransaction();
+    CaIxoDatabase* db = GetDatabase();
+    // The write lock first: a file that is locked, read-only or damaged fails
+    // here, once, instead of at every statement below.
+    const bool began = BeginTransaction() == SQLITE_OK;
+    if (!began) db->ShowLastError();
+    // The controls exist whatever the file; their own statements are silent.
+    versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
+    testrefCtrl = std::make_unique<CIxoTestrefDataCtrl>(db);
     astrandCtrl = std::make_unique<CIxoAstrandDataCtrl>(db);
     customCtrl = std::make_unique<CIxoCustomDataCtrl>(db);
     protocolCtrl = std::make_unique<CIxoProtocolDataCtrl>(db);
@@ -89,7 +97,10 @@ bool CIxoBDataManager::Init() {
     zorqProtocolCtrl = std::make_unique<CIxoZorqProtocolDataCtrl>(db);
     zorqTestSettingsCtrl = std::make_unique<CIxoTesvalZorqTestSettingsDataCtrl>(db);
     lastObjectCtrl = std::make_unique<CIxoLastObjectDataCtrl>(db);
-    EndTransaction();
+    if (!began) return false;
+    RegisterVersion();
+    RegisterTestTables();
+    if (EndTransaction() != SQLITE_OK) return false;
 
     // Columns that files of earlier versions lack.
     testSettingsCtrl->AddColumn("TesvalR60TestSettings", "RampProtocolID", "integer");
@@ -99,11 +110,6 @@ bool CIxoBDataManager::Init() {
     zorqTestSettingsCtrl->AddColumn("StartFoot", "integer");
     zorqBoutCtrl->AddColumn("Created", "double");
 
-    // Cached tests point at the protocols: they go first.
-    for (TestKind kind : TestKindOrder::kCaches)
-        WithRecordOf(kind, [&](auto record) { Cache<typename decltype(record)::type>().clear(); });
-    customProtocols_.clear();
-    rampProtocols_.clear();
     protocolCtrl->LoadProtocols(customProtocols_);
     rampProtocolCtrl->LoadProtocols(rampProtocols_);
     zorqProtocolCtrl->ReadAll(zorqProtocols_);

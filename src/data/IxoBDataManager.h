@@ -72,7 +72,9 @@ public:
     int ImportTests(OldTableReader& reader, const std::string& oldFolder, std::list<CIxoGroup>& oldGroups,
                     const ImportHooks& hooks, int oldPersonCount) override;
     // Builds every table, registers the program, upgrades older tables, empties
-    // the caches and reloads the protocol lists.
+    // the caches and reloads the protocol lists. False, reported once, when the
+    // file cannot be written (locked, read-only, damaged): the caches and lists
+    // stay empty and nothing else is tried.
     bool Init() override;
     int CountAllTests() override;
 

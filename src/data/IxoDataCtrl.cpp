@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "data/Savepoint.h"
+
 void IxoDataCtrlBase::CreateOrCount(const char* table, const char* createSql) {
     if (db_->IsTableMissing(table) == 1 && CreateTable(createSql)) return;
     db_->InstallChangeCounter(table);
@@ -30,6 +32,9 @@ bool IxoDataCtrlBase::CreateTable(const char* createSql) {
 
 bool IxoDataCtrlBase::InsertWithNextId(const char* table, std::string_view sql,
                                        const std::function<bool(CtrlStatement&, int)>& bind, int& id) {
+    // MAX(ID)+1 is read under the write lock, so no other program can take it before the insert.
+    Savepoint write(*db_, "InsertWithNextId");
+    if (!write.Begun()) return false;
     for (int attempt = 1;; ++attempt) {
         CtrlStatement st(*db_, sql);
         if (!st.Prepared()) return false;
@@ -41,6 +46,7 @@ bool IxoDataCtrlBase::InsertWithNextId(const char* table, std::string_view sql,
         if (!bind(st, next)) return false;
         const int rc = st.Step();
         if (rc == SQLITE_DONE) {
+            if (!write.Commit()) return false;
             id = next;
             return true;
         }

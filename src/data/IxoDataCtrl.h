@@ -30,8 +30,10 @@ protected:
     bool CreateTable(const char* createSql);
 
     // Inserts a row under MAX(ID)+1 of `table`. `bind` binds every parameter
-    // with the given ID. When another program took that ID between the two
-    // statements, tries once more with a fresh one. On success `id` is the ID used.
+    // with the given ID. Reads and inserts under the write lock (a transaction
+    // of its own, or a savepoint in the caller's, which holds the lock), so no
+    // other program takes the ID in between; an ID that is taken all the same
+    // is tried once more with a fresh one. On success `id` is the ID used.
     bool InsertWithNextId(const char* table, std::string_view sql,
                           const std::function<bool(CtrlStatement&, int id)>& bind, int& id);
 

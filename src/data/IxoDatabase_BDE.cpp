@@ -72,10 +72,12 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
 
 bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
     openFailure_.clear();
+    openFailedLocked_ = false;
     if (!Open(path)) return false;
     if (sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
     openFailure_ = sqlite3_errmsg(handle_);
+    openFailedLocked_ = sqlite3_errcode(handle_) == SQLITE_BUSY;
     Close();
     return false;
 }

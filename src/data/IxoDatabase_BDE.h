@@ -24,6 +24,9 @@ public:
     // at all fails here, before anything writes to it.
     bool OpenPath(const std::string& path) override;
     std::string OpenFailure() const override { return openFailure_; }
+    // The last OpenPath failed because another connection held the file
+    // locked for longer than the busy limit.
+    bool OpenFailedLocked() const { return openFailedLocked_; }
     int IsTableMissing(const std::string& table) override;
     sqlite3* GetHandle() override { return handle_; }
     int GetNextId(const std::string& table) override;
@@ -54,6 +57,7 @@ private:
     sqlite3* handle_ = nullptr;
     std::string path_;
     std::string openFailure_;
+    bool openFailedLocked_ = false;
     int ownChanges_ = 0;
     // Rows changed inside the open transaction: they count once it commits.
     int pendingChanges_ = 0;

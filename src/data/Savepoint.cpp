@@ -4,7 +4,7 @@
 
 Savepoint::Savepoint(CaIxoDatabase& db, std::string name) : db_(db), name_(std::move(name)) {
     outermost_ = db_.GetHandle() && sqlite3_get_autocommit(db_.GetHandle());
-    begun_ = Exec("SAVEPOINT " + name_);
+    begun_ = Exec(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT " + name_);
     if (!begun_) db_.ShowLastError();
 }
 
@@ -14,7 +14,7 @@ Savepoint::~Savepoint() {
 
 bool Savepoint::Commit() {
     if (!begun_) return false;
-    if (!Exec("RELEASE " + name_)) {
+    if (!Exec(outermost_ ? "COMMIT" : "RELEASE " + name_)) {
         db_.ShowLastError();
         Rollback();
         return false;
@@ -24,12 +24,15 @@ bool Savepoint::Commit() {
 }
 
 void Savepoint::Rollback() {
-    Exec("ROLLBACK TO " + name_);
-    const bool released = Exec("RELEASE " + name_);
-    // A release that failed (a reader outlasted the busy limit) leaves the
-    // transaction open; a transaction someone else began is theirs to end.
-    if (!released && outermost_) db_.EndFailedTransaction();
     begun_ = false;
+    // ROLLBACK needs no lock that a reader could hold; it ends the transaction
+    // even when the commit could not.
+    if (outermost_) {
+        db_.EndFailedTransaction();
+        return;
+    }
+    Exec("ROLLBACK TO " + name_);
+    Exec("RELEASE " + name_);
 }
 
 bool Savepoint::Exec(const std::string& sql) {

@@ -1,6 +1,10 @@
 #pragma once
 // Several statements that stand or fall together, also inside a transaction
 // that someone else opened. Rolled back unless committed.
+//
+// Outside any transaction it begins one with the write lock taken
+// (BEGIN IMMEDIATE): reading first and asking for the lock later would be
+// refused at once while another program writes, without waiting for it.
 #include <string>
 
 #include "data/IxoDatabase.h"

@@ -155,4 +155,49 @@ TEST_F(DataManagerInitTest, ProtocolListsHoldEveryStoredProtocolOnce) {
     EXPECT_EQ(m->ZorqProtocols().front().Name, "z");
 }
 
+// What an Init that cannot write leaves: one message, no transaction, empty lists.
+class DataManagerInitFailureTest : public DataManagerFixture {
+protected:
+    void ShortBusyLimit() { static_cast<CIxoDatabase_BDE*>(m->GetDatabase())->SetBusyLimit(5); }
+    void ExpectFailedOnce() {
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"database is locked"});
+        EXPECT_EQ(sqlite3_get_autocommit(Db()), 1);
+        EXPECT_TRUE(m->CustomProtocols().empty());
+    }
+};
+
+TEST_F(DataManagerInitFailureTest, AFileLockedByAnotherProgramStopsInitAtItsFirstStatement) {
+    CIxoCustomProtocol protocol;
+    protocol.SetName("Steps");
+    ASSERT_TRUE(m->AddCustomProtocol(protocol));
+    ShortBusyLimit();
+    auto peer = std::make_unique<RawConnection>(Path());
+    ASSERT_EQ(peer->Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+
+    EXPECT_FALSE(m->Init());
+    ExpectFailedOnce();
+
+    peer.reset();
+    EXPECT_TRUE(m->Init());
+    EXPECT_EQ(m->CustomProtocols().size(), 1u);
+    EXPECT_EQ(prompts.Count(), 1u);
+}
+
+TEST_F(DataManagerInitFailureTest, AnEndTransactionThatFailsRollsBackAndFailsInit) {
+    ASSERT_EQ(Exec("DELETE FROM TestReferences"), SQLITE_OK);
+    ShortBusyLimit();
+    // Another program reading for longer than the busy limit keeps the commit out.
+    RawConnection reader(Path());
+    ASSERT_EQ(reader.Exec("BEGIN; SELECT count(*) FROM Groups;"), SQLITE_OK);
+
+    EXPECT_FALSE(m->Init());
+    ExpectFailedOnce();
+    ASSERT_EQ(reader.Exec("COMMIT"), SQLITE_OK);
+    EXPECT_EQ(reader.Int("SELECT COUNT(*) FROM TestReferences"), 0);
+    EXPECT_EQ(reader.Exec("INSERT INTO Groups (ID, Name) VALUES (99, 'peer')"), SQLITE_OK);
+
+    EXPECT_TRUE(m->Init());
+    EXPECT_EQ(reader.Int("SELECT COUNT(*) FROM TestReferences"), 8);
+}
+
 }  // namespace

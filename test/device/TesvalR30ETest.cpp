@@ -171,6 +171,29 @@ TEST(TesvalR30E, DeletionSendsQueuedCommandsAndStopsBeforeThePortCloses) {
     EXPECT_TRUE(again.OpenCom(port.name));
 }
 
+TEST(TesvalR30E, TheFinalSendsGiveUpAtOnceOnAPortThatVanished) {
+    SimulatedPort port;
+    ScopedLinkTiming timing(FastLinkTiming());
+    TesvalData data;
+    auto connection = std::make_unique<ComPortConnection>();
+    ASSERT_TRUE(connection->OpenCom(port.name));
+    TesvalInterfaceV11 iface(std::move(connection));
+    auto thread = std::make_unique<TComThread>(data, iface);
+    ASSERT_TRUE(port.sim.WaitForReceived(kReading, 10s));
+    port.sim.Disconnect();
+    ASSERT_TRUE(WaitUntil([&] { return iface.PortFailed(); }));
+
+    constexpr int kQueued = 5;
+    for (int watts = 201; watts < 201 + kQueued; ++watts) data.AddCommand(ErgometerCommand::Power, watts);
+    thread.reset();
+
+    // At most the turn running at the deletion tried one; the final sends tried none.
+    int left = 0;
+    while (data.PopCommand().kind != ErgometerCommand::None) ++left;
+    EXPECT_GE(left, kQueued - 1);
+    EXPECT_EQ(port.sim.CountReceived("power 2"), 0u);
+}
+
 TEST(TesvalR30E, AVanishedErgometerKeepsTheLastReadingsWithoutSpinning) {
     PolledBike polled;
     ASSERT_NE(polled.bike, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 // script: Yes/No in order, then the default button; OK/Cancel in order, then Cancel.
 class ScriptedUiServices : public UiServices {
 public:
-    enum class Kind { Message, Warning, Error, Exception, YesNo, OkCancel };
+    enum class Kind { Message, Warning, Error, Exception, YesNo, OkCancel, RetryQuit };
     struct Box {
         Kind kind;
         std::string text;
@@ -39,6 +40,14 @@ public:
         okCancelAnswers.pop_front();
         return ok;
     }
+    // Runs onRetryQuit (the test changes the world), then answers Retry while retries are left.
+    bool AskRetryQuit(const std::string& text, const std::string& quitCaption) override {
+        boxes.push_back({Kind::RetryQuit, text, quitCaption});
+        if (onRetryQuit) onRetryQuit();
+        if (retries == 0) return false;
+        --retries;
+        return true;
+    }
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }
     void TerminateApplication() override { ++terminations; }
@@ -58,6 +67,8 @@ public:
     std::vector<Box> boxes;
     std::deque<bool> yesNoAnswers;
     std::deque<bool> okCancelAnswers;
+    int retries = 0;
+    std::function<void()> onRetryQuit;
     int waitCursorDepth = 0;
     int terminations = 0;
 };

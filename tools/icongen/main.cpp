@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -373,10 +374,13 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     bool ok = true;
+    // Tool icons also at 64 px as "@2x" files, which QIcon picks on a screen scaled to 200 %.
     for (const Icon& icon : kToolIcons) {
-        const QImage image = Paint(32, icon.paint);
-        ok &= Save(image, folder, icon.name);
-        ok &= Save(Disabled(image), folder, QString(icon.name) + "_disabled");
+        for (const auto& [size, suffix] : {std::pair{32, ""}, std::pair{64, "@2x"}}) {
+            const QImage image = Paint(size, icon.paint);
+            ok &= Save(image, folder, icon.name + QString(suffix));
+            ok &= Save(Disabled(image), folder, icon.name + QString("_disabled") + suffix);
+        }
     }
     for (const Icon& icon : kStatusIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
     for (const Icon& icon : kTreeIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);

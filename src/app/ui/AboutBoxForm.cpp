@@ -11,6 +11,7 @@
 #include "app/TextCtrl.h"
 #include "app/ui/AboutPicture.h"
 #include "app/ui/AboutTexts.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/Translate.h"
@@ -111,7 +112,7 @@ QLabel* TAboutBoxForm::LinkLabel(const char* name, const char* address) {
     label->setCursor(Qt::PointingHandCursor);
     const bool maker = std::string_view(name) == "TesvalWwwLabel";
     connect(label, &QLabel::linkActivated, this,
-            maker ? &TAboutBoxForm::TesvalWwwLabelClick : &TAboutBoxForm::IxoWwwLabelClick);
+            Guarded(this, maker ? &TAboutBoxForm::TesvalWwwLabelClick : &TAboutBoxForm::IxoWwwLabelClick));
     return label;
 }
 

@@ -26,6 +26,7 @@
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "data/DBLMapper.h"
@@ -147,8 +148,8 @@ QWidget* TSettingsForm::BuildBikesPage() {
     search->setVisible(false);
     auto* makeSure = Label("MakeSureLabel", "Make sure that the Tesval bike is connected properly to the PC.", group);
     makeSure->setWordWrap(true);
-    connect(advanced, &QPushButton::clicked, this, &TSettingsForm::AdvancedSerialSearch);
-    connect(search, &QPushButton::clicked, this, &TSettingsForm::SearchSerialButtonClick);
+    connect(advanced, &QPushButton::clicked, this, Guarded(this, &TSettingsForm::AdvancedSerialSearch));
+    connect(search, &QPushButton::clicked, this, Guarded(this, &TSettingsForm::SearchSerialButtonClick));
 
     auto* grid = new QGridLayout(group);
     grid->addWidget(comPortComboBox_, 0, 0);
@@ -179,7 +180,7 @@ QWidget* TSettingsForm::BuildGeneralPage() {
     auto* language = Named(new QGroupBox("Language", page), "LanguageGroupBox");
     languageList_ = Named(new QComboBox(language), "LanguageList");
     (new QVBoxLayout(language))->addWidget(languageList_);
-    connect(languageList_, &QComboBox::activated, this, &TSettingsForm::LanguageListChange);
+    connect(languageList_, &QComboBox::activated, this, Guarded(this, &TSettingsForm::LanguageListChange));
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(user);
@@ -211,7 +212,7 @@ QWidget* TSettingsForm::BuildMaxHrPage() {
         grid->addWidget(f.low, k + 1, 1);
         grid->addWidget(f.dash, k + 1, 2);
         grid->addWidget(f.high, k + 1, 3);
-        connect(f.check, &QCheckBox::clicked, this, [this, k] { FormulaCheckBoxClick(k); });
+        connect(f.check, &QCheckBox::clicked, this, Guarded([this, k] { FormulaCheckBoxClick(k); }));
         ShowFormula(k, false);
     }
     grid->setColumnStretch(4, 1);
@@ -268,10 +269,10 @@ QWidget* TSettingsForm::BuildAnaerobicPage() {
     inertiaEdit_ = Named(new QLineEdit(constants), "InertiaEdit");
     inertiaEdit_->setReadOnly(true);
     auto* change = Named(new QPushButton("...", constants), "ChangeInertiaButton");
-    connect(change, &QPushButton::clicked, this, &TSettingsForm::ChangeInertiaButtonClick);
+    connect(change, &QPushButton::clicked, this, Guarded(this, &TSettingsForm::ChangeInertiaButtonClick));
     magnetUpDown_ = Named(new QSpinBox(constants), "MagnetUpDown");
     magnetUpDown_->setRange(1, 6);
-    connect(magnetUpDown_, &QSpinBox::valueChanged, this, &TSettingsForm::MagnetUpDownClick);
+    connect(magnetUpDown_, &QSpinBox::valueChanged, this, Guarded(this, &TSettingsForm::MagnetUpDownClick));
     samplingLabel_ = Label("SamplingLabel", "", constants);
     auto* grid = new QGridLayout(constants);
     grid->addWidget(Label("InertiaLabel", "Inertia:", constants), 0, 0);

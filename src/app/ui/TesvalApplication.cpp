@@ -2,6 +2,7 @@
 
 #include <QIcon>
 
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/UiServices.h"
 
 TesvalApplication::TesvalApplication(int& argc, char** argv, UiServices& ui) : QApplication(argc, argv) {
@@ -12,7 +13,10 @@ TesvalApplication::TesvalApplication(int& argc, char** argv, UiServices& ui) : Q
         ui.TerminateApplication();
     };
     handler_ = defaultHandler_;
+    guarded_slot::SetApplicationHandler([this](std::exception_ptr exception) { handler_(exception); });
 }
+
+TesvalApplication::~TesvalApplication() { guarded_slot::SetApplicationHandler(nullptr); }
 
 bool TesvalApplication::notify(QObject* receiver, QEvent* event) {
     return Deliver([&] { return QApplication::notify(receiver, event); }, handler_);

@@ -14,7 +14,9 @@ public:
     using ExceptionHandler = std::function<void(std::exception_ptr)>;
 
     // Until a handler is installed an exception is shown with `ui` and ends the program.
+    // Guarded slots hand their exceptions to the same handler while the object lives.
     TesvalApplication(int& argc, char** argv, UiServices& ui);
+    ~TesvalApplication() override;
 
     void SetExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
     // Back to showing the exception and ending the program.

@@ -10,6 +10,7 @@
 #include "app/TextCtrl.h"
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/TesvalApplication.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/UiServices.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
@@ -41,10 +42,11 @@ TTesvalMainForm::TTesvalMainForm(Services services, QWidget* parent)
     setCentralWidget(new QWidget(this));
 
     connectionSearchTimer_.setInterval(1000);
-    connect(&connectionSearchTimer_, &QTimer::timeout, this, &TTesvalMainForm::ConnectionSearchTimerTimer);
+    connect(&connectionSearchTimer_, &QTimer::timeout, this,
+            Guarded(this, &TTesvalMainForm::ConnectionSearchTimerTimer));
     connectionSearchTimer_.start();
     triggerTimer_.setInterval(5000);
-    connect(&triggerTimer_, &QTimer::timeout, this, &TTesvalMainForm::TriggerTimerTimer);
+    connect(&triggerTimer_, &QTimer::timeout, this, Guarded(this, &TTesvalMainForm::TriggerTimerTimer));
 }
 
 TTesvalMainForm::~TTesvalMainForm() {
@@ -112,11 +114,11 @@ void TTesvalMainForm::SetPrintExportHandlers(QWidget* window, PrintHandler print
     printExportWindow_ = window;
     printHandler_ = std::move(print);
     exportHandler_ = std::move(exportData);
-    printExportWindowGone_ = connect(window, &QObject::destroyed, this, [this] {
-        printHandler_ = nullptr;
-        exportHandler_ = nullptr;
-        EnablePrintExport(false, false);
-    });
+    printExportWindowGone_ = connect(window, &QObject::destroyed, this, Guarded([this] {
+                                         printHandler_ = nullptr;
+                                         exportHandler_ = nullptr;
+                                         EnablePrintExport(false, false);
+                                     }));
 }
 
 void TTesvalMainForm::PrintItemClick() {

@@ -20,6 +20,7 @@
 #include "browser/ui/MainBrowser.h"
 
 class CaIxoDatabase;
+class CIxoDatabase_BDE;
 class CIxoGroup;
 class CIxoPerson;
 class DeviceSearch;
@@ -106,7 +107,7 @@ public:
     // The application's handler for an exception that left an event handler.
     void AppException(std::exception_ptr exception);
     // Runs a menu or tool-bar command; what it throws goes to AppException.
-    void RunGuarded(void (TTesvalMainForm::*handler)());
+    void RunCommand(void (TTesvalMainForm::*handler)());
     void MemoryError();
 
 public Q_SLOTS:
@@ -206,6 +207,10 @@ private:
     std::string SettingsRoot(const std::string& currentDirectory);
     bool OpenDatabase(const std::string& settingsRoot);
     bool AskToCreateDatabaseFolder(const std::string& folder);
+    enum class OpenOutcome { Opened, Failed, Quit };
+    // A file that another program holds locked is asked about (Retry or Quit)
+    // after a short wait, instead of every statement waiting the full busy limit.
+    OpenOutcome OpenUnlessLocked(CIxoDatabase_BDE& database, const std::string& path);
     bool AttachDatabase(std::unique_ptr<CaIxoDatabase> database, const std::string& path);
     void OfferOldDatabaseImport();
 

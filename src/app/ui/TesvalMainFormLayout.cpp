@@ -14,6 +14,8 @@
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/TesvalMainForm.h"
 #include "app/ui/ToolIcons.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/WrapLayout.h"
 
 namespace {
 
@@ -39,26 +41,20 @@ QToolButton* TTesvalMainForm::AddToolButton(QLayout* row, const char* name, cons
     button->setMinimumSize(85, 60);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setAutoRaise(toolBarFlat_);
-    connect(button, &QToolButton::clicked, this, [this, handler] { RunGuarded(handler); });
+    connect(button, &QToolButton::clicked, this, [this, handler] { RunCommand(handler); });
     row->addWidget(button);
     return button;
 }
 
-// No exception may unwind through Qt's signal delivery (it leaks and is
-// undefined there): a command's failure is handled where the command starts.
-void TTesvalMainForm::RunGuarded(void (TTesvalMainForm::*handler)()) {
-    try {
-        (this->*handler)();
-    } catch (...) {
-        AppException(std::current_exception());
-    }
+void TTesvalMainForm::RunCommand(void (TTesvalMainForm::*handler)()) {
+    RunGuarded([&] { (this->*handler)(); }, [this](std::exception_ptr e) { AppException(e); });
 }
 
 QAction* TTesvalMainForm::AddMenuItem(QMenu* menu, const char* name, const char* caption,
                                       void (TTesvalMainForm::*handler)()) {
     QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setObjectName(name);
-    if (handler) connect(item, &QAction::triggered, this, [this, handler] { RunGuarded(handler); });
+    if (handler) connect(item, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
     return item;
 }
 
@@ -145,7 +141,7 @@ void TTesvalMainForm::BuildMenus() {
         ->setCheckable(true);
     AddMenuItem(toolBarPopup, "FlatButtonsItem", "&Flat Buttons", &TTesvalMainForm::FlatButtonsItemClick)
         ->setCheckable(true);
-    connect(toolBarPopup, &QMenu::aboutToShow, this, &TTesvalMainForm::ToolBarPopupMenuPopup);
+    connect(toolBarPopup, &QMenu::aboutToShow, this, Guarded(this, &TTesvalMainForm::ToolBarPopupMenuPopup));
 
     auto* aerobic = new QMenu(this);
     aerobic->setObjectName("AerobicTestPopup");
@@ -164,21 +160,19 @@ void TTesvalMainForm::BuildToolBar() {
     toolBar->setMovable(false);
     toolBar->setFloatable(false);
     toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(toolBar, &QWidget::customContextMenuRequested, this,
-            [this, toolBar](const QPoint& at) { Menu("ToolBarPopupMenu")->popup(toolBar->mapToGlobal(at)); });
+    connect(toolBar, &QWidget::customContextMenuRequested, this, Guarded([this, toolBar](const QPoint& at) {
+                Menu("ToolBarPopupMenu")->popup(toolBar->mapToGlobal(at));
+            }));
     addToolBar(Qt::TopToolBarArea, toolBar);
 
-    auto* rows = new QWidget(toolBar);
+    // Two rows that wrap where the window is too narrow for them, so every button stays reachable.
+    auto* rows = new WrappingPanel(toolBar);
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    for (QHBoxLayout* row : {first, second}) {
-        row->setSpacing(0);
-        column->addLayout(row);
-    }
+    auto* first = new WrapLayout;
+    auto* second = new WrapLayout;
+    for (WrapLayout* row : {first, second}) column->addLayout(row);
 
     using F = TTesvalMainForm;
     AddToolButton(first, "HomeToolButton", "Home", "home", &F::HomeToolButtonClick);
@@ -202,7 +196,6 @@ void TTesvalMainForm::BuildToolBar() {
         ->setVisible(false);
     AddToolButton(first, "CompareToolButton", "Compare", "compare", &F::CompareToolButtonClick)
         ->setToolTip("Compare tests available from current selected object");
-    first->addStretch();
 
     AddToolButton(second, "AstrandToolButton", "\xC3\x85strand", "test_2", &F::TestAstrandItemClick)
         ->setToolTip(QString::fromUtf8("\xC3\x85strand Test"));
@@ -221,7 +214,6 @@ void TTesvalMainForm::BuildToolBar() {
     QToolButton* multi = AddToolButton(second, "MultiToolButton", "Multi", "multi", &F::MultiToolButtonClick);
     multi->setEnabled(false);
     multi->setVisible(false);
-    second->addStretch();
 
     for (const char* name : {"EditGroupToolButton", "AddPersonToolButton", "EditPersonToolButton", "RemoveToolButton",
                              "PrintToolButton", "ExportToolButton", "AnalyseToolButton", "CompareToolButton"})

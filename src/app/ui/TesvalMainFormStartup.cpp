@@ -50,6 +50,9 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Retries of 1 ms: a few seconds for the first contact with the file at start-up.
+constexpr int kFirstContactBusyLimit = 1000;
+
 bool IsAbsolutePosixPath(const std::string& path) {
     return !path.empty() && path.front() == '/' && path.find('\\') == std::string::npos;
 }
@@ -168,20 +171,50 @@ bool TTesvalMainForm::OpenDatabase(const std::string& settingsRoot) {
     }
 
     auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
-    if (!EnsureDatabaseFolder(path) || !database->OpenPath(path)) {
+    const auto open = [&] {
+        return EnsureDatabaseFolder(path) ? OpenUnlessLocked(*database, path) : OpenOutcome::Failed;
+    };
+    OpenOutcome outcome = open();
+    if (outcome == OpenOutcome::Quit) return false;
+    if (outcome == OpenOutcome::Failed) {
         const std::string reason = database->OpenFailure();
         if (path != defaultPath) {
             const std::string question = FormatText(
                 TextCtrl::Instance().GetText("TesvalMainForm", "_DatabaseNotValid"), {path, reason, defaultPath});
             if (!services_.ui.AskYesNo(question, false)) return false;
             path = useDefault();
-            if (EnsureDatabaseFolder(path) && database->OpenPath(path)) return AttachDatabase(std::move(database), path);
+            outcome = open();
+            if (outcome == OpenOutcome::Quit) return false;
+            if (outcome == OpenOutcome::Opened) return AttachDatabase(std::move(database), path);
         }
         services_.ui.ShowError(FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryNotValid"), {path}) +
                                "\n" + database->OpenFailure());
         return false;
     }
     return AttachDatabase(std::move(database), path);
+}
+
+TTesvalMainForm::OpenOutcome TTesvalMainForm::OpenUnlessLocked(CIxoDatabase_BDE& database, const std::string& path) {
+    database.SetBusyLimit(kFirstContactBusyLimit);
+    OpenOutcome outcome = OpenOutcome::Opened;
+    for (;;) {
+        services_.ui.BeginWaitCursor();
+        const bool opened = database.OpenPath(path);
+        services_.ui.EndWaitCursor();
+        if (opened) break;
+        if (!database.OpenFailedLocked()) {
+            outcome = OpenOutcome::Failed;
+            break;
+        }
+        const std::string question =
+            FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DatabaseLocked"), {path});
+        if (!services_.ui.AskRetryQuit(question, TextCtrl::Instance().GetText("TesvalMainForm", "_Quit"))) {
+            outcome = OpenOutcome::Quit;
+            break;
+        }
+    }
+    database.SetBusyLimit(CIxoDatabase_BDE::kDefaultBusyLimit);
+    return outcome;
 }
 
 bool TTesvalMainForm::AskToCreateDatabaseFolder(const std::string& folder) {

@@ -2,7 +2,11 @@
 
 QIcon ToolIcon(const QString& name) {
     QIcon icon;
-    icon.addFile(":/icons/" + name + ".png", QSize(), QIcon::Normal);
-    icon.addFile(":/icons/" + name + "_disabled.png", QSize(), QIcon::Disabled);
+    // Both sizes always: Qt itself looks for "@2x" only when the whole program
+    // is scaled, not for one screen of several.
+    for (const QString& suffix : {QString(), QStringLiteral("@2x")}) {
+        icon.addFile(":/icons/" + name + suffix + ".png", QSize(), QIcon::Normal);
+        icon.addFile(":/icons/" + name + "_disabled" + suffix + ".png", QSize(), QIcon::Disabled);
+    }
     return icon;
 }

@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include "base/ui/GuardedSlot.h"
+
 DialogButtons AddOkCancelButtons(QDialog* dialog, const char* okName, const char* cancelName, const QString& cancelText,
                                  std::function<void()> onOk) {
     auto* box = new QDialogButtonBox(dialog);
@@ -12,7 +14,7 @@ DialogButtons AddOkCancelButtons(QDialog* dialog, const char* okName, const char
     ok->setDefault(true);
     QPushButton* cancel = box->addButton(cancelText, QDialogButtonBox::RejectRole);
     cancel->setObjectName(cancelName);
-    QObject::connect(ok, &QPushButton::clicked, dialog, std::move(onOk));
+    QObject::connect(ok, &QPushButton::clicked, dialog, Guarded(std::move(onOk)));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return {box, ok, cancel};
 }

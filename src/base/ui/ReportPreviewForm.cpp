@@ -10,6 +10,7 @@
 
 #include "base/UserPrompts.h"
 #include "base/ui/FileDialogs.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Printers.h"
 #include "base/ui/ReportPageView.h"
 #include "base/ui/ReportRenderer.h"
@@ -81,10 +82,11 @@ TReportPreviewForm::TReportPreviewForm(QWidget* owner, report::Report report)
     layout->addWidget(header_);
     layout->addWidget(scroll_, 1);
 
-    connect(printButton_, &QToolButton::clicked, this, &TReportPreviewForm::PrintButtonClick);
-    connect(pdfButton_, &QToolButton::clicked, this, &TReportPreviewForm::PrintPDFButtonClick);
-    connect(previousButton_, &QToolButton::clicked, this, &TReportPreviewForm::PreviousButtonClick);
-    connect(nextButton_, &QToolButton::clicked, this, &TReportPreviewForm::NextButtonClick);
+    connect(printButton_, &QToolButton::clicked, this, Guarded(this, &TReportPreviewForm::PrintButtonClick));
+    connect(pdfButton_, &QToolButton::clicked, this, Guarded(this, &TReportPreviewForm::PrintPDFButtonClick));
+    connect(previousButton_, &QToolButton::clicked, this,
+            Guarded(this, &TReportPreviewForm::PreviousButtonClick));
+    connect(nextButton_, &QToolButton::clicked, this, Guarded(this, &TReportPreviewForm::NextButtonClick));
 
     TranslateForm();
     setWindowTitle(UiServices::kApplicationTitle);

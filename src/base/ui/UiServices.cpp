@@ -1,5 +1,6 @@
 #include "base/ui/UiServices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -41,6 +42,14 @@ bool QtUiServices::AskYesNo(const std::string& text, bool yesIsDefault) {
 bool QtUiServices::AskOkCancel(const std::string& text, const std::string& caption) {
     return Box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
            QMessageBox::Ok;
+}
+
+bool QtUiServices::AskRetryQuit(const std::string& text, const std::string& quitCaption) {
+    QMessageBox box(QMessageBox::Warning, kApplicationTitle, QString::fromStdString(text),
+                    QMessageBox::Retry | QMessageBox::Abort, QApplication::activeWindow());
+    box.button(QMessageBox::Abort)->setText(QString::fromStdString(quitCaption));
+    box.setDefaultButton(QMessageBox::Retry);
+    return box.exec() == QMessageBox::Retry;
 }
 
 void QtUiServices::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }

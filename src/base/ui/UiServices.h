@@ -20,6 +20,8 @@ public:
     virtual bool AskYesNo(const std::string& text, bool yesIsDefault) = 0;
     // OK/Cancel; true for OK.
     virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
+    // Retry and a button captioned `quitCaption`, with a warning icon; true for Retry.
+    virtual bool AskRetryQuit(const std::string& text, const std::string& quitCaption) = 0;
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
@@ -37,6 +39,7 @@ public:
     void ShowException(const std::string& message) override;
     bool AskYesNo(const std::string& text, bool yesIsDefault) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
+    bool AskRetryQuit(const std::string& text, const std::string& quitCaption) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void TerminateApplication() override;

@@ -13,6 +13,7 @@
 
 #include "app/TextCtrl.h"
 #include "base/Paths.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 
 namespace {
@@ -97,9 +98,9 @@ TDBConvertForm::TDBConvertForm(QWidget* owner, FileChooser chooseFile)
     panelLayout->addWidget(ProgressBar, 1);
     layout->addWidget(panel);
 
-    connect(DirButton, &QPushButton::clicked, this, [this] { DirButtonClick(); });
-    connect(GroupsCheckBox, &QCheckBox::clicked, this, [this] { GroupsCheckBoxClick(); });
-    connect(OtherCheckBox, &QCheckBox::clicked, this, [this] { OtherCheckBoxClick(); });
+    connect(DirButton, &QPushButton::clicked, this, Guarded([this] { DirButtonClick(); }));
+    connect(GroupsCheckBox, &QCheckBox::clicked, this, Guarded([this] { GroupsCheckBoxClick(); }));
+    connect(OtherCheckBox, &QCheckBox::clicked, this, Guarded([this] { OtherCheckBoxClick(); }));
     connect(ConvertButton, &QPushButton::clicked, this, &QDialog::accept);
     TranslateForm();
 }

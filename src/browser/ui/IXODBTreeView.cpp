@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
 #include "browser/ui/BrowserIcons.h"
@@ -25,10 +26,11 @@ IXODBTreeView::IXODBTreeView(QWidget* parent, MainWindowAccess& mainWindow, Show
     setPalette(colours);
     // A drag starts only after the mouse moved this far with the button held.
     QApplication::setStartDragDistance(10);
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { TreeChange(current); });
-    connect(this, &QTreeWidget::itemClicked, this, [this] {
-        if (pressedOnCurrent_) TreeClick();
-    });
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            Guarded([this](QTreeWidgetItem* current) { TreeChange(current); }));
+    connect(this, &QTreeWidget::itemClicked, this, Guarded([this] {
+                if (pressedOnCurrent_) TreeClick();
+            }));
 }
 
 TreeNodeKind IXODBTreeView::KindOf(const QTreeWidgetItem* node) {

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/Settings.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
 #include "browser/ui/ContentsModel.h"
@@ -119,7 +120,7 @@ QWidget* TMainBrowserForm::BuildLeftPanel() {
     quickStart->setFont(bold);
     dbLayout->addWidget(quickStart, 1);
     moreSpeedButton_ = SpeedButton(dbPanel, "MoreSpeedButton", "Database");
-    connect(moreSpeedButton_, &QPushButton::clicked, this, [this] { MoreSpeedButtonClick(); });
+    connect(moreSpeedButton_, &QPushButton::clicked, this, Guarded([this] { MoreSpeedButtonClick(); }));
     moreSpeedButton_->hide();
     // The panel shows only its first row; these buttons stay hidden below it.
     for (const auto& [name, caption] : {std::pair{"BrowseDBSpeedButton", "Change Database"},
@@ -226,7 +227,7 @@ QWidget* TMainBrowserForm::BuildInformationColumn() {
         items->addWidget(item);
     }
     testRadioButtons_->button(0)->setChecked(true);
-    connect(testRadioButtons_, &QButtonGroup::idClicked, this, [this] { TestRadioGroupClick(); });
+    connect(testRadioButtons_, &QButtonGroup::idClicked, this, Guarded([this] { TestRadioGroupClick(); }));
     person->addWidget(testRadioGroup_);
     column->addWidget(personPanel_);
     column->addStretch(1);
@@ -299,15 +300,16 @@ void TMainBrowserForm::BuildContentsList() {
     QFont bold = header->font();
     bold.setBold(true);
     header->setFont(bold);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { ContentsDrawTreeHeaderClick(column); });
-    connect(contentsView_, &QTreeView::doubleClicked, this, [this] { ContentsDrawTreeDblClick(); });
+    connect(header, &QHeaderView::sectionClicked, this,
+            Guarded([this](int column) { ContentsDrawTreeHeaderClick(column); }));
+    connect(contentsView_, &QTreeView::doubleClicked, this, Guarded([this] { ContentsDrawTreeDblClick(); }));
     connect(contentsView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ContentsDrawTreeChange(); });
+            Guarded([this] { ContentsDrawTreeChange(); }));
     contentsView_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(contentsView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (QMenu* menu = contentsView_->property("popupMenu").value<QMenu*>())
-            menu->popup(contentsView_->viewport()->mapToGlobal(at));
-    });
+    connect(contentsView_, &QWidget::customContextMenuRequested, this, Guarded([this](const QPoint& at) {
+                if (QMenu* menu = contentsView_->property("popupMenu").value<QMenu*>())
+                    menu->popup(contentsView_->viewport()->mapToGlobal(at));
+            }));
     contentsView_->installEventFilter(this);
 }
 
@@ -361,10 +363,10 @@ void TMainBrowserForm::RebuildDatabaseTree(int groupId, int personId) {
     delete tree_;
     tree_ = new IXODBTreeView(leftPanel_, mainWindow_, [this](const TreeSelection& s) { ShowSelection(s); });
     static_cast<QVBoxLayout*>(leftPanel_->layout())->insertWidget(1, tree_, 1);
-    connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        IXODBTreePopupPopup(at);
-        PopupMenu("IXODBTreePopup")->popup(tree_->viewport()->mapToGlobal(at));
-    });
+    connect(tree_, &QWidget::customContextMenuRequested, this, Guarded([this](const QPoint& at) {
+                IXODBTreePopupPopup(at);
+                PopupMenu("IXODBTreePopup")->popup(tree_->viewport()->mapToGlobal(at));
+            }));
     try {
         tree_->Fill(groupId, personId);
     } catch (const IXODBError& error) {

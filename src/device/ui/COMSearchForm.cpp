@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 
 namespace {
@@ -45,7 +46,7 @@ TCOMSearchForm::TCOMSearchForm(QWidget* owner, Settings& settings, SerialPortLis
     buttons->addWidget(CancelButton);
     layout->addLayout(buttons);
 
-    connect(SaveButton, &QPushButton::clicked, this, &TCOMSearchForm::SaveButtonClick);
+    connect(SaveButton, &QPushButton::clicked, this, Guarded(this, &TCOMSearchForm::SaveButtonClick));
     connect(CancelButton, &QPushButton::clicked, this, &TCOMSearchForm::reject);
     TranslateForm();
     SearchPorts(lister);

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
 #include "base/UserPrompts.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/CommandTypeGroup.h"
@@ -33,7 +34,7 @@ TECGForm::TECGForm(QWidget* owner, UiServices& ui, DeviceToolTiming timing) : QD
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(SaveButton, &QPushButton::clicked, this, &TECGForm::SaveButtonClick);
+    connect(SaveButton, &QPushButton::clicked, this, Guarded(this, &TECGForm::SaveButtonClick));
     connect(CloseBitBtn, &QPushButton::clicked, this, &TECGForm::reject);
     TranslateForm();
     session_ = std::make_unique<CommandTypeSession>(Settings::Instance().GetComPortName(), timing);

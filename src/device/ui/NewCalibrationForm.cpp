@@ -15,6 +15,7 @@
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
 #include "base/Beeper.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 
 namespace {
@@ -95,8 +96,9 @@ TNewCalibrationForm::TNewCalibrationForm(QWidget* owner, DeviceToolTiming timing
     layout->addLayout(top);
     layout->addLayout(buttons);
 
-    connect(ContinueButton, &QPushButton::clicked, this, &TNewCalibrationForm::ContinueButtonClick);
-    connect(AbortBitBtn, &QPushButton::clicked, this, &TNewCalibrationForm::AbortBitBtnClick);
+    connect(ContinueButton, &QPushButton::clicked, this,
+            Guarded(this, &TNewCalibrationForm::ContinueButtonClick));
+    connect(AbortBitBtn, &QPushButton::clicked, this, Guarded(this, &TNewCalibrationForm::AbortBitBtnClick));
 
     QPointer<TNewCalibrationForm> self(this);
     run_ = std::make_unique<CalibrationRun>(

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "device/ui/CommandTypeGroup.h"
 
@@ -93,8 +94,8 @@ TResetCmdForm::TResetCmdForm(int portNumber, QWidget* owner, DeviceToolTiming ti
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(AbortBitBtn, &QPushButton::clicked, this, &TResetCmdForm::reject);
-    connect(SaveButton, &QPushButton::clicked, this, &TResetCmdForm::SaveButtonClick);
-    connect(PointTimer, &QTimer::timeout, this, &TResetCmdForm::PointTimerTimer);
+    connect(SaveButton, &QPushButton::clicked, this, Guarded(this, &TResetCmdForm::SaveButtonClick));
+    connect(PointTimer, &QTimer::timeout, this, Guarded(this, &TResetCmdForm::PointTimerTimer));
     TranslateForm();
 
     view_ = std::make_unique<QueuedView>(*this);

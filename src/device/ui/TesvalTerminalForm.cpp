@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
 #include "base/TextEncoding.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 
 TTesvalTerminalForm::TTesvalTerminalForm(QWidget* owner, DeviceToolTiming timing) : QDialog(owner) {
@@ -37,7 +38,8 @@ TTesvalTerminalForm::TTesvalTerminalForm(QWidget* owner, DeviceToolTiming timing
     layout->addWidget(TerminalMemo, 1);
     layout->addLayout(panel);
 
-    connect(CommandEdit, &QLineEdit::returnPressed, this, &TTesvalTerminalForm::CommandEditEnter);
+    connect(CommandEdit, &QLineEdit::returnPressed, this,
+            Guarded(this, &TTesvalTerminalForm::CommandEditEnter));
     connect(CloseBitBtn, &QPushButton::clicked, this, &TTesvalTerminalForm::reject);
     TranslateForm();
     CommandEdit->setFocus();

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenuBar>
@@ -11,6 +12,8 @@
 #include "base/IniFile.h"
 #include "base/TextFormat.h"
 #include "data/DBTools.h"
+#include "data/IxoDatabase_BDE.h"
+#include "support/SqliteTestFile.h"
 
 namespace fs = std::filesystem;
 
@@ -190,6 +193,36 @@ TEST_F(MainFormStartup, ADamagedDefaultDatabaseEndsTheStartWithItsReason) {
     EXPECT_EQ(ReadFileBytes(path), std::string(4096, 'x'));
 }
 
+TEST_F(MainFormStartup, AFileLockedByAnotherProgramIsAskedAboutOnceWithRetryOrQuit) {
+    const std::string path = root_ + "IxoDB30/ixo.s3db";
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "retry" : "quit");
+        fs::remove_all(root_);
+        WriteSettings("[Database]\nOptional Path=" + path + "\n");
+        auto peer = std::make_unique<RawConnection>(path);
+        ASSERT_EQ(peer->Exec("CREATE TABLE PeerTable (ID integer); BEGIN EXCLUSIVE; INSERT INTO PeerTable VALUES (1)"),
+                  SQLITE_OK);
+        ui.boxes.clear();
+        ui.retries = retry ? 1 : 0;
+        // The other program finishes while the box is shown.
+        ui.onRetryQuit = [&] { if (retry) peer.reset(); };
+        form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+
+        EXPECT_EQ(Start(), retry ? TTesvalMainForm::StartupOutcome::Run : TTesvalMainForm::StartupOutcome::Terminate);
+        ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text;
+        EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::RetryQuit);
+        EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DatabaseLocked"), {path}));
+        EXPECT_EQ(ui.boxes[0].caption, Text("TesvalMainForm", "_Quit"));
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+        if (retry) {
+            EXPECT_EQ(AttachedPath(), path);
+            EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(), "SELECT COUNT(*) FROM PeerTable"), 0);
+            EXPECT_EQ(static_cast<CIxoDatabase_BDE*>(GetDataManager()->GetDatabase())->BusyLimit(),
+                      CIxoDatabase_BDE::kDefaultBusyLimit);
+        }
+    }
+}
+
 TEST_F(MainFormStartup, ADatabasePathOfAnotherSystemIsAskedAboutAndNeverCreatedInTheWorkingFolder) {
     for (const char* foreign : {"C:\\Tesval\\IxoDB30\\ixo.s3db", "IxoDB30/ixo.s3db", "/srv/tesval\\ixo.s3db"}) {
         for (const bool answer : {false, true}) {
@@ -335,22 +368,37 @@ TEST_F(MainFormStartup, TheStartedWindowShowsItsMenusToolBarRowsAndStatus) {
 TEST_F(MainFormStartup, ToolButtonsKeepTheirSizeWithoutOverlapInTheNarrowestWindow) {
     WriteSettings("[Settings]\n");
     ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
-    form->resize(form->minimumSize());
-    form->show();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(form->width(), 680);
+    const QFont original = QApplication::font();
+    for (const int pointSize : {9, 12}) {
+        SCOPED_TRACE(std::to_string(pointSize) + " pt");
+        QFont font = original;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        form->setFont(font);
+        form->resize(680, 500);
+        form->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->width(), 680);
+        fs::create_directories(TESVAL_TEST_ARTIFACTS_DIR);
+        form->grab().save(QString(TESVAL_TEST_ARTIFACTS_DIR "/main-window-680px-%1pt.png").arg(pointSize));
 
-    std::vector<QRect> placed;
-    for (QToolButton* button : form->findChildren<QToolButton*>()) {
-        if (!button->isVisible() || button->objectName().isEmpty()) continue;
-        SCOPED_TRACE(button->objectName().toStdString());
-        EXPECT_GE(button->width(), 85);
-        EXPECT_GE(button->height(), 60);
-        EXPECT_GE(button->width(), button->sizeHint().width());
-        const QRect at(button->mapTo(form.get(), QPoint(0, 0)), button->size());
-        for (const QRect& other : placed) EXPECT_FALSE(at.intersects(other));
-        placed.push_back(at);
+        std::vector<QRect> placed;
+        for (QToolButton* button : form->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || button->objectName().isEmpty()) continue;
+            SCOPED_TRACE(button->objectName().toStdString());
+            EXPECT_GE(button->width(), 85);
+            EXPECT_GE(button->height(), 60);
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            const QRect at(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+            // A row that does not fit wraps: every button can be reached.
+            EXPECT_TRUE(form->rect().contains(at));
+            EXPECT_FALSE(button->visibleRegion().isEmpty());
+            for (const QRect& other : placed) EXPECT_FALSE(at.intersects(other));
+            placed.push_back(at);
+        }
     }
+    QApplication::setFont(original);
+    form->setFont(original);
 }
 
 TEST_F(MainFormStartup, NoCaptionIsCutAtNineAndTwelvePoints) {
@@ -364,4 +412,20 @@ TEST_F(MainFormStartup, NoCaptionIsCutAtNineAndTwelvePoints) {
             return all;
         }();
     }
+}
+
+TEST_F(MainFormStartup, ToolIconsAreSharpAtDoubleScaling) {
+    WriteSettings("[Settings]\n");
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    int withIcon = 0;
+    for (QToolButton* button : form->findChildren<QToolButton*>()) {
+        if (button->icon().isNull() || !button->objectName().endsWith("ToolButton")) continue;
+        ++withIcon;
+        SCOPED_TRACE(button->objectName().toStdString());
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            // Painted at 64 px, not a 32-px image blown up.
+            EXPECT_EQ(button->icon().pixmap(QSize(32, 32), 2.0, mode).size(), QSize(64, 64));
+        }
+    }
+    EXPECT_GT(withIcon, 10);
 }

@@ -1,8 +1,9 @@
 #include "exercise/astrand/ui/AstrandTestSettingsForm.h"
 
 #include "app/TextCtrl.h"
-#include "exercise/frame/ui/WindowCaption.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
+#include "exercise/frame/ui/WindowCaption.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TAstrandTestSettingsForm::TAstrandTestSettingsForm(QWidget* parent, CIxoTestSett
     Bevel1->setFrameShadow(QFrame::Sunken);
     PersonGrid()->addWidget(Bevel1, 3, 0, 1, 2);
     disconnect(OKBitBtn, nullptr, this, nullptr);
-    connect(OKBitBtn, &QPushButton::clicked, this, &TAstrandTestSettingsForm::OKBitBtnClick);
+    connect(OKBitBtn, &QPushButton::clicked, this, Guarded(this, &TAstrandTestSettingsForm::OKBitBtnClick));
     Arrange();
     TranslateForm();
     // Persons over 55 are judged by the lower thresholds; the rules shown say so.

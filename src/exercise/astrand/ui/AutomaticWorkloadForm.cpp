@@ -5,9 +5,10 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
-#include "exercise/frame/ui/WindowCaption.h"
 #include "base/TextFormat.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
+#include "exercise/frame/ui/WindowCaption.h"
 
 TAutomaticWorkloadForm::TAutomaticWorkloadForm(QWidget* parent, int stepMs) : QDialog(parent) {
     setObjectName("AutomaticWorkloadForm");
@@ -44,11 +45,12 @@ TAutomaticWorkloadForm::TAutomaticWorkloadForm(QWidget* parent, int stepMs) : QD
     buttons->addStretch(1);
     buttons->addWidget(CancelBitBtn);
     layout->addLayout(buttons);
-    connect(OKBitBtn, &QPushButton::clicked, this, &TAutomaticWorkloadForm::OKBitBtnClick);
-    connect(CancelBitBtn, &QPushButton::clicked, this, &TAutomaticWorkloadForm::CancelBitBtnClick);
+    connect(OKBitBtn, &QPushButton::clicked, this, Guarded(this, &TAutomaticWorkloadForm::OKBitBtnClick));
+    connect(CancelBitBtn, &QPushButton::clicked, this,
+            Guarded(this, &TAutomaticWorkloadForm::CancelBitBtnClick));
 
     timer_.setInterval(stepMs);
-    connect(&timer_, &QTimer::timeout, this, &TAutomaticWorkloadForm::TimerTimer);
+    connect(&timer_, &QTimer::timeout, this, Guarded(this, &TAutomaticWorkloadForm::TimerTimer));
     TranslateForm();
 }
 

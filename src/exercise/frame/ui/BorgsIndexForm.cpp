@@ -5,8 +5,9 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
-#include "exercise/frame/ui/WindowCaption.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
+#include "exercise/frame/ui/WindowCaption.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ TBorgsIndexForm::TBorgsIndexForm(QWidget* parent) : QWidget(parent) {
     value_->setObjectName("BorgsIndexEdit");
     value_->setRange(BorgPrompt::kLowest, BorgPrompt::kHighest);
     value_->setValue(BorgPrompt::kLowest);
-    connect(value_, &QSpinBox::valueChanged, this, [this](int v) { prompt_.SetValue(v); });
+    connect(value_, &QSpinBox::valueChanged, this, Guarded([this](int v) { prompt_.SetValue(v); }));
     panelLayout->addWidget(value_);
     row->addWidget(valuePanel_);
     scaleButton_ = new QPushButton("Scale >>", group_);
     scaleButton_->setObjectName("ScaleButton");
-    connect(scaleButton_, &QPushButton::clicked, this, &TBorgsIndexForm::ScaleButtonClick);
+    connect(scaleButton_, &QPushButton::clicked, this, Guarded(this, &TBorgsIndexForm::ScaleButtonClick));
     row->addWidget(scaleButton_);
     layout->addLayout(row);
 
@@ -79,7 +80,7 @@ TBorgsIndexForm::TBorgsIndexForm(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &TBorgsIndexForm::BorgIndexTimerTimer);
+    connect(&timer_, &QTimer::timeout, this, Guarded(this, &TBorgsIndexForm::BorgIndexTimerTimer));
     Reset();
     TranslateForm();
     FitHeight();

@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "base/Beeper.h"
+#include "base/ui/GuardedSlot.h"
 
 TPTimer::TPTimer(QObject* parent, CIxoTimer::Clock clock) : QObject(parent), count_(std::move(clock)) {
-    connect(&timer_, &QTimer::timeout, this, &TPTimer::OnInternalTimer);
+    connect(&timer_, &QTimer::timeout, this, Guarded(this, &TPTimer::OnInternalTimer));
     SetInterval(1000);
 }
 
@@ -34,7 +35,7 @@ TClock::TClock(QWidget* parent, CIxoTimer::Clock clock) : QWidget(parent), timer
     setObjectName("Clock");
     resize(200, 200);
     setMinimumSize(60, 60);
-    connect(&timer_, &TPTimer::OnTimer, this, &TClock::OnTimer);
+    connect(&timer_, &TPTimer::OnTimer, this, Guarded(this, &TClock::OnTimer));
     ResetClock();
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/ui/GuardedSlot.h"
+
 CIxoTimerDriver::CIxoTimerDriver(bool createSuspended, CIxoTimer::Callback callback, std::int64_t intervalMs,
                                  QObject* parent, CIxoTimer::Clock clock)
     : QObject(parent), schedule_(createSuspended, std::move(callback), intervalMs, std::move(clock)) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &CIxoTimerDriver::OnTimeout);
+    connect(&timer_, &QTimer::timeout, this, Guarded(this, &CIxoTimerDriver::OnTimeout));
     ScheduleNextPass();
 }
 

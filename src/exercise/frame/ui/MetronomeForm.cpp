@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "base/ui/GuardedSlot.h"
 #include "exercise/frame/ui/WindowCaption.h"
 
 namespace {
@@ -45,8 +46,8 @@ TMetronomeForm::TMetronomeForm(QWidget* parent) : QWidget(parent) {
     }
     helperTimer_.setInterval(100);
     helperTimer_.setSingleShot(true);
-    connect(&metronomeTimer_, &QTimer::timeout, this, &TMetronomeForm::MetronomeTimerTimer);
-    connect(&helperTimer_, &QTimer::timeout, this, &TMetronomeForm::HelperTimerTimer);
+    connect(&metronomeTimer_, &QTimer::timeout, this, Guarded(this, &TMetronomeForm::MetronomeTimerTimer));
+    connect(&helperTimer_, &QTimer::timeout, this, Guarded(this, &TMetronomeForm::HelperTimerTimer));
     HideLamps();
 }
 

@@ -7,9 +7,10 @@
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
-#include "exercise/frame/ui/WindowCaption.h"
 #include "base/FormatSettings.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
+#include "exercise/frame/ui/WindowCaption.h"
 
 TNewTestInfoForm::TNewTestInfoForm(QWidget* parent) : QDialog(parent) {
     setObjectName("NewTestInfoForm");
@@ -80,7 +81,8 @@ TNewTestInfoForm::TNewTestInfoForm(QWidget* parent) : QDialog(parent) {
 
     supervisor_->installEventFilter(this);
     additional_->installEventFilter(this);
-    connect(additional_, &QPlainTextEdit::textChanged, this, &TNewTestInfoForm::KeepOneParagraph);
+    connect(additional_, &QPlainTextEdit::textChanged, this,
+            Guarded(this, &TNewTestInfoForm::KeepOneParagraph));
     setMinimumSize(461, 199);
 
     SetWindowCaption(this, TextCtrl::Instance().GetText("NewTestInfoForm", "Caption"));

@@ -5,8 +5,9 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
-#include "exercise/frame/ui/WindowCaption.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
+#include "exercise/frame/ui/WindowCaption.h"
 
 TTagForm::TTagForm(QWidget* parent) : QWidget(parent) {
     setObjectName("TagForm");
@@ -51,21 +52,21 @@ TTagForm::TTagForm(QWidget* parent) : QWidget(parent) {
     view_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     layout->addWidget(view_, 1);
 
-    connect(add_, &QPushButton::clicked, this, &TTagForm::AddTagBitBtnClick);
-    connect(remove_, &QPushButton::clicked, this, &TTagForm::RemoveTagBitBtnClick);
-    connect(stamp_, &QPushButton::clicked, this, &TTagForm::StopBitBtnClick);
-    connect(view_, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (showing_) return;
-        const auto rows = view_->selectionModel()->selectedRows();
-        list_.Select(rows.isEmpty() ? std::nullopt : std::optional<int>(rows.first().row()));
-        UpdateButtons();
-    });
-    connect(view_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (showing_ || column != 0) return;
-        list_.SetDescription(view_->indexOfTopLevelItem(item), item->text(0).toStdString());
-    });
+    connect(add_, &QPushButton::clicked, this, Guarded(this, &TTagForm::AddTagBitBtnClick));
+    connect(remove_, &QPushButton::clicked, this, Guarded(this, &TTagForm::RemoveTagBitBtnClick));
+    connect(stamp_, &QPushButton::clicked, this, Guarded(this, &TTagForm::StopBitBtnClick));
+    connect(view_, &QTreeWidget::itemSelectionChanged, this, Guarded([this] {
+                if (showing_) return;
+                const auto rows = view_->selectionModel()->selectedRows();
+                list_.Select(rows.isEmpty() ? std::nullopt : std::optional<int>(rows.first().row()));
+                UpdateButtons();
+            }));
+    connect(view_, &QTreeWidget::itemChanged, this, Guarded([this](QTreeWidgetItem* item, int column) {
+                if (showing_ || column != 0) return;
+                list_.SetDescription(view_->indexOfTopLevelItem(item), item->text(0).toStdString());
+            }));
     timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &TTagForm::TagIndexTimerTimer);
+    connect(&timer_, &QTimer::timeout, this, Guarded(this, &TTagForm::TagIndexTimerTimer));
 
     TranslateForm();
     ShowRows();

@@ -6,13 +6,14 @@
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
-#include "exercise/frame/ui/WindowCaption.h"
 #include "base/DateTime.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTestSettings.h"
 #include "exercise/frame/PredictedMaxHr.h"
+#include "exercise/frame/ui/WindowCaption.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ void TTestSettingsForm::Build() {
     personGrid_->addWidget(SeatHeightLabel, 2, 0);
     personGrid_->addWidget(SeatHeightUpDown, 2, 1);
     personGrid_->addWidget(UpDateDbBitBtn, 4, 0, 1, 2);
-    connect(UpDateDbBitBtn, &QPushButton::clicked, this, &TTestSettingsForm::UpDateDbBitBtnClick);
+    connect(UpDateDbBitBtn, &QPushButton::clicked, this,
+            Guarded(this, &TTestSettingsForm::UpDateDbBitBtnClick));
 
     OKBitBtn = new QPushButton("OK", this);
     OKBitBtn->setObjectName("OKBitBtn");

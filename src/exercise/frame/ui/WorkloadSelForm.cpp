@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/TextCtrl.h"
+#include "base/ui/GuardedSlot.h"
 #include "exercise/frame/ui/WindowCaption.h"
 
 TWorkloadSelForm::TWorkloadSelForm(QWidget* parent, bool sixButtons) : TWorkloadSelForm(parent) {
@@ -19,7 +20,7 @@ TWorkloadSelForm::TWorkloadSelForm(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Workload");
     SetWindowCaption(this, TextCtrl::Instance().GetText("WorkloadSelForm", "Caption"));
     adjustTimer_.setInterval(WorkloadSelection::kFirstRepeatMs);
-    connect(&adjustTimer_, &QTimer::timeout, this, &TWorkloadSelForm::AdjustTimerTimer);
+    connect(&adjustTimer_, &QTimer::timeout, this, Guarded(this, &TWorkloadSelForm::AdjustTimerTimer));
     ShowValue();
 }
 
@@ -93,8 +94,8 @@ QAbstractButton* TWorkloadSelForm::AddButton(QWidget* panel, const char* name, c
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->installEventFilter(this);
     panel->layout()->addWidget(button);
-    connect(button, &QAbstractButton::pressed, this, [this, button] { ButtonPressed(button); });
-    connect(button, &QAbstractButton::released, this, &TWorkloadSelForm::ButtonReleased);
+    connect(button, &QAbstractButton::pressed, this, Guarded([this, button] { ButtonPressed(button); }));
+    connect(button, &QAbstractButton::released, this, Guarded(this, &TWorkloadSelForm::ButtonReleased));
     buttons_.push_back({button, up, size, hint});
     return button;
 }
