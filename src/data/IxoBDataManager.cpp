@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "data/IxoBDataManagerTables.h"
+#include "data/SearchIndexes.h"
 #include "data/TestKindRecords.h"
 
 namespace {
@@ -65,12 +66,10 @@ bool CIxoBDataManager::Init() {
     for (auto& list : lastUsed_) list.clear();
 
     CaIxoDatabase* db = GetDatabase();
-    versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
-    RegisterVersion();
-    testrefCtrl = std::make_unique<CIxoTestrefDataCtrl>(db);
-    RegisterTestTables();
-
+    // A new file's tables and every upgrade in one commit, not one per statement.
     BeginTransaction();
+    versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
+    testrefCtrl = std::make_unique<CIxoTestrefDataCtrl>(db);
     astrandCtrl = std::make_unique<CIxoAstrandDataCtrl>(db);
     customCtrl = std::make_unique<CIxoCustomDataCtrl>(db);
     protocolCtrl = std::make_unique<CIxoProtocolDataCtrl>(db);
@@ -89,7 +88,6 @@ bool CIxoBDataManager::Init() {
     zorqProtocolCtrl = std::make_unique<CIxoZorqProtocolDataCtrl>(db);
     zorqTestSettingsCtrl = std::make_unique<CIxoTesvalZorqTestSettingsDataCtrl>(db);
     lastObjectCtrl = std::make_unique<CIxoLastObjectDataCtrl>(db);
-    EndTransaction();
 
     // Columns that files of earlier versions lack.
     testSettingsCtrl->AddColumn("TesvalR60TestSettings", "RampProtocolID", "integer");
@@ -98,6 +96,12 @@ bool CIxoBDataManager::Init() {
     zorqTestSettingsCtrl->AddColumn("PersonWeight", "double");
     zorqTestSettingsCtrl->AddColumn("StartFoot", "integer");
     zorqBoutCtrl->AddColumn("Created", "double");
+    // After the columns: one index is on a column that older files gain above.
+    CreateSearchIndexes(*db);
+    EndTransaction();
+
+    RegisterVersion();
+    RegisterTestTables();
 
     // Cached tests point at the protocols: they go first.
     for (TestKind kind : TestKindOrder::kCaches)
