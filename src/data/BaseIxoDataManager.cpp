@@ -62,7 +62,7 @@ void CBaseIxoDataManager::Reload() {
 
 bool CBaseIxoDataManager::LoadGroupsAndPersons() {
     groupCtrl_->LoadGroups(groups_);
-    for (CIxoGroup& group : groups_) personCtrl_->LoadPersonsOfGroup(group);
+    personCtrl_->LoadPersonsOfGroups(groups_);
     return true;
 }
 

@@ -14,6 +14,20 @@ namespace {
 
 int PersonIdOf(const CIxoBaseTest& test) { return test.Person ? test.Person->ID : 0; }
 
+// What a read of the stored row gives: the lists stay in the file until an
+// analysis asks for them, so a long session of storing does not pile up samples.
+template <class R>
+R CacheableCopy(R& test) {
+    auto data = std::move(test.Data);
+    auto borg = std::move(test.BorgScale);
+    auto workloads = std::move(test.WorkloadInfo);
+    R copy = test;
+    test.Data = std::move(data);
+    test.BorgScale = std::move(borg);
+    test.WorkloadInfo = std::move(workloads);
+    return copy;
+}
+
 // The attachments of one test: its Created time in its own table.
 template <class A>
 void KeepTable(std::vector<A>& read, const std::string& tableName, std::vector<A>& out) {
@@ -67,7 +81,7 @@ bool CIxoBDataManager::StoreTest(R* test, bool reverseSamples) {
     // Read first, so that the entry holds the older stored tests too.
     std::list<R>& tests = TestsOf<R>(test->Person);
     if (!CtrlOf<R>().InsertTest(*test, reverseSamples)) return false;
-    tests.push_back(*test);
+    tests.push_back(CacheableCopy(*test));
     if (CIxoPerson* own = FindPersonById(test->Person->ID)) tests.back().Person = own;
     return true;
 }
@@ -149,7 +163,9 @@ CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
         test->Created = created;
         return nullptr;
     }
+    // As a read of the file gives it; LoadZorqBouts reads the bouts.
     tests.push_back(*test);
+    tests.back().ClearBouts();
     return &tests.back();
 }
 
@@ -298,6 +314,14 @@ bool CIxoBDataManager::LoadRampTestData(CIxoRamp& t) { return LoadLists(t); }
 int CIxoBDataManager::LoadZorqBouts(CIxoTesvalZorqTest& test) {
     if (test.BoutCount() > 0) return static_cast<int>(test.BoutCount());
     return zorqBoutCtrl->ReadBoutsOfTest(test) ? 1 : 0;
+}
+
+bool CIxoBDataManager::LoadZorqBoutsOfPerson(CIxoPerson* person) {
+    if (!person) return false;
+    std::vector<CIxoTesvalZorqTest*> withoutBouts;
+    for (CIxoTesvalZorqTest& test : TestsOf<CIxoTesvalZorqTest>(person))
+        if (test.BoutCount() == 0) withoutBouts.push_back(&test);
+    return withoutBouts.empty() || zorqBoutCtrl->ReadBoutsOfTests(withoutBouts, person->ID);
 }
 
 bool CIxoBDataManager::AstrandTestExists(CIxoAstrand& t) { return TestExists(t); }
