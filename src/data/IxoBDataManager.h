@@ -236,6 +236,8 @@ private:
     template <class R, class P>
     void ForgetProtocol(const P* protocol);
 
+    // The loaded element for a person: FindPersonById, searching the person's own group first.
+    CIxoPerson* OwnPerson(const CIxoPerson& person);
     void DeleteControls();
     void RegisterVersion();
     void RegisterTestTables();

@@ -69,7 +69,7 @@ std::list<R>& CIxoBDataManager::TestsOf(CIxoPerson* person) {
     if (it != cache.end()) return it->second;
     // The records keep the person they were read for: that must be the group's
     // own element, not a caller's copy that may be gone by the next read.
-    if (CIxoPerson* own = person ? FindPersonById(person->ID) : nullptr) person = own;
+    if (CIxoPerson* own = person ? OwnPerson(*person) : nullptr) person = own;
     // A failed read is not retried: the person shows no tests until the next reload.
     ReadTests<R>(person);
     return cache[key];
@@ -82,7 +82,7 @@ bool CIxoBDataManager::StoreTest(R* test, bool reverseSamples) {
     std::list<R>& tests = TestsOf<R>(test->Person);
     if (!CtrlOf<R>().InsertTest(*test, reverseSamples)) return false;
     tests.push_back(CacheableCopy(*test));
-    if (CIxoPerson* own = FindPersonById(test->Person->ID)) tests.back().Person = own;
+    if (CIxoPerson* own = OwnPerson(*test->Person)) tests.back().Person = own;
     return true;
 }
 
@@ -135,6 +135,16 @@ int CIxoBDataManager::CountTests(CIxoGroup* group) {
     int count = 0;
     for (CIxoPerson& member : group->Members) count += static_cast<int>(TestsOf<R>(&member).size());
     return count;
+}
+
+CIxoPerson* CIxoBDataManager::OwnPerson(const CIxoPerson& person) {
+    // Pointers are only compared: a caller's copy may name a group of an earlier load.
+    for (CIxoGroup& g : groups_)
+        if (&g == person.Group) {
+            if (CIxoPerson* own = FindById(g.Members, person.ID)) return own;
+            break;
+        }
+    return FindPersonById(person.ID);
 }
 
 // ---- storing and deleting ----
