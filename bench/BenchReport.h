@@ -13,8 +13,13 @@ namespace bench {
 inline void PrintHeader() { std::printf("%-46s %14s %14s %8s\n", "figure", "measured", "floor", "ratio"); }
 
 inline void Print(const std::string& name, double measured, double floor, const char* unit) {
-    const double ratio = floor > 0 ? measured / floor : 0;
-    std::printf("%-46s %11.3f %-2s %11.3f %-2s %7.2fx\n", name.c_str(), measured, unit, floor, unit, ratio);
+    // A floor below the measurement's resolution gives no ratio.
+    if (floor <= 0) {
+        std::printf("%-46s %11.3f %-2s %11.3f %-2s %7s\n", name.c_str(), measured, unit, floor, unit, "-");
+    } else {
+        std::printf("%-46s %11.3f %-2s %11.3f %-2s %7.2fx\n", name.c_str(), measured, unit, floor, unit,
+                    measured / floor);
+    }
     std::fflush(stdout);
 }
 

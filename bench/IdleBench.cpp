@@ -1,7 +1,8 @@
 // CPU that a program burns while it idles: started offscreen in a fresh home
-// folder (so it finds no ergometer settings and searches every port, none of
-// which answers), left to settle, then measured over a span of seconds. The
-// floor is an empty maximised main window measured the same way.
+// folder holding an empty settings file and the database folder (so it opens
+// a new database at once, asks nothing, and searches every port for an
+// ergometer, none of which answers), left to settle, then measured over a
+// span of seconds. The floor is an empty maximised main window measured the same way.
 // Usage: tesval_bench_idle --program path --floor path [--seconds n] [--settle n]
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,7 +44,10 @@ double CpuSeconds(pid_t pid) {
 double IdlePercent(const std::string& program, int settle, int seconds) {
     const fs::path home = fs::temp_directory_path() / ("tesval-idle-" + std::to_string(getpid()));
     fs::remove_all(home);
-    fs::create_directories(home);
+    const fs::path documents = home / "Documents" / "Tesval";
+    fs::create_directories(documents / "Tesval Test Software");
+    fs::create_directories(documents / "IxoDB30");
+    std::ofstream(documents / "Tesval Test Software" / "Settings.ini").close();
     const pid_t child = fork();
     if (child == 0) {
         setenv("HOME", home.c_str(), 1);
