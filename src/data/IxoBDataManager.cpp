@@ -1,5 +1,7 @@
 #include "data/IxoBDataManager.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -66,8 +68,9 @@ bool CIxoBDataManager::Init() {
     for (auto& list : lastUsed_) list.clear();
 
     CaIxoDatabase* db = GetDatabase();
-    // A new file's tables and every upgrade in one commit, not one per statement.
-    BeginTransaction();
+    // A new file's tables and every upgrade in one commit, not one per statement;
+    // inside a caller's transaction they go with it.
+    const bool began = BeginTransaction() == SQLITE_OK;
     versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
     testrefCtrl = std::make_unique<CIxoTestrefDataCtrl>(db);
     astrandCtrl = std::make_unique<CIxoAstrandDataCtrl>(db);
@@ -98,7 +101,7 @@ bool CIxoBDataManager::Init() {
     zorqBoutCtrl->AddColumn("Created", "double");
     // After the columns: one index is on a column that older files gain above.
     CreateSearchIndexes(*db);
-    EndTransaction();
+    if (began) EndTransaction();
 
     RegisterVersion();
     RegisterTestTables();
