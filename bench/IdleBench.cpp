@@ -11,17 +11,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "BenchReport.h"
+#include "ProgramHome.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // User and system CPU of the process and all its threads, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -42,18 +40,10 @@ double CpuSeconds(pid_t pid) {
 
 // Percent of one core over `seconds`, after `settle` seconds of start-up; -1 when the program ended.
 double IdlePercent(const std::string& program, int settle, int seconds) {
-    const fs::path home = fs::temp_directory_path() / ("tesval-idle-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    const fs::path documents = home / "Documents" / "Tesval";
-    fs::create_directories(documents / "Tesval Test Software");
-    fs::create_directories(documents / "IxoDB30");
-    std::ofstream(documents / "Tesval Test Software" / "Settings.ini").close();
+    const bench::ProgramHome home("idle");
     const pid_t child = fork();
     if (child == 0) {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (!freopen("/dev/null", "w", stderr)) _exit(127);
+        home.Enter();
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -65,7 +55,6 @@ double IdlePercent(const std::string& program, int settle, int seconds) {
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
-    fs::remove_all(home);
     if (before < 0 || after < 0) return -1;
     return (after - before) / seconds * 100.0;
 }

@@ -17,11 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
+#include "ProgramHome.h"
 #include "app/ui/ProgramTexts.h"
 #include "app/ui/TesvalApplication.h"
 #include "app/ui/TesvalMainForm.h"
@@ -94,23 +94,14 @@ int RunProgram(int argc, char* argv[]) {
 
 // Seconds from fork to the child's first paint; -1 when it never came.
 double StartSeconds(const char* self, const char* mode, const std::string& database) {
-    const fs::path home = fs::temp_directory_path() / ("tesval-start-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    const fs::path documents = home / "Documents" / "Tesval";
-    fs::create_directories(documents / "Tesval Test Software");
-    fs::create_directories(documents / "IxoDB30");
-    std::ofstream(documents / "Tesval Test Software" / "Settings.ini").close();
-    if (!database.empty()) fs::copy_file(database, documents / "IxoDB30" / "ixo.s3db");
+    const bench::ProgramHome home("start", database);
     int report[2];
     if (pipe(report) != 0) return -1;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         dup2(report[1], kReportFd);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (!freopen("/dev/null", "w", stderr)) _exit(127);
+        home.Enter();
         execl(self, self, "--child", mode, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -126,7 +117,6 @@ double StartSeconds(const char* self, const char* mode, const std::string& datab
         int status = 0;
         waitpid(child, &status, 0);
     }
-    fs::remove_all(home);
     return seconds;
 }
 
