@@ -30,8 +30,11 @@ CBaseIxoDataManager::~CBaseIxoDataManager() {
 }
 
 void CBaseIxoDataManager::BuildGroupAndPersonTables() {
+    // Both tables and their change counters in one commit.
+    const bool began = db_ && BeginTransaction() == SQLITE_OK;
     groupCtrl_ = std::make_unique<CGroupIxoDataCtrl>(db_.get());
     personCtrl_ = std::make_unique<CPersonIxoDataCtrl>(db_.get());
+    if (began) EndTransaction();
 }
 
 void CBaseIxoDataManager::SetDatabase(std::unique_ptr<CaIxoDatabase> database) {
@@ -59,7 +62,7 @@ void CBaseIxoDataManager::Reload() {
 
 bool CBaseIxoDataManager::LoadGroupsAndPersons() {
     groupCtrl_->LoadGroups(groups_);
-    for (CIxoGroup& group : groups_) personCtrl_->LoadPersonsOfGroup(group);
+    personCtrl_->LoadPersonsOfGroups(groups_);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #include "data/IxoBDataManager.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cassert>
 
 #include "data/IxoBDataManagerTables.h"
+#include "data/SearchIndexes.h"
 #include "data/TestKindRecords.h"
 
 namespace {
@@ -72,10 +75,13 @@ bool CIxoBDataManager::Init() {
     zorqProtocols_.clear();
 
     CaIxoDatabase* db = GetDatabase();
-    // The write lock first: a file that is locked, read-only or damaged fails
-    // here, once, instead of at every statement below.
-    const bool began = BeginTransaction() == SQLITE_OK;
-    if (!began) db->ShowLastError();
+    // Inside a caller's transaction everything below goes with it. Otherwise the
+    // write lock comes first, so a file that is locked, read-only or damaged fails
+    // here, once, instead of at every statement below; and a new file's tables and
+    // every upgrade become one commit.
+    const bool callersTransaction = sqlite3_get_autocommit(db->GetHandle()) == 0;
+    const bool began = !callersTransaction && BeginTransaction() == SQLITE_OK;
+    if (!callersTransaction && !began) db->ShowLastError();
     // The controls exist whatever the file; their own statements are silent.
     versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
     testrefCtrl = std::make_unique<CIxoTestrefDataCtrl>(db);
@@ -97,10 +103,7 @@ bool CIxoBDataManager::Init() {
     zorqProtocolCtrl = std::make_unique<CIxoZorqProtocolDataCtrl>(db);
     zorqTestSettingsCtrl = std::make_unique<CIxoTesvalZorqTestSettingsDataCtrl>(db);
     lastObjectCtrl = std::make_unique<CIxoLastObjectDataCtrl>(db);
-    if (!began) return false;
-    RegisterVersion();
-    RegisterTestTables();
-    if (EndTransaction() != SQLITE_OK) return false;
+    if (!callersTransaction && !began) return false;
 
     // Columns that files of earlier versions lack.
     testSettingsCtrl->AddColumn("TesvalR60TestSettings", "RampProtocolID", "integer");
@@ -109,6 +112,11 @@ bool CIxoBDataManager::Init() {
     zorqTestSettingsCtrl->AddColumn("PersonWeight", "double");
     zorqTestSettingsCtrl->AddColumn("StartFoot", "integer");
     zorqBoutCtrl->AddColumn("Created", "double");
+    // After the columns: one index is on a column that older files gain above.
+    CreateSearchIndexes(*db);
+    RegisterVersion();
+    RegisterTestTables();
+    if (began && EndTransaction() != SQLITE_OK) return false;
 
     protocolCtrl->LoadProtocols(customProtocols_);
     rampProtocolCtrl->LoadProtocols(rampProtocols_);

@@ -80,7 +80,8 @@ public:
 
     // ---- storing and deleting tests ----
     // The record takes its new ID, its Created (now, when it was 0) and, with
-    // reverseSamples, its samples newest first; a copy is cached.
+    // reverseSamples, its samples newest first; a copy without the samples,
+    // Borg ratings and workloads is cached, as a read of the file gives it.
     bool AddAstrandTest(CIxoAstrand* test, bool reverseSamples);
     bool AddCustomTest(CIxoCustom* test, bool reverseSamples);
     bool AddManualTest(CIxoManual* test, bool reverseSamples);
@@ -88,7 +89,8 @@ public:
     bool AddWHOTest(CIxoWHO* test, bool reverseSamples);
     bool AddYMCATest(CIxoYMCA* test, bool reverseSamples);
     bool AddRampTest(CIxoRamp* test, bool reverseSamples);
-    // Stores the test and its bouts, all or nothing; the cached copy, or null.
+    // Stores the test and its bouts, all or nothing; the cached copy (without
+    // the bouts, which LoadZorqBouts reads), or null.
     CIxoTesvalZorqTest* AddZorqTest(CIxoTesvalZorqTest* test);
     // Writes MaxHeartRate only, into the row and the cached copy.
     bool UpdateRampTest(CIxoRamp* test);
@@ -147,6 +149,8 @@ public:
     bool LoadRampTestData(CIxoRamp& test);
     // The number of bouts the test holds, or, when it holds none, whether reading them worked.
     int LoadZorqBouts(CIxoTesvalZorqTest& test);
+    // LoadZorqBouts for each of the person's cached tests that holds none, in one read.
+    bool LoadZorqBoutsOfPerson(CIxoPerson* person);
     // The same test is stored: equal person, Created, Supervisor and AdditionalInfo.
     bool AstrandTestExists(CIxoAstrand& test);
     bool CustomTestExists(CIxoCustom& test);
@@ -243,6 +247,8 @@ private:
     void ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person, std::list<CIxoCustomProtocol>& oldProtocols);
     void ImportOldSettingsOfPerson(OldTableSet& tables, CIxoPerson& person);
 
+    // The loaded element for a person: FindPersonById, searching the person's own group first.
+    CIxoPerson* OwnPerson(const CIxoPerson& person);
     void DeleteControls();
     void RegisterVersion();
     void RegisterTestTables();

@@ -15,6 +15,20 @@ namespace {
 
 int PersonIdOf(const CIxoBaseTest& test) { return test.Person ? test.Person->ID : 0; }
 
+// What a read of the stored row gives: the lists stay in the file until an
+// analysis asks for them, so a long session of storing does not pile up samples.
+template <class R>
+R CacheableCopy(R& test) {
+    auto data = std::move(test.Data);
+    auto borg = std::move(test.BorgScale);
+    auto workloads = std::move(test.WorkloadInfo);
+    R copy = test;
+    test.Data = std::move(data);
+    test.BorgScale = std::move(borg);
+    test.WorkloadInfo = std::move(workloads);
+    return copy;
+}
+
 // The attachments of one test: its Created time in its own table.
 template <class A>
 void KeepTable(std::vector<A>& read, const std::string& tableName, std::vector<A>& out) {
@@ -56,7 +70,7 @@ std::list<R>& CIxoBDataManager::TestsOf(CIxoPerson* person) {
     if (it != cache.end()) return it->second;
     // The records keep the person they were read for: that must be the group's
     // own element, not a caller's copy that may be gone by the next read.
-    if (CIxoPerson* own = person ? FindPersonById(person->ID) : nullptr) person = own;
+    if (CIxoPerson* own = person ? OwnPerson(*person) : nullptr) person = own;
     // A failed read is not retried: the person shows no tests until the next reload.
     ReadTests<R>(person);
     return cache[key];
@@ -68,8 +82,8 @@ bool CIxoBDataManager::StoreTest(R* test, bool reverseSamples) {
     // Read first, so that the entry holds the older stored tests too.
     std::list<R>& tests = TestsOf<R>(test->Person);
     if (!CtrlOf<R>().InsertTest(*test, reverseSamples)) return false;
-    tests.push_back(*test);
-    if (CIxoPerson* own = FindPersonById(test->Person->ID)) tests.back().Person = own;
+    tests.push_back(CacheableCopy(*test));
+    if (CIxoPerson* own = OwnPerson(*test->Person)) tests.back().Person = own;
     return true;
 }
 
@@ -124,6 +138,16 @@ int CIxoBDataManager::CountTests(CIxoGroup* group) {
     return count;
 }
 
+CIxoPerson* CIxoBDataManager::OwnPerson(const CIxoPerson& person) {
+    // Pointers are only compared: a caller's copy may name a group of an earlier load.
+    for (CIxoGroup& g : groups_)
+        if (&g == person.Group) {
+            if (CIxoPerson* own = FindById(g.Members, person.ID)) return own;
+            break;
+        }
+    return FindPersonById(person.ID);
+}
+
 // ---- storing and deleting ----
 
 bool CIxoBDataManager::AddAstrandTest(CIxoAstrand* t, bool reverse) { return StoreTest(t, reverse); }
@@ -150,7 +174,9 @@ CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
         test->Created = created;
         return nullptr;
     }
+    // As a read of the file gives it; LoadZorqBouts reads the bouts.
     tests.push_back(*test);
+    tests.back().ClearBouts();
     return &tests.back();
 }
 
@@ -299,6 +325,14 @@ bool CIxoBDataManager::LoadRampTestData(CIxoRamp& t) { return LoadLists(t); }
 int CIxoBDataManager::LoadZorqBouts(CIxoTesvalZorqTest& test) {
     if (test.BoutCount() > 0) return static_cast<int>(test.BoutCount());
     return zorqBoutCtrl->ReadBoutsOfTest(test) ? 1 : 0;
+}
+
+bool CIxoBDataManager::LoadZorqBoutsOfPerson(CIxoPerson* person) {
+    if (!person) return false;
+    std::vector<CIxoTesvalZorqTest*> withoutBouts;
+    for (CIxoTesvalZorqTest& test : TestsOf<CIxoTesvalZorqTest>(person))
+        if (test.BoutCount() == 0) withoutBouts.push_back(&test);
+    return withoutBouts.empty() || zorqBoutCtrl->ReadBoutsOfTests(withoutBouts, person->ID);
 }
 
 bool CIxoBDataManager::AstrandTestExists(CIxoAstrand& t) { return TestExists(t); }

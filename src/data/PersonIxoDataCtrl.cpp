@@ -1,6 +1,7 @@
 #include "data/PersonIxoDataCtrl.h"
 
 #include <optional>
+#include <unordered_map>
 
 #include "base/DateTime.h"
 #include "data/DBLMapper.h"
@@ -86,6 +87,20 @@ bool CPersonIxoDataCtrl::LoadPersonsOfGroup(CIxoGroup& group) {
         CIxoPerson p(&group);
         ReadPerson(row, p);
         group.AddPerson(p);
+    });
+}
+
+bool CPersonIxoDataCtrl::LoadPersonsOfGroups(std::list<CIxoGroup>& groups) {
+    std::unordered_map<int32_t, CIxoGroup*> byId;
+    for (CIxoGroup& g : groups) byId.emplace(g.ID, &g);
+    // ID breaks ties as the per-group statement's scan in ID order does.
+    CtrlStatement st(*db_, "SELECT * FROM Persons WHERE GroupID IS NOT NULL ORDER BY GroupID, LastName, ID");
+    if (!st.Prepared()) return false;
+    return st.ReadRows([&](const SqliteStatement& row) {
+        auto group = byId.find(row.ColumnInt(9));
+        if (group == byId.end()) return;
+        CIxoPerson& p = group->second->Members.emplace_back(group->second);
+        ReadPerson(row, p);
     });
 }
 

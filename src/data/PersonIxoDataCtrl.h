@@ -23,6 +23,9 @@ public:
 
     // Appends the group's persons, ordered by LastName, as members of `group`.
     bool LoadPersonsOfGroup(CIxoGroup& group);
+    // The same for every group of the list, in one statement. Persons of a
+    // group not listed stay unread, as the per-group reads leave them.
+    bool LoadPersonsOfGroups(std::list<CIxoGroup>& groups);
     // Appends the rows of the old table "PERSONS" in `folder` whose GroupID
     // is the group's old ID, as members with their old IDs; false when the
     // table cannot be read.

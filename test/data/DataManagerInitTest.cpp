@@ -200,4 +200,13 @@ TEST_F(DataManagerInitFailureTest, AnEndTransactionThatFailsRollsBackAndFailsIni
     EXPECT_EQ(reader.Int("SELECT COUNT(*) FROM TestReferences"), 8);
 }
 
+TEST_F(DataManagerInitTest, InitInsideACallersTransactionLeavesItOpen) {
+    Open();
+    ASSERT_EQ(m->BeginTransaction(), SQLITE_OK);
+    Exec("INSERT INTO Groups (ID, Name) VALUES (77, 'Pending')");
+    m->Init();
+    ASSERT_EQ(Exec("ROLLBACK"), SQLITE_OK);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups WHERE ID = 77"), 0);
+}
+
 }  // namespace

@@ -97,13 +97,17 @@ TEST_F(DataManagerTestsTest, BlobsAreReadIntoEmptyLists) {
     test.SetBorgOn(true);
     test.SetBorgScale({12});
     ASSERT_TRUE(m->AddWHOTest(&test, false));
-    m->Init();  // a fresh cache: the list is read without blobs
-    CIxoWHO& cached = m->GetWHOTests(eva).front();
-    EXPECT_TRUE(cached.Data.empty());
-    for (int read = 0; read < 2; ++read) {
-        ASSERT_TRUE(m->LoadWHOTestData(cached));
-        EXPECT_EQ(cached.Data.size(), 2u);
-        EXPECT_EQ(cached.BorgScale, std::vector<int32_t>{12});
+    EXPECT_EQ(test.Data.size(), 2u);  // the caller's record keeps its lists
+    // The copy cached by the store and the one read by a fresh cache alike.
+    for (bool reread : {false, true}) {
+        if (reread) m->Init();
+        CIxoWHO& cached = m->GetWHOTests(eva).front();
+        EXPECT_TRUE(cached.Data.empty() && cached.BorgScale.empty()) << reread;
+        for (int read = 0; read < 2; ++read) {
+            ASSERT_TRUE(m->LoadWHOTestData(cached));
+            EXPECT_EQ(cached.Data.size(), 2u);
+            EXPECT_EQ(cached.BorgScale, std::vector<int32_t>{12});
+        }
     }
 }
 
@@ -168,10 +172,18 @@ TEST_F(DataManagerTestsTest, AnAnaerobicTestIsStoredAndDeletedWithItsBouts) {
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached, &m->GetZorqTests(eva).back());
     EXPECT_EQ(cached->ID, test.ID);
-    for (const auto& bout : cached->Bouts()) EXPECT_EQ(bout.Test, cached);
+    EXPECT_EQ(test.BoutCount(), 3u);
+    EXPECT_EQ(cached->BoutCount(), 0u);  // as a read of the file gives it
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 1);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts WHERE TestID = " + std::to_string(test.ID)), 3);
 
+    {
+        StatementCounter counter(Db());
+        ASSERT_TRUE(m->LoadZorqBoutsOfPerson(eva));
+        EXPECT_EQ(counter.Count(), 1);
+    }
+    ASSERT_EQ(cached->BoutCount(), 3u);
+    for (const auto& bout : cached->Bouts()) EXPECT_EQ(bout.Test, cached);
     StatementCounter counter(Db());
     EXPECT_EQ(m->LoadZorqBouts(*cached), 3);
     EXPECT_EQ(counter.Count(), 0);

@@ -130,4 +130,47 @@ TEST_F(GroupPersonTablesTest, RecentPersonsNewestFirstWithTheirLoadedGroup) {
     }
 }
 
+// Every group with its members as the program lists them, fields and owner included.
+std::string Described(const std::list<CIxoGroup>& loaded) {
+    std::string text;
+    for (const CIxoGroup& g : loaded) {
+        text += g.Name + "[";
+        for (const CIxoPerson& p : g.Members)
+            text += std::to_string(p.ID) + " " + p.LastName + "," + p.FirstName + "," + p.Sex + "," +
+                    std::to_string(p.Created) + (p.Group == &g ? "" : " (foreign)") + "; ";
+        text += "] ";
+    }
+    return text;
+}
+
+TEST_F(GroupPersonTablesTest, OneStatementLoadsWhatThePerGroupReadsLoad) {
+    t.Exec("INSERT INTO Groups (ID, Name) VALUES (2, 'Athletes'), (3, 'Empty')");
+    struct Case { const char* what; const char* persons; };
+    const Case cases[] = {
+        {"no persons", ""},
+        {"equal and missing names",
+         "(9, 'Berg', 'b', 1, 'M', 4), (3, 'Berg', 'a', 1, 'F', 3), (5, 'berg', 'c', 1, 'F', 2), "
+         "(7, NULL, 'd', 1, NULL, 1), (8, '', 'e', 1, 'F', 0), (2, 'Berg', 'f', 1, 'F', 5)"},
+        {"several groups, one empty",
+         "(4, 'Lund', 'a', 2, 'F', 1), (6, 'Ek', 'b', 1, 'M', 2), (1, 'Lund', 'c', 2, 'M', 3), "
+         "(10, 'Ek', 'd', 2, 'F', 4)"},
+        {"persons of no loaded group",
+         "(11, 'Ny', 'a', 99, 'F', 1), (12, 'Ny', 'b', NULL, 'F', 2), (13, 'Ny', 'c', 2, 'F', 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.Exec("DELETE FROM Persons");
+        if (*c.persons)
+            ASSERT_EQ(t.Exec(std::string("INSERT INTO Persons (ID, LastName, FirstName, GroupID, Sex, Created) "
+                                         "VALUES ") + c.persons),
+                      SQLITE_OK);
+        std::list<CIxoGroup> perGroup, onePass;
+        ASSERT_TRUE(groups.LoadGroups(perGroup));
+        ASSERT_TRUE(groups.LoadGroups(onePass));
+        for (CIxoGroup& g : perGroup) ASSERT_TRUE(persons.LoadPersonsOfGroup(g));
+        ASSERT_TRUE(persons.LoadPersonsOfGroups(onePass));
+        EXPECT_EQ(Described(onePass), Described(perGroup));
+    }
+}
+
 }  // namespace

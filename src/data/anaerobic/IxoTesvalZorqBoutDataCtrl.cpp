@@ -1,5 +1,6 @@
 #include "data/anaerobic/IxoTesvalZorqBoutDataCtrl.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "data/anaerobic/IxoTesvalZorqProtocol.h"
@@ -38,22 +39,20 @@ bool CIxoTesvalZorqBoutDataCtrl::Delete(CIxoTesvalZorqBout& bout) {
     return bout.Test && Write("DELETE FROM TesvalZorqBouts WHERE TestID = ?", bout.Test->ID);
 }
 
-bool CIxoTesvalZorqBoutDataCtrl::ReadBoutsOfTest(CIxoTesvalZorqTest& test) {
-    CtrlStatement st(*db_, "Select * FROM TesvalZorqBouts WHERE TestID = ?");
-    if (!st.Prepared() || !st.Bind(test.ID)) return false;
-    std::vector<CIxoTesvalZorqBout> bouts;
-    const bool ok = st.ReadRows([&](const SqliteStatement& row) {
-        CIxoTesvalZorqBout& b = bouts.emplace_back(&test);
-        b.ExecuteNumber = row.ColumnInt(0);
-        b.BrakeWeight = row.ColumnDouble(1);
-        b.Duration = row.ColumnInt(2);
-        b.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(3));
-        b.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(4));
-        if (b.BrakeWeight == 0) b.BrakeWeight = ProtocolBrakeWeight(test, b.ExecuteNumber);
-        const double created = row.ColumnDouble(6);
-        b.Created = created != 0 ? created : test.Created;
-    });
-    if (!ok) return false;
+CIxoTesvalZorqBout CIxoTesvalZorqBoutDataCtrl::ReadBout(const SqliteStatement& row, CIxoTesvalZorqTest& test) {
+    CIxoTesvalZorqBout b(&test);
+    b.ExecuteNumber = row.ColumnInt(0);
+    b.BrakeWeight = row.ColumnDouble(1);
+    b.Duration = row.ColumnInt(2);
+    b.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(3));
+    b.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(4));
+    if (b.BrakeWeight == 0) b.BrakeWeight = ProtocolBrakeWeight(test, b.ExecuteNumber);
+    const double created = row.ColumnDouble(6);
+    b.Created = created != 0 ? created : test.Created;
+    return b;
+}
+
+void CIxoTesvalZorqBoutDataCtrl::AddBouts(CIxoTesvalZorqTest& test, const std::vector<CIxoTesvalZorqBout>& bouts) {
     for (const CIxoTesvalZorqBout& b : bouts) test.AddBout(b);
     if (test.BoutCount() == 0 && !test.FlyWheelLog.empty()) {
         CIxoTesvalZorqBout single(&test);
@@ -64,6 +63,32 @@ bool CIxoTesvalZorqBoutDataCtrl::ReadBoutsOfTest(CIxoTesvalZorqTest& test) {
         single.Created = test.Created;
         test.AddBout(single);
     }
+}
+
+bool CIxoTesvalZorqBoutDataCtrl::ReadBoutsOfTest(CIxoTesvalZorqTest& test) {
+    CtrlStatement st(*db_, "Select * FROM TesvalZorqBouts WHERE TestID = ?");
+    if (!st.Prepared() || !st.Bind(test.ID)) return false;
+    std::vector<CIxoTesvalZorqBout> bouts;
+    if (!st.ReadRows([&](const SqliteStatement& row) { bouts.push_back(ReadBout(row, test)); })) return false;
+    AddBouts(test, bouts);
+    return true;
+}
+
+bool CIxoTesvalZorqBoutDataCtrl::ReadBoutsOfTests(const std::vector<CIxoTesvalZorqTest*>& tests, int personId) {
+    std::unordered_map<int32_t, std::vector<CIxoTesvalZorqBout>> bouts;
+    std::unordered_map<int32_t, CIxoTesvalZorqTest*> byId;
+    for (CIxoTesvalZorqTest* t : tests) byId.emplace(t->ID, t);
+    // In stored order within each test, as the per-test statement reads them.
+    CtrlStatement st(*db_,
+                     "SELECT * FROM TesvalZorqBouts WHERE TestID IN (SELECT ID FROM TesvalZorqTests WHERE "
+                     "PersonID = ?) ORDER BY TestID, rowid");
+    if (!st.Prepared() || !st.Bind(personId)) return false;
+    const bool ok = st.ReadRows([&](const SqliteStatement& row) {
+        auto test = byId.find(row.ColumnInt(5));
+        if (test != byId.end()) bouts[test->first].push_back(ReadBout(row, *test->second));
+    });
+    if (!ok) return false;
+    for (CIxoTesvalZorqTest* t : tests) AddBouts(*t, bouts[t->ID]);
     return true;
 }
 

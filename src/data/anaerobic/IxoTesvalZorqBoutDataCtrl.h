@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "data/anaerobic/IxoTesvalZorqTest.h"
 #include "data/IxoDataCtrl.h"
@@ -22,6 +23,12 @@ public:
     // without a start takes the test's Created. A test that keeps its one bout
     // in its own logs gets that bout. Nothing is added when reading fails.
     bool ReadBoutsOfTest(CIxoTesvalZorqTest& test);
+    // The same for several tests of one person, in one statement.
+    bool ReadBoutsOfTests(const std::vector<CIxoTesvalZorqTest*>& tests, int personId);
     // Adds a column that an older table lacks; its old rows read 0.
     bool AddColumn(const std::string& column, const std::string& type);
+
+private:
+    static CIxoTesvalZorqBout ReadBout(const SqliteStatement& row, CIxoTesvalZorqTest& test);
+    static void AddBouts(CIxoTesvalZorqTest& test, const std::vector<CIxoTesvalZorqBout>& bouts);
 };

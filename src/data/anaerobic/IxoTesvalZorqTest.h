@@ -62,6 +62,11 @@ public:
 
     // Stores a copy that refers to this test; the pointer is valid until the next AddBout.
     CIxoTesvalZorqBout* AddBout(const CIxoTesvalZorqBout& bout);
+    // Frees the bouts' memory too; ends a walk.
+    void ClearBouts() {
+        std::vector<CIxoTesvalZorqBout>().swap(bouts_);
+        cursor_ = kNotWalking;
+    }
     // One walk at a time; AddBout ends it. Null at the end.
     CIxoTesvalZorqBout* GetFirstBout();
     CIxoTesvalZorqBout* GetNextBout();

@@ -254,4 +254,57 @@ TEST_F(ZorqTablesTest, SettingsAreIdentifiedWithoutWeightAndFoot) {
     EXPECT_EQ(none.StartFoot, 1);
 }
 
+// Every bout of every test, in order, with the values the reads derive.
+std::string Described(std::list<CIxoTesvalZorqTest>& read) {
+    std::string text;
+    for (CIxoTesvalZorqTest& test : read) {
+        text += test.Name + ":";
+        for (const CIxoTesvalZorqBout& b : test.Bouts())
+            text += " " + std::to_string(b.ExecuteNumber) + "/" + std::to_string(b.BrakeWeight) + "/" +
+                    std::to_string(b.Duration) + "/" + std::to_string(b.FlyWheelLog.size()) + "/" +
+                    std::to_string(b.Created) + (b.Test == &test ? "" : "(foreign)");
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(ZorqTablesTest, OneStatementReadsWhatThePerTestReadsRead) {
+    CIxoTesvalZorqProtocol& protocol = protocols.emplace_back();
+    protocol.BrakeWeights = {7.5, 5.0};
+    // Bouts of different tests interleaved, one without a brake weight or start,
+    // a test in the single-bout form, one with nothing, and another person's test.
+    auto a = NewTest("a");
+    a.SetProtocol(&protocol);
+    auto single = NewTest("single");
+    single.SetBrakeWeight(7500);
+    single.FlyWheelLog = {1, 2, 3};
+    auto none = NewTest("none");
+    auto b = NewTest("b");
+    CIxoPerson other;
+    other.SetID(8);
+    auto foreign = NewTest("foreign");
+    foreign.SetPerson(&other);
+    for (auto* test : {&a, &single, &none, &b, &foreign}) ASSERT_TRUE(tests.Insert(*test));
+    struct Row { CIxoTesvalZorqTest* test; int number; double weight; double created; };
+    const Row rows[] = {{&b, 1, 4.0, 45001}, {&a, 0, 0, 0}, {&foreign, 0, 3.0, 1}, {&b, 0, 6.0, 45002},
+                        {&a, 1, 2.5, 45003}, {&b, 1, 4.5, 0}};
+    for (const Row& r : rows) {
+        CIxoTesvalZorqBout bout(r.test);
+        bout.SetExecuteNumber(r.number);
+        bout.SetBrakeWeight(r.weight);
+        bout.SetCreated(r.created);
+        bout.FlyWheelLog.assign(static_cast<size_t>(r.number + 2), 9);
+        ASSERT_TRUE(bouts.Insert(bout));
+    }
+
+    auto perTest = ReadAll();
+    for (auto& test : perTest) ASSERT_TRUE(bouts.ReadBoutsOfTest(test));
+    auto onePass = ReadAll();
+    std::vector<CIxoTesvalZorqTest*> all;
+    for (auto& test : onePass) all.push_back(&test);
+    ASSERT_TRUE(bouts.ReadBoutsOfTests(all, person->ID));
+    EXPECT_EQ(Described(onePass), Described(perTest));
+    EXPECT_NE(Described(onePass).find("b: 1/4.0"), std::string::npos);
+}
+
 }  // namespace

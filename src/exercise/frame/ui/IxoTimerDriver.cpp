@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 #include "base/ui/GuardedSlot.h"
 
@@ -11,14 +17,31 @@ CIxoTimerDriver::CIxoTimerDriver(bool createSuspended, CIxoTimer::Callback callb
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, Guarded(this, &CIxoTimerDriver::OnTimeout));
+#ifdef __linux__
+    timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timerFd_ >= 0) {
+        wakeUp_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(timerFd_), QSocketNotifier::Read);
+        connect(wakeUp_.get(), &QSocketNotifier::activated, this, Guarded([this] {
+                    std::uint64_t expirations = 0;
+                    if (read(timerFd_, &expirations, sizeof expirations) < 0) return;  // a stale wake-up
+                    OnTimeout();
+                }));
+    }
+#endif
     ScheduleNextPass();
 }
 
-CIxoTimerDriver::~CIxoTimerDriver() { *alive_ = false; }
+CIxoTimerDriver::~CIxoTimerDriver() {
+    *alive_ = false;
+    wakeUp_.reset();
+#ifdef __linux__
+    if (timerFd_ >= 0) close(timerFd_);
+#endif
+}
 
 void CIxoTimerDriver::Pause() {
     schedule_.Pause();
-    timer_.stop();
+    Disarm();
 }
 
 void CIxoTimerDriver::Resume() {
@@ -29,7 +52,7 @@ void CIxoTimerDriver::Resume() {
 void CIxoTimerDriver::Stop() {
     stopped_ = true;
     schedule_.SetCallback({});
-    timer_.stop();
+    Disarm();
 }
 
 void CIxoTimerDriver::OnTimeout() {
@@ -46,12 +69,35 @@ void CIxoTimerDriver::OnTimeout() {
 
 void CIxoTimerDriver::ScheduleNextPass() {
     if (stopped_ || delivering_ || schedule_.IsPaused()) {
-        timer_.stop();
+        Disarm();
         return;
     }
+    ArmWakeUp(schedule_.TimeUntilDue());
+}
+
+void CIxoTimerDriver::ArmWakeUp(std::chrono::nanoseconds left) {
     using namespace std::chrono;
-    const auto left = schedule_.TimeUntilDue();
+#ifdef __linux__
+    if (timerFd_ >= 0) {
+        // Zero would disarm the timer: a period due already wakes at once.
+        const auto ns = std::max<nanoseconds::rep>(left.count(), 1);
+        itimerspec at{};
+        at.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+        at.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+        if (timerfd_settime(timerFd_, 0, &at, nullptr) == 0) return;
+    }
+#endif
     // Rounded up: a pass that comes early only reschedules itself.
     const auto ms = duration_cast<milliseconds>(left + milliseconds(1) - nanoseconds(1));
     timer_.start(static_cast<int>(std::min<milliseconds::rep>(ms.count(), 86'400'000)));
+}
+
+void CIxoTimerDriver::Disarm() {
+    timer_.stop();
+#ifdef __linux__
+    if (timerFd_ >= 0) {
+        const itimerspec never{};
+        timerfd_settime(timerFd_, 0, &never, nullptr);
+    }
+#endif
 }

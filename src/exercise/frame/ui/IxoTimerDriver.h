@@ -1,8 +1,12 @@
 #pragma once
 // Delivers a CIxoTimer's beat on the main thread. No worker thread is involved,
-// so nothing ever blocks waiting for the GUI thread.
+// so nothing ever blocks waiting for the GUI thread. Where the system offers
+// a timer file descriptor, the wake-up is armed at the due time to the
+// nanosecond; a QTimer, which counts whole milliseconds, is the fallback.
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 #include "exercise/frame/IxoTimer.h"
@@ -29,9 +33,13 @@ public:
 private:
     void OnTimeout();
     void ScheduleNextPass();
+    void ArmWakeUp(std::chrono::nanoseconds left);
+    void Disarm();
 
     CIxoTimer schedule_;
     QTimer timer_;
+    int timerFd_ = -1;
+    std::unique_ptr<QSocketNotifier> wakeUp_;  // on timerFd_
     bool delivering_ = false;
     bool stopped_ = false;
     // Lets a delivery notice that its callback deleted this object.

@@ -1,0 +1,57 @@
+#pragma once
+// What every benchmark prints: a figure, the floor measured in the same run
+// for the same work, and their ratio. scripts/bench collects these lines.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+inline void PrintHeader() { std::printf("%-46s %14s %14s %8s\n", "figure", "measured", "floor", "ratio"); }
+
+inline void Print(const std::string& name, double measured, double floor, const char* unit) {
+    // A floor below the measurement's resolution gives no ratio.
+    if (floor <= 0) {
+        std::printf("%-46s %11.3f %-2s %11.3f %-2s %7s\n", name.c_str(), measured, unit, floor, unit, "-");
+    } else {
+        std::printf("%-46s %11.3f %-2s %11.3f %-2s %7.2fx\n", name.c_str(), measured, unit, floor, unit,
+                    measured / floor);
+    }
+    std::fflush(stdout);
+}
+
+// A figure without a floor of its own (a limit stands in for it).
+inline void PrintLimit(const std::string& name, double measured, double limit, const char* unit) {
+    std::printf("%-46s %11.3f %-2s %11.3f %-2s %7s\n", name.c_str(), measured, unit, limit, unit, "limit");
+    std::fflush(stdout);
+}
+
+inline double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <class F>
+double TimeSeconds(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+inline double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A line of /proc/self/status in MB, such as "VmHWM" (peak) or "VmRSS".
+inline double StatusMb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
+    return 0;
+}
+
+}  // namespace bench

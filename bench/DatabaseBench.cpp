@@ -1,0 +1,380 @@
+// The database at clinic scale, each figure against the same work done by
+// hand with the sqlite3 C API in the same run:
+//   fill      groups, persons and tests stored through the data manager (in
+//             one transaction, as an import does) vs the same rows inserted
+//             with prepared statements in one transaction; peak RSS of the fill
+//   open      a data manager ready over the filled file vs one plain SELECT
+//             of the groups and one of the persons
+//   list      a person's tests of every kind, read cold, for persons with 7
+//             tests and one with 1,000, vs the same SELECTs by hand
+// Usage: tesval_bench_database [--size small|clinic] [--keep folder]
+//   small: 1,000 persons, 10,000 tests (the default); clinic: 10,000 / 100,000.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchReport.h"
+#include "base/UserPrompts.h"
+#include "data/BlobCodec.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoDatabase_BDE.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kGroups = 50;
+constexpr int kHeavyTests = 1000;  // of the first person
+constexpr int kLightTests = 7;     // of every other person with an odd index
+constexpr int kBouts = 4;
+
+struct Size {
+    int persons;
+    int tests;
+};
+
+// ---- the rows, the same for both fills ----
+
+// Tests per person: the first has 1,000, odd ones 7, even ones share the rest.
+std::vector<int> TestsPerPerson(const Size& size) {
+    std::vector<int> counts(static_cast<size_t>(size.persons), 0);
+    counts[0] = kHeavyTests;
+    int left = size.tests - kHeavyTests;
+    for (int p = 1; p < size.persons; p += 2) {
+        counts[static_cast<size_t>(p)] = kLightTests;
+        left -= kLightTests;
+    }
+    for (int p = 2; left > 0; p = p + 2 < size.persons ? p + 2 : 2, --left) ++counts[static_cast<size_t>(p)];
+    return counts;
+}
+
+// One sample a second for 7 to 30 minutes.
+std::vector<TestParams::TestData> Samples(int test) {
+    const int count = 420 + (test * 7919) % 1381;
+    std::vector<TestParams::TestData> samples(static_cast<size_t>(count));
+    for (int s = 0; s < count; ++s)
+        samples[static_cast<size_t>(s)] = {s, 80 + (s + test) % 100, 50 + s % 200, 0, 60 + s % 30};
+    return samples;
+}
+
+std::vector<int32_t> FlywheelLog(int test) { return std::vector<int32_t>(1500, test % 97); }
+
+bool IsAnaerobic(int test) { return test % 20 == 0; }  // 5 %
+
+std::string NameOf(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+// ---- fill through the data manager ----
+
+std::unique_ptr<CIxoBDataManager> OpenManager(const std::string& path, UserPrompts& prompts) {
+    auto db = std::make_unique<CIxoDatabase_BDE>("bench", prompts);
+    if (!db->Open(path)) throw std::runtime_error("cannot open " + path);
+    return std::make_unique<CIxoBDataManager>(std::move(db));
+}
+
+struct FilledIds {
+    int heavyPerson = 0;
+    std::vector<int> lightPersons;
+};
+
+FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
+    FilledIds ids;
+    m.BeginTransaction();
+    std::vector<CIxoGroup*> groups;
+    for (int g = 0; g < kGroups; ++g) {
+        CIxoGroup group;
+        group.SetName(NameOf("Group ", g));
+        groups.push_back(m.AddGroup(group));
+    }
+    const std::vector<int> counts = TestsPerPerson(size);
+    int test = 0;
+    for (int p = 0; p < size.persons; ++p) {
+        CIxoPerson person(groups[static_cast<size_t>(p % kGroups)]);
+        person.SetLastName(NameOf("Last ", p % 700));
+        person.SetFirstName(NameOf("First ", p));
+        person.SetSex(p % 2 ? "F" : "M");
+        CIxoPerson* stored = m.AddPerson(person);
+        if (!stored) throw std::runtime_error("a person was not stored");
+        if (p == 0) ids.heavyPerson = stored->ID;
+        else if (counts[static_cast<size_t>(p)] == kLightTests) ids.lightPersons.push_back(stored->ID);
+        for (int t = 0; t < counts[static_cast<size_t>(p)]; ++t, ++test) {
+            if (IsAnaerobic(test)) {
+                CIxoTesvalZorqTest zorq(stored);
+                zorq.SetName(NameOf("Sprint ", test));
+                zorq.SetSupervisor("Sue");
+                for (int b = 0; b < kBouts; ++b) {
+                    CIxoTesvalZorqBout bout;
+                    bout.SetExecuteNumber(b);
+                    bout.SetBrakeWeight(7.5);
+                    bout.SetDuration(30);
+                    bout.FlyWheelLog = FlywheelLog(test);
+                    bout.HeartRateLog = std::vector<int32_t>(30, 150);
+                    zorq.AddBout(bout);
+                }
+                if (!m.AddZorqTest(&zorq)) throw std::runtime_error("an anaerobic test was not stored");
+            } else {
+                CIxoWHO who(stored);
+                who.SetName(NameOf("Test ", test));
+                who.SetSupervisor("Sue");
+                who.SetData(Samples(test));
+                if (!m.AddWHOTest(&who, false)) throw std::runtime_error("a test was not stored");
+            }
+        }
+    }
+    m.EndTransaction();
+    return ids;
+}
+
+// ---- the floor: the same rows by hand ----
+
+class Raw {
+public:
+    explicit Raw(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + path);
+    }
+    ~Raw() { sqlite3_close_v2(db_); }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+    sqlite3* Handle() const { return db_; }
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(st_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Int(int col, long long v) { return Check(sqlite3_bind_int64(st_, col, v)); }
+    Statement& Real(int col, double v) { return Check(sqlite3_bind_double(st_, col, v)); }
+    Statement& Text(int col, const std::string& v) {
+        return Check(sqlite3_bind_text(st_, col, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    }
+    Statement& Bytes(int col, const Blob& v) {
+        if (v.bytes.empty()) return Check(sqlite3_bind_null(st_, col));
+        return Check(sqlite3_bind_blob(st_, col, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT));
+    }
+    void Run() {
+        if (sqlite3_step(st_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+        sqlite3_reset(st_);
+    }
+    // Steps through every row, touching each column as a reader would.
+    size_t ReadAll() {
+        size_t bytes = 0;
+        while (sqlite3_step(st_) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+                sqlite3_column_text(st_, c);
+                bytes += static_cast<size_t>(sqlite3_column_bytes(st_, c));
+            }
+        sqlite3_reset(st_);
+        return bytes;
+    }
+
+private:
+    Statement& Check(int rc) {
+        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+        return *this;
+    }
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+void FillByHand(const std::string& path, const Size& size) {
+    Raw raw(path);
+    raw.Exec("BEGIN TRANSACTION");
+    Statement group(raw.Handle(), "INSERT INTO Groups (ID, Name, Created) VALUES (?, ?, ?)");
+    Statement person(raw.Handle(),
+                     "INSERT INTO Persons (ID, LastName, FirstName, GroupID, Sex, Created) VALUES (?, ?, ?, ?, ?, ?)");
+    Statement who(raw.Handle(),
+                  "INSERT INTO TesvalR60WHOTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
+                  "PersonWeight, MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, Rate3, Misc, BorgOn, BorgScale, "
+                  "Data) VALUES (?, ?, ?, ?, ?, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, ?)");
+    Statement zorq(raw.Handle(),
+                   "INSERT INTO TesvalZorqTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
+                   "PersonWeight, BrakeWeight, TestDuration, FlyWheelLog, HeartRateLog, Inertia, ProtocolID, "
+                   "SamplingMagnets) VALUES (?, ?, ?, ?, ?, '', 0, 0, 0, NULL, NULL, 0, 0, 2692)");
+    Statement bout(raw.Handle(),
+                   "INSERT INTO TesvalZorqBouts (ExecuteNumber, BrakeWeight, Duration, FlyWheelLog, HeartRateLog, "
+                   "TestID, Created) VALUES (?, 7.5, 30, ?, ?, ?, ?)");
+    const int firstGroup = 1000;  // above the recycle bin the schema's creation stored
+    for (int g = 0; g < kGroups; ++g) group.Int(1, firstGroup + g).Text(2, NameOf("Group ", g)).Real(3, 46000).Run();
+    const std::vector<int> counts = TestsPerPerson(size);
+    int test = 0;
+    for (int p = 0; p < size.persons; ++p) {
+        person.Int(1, p + 1)
+            .Text(2, NameOf("Last ", p % 700))
+            .Text(3, NameOf("First ", p))
+            .Int(4, firstGroup + p % kGroups)
+            .Text(5, p % 2 ? "F" : "M")
+            .Real(6, 46000)
+            .Run();
+        for (int t = 0; t < counts[static_cast<size_t>(p)]; ++t, ++test) {
+            if (IsAnaerobic(test)) {
+                zorq.Int(1, test + 1).Int(2, p + 1).Real(3, 46000).Text(4, NameOf("Sprint ", test)).Text(5, "Sue").Run();
+                const Blob flywheel = BlobCodec::Encode(FlywheelLog(test));
+                const Blob heart = BlobCodec::Encode(std::vector<int32_t>(30, 150));
+                for (int b = 0; b < kBouts; ++b) bout.Int(1, b).Bytes(2, flywheel).Bytes(3, heart).Int(4, test + 1).Real(5, 46000).Run();
+            } else {
+                who.Int(1, test + 1)
+                    .Int(2, p + 1)
+                    .Real(3, 46000)
+                    .Text(4, NameOf("Test ", test))
+                    .Text(5, "Sue")
+                    .Bytes(6, BlobCodec::Encode(Samples(test)))
+                    .Run();
+            }
+        }
+    }
+    raw.Exec("COMMIT");
+}
+
+// ---- reading ----
+
+constexpr const char* kTestTables[] = {"TesvalR60AstrandTests", "TesvalR60CustomTests", "TesvalR60ManualTests",
+                                       "TesvalR60PWCTests",     "TesvalR60WHOTests",    "TesvalR60YMCATests",
+                                       "TesvalR60RampTests",    "TesvalZorqTests"};
+
+size_t ReadTestsByHand(sqlite3* db, int personId) {
+    size_t bytes = 0;
+    for (const char* table : kTestTables) {
+        // The head columns the lists show; the anaerobic table has no MaxHeartRate.
+        const bool anaerobic = std::string(table) == "TesvalZorqTests";
+        const std::string sql = std::string("SELECT ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
+                                            "PersonWeight") +
+                                (anaerobic ? "" : ", MaxHeartRate") + " FROM " + table +
+                                " WHERE PersonID = ? ORDER BY Name ASC";
+        Statement st(db, sql.c_str());
+        st.Int(1, personId);
+        bytes += st.ReadAll();
+    }
+    return bytes;
+}
+
+size_t ReadTestsThroughManager(CIxoBDataManager& m, int personId) {
+    CIxoPerson* person = m.FindPersonById(personId);
+    if (!person) throw std::runtime_error("a stored person is not loaded");
+    return m.GetAstrandTests(person).size() + m.GetCustomTests(person).size() + m.GetManualTests(person).size() +
+           m.GetPWCTests(person).size() + m.GetWHOTests(person).size() + m.GetYMCATests(person).size() +
+           m.GetRampTests(person).size() + m.GetZorqTests(person).size();
+}
+
+// Seconds per person: the median of several cold reads of all of them.
+double ListSeconds(CIxoBDataManager& m, const std::vector<int>& persons) {
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        m.Init();  // empties the caches
+        runs.push_back(bench::TimeSeconds([&] {
+            for (int id : persons) ReadTestsThroughManager(m, id);
+        }));
+    }
+    return bench::Median(runs) / static_cast<double>(persons.size());
+}
+
+double ListSecondsByHand(sqlite3* db, const std::vector<int>& persons) {
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run)
+        runs.push_back(bench::TimeSeconds([&] {
+            for (int id : persons) ReadTestsByHand(db, id);
+        }));
+    return bench::Median(runs) / static_cast<double>(persons.size());
+}
+
+double OpenSeconds(const std::string& path, UserPrompts& prompts) {
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        std::unique_ptr<CIxoBDataManager> m;
+        runs.push_back(bench::TimeSeconds([&] { m = OpenManager(path, prompts); }));
+    }
+    return bench::Median(runs);
+}
+
+double OpenSecondsByHand(const std::string& path) {
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        std::unique_ptr<Raw> raw;
+        runs.push_back(bench::TimeSeconds([&] {
+            raw = std::make_unique<Raw>(path);
+            Statement(raw->Handle(), "SELECT * FROM Groups").ReadAll();
+            Statement(raw->Handle(), "SELECT * FROM Persons").ReadAll();
+        }));
+    }
+    return bench::Median(runs);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Size size{1000, 10000};
+    std::string label = "small";
+    std::string keep;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--size" && i + 1 < argc) {
+            label = argv[++i];
+            if (label == "clinic") size = {10000, 100000};
+            else if (label != "small") return std::fprintf(stderr, "unknown size %s\n", label.c_str()), 2;
+        } else if (arg == "--keep" && i + 1 < argc) {
+            keep = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--size small|clinic] [--keep folder]\n", argv[0]);
+            return 2;
+        }
+    }
+    const fs::path folder = keep.empty() ? fs::temp_directory_path() / ("tesval-bench-" + std::to_string(getpid()))
+                                         : fs::path(keep);
+    fs::create_directories(folder);
+    const std::string managed = (folder / "managed.s3db").string();
+    const std::string byHand = (folder / "byhand.s3db").string();
+    fs::remove(managed);
+    fs::remove(byHand);
+    StderrPrompts prompts;
+
+    try {
+        std::printf("database, %s: %d persons in %d groups, %d tests\n", label.c_str(), size.persons, kGroups,
+                    size.tests);
+        bench::PrintHeader();
+        // The same schema for both files, built before any clock runs.
+        OpenManager(byHand, prompts).reset();
+        auto m = OpenManager(managed, prompts);
+
+        const double rssBefore = bench::StatusMb("VmRSS");
+        FilledIds ids;
+        const double fill = bench::TimeSeconds([&] { ids = FillThroughManager(*m, size); });
+        const double peakRss = bench::StatusMb("VmHWM");
+        const double fillFloor = bench::TimeSeconds([&] { FillByHand(byHand, size); });
+        bench::Print("fill", fill, fillFloor, "s");
+        bench::PrintLimit("peak RSS of the fill (limit at clinic size)", peakRss, 150, "MB");
+        bench::PrintLimit("RSS added by the fill", peakRss - rssBefore, 150, "MB");
+        m.reset();
+
+        bench::Print("open to ready", OpenSeconds(managed, prompts) * 1e3, OpenSecondsByHand(managed) * 1e3, "ms");
+
+        m = OpenManager(managed, prompts);
+        Raw raw(managed);
+        ids.lightPersons.resize(std::min<size_t>(ids.lightPersons.size(), 200));
+        bench::Print("a person's test list, 7 tests", ListSeconds(*m, ids.lightPersons) * 1e3,
+                     ListSecondsByHand(raw.Handle(), ids.lightPersons) * 1e3, "ms");
+        bench::Print("a person's test list, 1,000 tests", ListSeconds(*m, {ids.heavyPerson}) * 1e3,
+                     ListSecondsByHand(raw.Handle(), {ids.heavyPerson}) * 1e3, "ms");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+    if (keep.empty()) fs::remove_all(folder);
+    return 0;
+}

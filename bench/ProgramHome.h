@@ -1,0 +1,45 @@
+#pragma once
+// A fresh home folder in which the program starts straight into its main
+// window: an empty settings file (nothing to ask on a first start) and the
+// database folder, optionally holding a copy of a given database.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace bench {
+
+class ProgramHome {
+public:
+    explicit ProgramHome(const std::string& tag, const std::string& database = {})
+        : path_(std::filesystem::temp_directory_path() / ("tesval-" + tag + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path_);
+        const auto documents = path_ / "Documents" / "Tesval";
+        std::filesystem::create_directories(documents / "Tesval Test Software");
+        std::filesystem::create_directories(documents / "IxoDB30");
+        std::ofstream(documents / "Tesval Test Software" / "Settings.ini").close();
+        if (!database.empty()) std::filesystem::copy_file(database, documents / "IxoDB30" / "ixo.s3db");
+    }
+    ~ProgramHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ProgramHome(const ProgramHome&) = delete;
+    ProgramHome& operator=(const ProgramHome&) = delete;
+
+    // In a forked child before exec: the home, the offscreen platform, no messages on stderr.
+    void Enter() const {
+        setenv("HOME", path_.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!freopen("/dev/null", "w", stderr)) _exit(127);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace bench

@@ -1,0 +1,92 @@
+// How late the test tick fires: CIxoTimerDriver on the main thread's event
+// loop, against a thread that sleeps with clock_nanosleep(TIMER_ABSTIME) to
+// the same due times, both running over the same span.
+// Usage: tesval_bench_tick [--seconds n] [--interval ms]
+#include <time.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchReport.h"
+#include "exercise/frame/ui/IxoTimerDriver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Lateness {
+    double p50, p99, max;  // ms
+};
+
+Lateness Summary(std::vector<double> ms) {
+    if (ms.empty()) return {0, 0, 0};
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+    return {at(0.5), at(0.99), ms.back()};
+}
+
+double MsLate(Clock::time_point due) { return std::chrono::duration<double, std::milli>(Clock::now() - due).count(); }
+
+// The floor: sleeps to each absolute due time and notes how late it woke.
+std::vector<double> SleepingThread(Clock::time_point start, std::chrono::milliseconds interval, int ticks) {
+    std::vector<double> late;
+    for (int k = 1; k <= ticks; ++k) {
+        const Clock::time_point due = start + k * interval;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+        const timespec at{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+        }
+        late.push_back(MsLate(due));
+    }
+    return late;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    int seconds = 60, intervalMs = 100;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--seconds") seconds = std::atoi(argv[i + 1]);
+        else if (arg == "--interval") intervalMs = std::atoi(argv[i + 1]);
+    }
+    if (seconds <= 0 || intervalMs <= 0) {
+        std::fprintf(stderr, "usage: %s [--seconds n] [--interval ms]\n", argv[0]);
+        return 2;
+    }
+    QCoreApplication application(argc, argv);
+    const std::chrono::milliseconds interval(intervalMs);
+    const int ticks = seconds * 1000 / intervalMs;
+
+    std::vector<double> driverLate;
+    driverLate.reserve(static_cast<size_t>(ticks));
+    // The schedule starts when the driver is built, a few microseconds after
+    // `start`: the driver's figures err on the early side by that much.
+    const Clock::time_point start = Clock::now();
+    CIxoTimerDriver driver(false,
+                           [&] {
+                               driverLate.push_back(
+                                   MsLate(start + static_cast<int>(driverLate.size() + 1) * interval));
+                               if (static_cast<int>(driverLate.size()) == ticks) application.quit();
+                           },
+                           intervalMs);
+    std::vector<double> floorLate;
+    std::thread floorThread([&] { floorLate = SleepingThread(start, interval, ticks); });
+    application.exec();
+    floorThread.join();
+
+    std::printf("tick, %d ticks of %d ms\n", ticks, intervalMs);
+    bench::PrintHeader();
+    const Lateness d = Summary(driverLate), f = Summary(floorLate);
+    bench::Print("tick lateness p50", d.p50, f.p50, "ms");
+    bench::Print("tick lateness p99", d.p99, f.p99, "ms");
+    bench::Print("tick lateness max", d.max, f.max, "ms");
+    bench::PrintLimit("tick p99 above the floor", d.p99 - f.p99, 1, "ms");
+    return 0;
+}

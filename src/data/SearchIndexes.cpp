@@ -1,0 +1,41 @@
+#include "data/SearchIndexes.h"
+
+#include <sqlite3.h>
+
+#include "data/IxoDatabase.h"
+#include "data/Savepoint.h"
+
+namespace {
+
+// Tables of a handful of rows (versions, references, protocols, settings keyed
+// by their primary key, the heart-rate factors) are left without.
+constexpr const char* kIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS ix_Persons_GroupID ON Persons (GroupID)",
+    "CREATE INDEX IF NOT EXISTS ix_Persons_Created ON Persons (Created)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60AstrandTests_PersonID ON TesvalR60AstrandTests (PersonID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60CustomTests_PersonID ON TesvalR60CustomTests (PersonID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60CustomTests_ProtocolID ON TesvalR60CustomTests (ProtocolID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60ManualTests_PersonID ON TesvalR60ManualTests (PersonID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60PWCTests_PersonID ON TesvalR60PWCTests (PersonID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60WHOTests_PersonID ON TesvalR60WHOTests (PersonID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60YMCATests_PersonID ON TesvalR60YMCATests (PersonID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60RampTests_PersonID ON TesvalR60RampTests (PersonID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60RampTests_ProtocolID ON TesvalR60RampTests (ProtocolID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalZorqTests_PersonID ON TesvalZorqTests (PersonID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalZorqTests_ProtocolID ON TesvalZorqTests (ProtocolID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalZorqBouts_TestID ON TesvalZorqBouts (TestID)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60TestTags_TestCreated ON TesvalR60TestTags (TestCreated, TableName)",
+    "CREATE INDEX IF NOT EXISTS ix_TesvalR60TestSignals_TestCreated ON TesvalR60TestSignals (TestCreated, TableName)",
+    "CREATE INDEX IF NOT EXISTS ix_LastUsedObjects_ObjectType ON LastUsedObjects (ObjectType, Created)",
+};
+
+}  // namespace
+
+void CreateSearchIndexes(CaIxoDatabase& db) {
+    sqlite3* handle = db.GetHandle();
+    if (!handle) return;
+    // A failing statement undoes only itself; the others stay in the savepoint.
+    Savepoint all(db, "SearchIndexes");
+    for (const char* sql : kIndexes) sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+    all.Commit();
+}
