@@ -16,6 +16,7 @@
 #include "app/ui/OldDatabaseImport.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
+#include "exercise/protocols/ui/RampWindows.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::PersonComparison, AnalysisStandIn(AnalysisWindow::PersonComparison));
     Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
     Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
+    Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }
