@@ -12,6 +12,7 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoProtocols.h"
 #include "exercise/frame/ui/WindowCaption.h"
+#include "exercise/protocols/ui/RampCreatorForm.h"
 #include "exercise/protocols/ui/RampProtocolListModel.h"
 
 namespace {
@@ -24,14 +25,17 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    button->setMinimumSize(89, 25);
+    button->setMinimumWidth(89);
     return button;
 }
 
 }  // namespace
 
 TSelectRampForm::TSelectRampForm(QWidget* parent, bool showRun, UiServices& ui, CIxoBDataManager& data)
-    : QDialog(parent), ui_(ui), data_(data) {
+    : QDialog(parent), ui_(ui), data_(data), editor_([&data](QWidget* owner, CIxoRampProtocol* protocol) {
+          TRampCreatorForm editor(owner, protocol, data);
+          editor.exec();
+      }) {
     setObjectName("SelectRampForm");
     setWindowTitle("Select Incremental Protocol");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

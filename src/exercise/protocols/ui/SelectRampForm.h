@@ -22,6 +22,7 @@ public:
 
     TSelectRampForm(QWidget* parent, bool showRun, UiServices& ui, CIxoBDataManager& data);
 
+    // Tests script the editor; the window opens TRampCreatorForm otherwise.
     void SetEditorRunner(EditorRunner runner) { editor_ = std::move(runner); }
     // The protocol chosen by Run or a double click; null before.
     CIxoRampProtocol* ChosenProtocol() const { return chosen_; }
