@@ -18,6 +18,12 @@ public:
         ShowMessage(text, caption);
         return false;
     }
+    // A question with Yes and No; true for Yes. Without a window nobody can
+    // answer: the fallback shows the text and answers No.
+    virtual bool AskYesNo(const std::string& text) {
+        ShowMessage(text);
+        return false;
+    }
     // Resets the ergometer on port "COM<portNumber>" out of its special command
     // mode, with its status dialog; returns when the reset has finished.
     virtual void RunCommandModeReset(int portNumber) {}

@@ -35,6 +35,19 @@ public:
         okCancelAnswers_.pop_front();
         return ok;
     }
+    // Answers the Yes/No questions in order; No once the script is used up.
+    void ScriptYesNo(std::initializer_list<bool> answers) {
+        std::lock_guard lock(mutex_);
+        yesNoAnswers_.insert(yesNoAnswers_.end(), answers);
+    }
+    bool AskYesNo(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        questions_.push_back({text, ""});
+        if (yesNoAnswers_.empty()) return false;
+        const bool yes = yesNoAnswers_.front();
+        yesNoAnswers_.pop_front();
+        return yes;
+    }
     std::vector<Entry> Questions() const {
         std::lock_guard lock(mutex_);
         return questions_;
@@ -83,5 +96,6 @@ private:
     std::vector<Entry> messages_;
     std::vector<Entry> questions_;
     std::deque<bool> okCancelAnswers_;
+    std::deque<bool> yesNoAnswers_;
     std::vector<int> resetPorts_;
 };

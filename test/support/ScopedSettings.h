@@ -16,6 +16,8 @@ public:
         ranges_ = {s.F1L, s.F1H, s.F2L, s.F2H, s.F3L, s.F3H};
         automatic_ = s.AutomaticAstrand;
         level_ = s.AutomaticAstrandLevel;
+        cooldown_ = s.Cooldown;
+        comPort_ = s.ComPort;
     }
     ~ScopedSettings() {
         Settings& s = Settings::Instance();
@@ -26,6 +28,8 @@ public:
         s.SetMaxHrFormulaRanges(ranges_[0], ranges_[1], ranges_[2], ranges_[3], ranges_[4], ranges_[5]);
         s.AutomaticAstrand = automatic_;
         s.AutomaticAstrandLevel = level_;
+        s.Cooldown = cooldown_;
+        s.ComPort = comPort_;
     }
     ScopedSettings(const ScopedSettings&) = delete;
     ScopedSettings& operator=(const ScopedSettings&) = delete;
@@ -34,7 +38,7 @@ private:
     TempDir dir_;
     ScopedEnv root_, common_;
     int si_;
-    bool borg_, metronome_, tags_, automatic_;
-    int level_;
+    bool borg_, metronome_, tags_, automatic_, cooldown_;
+    int level_, comPort_;
     std::array<int, 6> ranges_;
 };

@@ -252,8 +252,7 @@ void TTesvalMainForm::OpenAnalysisWindow(AnalysisWindow window, WindowContext& c
 }
 
 void TTesvalMainForm::OpenInProgramFolder(const std::string& file, const std::string& missingText) {
-    if (services_.shell.Open(Paths::ProgramFolder() + file) == ShellOpener::kFileNotFound)
-        services_.ui.ShowMessage(missingText);
+    if (!::OpenInProgramFolder(services_.shell, file)) services_.ui.ShowMessage(missingText);
 }
 
 void TTesvalMainForm::ServiceProgramMenuItemClick() {

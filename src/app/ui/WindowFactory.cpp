@@ -16,6 +16,7 @@
 #include "app/ui/OldDatabaseImport.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
+#include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
 
 namespace {
@@ -79,6 +80,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
     Register(AppWindow::SyncDatabases, ShowNotAvailableThenCancel);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
+    Register(AppWindow::AstrandTest, RunAstrandTestWindow);
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
     Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
     Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));

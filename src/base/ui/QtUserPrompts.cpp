@@ -35,6 +35,12 @@ bool QtUserPrompts::AskOkCancel(const std::string& text, const std::string& capt
     return ok;
 }
 
+bool QtUserPrompts::AskYesNo(const std::string& text) {
+    bool yes = false;
+    OnGuiThread([&] { yes = ui_.AskYesNo(text, true); });
+    return yes;
+}
+
 void QtUserPrompts::RunCommandModeReset(int portNumber) {
     if (commandModeReset_) OnGuiThread([&] { commandModeReset_(portNumber); });
 }

@@ -16,3 +16,7 @@ int ShellOpener::OpenWebAddress(const std::string& url) {
     if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https")) return kNoAssociation;
     return QDesktopServices::openUrl(address) ? kStarted : kNoAssociation;
 }
+
+bool OpenInProgramFolder(ShellOpener& shell, const std::string& file) {
+    return shell.Open(Paths::ProgramFolder() + file) != ShellOpener::kFileNotFound;
+}

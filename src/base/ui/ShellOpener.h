@@ -17,3 +17,6 @@ public:
     // `url` is an http or https address; anything else is refused with kNoAssociation.
     virtual int OpenWebAddress(const std::string& url);
 };
+
+// Opens `file` of the program folder; false when it is not there.
+bool OpenInProgramFolder(ShellOpener& shell, const std::string& file);

@@ -49,6 +49,8 @@ public:
     virtual int GetLookAhead() { return lookAhead_; }
     virtual std::uint32_t GetStepDuration() { return stepDuration_; }
     virtual bool IsInCooldown() = 0;
+    // The ergometer the test holds, or null; for the window's servo-state question.
+    Bike* Ergometer() const { return bike_.get(); }
     // Leaves the ergometer at 50 W.
     virtual ~Test();
 

@@ -19,22 +19,8 @@
 #include "data/IxoDatabase_BDE.h"
 #include "device/DeviceSearch.h"
 #include "support/ScriptedUiServices.h"
+#include "support/ui/RecordingShell.h"
 #include "support/TempDir.h"
-
-class RecordingShell : public ShellOpener {
-public:
-    int Open(const std::string& path) override {
-        opened.push_back(path);
-        return answer;
-    }
-    int OpenWebAddress(const std::string& url) override {
-        webAddresses.push_back(url);
-        return answer;
-    }
-    std::vector<std::string> webAddresses;
-    std::vector<std::string> opened;
-    int answer = ShellOpener::kStarted;
-};
 
 // A search whose results the test sets.
 class FakeSearch : public DeviceSearch {

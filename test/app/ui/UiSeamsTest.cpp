@@ -95,15 +95,15 @@ TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
         shownText = modal->findChild<QLabel*>()->text();
         static_cast<QDialog*>(modal)->accept();
     });
-    EXPECT_EQ(windows.Run(AppWindow::AstrandTest, context), QDialog::Accepted);
+    EXPECT_EQ(windows.Run(AppWindow::R40Test, context), QDialog::Accepted);
     EXPECT_EQ(shownText.toStdString(), TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet"));
 
     int runs = 0;
-    windows.Register(AppWindow::AstrandTest, [&](WindowContext& c) {
+    windows.Register(AppWindow::R40Test, [&](WindowContext& c) {
         ++runs;
         return c.person ? QDialog::Accepted : QDialog::Rejected;
     });
-    EXPECT_EQ(windows.Run(AppWindow::AstrandTest, context), QDialog::Rejected);
+    EXPECT_EQ(windows.Run(AppWindow::R40Test, context), QDialog::Rejected);
     EXPECT_EQ(runs, 1);
 }
 

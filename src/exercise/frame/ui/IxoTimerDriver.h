@@ -20,6 +20,11 @@ public:
     // For good: after it returns no callback runs, not even one that fell due
     // while a callback had a modal dialog open.
     void Stop();
+    // Looks at the schedule again now: a test that moved the injected clock
+    // calls it, so a period it made due is delivered at once.
+    void Reschedule() { ScheduleNextPass(); }
+    std::chrono::nanoseconds TimeUntilDue() const { return schedule_.TimeUntilDue(); }
+    bool IsStopped() const { return stopped_; }
 
 private:
     void OnTimeout();

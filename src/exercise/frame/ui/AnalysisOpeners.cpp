@@ -1,0 +1,30 @@
+#include "exercise/frame/ui/AnalysisOpeners.h"
+
+#include <array>
+#include <exception>
+
+namespace analysis_openers {
+namespace {
+
+constexpr size_t kKinds = static_cast<size_t>(AnalysisWindow::ContainerComparison) + 1;
+
+std::array<Opener, kKinds>& Openers() {
+    static std::array<Opener, kKinds> openers;
+    return openers;
+}
+
+}  // namespace
+
+void Install(AnalysisWindow kind, Opener opener) { Openers()[static_cast<size_t>(kind)] = std::move(opener); }
+
+QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, QWidget* owner) {
+    const Opener& opener = Openers()[static_cast<size_t>(kind)];
+    if (!opener) return nullptr;
+    try {
+        return opener(test, metric, owner);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace analysis_openers

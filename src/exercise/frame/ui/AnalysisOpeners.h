@@ -1,0 +1,21 @@
+#pragma once
+// How a run window opens the analysis window of the test it has just stored.
+// Each analysis window installs its opener for its kind; a run window whose
+// kind has none installed offers no analysis (Open answers null).
+#include <functional>
+
+#include "base/ui/WindowContext.h"
+
+class QWidget;
+
+namespace analysis_openers {
+
+// Builds the window (not shown yet) for the stored test; `owner` is its parent window or null.
+using Opener = std::function<QWidget*(const TestIds& test, bool metric, QWidget* owner)>;
+
+// An empty opener uninstalls.
+void Install(AnalysisWindow kind, Opener opener);
+// The window the installed opener built, or null when none is installed or it threw.
+QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, QWidget* owner);
+
+}  // namespace analysis_openers

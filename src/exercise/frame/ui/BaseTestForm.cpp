@@ -1,0 +1,531 @@
+#include "exercise/frame/ui/BaseTestForm.h"
+
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QPen>
+#include <QScreen>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/Translate.h"
+#include "exercise/frame/ui/BorgsIndexForm.h"
+#include "exercise/frame/ui/MetronomeForm.h"
+#include "exercise/frame/ui/TagForm.h"
+#include "exercise/frame/ui/WorkloadSelForm.h"
+
+namespace {
+
+constexpr int kTimeAxisSpan = 720;  // six minutes in half-second units
+constexpr int kUnitsPerMinute = 120;
+
+QLabel* ReadingLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel("0", parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 2.2);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* parent) {
+    auto* box = new QGroupBox(text, parent);
+    box->setObjectName(name);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(content);
+    return box;
+}
+
+QPushButton* ToolButton(const char* name, const char* text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineSeries* Series(const char* name, const QColor& color, Qt::PenStyle style = Qt::SolidLine, int width = 2) {
+    auto* series = new QLineSeries;
+    series->setObjectName(name);
+    series->setName(name);
+    QPen pen(color);
+    pen.setWidth(width);
+    pen.setStyle(style);
+    series->setPen(pen);
+    return series;
+}
+
+// One labelled point on a line: the series shows its label only there.
+void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled, const std::string& label) {
+    series->clear();
+    series->append(QList<QPointF>(points.begin(), points.end()));
+    series->setPointLabelsFormat(QString::fromStdString(label));
+    series->setPointLabelsVisible(true);
+    for (int i = 0; i < static_cast<int>(points.size()); ++i)
+        series->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, i == labelled);
+}
+
+}  // namespace
+
+TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer::Clock clock)
+    : QDialog(context.owner), mainWindow_(context.mainWindow), person_(context.person), variant_(variant),
+      metric_(Settings::Instance().GetSI() == 1) {
+    setObjectName("BaseTestForm");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Build();
+    TranslateForm();
+    if (variant_ == Variant::Plain) StartSpeedButton->setText(QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_StartTest")));
+
+    metronome_->SetTargetRpm(50);
+    workloadSelector_->SetRange(0, 2100, false, 50, 75, 125);
+    if (variant_ == Variant::Astrand) workload_ = workloadSelector_->GetValue();
+    workloadSelector_->hide();
+    workloadSelector_->LockSimpleButtons(false);
+    ClearReadings();
+
+    tickBeat_ = std::make_unique<CIxoTimerDriver>(true, [this] { OnTickThread(); }, 500, nullptr, clock);
+    pollBeat_ = std::make_unique<CIxoTimerDriver>(true, [this] { OnPollThread(); }, 100, nullptr, clock);
+
+    borgWait_.setInterval(100);
+    connect(&borgWait_, &QTimer::timeout, this, [this] { WaitForFinalBorg(); });
+    resize(842, 582);
+}
+
+TBaseTestForm::~TBaseTestForm() { FormClose(); }
+
+void TBaseTestForm::Build() {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    LeftPanel = new QWidget(this);
+    LeftPanel->setObjectName("LeftPanel");
+    LeftPanel->setFixedWidth(kToolPanelWidth + 2);
+    auto* left = new QVBoxLayout(LeftPanel);
+    left->setContentsMargins(2, 0, 0, 0);
+    left->setSpacing(1);
+    metronomWrapper_ = new QGroupBox("Metronom", LeftPanel);
+    metronomWrapper_->setObjectName("MetronomWrapper");
+    metronome_ = new TMetronomeForm(metronomWrapper_);
+    (new QVBoxLayout(metronomWrapper_))->addWidget(metronome_);
+    workloadWrapper_ = new QGroupBox("Workload", LeftPanel);
+    workloadWrapper_->setObjectName("WorkloadWrapper");
+    workloadSelector_ = new TWorkloadSelForm(workloadWrapper_, false);
+    (new QVBoxLayout(workloadWrapper_))->addWidget(workloadSelector_);
+    borgPanel_ = new TBorgsIndexForm(LeftPanel);
+    tagWindow_ = new TTagForm(LeftPanel);
+    left->addWidget(metronomWrapper_);
+    left->addWidget(workloadWrapper_);
+    left->addWidget(borgPanel_);
+    left->addWidget(tagWindow_, 1);
+    left->addStretch(0);
+    outer->addWidget(LeftPanel);
+
+    auto* client = new QWidget(this);
+    client->setObjectName("ClientPanel");
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(BuildReadings());
+    column->addWidget(BuildChart(), 1);
+    column->addWidget(BuildTables());
+    outer->addWidget(client, 1);
+}
+
+QWidget* TBaseTestForm::BuildReadings() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName("Panel1");
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    HeartRateLabel = ReadingLabel("HeartRateLabel", panel);
+    RpmLabel = ReadingLabel("RpmLabel", panel);
+    ForceLabel = ReadingLabel("ForceLabel", panel);
+    AdjustedWorkloadLabel = ReadingLabel("AdjustedWorkloadLabel", panel);
+    TimeLabel = ReadingLabel("TimeLabel", panel);
+    HeartRateLabel->setStyleSheet("color: rgb(200, 0, 0)");
+    row->addWidget(Group("HeartRateGroupBox", "Heart Rate [bpm]", HeartRateLabel, panel));
+    row->addWidget(Group("RpmGroupBox", "Speed [rpm]", RpmLabel, panel));
+    row->addWidget(Group("ForceGroupBox", "Force [N]", ForceLabel, panel));
+    AdjustedPowerGroupBox = Group("AdjustedPowerGroupBox", "Workload [watt]", AdjustedWorkloadLabel, panel);
+    row->addWidget(AdjustedPowerGroupBox);
+
+    auto* tools = new QWidget(panel);
+    tools->setObjectName("ToolBarPanel");
+    auto* buttons = new QGridLayout(tools);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    StartSpeedButton = ToolButton("StartSpeedButton", "Start", tools);
+    StopSpeedButton = ToolButton("StopSpeedButton", "Stop", tools);
+    AnalyzeSpeedButton = ToolButton("AnalyzeSpeedButton", "Analyze", tools);
+    HelpSpeedButton = ToolButton("HelpSpeedButton", "Help", tools);
+    StartSpeedButton->setEnabled(false);
+    StopSpeedButton->setEnabled(false);
+    AnalyzeSpeedButton->setEnabled(false);
+    buttons->addWidget(StartSpeedButton, 0, 0);
+    buttons->addWidget(StopSpeedButton, 0, 1);
+    buttons->addWidget(AnalyzeSpeedButton, 1, 0);
+    buttons->addWidget(HelpSpeedButton, 1, 1);
+    row->addWidget(tools);
+    TimeGroupBox = Group("TimeGroupBox", "Test Time", TimeLabel, panel);
+    row->addWidget(TimeGroupBox);
+
+    connect(StartSpeedButton, &QPushButton::clicked, this, &TBaseTestForm::StartToolButtonClick);
+    connect(StopSpeedButton, &QPushButton::clicked, this, &TBaseTestForm::StopToolButtonClick);
+    connect(AnalyzeSpeedButton, &QPushButton::clicked, this, &TBaseTestForm::AnalyzeToolButtonClick);
+    connect(HelpSpeedButton, &QPushButton::clicked, this, &TBaseTestForm::HelpToolButtonClick);
+    return panel;
+}
+
+QWidget* TBaseTestForm::BuildChart() {
+    auto* graph = new QWidget(this);
+    graph->setObjectName("GraphPanel");
+    auto* box = new QGroupBox("Test Graph", graph);
+    box->setObjectName("TestGraphGroupBox");
+    (new QVBoxLayout(graph))->addWidget(box);
+    graph->layout()->setContentsMargins(3, 0, 3, 0);
+
+    chart_ = new QChart;
+    chart_->legend()->hide();
+    chart_->setMargins(QMargins(2, 2, 2, 2));
+    bottomAxis_ = new QCategoryAxis;
+    bottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    leftAxis_ = new QValueAxis;
+    leftAxis_->setRange(0, 230);
+    leftAxis_->setTickType(QValueAxis::TicksDynamic);
+    leftAxis_->setTickAnchor(0);
+    leftAxis_->setTickInterval(20);
+    leftAxis_->setLabelFormat("%d");
+    rightAxis_ = new QValueAxis;
+    rightAxis_->setRange(0, 1500);
+    rightAxis_->setTickType(QValueAxis::TicksDynamic);
+    rightAxis_->setTickAnchor(0);
+    rightAxis_->setTickInterval(200);
+    rightAxis_->setLabelFormat("%d");
+    topAxis_ = new QValueAxis;
+    topAxis_->setVisible(false);
+    chart_->addAxis(bottomAxis_, Qt::AlignBottom);
+    chart_->addAxis(leftAxis_, Qt::AlignLeft);
+    chart_->addAxis(rightAxis_, Qt::AlignRight);
+    chart_->addAxis(topAxis_, Qt::AlignTop);
+
+    HeartRateSeries = Series("HeartRateSeries", Qt::red);
+    RpmSeries = Series("RpmSeries", QColor(0, 128, 0));
+    Series1 = Series("Series1", QColor(128, 255, 255), Qt::DotLine);
+    Series1->setName("FutureWorkloadSeries");
+    WorkloadSeries = Series("WorkloadSeries", QColor(0, 0, 128));
+    MaxHRSeries = Series("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
+    SeventyFiveMaxHRSeries = Series("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
+    const auto add = [this](QLineSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+        chart_->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    };
+    add(HeartRateSeries, bottomAxis_, leftAxis_);
+    add(RpmSeries, bottomAxis_, leftAxis_);
+    add(Series1, bottomAxis_, rightAxis_);
+    add(WorkloadSeries, bottomAxis_, rightAxis_);
+    add(MaxHRSeries, topAxis_, leftAxis_);
+    add(SeventyFiveMaxHRSeries, topAxis_, leftAxis_);
+    MaxHRSeries->setPointLabelsColor(Qt::red);
+    SeventyFiveMaxHRSeries->setPointLabelsColor(Qt::red);
+
+    TestDataChart = new QChartView(chart_, box);
+    TestDataChart->setObjectName("TestDataChart");
+    TestDataChart->setRenderHint(QPainter::Antialiasing);
+    TestDataChart->setMinimumSize(400, 220);
+    TestDataChart->setRubberBand(QChartView::HorizontalRubberBand);
+    (new QVBoxLayout(box))->addWidget(TestDataChart);
+    box->layout()->setContentsMargins(4, 4, 4, 4);
+    // Zoom and pan cursors of the charts attach here once the shared chart cursors exist.
+    return graph;
+}
+
+QWidget* TBaseTestForm::BuildTables() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName("Panel3");
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    auto* tableColumn = new QVBoxLayout;
+    auto* tableLabel = new QLabel("Heart Rate Progresssion:", panel);
+    tableLabel->setObjectName("TableLabel");
+    HrProgressStringGrid = new QTableWidget(6, 2, panel);
+    HrProgressStringGrid->setObjectName("HrProgressStringGrid");
+    HrProgressStringGrid->horizontalHeader()->hide();
+    HrProgressStringGrid->verticalHeader()->hide();
+    HrProgressStringGrid->verticalHeader()->setDefaultSectionSize(
+        std::max(16, HrProgressStringGrid->fontMetrics().height() + 2));
+    HrProgressStringGrid->setColumnWidth(0, 70);
+    HrProgressStringGrid->setColumnWidth(1, 64);
+    HrProgressStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HrProgressStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    HrProgressStringGrid->setMinimumWidth(70 + 64 + 20);
+    HrProgressStringGrid->setFixedHeight(6 * HrProgressStringGrid->verticalHeader()->defaultSectionSize() + 4);
+    tableColumn->addWidget(tableLabel);
+    tableColumn->addWidget(HrProgressStringGrid);
+    row->addLayout(tableColumn);
+
+    auto* memoColumn = new QVBoxLayout;
+    auto* memoLabel = new QLabel("Instructions:", panel);
+    memoLabel->setObjectName("InstructionLabel");
+    InfoMemo = new QPlainTextEdit(panel);
+    InfoMemo->setObjectName("InfoMemo");
+    InfoMemo->setReadOnly(true);
+    InfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The memo never keeps the focus.
+    InfoMemo->setFocusProxy(HrProgressStringGrid);
+    InfoMemo->setFixedHeight(HrProgressStringGrid->height());
+    memoColumn->addWidget(memoLabel);
+    memoColumn->addWidget(InfoMemo);
+    row->addLayout(memoColumn, 1);
+    return panel;
+}
+
+void TBaseTestForm::TranslateForm() {
+    for (const char* name : {"MetronomWrapper", "WorkloadWrapper", "StartSpeedButton", "StopSpeedButton",
+                             "AnalyzeSpeedButton", "HelpSpeedButton", "HeartRateGroupBox", "RpmGroupBox",
+                             "ForceGroupBox", "AdjustedPowerGroupBox", "InstructionLabel", "TableLabel",
+                             "TimeGroupBox", "TestGraphGroupBox"})
+        if (auto* control = findChild<QWidget*>(name)) TranslateControl("BaseTestForm", control);
+    leftAxis_->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_LeftAxisTitle")));
+    rightAxis_->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_RightAxisTitle")));
+    bottomAxis_->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_BottomAxisTitle")));
+}
+
+std::string TBaseTestForm::FormatTime(unsigned seconds) {
+    const unsigned s = seconds % 60;
+    const unsigned h = (seconds - s) / 3600;
+    const unsigned m = ((seconds - s) / 60) % 60;
+    const auto two = [](unsigned n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    return (h != 0 ? two(h) + ":" : "") + two(m) + ":" + two(s);
+}
+
+std::string TBaseTestForm::TimeAxisLabel(int value) {
+    return value % kUnitsPerMinute == 0 ? std::to_string(value / kUnitsPerMinute) : "";
+}
+
+void TBaseTestForm::AppendSentence(std::string& info, const std::string& text) {
+    if (info.empty())
+        info = text;
+    else
+        info += (info.back() == '.' ? " " : ". ") + text;
+}
+
+double TBaseTestForm::TimeAxisMin() const { return bottomAxis_->min(); }
+double TBaseTestForm::TimeAxisMax() const { return bottomAxis_->max(); }
+
+void TBaseTestForm::SetTimeAxisRange(double minimum, double maximum) {
+    for (const QString& label : bottomAxis_->categoriesLabels()) bottomAxis_->remove(label);
+    bottomAxis_->setStartValue(minimum);
+    const int first = static_cast<int>(std::ceil(minimum / kUnitsPerMinute)) * kUnitsPerMinute;
+    for (int value = first; value <= maximum; value += kUnitsPerMinute)
+        bottomAxis_->append(QString::fromStdString(TimeAxisLabel(value)), value);
+    bottomAxis_->setRange(minimum, maximum);
+    topAxis_->setRange(0, maximum);
+}
+
+std::string TBaseTestForm::LineLabel(const QLineSeries* series) {
+    for (int i = 0; i < series->count(); ++i)
+        if (series->pointConfiguration(i).value(QXYSeries::PointConfiguration::LabelVisibility).toBool())
+            return series->pointLabelsFormat().toStdString();
+    return "";
+}
+
+void TBaseTestForm::ShowSample(unsigned rpm, unsigned heartRate, int power, int force, unsigned second, int mode,
+                               bool inCooldown, bool servoOff) {
+    HeartRateLabel->setNum(static_cast<int>(heartRate));
+    RpmLabel->setNum(static_cast<int>(rpm));
+    QString shown;
+    if (mode == 0 || mode == 1) {
+        shown = QString::number(servoOff ? (mode == 1 ? force : power) : static_cast<int>(workload_));
+    } else if (mode == 2) {
+        // A whole number of l/min keeps its ",0", written with the program's separator.
+        const FormatSettings& fs = FormatSettings::Process();
+        std::string text = Format::Float(workload_ * 0.1, fs);
+        if (workload_ % 10 == 0) text += std::string(1, fs.DecimalSeparator) + "0";
+        shown = QString::fromStdString(text);
+    } else {
+        shown = QString::number(workload_);
+    }
+    AdjustedWorkloadLabel->setText(shown);
+    ForceLabel->setNum(force);
+    ShowElapsedTime(second);
+    AddChartPoints(second, rpm, heartRate, mode == 0 ? power : force, mode, servoOff);
+    metronome_->SetActualRpm(static_cast<int>(rpm));
+    if (second % 60 == 0 && runSettings_.Borg && second != 0 && !inCooldown) borgPanel_->StartPrompt();
+}
+
+void TBaseTestForm::AddChartPoints(unsigned second, unsigned rpm, unsigned heartRate, int measuredWorkload,
+                                   int mode, bool servoOff) {
+    const double x = 2.0 * second;
+    RpmSeries->append(x, rpm);
+    HeartRateSeries->append(x, heartRate);
+    double y = workload_;
+    if ((mode == 0 || mode == 1) && servoOff) y = measuredWorkload;
+    if (mode == 2) y = workload_ * 0.1;
+    WorkloadSeries->append(x, y);
+    if (WorkloadSeries->count() > TimeAxisMax() - 10) ScrollTimeAxisByOne();
+}
+
+void TBaseTestForm::ScrollTimeAxisByOne() {
+    SetTimeAxisRange(TimeAxisMin() + 1, TimeAxisMax() + 1);
+    DrawMaxHrLines();
+}
+
+void TBaseTestForm::AddComingWorkloadPoint(unsigned level, unsigned second, int mode) {
+    if (level > 1500) return;
+    Series1->append(2.0 * second, mode == 2 ? level * 0.1 : level);
+}
+
+void TBaseTestForm::AddInfoLine(const std::string& text) {
+    InfoMemo->appendPlainText(QString::fromStdString(text));
+    lastLineSecond_ = secondsCounter_;
+}
+
+void TBaseTestForm::ShowElapsedTime(unsigned second) { TimeLabel->setText(QString::fromStdString(FormatTime(second))); }
+
+void TBaseTestForm::SetGridRow(int row, const QString& time, const QString& heartRate) {
+    auto* timeItem = new QTableWidgetItem(time);
+    auto* rateItem = new QTableWidgetItem(heartRate);
+    timeItem->setTextAlignment(Qt::AlignCenter);
+    rateItem->setTextAlignment(Qt::AlignCenter);
+    if (row == 0) {
+        QFont bold = timeItem->font();
+        bold.setBold(true);
+        timeItem->setFont(bold);
+        rateItem->setFont(bold);
+        timeItem->setBackground(palette().button());
+        rateItem->setBackground(palette().button());
+        timeItem->setForeground(Qt::black);
+        rateItem->setForeground(Qt::black);
+        timeItem->setFlags(Qt::ItemIsEnabled);
+        rateItem->setFlags(Qt::ItemIsEnabled);
+    } else {
+        timeItem->setForeground(Qt::black);
+        rateItem->setForeground(Qt::red);
+    }
+    HrProgressStringGrid->setItem(row, 0, timeItem);
+    HrProgressStringGrid->setItem(row, 1, rateItem);
+}
+
+void TBaseTestForm::AddHeartRateRow(int second, int heartRate) {
+    if (nextGridRow_ >= HrProgressStringGrid->rowCount()) HrProgressStringGrid->setRowCount(nextGridRow_ + 1);
+    const int shownSecond = second % 10 == 1 ? second - 1 : second;
+    SetGridRow(nextGridRow_, QString::fromStdString(FormatTime(static_cast<unsigned>(shownSecond))),
+               QString::number(heartRate));
+    HrProgressStringGrid->scrollToItem(HrProgressStringGrid->item(nextGridRow_, 0));
+    ++nextGridRow_;
+}
+
+void TBaseTestForm::RollBackDisplay(int second) {
+    if (runSettings_.Borg) {
+        borgPanel_->CancelPrompt();
+        borgPanel_->RollBackTo(static_cast<unsigned>(second));
+    }
+    const int firstRow = second / 60 + 1;
+    for (int row = firstRow; row < HrProgressStringGrid->rowCount(); ++row) SetGridRow(row, "", "");
+    nextGridRow_ = firstRow;
+    RemovePointsAfter(second);
+}
+
+void TBaseTestForm::RemovePointsAfter(int second) {
+    for (QLineSeries* series : {HeartRateSeries, RpmSeries, WorkloadSeries})
+        while (series->count() > 0 && series->at(series->count() - 1).x() > 2.0 * second)
+            series->remove(series->count() - 1);
+}
+
+void TBaseTestForm::SetServoOff(bool off) {
+    servoOff_ = off;
+    workloadSelector_->LockSimpleButtons(off);
+}
+
+void TBaseTestForm::SetMetronomeRpm(int rpm) { metronome_->SetTargetRpm(static_cast<unsigned>(std::max(rpm, 0))); }
+
+void TBaseTestForm::DrawMaxHrLines() {
+    const double maximum = TimeAxisMax();
+    const double labelAt = 0.2 * (maximum - TimeAxisMin());
+    if (pwcMode_) {
+        const double target = pwcTarget_;
+        AddLine(MaxHRSeries, {{0, target}, {labelAt, target}, {0, target}, {maximum, target}}, 1,
+                "PWC " + std::to_string(pwcTarget_));
+        SeventyFiveMaxHRSeries->clear();
+        return;
+    }
+    const double h = personData_.MaxHr;
+    AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1, TextCtrl::Instance().GetText("BaseTestForm", "_MaxHR"));
+    AddLine(SeventyFiveMaxHRSeries, {{0, 0.75 * h}, {labelAt, 0.75 * h}, {maximum, 0.75 * h}}, 1,
+            TextCtrl::Instance().GetText("BaseTestForm", "_75PercentMaxHR"));
+}
+
+void TBaseTestForm::ClearReadings() {
+    for (QLabel* label : {HeartRateLabel, RpmLabel, ForceLabel, AdjustedWorkloadLabel}) label->setText("0");
+    ShowElapsedTime(0);
+    for (QLineSeries* series :
+         {HeartRateSeries, RpmSeries, Series1, WorkloadSeries, MaxHRSeries, SeventyFiveMaxHRSeries})
+        series->clear();
+    SetTimeAxisRange(0, kTimeAxisSpan);
+}
+
+void TBaseTestForm::ResetHeartRateGrid() {
+    HrProgressStringGrid->clearContents();
+    HrProgressStringGrid->setRowCount(6);
+    SetGridRow(0, QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_Time")), QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_HrBpm")));
+    for (int row = 1; row < 6; ++row) SetGridRow(row, "", "");
+    HrProgressStringGrid->scrollToTop();
+    HrProgressStringGrid->selectRow(1);
+    nextGridRow_ = 1;
+}
+
+void TBaseTestForm::ShowMetronome() {
+    metronomWrapper_->show();
+    metronome_->show();
+}
+
+void TBaseTestForm::HideMetronome() {
+    metronomWrapper_->hide();
+    metronome_->hide();
+}
+
+void TBaseTestForm::ShowBorgPanel() { borgPanel_->show(); }
+void TBaseTestForm::HideBorgPanel() { borgPanel_->hide(); }
+
+void TBaseTestForm::ShowTagWindow() {
+    tagWindow_->show();
+    tagWindow_->raise();
+    tagWindow_->setEnabled(true);
+}
+
+void TBaseTestForm::HideTagWindow() { tagWindow_->hide(); }
+
+void TBaseTestForm::ArrangeToolWindows() {
+    workloadWrapper_->setVisible(!workloadSelector_->isHidden());
+    const bool anyShown = !metronomWrapper_->isHidden() || !workloadWrapper_->isHidden() ||
+                          !borgPanel_->isHidden() || !tagWindow_->isHidden();
+    if (isMaximized()) return;
+    if (anyShown) {
+        LeftPanel->setFixedWidth(kToolPanelWidth);
+        LeftPanel->show();
+    } else {
+        LeftPanel->setFixedWidth(0);
+        LeftPanel->hide();
+        if (!widthTrimmed_) {
+            widthTrimmed_ = true;
+            layout()->activate();
+            resize(width() - kToolPanelWidth, height());
+        }
+    }
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2 + metronome_->width() / 2 + 1,
+             area.y() + (area.height() - height()) / 2 - 8);
+    }
+}

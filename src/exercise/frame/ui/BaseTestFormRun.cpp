@@ -1,0 +1,328 @@
+// The run of a test window: set-up, start and stop, the beats, the end of a
+// test and closing.
+#include <QApplication>
+#include <QTimer>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/UserPrompts.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/ShellOpener.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoPerson.h"
+#include "exercise/frame/Test.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/BaseTestForm.h"
+#include "exercise/frame/ui/BorgsIndexForm.h"
+#include "exercise/frame/ui/MetronomeForm.h"
+#include "exercise/frame/ui/NewTestInfoForm.h"
+#include "exercise/frame/ui/TagForm.h"
+#include "exercise/frame/ui/TestSettingsForm.h"
+#include "exercise/frame/ui/WorkloadSelForm.h"
+
+namespace {
+
+// The ergometer's special-mode question may leave a busy cursor behind.
+struct DefaultCursorAfterwards {
+    ~DefaultCursorAfterwards() {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+};
+
+constexpr int kLongestBorgWaitMs = 16000;  // the panel itself closes its prompt after 15 s
+
+}  // namespace
+
+void TBaseTestForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The pre-test dialog opens once the window is on the screen.
+    if (!setUpDone_) QTimer::singleShot(0, this, &TBaseTestForm::FormShow);
+}
+
+void TBaseTestForm::FormShow() {
+    if (setUpDone_) return;
+    setUpDone_ = true;
+    ResetHeartRateGrid();
+    if (runSettings_.Tags)
+        ShowTagWindow();
+    else
+        HideTagWindow();
+    if (SetUpTestRun() && pollBeat_->IsPaused()) pollBeat_->Resume();
+}
+
+void TBaseTestForm::StartToolButtonClick() {
+    if (!StartSpeedButton->isEnabled()) return;
+    tagWindow_->StartTagClock();
+    pollBeat_->Pause();
+    try {
+        DefaultCursorAfterwards cursor;
+        if (restart_) {
+            if (!PrepareTest()) return;
+            restart_ = false;
+            ShowReadyState();
+        }
+        // Cleared before the start, so a start workload over the maximum stays marked.
+        workloadOverMax_ = false;
+        if (StartTest()) BeginRun();
+    } catch (const Test::EConnectFailed&) {
+        ShowConnectionFailed();
+    }
+}
+
+void TBaseTestForm::StopToolButtonClick() {
+    StopTest();
+    pollBeat_->Pause();
+    tagWindow_->StopTagClock();
+}
+
+void TBaseTestForm::AnalyzeToolButtonClick() {
+    if (!analysisAllowed_) return;
+    OpenAnalysis();
+    done(QDialog::Accepted);
+}
+
+void TBaseTestForm::HelpToolButtonClick() {
+    ShellOpener plain;
+    ShellOpener& shell = mainWindow_ ? mainWindow_->Shell() : plain;
+    if (!OpenInProgramFolder(shell, "Tesval Manual.pdf")) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_ManualNotFound"));
+}
+
+void TBaseTestForm::done(int result) {
+    if (state_ == RunState::Finishing) return;
+    FormClose();
+    QDialog::done(result);
+}
+
+void TBaseTestForm::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    tickBeat_->Stop();
+    pollBeat_->Stop();
+    borgWait_.stop();
+    metronome_->Stop();
+    tagWindow_->StopTagClock();
+    borgPanel_->CancelPrompt();
+    if (mainWindow_) mainWindow_->TriggerTimer().start();
+}
+
+void TBaseTestForm::OnTickThread() {
+    halfSecond_ = !halfSecond_;
+    if (!halfSecond_) {
+        if (secondsCounter_ == lastLineSecond_ + 29) InfoMemo->clear();
+        ++secondsCounter_;
+    }
+    OnTestTick();
+}
+
+void TBaseTestForm::OnPollThread() { PollBike(); }
+
+void TBaseTestForm::ShowConnectionFailed() { UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_ConnectionFailed")); }
+
+bool TBaseTestForm::OpenAnalysisWindow(AnalysisWindow kind, const TestIds& test) {
+    QWidget* window = analysis_openers::Open(kind, test, metric_, mainWindow_ ? mainWindow_->Window() : nullptr);
+    if (!window) return false;
+    window->show();
+    window->move(window->pos() + QPoint(0, 72));
+    return true;
+}
+
+void TBaseTestForm::SetPwcResult(int target, float pwc, float pwcPerKg) {
+    pwcTarget_ = target;
+    pwcResult_ = pwc;
+    pwcPerKg_ = pwcPerKg;
+}
+
+// ---- run states ----
+
+void TBaseTestForm::ShowReadyState() {
+    state_ = RunState::Ready;
+    StopSpeedButton->setEnabled(false);
+    StartSpeedButton->setEnabled(true);
+    AnalyzeSpeedButton->setEnabled(false);
+    ResetHeartRateGrid();
+    ClearReadings();
+    ShowElapsedTime(0);
+    lastLineSecond_ = 0;
+    if (runSettings_.Metronome) {
+        ShowMetronome();
+        SetMetronomeRpm(testSettings_.RPM);
+    } else {
+        HideMetronome();
+    }
+    if (runSettings_.Borg)
+        ShowBorgPanel();
+    else
+        HideBorgPanel();
+    if (runSettings_.Tags)
+        ShowTagWindow();
+    else
+        HideTagWindow();
+    ArrangeToolWindows();
+    DrawMaxHrLines();
+}
+
+void TBaseTestForm::BeginRun() {
+    state_ = RunState::Running;
+    secondsCounter_ = 0;
+    borgValues_.clear();
+    StartSpeedButton->setEnabled(false);
+    StopSpeedButton->setEnabled(true);
+    AnalyzeSpeedButton->setEnabled(false);
+    InfoMemo->clear();
+    if (runSettings_.Borg) borgPanel_->Reset();
+    if (runSettings_.Metronome) metronome_->Start();
+    if (tickBeat_->IsPaused()) tickBeat_->Resume();
+}
+
+void TBaseTestForm::StopRun() {
+    StopSpeedButton->setEnabled(false);
+    StartSpeedButton->setEnabled(false);
+    AnalyzeSpeedButton->setEnabled(false);
+    tickBeat_->Pause();
+    metronome_->Stop();
+}
+
+// ---- set-up ----
+
+bool TBaseTestForm::SetUpTestRun() {
+    analysisAllowed_ = false;
+    const TestPersonData keptPersonData = personData_;
+    const TestSettings keptRunSettings = runSettings_;
+    if (!TakeMainWindowPerson()) {
+        personData_ = keptPersonData;
+        return false;
+    }
+    if (!RunSettingsDialog()) {
+        personData_ = keptPersonData;
+        runSettings_ = keptRunSettings;
+        return false;
+    }
+    UpdateCaption();
+    StartSpeedButton->setText(QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_StartTest")));
+    restart_ = false;
+    try {
+        InfoMemo->clear();
+        if (!PrepareTest()) return false;
+        ShowReadyState();
+        return true;
+    } catch (const Test::EConnectFailed&) {
+        ShowConnectionFailed();
+        return false;
+    }
+}
+
+bool TBaseTestForm::TakeMainWindowPerson() {
+    if (!person_) return false;
+    personId_ = person_->ID;
+    // The change poll reloads every record; the run keeps the person it started with.
+    if (mainWindow_) mainWindow_->TriggerTimer().stop();
+    if (runSettings_.Tags) tagWindow_->raise();
+    return true;
+}
+
+bool TBaseTestForm::RunSettingsDialog() {
+    testSettings_.SetPerson(person_);
+    const bool stored = GetDataManager()->GetTestSettings(&testSettings_);
+    if (RunPreTestDialog() == QDialog::Rejected) return false;
+    if (testSettings_.Person) {
+        if (stored)
+            GetDataManager()->UpdateTestSettings(&testSettings_);
+        else
+            GetDataManager()->AddTestSettings(&testSettings_);
+    }
+    DrawMaxHrLines();
+    return true;
+}
+
+int TBaseTestForm::RunPreTestDialog() {
+    TTestSettingsForm dialog(this, GetTableName() != "TesvalR60RampTests", &testSettings_, person_, &personData_,
+                             &runSettings_);
+    return RunPreTestDialogOver(dialog);
+}
+
+int TBaseTestForm::RunPreTestDialogOver(TTestSettingsForm& dialog) {
+    Settings& settings = Settings::Instance();
+    dialog.CoolDownRadioGroup->SetItemIndex(settings.GetCooldown() ? 0 : 1);
+    const int result = RunDialog(dialog);
+    const bool cooldown = dialog.CoolDownRadioGroup->ItemIndex() == 0;
+    settings.StoreCooldown(cooldown);
+    // The program-folder file above is never read back: the choice takes effect through the settings.
+    if (settings.Cooldown != cooldown) {
+        settings.Cooldown = cooldown;
+        settings.Save();
+    }
+    return result;
+}
+
+// ---- the end of a test ----
+
+void TBaseTestForm::FinishTest(int result) {
+    if (state_ != RunState::Running) return;  // ticks queued behind the end
+    state_ = RunState::Finishing;
+    StopRun();
+    HideMetronome();
+    HideTagWindow();
+    workloadSelector_->hide();
+    borgWaitResult_ = result;
+    if (runSettings_.Borg && result != 0) {
+        if (borgPanel_->IsPrompting()) {
+            AddInfoLine(TextCtrl::Instance().GetText("BaseTestForm", "_EnterFinalBorg"));
+            borgWaitStarted_.start();
+            borgWait_.start();
+            return;
+        }
+        borgValues_ = borgPanel_->GetBorgValues();
+    }
+    CompleteFinish(result);
+}
+
+void TBaseTestForm::WaitForFinalBorg() {
+    if (borgPanel_->IsPrompting() && borgWaitStarted_.elapsed() < kLongestBorgWaitMs) return;
+    borgWait_.stop();
+    borgValues_ = borgPanel_->GetBorgValues();
+    CompleteFinish(borgWaitResult_);
+}
+
+void TBaseTestForm::CompleteFinish(int result) {
+    HideBorgPanel();
+    const bool save = !stopped_ || UserPrompts::Instance().AskYesNo(TextCtrl::Instance().GetText("BaseTestForm", "_TestStoppedSave"));
+    if (save) {
+        RunInfoDialog(result);
+        StoreRun();
+    } else {
+        OfferRestart();
+    }
+    restart_ = true;
+    state_ = RunState::Finished;
+}
+
+void TBaseTestForm::RunInfoDialog(int result) {
+    TNewTestInfoForm dialog(this);
+    if (pwcTarget_ != 0) dialog.ShowPwcResults(pwcTarget_, pwcResult_, pwcPerKg_);
+    RunDialog(dialog);
+    runSettings_.Supervisor = dialog.Supervisor().toStdString();
+    runSettings_.AdditionalInfo = dialog.AdditionalInfo().toStdString();
+    if (result == 1) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_HrTooLow"));
+    if (result == 2) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_HrTooHigh"));
+    if (result == 0) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_TestFailedEarly"));
+    if (workloadOverMax_) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_WorkloadOverMax"));
+    if (!stopped_ && Settings::Instance().GetCooldown()) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_CooldownOn"));
+}
+
+void TBaseTestForm::StoreRun() {
+    if (SaveTest()) {
+        if (runSettings_.Tags) GetDataManager()->AddTags(tagWindow_->GetTags(created_, GetTableName()));
+        analysisAllowed_ = true;
+        AnalyzeSpeedButton->setEnabled(true);
+        OfferRestart();
+    } else {
+        analysisAllowed_ = false;
+        AnalyzeSpeedButton->setEnabled(false);
+        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_TestSaveFailed"));
+    }
+}
+
+void TBaseTestForm::OfferRestart() {
+    StartSpeedButton->setText(QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_RestartTest")));
+    StartSpeedButton->setEnabled(true);
+}

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <QSpinBox>
+#include <algorithm>
+
+#include "base/TextFormat.h"
+#include "data/IxoDatabase.h"
+#include "data/TestTag.h"
+#include "exercise/astrand/ui/AstrandRunFixture.h"
+#include "exercise/astrand/ui/AutomaticWorkloadForm.h"
+#include "exercise/frame/ui/BorgsIndexForm.h"
+#include "exercise/frame/ui/TagForm.h"
+#include "exercise/frame/ui/WorkloadSelForm.h"
+#include "support/SqliteTestFile.h"
+
+using namespace std::chrono_literals;
+using RunState = TBaseTestForm::RunState;
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class AstrandRunWindow : public AstrandRunFixture {};
+
+}  // namespace
+
+TEST_F(AstrandRunWindow, ManualRunPassesAtSixMinutesAndIsStoredNewestFirstWithItsTag) {
+    Open({.tags = true});
+    EXPECT_FALSE(main.trigger.isActive()) << "the change poll is off while the window runs";
+    window->WorkloadSelector()->SetValue(600);
+    window->TagWindow()->AddTagBitBtnClick();
+    WaitForReadings(140);
+    Start();
+    EXPECT_TRUE(port.sim.WaitForReceived("power 100\r", 10s));
+
+    for (int i = 0; i < 3; ++i) window->TagWindow()->TagIndexTimerTimer();
+    window->TagWindow()->StopBitBtnClick();
+    while (ShownSecond() < 180) Second();
+    EXPECT_TRUE(Contains(MemoText(), FormatText(Text("AstrandTestForm", "_FinalHRLimits"), {118, 170})))
+        << MemoText();
+
+    RunUntilEnd();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    EXPECT_EQ(ShownSecond(), 360u);
+    EXPECT_TRUE(Contains(MemoText(), Text("AstrandTestForm", "_TestSuccesfull")));
+    EXPECT_TRUE(window->IsAnalysisAllowed());
+    EXPECT_TRUE(window->AnalyzeSpeedButton->isEnabled());
+    EXPECT_EQ(window->StartSpeedButton->text().toStdString(), Text("BaseTestForm", "_RestartTest"));
+
+    const size_t fiftyBefore = port.sim.CountReceived("power 50\r");
+    window->done(QDialog::Rejected);
+    window.reset();
+    EXPECT_TRUE(port.sim.WaitForReceived("power 50\r", 10s, fiftyBefore + 1)) << "closing leaves 50 W";
+    EXPECT_TRUE(main.trigger.isActive()) << "closing switches the change poll on again";
+
+    RecordingPrompts readPrompts;
+    const std::list<CIxoAstrand> stored = StoredTests(readPrompts);
+    ASSERT_EQ(stored.size(), 1u);
+    const CIxoAstrand& test = stored.front();
+    ASSERT_FALSE(test.Data.empty());
+    EXPECT_EQ(test.Data.front().Second, 360);
+    EXPECT_EQ(test.Data.back().Second, 0);
+    EXPECT_NEAR(static_cast<double>(test.WorkloadInfo.size()), 360.0, 2.0);
+    EXPECT_TRUE(std::all_of(test.WorkloadInfo.begin(), test.WorkloadInfo.end(), [](int w) { return w == 600; }));
+    EXPECT_EQ(test.Workload, 600);
+    EXPECT_EQ(test.Recorded, 1);
+    EXPECT_EQ(test.AcceptedHr, 140);
+    EXPECT_DOUBLE_EQ(test.PersonWeight, 80.0);
+    EXPECT_EQ(test.Supervisor, "Sue");
+    EXPECT_EQ(test.AdditionalInfo, "Good");
+
+    std::vector<TestTag> tags;
+    ASSERT_TRUE(reader->GetTestTags(tags, test.Created, "TesvalR60AstrandTests"));
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].Seconds, 3);
+}
+
+TEST_F(AstrandRunWindow, AutomaticLevelTwoStartsAtSixHundredWhateverTheSelectorSays) {
+    Open({.automatic = true, .level = 2});
+    EXPECT_TRUE(Contains(MemoText(), Text("AstrandTestForm", "_AutoStartInfo")));
+    EXPECT_EQ(window->WorkloadSelector()->GetValue(), 600u);
+    window->WorkloadSelector()->SetValue(900);
+    WaitForReadings(140);
+    Start();
+    Second();
+    EXPECT_EQ(window->CurrentTest()->GetWorkload(), 600);
+    EXPECT_TRUE(port.sim.WaitForReceived("power 100\r", 10s));
+}
+
+TEST_F(AstrandRunWindow, AutomaticWithAnUnknownLevelKeepsTheSelectorAndWritesNoStartLine) {
+    Open({.automatic = true, .level = 5});
+    EXPECT_FALSE(Contains(MemoText(), Text("AstrandTestForm", "_AutoStartInfo")));
+    EXPECT_FALSE(Contains(MemoText(), Text("AstrandTestForm", "_StartInfo")));
+    EXPECT_EQ(window->WorkloadSelector()->GetValue(), 300u);
+}
+
+TEST_F(AstrandRunWindow, ConfirmedIncreaseReachesTheMaximumWithoutMarkingItOverAndNoTickRunsMeanwhile) {
+    // A heart rate of 102 in the first minute makes the control propose 150 kpm/min.
+    port.sim.SetHeartRate(102);
+    Open({.automatic = true, .level = 3});
+    WaitForReadings(102);
+    Start();
+    Second();
+    window->WorkloadSelector()->SetValue(1350);
+    Second();
+    ASSERT_EQ(window->CurrentTest()->GetWorkload(), 1350);
+
+    int increase = 0;
+    unsigned secondsDuringDialog = 99;
+    dialogs.On<TAutomaticWorkloadForm>([&](TAutomaticWorkloadForm& dialog) {
+        increase = dialog.Increase();
+        const unsigned before = ShownSecond();
+        clock.now += 2s;
+        window->TickBeat().Reschedule();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        secondsDuringDialog = ShownSecond() - before;
+        return static_cast<int>(QDialog::Accepted);
+    });
+    while (ShownSecond() < 62 && window->State() == RunState::Running) Second();
+
+    EXPECT_EQ(increase, 150);
+    EXPECT_EQ(secondsDuringDialog, 0u) << "no tick while the question is open";
+    EXPECT_EQ(window->WorkloadSelector()->GetValue(), 1500u);
+    EXPECT_EQ(window->CurrentTest()->GetWorkload(), 1500);
+    EXPECT_TRUE(port.sim.WaitForReceived("power 250\r", 10s));
+    EXPECT_TRUE(Contains(MemoText(), FormatText(Text("AstrandTestForm", "_AstrandControlInc"), {150})));
+    EXPECT_FALSE(window->IsWorkloadOverMaximum());
+}
+
+namespace {
+
+class AstrandRunWindowOnV3 : public AstrandRunFixture {
+protected:
+    AstrandRunWindowOnV3() : AstrandRunFixture(*ergosim::Profile::Named("v3")) {}
+};
+
+class AstrandRunWindowWithoutErgometer : public AstrandRunFixture {
+protected:
+    AstrandRunWindowWithoutErgometer() : AstrandRunFixture(*ergosim::Profile::Named("silent")) {}
+};
+
+}  // namespace
+
+TEST_F(AstrandRunWindowOnV3, CooldownChosenBeforeTheRunIsRunAndEndsItAsPassed) {
+    Settings::Instance().Cooldown = false;
+    Open({.cooldown = true});
+    EXPECT_TRUE(Settings::Instance().GetCooldown()) << "the choice counts for this run";
+    window->WorkloadSelector()->SetValue(600);
+    WaitForReadings(140);
+    Start();
+    RunUntilEnd();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    EXPECT_TRUE(Contains(MemoText(), Text("AstrandTestForm", "_CooldownFinish")));
+    EXPECT_EQ(window->AcceptedHr(), 140);
+    EXPECT_TRUE(port.sim.WaitForReceived("power 15\r", 10s));
+    EXPECT_TRUE(EndsWith(window->Record().AdditionalInfo, Text("BaseTestForm", "_CooldownOn")))
+        << window->Record().AdditionalInfo;
+    EXPECT_EQ(window->Record().AcceptedHr, 140);
+}
+
+TEST_F(AstrandRunWindow, StopBeforeTheEndStoresAFailedRunWithoutAskingAndWithoutBorgValues) {
+    Open({.borg = true});
+    WaitForReadings(140);
+    Start();
+    for (int i = 0; i < 70; ++i) Second();
+    window->StopToolButtonClick();
+    Second();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    EXPECT_TRUE(Contains(MemoText(), Text("AstrandTestForm", "_TestFailed")));
+    EXPECT_TRUE(prompts.Questions().empty()) << "an Astrand run is never marked stopped";
+    EXPECT_TRUE(window->IsAnalysisAllowed());
+    EXPECT_EQ(window->Record().AdditionalInfo, "Good. " + Text("BaseTestForm", "_TestFailedEarly"));
+    EXPECT_TRUE(window->Record().BorgScale.empty());
+    RecordingPrompts readPrompts;
+    EXPECT_EQ(StoredTests(readPrompts).size(), 1u);
+}
+
+TEST_F(AstrandRunWindow, AStoreThatFailsOffersNeitherAnalysisNorRestartAndStoresNoTags) {
+    ExecSql(GetDataManager()->GetDatabase()->GetHandle(),
+            "CREATE TRIGGER refuse BEFORE INSERT ON TesvalR60AstrandTests BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    Open({.tags = true});
+    window->TagWindow()->AddTagBitBtnClick();
+    WaitForReadings(140);
+    Start();
+    Second();
+    window->TagWindow()->StopBitBtnClick();
+    window->StopToolButtonClick();
+    Second();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    EXPECT_FALSE(window->IsAnalysisAllowed());
+    EXPECT_FALSE(window->AnalyzeSpeedButton->isEnabled());
+    EXPECT_FALSE(window->StartSpeedButton->isEnabled());
+    const std::vector<std::string> texts = prompts.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), Text("BaseTestForm", "_TestSaveFailed")), texts.end());
+    std::vector<TestTag> tags;
+    GetDataManager()->GetAllTags(tags);
+    EXPECT_TRUE(tags.empty());
+}
+
+TEST_F(AstrandRunWindow, EndWaitsForTheOpenBorgPromptAndRefusesToCloseMeanwhile) {
+    Open({.borg = true});
+    window->WorkloadSelector()->SetValue(600);
+    WaitForReadings(140);
+    Start();
+    RunUntilEnd();
+    ASSERT_EQ(window->State(), RunState::Finishing);
+    ASSERT_TRUE(window->BorgPanel()->IsPrompting());
+    EXPECT_TRUE(Contains(MemoText(), Text("BaseTestForm", "_EnterFinalBorg")));
+
+    window->done(QDialog::Rejected);
+    EXPECT_EQ(window->State(), RunState::Finishing);
+    EXPECT_FALSE(window->TickBeat().IsStopped()) << "the close was refused";
+
+    window->BorgPanel()->findChild<QSpinBox*>()->setValue(15);
+    for (int i = 0; i < 20 && window->BorgPanel()->IsPrompting(); ++i) window->BorgPanel()->BorgIndexTimerTimer();
+    ASSERT_TRUE(ProcessUntil([&] { return window->State() == RunState::Finished; }));
+    ASSERT_FALSE(window->Record().BorgScale.empty());
+    EXPECT_EQ(window->Record().BorgScale.back(), 15);
+    EXPECT_TRUE(window->IsAnalysisAllowed());
+}
+
+TEST_F(AstrandRunWindowWithoutErgometer, StartSaysSoKeepsTheWindowReadyAndClosesAtOnce) {
+    Open({});
+    ASSERT_EQ(window->State(), RunState::Ready);
+    EXPECT_FALSE(window->PollBeat().IsPaused());
+    for (int i = 0; i < 5; ++i) Beat(window->PollBeat(), clock, std::chrono::milliseconds(100));
+    EXPECT_EQ(window->HeartRateLabel->text(), "0");
+
+    window->StartToolButtonClick();
+    window->StartToolButtonClick();
+    const std::string failed = Text("BaseTestForm", "_ConnectionFailed");
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{failed, failed}));
+    EXPECT_EQ(window->State(), RunState::Ready);
+    EXPECT_TRUE(window->StartSpeedButton->isEnabled());
+    EXPECT_TRUE(window->PollBeat().IsPaused());
+
+    window->done(QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->TickBeat().IsStopped());
+    EXPECT_TRUE(window->PollBeat().IsStopped());
+}
+
+TEST_F(AstrandRunWindow, WattLabelIsASixthOfTheWorkloadWithTheProgramsSeparator) {
+    EXPECT_EQ(TAstrandTestForm::WattText("375"), " / 62,5");
+    EXPECT_EQ(TAstrandTestForm::WattText("600"), " / 100");
+}
