@@ -17,6 +17,7 @@
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
+#include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
 
 namespace {
@@ -94,6 +95,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
     Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
+    Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }
