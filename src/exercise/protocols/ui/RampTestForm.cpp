@@ -48,6 +48,8 @@ void TRampTestForm::UpdateCaption() {
 bool TRampTestForm::PrepareTest() {
     test_.reset();
     test_ = MakeTest();
+    elapsedSeconds_ = 0;
+    SetHeartRateLook(false);
     WorkloadSelector()->hide();
     WorkloadAxis()->setRange(0, kWorkloadAxisMaximum);
     workload_ = test_->GetCurrentWorkload();
