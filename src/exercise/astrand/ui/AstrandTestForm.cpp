@@ -289,9 +289,8 @@ bool TAstrandTestForm::SaveTest() {
 }
 
 bool TAstrandTestForm::OpenAnalysis() {
-    const int personId = Person() ? Person()->ID : -1;
     return OpenAnalysisWindow(AnalysisWindow::Astrand,
-                              TestIds{static_cast<int>(TestKind::Astrand), personId, record_.ID});
+                              TestIds{static_cast<int>(TestKind::Astrand), PersonId(), record_.ID});
 }
 
 void TAstrandTestForm::PollBike() {

@@ -10,6 +10,7 @@
 #include <QLineSeries>
 #include <QPen>
 #include <QScreen>
+#include <QScrollBar>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -111,18 +112,20 @@ void TBaseTestForm::Build() {
 
     LeftPanel = new QWidget(this);
     LeftPanel->setObjectName("LeftPanel");
-    LeftPanel->setFixedWidth(kToolPanelWidth + 2);
+    LeftPanel->setFixedWidth(kToolPanelWidth);
     auto* left = new QVBoxLayout(LeftPanel);
-    left->setContentsMargins(2, 0, 0, 0);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(1);
     metronomWrapper_ = new QGroupBox("Metronom", LeftPanel);
     metronomWrapper_->setObjectName("MetronomWrapper");
     metronome_ = new TMetronomeForm(metronomWrapper_);
     (new QVBoxLayout(metronomWrapper_))->addWidget(metronome_);
+    metronomWrapper_->layout()->setContentsMargins(0, 0, 0, 0);
     workloadWrapper_ = new QGroupBox("Workload", LeftPanel);
     workloadWrapper_->setObjectName("WorkloadWrapper");
     workloadSelector_ = new TWorkloadSelForm(workloadWrapper_, false);
     (new QVBoxLayout(workloadWrapper_))->addWidget(workloadSelector_);
+    workloadWrapper_->layout()->setContentsMargins(0, 0, 0, 0);
     borgPanel_ = new TBorgsIndexForm(LeftPanel);
     tagWindow_ = new TTagForm(LeftPanel);
     left->addWidget(metronomWrapper_);
@@ -264,11 +267,9 @@ QWidget* TBaseTestForm::BuildTables() {
     HrProgressStringGrid->verticalHeader()->hide();
     HrProgressStringGrid->verticalHeader()->setDefaultSectionSize(
         std::max(16, HrProgressStringGrid->fontMetrics().height() + 2));
-    HrProgressStringGrid->setColumnWidth(0, 70);
-    HrProgressStringGrid->setColumnWidth(1, 64);
+    HrProgressStringGrid->horizontalHeader()->setMinimumSectionSize(64);
     HrProgressStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     HrProgressStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    HrProgressStringGrid->setMinimumWidth(70 + 64 + 20);
     HrProgressStringGrid->setFixedHeight(6 * HrProgressStringGrid->verticalHeader()->defaultSectionSize() + 4);
     tableColumn->addWidget(tableLabel);
     tableColumn->addWidget(HrProgressStringGrid);
@@ -399,10 +400,6 @@ void TBaseTestForm::SetGridRow(int row, const QString& time, const QString& hear
     timeItem->setTextAlignment(Qt::AlignCenter);
     rateItem->setTextAlignment(Qt::AlignCenter);
     if (row == 0) {
-        QFont bold = timeItem->font();
-        bold.setBold(true);
-        timeItem->setFont(bold);
-        rateItem->setFont(bold);
         timeItem->setBackground(palette().button());
         rateItem->setBackground(palette().button());
         timeItem->setForeground(Qt::black);
@@ -480,9 +477,38 @@ void TBaseTestForm::ResetHeartRateGrid() {
     HrProgressStringGrid->setRowCount(6);
     SetGridRow(0, QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_Time")), QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_HrBpm")));
     for (int row = 1; row < 6; ++row) SetGridRow(row, "", "");
+    FitGridColumns();
     HrProgressStringGrid->scrollToTop();
     HrProgressStringGrid->selectRow(1);
     nextGridRow_ = 1;
+}
+
+void TBaseTestForm::FitGridColumns() {
+    QTableWidget* grid = HrProgressStringGrid;
+    grid->resizeColumnsToContents();
+    grid->setColumnWidth(0, std::max(70, grid->columnWidth(0) + 8));
+    grid->setColumnWidth(1, std::max(64, grid->columnWidth(1) + 8));
+    grid->setFixedWidth(grid->columnWidth(0) + grid->columnWidth(1) + grid->verticalScrollBar()->sizeHint().width() +
+                        2 * grid->frameWidth());
+}
+
+void TBaseTestForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FitGridColumns();
+        FitToolPanel();
+    }
+}
+
+void TBaseTestForm::FitToolPanel() {
+    // 161 px, or what the tool windows' buttons need at a larger font; the tag list and the
+    // selector's value take whatever width they are given.
+    int width = kToolPanelWidth;
+    for (const QWidget* part : {static_cast<const QWidget*>(metronomWrapper_), static_cast<const QWidget*>(borgPanel_)})
+        width = std::max(width, part->sizeHint().width());
+    if (const auto* buttons = tagWindow_->findChild<QWidget*>("ButtonGroupBox"))
+        width = std::max(width, buttons->sizeHint().width() + 16);
+    LeftPanel->setFixedWidth(width);
 }
 
 void TBaseTestForm::ShowMetronome() {
@@ -512,15 +538,15 @@ void TBaseTestForm::ArrangeToolWindows() {
                           !borgPanel_->isHidden() || !tagWindow_->isHidden();
     if (isMaximized()) return;
     if (anyShown) {
-        LeftPanel->setFixedWidth(kToolPanelWidth);
+        FitToolPanel();
         LeftPanel->show();
-    } else {
-        LeftPanel->setFixedWidth(0);
+    } else if (!LeftPanel->isHidden()) {
+        const int panelWidth = LeftPanel->width();
         LeftPanel->hide();
         if (!widthTrimmed_) {
             widthTrimmed_ = true;
             layout()->activate();
-            resize(width() - kToolPanelWidth, height());
+            resize(width() - panelWidth, height());
         }
     }
     if (const QScreen* screen = this->screen()) {

@@ -130,6 +130,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // ---- the kind's part ----
     virtual std::string GetTableName() = 0;
@@ -193,6 +194,8 @@ protected:
     int RunPreTestDialogOver(TTestSettingsForm& dialog);
 
     CIxoPerson* Person() const { return person_; }
+    // Kept from the set-up: what the stored test and its analysis are filed under.
+    int PersonId() const { return personId_; }
     double Created() const { return created_; }
     void SetCreated(double created) { created_ = created; }
     void SetStopped(bool stopped) { stopped_ = stopped; }
@@ -229,6 +232,8 @@ private:
     void StoreRun();
     void OfferRestart();
     void SetGridRow(int row, const QString& time, const QString& heartRate);
+    void FitGridColumns();
+    void FitToolPanel();
     void ScrollTimeAxisByOne();
 
     MainWindowAccess* mainWindow_;

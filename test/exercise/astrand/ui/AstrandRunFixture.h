@@ -126,6 +126,8 @@ protected:
     }
 
     ScopedSettings settings;
+    TempDir programDir;
+    ScopedEnv programFolder{"TESVAL_PROGRAM_DIR", programDir.path()};
     SimulatedPort port;
     TempDir databaseDir;
     RecordingPrompts prompts;

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QLineSeries>
 #include <QSpinBox>
 #include <algorithm>
 
 #include "base/TextFormat.h"
 #include "data/IxoDatabase.h"
+#include "data/TestKind.h"
 #include "data/TestTag.h"
 #include "exercise/astrand/ui/AstrandRunFixture.h"
 #include "exercise/astrand/ui/AutomaticWorkloadForm.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include "support/SqliteTestFile.h"
+#include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
 using RunState = TBaseTestForm::RunState;
@@ -177,6 +181,67 @@ TEST_F(AstrandRunWindow, StopBeforeTheEndStoresAFailedRunWithoutAskingAndWithout
     EXPECT_TRUE(window->Record().BorgScale.empty());
     RecordingPrompts readPrompts;
     EXPECT_EQ(StoredTests(readPrompts).size(), 1u);
+
+    std::vector<TestIds> opened;
+    QWidget analysis;
+    analysis_openers::Install(AnalysisWindow::Astrand, [&](const TestIds& ids, bool, QWidget*) {
+        opened.push_back(ids);
+        return &analysis;
+    });
+    window->AnalyzeToolButtonClick();
+    analysis_openers::Install(AnalysisWindow::Astrand, {});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].kind, static_cast<int>(TestKind::Astrand));
+    EXPECT_EQ(opened[0].personId, main.person->ID);
+    EXPECT_EQ(opened[0].testId, window->Record().ID);
+    EXPECT_TRUE(analysis.isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+TEST_F(AstrandRunWindow, RestartRunsANewTestAndClosingMidRunLeavesFiftyWatts) {
+    Open({});
+    window->WorkloadSelector()->SetValue(900);
+    WaitForReadings(140);
+    Start();
+    Second();
+    window->StopToolButtonClick();
+    Second();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    const int firstId = window->Record().ID;
+    const AstrandTest* first = window->CurrentTest();
+
+    window->StartToolButtonClick();
+    ASSERT_EQ(window->State(), RunState::Running);
+    EXPECT_NE(window->CurrentTest(), first);
+    EXPECT_EQ(window->WorkloadSelector()->GetValue(), 300u) << "a restart prepares the test anew";
+    for (int i = 0; i < 5; ++i) Second();
+    EXPECT_EQ(ShownSecond(), 5u);
+
+    const size_t fiftyBefore = port.sim.CountReceived("power 50\r");
+    window->done(QDialog::Rejected);
+    window.reset();
+    EXPECT_TRUE(port.sim.WaitForReceived("power 50\r", 10s, fiftyBefore + 1));
+    RecordingPrompts readPrompts;
+    const std::list<CIxoAstrand> stored = StoredTests(readPrompts);
+    ASSERT_EQ(stored.size(), 1u) << "the run closed midway is not stored";
+    EXPECT_EQ(stored.front().ID, firstId);
+}
+
+TEST_F(AstrandRunWindow, ResetGoesBackToTheWorkloadLockAndRollsTheDisplayBack) {
+    Open({});
+    window->WorkloadSelector()->SetValue(600);
+    WaitForReadings(140);
+    Start();
+    while (ShownSecond() < 200) Second();
+    ASSERT_TRUE(window->ResetSpeedButton->isEnabled());
+    window->ResetSpeedButton->click();
+    EXPECT_EQ(ShownSecond(), 180u);
+    EXPECT_EQ(window->TimeLabel->text(), "03:00");
+    EXPECT_EQ(window->WorkloadInfo().size(), 180u);
+    EXPECT_LE(window->HeartRateSeries->at(window->HeartRateSeries->count() - 1).x(), 360.0);
+    EXPECT_LE(window->WorkloadSeries->at(window->WorkloadSeries->count() - 1).x(), 360.0);
+    const QTableWidgetItem* fourthMinute = window->HrProgressStringGrid->item(4, 0);
+    EXPECT_TRUE(!fourthMinute || fourthMinute->text().isEmpty());
 }
 
 TEST_F(AstrandRunWindow, AStoreThatFailsOffersNeitherAnalysisNorRestartAndStoresNoTags) {
@@ -214,6 +279,9 @@ TEST_F(AstrandRunWindow, EndWaitsForTheOpenBorgPromptAndRefusesToCloseMeanwhile)
     window->done(QDialog::Rejected);
     EXPECT_EQ(window->State(), RunState::Finishing);
     EXPECT_FALSE(window->TickBeat().IsStopped()) << "the close was refused";
+    // A tick that was already on its way hands out the final status again.
+    window->TickBeat().Resume();
+    Beat(window->TickBeat(), clock, std::chrono::milliseconds(500));
 
     window->BorgPanel()->findChild<QSpinBox*>()->setValue(15);
     for (int i = 0; i < 20 && window->BorgPanel()->IsPrompting(); ++i) window->BorgPanel()->BorgIndexTimerTimer();
@@ -221,6 +289,18 @@ TEST_F(AstrandRunWindow, EndWaitsForTheOpenBorgPromptAndRefusesToCloseMeanwhile)
     ASSERT_FALSE(window->Record().BorgScale.empty());
     EXPECT_EQ(window->Record().BorgScale.back(), 15);
     EXPECT_TRUE(window->IsAnalysisAllowed());
+    EXPECT_EQ(std::count(dialogs.shown.begin(), dialogs.shown.end(), "TNewTestInfoForm"), 1)
+        << "the run ended once";
+    RecordingPrompts readPrompts;
+    EXPECT_EQ(StoredTests(readPrompts).size(), 1u);
+}
+
+TEST_F(AstrandRunWindow, CaptionsFitAtNineAndTwelvePoints) {
+    Open({.tags = true, .borg = true});
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              FormatText(Text("AstrandTestForm", "Caption"), {"Nils", "Berg"}));
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "astrand-run-window", QSize(842, 582)))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
 
 TEST_F(AstrandRunWindowWithoutErgometer, StartSaysSoKeepsTheWindowReadyAndClosesAtOnce) {
@@ -247,4 +327,20 @@ TEST_F(AstrandRunWindowWithoutErgometer, StartSaysSoKeepsTheWindowReadyAndCloses
 TEST_F(AstrandRunWindow, WattLabelIsASixthOfTheWorkloadWithTheProgramsSeparator) {
     EXPECT_EQ(TAstrandTestForm::WattText("375"), " / 62,5");
     EXPECT_EQ(TAstrandTestForm::WattText("600"), " / 100");
+}
+
+TEST_F(AstrandRunWindow, CancelledPreTestDialogLeavesOnlyClosing) {
+    dialogs.On<TAstrandTestSettingsForm>([](TAstrandTestSettingsForm&) { return static_cast<int>(QDialog::Rejected); });
+    WindowContext context = main.Context();
+    window = std::make_unique<TAstrandTestForm>(context, clock.Get());
+    window->SetDialogRunner(dialogs.Runner());
+    window->show();
+    ASSERT_TRUE(ProcessUntil([&] { return !dialogs.shown.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->State(), RunState::Created);
+    EXPECT_FALSE(window->StartSpeedButton->isEnabled());
+    EXPECT_TRUE(window->PollBeat().IsPaused());
+    EXPECT_EQ(window->PersonData().MaxHr, 0) << "the dialog's values are dropped";
+    window->done(QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineSeries>
 
 #include "app/Settings.h"
@@ -168,15 +169,19 @@ TEST_F(BaseRunWindowTest, LeftPanelClosesAndTheWindowNarrowsOnceWhenNoToolWindow
     window->HideBorgPanel();
     window->HideTagWindow();
     const int before = window->width();
+    const int panel = window->LeftPanel->width();
+    EXPECT_GE(panel, TBaseTestForm::kToolPanelWidth);
     window->ArrangeToolWindows();
-    EXPECT_EQ(window->LeftPanel->width(), 0);
-    EXPECT_EQ(window->width(), before - TBaseTestForm::kToolPanelWidth);
+    EXPECT_TRUE(window->LeftPanel->isHidden());
+    EXPECT_EQ(window->width(), before - panel);
     window->ArrangeToolWindows();
-    EXPECT_EQ(window->width(), before - TBaseTestForm::kToolPanelWidth) << "only the first time";
+    EXPECT_EQ(window->width(), before - panel) << "only the first time";
 
     window->ShowBorgPanel();
     window->ArrangeToolWindows();
-    EXPECT_EQ(window->LeftPanel->width(), TBaseTestForm::kToolPanelWidth);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->LeftPanel->isHidden());
+    EXPECT_GE(window->LeftPanel->width(), TBaseTestForm::kToolPanelWidth);
 }
 
 TEST_F(BaseRunWindowTest, MaximalHeartRateLinesAreLabelledAtAFifthOfTheTimeAxis) {
