@@ -199,9 +199,8 @@ bool TRampTestForm::SaveTest() {
 }
 
 bool TRampTestForm::OpenAnalysis() {
-    const int personId = Person() ? Person()->ID : -1;
     return OpenAnalysisWindow(AnalysisWindow::Incremental,
-                              TestIds{static_cast<int>(TestKind::Incremental), personId, record_.ID});
+                              TestIds{static_cast<int>(TestKind::Incremental), PersonId(), record_.ID});
 }
 
 void TRampTestForm::PollBike() {

@@ -10,7 +10,9 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
+#include "data/TestKind.h"
 #include "data/TestTag.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/TestSettingsForm.h"
@@ -333,4 +335,25 @@ TEST_F(RampRunWindow, Screenshots) {
     Open(DefaultProtocol());
     for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "ramp-test"))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+}
+
+TEST_F(RampRunWindow, AnalyzeOpensTheStoredTestThroughTheInstalledOpener) {
+    std::vector<TestIds> opened;
+    analysis_openers::Install(AnalysisWindow::Incremental, [&](const TestIds& ids, bool, QWidget*) -> QWidget* {
+        opened.push_back(ids);
+        return nullptr;
+    });
+    Open(PlainRamp());
+    Start();
+    RunTo(3);
+    window->StopToolButtonClick();
+    Second();
+    ASSERT_TRUE(window->IsAnalysisAllowed());
+    window->AnalyzeToolButtonClick();
+    analysis_openers::Install(AnalysisWindow::Incremental, {});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].kind, static_cast<int>(TestKind::Incremental));
+    EXPECT_EQ(opened[0].personId, main.person->ID);
+    EXPECT_EQ(opened[0].testId, window->Record().ID);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
 }
