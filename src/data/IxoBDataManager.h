@@ -184,8 +184,10 @@ public:
     bool DeleteCustomProtocol(CIxoCustomProtocol* protocol);
     bool DeleteRampProtocol(CIxoRampProtocol* protocol);
     bool DeleteZorqProtocol(CIxoTesvalZorqProtocol* protocol);
+    // Rewrites the row of the protocol's ID and, once it is stored, the listed
+    // protocol of that ID; a failed write changes neither.
+    bool UpdateRampProtocol(const CIxoRampProtocol& protocol);
     // `protocol` is an element of the list, changed in place.
-    bool UpdateRampProtocol(CIxoRampProtocol& protocol);
     bool UpdateZorqProtocol(CIxoTesvalZorqProtocol& protocol);
     // A listed protocol of equal Name, Creator, AdditionalInfo, Mode and
     // Created gives its ID to `protocol`.

@@ -76,7 +76,13 @@ bool CIxoBDataManager::DeleteZorqProtocol(CIxoTesvalZorqProtocol* p) {
     return true;
 }
 
-bool CIxoBDataManager::UpdateRampProtocol(CIxoRampProtocol& p) { return rampProtocolCtrl->Update(p); }
+bool CIxoBDataManager::UpdateRampProtocol(const CIxoRampProtocol& p) {
+    CIxoRampProtocol row = p;
+    if (!rampProtocolCtrl->Update(row)) return false;
+    for (CIxoRampProtocol& listed : rampProtocols_)
+        if (listed.ID == p.ID) listed = p;
+    return true;
+}
 bool CIxoBDataManager::UpdateZorqProtocol(CIxoTesvalZorqProtocol& p) { return zorqProtocolCtrl->Update(p); }
 
 bool CIxoBDataManager::FindCustomProtocol(CIxoCustomProtocol& p) { return FindByContent(customProtocols_, p); }

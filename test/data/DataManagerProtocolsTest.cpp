@@ -107,3 +107,30 @@ TEST_F(DataManagerProtocolsTest, DeletingAnAnaerobicProtocolUnlinksItsTests) {
 }
 
 }  // namespace
+
+TEST_F(DataManagerProtocolsTest, ARampProtocolUpdateRewritesTheRowThenTheListedProtocol) {
+    CIxoRampProtocol stored;
+    stored.SetName("Ramp");
+    stored.SetStepWorkload(10);
+    ASSERT_TRUE(m->AddRampProtocol(stored));
+    const CIxoRampProtocol* listed = &m->RampProtocols().back();
+
+    CIxoRampProtocol edit = *listed;
+    edit.SetName("Steeper");
+    edit.SetStepWorkload(25);
+    ASSERT_TRUE(m->UpdateRampProtocol(edit));
+    EXPECT_EQ(listed->Name, "Steeper") << "the listed element keeps its address";
+    EXPECT_EQ(listed->StepWorkload, 25);
+    Open();
+    ASSERT_EQ(m->RampProtocols().size(), 1u);
+    EXPECT_EQ(m->RampProtocols().front().Name, "Steeper");
+    EXPECT_EQ(m->RampProtocols().front().StepWorkload, 25);
+
+    listed = &m->RampProtocols().front();
+    ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    edit = *listed;
+    edit.SetName("Lost");
+    EXPECT_FALSE(m->UpdateRampProtocol(edit));
+    EXPECT_EQ(listed->Name, "Steeper");
+    EXPECT_FALSE(prompts.Texts().empty()) << "SQLite's reason is shown";
+}

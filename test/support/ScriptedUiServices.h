@@ -26,8 +26,9 @@ public:
     void ShowException(const std::string& message) override {
         boxes.push_back({Kind::Exception, message, kApplicationTitle});
     }
-    bool AskYesNo(const std::string& text, bool yesIsDefault) override {
-        boxes.push_back({Kind::YesNo, text, kApplicationTitle, yesIsDefault});
+    bool AskYesNo(const std::string& text, bool yesIsDefault,
+                  const std::string& caption = kApplicationTitle) override {
+        boxes.push_back({Kind::YesNo, text, caption, yesIsDefault});
         if (yesNoAnswers.empty()) return yesIsDefault;
         const bool yes = yesNoAnswers.front();
         yesNoAnswers.pop_front();

@@ -18,6 +18,8 @@
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
+#include "exercise/protocols/ui/RampTestForm.h"
+#include "exercise/protocols/ui/RampWindows.h"
 
 namespace {
 
@@ -93,6 +95,8 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::PersonComparison, AnalysisStandIn(AnalysisWindow::PersonComparison));
     Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
     Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
+    Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
+    Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }

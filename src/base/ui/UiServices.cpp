@@ -34,8 +34,8 @@ void QtUiServices::ShowException(const std::string& message) {
     Box(QMessageBox::Critical, kApplicationTitle, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtUiServices::AskYesNo(const std::string& text, bool yesIsDefault) {
-    return Box(QMessageBox::Question, kApplicationTitle, text, QMessageBox::Yes | QMessageBox::No,
+bool QtUiServices::AskYesNo(const std::string& text, bool yesIsDefault, const std::string& caption) {
+    return Box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 

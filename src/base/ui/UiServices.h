@@ -17,7 +17,8 @@ public:
     // The box for an exception that ended an operation.
     virtual void ShowException(const std::string& message) = 0;
     // Yes/No with a question icon; true for Yes.
-    virtual bool AskYesNo(const std::string& text, bool yesIsDefault) = 0;
+    virtual bool AskYesNo(const std::string& text, bool yesIsDefault,
+                          const std::string& caption = kApplicationTitle) = 0;
     // OK/Cancel; true for OK.
     virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
     // Retry and a button captioned `quitCaption`, with a warning icon; true for Retry.
@@ -37,7 +38,8 @@ public:
     void ShowWarning(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void ShowException(const std::string& message) override;
-    bool AskYesNo(const std::string& text, bool yesIsDefault) override;
+    bool AskYesNo(const std::string& text, bool yesIsDefault,
+                  const std::string& caption = kApplicationTitle) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     bool AskRetryQuit(const std::string& text, const std::string& quitCaption) override;
     void BeginWaitCursor() override;

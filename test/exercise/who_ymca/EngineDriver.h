@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/Settings.h"
-#include "base/Beeper.h"
 #include "exercise/frame/Test.h"
 #include "support/FakeBike.h"
+#include "support/RecordingBeeper.h"
 
 // Sets the cool-down setting for the scope.
 class ScopedCooldownSetting {
@@ -24,17 +24,6 @@ public:
 
 private:
     bool previous_;
-};
-
-// Records every tone; installed for its lifetime.
-class RecordingBeeper : public Beeper {
-public:
-    RecordingBeeper() { Beeper::Install(this); }
-    ~RecordingBeeper() override { Beeper::Install(nullptr); }
-    void Beep() override { tones.emplace_back(0, 0); }
-    void Tone(unsigned frequencyHz, unsigned durationMs) override { tones.emplace_back(frequencyHz, durationMs); }
-
-    std::vector<std::pair<unsigned, unsigned>> tones;
 };
 
 struct Delivered {
@@ -67,11 +56,18 @@ public:
     // arguments before its cool-down flag.
     template <class... Args>
     Kind& Make(Args&&... args) {
+        return MakeWith(std::forward<Args>(args)..., false);
+    }
+
+    // Builds the kind with the port, cadence reference and all its other
+    // arguments, for kinds that take no cool-down flag.
+    template <class... Args>
+    Kind& MakeWith(Args&&... args) {
         auto ergometerOfBike = ergometer;
-        test = std::make_unique<Observed<Kind>>("COM1", 60, std::forward<Args>(args)..., false,
-                                      [ergometerOfBike](bool, const std::string&) {
-                                          return std::make_unique<FakeBike>(ergometerOfBike);
-                                      });
+        test = std::make_unique<Observed<Kind>>("COM1", 60, std::forward<Args>(args)...,
+                                                [ergometerOfBike](bool, const std::string&) {
+                                                    return std::make_unique<FakeBike>(ergometerOfBike);
+                                                });
         return *test;
     }
 

@@ -123,8 +123,8 @@ TEST(WHOTest, OperatorWorkloadIsTakenOnlyInALevelsFirstHalfMinuteAndRising) {
         const auto commands = driver.ergometer->Commands();
         EXPECT_EQ(commands.empty() ? "" : commands.front(), std::string(c.command)) << c.what;
         EXPECT_LE(commands.size(), 1u) << c.what;
-        EXPECT_EQ(beeper.tones.size(), static_cast<size_t>(c.tones)) << c.what;
-        for (const auto& tone : beeper.tones) EXPECT_EQ(tone, (std::pair<unsigned, unsigned>{1000, 200})) << c.what;
+        EXPECT_EQ(beeper.Tones().size(), static_cast<size_t>(c.tones)) << c.what;
+        for (const auto& tone : beeper.Tones()) EXPECT_EQ(tone, (RecordingBeeper::Sound{1000, 200})) << c.what;
         driver.RunTo(c.second + 5);
         EXPECT_EQ(driver.SecondsOf(TestMessageCode::PowerRaisedToMinimum).size(), static_cast<size_t>(c.tones))
             << c.what;

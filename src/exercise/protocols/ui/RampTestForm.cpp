@@ -1,0 +1,234 @@
+#include "exercise/protocols/ui/RampTestForm.h"
+
+#include <QLineSeries>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/TextFormat.h"
+#include "base/UserPrompts.h"
+#include "base/ui/WindowContext.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoPerson.h"
+#include "data/TestKind.h"
+#include "exercise/frame/ui/WorkloadSelForm.h"
+
+namespace {
+
+constexpr double kNormalShare = 0.75;  // below this share of the max HR the alarm look ends
+
+int AtLeastOneSecond(int seconds) { return std::max(seconds, 1); }
+
+}  // namespace
+
+TRampTestForm::TRampTestForm(WindowContext& context, const CIxoRampProtocol& protocol, CIxoTimer::Clock clock)
+    : TBaseTestForm(context, Variant::Plain, std::move(clock)), protocol_(protocol) {
+    setObjectName("RampTestForm");
+    setWindowTitle("Incremental Test");
+    WorkloadAxis()->setRange(0, kWorkloadAxisMaximum);
+    SetHeartRateLook(false);
+}
+
+TRampTestForm::~TRampTestForm() = default;
+
+std::unique_ptr<RampTest> TRampTestForm::MakeTest() const {
+    return std::make_unique<RampTest>(Settings::Instance().GetComPortName(), testSettings_.RPM, personData_.MaxHr,
+                                      &protocol_);
+}
+
+void TRampTestForm::UpdateCaption() {
+    record_.SetPerson(Person());
+    if (!Person()) return;
+    setWindowTitle(QString::fromStdString(FormatText(TextCtrl::Instance().GetText("RampTestForm", "Caption"),
+                                                     {Person()->FirstName, Person()->LastName})));
+}
+
+bool TRampTestForm::PrepareTest() {
+    test_.reset();
+    test_ = MakeTest();
+    elapsedSeconds_ = 0;
+    SetHeartRateLook(false);
+    WorkloadSelector()->hide();
+    WorkloadAxis()->setRange(0, kWorkloadAxisMaximum);
+    workload_ = test_->GetCurrentWorkload();
+    AddInfoLine(TextCtrl::Instance().GetText("RampTestForm", "_RampTestInfo"));
+    if (protocol_.Warmup) AddInfoLine(TextCtrl::Instance().GetText("RampTestForm", "_RampWarmupInfo"));
+    return true;
+}
+
+void TRampTestForm::DrawPlannedWorkload() {
+    int offset = 0;
+    if (protocol_.Warmup) {
+        offset = AtLeastOneSecond(protocol_.WarmupDuration);
+        for (int i = 0; i < offset; ++i)
+            AddComingWorkloadPoint(static_cast<unsigned>(std::max(protocol_.WarmupWorkload, 0)),
+                                   static_cast<unsigned>(i), 0);
+    }
+    const int step = AtLeastOneSecond(protocol_.StepDuration);
+    long long w = protocol_.StartWorkload;
+    for (int i = 0; w < kPlannedWorkloadEnd && i < kPlannedStepPoints; ++i) {
+        if (i > 0 && i % step == 0) w = std::max<long long>(w + protocol_.StepWorkload, 0);
+        AddComingWorkloadPoint(static_cast<unsigned>(w), static_cast<unsigned>(i + offset), 0);
+    }
+}
+
+bool TRampTestForm::StartTest() {
+    DrawPlannedWorkload();
+    if (!test_) return false;
+    if (!test_->Start()) {
+        // The only protocol an ergometer refuses: constant force on a version-3 link.
+        Series1->clear();
+        UserPrompts::Instance().ShowMessage(
+            TextCtrl::Instance().GetText("Restrictions", "_ConstantForceNotSupported"));
+        return false;
+    }
+    workload_ = test_->GetCurrentWorkload();
+    return true;
+}
+
+bool TRampTestForm::StopTest() {
+    if (!test_) return true;
+    elapsedSeconds_ = lastTick_.Data.Second;
+    if (protocol_.Cooldown)
+        test_->StartCooldown();
+    else
+        test_->StopByUser();
+    return true;
+}
+
+void TRampTestForm::OnTestTick() {
+    if (!test_) return;
+    lastTick_ = test_->Tick();
+    const TestParams::TestData& data = lastTick_.Data;
+    const bool cooldown = test_->IsInCooldown();
+    if (cooldown) workload_ = 0;
+    const auto second = static_cast<unsigned>(data.Second);
+    ShowSample(static_cast<unsigned>(data.Rpm), static_cast<unsigned>(data.HeartRate), data.Power, data.Force, second,
+               0, cooldown, IsServoOff());
+    ActOnMessage(lastTick_.Msg, second);
+    if (data.HeartRate < kNormalShare * personData_.MaxHr) SetHeartRateLook(false);
+}
+
+void TRampTestForm::ActOnMessage(const TestParams::Message& message, unsigned second) {
+    const TextCtrl& texts = TextCtrl::Instance();
+    const int at = static_cast<int>(second);
+    switch (message.Code) {
+        case TestMessageCode::NewWorkload:
+            AddInfoLine(FormatText(texts.GetText("RampTestForm", "_WorkloadChanged"), {message.Value}));
+            workload_ = static_cast<unsigned>(std::max(message.Value, 0));
+            break;
+        case TestMessageCode::MinuteHeartRate:
+            AddHeartRateRow(at, message.Value);
+            break;
+        case TestMessageCode::WarmupDone:
+            AddHeartRateRow(at, message.Value);
+            AddInfoLine(texts.GetText("RampTestForm", "_WarmupDone"));
+            break;
+        case TestMessageCode::CooldownStarted:
+            AddInfoLine(texts.GetText("RampTestForm", "_CooldownStart"));
+            break;
+        case TestMessageCode::HeartRateAlarm:
+            SetHeartRateLook(!alarmShown_);
+            break;
+        case TestMessageCode::PowerRaisedToMinimum:
+            AddInfoLine(texts.GetText("Restrictions", "_SetPowerSmaller"));
+            break;
+        default:
+            break;
+    }
+    // A run ends once: the final status keeps coming after the end of the cool-down.
+    if (State() != RunState::Running) return;
+    switch (message.Code) {
+        case TestMessageCode::TestPassed:
+            AddInfoLine(texts.GetText("RampTestForm", "_TestSuccesfull"));
+            AddHeartRateRow(at, message.Value);
+            FinishTest(4);
+            break;
+        case TestMessageCode::TestFailed:
+            AddInfoLine(texts.GetText("RampTestForm", "_TestFailed"));
+            FinishTest(0);
+            break;
+        case TestMessageCode::CooldownFinished:
+            AddInfoLine(texts.GetText("RampTestForm", "_CooldownFinish"));
+            FinishTest(4);
+            break;
+        default:
+            break;
+    }
+}
+
+void TRampTestForm::SetHeartRateLook(bool alarm) {
+    alarmShown_ = alarm;
+    // Background and text always together, so the reading stays legible under any theme.
+    HeartRateLabel->setStyleSheet(alarm ? "background-color: rgb(255, 0, 0); color: palette(button);"
+                                        : "background-color: palette(button); color: rgb(255, 0, 0);");
+}
+
+CIxoRampProtocol* TRampTestForm::CachedProtocol() const {
+    for (CIxoRampProtocol& p : GetDataManager()->RampProtocols())
+        if (p.ID == protocol_.ID) return &p;
+    return nullptr;
+}
+
+bool TRampTestForm::SaveTest() {
+    if (!test_) return false;
+    std::vector<TestParams::TestData> samples = test_->GetSamples();
+    SetCreated(DateTime::Now());
+    record_.SetCreated(Created());
+    record_.SetPerson(Person());
+    record_.SetSupervisor(runSettings_.Supervisor);
+    record_.SetAdditionalInfo(runSettings_.AdditionalInfo);
+    record_.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
+    record_.SetMaxHeartRate(personData_.MaxHr);
+    // The stored test outlives this window: it refers to the cached protocol, never to the window's copy.
+    record_.SetProtocol(CachedProtocol());
+    record_.SetElapsedSeconds(elapsedSeconds_);
+    record_.SetBorgOn(runSettings_.Borg);
+    record_.SetData(std::move(samples));
+    record_.SetRecorded(1);
+    record_.SetPower1(static_cast<float>(test_->GetStagePower(1)));
+    record_.SetPower2(static_cast<float>(test_->GetStagePower(2)));
+    record_.SetPower3(static_cast<float>(test_->GetStagePower(3)));
+    record_.SetRate1(static_cast<int>(test_->GetStageHeartRate(1)));
+    record_.SetRate2(static_cast<int>(test_->GetStageHeartRate(2)));
+    record_.SetRate3(static_cast<int>(test_->GetStageHeartRate(3)));
+    record_.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
+    return GetDataManager()->AddRampTest(&record_, true);
+}
+
+bool TRampTestForm::OpenAnalysis() {
+    return OpenAnalysisWindow(AnalysisWindow::Incremental,
+                              TestIds{static_cast<int>(TestKind::Incremental), PersonId(), record_.ID});
+}
+
+void TRampTestForm::PollBike() {
+    try {
+        if (!pollTestMade_) {
+            try {
+                test_ = MakeTest();
+            } catch (const std::exception&) {
+                online_ = false;
+            }
+            pollTestMade_ = true;
+        }
+        if (!online_) {
+            HeartRateLabel->setNum(0);
+            return;
+        }
+        int heartRate = 0, rpm = 0;
+        if (test_) test_->ReturnHrRpm(connected_, heartRate, rpm);
+        HeartRateLabel->setNum(heartRate);
+        RpmLabel->setNum(rpm);
+        connected_ = test_ && test_->IsConnected();
+    } catch (const std::exception&) {
+        // The next poll tries again.
+    }
+}
+
+int RunIncrementalTestWindow(WindowContext& context) {
+    if (!context.protocol) return QDialog::Rejected;
+    TRampTestForm window(context, *context.protocol);
+    return window.exec();
+}
