@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "exercise/who_ymca/EngineDriver.h"
+#include "exercise/protocols/CustomProtocol.h"
+#include "support/SimulatedPort.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Protocol {
+    Protocol(int mode, std::vector<CIxoCustomProtocol::Step> steps) {
+        protocol.Mode = mode;
+        protocol.Steps = std::move(steps);
+        record.Protocol = &protocol;
+    }
+    CIxoCustomProtocol protocol;
+    CIxoCustom record;
+};
+
+void RunTo(::Test& test, int second) {
+    while (test.Tick().Data.Second < second) {
+    }
+}
+
+void StartOn(SimulatedPort& port, ::Test& test) {
+    port.sim.SetHeartRate(120);
+    ASSERT_TRUE(test.Start());
+    ASSERT_TRUE(port.sim.WaitForReceived("pulse\r", 10s, 2));
+}
+
+}  // namespace
+
+TEST(CustomProtocolOnSimulator, AForceStepGoesOutInNewtons) {
+    ScopedCooldownSetting cooldown(false);
+    SimulatedPort port(*ergosim::Profile::Named("v11"));
+    Protocol p(CustomProtocol::Force, {{30, 20}});
+    CustomProtocol test(port.name, 60, &p.record, 75);
+    StartOn(port, test);
+    EXPECT_TRUE(port.sim.WaitForReceived("force 20.00\r", 10s));
+}
+
+TEST(CustomProtocolOnSimulator, Version3CoolsDownAtItsLeastLoadAndIsLeftAt50Watts) {
+    ScopedCooldownSetting cooldown(true);
+    SimulatedPort port(*ergosim::Profile::Named("v3"));
+    Protocol p(CustomProtocol::Power, {{5, 100}});
+    CustomProtocol test(port.name, 60, &p.record, 75);
+    StartOn(port, test);
+    EXPECT_TRUE(port.sim.WaitForReceived("power 100\r", 10s));
+    RunTo(test, 4);
+    port.sim.ClearLog();
+    RunTo(test, 5);
+    EXPECT_TRUE(test.IsInCooldown());
+    EXPECT_TRUE(port.sim.WaitForReceived("power 15\r", 10s));
+    RunTo(test, 65);
+    port.sim.ClearLog();
+    EXPECT_EQ(test.Tick().Msg.Code, TestMessageCode::TestPassed);
+    EXPECT_TRUE(port.sim.WaitForReceived("power 50\r", 10s));
+}
