@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exercise/who_ymca/EngineDriver.h"
+#include "exercise/who_ymca/EngineOnSimulator.h"
 #include "exercise/protocols/CustomProtocol.h"
 #include "support/SimulatedPort.h"
 
@@ -18,18 +19,10 @@ struct Protocol {
     CIxoCustom record;
 };
 
-void RunTo(::Test& test, int second) {
-    while (test.Tick().Data.Second < second) {
-    }
-}
-
-void StartOn(SimulatedPort& port, ::Test& test) {
-    port.sim.SetHeartRate(120);
-    ASSERT_TRUE(test.Start());
-    ASSERT_TRUE(port.sim.WaitForReceived("pulse\r", 10s, 2));
-}
-
 }  // namespace
+
+using engine_on_simulator::RunTo;
+using engine_on_simulator::StartOn;
 
 TEST(CustomProtocolOnSimulator, AForceStepGoesOutInNewtons) {
     ScopedCooldownSetting cooldown(false);
