@@ -1,28 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "exercise/who_ymca/EngineDriver.h"
+#include "exercise/who_ymca/EngineOnSimulator.h"
 #include "exercise/who_ymca/WHOTest.h"
 #include "exercise/who_ymca/YMCATest.h"
 #include "support/SimulatedPort.h"
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// Ticks on until the test's second is `second`.
-void RunTo(::Test& test, int second) {
-    while (test.Tick().Data.Second < second) {
-    }
-}
-
-// Starts once the ergometer object reads the simulator's heart rate.
-void StartOn(SimulatedPort& port, ::Test& test) {
-    port.sim.SetHeartRate(120);
-    ASSERT_TRUE(test.Start());
-    ASSERT_TRUE(port.sim.WaitForReceived("pulse\r", 10s, 2));
-}
-
-}  // namespace
+using engine_on_simulator::RunTo;
+using engine_on_simulator::StartOn;
 
 TEST(WhoYmcaOnSimulator, WhoLevelWorkloadsOnTheWire) {
     ScopedCooldownSetting cooldown(false);

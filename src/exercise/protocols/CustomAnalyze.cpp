@@ -1,0 +1,20 @@
+#include "exercise/protocols/CustomAnalyze.h"
+
+#include <algorithm>
+
+CustomAnalyze::CustomAnalyze(const CIxoCustom* test, CIxoBDataManager& data)
+    : StoredTestAnalyze(*test, kTableName, data) {
+    // Found by second: the stored order is newest first, but a copy need not be.
+    const auto newest = std::max_element(Data.begin(), Data.end(), [](const auto& a, const auto& b) {
+        return static_cast<std::uint32_t>(a.Second) < static_cast<std::uint32_t>(b.Second);
+    });
+    if (newest != Data.end()) {
+        TestTime = MinutesDotSeconds(static_cast<std::uint32_t>(newest->Second));
+        FinalHR = newest->HeartRate;
+    }
+    RunUnclassified();
+}
+
+float CustomAnalyze::MinutesDotSeconds(std::uint32_t seconds) {
+    return static_cast<float>(seconds / 60 + (seconds % 60) * 0.01);
+}
