@@ -109,8 +109,7 @@ TEST(CustomProtocol, Version3RaisesLowPowerToItsMinimumAndAnnouncesEachRun) {
                                                     {TestMessageCode::PowerLevelSet, 5},
                                                     {TestMessageCode::PowerLevelSet, 100},
                                                     {TestMessageCode::PowerRaisedToMinimum, 12}}));
-    using Tone = std::pair<unsigned, unsigned>;
-    EXPECT_EQ(beeper.tones, (std::vector<Tone>{{1000, 200}, {1000, 200}}));
+    EXPECT_EQ(beeper.Tones(), (std::vector<RecordingBeeper::Sound>{{1000, 200}, {1000, 200}}));
 }
 
 TEST(CustomProtocol, ForceIsCommandedAsForceAndRefusedOnVersion3) {
