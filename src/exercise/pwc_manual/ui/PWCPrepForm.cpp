@@ -1,6 +1,7 @@
 #include "exercise/pwc_manual/ui/PWCPrepForm.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -87,6 +88,18 @@ TPWCPrepForm::TPWCPrepForm(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(388);
     connect(OkBitBtn, &QPushButton::clicked, this, &QDialog::accept);
     TranslateTexts();
+    KeepRoomForQuestions();
+}
+
+// A wrapped label's height depends on its width, which the dialog's layout
+// does not ask for: every question keeps room for three lines at any font.
+void TPWCPrepForm::KeepRoomForQuestions() {
+    for (QLabel* question : QuestionLabels) question->setMinimumHeight(3 * question->fontMetrics().lineSpacing());
+}
+
+void TPWCPrepForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) KeepRoomForQuestions();
+    QDialog::changeEvent(event);
 }
 
 void TPWCPrepForm::TranslateTexts() {

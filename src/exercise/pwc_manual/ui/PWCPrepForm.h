@@ -24,6 +24,10 @@ public:
     QWidget* ButtonPanel;
     QPushButton* OkBitBtn;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void TranslateTexts();
+    void KeepRoomForQuestions();
 };
