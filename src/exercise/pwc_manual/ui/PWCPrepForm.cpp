@@ -8,6 +8,7 @@
 
 #include "app/TextCtrl.h"
 #include "base/ui/Translate.h"
+#include "exercise/pwc_manual/ui/OkButtonPanel.h"
 
 namespace {
 
@@ -72,21 +73,12 @@ TPWCPrepForm::TPWCPrepForm(QWidget* parent) : QDialog(parent) {
     }
     questions->setColumnStretch(2, 1);
 
-    ButtonPanel = new QWidget(this);
-    ButtonPanel->setObjectName("ButtonPanel");
-    OkBitBtn = new QPushButton("OK", ButtonPanel);
-    OkBitBtn->setObjectName("OkBitBtn");
-    OkBitBtn->setDefault(true);
-    auto* buttons = new QHBoxLayout(ButtonPanel);
-    buttons->addStretch(1);
-    buttons->addWidget(OkBitBtn);
-    buttons->addStretch(1);
+    ButtonPanel = MakeOkButtonPanel(this, OkBitBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SafetyGroupBox, 1);
     layout->addWidget(ButtonPanel);
     setMinimumWidth(388);
-    connect(OkBitBtn, &QPushButton::clicked, this, &QDialog::accept);
     TranslateTexts();
     KeepRoomForQuestions();
 }

@@ -5,6 +5,7 @@
 
 #include "app/TextCtrl.h"
 #include "base/ui/Translate.h"
+#include "exercise/pwc_manual/ui/OkButtonPanel.h"
 #include "exercise/pwc_manual/PwcSettingsChoice.h"
 
 namespace {
@@ -22,15 +23,7 @@ TPWCSettingsForm::TPWCSettingsForm(QWidget* parent) : QDialog(parent) {
         new RadioGroup("IncreaseRadioGroup", "Workload Increase", {"15 Watt", "25 Watt", "50 Watt"}, this);
     StartRadioGroup = new RadioGroup("StartRadioGroup", "Start Workload",
                                      {"0 Watt", "25 Watt", "50 Watt", "100 Watt", "150 Watt"}, this);
-    ButtonPanel = new QWidget(this);
-    ButtonPanel->setObjectName("ButtonPanel");
-    OkBitBtn = new QPushButton("OK", ButtonPanel);
-    OkBitBtn->setObjectName("OkBitBtn");
-    OkBitBtn->setDefault(true);
-    auto* buttons = new QHBoxLayout(ButtonPanel);
-    buttons->addStretch(1);
-    buttons->addWidget(OkBitBtn);
-    buttons->addStretch(1);
+    ButtonPanel = MakeOkButtonPanel(this, OkBitBtn);
 
     auto* layout = new QVBoxLayout(this);
     for (QWidget* w : std::initializer_list<QWidget*>{TypeRadioGroup, IncreaseRadioGroup, StartRadioGroup})
@@ -38,7 +31,6 @@ TPWCSettingsForm::TPWCSettingsForm(QWidget* parent) : QDialog(parent) {
     layout->addStretch(1);
     layout->addWidget(ButtonPanel);
     setMinimumWidth(179);
-    connect(OkBitBtn, &QPushButton::clicked, this, &QDialog::accept);
     TranslateTexts();
 }
 

@@ -170,17 +170,7 @@ void TPWCTestForm::PollBike() {
             HeartRateLabel->setNum(0);
             return;
         }
-        int heartRate = 0, rpm = 0;
-        if (engine_) engine_->ReturnHrRpm(connected_, heartRate, rpm);
-        HeartRateLabel->setNum(heartRate);
-        RpmLabel->setNum(rpm);
-        connected_ = engine_ && engine_->IsConnected();
-        Bike* bike = engine_ ? engine_->Ergometer() : nullptr;
-        if (connected_ && servoQueryPending_ && bike) {
-            bike->RequestServoState();
-            servoQueryPending_ = false;
-        }
-        if (bike && bike->IsServoStateKnown()) SetServoOff(bike->IsServoOff());
+        ShowPolledReadings(engine_.get(), connected_, servoQueryPending_);
     } catch (const std::exception&) {
         // The next poll tries again.
     }
