@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineSeries>
+#include "exercise/frame/ui/WorkloadSelForm.h"
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +32,22 @@ class PwcRunWindowOnV3 : public PwcRunFixture {
 protected:
     PwcRunWindowOnV3() : PwcRunFixture(*ergosim::Profile::Named("v3")) {}
 };
+
+ergosim::Profile ServoOffProfile() {
+    ergosim::Profile profile = *ergosim::Profile::Named("v3");
+    profile.servo = "off";
+    return profile;
+}
+
+class PwcRunWindowWithServoOff : public PwcRunFixture {
+protected:
+    PwcRunWindowWithServoOff() : PwcRunFixture(ServoOffProfile()) {}
+};
+
+long DisabledWorkloadButtons(TBaseTestForm& window) {
+    const auto buttons = window.WorkloadSelector()->findChildren<QAbstractButton*>();
+    return std::count_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return !b->isEnabled(); });
+}
 
 class PwcRunWindowWithoutErgometer : public PwcRunFixture {
 protected:
@@ -199,6 +217,16 @@ TEST_F(PwcRunWindowOnV3, OneServoQueryAfterConnecting) {
     WaitForReadings(120);
     for (int i = 0; i < 20; ++i) Beat(window->PollBeat(), clock, 100ms);
     EXPECT_EQ(port.sim.CountReceived("servo\r"), 1u);
+    EXPECT_EQ(DisabledWorkloadButtons(*window), 0);
+}
+
+TEST_F(PwcRunWindowWithServoOff, AServoReportedOffDisablesTheWorkloadButtons) {
+    Open();
+    WaitForReadings(120);
+    ASSERT_TRUE(ProcessUntil([&] {
+        Beat(window->PollBeat(), clock, 100ms);
+        return DisabledWorkloadButtons(*window) > 0;
+    }));
 }
 
 TEST_F(PwcRunWindow, CaptionsFitAtNineAndTwelvePoints) {
