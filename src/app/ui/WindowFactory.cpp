@@ -20,6 +20,7 @@
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
+#include "exercise/pwc_manual/ui/PWCTestForm.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::SyncDatabases, RunSyncForm);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);
+    Register(AppWindow::PwcTest, RunPwcTestWindow);
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
     Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
     Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));

@@ -307,17 +307,7 @@ void TAstrandTestForm::PollBike() {
             HeartRateLabel->setNum(0);
             return;
         }
-        int heartRate = 0, rpm = 0;
-        if (test_) test_->ReturnHrRpm(connected_, heartRate, rpm);
-        HeartRateLabel->setNum(heartRate);
-        RpmLabel->setNum(rpm);
-        connected_ = test_ && test_->IsConnected();
-        Bike* bike = test_ ? test_->Ergometer() : nullptr;
-        if (connected_ && servoQueryPending_ && bike) {
-            bike->RequestServoState();
-            servoQueryPending_ = false;
-        }
-        if (bike && bike->IsServoStateKnown()) SetServoOff(bike->IsServoOff());
+        ShowPolledReadings(test_.get(), connected_, servoQueryPending_);
     } catch (const std::exception&) {
         // The next poll tries again.
     }

@@ -45,6 +45,7 @@ class QValueAxis;
 class TBorgsIndexForm;
 class TMetronomeForm;
 class TTagForm;
+class Test;
 class TTestSettingsForm;
 class TWorkloadSelForm;
 struct WindowContext;
@@ -162,6 +163,9 @@ protected:
     void MarkWorkloadOverMax() { workloadOverMax_ = true; }
     void AppendAdditionalInfo(const std::string& text) { AppendSentence(runSettings_.AdditionalInfo, text); }
     void SetServoOff(bool off);
+    // Between runs: the live readings of `test` (zeros without one), and the
+    // servo state of its ergometer, asked for once after it first answers.
+    void ShowPolledReadings(Test* test, bool& connected, bool& servoQueryPending);
     void SetMetronomeRpm(int rpm);
     void DrawMaxHrLines();
     void RemovePointsAfter(int second);

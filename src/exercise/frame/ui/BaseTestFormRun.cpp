@@ -126,6 +126,20 @@ bool TBaseTestForm::OpenAnalysisWindow(AnalysisWindow kind, const TestIds& test)
     return true;
 }
 
+void TBaseTestForm::ShowPolledReadings(Test* test, bool& connected, bool& servoQueryPending) {
+    int heartRate = 0, rpm = 0;
+    if (test) test->ReturnHrRpm(connected, heartRate, rpm);
+    HeartRateLabel->setNum(heartRate);
+    RpmLabel->setNum(rpm);
+    connected = test && test->IsConnected();
+    Bike* bike = test ? test->Ergometer() : nullptr;
+    if (connected && servoQueryPending && bike) {
+        bike->RequestServoState();
+        servoQueryPending = false;
+    }
+    if (bike && bike->IsServoStateKnown()) SetServoOff(bike->IsServoOff());
+}
+
 void TBaseTestForm::SetPwcResult(int target, float pwc, float pwcPerKg) {
     pwcTarget_ = target;
     pwcResult_ = pwc;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
@@ -99,10 +100,19 @@ void TNewTestInfoForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+namespace {
+
+// A value that cannot be computed (no body weight) shows as a dash.
+QString PwcText(float value) {
+    return std::isfinite(value) ? QString::fromStdString(Format::Fixed(value, 2)) : QString(QChar(0x2013));
+}
+
+}  // namespace
+
 void TNewTestInfoForm::ShowPwcResults(int targetHeartRate, float pwc, float pwcPerKg) {
     pwcPanel_->show();
-    pwcEdit_->setText(QString::fromStdString(Format::Fixed(pwc, 2)));
-    pwcKgEdit_->setText(QString::fromStdString(Format::Fixed(pwcPerKg, 2)));
+    pwcEdit_->setText(PwcText(pwc));
+    pwcKgEdit_->setText(PwcText(pwcPerKg));
     pwcLabel_->setText(QString("PWC %1:").arg(targetHeartRate));
 }
 

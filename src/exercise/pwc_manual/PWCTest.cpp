@@ -1,0 +1,57 @@
+#include "exercise/pwc_manual/PWCTest.h"
+
+#include "base/Beeper.h"
+#include "exercise/frame/InterfaceVersion.h"
+
+PWCTest::PWCTest(const std::string& portName, int rpmRef, bool cooldown, BikeSource bikes)
+    : Test(portName, rpmRef, cooldown, std::move(bikes)) {}
+
+bool PWCTest::StepSecond() {
+    const int t = building_.Second;
+    if (t == 1) {
+        lastStageHr_ = building_.HeartRate;
+        lastStageWorkload_ = workload_;
+    }
+    if (t % kStageSeconds == 0) {
+        prevStageHr_ = lastStageHr_;
+        lastStageHr_ = static_cast<int>(GetMeanHeartRate());
+        if (lastStageHr_ >= hrLimit_) {
+            PushMessage(t > kStageSeconds ? TestMessageCode::CooldownFinished : TestMessageCode::TestFailed, 0);
+            return true;
+        }
+        prevStageWorkload_ = lastStageWorkload_;
+        workload_ += increaseWatt_;
+        lastStageWorkload_ = workload_;
+        SetWorkload(workload_);
+    }
+    if (t % 60 == 0) PushMessage(TestMessageCode::MinuteHeartRate, static_cast<int>(GetMeanHeartRate()));
+    return false;
+}
+
+bool PWCTest::SetWorkload(int watts) {
+    int sent = watts;
+    if (IsVersion3Link(GetBike()) && watts < static_cast<int>(kVersion3LeastWatts)) {
+        sent = kVersion3LeastWatts;
+        // Once for the first raise, then again only after a request the link could take.
+        if (restrictionPending_ || lastRequestedWorkload_ >= static_cast<int>(kVersion3LeastWatts)) {
+            restrictionPending_ = false;
+            Beeper::Instance().Tone(1000, 200);
+            PushMessage(TestMessageCode::PowerRaisedToMinimum, 0);
+        }
+    }
+    lastRequestedWorkload_ = watts;
+    if (Bike* bike = GetBike()) bike->SetPower(static_cast<unsigned>(sent));
+    return true;
+}
+
+TestParams::Message PWCTest::GetFinalStatus() {
+    if (stoppedByUser_) return {TestMessageCode::TestFailed, 0};
+    return {TestMessageCode::None, 0};
+}
+
+std::optional<float> PwcValue(int hrLimit, int prevStageHr, int lastStageHr, int increaseWatt,
+                              int prevStageWorkload) {
+    if (lastStageHr == prevStageHr) return std::nullopt;
+    const double share = static_cast<double>(hrLimit - prevStageHr) / (lastStageHr - prevStageHr);
+    return static_cast<float>(share * increaseWatt + prevStageWorkload);
+}
