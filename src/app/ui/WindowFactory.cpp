@@ -17,6 +17,7 @@
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
+#include "exercise/who_ymca/ui/WhoTestForm.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::SyncDatabases, ShowNotAvailableThenCancel);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);
+    Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
     Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
     Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));
