@@ -18,6 +18,7 @@
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
+#include "exercise/who_ymca/ui/YmcaTestForm.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);
     Register(AppWindow::WhoTest, RunWhoTestWindow);
+    Register(AppWindow::YmcaTest, RunYmcaTestWindow);
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
     Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
     Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));
