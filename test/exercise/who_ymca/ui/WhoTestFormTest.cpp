@@ -149,3 +149,21 @@ TEST_F(WhoRunWindow, FitsItsCaptionsAtLargerFonts) {
     for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "who-run-window", QSize(842, 582)))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
+
+TEST_F(WhoRunWindow, StopDuringTheCooldownPassesAndIsStoredOnce) {
+    AddPerson(75900);
+    Open({.cooldown = true});
+    WaitForReadings(120);
+    Start();
+    RunUntilSecond(750);
+    window->StopToolButtonClick();
+    RunUntilEnd(5);
+    ASSERT_EQ(window->State(), RunState::Finished);
+    EXPECT_TRUE(Contains(MemoText(), Text("WHOTestForm", "_TestSuccesfull")));
+    EXPECT_EQ(window->TimeAxisMax(), 1560 + TWHOTestForm::kScrollMargin);
+    window.reset();
+    RecordingPrompts readPrompts;
+    CIxoPerson* person = StoredPerson(readPrompts);
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(reader->GetWHOTests(person).size(), 1u);
+}
