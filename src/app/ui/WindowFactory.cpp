@@ -21,6 +21,8 @@
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
+#include "exercise/who_ymca/ui/WhoTestForm.h"
+#include "exercise/who_ymca/ui/YmcaTestForm.h"
 
 namespace {
 
@@ -85,6 +87,8 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);
     Register(AppWindow::PwcTest, RunPwcTestWindow);
+    Register(AppWindow::WhoTest, RunWhoTestWindow);
+    Register(AppWindow::YmcaTest, RunYmcaTestWindow);
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
     Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
     Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));

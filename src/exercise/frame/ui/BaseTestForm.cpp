@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kTimeAxisSpan = 720;  // six minutes in half-second units
 constexpr int kUnitsPerMinute = 120;
 
 QLabel* ReadingLabel(const char* name, QWidget* parent) {
@@ -469,7 +468,7 @@ void TBaseTestForm::ClearReadings() {
     for (QLineSeries* series :
          {HeartRateSeries, RpmSeries, Series1, WorkloadSeries, MaxHRSeries, SeventyFiveMaxHRSeries})
         series->clear();
-    SetTimeAxisRange(0, kTimeAxisSpan);
+    SetTimeAxisRange(0, TimeAxisSpan());
 }
 
 void TBaseTestForm::ResetHeartRateGrid() {

@@ -211,6 +211,8 @@ protected:
     QValueAxis* WorkloadAxis() const { return rightAxis_; }
     QChart* Chart() const { return chart_; }
     void SetTimeAxisRange(double minimum, double maximum);
+    // The time axis after each display reset, in half-second units; the chart scrolls beyond it.
+    virtual int TimeAxisSpan() const { return 720; }
 
     unsigned workload_ = 0;
     TestParams::TickResult lastTick_{};

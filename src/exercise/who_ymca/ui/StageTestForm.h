@@ -1,0 +1,161 @@
+#pragma once
+// What the WHO and YMCA run windows share: one test object per run, the
+// ergometer poll before the start, the stored record's common fields, the
+// end messages and a time axis with room for the whole test.
+#include <memory>
+#include <string>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/TextFormat.h"
+#include "base/ui/WindowContext.h"
+#include "data/IxoPerson.h"
+#include "data/TestKind.h"
+#include "exercise/frame/ui/BaseTestForm.h"
+
+template <class TestType, class RecordType>
+class TStageTestForm : public TBaseTestForm {
+public:
+    TStageTestForm(WindowContext& context, CIxoTimer::Clock clock, const char* formName, const char* tableName,
+                   AnalysisWindow analysis, TestKind kind, int testHalfSeconds)
+        : TBaseTestForm(context, Variant::Plain, std::move(clock)), tableName_(tableName),
+          analysis_(analysis), kind_(kind), testHalfSeconds_(testHalfSeconds) {
+        setObjectName(formName);
+    }
+
+    const RecordType& Record() const { return record_; }
+    TestType* CurrentTest() const { return test_.get(); }
+
+    static constexpr int kScrollMargin = 20;
+
+protected:
+    enum class KindText { Caption, TestInfo, TestSuccesfull, TestFailed, CooldownStart, CooldownFinish };
+
+    virtual std::unique_ptr<TestType> MakeTest() const = 0;
+    // The kind's own wording of the texts both windows show.
+    virtual std::string Text(KindText key) const = 0;
+
+    std::string GetTableName() override { return tableName_; }
+    int TimeAxisSpan() const override {
+        // The base scrolls once the chart comes within ten points of the end: the margin keeps a
+        // complete test, its last point included, on one screen.
+        return testHalfSeconds_ + (Settings::Instance().GetCooldown() ? 120 : 0) + kScrollMargin;
+    }
+
+    void UpdateCaption() override {
+        record_.SetPerson(Person());
+        if (!Person()) return;
+        setWindowTitle(QString::fromStdString(
+            FormatText(Text(KindText::Caption), {Person()->FirstName, Person()->LastName})));
+    }
+
+    bool StopTest() override {
+        if (test_) test_->StopByUser();
+        return true;
+    }
+
+    // The end and cool-down messages both kinds send; false for any other code.
+    bool ActOnCommonMessage(const TestParams::Message& message, unsigned second) {
+        switch (message.Code) {
+            case TestMessageCode::MinuteHeartRate:
+                AddHeartRateRow(static_cast<int>(second), message.Value);
+                return true;
+            case TestMessageCode::TestPassed:
+                AddInfoLine(Text(KindText::TestSuccesfull));
+                AddHeartRateRow(static_cast<int>(second), message.Value);
+                FinishTest(4);
+                return true;
+            case TestMessageCode::TestFailed:
+                AddInfoLine(Text(KindText::TestFailed));
+                FinishTest(0);
+                return true;
+            case TestMessageCode::CooldownStarted:
+                AddInfoLine(Text(KindText::CooldownStart));
+                return true;
+            case TestMessageCode::CooldownFinished:
+                AddInfoLine(Text(KindText::CooldownFinish));
+                FinishTest(4);
+                return true;
+            case TestMessageCode::PowerRaisedToMinimum:
+                AddInfoLine(TextCtrl::Instance().GetText("Restrictions", "_SetPowerSmaller"));
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Ticks the test and shows its sample, the power measured in watts times powerFactor.
+    void TickAndShow(int powerFactor) {
+        lastTick_ = test_->Tick();
+        const TestParams::TestData& data = lastTick_.Data;
+        const bool cooldown = test_->IsInCooldown();
+        if (cooldown) workload_ = 0;
+        ShowSample(static_cast<unsigned>(data.Rpm), static_cast<unsigned>(data.HeartRate), data.Power * powerFactor,
+                   data.Force, static_cast<unsigned>(data.Second), 0, cooldown, IsServoOff());
+    }
+
+    // Fills the fields every stored test has; answers the samples, oldest first.
+    std::vector<TestParams::TestData> FillCommonRecord() {
+        std::vector<TestParams::TestData> samples = test_->GetSamples();
+        SetCreated(DateTime::Now());
+        record_.SetCreated(Created());
+        record_.SetPerson(Person());
+        record_.SetSupervisor(runSettings_.Supervisor);
+        record_.SetAdditionalInfo(runSettings_.AdditionalInfo);
+        record_.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
+        record_.SetMaxHeartRate(personData_.MaxHr);
+        record_.SetBorgOn(runSettings_.Borg);
+        record_.SetData(samples);
+        record_.SetRecorded(1);
+        record_.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
+        return samples;
+    }
+
+    bool OpenAnalysis() override {
+        return OpenAnalysisWindow(analysis_, TestIds{static_cast<int>(kind_), PersonId(), record_.ID});
+    }
+
+    void PollBike() override {
+        try {
+            if (!probeDone_) {
+                try {
+                    test_ = MakeTest();
+                } catch (const std::exception&) {
+                    ergometerUsable_ = false;
+                }
+                probeDone_ = true;
+            }
+            if (!ergometerUsable_) {
+                HeartRateLabel->setNum(0);
+                return;
+            }
+            int heartRate = 0, rpm = 0;
+            if (test_) test_->ReturnHrRpm(connected_, heartRate, rpm);
+            HeartRateLabel->setNum(heartRate);
+            RpmLabel->setNum(rpm);
+            if (test_) connected_ = test_->IsConnected();
+            Bike* bike = test_ ? test_->Ergometer() : nullptr;
+            if (connected_ && servoQueryPending_ && bike) {
+                bike->RequestServoState();
+                servoQueryPending_ = false;
+            }
+            if (bike && bike->IsServoStateKnown()) SetServoOff(bike->IsServoOff());
+        } catch (const std::exception&) {
+            // The next poll tries again.
+        }
+    }
+
+    std::unique_ptr<TestType> test_;
+    RecordType record_;
+
+private:
+    const char* tableName_;
+    AnalysisWindow analysis_;
+    TestKind kind_;
+    int testHalfSeconds_;
+    bool ergometerUsable_ = true;
+    bool probeDone_ = false;
+    bool connected_ = false;
+    bool servoQueryPending_ = true;
+};
