@@ -3,7 +3,10 @@
 #include "exercise/frame/AstrandCalc.h"
 
 AstrandAnalyze::AstrandAnalyze(const CIxoAstrand* test, CIxoBDataManager& data, const std::string& dataFolder)
-    : StoredTestAnalyze(*test, kTableName, data), test_(test), sex_(SexOf(*test)), dataFolder_(dataFolder),
+    : StoredTestAnalyze(*test, kTableName, data),
+      test_(test),
+      sex_(SexOf(*test)),
+      dataFolder_(dataFolder),
       data_(data) {
     WorkloadInfo = test->WorkloadInfo;
     Age = AgeAtTest(*test);
@@ -12,11 +15,9 @@ AstrandAnalyze::AstrandAnalyze(const CIxoAstrand* test, CIxoBDataManager& data, 
 }
 
 void AstrandAnalyze::Calculate() {
-    AstrandCalc calc(
-        [this](int& maxHeartRate, int& age, double& factor) {
-            return data_.GetHrFactor(maxHeartRate, age, factor);
-        },
-        dataFolder_);
+    AstrandCalc calc([this](int& maxHeartRate, int& age,
+                            double& factor) { return data_.GetHrFactor(maxHeartRate, age, factor); },
+                     dataFolder_);
     calc.SetPerson(Age, sex_, test_->MaxHeartRate);
     calc.SetTestValues(test_->Workload, test_->AcceptedHr);
     VO2lmin = calc.CalculateVO2max();

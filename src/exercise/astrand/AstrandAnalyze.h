@@ -20,9 +20,9 @@ public:
     explicit AstrandAnalyze(const CIxoAstrand* test, CIxoBDataManager& data = *GetDataManager(),
                             const std::string& dataFolder = {});
 
-    int Age = 0;           // at the test
-    float TestTime = 0;    // minutes.seconds (6 min 30 s is 6.30); 0 for a hand-entered test
-    double Factor = 0;     // the nomogram's correction factor
+    int Age = 0;         // at the test
+    float TestTime = 0;  // minutes.seconds (6 min 30 s is 6.30); 0 for a hand-entered test
+    double Factor = 0;   // the nomogram's correction factor
 
     void Calculate() override;
     void ComputeTestTime();

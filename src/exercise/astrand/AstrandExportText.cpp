@@ -14,7 +14,9 @@ std::string CellOf(const std::vector<std::string>& cells, std::size_t index) {
 std::string BuildAstrandExportText(const AstrandExportInput& input, std::optional<ExportPeriod> period) {
     const TextCtrl& t = TextCtrl::Instance();
     std::string text;
-    text += FormatText(t.GetText("AstrandAnalyzeForm", "_ClipboardLine0"), {input.firstName, input.lastName}) + "\n";
+    text +=
+        FormatText(t.GetText("AstrandAnalyzeForm", "_ClipboardLine0"), {input.firstName, input.lastName}) +
+        "\n";
     text += FormatText(t.GetText("AstrandAnalyzeForm", "_ClipboardLine1"), {input.dateOfTest}) + "\n";
     text += t.GetText("AstrandAnalyzeForm", "_ClipboardLine2") + "\n";
     text += t.GetText("AstrandAnalyzeForm", "_ClipboardLine3") + "\t" + input.vo2lmin + "\n";
@@ -23,8 +25,9 @@ std::string BuildAstrandExportText(const AstrandExportInput& input, std::optiona
     if (input.samples.empty()) return text;
 
     text += "\n\t" + t.GetText("AstrandAnalyzeForm", "_Time") + "\t" +
-            t.GetText("AstrandAnalyzeForm", "_CorrespondingHR") + "\t" + t.GetText("AstrandAnalyzeForm", "_Power") +
-            "\t" + t.GetText("AstrandAnalyzeForm", "_Speed") + "\t" + t.GetText("AstrandAnalyzeForm", "_Tag") + "\n";
+            t.GetText("AstrandAnalyzeForm", "_CorrespondingHR") + "\t" +
+            t.GetText("AstrandAnalyzeForm", "_Power") + "\t" + t.GetText("AstrandAnalyzeForm", "_Speed") +
+            "\t" + t.GetText("AstrandAnalyzeForm", "_Tag") + "\n";
     text += "\t[s]\t[bpm]\t[kpm/min]\t[rpm]\n";
     // Every sample is exported, the newest (written at the stop) included.
     const std::size_t count = input.samples.size();

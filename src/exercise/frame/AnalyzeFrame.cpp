@@ -6,13 +6,13 @@
 
 namespace analyze_frame {
 
-std::string TrimAnsiString(std::string_view text) { return std::string(Trim(text, Blanks::SpaceAndControls)); }
+std::string TrimAnsiString(std::string_view text) {
+    return std::string(Trim(text, Blanks::SpaceAndControls));
+}
 
 MaxHrLines ComputeMaxHrLines(int maxHr, double axisMinimum, double axisMaximum) {
     const double labelX = (axisMaximum - axisMinimum) / 7;
-    auto line = [&](double y) {
-        return LabelledLine{{0, y}, {axisMaximum - 1, y}, {labelX, y}};
-    };
+    auto line = [&](double y) { return LabelledLine{{0, y}, {axisMaximum - 1, y}, {labelX, y}}; };
     return {line(maxHr), line(0.75 * maxHr)};
 }
 
@@ -38,8 +38,8 @@ void SetReportHeaderParams(report::Report& report) {
     p["TestInformationText"] = t.GetText("BaseAnalyze", "TestInformationText");
     p["PersonInformationText"] = t.GetText("BaseAnalyze", "PersonInformationText");
     const Settings& settings = Settings::Instance();
-    p["WeightText"] = settings.GetSI() == 1 ? t.GetText("BaseAnalyze", "WeightSI")
-                                            : t.GetText("BaseAnalyze", "WeightUS");
+    p["WeightText"] =
+        settings.GetSI() == 1 ? t.GetText("BaseAnalyze", "WeightSI") : t.GetText("BaseAnalyze", "WeightUS");
     p["CompanyPhoneNumber"] = t.GetText("BaseAnalyze", "_tel") + " " + settings.GetUserPhone();
     p["CompanyName"] = settings.GetUserName();
 }

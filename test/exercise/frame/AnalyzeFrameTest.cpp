@@ -58,8 +58,8 @@ TEST_F(ReportHeaderTest, FillsThePersonAndTestBlock) {
         EXPECT_EQ(report.Parameter("CompanyPhoneNumber"), "Tel. 555 123");
         EXPECT_EQ(report.Parameter("CompanyName"), "Fit Lab");
         for (const char* key : {"TesvalCaption", "FirstNameText", "LastNameText", "StreetAddressText",
-                                "PostCodeText", "TownText", "CountryText", "PhoneText", "SexText", "HeightText",
-                                "DateText", "TestTypeText", "TestDateText", "SupervisorText",
+                                "PostCodeText", "TownText", "CountryText", "PhoneText", "SexText",
+                                "HeightText", "DateText", "TestTypeText", "TestDateText", "SupervisorText",
                                 "AdditionalInfoText", "TestInformationText", "PersonInformationText"}) {
             EXPECT_FALSE(report.Parameter(key).empty()) << key;
         }
