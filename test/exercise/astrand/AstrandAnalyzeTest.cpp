@@ -6,17 +6,14 @@
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/TestClassification.h"
-#include "support/DataManagerFixture.h"
+#include "support/AnalyzeFixture.h"
 
 namespace {
 
-class AstrandAnalyzeTest : public DataManagerFixture {
+class AstrandAnalyzeTest : public AnalyzeFixture {
 protected:
     void SetUp() override {
-        DataManagerFixture::SetUp();
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
-        ASSERT_TRUE(TTestClassification::LoadNormTables());
-        person.Sex = "M";
+        AnalyzeFixture::SetUp();
         person.DateOfBirth = DateTime::EncodeDate(1980, 3, 1);
     }
 
@@ -38,7 +35,6 @@ protected:
         return calc.CalculateVO2max();
     }
 
-    CIxoPerson person{club};
 };
 
 TEST_F(AstrandAnalyzeTest, ManOfFortyAtNineHundred) {
