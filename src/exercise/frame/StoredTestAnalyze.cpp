@@ -21,8 +21,8 @@ std::string StoredTestAnalyze::SexOf(const CIxoBaseTest& record) {
 
 void StoredTestAnalyze::RunClassified() {
     Calculate();
-    ClassText = ClassifyText(ClassNumber);
     ApplyValidityRule();
+    ClassText = ClassifyText(ClassNumber);
     LoadTags();
     LoadSignals();
 }

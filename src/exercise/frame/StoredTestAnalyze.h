@@ -24,8 +24,8 @@ protected:
     static int AgeAtTest(const CIxoBaseTest& record);
     static std::string SexOf(const CIxoBaseTest& record);
 
-    // Calculate, then the class text of ClassNumber, the validity rule, tags
-    // and signals.
+    // Calculate, the validity rule (which may change the class), the class
+    // text of ClassNumber, tags and signals.
     void RunClassified();
     // Calculate, tags and signals.
     void RunUnclassified();

@@ -8,22 +8,15 @@
 #include "exercise/frame/TestClassification.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
-#include "support/DataManagerFixture.h"
+#include "support/AnalyzeFixture.h"
 
 namespace {
 
 const std::array<const char*, 8> kClassNames = {"Can't classify", "Very poor", "Poor", "Fair",
                                                 "Average", "Good", "Very good", "Excellent"};
 
-class WhoYmcaAnalyzeTest : public DataManagerFixture {
+class WhoYmcaAnalyzeTest : public AnalyzeFixture {
 protected:
-    void SetUp() override {
-        DataManagerFixture::SetUp();
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
-        ASSERT_TRUE(TTestClassification::LoadNormTables());
-        person.Sex = "M";
-        person.DateOfBirth = DateTime::EncodeDate(1980, 6, 15);
-    }
 
     CIxoWHO Who(float p1, float p2, float p3, int r1, int r2, int r3, int maxHr = 190, double weight = 75) {
         CIxoWHO test(&person);
@@ -54,7 +47,6 @@ protected:
         EXPECT_EQ(a.ClassText, kClassNames[a.ClassNumber]) << what;
     }
 
-    CIxoPerson person{club};
 };
 
 TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {

@@ -1,0 +1,44 @@
+#include "exercise/astrand/AstrandAnalyze.h"
+
+#include "exercise/frame/AstrandCalc.h"
+
+AstrandAnalyze::AstrandAnalyze(const CIxoAstrand* test, CIxoBDataManager& data, const std::string& dataFolder)
+    : StoredTestAnalyze(*test, kTableName, data),
+      test_(test),
+      sex_(SexOf(*test)),
+      dataFolder_(dataFolder),
+      data_(data) {
+    WorkloadInfo = test->WorkloadInfo;
+    Age = AgeAtTest(*test);
+    if (test->Recorded == 1) ComputeTestTime();
+    RunClassified();
+}
+
+void AstrandAnalyze::Calculate() {
+    AstrandCalc calc([this](int& maxHeartRate, int& age,
+                            double& factor) { return data_.GetHrFactor(maxHeartRate, age, factor); },
+                     dataFolder_);
+    calc.SetPerson(Age, sex_, test_->MaxHeartRate);
+    calc.SetTestValues(test_->Workload, test_->AcceptedHr);
+    VO2lmin = calc.CalculateVO2max();
+    Factor = calc.GetFactor();
+    // Without a body weight there is no per-kilogram value: it stays 0, which
+    // the window shows as a dash, and the class that of 0.
+    VO2mlkgmin = test_->PersonWeight > 0 ? VO2lmin * 1000 / test_->PersonWeight : 0;
+    Classify(Age, sex_, VO2mlkgmin);
+}
+
+void AstrandAnalyze::ApplyValidityRule() {
+    const int maxWorkload = IsMan() ? kMenMaxWorkload : kWomenMaxWorkload;
+    if (test_->Workload > maxWorkload) ClassNumber = OverMaxClass;
+}
+
+int AstrandAnalyze::TestSeconds() const {
+    // The samples are newest first; the newest is the one written at the stop.
+    return Data.size() < 2 ? 0 : Data[1].Second + 1;
+}
+
+void AstrandAnalyze::ComputeTestTime() {
+    const int t = TestSeconds();
+    TestTime = static_cast<float>(t / 60 + (t % 60) * 0.01);
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/Paths.h"
+#include "exercise/astrand/AstrandAnalyze.h"
+#include "exercise/frame/AstrandCalc.h"
+#include "exercise/frame/TestClassification.h"
+#include "support/AnalyzeFixture.h"
+
+namespace {
+
+class AstrandAnalyzeTest : public AnalyzeFixture {
+protected:
+    void SetUp() override {
+        AnalyzeFixture::SetUp();
+        person.DateOfBirth = DateTime::EncodeDate(1980, 3, 1);
+    }
+
+    CIxoAstrand Test(int workload, int acceptedHr, int maxHr = 180, double weight = 75.0) {
+        CIxoAstrand test(&person);
+        test.Created = DateTime::EncodeDate(2020, 6, 20) + 0.4;
+        test.Workload = workload;
+        test.AcceptedHr = acceptedHr;
+        test.MaxHeartRate = maxHr;
+        test.PersonWeight = weight;
+        return test;
+    }
+
+    // What the nomogram and the factor table give on their own.
+    double NomogramVO2(const std::string& sex, int age, int maxHr, int workload, int hr) {
+        AstrandCalc calc([this](int& m2, int& a, double& f) { return m->GetHrFactor(m2, a, f); });
+        calc.SetPerson(age, sex, maxHr);
+        calc.SetTestValues(workload, hr);
+        return calc.CalculateVO2max();
+    }
+
+};
+
+TEST_F(AstrandAnalyzeTest, ManOfFortyAtNineHundred) {
+    CIxoAstrand test = Test(900, 150);
+    AstrandAnalyze a(&test, *m);
+    EXPECT_EQ(a.Age, 40);
+    EXPECT_NEAR(a.Factor, 0.84, 1e-9);
+    EXPECT_DOUBLE_EQ(a.VO2lmin, NomogramVO2("M", 40, 180, 900, 150));
+    EXPECT_NEAR(a.VO2lmin, 2.76, 0.01);
+    EXPECT_DOUBLE_EQ(a.VO2mlkgmin, a.VO2lmin * 1000 / 75.0);
+    EXPECT_NEAR(a.VO2mlkgmin, 36.85, 0.05);
+    TTestClassification classification;
+    classification.SetPerson(40, "M");
+    EXPECT_EQ(a.ClassNumber, classification.Classify(a.VO2mlkgmin));
+    EXPECT_FALSE(a.ClassText.empty());
+}
+
+TEST_F(AstrandAnalyzeTest, WorkloadAboveTheMaximumOfTheSexGivesClassEight) {
+    struct Case {
+        const char* what;
+        std::string sex;
+        int workload;
+        bool overMax;
+    };
+    const Case cases[] = {
+        {"woman at 975", "F", 975, true},
+        {"woman at 900", "F", 900, false},
+        {"man at 1500 is classified", "M", 1500, false},
+        {"man at 1650", "M", 1650, true},
+        {"lower-case m is a woman", "m", 975, true},
+    };
+    for (const auto& c : cases) {
+        person.Sex = c.sex;
+        CIxoAstrand test = Test(c.workload, 150);
+        AstrandAnalyze a(&test, *m);
+        if (c.overMax) {
+            EXPECT_EQ(a.ClassNumber, AstrandAnalyze::OverMaxClass) << c.what;
+            EXPECT_EQ(a.ClassText, "Above the maximum workload") << c.what;
+        } else {
+            EXPECT_LT(a.ClassNumber, AstrandAnalyze::OverMaxClass) << c.what;
+        }
+    }
+}
+
+TEST_F(AstrandAnalyzeTest, LowerCaseMIsAWomanForTheNomogramAndTheClassification) {
+    person.Sex = "m";
+    CIxoAstrand test = Test(600, 140);
+    AstrandAnalyze a(&test, *m);
+    EXPECT_DOUBLE_EQ(a.VO2lmin, NomogramVO2("F", 40, 180, 600, 140));
+    EXPECT_NE(a.VO2lmin, NomogramVO2("M", 40, 180, 600, 140));
+    TTestClassification women;
+    women.SetPerson(40, "F");
+    EXPECT_EQ(a.ClassNumber, women.Classify(a.VO2mlkgmin));
+}
+
+TEST_F(AstrandAnalyzeTest, AgeIsCountedToTheDayOfTheTest) {
+    const double created = DateTime::Now() - 3652.5;  // about ten years ago
+    const DateTime::Date d = DateTime::DecodeDate(created);
+    person.DateOfBirth = DateTime::EncodeDate(d.year - 50, d.month, d.day == 29 && d.month == 2 ? 28 : d.day);
+    CIxoAstrand test = Test(900, 150);
+    test.Created = created;
+    EXPECT_EQ(AstrandAnalyze(&test, *m).Age, 50);
+}
+
+TEST_F(AstrandAnalyzeTest, TestTimeOfARecordedTest) {
+    struct Case {
+        const char* what;
+        int recorded;
+        std::vector<int> seconds;  // newest first
+        float testTime;
+    };
+    const Case cases[] = {
+        {"ended at 360", 1, {360, 359, 358}, 6.00f},
+        {"stopped at 390", 1, {390, 389}, 6.30f},
+        {"hand-entered", 0, {360, 359}, 0.0f},
+        {"one sample only", 1, {0}, 0.0f},
+        {"no samples", 1, {}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        CIxoAstrand test = Test(900, 150);
+        test.Recorded = c.recorded;
+        for (int s : c.seconds) test.Data.push_back({s, 120, 100, 0, 60});
+        EXPECT_FLOAT_EQ(AstrandAnalyze(&test, *m).TestTime, c.testTime) << c.what;
+    }
+}
+
+TEST_F(AstrandAnalyzeTest, NoBodyWeightGivesNoPerKilogramValueAndClassZero) {
+    CIxoAstrand test = Test(900, 150, 180, 0);
+    AstrandAnalyze a(&test, *m);
+    EXPECT_GT(a.VO2lmin, 0);
+    EXPECT_EQ(a.VO2mlkgmin, 0);
+    EXPECT_EQ(a.ClassNumber, 0);
+}
+
+TEST_F(AstrandAnalyzeTest, CopiesTheRecordAndReloadsItsSignals) {
+    CIxoAstrand test = Test(900, 150);
+    test.Data = {{2, 120, 100, 0, 60}, {1, 118, 100, 0, 60}};
+    test.WorkloadInfo = {900, 900};
+    test.BorgScale = {11, 13};
+    auto storeSignal = [&](const std::string& name) {
+        TestSignal s;
+        s.TestCreated = test.Created;
+        s.TableName = AstrandAnalyze::kTableName;
+        s.SignalName = name;
+        s.Data = {1, 2};
+        ASSERT_TRUE(m->AddSignal(s));
+    };
+    storeSignal("a");
+    storeSignal("b");
+    AstrandAnalyze a(&test, *m);
+    EXPECT_EQ(a.Data, test.Data);
+    EXPECT_EQ(a.WorkloadInfo, test.WorkloadInfo);
+    EXPECT_EQ(a.BorgScale, test.BorgScale);
+    EXPECT_EQ(a.Signals.size(), 2u);
+    storeSignal("c");
+    ASSERT_TRUE(a.LoadSignals());
+    EXPECT_EQ(a.Signals.size(), 3u);
+}
+
+}  // namespace

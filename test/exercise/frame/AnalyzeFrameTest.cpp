@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/Paths.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/TagCellEditor.h"
+
+namespace {
+
+TEST(AnalyzeFrame, TrimAnsiStringDropsBlanksAndControls) {
+    EXPECT_EQ(analyze_frame::TrimAnsiString("  word\r\n"), "word");
+    EXPECT_EQ(analyze_frame::TrimAnsiString("   "), "");
+    EXPECT_EQ(analyze_frame::TrimAnsiString("\tone two\x01"), "one two");
+}
+
+TEST(AnalyzeFrame, MaxHrLinesSpanTheTimeAxis) {
+    const auto lines = analyze_frame::ComputeMaxHrLines(200, 0, 14);
+    EXPECT_DOUBLE_EQ(lines.maxHr.from.x, 0);
+    EXPECT_DOUBLE_EQ(lines.maxHr.to.x, 13);
+    EXPECT_DOUBLE_EQ(lines.maxHr.from.y, 200);
+    EXPECT_DOUBLE_EQ(lines.maxHr.to.y, 200);
+    EXPECT_DOUBLE_EQ(lines.maxHr.label.x, 2);
+    EXPECT_DOUBLE_EQ(lines.maxHr.label.y, 200);
+    EXPECT_DOUBLE_EQ(lines.seventyFivePercent.from.y, 150);
+    EXPECT_DOUBLE_EQ(lines.seventyFivePercent.to.x, 13);
+    EXPECT_DOUBLE_EQ(lines.seventyFivePercent.label.x, 2);
+}
+
+class ReportHeaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+        savedSi = Settings::Instance().SI;
+        savedName = Settings::Instance().GetUserName();
+        savedPhone = Settings::Instance().GetUserPhone();
+        ASSERT_TRUE(Settings::Instance().SetUserName("Fit Lab"));
+        ASSERT_TRUE(Settings::Instance().SetUserPhone("555 123"));
+    }
+    void TearDown() override {
+        Settings::Instance().SI = savedSi;
+        Settings::Instance().SetUserName(savedName);
+        Settings::Instance().SetUserPhone(savedPhone);
+    }
+    int savedSi = 1;
+    std::string savedName, savedPhone;
+};
+
+TEST_F(ReportHeaderTest, FillsThePersonAndTestBlock) {
+    for (int si : {1, 2}) {
+        Settings::Instance().SI = si;
+        report::Report report("AstrandAnalyze");
+        analyze_frame::SetReportHeaderParams(report);
+        EXPECT_EQ(report.Parameter("FileLink"), "Images\\Tesval Logo.bmp");
+        EXPECT_EQ(report.Parameter("WeightText"), si == 1 ? "Weight (kg):" : "Weight (lbs):");
+        EXPECT_EQ(report.Parameter("CompanyPhoneNumber"), "Tel. 555 123");
+        EXPECT_EQ(report.Parameter("CompanyName"), "Fit Lab");
+        for (const char* key : {"TesvalCaption", "FirstNameText", "LastNameText", "StreetAddressText",
+                                "PostCodeText", "TownText", "CountryText", "PhoneText", "SexText",
+                                "HeightText", "DateText", "TestTypeText", "TestDateText", "SupervisorText",
+                                "AdditionalInfoText", "TestInformationText", "PersonInformationText"}) {
+            EXPECT_FALSE(report.Parameter(key).empty()) << key;
+        }
+    }
+}
+
+class TagCellEditorTest : public ::testing::Test {
+protected:
+    std::map<int, std::string> cells{{5, "old"}, {6, ""}, {7, "\r\n"}};
+    TagCellEditor editor{[this](int row) { return cells[row]; },
+                         [this](int row, const std::string& text) { cells[row] = text; }};
+};
+
+TEST_F(TagCellEditorTest, AnUnsavedEditIsUndoneWhenAnotherRowIsPicked) {
+    const auto onFive = editor.Select(5);
+    EXPECT_EQ(onFive.memo, "old");
+    EXPECT_FALSE(onFive.saveEnabled);
+    EXPECT_TRUE(onFive.removeEnabled);
+    editor.Edit("  new text\r\n");
+    EXPECT_EQ(cells[5], "new text");
+    const auto onSix = editor.Select(6);
+    EXPECT_EQ(cells[5], "old");
+    EXPECT_EQ(onSix.memo, "");
+    EXPECT_FALSE(onSix.removeEnabled);
+}
+
+TEST_F(TagCellEditorTest, ASavedTextStaysAndALineBreakCountsAsEmpty) {
+    editor.Select(6);
+    editor.Edit("saved");
+    editor.SetSelectedTagCell("saved", 6);
+    editor.Select(7);
+    EXPECT_EQ(cells[6], "saved");
+    EXPECT_FALSE(editor.Select(7).removeEnabled);
+}
+
+}  // namespace
