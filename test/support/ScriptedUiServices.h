@@ -9,12 +9,13 @@
 // script: Yes/No in order, then the default button; OK/Cancel in order, then Cancel.
 class ScriptedUiServices : public UiServices {
 public:
-    enum class Kind { Message, Warning, Error, Exception, YesNo, OkCancel };
+    enum class Kind { Message, Warning, Error, Exception, YesNo, OkCancel, Information };
     struct Box {
         Kind kind;
         std::string text;
         std::string caption;
         bool yesIsDefault = false;
+        PromptIcon icon = PromptIcon::None;
     };
 
     void ShowMessage(const std::string& text, const std::string& caption = kApplicationTitle) override {
@@ -26,7 +27,10 @@ public:
         boxes.push_back({Kind::Exception, message, kApplicationTitle});
     }
     bool AskYesNo(const std::string& text, bool yesIsDefault) override {
-        boxes.push_back({Kind::YesNo, text, kApplicationTitle, yesIsDefault});
+        return AskYesNo(text, yesIsDefault, PromptIcon::Question);
+    }
+    bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override {
+        boxes.push_back({Kind::YesNo, text, kApplicationTitle, yesIsDefault, icon});
         if (yesNoAnswers.empty()) return yesIsDefault;
         const bool yes = yesNoAnswers.front();
         yesNoAnswers.pop_front();
@@ -38,6 +42,9 @@ public:
         const bool ok = okCancelAnswers.front();
         okCancelAnswers.pop_front();
         return ok;
+    }
+    void ShowInformation(const std::string& text) override {
+        boxes.push_back({Kind::Information, text, kApplicationTitle, false, PromptIcon::Information});
     }
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }

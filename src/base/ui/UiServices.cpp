@@ -34,8 +34,19 @@ void QtUiServices::ShowException(const std::string& message) {
 }
 
 bool QtUiServices::AskYesNo(const std::string& text, bool yesIsDefault) {
-    return Box(QMessageBox::Question, kApplicationTitle, text, QMessageBox::Yes | QMessageBox::No,
+    return AskYesNo(text, yesIsDefault, PromptIcon::Question);
+}
+
+bool QtUiServices::AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) {
+    const QMessageBox::Icon picture = icon == PromptIcon::Question      ? QMessageBox::Question
+                                      : icon == PromptIcon::Information ? QMessageBox::Information
+                                                                        : QMessageBox::NoIcon;
+    return Box(picture, kApplicationTitle, text, QMessageBox::Yes | QMessageBox::No,
                yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtUiServices::ShowInformation(const std::string& text) {
+    Box(QMessageBox::Information, kApplicationTitle, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtUiServices::AskOkCancel(const std::string& text, const std::string& caption) {

@@ -5,6 +5,8 @@
 // Texts are UTF-8; every box has the application title as its caption.
 #include <string>
 
+#include "base/UserPrompts.h"
+
 class UiServices {
 public:
     static constexpr const char* kApplicationTitle = "Tesval Test Software";
@@ -18,8 +20,14 @@ public:
     virtual void ShowException(const std::string& message) = 0;
     // Yes/No with a question icon; true for Yes.
     virtual bool AskYesNo(const std::string& text, bool yesIsDefault) = 0;
+    // Yes/No with the chosen icon; true for Yes.
+    virtual bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) {
+        return AskYesNo(text, yesIsDefault);
+    }
     // OK/Cancel; true for OK.
     virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
+    // OK with the information icon.
+    virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
@@ -36,7 +44,9 @@ public:
     void ShowError(const std::string& text) override;
     void ShowException(const std::string& message) override;
     bool AskYesNo(const std::string& text, bool yesIsDefault) override;
+    bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
+    void ShowInformation(const std::string& text) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void TerminateApplication() override;
