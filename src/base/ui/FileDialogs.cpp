@@ -31,6 +31,17 @@ std::string QtFileDialogs::GetSaveFileName(QWidget* parent, const std::string& f
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
+std::string QtFileDialogs::GetOpenOrNewFileName(QWidget* parent, const std::string& title, const std::string& filter,
+                                                const std::string& defaultSuffix, const std::string& directory) {
+    QFileDialog dialog(parent, QString::fromStdString(title), QString::fromStdString(directory));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QString::fromStdString(filter));
+    dialog.setDefaultSuffix(QString::fromStdString(defaultSuffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
 std::string QtFileFilter(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split(u'|');
     if (parts.size() < 2) return filter;

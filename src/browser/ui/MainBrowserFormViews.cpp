@@ -157,18 +157,12 @@ void TMainBrowserForm::ContentsDrawTreeKeyDown(int key) {
                                                                         : nullptr;
         if (node && node->parent()) tree_->setCurrentItem(node->parent());
     } else if (key == Qt::Key_Delete) {
-        RemoveSelected();
+        RemoveSelected(true);
     }
 }
 
 void TMainBrowserForm::ContentsDrawTreeChange() {
-    const QModelIndexList selected = contentsView_->selectionModel()->selectedRows();
-    if (selected.isEmpty()) return;
-    // The first selected row in list order.
-    QModelIndex first = selected.first();
-    for (const QModelIndex& index : selected)
-        if (contentsView_->visualRect(index).top() < contentsView_->visualRect(first).top()) first = index;
-    if (const ContentsRow* row = contents_->Row(first)) mainWindow_.SetToolStates(SelectionToolStates(*row));
+    if (const ContentsRow* row = FirstSelectedRow()) mainWindow_.SetToolStates(SelectionToolStates(*row));
 }
 
 bool TMainBrowserForm::eventFilter(QObject* watched, QEvent* event) {
