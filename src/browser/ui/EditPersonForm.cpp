@@ -36,6 +36,16 @@ const QDate kDayZero(1899, 12, 30);
 QDate DateOf(double day) { return kDayZero.addDays(static_cast<qint64>(day)); }
 double DayOf(const QDate& date) { return static_cast<double>(kDayZero.daysTo(date)); }
 
+// The controls side by side at the left of one grid cell.
+QWidget* LeftAlignedRow(QWidget* parent, std::initializer_list<QWidget*> controls) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* control : controls) layout->addWidget(control);
+    layout->addStretch(1);
+    return row;
+}
+
 }  // namespace
 
 TEditPersonForm::TEditPersonForm(QWidget* owner, CIxoEditPersonCtrl& controller)
@@ -67,33 +77,17 @@ TEditPersonForm::TEditPersonForm(QWidget* owner, CIxoEditPersonCtrl& controller)
 
     QGroupBox* physical = NamedGroupBox(this, "PhysicalGroupBox", "Physical Attributes:");
     auto* physicalGrid = new QGridLayout(physical);
-    auto* height = new QWidget(physical);
-    auto* heightRow = new QHBoxLayout(height);
-    heightRow->setContentsMargins(0, 0, 0, 0);
     heightUpDown_ = AddSpin("HeightUpDown", kHeightRange, 175);
     inchUpDown_ = AddSpin("InchUpDown", kInchRange, 0);
-    heightRow->addWidget(heightUpDown_);
-    heightRow->addWidget(inchUpDown_);
-    heightRow->addStretch(1);
-    heightLabel_ = AddCaptionedRow(physicalGrid, "HeightLabel", "Height (cm):", height);
-    auto* weight = new QWidget(physical);
-    auto* weightRow = new QHBoxLayout(weight);
-    weightRow->setContentsMargins(0, 0, 0, 0);
+    heightLabel_ = AddCaptionedRow(physicalGrid, "HeightLabel", "Height (cm):",
+                                   LeftAlignedRow(physical, {heightUpDown_, inchUpDown_}));
     weightUpDown_ = AddSpin("WeightUpDown", kWeightRange, 70);
-    weightRow->addWidget(weightUpDown_);
-    weightRow->addStretch(1);
-    weightLabel_ = AddCaptionedRow(physicalGrid, "WeightLabel", "Weight (kg):", weight);
-    auto* sex = new QWidget(physical);
-    auto* sexRow = new QHBoxLayout(sex);
-    sexRow->setContentsMargins(0, 0, 0, 0);
-    maleRadioButton_ = new QRadioButton("Male", sex);
+    weightLabel_ = AddCaptionedRow(physicalGrid, "WeightLabel", "Weight (kg):", LeftAlignedRow(physical, {weightUpDown_}));
+    maleRadioButton_ = new QRadioButton("Male", physical);
     maleRadioButton_->setObjectName("MaleRadioButton");
-    femaleRadioButton_ = new QRadioButton("Female", sex);
+    femaleRadioButton_ = new QRadioButton("Female", physical);
     femaleRadioButton_->setObjectName("FemaleRadioButton");
-    sexRow->addWidget(maleRadioButton_);
-    sexRow->addWidget(femaleRadioButton_);
-    sexRow->addStretch(1);
-    AddCaptionedRow(physicalGrid, "SexLabel", "Sex:", sex);
+    AddCaptionedRow(physicalGrid, "SexLabel", "Sex:", LeftAlignedRow(physical, {maleRadioButton_, femaleRadioButton_}));
     dateTimePicker_ = new QDateEdit(physical);
     dateTimePicker_->setObjectName("DateTimePicker");
     dateTimePicker_->setCalendarPopup(true);

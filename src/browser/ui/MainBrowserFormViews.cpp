@@ -106,19 +106,11 @@ void TMainBrowserForm::ContentsDrawTreeHeaderClick(int column) {
 }
 
 QTreeWidgetItem* TMainBrowserForm::NodeOf(const CIxoGroup* group) const {
-    QTreeWidgetItem* root = tree_->RootNode();
-    for (int i = 0; group && root && i < root->childCount(); ++i)
-        if (IXODBTreeView::KindOf(root->child(i)) != TreeNodeKind::Person &&
-            root->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == group->ID)
-            return root->child(i);
-    return nullptr;
+    return group ? tree_->GroupNode(group->ID) : nullptr;
 }
 
 QTreeWidgetItem* TMainBrowserForm::NodeOf(const CIxoPerson* person) const {
-    QTreeWidgetItem* groupNode = person ? NodeOf(person->Group) : nullptr;
-    for (int i = 0; groupNode && i < groupNode->childCount(); ++i)
-        if (groupNode->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == person->ID) return groupNode->child(i);
-    return nullptr;
+    return person ? tree_->PersonNode(person->ID) : nullptr;
 }
 
 void TMainBrowserForm::ContentsDrawTreeDblClick() {
