@@ -138,6 +138,22 @@ TEST_F(BrowserCommands, ChangeDatabaseOpensANewFileOrKeepsThePreviousOne) {
     EXPECT_EQ(ui.waitCursorDepth, 0);
 }
 
+TEST_F(BrowserCommands, WhenNeitherFileOpensTheFailureEndsTheProgram) {
+    const std::string previous = DatabaseFile();
+    const std::string notDatabase = root_ + "notes.s3db";
+    for (const std::string& file : {previous, notDatabase})
+        std::ofstream(file, std::ios::trunc) << "These are not the tables you are looking for, not at all.";
+    files.answers = {notDatabase};
+    EXPECT_THROW(browser->ChangeDatabase(), std::runtime_error);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+    ASSERT_FALSE(ui.boxes.empty());
+    const std::string shown = ui.boxes.back().text;
+    EXPECT_NE(shown.find("\n\n" + Text("_FilePermissions") + "\n\n" + Text("_ApplicationTerminates")),
+              std::string::npos);
+    EXPECT_EQ(Settings::Instance().GetDatabasePath(), previous);
+    AttachFreshDatabase();  // the window closes over a database again
+}
+
 TEST_F(BrowserCommands, SynchronizeStopsTheChangePollWhileItsWindowIsOpen) {
     QTimer& poll = form->TriggerTimer();
     poll.start(5000);
