@@ -101,6 +101,7 @@ TEST_F(BrowserCommands, RefreshReloadsAndKeepsTheSelectedPerson) {
 
 TEST_F(BrowserCommands, ChangeDatabaseOpensANewFileOrKeepsThePreviousOne) {
     const std::string previous = DatabaseFile();
+    const int runnersId = runners->ID;
     Settings::Instance().SetDatabasePath(previous);
     browser->Container().Add(TestKind::Astrand, AddAstrand(anna, 9));
 
@@ -119,7 +120,7 @@ TEST_F(BrowserCommands, ChangeDatabaseOpensANewFileOrKeepsThePreviousOne) {
     browser->ChangeDatabase();
     EXPECT_EQ(AttachedPath(), previous);
     EXPECT_EQ(Settings::Instance().GetDatabasePath(), previous);
-    EXPECT_NE(GetDataManager()->FindGroupById(runners->ID), nullptr);
+    EXPECT_NE(GetDataManager()->FindGroupById(runnersId), nullptr);
     ASSERT_FALSE(prompts.Messages().empty());
     EXPECT_NE(prompts.Messages().back().text.find("not a database"), std::string::npos);
     EXPECT_EQ(ui.waitCursorDepth, 0);
