@@ -4,6 +4,9 @@
 // tools without a window, messages go to stderr. Tests install a recording fake.
 #include <string>
 
+// The picture beside a question's text.
+enum class PromptIcon { None, Question, Information };
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
@@ -18,12 +21,16 @@ public:
         ShowMessage(text, caption);
         return false;
     }
-    // A question with Yes and No; true for Yes. Without a window nobody can
-    // answer: the fallback shows the text and answers No.
-    virtual bool AskYesNo(const std::string& text) {
+    // A question with Yes and No; true for Yes. Without a window it shows the
+    // text and answers No.
+    virtual bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) {
         ShowMessage(text);
         return false;
     }
+    // Yes the default, with the question icon.
+    bool AskYesNo(const std::string& text) { return AskYesNo(text, true, PromptIcon::Question); }
+    // A box with OK and the information icon.
+    virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
     // Resets the ergometer on port "COM<portNumber>" out of its special command
     // mode, with its status dialog; returns when the reset has finished.
     virtual void RunCommandModeReset(int portNumber) {}

@@ -46,6 +46,19 @@ bool CIxoGroup::RemovePerson(const CIxoPerson& person) {
     return true;
 }
 
+bool CIxoGroup::MoveMember(CIxoPerson* person, CIxoGroup& target, const CIxoPerson* before) {
+    auto element = Members.begin();
+    while (element != Members.end() && &*element != person) ++element;
+    if (element == Members.end()) return false;
+    auto position = target.Members.begin();
+    while (before && position != target.Members.end() && &*position != before) ++position;
+    if (!before) position = target.Members.end();
+    if (cursor_ && *cursor_ == element) ++*cursor_;  // keep a running iteration valid
+    target.Members.splice(position, Members, element);
+    person->Group = &target;
+    return true;
+}
+
 CIxoPerson* CIxoGroup::FirstPerson() {
     if (Members.empty()) return nullptr;
     cursor_ = Members.begin();

@@ -42,6 +42,12 @@ public:
     // Removes every member with the person's ID; the argument may be a member.
     bool RemovePerson(const CIxoPerson& person);
 
+    // Relinks the member element `person` itself into `target`'s members,
+    // before `before` (a member of `target`) or last, and sets its Group. The
+    // person keeps its address, so everything pointing at it stays valid.
+    // False, changing nothing, when `person` is not an element of this group.
+    bool MoveMember(CIxoPerson* person, CIxoGroup& target, const CIxoPerson* before = nullptr);
+
     // One iteration at a time per group: FirstPerson, then NextPerson until null.
     CIxoPerson* FirstPerson();
     CIxoPerson* NextPerson();

@@ -14,6 +14,12 @@ public:
     struct Entry {
         std::string text;
         std::string caption;
+        bool information = false;  // the OK box with the information icon
+    };
+    struct YesNo {
+        std::string text;
+        bool yesIsDefault;
+        PromptIcon icon;
     };
 
     RecordingPrompts() { UserPrompts::Install(this); }
@@ -35,22 +41,33 @@ public:
         okCancelAnswers_.pop_front();
         return ok;
     }
+    std::vector<Entry> Questions() const {
+        std::lock_guard lock(mutex_);
+        return questions_;
+    }
+
     // Answers the Yes/No questions in order; No once the script is used up.
     void ScriptYesNo(std::initializer_list<bool> answers) {
         std::lock_guard lock(mutex_);
         yesNoAnswers_.insert(yesNoAnswers_.end(), answers);
     }
-    bool AskYesNo(const std::string& text) override {
+    bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override {
         std::lock_guard lock(mutex_);
+        yesNoQuestions_.push_back({text, yesIsDefault, icon});
         questions_.push_back({text, ""});
         if (yesNoAnswers_.empty()) return false;
         const bool yes = yesNoAnswers_.front();
         yesNoAnswers_.pop_front();
         return yes;
     }
-    std::vector<Entry> Questions() const {
+    using UserPrompts::AskYesNo;
+    std::vector<YesNo> YesNoQuestions() const {
         std::lock_guard lock(mutex_);
-        return questions_;
+        return yesNoQuestions_;
+    }
+    void ShowInformation(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        messages_.push_back({text, "", true});
     }
 
     // Runs after a reset has been recorded (the test's stand-in for the reset itself).
@@ -96,6 +113,7 @@ private:
     std::vector<Entry> messages_;
     std::vector<Entry> questions_;
     std::deque<bool> okCancelAnswers_;
+    std::vector<YesNo> yesNoQuestions_;
     std::deque<bool> yesNoAnswers_;
     std::vector<int> resetPorts_;
 };

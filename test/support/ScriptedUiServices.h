@@ -10,12 +10,13 @@
 // script: Yes/No in order, then the default button; OK/Cancel in order, then Cancel.
 class ScriptedUiServices : public UiServices {
 public:
-    enum class Kind { Message, Warning, Error, Exception, YesNo, OkCancel, RetryQuit };
+    enum class Kind { Message, Warning, Error, Exception, YesNo, OkCancel, RetryQuit, Information };
     struct Box {
         Kind kind;
         std::string text;
         std::string caption;
         bool yesIsDefault = false;
+        PromptIcon icon = PromptIcon::None;
     };
 
     void ShowMessage(const std::string& text, const std::string& caption = kApplicationTitle) override {
@@ -28,7 +29,14 @@ public:
     }
     bool AskYesNo(const std::string& text, bool yesIsDefault,
                   const std::string& caption = kApplicationTitle) override {
-        boxes.push_back({Kind::YesNo, text, caption, yesIsDefault});
+        return Answer({Kind::YesNo, text, caption, yesIsDefault, PromptIcon::Question});
+    }
+    bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override {
+        return Answer({Kind::YesNo, text, kApplicationTitle, yesIsDefault, icon});
+    }
+    bool Answer(Box box) {
+        boxes.push_back(box);
+        const bool yesIsDefault = box.yesIsDefault;
         if (yesNoAnswers.empty()) return yesIsDefault;
         const bool yes = yesNoAnswers.front();
         yesNoAnswers.pop_front();
@@ -48,6 +56,9 @@ public:
         if (retries == 0) return false;
         --retries;
         return true;
+    }
+    void ShowInformation(const std::string& text) override {
+        boxes.push_back({Kind::Information, text, kApplicationTitle, false, PromptIcon::Information});
     }
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }

@@ -103,6 +103,7 @@ public:
     void TranslateForm();
     void UpdateAerobicTestsButton();
     void ImportOldDatabase() override;
+    int RunSyncDatabases(WindowContext& context) override;
 
     // The application's handler for an exception that left an event handler.
     void AppException(std::exception_ptr exception);

@@ -243,6 +243,11 @@ void TTesvalMainForm::HelpAboutItemClick() {
 
 void TTesvalMainForm::ImportOldDatabase() { OpenWindow(AppWindow::OldDatabaseImport, true); }
 
+int TTesvalMainForm::RunSyncDatabases(WindowContext& context) {
+    context.mainWindow = this;
+    return services_.windows.Run(AppWindow::SyncDatabases, context);
+}
+
 void TTesvalMainForm::FileImportItemClick() { ImportOldDatabase(); }
 
 void TTesvalMainForm::OpenAnalysisWindow(AnalysisWindow window, WindowContext& context) {

@@ -20,15 +20,31 @@ FileDialogs& FileDialogs::Instance() {
 
 void FileDialogs::Install(FileDialogs* dialogs) { Installed() = dialogs; }
 
-std::string QtFileDialogs::GetSaveFileName(QWidget* parent, const std::string& filter,
-                                           const std::string& defaultSuffix) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+namespace {
+
+// Any name may be given; "" when the user cancels.
+std::string RunFileDialog(QFileDialog& dialog, const std::string& filter, const std::string& defaultSuffix) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromStdString(filter));
     dialog.setDefaultSuffix(QString::fromStdString(defaultSuffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst().toStdString();
+}
+
+}  // namespace
+
+std::string QtFileDialogs::GetSaveFileName(QWidget* parent, const std::string& filter,
+                                           const std::string& defaultSuffix) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return RunFileDialog(dialog, filter, defaultSuffix);
+}
+
+std::string QtFileDialogs::GetOpenOrNewFileName(QWidget* parent, const std::string& title, const std::string& filter,
+                                                const std::string& defaultSuffix, const std::string& directory) {
+    QFileDialog dialog(parent, QString::fromStdString(title), QString::fromStdString(directory));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return RunFileDialog(dialog, filter, defaultSuffix);
 }
 
 std::string QtFileFilter(const std::string& filter) {

@@ -15,6 +15,11 @@ public:
     virtual std::string GetSaveFileName(QWidget* parent, const std::string& filter,
                                         const std::string& defaultSuffix) = 0;
 
+    // Asks for a file to open; a name that does not exist yet may be given
+    // (its folder must exist). Starts in `directory`. "" when the user cancels.
+    virtual std::string GetOpenOrNewFileName(QWidget* parent, const std::string& title, const std::string& filter,
+                                             const std::string& defaultSuffix, const std::string& directory) = 0;
+
     // The installed instance, else the Qt dialogs.
     static FileDialogs& Instance();
     // Installs `dialogs` (not owned; nullptr restores the Qt dialogs).
@@ -24,6 +29,8 @@ public:
 class QtFileDialogs : public FileDialogs {
 public:
     std::string GetSaveFileName(QWidget* parent, const std::string& filter, const std::string& defaultSuffix) override;
+    std::string GetOpenOrNewFileName(QWidget* parent, const std::string& title, const std::string& filter,
+                                     const std::string& defaultSuffix, const std::string& directory) override;
 };
 
 // Turns filters written as "description|pattern|description|pattern" into Qt

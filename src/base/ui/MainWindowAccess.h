@@ -50,6 +50,8 @@ public:
     virtual QTimer& TriggerTimer() = 0;
     // Imports the old database and rebuilds the browser's tree.
     virtual void ImportOldDatabase() = 0;
+    // Runs the two-database synchronisation modally; QDialog::Accepted when the database was changed.
+    virtual int RunSyncDatabases(WindowContext& context) = 0;
 
     // Opens files and web addresses for the windows.
     virtual ShellOpener& Shell() = 0;

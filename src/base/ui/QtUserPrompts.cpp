@@ -35,10 +35,14 @@ bool QtUserPrompts::AskOkCancel(const std::string& text, const std::string& capt
     return ok;
 }
 
-bool QtUserPrompts::AskYesNo(const std::string& text) {
+bool QtUserPrompts::AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) {
     bool yes = false;
-    OnGuiThread([&] { yes = ui_.AskYesNo(text, true); });
+    OnGuiThread([&] { yes = ui_.AskYesNo(text, yesIsDefault, icon); });
     return yes;
+}
+
+void QtUserPrompts::ShowInformation(const std::string& text) {
+    OnGuiThread([&] { ui_.ShowInformation(text); });
 }
 
 void QtUserPrompts::RunCommandModeReset(int portNumber) {

@@ -19,7 +19,9 @@ public:
     void ShowMessage(const std::string& text) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
-    bool AskYesNo(const std::string& text) override;
+    bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override;
+    using UserPrompts::AskYesNo;
+    void ShowInformation(const std::string& text) override;
     void RunCommandModeReset(int portNumber) override;
 
 private:

@@ -39,6 +39,18 @@ bool QtUiServices::AskYesNo(const std::string& text, bool yesIsDefault, const st
                yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtUiServices::AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) {
+    const QMessageBox::Icon picture = icon == PromptIcon::Question      ? QMessageBox::Question
+                                      : icon == PromptIcon::Information ? QMessageBox::Information
+                                                                        : QMessageBox::NoIcon;
+    return Box(picture, kApplicationTitle, text, QMessageBox::Yes | QMessageBox::No,
+               yesIsDefault ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtUiServices::ShowInformation(const std::string& text) {
+    Box(QMessageBox::Information, kApplicationTitle, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 bool QtUiServices::AskOkCancel(const std::string& text, const std::string& caption) {
     return Box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
            QMessageBox::Ok;

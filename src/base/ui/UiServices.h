@@ -5,6 +5,8 @@
 // Texts are UTF-8; every box has the application title as its caption.
 #include <string>
 
+#include "base/UserPrompts.h"
+
 class UiServices {
 public:
     static constexpr const char* kApplicationTitle = "Tesval Test Software";
@@ -19,10 +21,14 @@ public:
     // Yes/No with a question icon; true for Yes.
     virtual bool AskYesNo(const std::string& text, bool yesIsDefault,
                           const std::string& caption = kApplicationTitle) = 0;
+    // Yes/No with the chosen icon and the program's title; true for Yes.
+    virtual bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) = 0;
     // OK/Cancel; true for OK.
     virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
     // Retry and a button captioned `quitCaption`, with a warning icon; true for Retry.
     virtual bool AskRetryQuit(const std::string& text, const std::string& quitCaption) = 0;
+    // OK with the information icon.
+    virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
@@ -40,8 +46,10 @@ public:
     void ShowException(const std::string& message) override;
     bool AskYesNo(const std::string& text, bool yesIsDefault,
                   const std::string& caption = kApplicationTitle) override;
+    bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     bool AskRetryQuit(const std::string& text, const std::string& quitCaption) override;
+    void ShowInformation(const std::string& text) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void TerminateApplication() override;

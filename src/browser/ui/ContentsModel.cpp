@@ -1,5 +1,11 @@
 #include "browser/ui/ContentsModel.h"
 
+#include <QMimeData>
+#include <climits>
+
+#include "browser/TreeEditing.h"
+#include "browser/ui/IXODBTreeView.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -85,4 +91,25 @@ QVariant ContentsModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags ContentsModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList ContentsModel::mimeTypes() const { return {IXODBTreeView::kDragMimeType}; }
+
+const ContentsRow* ContentsModel::FirstInListOrder(const QModelIndexList& indexes) const {
+    const auto order = [](const QModelIndex& i) {
+        return i.parent().isValid() ? std::pair{i.parent().row(), i.row()} : std::pair{i.row(), -1};
+    };
+    const ContentsRow* first = nullptr;
+    std::pair<int, int> firstOrder{INT_MAX, INT_MAX};
+    for (const QModelIndex& index : indexes)
+        if (const ContentsRow* row = Row(index); row && order(index) < firstOrder) {
+            first = row;
+            firstOrder = order(index);
+        }
+    return first;
+}
+
+QMimeData* ContentsModel::mimeData(const QModelIndexList& indexes) const {
+    const ContentsRow* first = FirstInListOrder(indexes);
+    return first ? IXODBTreeView::DragData(DraggedRowOf(*first)) : nullptr;
 }

@@ -31,6 +31,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The row of `indexes` that comes first in the list: folders and their tests in display order.
+    const ContentsRow* FirstInListOrder(const QModelIndexList& indexes) const;
+    // A drag carries the first of the rows in list order, by IDs.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
 private:
     ContentsKind kind_ = ContentsKind::Database;

@@ -20,6 +20,10 @@ IXODBTreeView::IXODBTreeView(QWidget* parent, MainWindowAccess& mainWindow, Show
     setIconSize(QSize(16, 16));
     setContextMenuPolicy(Qt::CustomContextMenu);
     setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    // A copy: the view must never remove the dragged node itself; the drop moves it.
+    setDefaultDropAction(Qt::CopyAction);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);

@@ -9,6 +9,9 @@
 #include "browser/DatabaseTreeNodes.h"
 
 class MainWindowAccess;
+class QMimeData;
+class QTreeView;
+class TestContainer;
 
 class IXODBTreeView : public QTreeWidget {
     Q_OBJECT
@@ -34,6 +37,32 @@ public:
     QTreeWidgetItem* ContainerNode() const { return topLevelItem(1); }
     static TreeNodeKind KindOf(const QTreeWidgetItem* node);
 
+    // The browser's container and recycle-bin view, which the editing operations feed.
+    void SetBrowserHooks(TestContainer* container, std::function<void()> showRecycleBin);
+
+    // Add (isNew) or edit through the dialogs; true when something was stored.
+    bool EditGroup(bool isNew);
+    bool EditPerson(bool isNew);
+    // Moves the selected person into the recycle bin, or deletes it for good from there.
+    void RemovePerson();
+    // Moves the selected group's persons into the recycle bin and deletes the group.
+    void RemoveGroup();
+    void EmptyRecycleBin();
+    void AddPersonTestsToContainer(CIxoPerson* person);
+    // Fills `list` (over a ContentsModel) with the persons whose names begin with `text`.
+    void SearchPersons(const std::string& text, QTreeView* list);
+
+    // Drag and drop carries IDs in this private type, never addresses.
+    static constexpr const char* kDragMimeType = "application/x-tesval-browser-item";
+    static QMimeData* DragData(const struct DraggedItem& item);
+    // Whether `target` takes what `data` carries; marks it as the drop target.
+    bool TreeDragOver(const QMimeData* data, QTreeWidgetItem* target);
+    void TreeDragDrop(const QMimeData* data, QTreeWidgetItem* target);
+    void TreeKeyDown(int key);
+
+    QTreeWidgetItem* GroupNode(int groupId) const;
+    QTreeWidgetItem* PersonNode(int personId) const;
+
     // What selecting `node` hands to the main window and the browser.
     void TreeChange(QTreeWidgetItem* node);
     // A click on the selected node shows its view again.
@@ -41,12 +70,24 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    QStringList mimeTypes() const override;
 
 private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const TreeNode& node);
+    QTreeWidgetItem* RecycleBinNode() const;
+    // Moves the person of `node` into the recycle bin: a new node under the bin's, the old one deleted.
+    bool MoveIntoRecycleBin(QTreeWidgetItem* node, CIxoPerson& person, CIxoGroup& bin);
+    void MovePersonByDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
     void SelectChild(TreeNodeKind kind, int id);
 
     MainWindowAccess& mainWindow_;
     ShowView showView_;
     bool pressedOnCurrent_ = false;
+    TestContainer* container_ = nullptr;
+    std::function<void()> showRecycleBin_;
 };

@@ -59,6 +59,7 @@ TMainBrowserForm::TMainBrowserForm(MainWindowAccess& mainWindow)
     setObjectName("MainBrowserForm");
     BuildMenus();
     BuildLayout();
+    BindCommands();
     GetDataManager()->SetReloadListener([this] { OnDataReloaded(); });
     sort_ = {};
     RebuildDatabaseTree(-1, -1);
@@ -363,6 +364,7 @@ void TMainBrowserForm::RebuildDatabaseTree(int groupId, int personId) {
     delete tree_;
     tree_ = new IXODBTreeView(leftPanel_, mainWindow_, [this](const TreeSelection& s) { ShowSelection(s); });
     static_cast<QVBoxLayout*>(leftPanel_->layout())->insertWidget(1, tree_, 1);
+    tree_->SetBrowserHooks(&container_, [this] { ShowRecycleBin(); });
     connect(tree_, &QWidget::customContextMenuRequested, this, Guarded([this](const QPoint& at) {
                 IXODBTreePopupPopup(at);
                 PopupMenu("IXODBTreePopup")->popup(tree_->viewport()->mapToGlobal(at));

@@ -4,6 +4,7 @@
 // right, the quick-start panel over them until something is selected, and
 // the test container.
 #include <QMenu>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,6 +39,23 @@ public:
     void ShowQuickStart() override;
     Contents ShownContents() const override;
     void HideQuickStart();
+
+    // Commands; the main window reaches the overrides.
+    void RemoveSelected() override;
+    // `listHasFocus`: what the list shows decides; else the tree's selection.
+    void RemoveSelected(bool listHasFocus);
+    void ChangeDatabase() override;
+    void SynchronizeDatabases() override;
+    bool EditGroup(bool isNew) override;
+    bool EditPerson(bool isNew) override;
+    void RemoveSelectedTest();
+    void RefreshSpeedButtonClick();
+    // The list's row commands select the first selected row in the tree first.
+    void RemoveGroup2ButtonClick();
+    void RemovePerson2ButtonClick();
+    void AddPersonItemClick();
+    // The first selected row in list order; null when none is selected.
+    const ContentsRow* FirstSelectedRow() const;
 
     // The five views of the contents list.
     void ShowDatabase();
@@ -83,6 +101,11 @@ private:
     QWidget* BuildQuickStartPanel();
     void BuildContentsList();
     void BuildMenus();
+    void BindCommands();
+    void Bind(const char* name, std::function<void()> command);
+    // Empties the container, reloads the data manager and rebuilds the tree, keeping the selection.
+    void ReloadKeepingSelection();
+    bool SelectFirstRowInTree();
     QMenu* AddMenu(const char* name, std::initializer_list<std::pair<const char*, const char*>> items);
     QLabel* AddCount(class QGridLayout* grid, const char* captionName, const char* valueName, const char* caption);
     void OnDataReloaded();

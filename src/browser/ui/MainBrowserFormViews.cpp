@@ -106,19 +106,11 @@ void TMainBrowserForm::ContentsDrawTreeHeaderClick(int column) {
 }
 
 QTreeWidgetItem* TMainBrowserForm::NodeOf(const CIxoGroup* group) const {
-    QTreeWidgetItem* root = tree_->RootNode();
-    for (int i = 0; group && root && i < root->childCount(); ++i)
-        if (IXODBTreeView::KindOf(root->child(i)) != TreeNodeKind::Person &&
-            root->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == group->ID)
-            return root->child(i);
-    return nullptr;
+    return group ? tree_->GroupNode(group->ID) : nullptr;
 }
 
 QTreeWidgetItem* TMainBrowserForm::NodeOf(const CIxoPerson* person) const {
-    QTreeWidgetItem* groupNode = person ? NodeOf(person->Group) : nullptr;
-    for (int i = 0; groupNode && i < groupNode->childCount(); ++i)
-        if (groupNode->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == person->ID) return groupNode->child(i);
-    return nullptr;
+    return person ? tree_->PersonNode(person->ID) : nullptr;
 }
 
 void TMainBrowserForm::ContentsDrawTreeDblClick() {
@@ -157,18 +149,12 @@ void TMainBrowserForm::ContentsDrawTreeKeyDown(int key) {
                                                                         : nullptr;
         if (node && node->parent()) tree_->setCurrentItem(node->parent());
     } else if (key == Qt::Key_Delete) {
-        RemoveSelected();
+        RemoveSelected(true);
     }
 }
 
 void TMainBrowserForm::ContentsDrawTreeChange() {
-    const QModelIndexList selected = contentsView_->selectionModel()->selectedRows();
-    if (selected.isEmpty()) return;
-    // The first selected row in list order.
-    QModelIndex first = selected.first();
-    for (const QModelIndex& index : selected)
-        if (contentsView_->visualRect(index).top() < contentsView_->visualRect(first).top()) first = index;
-    if (const ContentsRow* row = contents_->Row(first)) mainWindow_.SetToolStates(SelectionToolStates(*row));
+    if (const ContentsRow* row = FirstSelectedRow()) mainWindow_.SetToolStates(SelectionToolStates(*row));
 }
 
 bool TMainBrowserForm::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -29,6 +31,14 @@ public:
         threads.push_back(QThread::currentThread());
         return ScriptedUiServices::AskOkCancel(text, caption);
     }
+    bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override {
+        threads.push_back(QThread::currentThread());
+        return ScriptedUiServices::AskYesNo(text, yesIsDefault, icon);
+    }
+    void ShowInformation(const std::string& text) override {
+        threads.push_back(QThread::currentThread());
+        ScriptedUiServices::ShowInformation(text);
+    }
     std::vector<QThread*> threads;
 };
 
@@ -48,23 +58,56 @@ void RunOnWorkerWhileGuiServes(Work work) {
 TEST(QtUserPrompts, BoxesFromAnyThreadAreShownOnTheGuiThread) {
     ThreadNotingUi ui;
     ui.okCancelAnswers = {true};
+    ui.yesNoAnswers = {true};
     QtUserPrompts prompts(ui, nullptr);
     bool answer = false;
+    bool yes = false;
 
     RunOnWorkerWhileGuiServes([&] {
         prompts.ShowMessage("from the worker");
         prompts.ShowMessage("with caption", "Own caption");
         answer = prompts.AskOkCancel("Go on?", "Question");
+        yes = prompts.AskYesNo("Empty it?", true, PromptIcon::None);
+        prompts.ShowInformation("For your information");
     });
     prompts.ShowMessage("from the GUI thread");
 
     EXPECT_TRUE(answer);
-    ASSERT_EQ(ui.boxes.size(), 4u);
+    EXPECT_TRUE(yes);
+    ASSERT_EQ(ui.boxes.size(), 6u);
     EXPECT_EQ(ui.boxes[0].caption, UiServices::kApplicationTitle);
     EXPECT_EQ(ui.boxes[1].caption, "Own caption");
     EXPECT_EQ(ui.boxes[2].kind, ScriptedUiServices::Kind::OkCancel);
-    EXPECT_EQ(ui.boxes[3].text, "from the GUI thread");
+    EXPECT_EQ(ui.boxes[3].kind, ScriptedUiServices::Kind::YesNo);
+    EXPECT_TRUE(ui.boxes[3].yesIsDefault);
+    EXPECT_EQ(ui.boxes[3].icon, PromptIcon::None);
+    EXPECT_EQ(ui.boxes[4].kind, ScriptedUiServices::Kind::Information);
+    EXPECT_EQ(ui.boxes[5].text, "from the GUI thread");
     for (QThread* t : ui.threads) EXPECT_EQ(t, qApp->thread());
+}
+
+// The box as it is shown: its icon, its default button, and the answer of a click on No.
+TEST(QtUiServices, YesNoQuestionsShowTheChosenIconAndDefaultButton) {
+    QtUiServices ui;
+    for (const auto& [icon, picture] : {std::pair{PromptIcon::None, QMessageBox::NoIcon},
+                                        std::pair{PromptIcon::Question, QMessageBox::Question},
+                                        std::pair{PromptIcon::Information, QMessageBox::Information}}) {
+        for (const bool yesIsDefault : {true, false}) {
+            QMessageBox::Icon shownIcon = QMessageBox::Critical;
+            QMessageBox::StandardButton shownDefault = QMessageBox::NoButton;
+            QTimer::singleShot(0, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                        shownIcon = box->icon();
+                        shownDefault = box->standardButton(box->defaultButton());
+                        box->button(QMessageBox::No)->click();
+                    }
+            });
+            EXPECT_FALSE(ui.AskYesNo("Really?", yesIsDefault, icon));
+            EXPECT_EQ(shownIcon, picture);
+            EXPECT_EQ(shownDefault, yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
+        }
+    }
 }
 
 TEST(ShellOpener, AMissingFileIsTheShellsFileNotFound) {

@@ -25,6 +25,15 @@ public:
         return answer;
     }
 
+    std::string GetOpenOrNewFileName(QWidget* parent, const std::string& title, const std::string& filter,
+                                     const std::string& defaultSuffix, const std::string& directory) override {
+        titles.push_back(title);
+        directories.push_back(directory);
+        return GetSaveFileName(parent, filter, defaultSuffix);
+    }
+
     std::deque<std::string> answers;
+    std::vector<std::string> titles;       // of the open dialogs
+    std::vector<std::string> directories;  // where the open dialogs started
     std::vector<Call> calls;
 };

@@ -1,0 +1,198 @@
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "BrowserWindowFixture.h"
+#include "support/RecordingPrompts.h"
+#include "support/ui/ScriptedFileDialogs.h"
+#include "support/ui/ScriptedModalRunner.h"
+
+namespace {
+
+class BrowserCommands : public BrowserWindowFixture {
+protected:
+    static std::string Text(const char* key) { return TextCtrl::Instance().GetText("MainBrowserForm", key); }
+    // Selects these top-level rows, or rows of a folder, of the contents list.
+    void SelectRows(std::vector<int> rows, int folder = -1) {
+        QItemSelectionModel* selection = List()->selectionModel();
+        selection->clearSelection();
+        ContentsModel& model = browser->Contents();
+        const QModelIndex parent = folder < 0 ? QModelIndex() : model.index(folder, 0);
+        for (int row : rows)
+            selection->select(model.index(row, 0, parent), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    std::string DatabaseFile() const { return root_ + "IxoDB30/ixo.s3db"; }
+
+    RecordingPrompts prompts;
+    ScriptedFileDialogs files;
+    ScriptedModalRunner dialogs;
+};
+
+TEST_F(BrowserCommands, RemoveTestDeletesTheFirstSelectedTestAfterYes) {
+    CIxoAstrand* early = AddAstrand(anna, 9);
+    CIxoAstrand* late = AddAstrand(anna, 10);
+    const int earlyId = early->ID, lateId = late->ID;
+    browser->RebuildDatabaseTree(-1, anna->ID);
+    browser->Container().Add(TestKind::Astrand, early);
+    browser->Container().Add(TestKind::Astrand, late);
+    ASSERT_EQ(ListTexts(0).size(), 2u);
+
+    browser->RemoveSelectedTest();  // no row selected
+    EXPECT_TRUE(prompts.YesNoQuestions().empty());
+
+    SelectRows({0, 1}, 0);
+    const CIxoBaseTest* first = browser->FirstSelectedRow()->test;
+    const int firstId = first->ID, otherId = firstId == earlyId ? lateId : earlyId;
+    prompts.ScriptYesNo({false});
+    browser->RemoveSelectedTest();
+    EXPECT_EQ(GetDataManager()->GetAstrandTests(anna).size(), 2u);
+
+    SelectRows({1, 0}, 0);
+    prompts.ScriptYesNo({true});
+    browser->RemoveSelectedTest();
+    ASSERT_EQ(prompts.YesNoQuestions().size(), 2u);
+    EXPECT_EQ(prompts.YesNoQuestions()[1].text, Text("_SelTestRemove"));
+    EXPECT_EQ(GetDataManager()->FindTest(TestKind::Astrand, anna->ID, firstId), nullptr);
+    EXPECT_NE(GetDataManager()->FindTest(TestKind::Astrand, anna->ID, otherId), nullptr);
+    ASSERT_EQ(browser->Container().Entries().size(), 1u);
+    EXPECT_EQ(browser->Container().Entries()[0]->TestID, otherId);
+    EXPECT_EQ(browser->Kind(), ContentsKind::Person);
+    EXPECT_EQ(ListTexts(0).size(), 1u);
+}
+
+TEST_F(BrowserCommands, DeleteInTheListRemovesByView) {
+    AddAstrand(anna, 9);
+    browser->RebuildDatabaseTree(-1, anna->ID);
+    SelectRows({0}, 0);
+    prompts.ScriptYesNo({true});
+    browser->ContentsDrawTreeKeyDown(Qt::Key_Delete);
+    EXPECT_TRUE(GetDataManager()->GetAstrandTests(anna).empty());
+
+    // The container view: nothing.
+    Tree().setCurrentItem(Tree().ContainerNode());
+    browser->ContentsDrawTreeKeyDown(Qt::Key_Delete);
+    EXPECT_EQ(prompts.YesNoQuestions().size(), 1u);
+
+    // The group view: the row's person goes to the recycle bin.
+    Tree().setCurrentItem(GroupNode(runners->ID));
+    SelectRows({1});
+    const CIxoPerson* rowPerson = browser->FirstSelectedRow()->person;
+    prompts.ScriptYesNo({true});
+    browser->ContentsDrawTreeKeyDown(Qt::Key_Delete);
+    EXPECT_TRUE(rowPerson->Group->IsRecycleBin());
+}
+
+TEST_F(BrowserCommands, RefreshReloadsAndKeepsTheSelectedPerson) {
+    CIxoAstrand* test = AddAstrand(anna, 9);
+    browser->RebuildDatabaseTree(-1, anna->ID);
+    browser->Container().Add(TestKind::Astrand, test);
+    const int annaId = anna->ID;
+    const int generation = GetDataManager()->LoadGeneration();
+    browser->RefreshSpeedButtonClick();
+    EXPECT_NE(GetDataManager()->LoadGeneration(), generation);
+    EXPECT_TRUE(browser->Container().Empty());
+    ASSERT_NE(form->SelectedPerson(), nullptr);
+    EXPECT_EQ(form->SelectedPerson()->ID, annaId);
+    EXPECT_EQ(browser->Kind(), ContentsKind::Person);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+}
+
+TEST_F(BrowserCommands, ChangeDatabaseOpensANewFileOrKeepsThePreviousOne) {
+    const std::string previous = DatabaseFile();
+    const int runnersId = runners->ID;
+    Settings::Instance().SetDatabasePath(previous);
+    browser->Container().Add(TestKind::Astrand, AddAstrand(anna, 9));
+
+    browser->ChangeDatabase();  // cancelled
+    ASSERT_EQ(files.calls.size(), 1u);
+    EXPECT_EQ(files.titles[0], Text("_LoadDatabase"));
+    EXPECT_EQ(files.calls[0].filter, Text("_SQDatabaseFiles") + " (*.s3db)");
+    EXPECT_EQ(files.calls[0].defaultSuffix, "s3db");
+    EXPECT_EQ(files.directories[0], root_ + "IxoDB30/");
+    EXPECT_FALSE(browser->Container().Empty());
+
+    // A file that is not a database: the previous one stays open and loaded.
+    const std::string notDatabase = root_ + "notes.s3db";
+    std::ofstream(notDatabase) << "These are not the tables you are looking for, not at all.";
+    files.answers = {notDatabase};
+    browser->ChangeDatabase();
+    EXPECT_EQ(AttachedPath(), previous);
+    EXPECT_EQ(Settings::Instance().GetDatabasePath(), previous);
+    EXPECT_NE(GetDataManager()->FindGroupById(runnersId), nullptr);
+    ASSERT_FALSE(prompts.Messages().empty());
+    EXPECT_NE(prompts.Messages().back().text.find("not a database"), std::string::npos);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+
+    const std::string fresh = root_ + "fresh.s3db";
+    files.answers = {fresh};
+    browser->ChangeDatabase();
+    EXPECT_EQ(AttachedPath(), fresh);
+    EXPECT_EQ(Settings::Instance().GetDatabasePath(), fresh);
+    EXPECT_NE(SavedSettings().find("fresh.s3db"), std::string::npos);
+    EXPECT_TRUE(browser->Container().Empty());
+    QTreeWidgetItem* root = Tree().RootNode();
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(IXODBTreeView::KindOf(root->child(0)), TreeNodeKind::RecycleBin);
+    EXPECT_FALSE(GetDataManager()->GetDatabase()->IsTableMissing("TesvalR60RampTests"));
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+}
+
+TEST_F(BrowserCommands, WhenNeitherFileOpensTheFailureEndsTheProgram) {
+    const std::string previous = DatabaseFile();
+    const std::string notDatabase = root_ + "notes.s3db";
+    for (const std::string& file : {previous, notDatabase})
+        std::ofstream(file, std::ios::trunc) << "These are not the tables you are looking for, not at all.";
+    files.answers = {notDatabase};
+    EXPECT_THROW(browser->ChangeDatabase(), std::runtime_error);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+    ASSERT_FALSE(ui.boxes.empty());
+    const std::string shown = ui.boxes.back().text;
+    EXPECT_NE(shown.find("\n\n" + Text("_FilePermissions") + "\n\n" + Text("_ApplicationTerminates")),
+              std::string::npos);
+    EXPECT_EQ(Settings::Instance().GetDatabasePath(), previous);
+    AttachFreshDatabase();  // the window closes over a database again
+}
+
+TEST_F(BrowserCommands, SynchronizeStopsTheChangePollWhileItsWindowIsOpen) {
+    QTimer& poll = form->TriggerTimer();
+    poll.start(5000);
+    bool pollStoppedMeanwhile = false;
+    onOpen = [&](AppWindow window, WindowContext&) {
+        if (window == AppWindow::SyncDatabases) pollStoppedMeanwhile = !poll.isActive();
+    };
+    windowResult = QDialog::Rejected;
+    const int generation = GetDataManager()->LoadGeneration();
+    browser->SynchronizeDatabases();
+    EXPECT_EQ(OpenedKinds().back(), AppWindow::SyncDatabases);
+    EXPECT_TRUE(pollStoppedMeanwhile);
+    EXPECT_TRUE(poll.isActive());
+    EXPECT_EQ(GetDataManager()->LoadGeneration(), generation);
+
+    windowResult = QDialog::Accepted;
+    browser->SynchronizeDatabases();
+    EXPECT_NE(GetDataManager()->LoadGeneration(), generation);
+    EXPECT_TRUE(poll.isActive());
+}
+
+TEST_F(BrowserCommands, MenuItemsReachTheirCommands) {
+    browser->RebuildDatabaseTree(runners->ID, -1);
+    SelectRows({0});
+    dialogs.steps.push_back([](QDialog& d) {
+        d.findChild<QLineEdit*>("FirstNameEdit")->setText("Ola");
+        d.findChild<QLineEdit*>("LastNameEdit")->setText("Ahl");
+        d.accept();
+    });
+    browser->PopupMenu("GroupPopupMenu")->findChild<QAction*>("AddPersonItem")->trigger();
+    ASSERT_EQ(dialogs.shown, std::vector<std::string>{"EditPersonForm"});
+    EXPECT_EQ(runners->Members.size(), 3u);
+    EXPECT_EQ(runners->Members.back().LastName, "Ahl");
+
+    browser->PopupMenu("DBOptionsPopupMenu")->findChild<QAction*>("DatabasePopupImportItem")->trigger();
+    EXPECT_EQ(OpenedKinds().back(), AppWindow::OldDatabaseImport);
+    for (const char* hidden : {"BrowseDBSpeedButton", "SyncSpeedButton", "RefreshSpeedButton", "ConvertSpeedButton"})
+        EXPECT_FALSE(browser->findChild<QWidget*>(hidden)->isVisible()) << hidden;
+}
+
+}  // namespace
