@@ -7,7 +7,7 @@
 #include "exercise/who_ymca/EngineDriver.h"
 
 using Commands = std::vector<std::string>;
-using Tones = std::vector<std::pair<unsigned, unsigned>>;
+using Tones = std::vector<RecordingBeeper::Sound>;
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(PWCTest, Version3LinkRaisesTheFirstStageTo15WithOneBeep) {
     StartPwc(driver, 0, 15, 200);
     driver.RunTo(130);
     EXPECT_EQ(driver.ergometer->Commands(), (Commands{"SetRpmRef 60", "SetPower 15", "SetPower 15"}));
-    EXPECT_EQ(beeper.tones, (Tones{{1000, 200}}));
+    EXPECT_EQ(beeper.Tones(), (Tones{{1000, 200}}));
     EXPECT_EQ(driver.ValuesOf(TestMessageCode::PowerRaisedToMinimum), (std::vector<int>{0}));
 }
 
@@ -89,7 +89,7 @@ TEST(PWCTest, Version3RestrictionSpeaksAgainOnlyAfterARequestTheLinkCouldTake) {
     EngineDriver<PWCTest> driver(3);
     auto& test = StartPwc(driver, 0, 25, 150);  // the first request, 0 W, beeps
     for (int watts : {10, 20, 5}) EXPECT_TRUE(test.SetWorkload(watts));
-    EXPECT_EQ(beeper.tones, (Tones{{1000, 200}, {1000, 200}}));
+    EXPECT_EQ(beeper.Tones(), (Tones{{1000, 200}, {1000, 200}}));
     EXPECT_EQ(driver.ergometer->Commands(),
               (Commands{"SetRpmRef 60", "SetPower 15", "SetPower 15", "SetPower 20", "SetPower 15"}));
     driver.RunTo(3);
@@ -102,7 +102,7 @@ TEST(PWCTest, OtherLinkVersionsSendZeroWattsSilently) {
     StartPwc(driver, 0, 25, 150);
     driver.RunTo(3);
     EXPECT_EQ(driver.ergometer->Commands(), (Commands{"SetRpmRef 60", "SetPower 0"}));
-    EXPECT_TRUE(beeper.tones.empty());
+    EXPECT_TRUE(beeper.Tones().empty());
     EXPECT_TRUE(driver.delivered.empty());
 }
 

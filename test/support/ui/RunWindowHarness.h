@@ -33,6 +33,7 @@ public:
     void OpenAnalysisWindow(AnalysisWindow, WindowContext&) override {}
     QTimer& TriggerTimer() override { return trigger; }
     void ImportOldDatabase() override {}
+    int RunSyncDatabases(WindowContext&) override { return 0; }
     ShellOpener& Shell() override { return shell; }
 
     // The context a factory entry hands a run window.
