@@ -294,23 +294,7 @@ bool TAstrandTestForm::OpenAnalysis() {
 }
 
 void TAstrandTestForm::PollBike() {
-    try {
-        if (!pollTestMade_) {
-            try {
-                test_ = MakeTest();
-            } catch (const std::exception&) {
-                pollingOn_ = false;
-            }
-            pollTestMade_ = true;
-        }
-        if (!pollingOn_) {
-            HeartRateLabel->setNum(0);
-            return;
-        }
-        ShowPolledReadings(test_.get(), connected_, servoQueryPending_);
-    } catch (const std::exception&) {
-        // The next poll tries again.
-    }
+    PollBetweenRuns(test_, [this] { return MakeTest(); });
 }
 
 int RunAstrandTestWindow(WindowContext& context) {

@@ -64,10 +64,6 @@ private:
     CIxoAstrand record_;
     std::vector<int32_t> workloadInfo_;
     int acceptedHr_ = 0;
-    bool pollingOn_ = true;
-    bool pollTestMade_ = false;
-    bool connected_ = false;
-    bool servoQueryPending_ = true;
     bool halfSecond_ = false;  // one workload-info entry per second of ticking
 };
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,9 +164,32 @@ protected:
     void MarkWorkloadOverMax() { workloadOverMax_ = true; }
     void AppendAdditionalInfo(const std::string& text) { AppendSentence(runSettings_.AdditionalInfo, text); }
     void SetServoOff(bool off);
-    // Between runs: the live readings of `test` (zeros without one), and the
+    // Between runs: on the first poll builds the window's test through `make`;
+    // when that fails the readings stay at zero for the window's life. Then
+    // shows the live readings of `test` (see ShowPolledReadings).
+    template <class T, class Make>
+    void PollBetweenRuns(std::unique_ptr<T>& test, Make make, bool followServo = true) {
+        try {
+            if (!pollTestBuilt_) {
+                try {
+                    test = make();
+                } catch (const std::exception&) {
+                    pollingOn_ = false;
+                }
+                pollTestBuilt_ = true;
+            }
+            if (!pollingOn_) {
+                HeartRateLabel->setNum(0);
+                return;
+            }
+            ShowPolledReadings(test.get(), followServo);
+        } catch (const std::exception&) {
+            // The next poll tries again.
+        }
+    }
+    // The live readings of `test` (zeros without one), and with followServo the
     // servo state of its ergometer, asked for once after it first answers.
-    void ShowPolledReadings(Test* test, bool& connected, bool& servoQueryPending);
+    void ShowPolledReadings(Test* test, bool followServo);
     void SetMetronomeRpm(int rpm);
     void DrawMaxHrLines();
     void RemovePointsAfter(int second);
@@ -259,6 +283,10 @@ private:
     int pwcTarget_ = 0;
     bool pwcMode_ = false;
     bool workloadOverMax_ = false;
+    bool pollTestBuilt_ = false;
+    bool pollingOn_ = true;
+    bool pollConnected_ = false;
+    bool servoQueryPending_ = true;
     bool servoOff_ = false;
     bool halfSecond_ = false;
     int secondsCounter_ = 0;

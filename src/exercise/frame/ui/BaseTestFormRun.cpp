@@ -126,16 +126,17 @@ bool TBaseTestForm::OpenAnalysisWindow(AnalysisWindow kind, const TestIds& test)
     return true;
 }
 
-void TBaseTestForm::ShowPolledReadings(Test* test, bool& connected, bool& servoQueryPending) {
+void TBaseTestForm::ShowPolledReadings(Test* test, bool followServo) {
     int heartRate = 0, rpm = 0;
-    if (test) test->ReturnHrRpm(connected, heartRate, rpm);
+    if (test) test->ReturnHrRpm(pollConnected_, heartRate, rpm);
     HeartRateLabel->setNum(heartRate);
     RpmLabel->setNum(rpm);
-    connected = test && test->IsConnected();
+    pollConnected_ = test && test->IsConnected();
+    if (!followServo) return;
     Bike* bike = test ? test->Ergometer() : nullptr;
-    if (connected && servoQueryPending && bike) {
+    if (pollConnected_ && servoQueryPending_ && bike) {
         bike->RequestServoState();
-        servoQueryPending = false;
+        servoQueryPending_ = false;
     }
     if (bike && bike->IsServoStateKnown()) SetServoOff(bike->IsServoOff());
 }

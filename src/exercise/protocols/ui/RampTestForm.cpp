@@ -203,28 +203,9 @@ bool TRampTestForm::OpenAnalysis() {
                               TestIds{static_cast<int>(TestKind::Incremental), PersonId(), record_.ID});
 }
 
+// Between runs the ramp window leaves the servo state alone.
 void TRampTestForm::PollBike() {
-    try {
-        if (!pollTestMade_) {
-            try {
-                test_ = MakeTest();
-            } catch (const std::exception&) {
-                online_ = false;
-            }
-            pollTestMade_ = true;
-        }
-        if (!online_) {
-            HeartRateLabel->setNum(0);
-            return;
-        }
-        int heartRate = 0, rpm = 0;
-        if (test_) test_->ReturnHrRpm(connected_, heartRate, rpm);
-        HeartRateLabel->setNum(heartRate);
-        RpmLabel->setNum(rpm);
-        connected_ = test_ && test_->IsConnected();
-    } catch (const std::exception&) {
-        // The next poll tries again.
-    }
+    PollBetweenRuns(test_, [this] { return MakeTest(); }, false);
 }
 
 int RunIncrementalTestWindow(WindowContext& context) {

@@ -51,9 +51,6 @@ private:
     const CIxoRampProtocol protocol_;
     std::unique_ptr<RampTest> test_;
     CIxoRamp record_;
-    bool online_ = true;
-    bool pollTestMade_ = false;
-    bool connected_ = false;
     int elapsedSeconds_ = 0;
     bool alarmShown_ = false;
 };

@@ -157,23 +157,7 @@ bool TPWCTestForm::OpenAnalysis() {
 }
 
 void TPWCTestForm::PollBike() {
-    try {
-        if (!engineBuilt_) {
-            try {
-                engine_ = MakeEngine();
-            } catch (const std::exception&) {
-                engineUsable_ = false;
-            }
-            engineBuilt_ = true;
-        }
-        if (!engineUsable_) {
-            HeartRateLabel->setNum(0);
-            return;
-        }
-        ShowPolledReadings(engine_.get(), connected_, servoQueryPending_);
-    } catch (const std::exception&) {
-        // The next poll tries again.
-    }
+    PollBetweenRuns(engine_, [this] { return MakeEngine(); });
 }
 
 int RunPwcTestWindow(WindowContext& context) {

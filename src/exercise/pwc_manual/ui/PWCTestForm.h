@@ -56,14 +56,10 @@ private:
     std::unique_ptr<TPWCSettingsForm> settingsForm_;
     std::unique_ptr<PWCTest> engine_;
     CIxoPWC record_;
-    bool engineUsable_ = true;
-    bool engineBuilt_ = false;
-    bool connected_ = false;
     int increaseWatt_ = 0;
     int startWatt_ = 0;
     int hrLimit_ = 0;
     int timePeriod_ = 0;
-    bool servoQueryPending_ = true;
     float pwcResult_ = 0;
     float pwcResultKg_ = 0;
     // The run has ended: later ticks of it are ignored until the next preparation.

@@ -117,33 +117,7 @@ protected:
     }
 
     void PollBike() override {
-        try {
-            if (!probeDone_) {
-                try {
-                    test_ = MakeTest();
-                } catch (const std::exception&) {
-                    ergometerUsable_ = false;
-                }
-                probeDone_ = true;
-            }
-            if (!ergometerUsable_) {
-                HeartRateLabel->setNum(0);
-                return;
-            }
-            int heartRate = 0, rpm = 0;
-            if (test_) test_->ReturnHrRpm(connected_, heartRate, rpm);
-            HeartRateLabel->setNum(heartRate);
-            RpmLabel->setNum(rpm);
-            if (test_) connected_ = test_->IsConnected();
-            Bike* bike = test_ ? test_->Ergometer() : nullptr;
-            if (connected_ && servoQueryPending_ && bike) {
-                bike->RequestServoState();
-                servoQueryPending_ = false;
-            }
-            if (bike && bike->IsServoStateKnown()) SetServoOff(bike->IsServoOff());
-        } catch (const std::exception&) {
-            // The next poll tries again.
-        }
+        PollBetweenRuns(test_, [this] { return MakeTest(); });
     }
 
     std::unique_ptr<TestType> test_;
@@ -154,8 +128,4 @@ private:
     AnalysisWindow analysis_;
     TestKind kind_;
     int testHalfSeconds_;
-    bool ergometerUsable_ = true;
-    bool probeDone_ = false;
-    bool connected_ = false;
-    bool servoQueryPending_ = true;
 };
