@@ -20,6 +20,7 @@
 #include "support/SimulatedPort.h"
 #include "support/TempDir.h"
 #include "support/ui/RunWindowHarness.h"
+#include "support/ui/RunWindowDriving.h"
 
 struct RunChoices {
     bool automatic = false;
@@ -86,14 +87,7 @@ protected:
     }
 
     // Polls until the test's ergometer answers, so the first samples hold readings.
-    void WaitForReadings(int heartRate) {
-        ASSERT_TRUE(ProcessUntil(
-            [&] {
-                Beat(window->PollBeat(), clock, std::chrono::milliseconds(100));
-                return window->HeartRateLabel->text() == QString::number(heartRate);
-            },
-            10000));
-    }
+    void WaitForReadings(int heartRate) { ASSERT_TRUE(PollUntilHeartRate(*window, clock, heartRate)); }
 
     void Start() {
         window->StartToolButtonClick();
@@ -101,13 +95,8 @@ protected:
     }
 
     // One second of the run (two ticks).
-    void Second() {
-        Beat(window->TickBeat(), clock, std::chrono::milliseconds(500));
-        Beat(window->TickBeat(), clock, std::chrono::milliseconds(500));
-    }
-    void RunUntilEnd(int maxSeconds = 600) {
-        for (int i = 0; i < maxSeconds && window->State() == TBaseTestForm::RunState::Running; ++i) Second();
-    }
+    void Second() { RunOneSecond(*window, clock); }
+    void RunUntilEnd(int maxSeconds = 600) { ::RunUntilEnd(*window, clock, maxSeconds); }
     unsigned ShownSecond() const { return window->CurrentTest()->GetSamples().back().Second; }
 
     std::string MemoText() const { return window->InfoMemo->toPlainText().toStdString(); }

@@ -25,6 +25,7 @@
 #include "support/SqliteTestFile.h"
 #include "support/TempDir.h"
 #include "support/ui/RunWindowHarness.h"
+#include "support/ui/RunWindowDriving.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -88,23 +89,13 @@ protected:
         window->show();
         ASSERT_TRUE(ProcessUntil([&] { return window->State() != RunState::Created; }));
     }
-    void WaitForReadings(int heartRate) {
-        ASSERT_TRUE(ProcessUntil(
-            [&] {
-                Beat(window->PollBeat(), clock, 100ms);
-                return window->HeartRateLabel->text() == QString::number(heartRate);
-            },
-            10000));
-    }
+    void WaitForReadings(int heartRate) { ASSERT_TRUE(PollUntilHeartRate(*window, clock, heartRate)); }
     void Start() {
         WaitForReadings(140);
         window->StartToolButtonClick();
         ASSERT_EQ(window->State(), RunState::Running);
     }
-    void Second() {
-        Beat(window->TickBeat(), clock, 500ms);
-        Beat(window->TickBeat(), clock, 500ms);
-    }
+    void Second() { RunOneSecond(*window, clock); }
     int ShownSecond() const { return window->CurrentTest()->GetSamples().back().Second; }
     void RunTo(int second) {
         while (ShownSecond() < second && window->State() == RunState::Running) Second();

@@ -26,6 +26,7 @@
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 #include "support/ui/RunWindowHarness.h"
+#include "support/ui/RunWindowDriving.h"
 
 // Item indexes of the PWC settings dialog; -1 leaves the dialog's selection.
 struct PwcChoices {
@@ -104,14 +105,7 @@ protected:
     }
 
     // Polls until the engine's ergometer answers, so the first samples hold readings.
-    void WaitForReadings(int heartRate) {
-        ASSERT_TRUE(ProcessUntil(
-            [&] {
-                Beat(window->PollBeat(), clock, std::chrono::milliseconds(100));
-                return window->HeartRateLabel->text() == QString::number(heartRate);
-            },
-            10000));
-    }
+    void WaitForReadings(int heartRate) { ASSERT_TRUE(PollUntilHeartRate(*window, clock, heartRate)); }
 
     void Start() {
         window->StartToolButtonClick();
@@ -119,13 +113,8 @@ protected:
     }
 
     // One second of the run (two ticks).
-    void Second() {
-        Beat(window->TickBeat(), clock, std::chrono::milliseconds(500));
-        Beat(window->TickBeat(), clock, std::chrono::milliseconds(500));
-    }
-    void RunUntilEnd(int maxSeconds = 600) {
-        for (int i = 0; i < maxSeconds && window->State() == TBaseTestForm::RunState::Running; ++i) Second();
-    }
+    void Second() { RunOneSecond(*window, clock); }
+    void RunUntilEnd(int maxSeconds = 600) { ::RunUntilEnd(*window, clock, maxSeconds); }
     int ShownSecond() const { return window->Engine()->GetSamples().back().Second; }
 
     // Sets the simulated heart rate in steps the ergometer's jump filter lets through.

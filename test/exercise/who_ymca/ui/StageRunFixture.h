@@ -21,6 +21,7 @@
 #include "support/SimulatedPort.h"
 #include "support/TempDir.h"
 #include "support/ui/RunWindowHarness.h"
+#include "support/ui/RunWindowDriving.h"
 
 struct StageRunChoices {
     bool cooldown = false;
@@ -83,30 +84,18 @@ protected:
         ASSERT_TRUE(ProcessUntil([&] { return window->State() != TBaseTestForm::RunState::Created; }));
     }
 
-    void WaitForReadings(int heartRate) {
-        ASSERT_TRUE(ProcessUntil(
-            [&] {
-                Beat(window->PollBeat(), clock, std::chrono::milliseconds(100));
-                return window->HeartRateLabel->text() == QString::number(heartRate);
-            },
-            10000));
-    }
+    void WaitForReadings(int heartRate) { ASSERT_TRUE(PollUntilHeartRate(*window, clock, heartRate)); }
 
     void Start() {
         window->StartToolButtonClick();
         ASSERT_EQ(window->State(), TBaseTestForm::RunState::Running);
     }
 
-    void Second() {
-        Beat(window->TickBeat(), clock, std::chrono::milliseconds(500));
-        Beat(window->TickBeat(), clock, std::chrono::milliseconds(500));
-    }
+    void Second() { RunOneSecond(*window, clock); }
     void RunUntilSecond(unsigned second) {
         while (window->State() == TBaseTestForm::RunState::Running && ShownSecond() < second) Second();
     }
-    void RunUntilEnd(int maxSeconds = 900) {
-        for (int i = 0; i < maxSeconds && window->State() == TBaseTestForm::RunState::Running; ++i) Second();
-    }
+    void RunUntilEnd(int maxSeconds = 900) { ::RunUntilEnd(*window, clock, maxSeconds); }
     unsigned ShownSecond() const { return window->CurrentTest()->GetSamples().back().Second; }
 
     std::string MemoText() const { return window->InfoMemo->toPlainText().toStdString(); }
