@@ -17,8 +17,10 @@
 #include "browser/ui/SyncForm.h"
 #include "browser/ui/WelcomeScreenForm.h"
 #include "app/ui/OldDatabaseImport.h"
+#include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
+#include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/protocols/ui/RampTestForm.h"
@@ -83,6 +85,9 @@ WindowFactory::WindowFactory() {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
     }
+    RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
+        return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
+    });
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
@@ -98,16 +103,16 @@ void WindowFactory::RegisterAnalysis(AnalysisWindow window, WindowBuilder build)
     });
 }
 
-void WindowFactory::InstallRunWindowOpeners(MainWindowAccess& mainWindow) const {
+void WindowFactory::InstallRunWindowOpeners() const {
     for (AnalysisWindow window : {AnalysisWindow::Astrand, AnalysisWindow::WHO, AnalysisWindow::YMCA,
                                   AnalysisWindow::Custom, AnalysisWindow::Manual, AnalysisWindow::PWC,
                                   AnalysisWindow::Incremental, AnalysisWindow::AnaerobicWingate,
                                   AnalysisWindow::AnaerobicBouts}) {
-        analysis_openers::Install(window, [build = builders_[static_cast<size_t>(window)], main = &mainWindow](
-                                              const TestIds& test, bool metric, QWidget* owner) -> QWidget* {
+        analysis_openers::Install(window, [build = builders_[static_cast<size_t>(window)]](
+                                              const TestIds& test, bool metric, MainWindowAccess* mainWindow) -> QWidget* {
             WindowContext context;
-            context.owner = owner;
-            context.mainWindow = main;
+            context.owner = mainWindow ? mainWindow->Window() : nullptr;
+            context.mainWindow = mainWindow;
             context.test = test;
             context.metric = metric;
             return build ? build(context) : nullptr;

@@ -90,8 +90,8 @@ public:
     // (not modal) 72 px below its own place and answers Accepted, or Rejected when none was built.
     void RegisterAnalysis(AnalysisWindow window, WindowBuilder build);
     // Lets the run windows open a stored test's analysis through the same builders;
-    // the program calls it once, after its main window exists.
-    void InstallRunWindowOpeners(MainWindowAccess& mainWindow) const;
+    // the program calls it once at its start.
+    void InstallRunWindowOpeners() const;
     int Run(AppWindow window, WindowContext& context) const;
 
     void RegisterBrowser(BrowserEntry entry) { browser_ = std::move(entry); }

@@ -43,8 +43,8 @@ int main(int argc, char* argv[]) {
     ShellOpener shell;
     TesvalErgometerAccess ergometers;
     try {
+        windows.InstallRunWindowOpeners();
         TTesvalMainForm window({ui, windows, shell, ergometers});
-        windows.InstallRunWindowOpeners(window);
         const TTesvalMainForm::StartupOptions options{arguments, QDir::currentPath().toStdString()};
         // Quitting before the event loop runs does nothing, so a start-up that
         // ends the program must not enter it.

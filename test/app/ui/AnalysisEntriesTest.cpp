@@ -62,12 +62,11 @@ TEST_F(AnalysisEntries, ABuilderThatBuildsNothingIsRejected) {
 TEST_F(AnalysisEntries, RunWindowsOpenTheirAnalysisThroughTheSameBuilder) {
     FakeMainWindow mainWindow;
     windows.RegisterAnalysis(AnalysisWindow::PWC, Builder());
-    windows.InstallRunWindowOpeners(mainWindow);
-    QWidget owner;
-    QWidget* window = analysis_openers::Open(AnalysisWindow::PWC, {static_cast<int>(TestKind::PWC), 3, 9}, false, &owner);
+    windows.InstallRunWindowOpeners();
+    QWidget* window = analysis_openers::Open(AnalysisWindow::PWC, {static_cast<int>(TestKind::PWC), 3, 9}, false, &mainWindow);
     ASSERT_EQ(window, built.at(0).get());
     EXPECT_FALSE(window->isVisible());  // the run window shows it
-    EXPECT_EQ(seen[0].owner, &owner);
+    EXPECT_EQ(seen[0].owner, mainWindow.Window());
     EXPECT_EQ(seen[0].mainWindow, &mainWindow);
     EXPECT_FALSE(seen[0].metric);
     EXPECT_EQ(seen[0].test.testId, 9);
