@@ -18,6 +18,7 @@
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
+#include "exercise/frame/ui/AddTestForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
@@ -89,6 +90,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::PwcTest, RunPwcTestWindow);
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
+    Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
     Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
     Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));
