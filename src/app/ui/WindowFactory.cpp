@@ -23,6 +23,7 @@
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/AddTestForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
@@ -88,6 +89,7 @@ WindowFactory::WindowFactory() {
     RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
         return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
     });
+    Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });

@@ -1,0 +1,181 @@
+#include "exercise/frame/ManualTestEntry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
+#include "base/TextFormat.h"
+#include "exercise/frame/PredictedMaxHr.h"
+
+namespace {
+
+constexpr int kGramsPerPound = 454;
+
+struct Shown {
+    double lmin;
+    double mlkgmin;
+    bool known;  // false: neither can be computed
+};
+
+}  // namespace
+
+ManualTestEntry::ManualTestEntry(const CIxoPerson& person, CIxoBDataManager& data, const std::string& dataFolder)
+    : person_(person),
+      data_(data),
+      astrand_([this](int& maxHeartRate, int& age,
+                      double& factor) { return data_.GetHrFactor(maxHeartRate, age, factor); },
+               dataFolder) {
+    TTestClassification::LoadNormTables(dataFolder);
+}
+
+int ManualTestEntry::AgeAt(double date) const { return DateTime::AgeInYears(person_.DateOfBirth, date); }
+
+int ManualTestEntry::PredictedMaxHeartRate(double date) const { return PredictedMaxHr(AgeAt(date)); }
+
+std::vector<int> ManualTestEntry::AstrandWorkloads(const std::string& sex) {
+    const int step = sex == "M" ? 150 : 75;
+    std::vector<int> workloads;
+    for (int i = 0; i < 9; ++i) workloads.push_back(300 + i * step);
+    return workloads;
+}
+
+int ManualTestEntry::WeightBoxValue(int grams, bool metric) {
+    if (metric) return grams / 1000;
+    return static_cast<int>(std::lround(static_cast<double>(grams) / kGramsPerPound));
+}
+
+double ManualTestEntry::WeightKg(int boxValue, bool metric) const {
+    if (boxValue == WeightBoxValue(person_.Weight, metric)) return static_cast<double>(person_.Weight / 1000);
+    return metric ? boxValue : boxValue * kKgPerPound;
+}
+
+ManualTestResults ManualTestEntry::Calculate(ManualTestKind kind, const ManualTestValues& v) {
+    const int age = AgeAt(v.created);
+    const double weight = v.weightKg;
+    auto perKilogram = [&](double lmin) { return Shown{lmin, weight > 0 ? lmin * 1000 / weight : 0, weight > 0}; };
+    auto threeLevels = [&](WHOCalc& calc, const ThreeLevels& levels) {
+        calc.SetPerson(age, v.maxHeartRate, static_cast<float>(weight));
+        calc.SetLevels(levels.rate[0], levels.rate[1], levels.rate[2], levels.power[0], levels.power[1],
+                       levels.power[2]);
+        const double mlkgmin = calc.Calculate();
+        return Shown{weight * mlkgmin * 0.001, mlkgmin, weight > 0};
+    };
+    Shown shown{};
+    switch (kind) {
+    case ManualTestKind::Astrand:
+        astrand_.SetPerson(age, person_.Sex, v.maxHeartRate);
+        astrand_.SetTestValues(v.astrandWorkload, v.acceptedHeartRate);
+        shown = perKilogram(astrand_.CalculateVO2max());
+        break;
+    case ManualTestKind::WHO: shown = threeLevels(who_, v.who); break;
+    case ManualTestKind::YMCA:
+        ymca_.SetPerson(age, person_.Sex, v.maxHeartRate);
+        ymca_.SetStages(v.ymca.rate[0], v.ymca.rate[1], v.ymca.rate[2], static_cast<float>(v.ymca.workload2),
+                        static_cast<float>(v.ymca.workload3), v.ymca.passed3);
+        shown = perKilogram(ymca_.Calculate());
+        break;
+    case ManualTestKind::Incremental: shown = threeLevels(incremental_, v.incremental); break;
+    }
+
+    ManualTestResults results;
+    // The three-level tests give l/min from the per-kilogram value, so without
+    // a weight they give neither; the others still know l/min.
+    const bool threeLevelKind = kind == ManualTestKind::WHO || kind == ManualTestKind::Incremental;
+    results.vo2lmin = shown.known || !threeLevelKind ? Format::Fixed(shown.lmin, 2) : kNoValue;
+    results.vo2mlkgmin = shown.known ? Format::Fixed(shown.mlkgmin, 2) : kNoValue;
+    // The class is that of the value as shown, two decimals.
+    classification_.SetPerson(age, person_.Sex);
+    results.classNumber = classification_.Classify(
+        Format::ParseFloat(results.vo2mlkgmin).value_or(std::numeric_limits<double>::quiet_NaN()));
+    return results;
+}
+
+template <class R>
+R ManualTestEntry::NewRecord(const ManualTestValues& v) {
+    R test(&person_);
+    test.SetSupervisor(v.supervisor);
+    test.SetAdditionalInfo(v.additionalInfo);
+    test.SetMaxHeartRate(v.maxHeartRate);
+    test.SetBorgOn(false);
+    test.SetRecorded(0);
+    test.SetPersonWeight(v.weightKg);
+    test.SetCreated(v.created);
+    return test;
+}
+
+namespace {
+
+template <class R>
+void SetThreeLevels(R& test, const ThreeLevels& levels) {
+    test.SetPower1(static_cast<float>(levels.power[0]));
+    test.SetPower2(static_cast<float>(levels.power[1]));
+    test.SetPower3(static_cast<float>(levels.power[2]));
+    test.SetRate1(levels.rate[0]);
+    test.SetRate2(levels.rate[1]);
+    test.SetRate3(levels.rate[2]);
+}
+
+CIxoRampProtocol* FindProtocol(std::list<CIxoRampProtocol>& protocols, int id) {
+    const auto it = std::find_if(protocols.begin(), protocols.end(), [id](const auto& p) { return p.ID == id; });
+    return it == protocols.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+bool ManualTestEntry::Store(ManualTestKind kind, const ManualTestValues& v) {
+    switch (kind) {
+    case ManualTestKind::Astrand: {
+        auto test = NewRecord<CIxoAstrand>(v);
+        test.SetWorkload(v.astrandWorkload);
+        test.SetAcceptedHr(v.acceptedHeartRate);
+        return data_.AddAstrandTest(&test, true);
+    }
+    case ManualTestKind::WHO: {
+        auto test = NewRecord<CIxoWHO>(v);
+        SetThreeLevels(test, v.who);
+        return data_.AddWHOTest(&test, true);
+    }
+    case ManualTestKind::YMCA: {
+        auto test = NewRecord<CIxoYMCA>(v);
+        test.SetPassed3(v.ymca.passed3);
+        test.SetWorkload2(static_cast<float>(v.ymca.workload2));
+        test.SetWorkload3(static_cast<float>(v.ymca.workload3));
+        test.SetRate1(v.ymca.rate[0]);
+        test.SetRate2(v.ymca.rate[1]);
+        test.SetRate3(v.ymca.rate[2]);
+        return data_.AddYMCATest(&test, true);
+    }
+    case ManualTestKind::Incremental: {
+        auto test = NewRecord<CIxoRamp>(v);
+        test.SetProtocol(FindProtocol(data_.RampProtocols(), v.protocolId));
+        SetThreeLevels(test, v.incremental);
+        return data_.AddRampTest(&test, true);
+    }
+    }
+    return false;
+}
+
+ManualTestEntry::SaveResult ManualTestEntry::Save(ManualTestKind kind, const ManualTestValues& values) {
+    // The protocol is looked up anew: the list may have been reloaded since it was chosen.
+    if (kind == ManualTestKind::Incremental && !FindProtocol(data_.RampProtocols(), values.protocolId))
+        return SaveResult::NoProtocol;
+    try {
+        return Store(kind, values) ? SaveResult::Stored : SaveResult::Failed;
+    } catch (const std::exception&) {
+        return SaveResult::Failed;
+    }
+}
+
+std::string ManualTestEntry::ProtocolMenuText(const CIxoRampProtocol& protocol) {
+    const auto& texts = TextCtrl::Instance();
+    std::string format = texts.GetText("AddTestForm", "_ProtocolInfo");
+    if (protocol.Warmup) format = texts.GetText("AddTestForm", "_ProtocolWarmup") + format;
+    std::string description =
+        FormatText(format, {protocol.StartWorkload, protocol.StepWorkload, protocol.StepDuration});
+    if (protocol.Cooldown) description += texts.GetText("AddTestForm", "_ProtocolCooldown");
+    return protocol.Name + "\t(" + description + ")";
+}
