@@ -12,6 +12,7 @@
 #include "app/ui/PrinterSettingsForm.h"
 #include "app/ui/SettingsForm.h"
 #include "app/ui/AnalysisStandIn.h"
+#include "compare/ui/CompareWindows.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "browser/ui/SyncForm.h"
 #include "app/ui/OldDatabaseImport.h"
@@ -98,9 +99,9 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::IncrementalAnalysis, AnalysisStandIn(AnalysisWindow::Incremental));
     Register(AppWindow::AnaerobicWingateAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicWingate));
     Register(AppWindow::AnaerobicBoutAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicBouts));
-    Register(AppWindow::PersonComparison, AnalysisStandIn(AnalysisWindow::PersonComparison));
-    Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
-    Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
+    Register(AppWindow::PersonComparison, ShowPersonComparison);
+    Register(AppWindow::GroupComparison, ShowGroupComparison);
+    Register(AppWindow::ContainerComparison, ShowContainerComparison);
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
