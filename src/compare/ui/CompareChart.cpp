@@ -80,7 +80,10 @@ CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
         series->attachAxis(leftAxis_);
         series->attachAxis(bottomAxis_);
     }
-    for (QScatterSeries* series : classSeries_)
+    // The selected point lies over its class point, so a click may reach either.
+    std::vector<QScatterSeries*> clickable(classSeries_.begin(), classSeries_.end());
+    clickable.push_back(selected_);
+    for (QScatterSeries* series : clickable)
         connect(series, &QScatterSeries::clicked, this,
                 Guarded([this](const QPointF& point) { Q_EMIT PointClicked(static_cast<int>(std::lround(point.x()))); }));
 

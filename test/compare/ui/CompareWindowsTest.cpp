@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QChartView>
+#include <QTest>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +225,20 @@ TEST_F(CompareWindowsTest, APointClickSelectsItsRowAndScrollsOnlyWhenNeeded) {
     EXPECT_EQ(form->TopRow(), 3);
     form->Chart()->ClickPoint(5);
     EXPECT_EQ(form->TopRow(), 3);
+}
+
+TEST_F(CompareWindowsTest, ClickingAPointOnTheChartSelectsItsRow) {
+    StoreAstrand(eva, {1, 2, 3}, 600);
+    StoreAstrand(eva, {4}, 900);
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    QChart* chart = form->Chart()->Chart();
+    auto* view = form->Chart()->findChild<QChartView*>();
+    for (int row : {4, 2, 2}) {  // the last click lands on the selected point itself
+        const QPointF at = chart->mapToScene(chart->mapToPosition(QPointF(row, form->Model().RelativeResults[row - 1])));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(at));
+        EXPECT_EQ(form->SelectedRow(), row);
+    }
 }
 
 TEST_F(CompareWindowsTest, RemoveTakesTheSelectedRowButNeverTheLast) {
