@@ -80,12 +80,16 @@ CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
         series->attachAxis(leftAxis_);
         series->attachAxis(bottomAxis_);
     }
-    // The selected point lies over its class point, so a click may reach either.
+    // The selected point lies over its class point, so a click may reach either. The click
+    // redraws every series, which the chart must not see while it still handles the mouse
+    // event of that series: it is passed on once the event is done.
     std::vector<QScatterSeries*> clickable(classSeries_.begin(), classSeries_.end());
     clickable.push_back(selected_);
     for (QScatterSeries* series : clickable)
-        connect(series, &QScatterSeries::clicked, this,
-                Guarded([this](const QPointF& point) { Q_EMIT PointClicked(static_cast<int>(std::lround(point.x()))); }));
+        connect(
+            series, &QScatterSeries::clicked, this,
+            Guarded([this](const QPointF& point) { ClickPoint(static_cast<int>(std::lround(point.x()))); }),
+            Qt::QueuedConnection);
 
     rightPanel_ = new QWidget(this);
     rightPanel_->setObjectName("RightPanel");

@@ -237,6 +237,7 @@ TEST_F(CompareWindowsTest, ClickingAPointOnTheChartSelectsItsRow) {
     for (int row : {4, 2, 2}) {  // the last click lands on the selected point itself
         const QPointF at = chart->mapToScene(chart->mapToPosition(QPointF(row, form->Model().RelativeResults[row - 1])));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(at));
+        QApplication::processEvents();
         EXPECT_EQ(form->SelectedRow(), row);
     }
 }
