@@ -20,6 +20,11 @@
 
 namespace {
 
+ChartCursorAttacher& InstalledAttacher() {
+    static ChartCursorAttacher attacher;
+    return attacher;
+}
+
 QColor ChartClassColour(int chartClass) {
     return chartClass < static_cast<int>(ClassColors.size()) ? ClassColors[static_cast<size_t>(chartClass)]
                                                               : QColor(Qt::white);
@@ -191,6 +196,12 @@ std::vector<std::uint8_t> CompareChart::Picture() {
     buffer.open(QIODevice::WriteOnly);
     pixmap.save(&buffer, "PNG");
     return {bytes.begin(), bytes.end()};
+}
+
+void SetChartCursorAttacher(ChartCursorAttacher attacher) { InstalledAttacher() = std::move(attacher); }
+
+void CompareChart::AttachCursors() {
+    if (InstalledAttacher()) InstalledAttacher()(*view_);
 }
 
 void CompareChart::ClickPoint(int row) { Q_EMIT PointClicked(row); }

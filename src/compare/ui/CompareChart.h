@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ class QLabel;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
+
+// Attaches the program's zoom and pan cursors to a chart. They belong to the
+// browser's layer, above this one, so the program installs them at start-up;
+// without an installed attacher a chart has none.
+using ChartCursorAttacher = std::function<void(QChartView& chart)>;
+void SetChartCursorAttacher(ChartCursorAttacher attacher);
 
 class CompareChart : public QWidget {
     Q_OBJECT
@@ -29,6 +36,9 @@ public:
     void SetLegendRanges(const std::vector<std::string>& ranges);
     // A PWC comparison has no classes to explain and plots watts per kilogram.
     void ShowAsPwc();
+
+    // Once the comparison has rows to show.
+    void AttachCursors();
 
     // The chart on white, as the reports print it.
     std::vector<std::uint8_t> Picture();

@@ -180,6 +180,7 @@ bool TCompareForm::Open() {
         return false;
     }
     OnOpened();
+    chart_->AttachCursors();
     RefreshComparison();
     return true;
 }

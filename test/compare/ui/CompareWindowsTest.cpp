@@ -260,6 +260,17 @@ TEST_F(CompareWindowsTest, RemoveTakesTheSelectedRowButNeverTheLast) {
     EXPECT_EQ(form->GridPopupMenu()->actions().at(0)->text(), "Remove selected test from list");
 }
 
+TEST_F(CompareWindowsTest, ChartCursorsAreAttachedOnlyToAnOpenedComparison) {
+    std::vector<QChartView*> attached;
+    SetChartCursorAttacher([&](QChartView& chart) { attached.push_back(&chart); });
+    StoreAstrand(eva, {1});
+    auto* opened = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Open<TOnePersonCompareForm>(eva->ID, CompareTestType::YMCA), nullptr);
+    SetChartCursorAttacher({});
+    EXPECT_EQ(attached, std::vector<QChartView*>{opened->Chart()->findChild<QChartView*>()});
+}
+
 TEST_F(CompareWindowsTest, NothingToCompareTellsSoAndRecordsNothing) {
     WindowContext context = main.Context();
     QPointer<TCompareForm> form = new TOnePersonCompareForm(context, eva->ID, CompareTestType::WHO, *m);
