@@ -58,12 +58,10 @@ std::string Fixed(double value, int decimals, const FormatSettings& fs) {
     return WithSeparator(buf, fs.DecimalSeparator);
 }
 
-std::string Number(double value, int maxDecimals, const FormatSettings& fs) {
-    std::string fixed = Fixed(value, maxDecimals, FormatSettings{'.', ' ', '.', "", ""});
-    if (fixed.find('.') != std::string::npos) {
-        while (fixed.back() == '0') fixed.pop_back();
-        if (fixed.back() == '.') fixed.pop_back();
-    }
+namespace {
+
+// `fixed` written with '.' and no grouping; its integer part grouped by thousands.
+std::string GroupThousands(const std::string& fixed, const FormatSettings& fs) {
     const bool negative = !fixed.empty() && fixed[0] == '-';
     std::string body = negative ? fixed.substr(1) : fixed;
     const size_t dot = body.find('.');
@@ -74,9 +72,26 @@ std::string Number(double value, int maxDecimals, const FormatSettings& fs) {
         if (i > 0 && (intPart.size() - i) % 3 == 0) grouped += fs.ThousandSeparator;
         grouped += intPart[i];
     }
-    if (negative && grouped != "0") grouped.insert(grouped.begin(), '-');
+    if (negative && body.find_first_not_of("0.") != std::string::npos) grouped.insert(grouped.begin(), '-');
     if (!frac.empty()) grouped += fs.DecimalSeparator + frac;
     return grouped;
+}
+
+const FormatSettings kPlain{'.', ' ', '.', "", ""};
+
+}  // namespace
+
+std::string Number(double value, int maxDecimals, const FormatSettings& fs) {
+    std::string fixed = Fixed(value, maxDecimals, kPlain);
+    if (fixed.find('.') != std::string::npos) {
+        while (fixed.back() == '0') fixed.pop_back();
+        if (fixed.back() == '.') fixed.pop_back();
+    }
+    return GroupThousands(fixed, fs);
+}
+
+std::string Grouped(double value, int decimals, const FormatSettings& fs) {
+    return GroupThousands(Fixed(value, decimals, kPlain), fs);
 }
 
 std::optional<double> ParseFloat(std::string_view text, const FormatSettings& fs) {

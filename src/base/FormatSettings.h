@@ -26,6 +26,8 @@ std::string Float(double value, const FormatSettings& fs = FormatSettings::Proce
 std::string Fixed(double value, int decimals, const FormatSettings& fs = FormatSettings::Process());
 // Thousands grouped; at most `maxDecimals` decimals, trailing zeros dropped.
 std::string Number(double value, int maxDecimals, const FormatSettings& fs = FormatSettings::Process());
+// Thousands grouped and exactly `decimals` decimals ("#,##0.00" for 2).
+std::string Grouped(double value, int decimals, const FormatSettings& fs = FormatSettings::Process());
 
 // Reads a number written with the decimal separator only, as the user sees
 // numbers written; a '.' is refused when the separator is ','.

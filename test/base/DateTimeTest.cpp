@@ -53,6 +53,12 @@ TEST(Format, NumbersUseTheProcessSeparators) {
     EXPECT_EQ(Format::Number(1234.5, 2), "1 234,5");
     EXPECT_EQ(Format::Number(-1234567.0, 0), "-1 234 567");
     EXPECT_EQ(Format::Number(999.999, 2), "1 000");
+    // A negative fraction keeps its sign; a value that rounds to zero shows none.
+    EXPECT_EQ(Format::Number(-0.25, 2), "-0,25");
+    EXPECT_EQ(Format::Number(-0.001, 2), "0");
+    EXPECT_EQ(Format::Grouped(1234.5, 2), "1 234,50");
+    EXPECT_EQ(Format::Grouped(-1234567.891, 2), "-1 234 567,89");
+    EXPECT_EQ(Format::Grouped(-0.001, 2), "0,00");
     EXPECT_EQ(Format::Fixed(2.5, 2), "2,50");
     EXPECT_EQ(Format::Float(0.1), "0,1");
     EXPECT_EQ(Format::Float(0.910000026226044), "0,910000026226044");

@@ -30,25 +30,9 @@ std::string PersonName(const CIxoPerson* person) {
     return person ? person->LastName + " " + person->FirstName : std::string(" - - - ");
 }
 
-// What the window shows; records the test or comparison as the real window does.
+// What the window shows; records the test as the real window does.
 std::vector<std::string> Describe(AnalysisWindow window, const WindowContext& c) {
     CIxoBDataManager& data = *GetDataManager();
-    const TextCtrl& t = TextCtrl::Instance();
-    switch (window) {
-        case AnalysisWindow::PersonComparison: {
-            const CIxoPerson* person = data.FindPersonById(c.test.personId);
-            if (person) data.AddLastUsedComparison({person->ID, 0}, c.compareType);
-            return {t.GetText("AnalysisStandIn", "_PersonComparison"), PersonName(person)};
-        }
-        case AnalysisWindow::GroupComparison: {
-            const CIxoGroup* group = data.FindGroupById(c.groupId);
-            if (group) data.AddLastUsedComparison({group->ID, 1}, c.compareType);
-            return {t.GetText("AnalysisStandIn", "_GroupComparison"), group ? group->Name : " - - - "};
-        }
-        case AnalysisWindow::ContainerComparison:
-            return {t.GetText("AnalysisStandIn", "_ContainerComparison"), std::to_string(c.tests.size())};
-        default: break;
-    }
     const TestKind kind = static_cast<TestKind>(c.test.kind);
     const CIxoBaseTest* test = IsTestKind(c.test.kind) ? data.FindTest(kind, c.test.personId, c.test.testId) : nullptr;
     if (!test) return {WindowName(window), " - - - "};

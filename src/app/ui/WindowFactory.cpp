@@ -12,6 +12,7 @@
 #include "app/ui/PrinterSettingsForm.h"
 #include "app/ui/SettingsForm.h"
 #include "app/ui/AnalysisStandIn.h"
+#include "compare/ui/CompareWindows.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "browser/ui/SettingsDirectoryForm.h"
 #include "browser/ui/SyncForm.h"
@@ -90,6 +91,9 @@ WindowFactory::WindowFactory() {
         return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::AddTest, RunAddTestForm);
+    Register(AppWindow::PersonComparison, ShowPersonComparison);
+    Register(AppWindow::GroupComparison, ShowGroupComparison);
+    Register(AppWindow::ContainerComparison, ShowContainerComparison);
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });

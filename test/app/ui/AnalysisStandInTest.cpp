@@ -83,24 +83,6 @@ TEST_F(AnalysisStandIns, EachWindowRecordsWhatTheRealOneRecords) {
     wingate.test = {static_cast<int>(TestKind::Astrand), eva->ID, testId};
     ASSERT_NE(Open(AppWindow::AnaerobicWingateAnalysis, wingate), nullptr);
     EXPECT_TRUE(LastUsed(1).empty());
-
-    WindowContext person;
-    person.test.personId = eva->ID;
-    person.compareType = static_cast<int>(CompareTestType::WHO);
-    ASSERT_NE(Open(AppWindow::PersonComparison, person), nullptr);
-    WindowContext group;
-    group.groupId = club->ID;
-    group.compareType = static_cast<int>(CompareTestType::PWC);
-    ASSERT_NE(Open(AppWindow::GroupComparison, group), nullptr);
-    WindowContext container;
-    container.tests = {{static_cast<int>(TestKind::Astrand), eva->ID, testId}};
-    container.compareType = static_cast<int>(CompareTestType::Astrand);
-    ASSERT_NE(Open(AppWindow::ContainerComparison, container), nullptr);
-
-    const auto compared = LastUsed(2);
-    ASSERT_EQ(compared.size(), 2u);
-    const std::vector<std::pair<int, std::vector<int32_t>>> expected = {{4, {club->ID, 1}}, {2, {eva->ID, 0}}};
-    EXPECT_TRUE(compared == expected || compared == std::vector(expected.rbegin(), expected.rend()));
 }
 
 TEST_F(AnalysisStandIns, ATestThatIsGoneShowsNoRecord) {

@@ -3,13 +3,10 @@
 #include <QColor>
 #include <array>
 
-inline const std::array<QColor, 8> ClassColors = {
-    QColor(0x80, 0x00, 0x80),  // purple
-    QColor(0x80, 0x80, 0x80),  // gray
-    QColor(0x80, 0x80, 0x00),  // olive
-    QColor(0x00, 0x80, 0x00),  // green
-    QColor(0x00, 0x80, 0x80),  // teal
-    QColor(0x00, 0x00, 0xFF),  // blue
-    QColor(0x00, 0x00, 0x80),  // navy
-    QColor(0x00, 0x00, 0x00),  // black
-};
+#include "exercise/frame/ClassColorValues.h"
+
+inline const std::array<QColor, 8> ClassColors = [] {
+    std::array<QColor, 8> colours;
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = QColor(static_cast<QRgb>(kClassColorValues[i]));
+    return colours;
+}();

@@ -1,0 +1,137 @@
+#include "compare/ComparisonModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "exercise/frame/TestClassification.h"
+
+ComparisonModel::ComparisonModel(CompareTestType type, std::string normFolder)
+    : type_(type), normFolder_(std::move(normFolder)) {}
+
+template <class F>
+void ComparisonModel::ForEachVector(F&& f) {
+    f(Names);
+    f(Dates);
+    f(Results);
+    f(RelativeResults);
+    f(Sexes);
+    f(Ages);
+    if (!Workloads.empty()) f(Workloads);
+}
+
+void ComparisonModel::AddRow(const ComparisonRow& row) {
+    Names.push_back(row.name);
+    Dates.push_back(row.date);
+    Results.push_back(row.result);
+    RelativeResults.push_back(row.relativeResult);
+    Sexes.push_back(row.sex);
+    Ages.push_back(row.age);
+    if (IsAstrand()) Workloads.push_back(row.workload);
+}
+
+ComparisonRow ComparisonModel::Row(int i) const {
+    const size_t at = static_cast<size_t>(i);
+    return {Names.at(at),   Dates.at(at), Results.at(at), RelativeResults.at(at),
+            Sexes.at(at),   Ages.at(at),  Workloads.empty() ? 0 : Workloads.at(at)};
+}
+
+void ComparisonModel::SortByDate() {
+    const size_t n = Results.size();
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (Dates[i] > Dates[j]) ForEachVector([&](auto& v) { std::swap(v[i], v[j]); });
+}
+
+bool ComparisonModel::HasValue(double value) { return std::isfinite(value); }
+
+ComparisonStatistics ComparisonModel::Statistics() const {
+    ComparisonStatistics s;
+    s.count = RowCount();
+    double sum = 0;
+    int counted = 0;
+    for (int i = 0; i < s.count; ++i) {
+        if (i == 0 || Dates[i] < s.earliest) s.earliest = Dates[i];
+        if (i == 0 || Dates[i] > s.latest) s.latest = Dates[i];
+        const double v = RelativeResults[i];
+        if (!HasValue(v)) continue;
+        if (!s.best || v > RelativeResults[*s.best]) s.best = i;
+        if (!s.worst || v < RelativeResults[*s.worst]) s.worst = i;
+        sum += v;
+        ++counted;
+    }
+    if (counted > 0) s.average = sum / counted;
+    return s;
+}
+
+RemoveAnswer ComparisonModel::Remove(int index) {
+    if (RowCount() == 0) return RemoveAnswer::NothingToRemove;
+    if (RowCount() == 1) return RemoveAnswer::CantRemoveAll;
+    if (index < 0 || index >= RowCount()) throw std::out_of_range("no such comparison row");
+    ForEachVector([&](auto& v) { v.erase(v.begin() + index); });
+    return RemoveAnswer::Removed;
+}
+
+bool ComparisonModel::KeepBestPerPerson() { return KeepOnePerPerson(true); }
+bool ComparisonModel::KeepWorstPerPerson() { return KeepOnePerPerson(false); }
+
+bool ComparisonModel::KeepOnePerPerson(bool best) {
+    if (Results.empty()) return false;
+    const ComparisonModel snapshot = *this;
+    const int n = snapshot.RowCount();
+    ForEachVector([](auto& v) { v.clear(); });
+    Workloads.clear();
+    for (int start = 0; start < n;) {
+        int end = start + 1;
+        while (end < n && snapshot.Names[end] == snapshot.Names[start]) ++end;
+        int chosen = start;
+        for (int i = start + 1; i < end; ++i) {
+            const double r = snapshot.Results[i];
+            if (best ? r > snapshot.Results[chosen] : r < snapshot.Results[chosen]) chosen = i;
+        }
+        Names.push_back(snapshot.Names[chosen]);
+        Dates.push_back(snapshot.Dates[chosen]);
+        Results.push_back(snapshot.Results[chosen]);
+        RelativeResults.push_back(snapshot.RelativeResults[chosen]);
+        Sexes.push_back(snapshot.Sexes[chosen]);
+        Ages.push_back(snapshot.Ages[chosen]);
+        if (!snapshot.Workloads.empty()) Workloads.push_back(snapshot.Workloads[chosen]);
+        start = end;
+    }
+    return true;
+}
+
+namespace {
+
+TTestClassification ClassifierFor(const std::string& sex, int age, const std::string& normFolder) {
+    TTestClassification classifier;
+    TTestClassification::LoadNormTables(normFolder);
+    classifier.SetPerson(age, sex);
+    return classifier;
+}
+
+}  // namespace
+
+int ComparisonModel::GetResultClass(int index) const {
+    const size_t i = static_cast<size_t>(index);
+    const std::string& sex = Sexes.at(i);
+    const int age = Ages.at(i);
+    const double value = RelativeResults.at(i);
+    if (!HasValue(value)) return 0;
+    return ClassifierFor(sex, age, normFolder_).Classify(value);
+}
+
+double ComparisonModel::GetClassLimit(int index, int limit) const {
+    const size_t i = static_cast<size_t>(index);
+    return ClassifierFor(Sexes.at(i), Ages.at(i), normFolder_).GetLimit(limit);
+}
+
+int ComparisonModel::ChartClass(int index) const {
+    const int resultClass = GetResultClass(index);
+    if (!IsAstrand() || Workloads.empty()) return resultClass;
+    const std::string& sex = Sexes.at(static_cast<size_t>(index));
+    const int workload = Workloads.at(static_cast<size_t>(index));
+    if ((sex == "M" && workload > kMenMaxWorkload) || (sex == "F" && workload > kWomenMaxWorkload))
+        return kOverloadClass;
+    return resultClass;
+}

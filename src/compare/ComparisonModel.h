@@ -1,0 +1,91 @@
+#pragma once
+// The rows of a comparison and everything done to them that needs no window:
+// the date sort, the statistics, removal, keeping one row per person, the
+// fitness class of a row and the chart it gives. Entry i of every per-row
+// vector describes grid row i + 1.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/TestKind.h"
+
+// One compared test as the loader hands it over.
+struct ComparisonRow {
+    std::string name;  // first name, a blank, last name
+    double date = 0;   // the test's Created
+    double result = 0;          // l/min, for PWC W
+    double relativeResult = 0;  // ml/kg/min, for PWC W/kg
+    std::string sex;
+    int age = 0;
+    int workload = 0;  // kpm/min, kept for Åstrand comparisons only
+};
+
+struct ComparisonStatistics {
+    int count = 0;
+    // Only rows whose relative result is a number count for these; empty when none does.
+    std::optional<int> best;   // index of the first largest relative result
+    std::optional<int> worst;  // index of the first smallest
+    std::optional<double> average;
+    double earliest = 0;
+    double latest = 0;
+};
+
+enum class RemoveAnswer { Removed, NothingToRemove, CantRemoveAll };
+
+class ComparisonModel {
+public:
+    // Class of an Åstrand row whose workload lies beyond the nomogram.
+    static constexpr int kOverloadClass = 8;
+    static constexpr int kMenMaxWorkload = 1500;   // kpm/min
+    static constexpr int kWomenMaxWorkload = 900;  // kpm/min
+
+    // normFolder holds the norm files (by default the program folder).
+    explicit ComparisonModel(CompareTestType type, std::string normFolder = {});
+
+    CompareTestType Type() const { return type_; }
+    bool IsAstrand() const { return type_ == CompareTestType::Astrand; }
+    bool IsPwc() const { return type_ == CompareTestType::PWC; }
+
+    std::vector<std::string> Names;
+    std::vector<double> Dates;
+    std::vector<double> Results;
+    std::vector<double> RelativeResults;
+    std::vector<std::string> Sexes;
+    std::vector<int> Ages;
+    std::vector<int> Workloads;  // empty unless Åstrand
+
+    int RowCount() const { return static_cast<int>(Results.size()); }
+    void AddRow(const ComparisonRow& row);
+    ComparisonRow Row(int index) const;
+
+    // Ascending by date; rows of equal dates are never exchanged with each other.
+    void SortByDate();
+    ComparisonStatistics Statistics() const;
+    // Takes row index out of the comparison unless it is the only one.
+    RemoveAnswer Remove(int index);
+    // Thin every run of adjacent rows with equal names to its first row of the
+    // largest (smallest) absolute result. False, changing nothing, without rows.
+    bool KeepBestPerPerson();
+    bool KeepWorstPerPerson();
+
+    // The fitness class 0 to 7 of a row's relative result; the norm files are
+    // read again for every call, so a changed file shows at once. Throws
+    // std::out_of_range for a row that does not exist.
+    int GetResultClass(int index) const;
+    // Limit k (0 to 5) of the norm row of the row's age and sex; 0 without one.
+    double GetClassLimit(int index, int limit) const;
+    // The class that colours the row's chart point: 8 for an overloaded Åstrand test.
+    int ChartClass(int index) const;
+
+    // A relative result that is not a number (a test of weight 0) is shown as
+    // "–", has no class and no chart point, and counts for no statistic.
+    static bool HasValue(double value);
+
+private:
+    template <class F>
+    void ForEachVector(F&& f);
+    bool KeepOnePerPerson(bool best);
+
+    CompareTestType type_;
+    std::string normFolder_;
+};

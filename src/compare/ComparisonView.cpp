@@ -1,0 +1,145 @@
+#include "compare/ComparisonView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
+
+namespace comparison_view {
+
+namespace {
+
+const std::string kNoValue = "\u2013";
+
+double SevenSignificantDigits(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", value);
+    return std::strtod(buf, nullptr);
+}
+
+}  // namespace
+
+std::string GridDate(double date) { return Format::DateTimeWith(date, "d.M.yyyy  H:mm:ss"); }
+
+std::string ResultText(double value) {
+    if (!ComparisonModel::HasValue(value)) return kNoValue;
+    return Format::Fixed(SevenSignificantDigits(value), 2);
+}
+
+std::string GroupedResultText(double value) {
+    return ComparisonModel::HasValue(value) ? Format::Grouped(value, 2) : kNoValue;
+}
+
+int NameColumnBase(int rowCount) { return rowCount < 5 ? 266 : 250; }
+
+int NameColumnWidth(int rowCount, int windowWidth) {
+    return NameColumnBase(rowCount) + std::max(windowWidth, kMinimumWidth) - kMinimumWidth;
+}
+
+std::array<std::string, kColumnCount> GridCells(const ComparisonModel& model, int index) {
+    const size_t i = static_cast<size_t>(index);
+    return {std::to_string(index + 1), model.Names.at(i), GridDate(model.Dates.at(i)),
+            ResultText(model.Results.at(i)), ResultText(model.RelativeResults.at(i))};
+}
+
+std::array<std::string, kColumnCount> GridHeaders(CompareTestType type) {
+    const TextCtrl& t = TextCtrl::Instance();
+    std::array<std::string, kColumnCount> headers = {
+        t.GetText("CompareForm", "_HeaderText0"), t.GetText("CompareForm", "_HeaderText1"),
+        t.GetText("CompareForm", "_HeaderText2"), t.GetText("CompareForm", "_HeaderText3"),
+        t.GetText("CompareForm", "_HeaderText4")};
+    if (type == CompareTestType::PWC) {
+        headers[3] = t.GetText("CompareForm", "_Watt");
+        headers[4] = t.GetText("CompareForm", "_WattKG");
+    }
+    return headers;
+}
+
+std::string TypeText(CompareTestType type) {
+    switch (type) {
+        case CompareTestType::Astrand: return "\u00C5strand";
+        case CompareTestType::WHO: return "WHO";
+        case CompareTestType::YMCA: return "YMCA";
+        case CompareTestType::PWC: return "PWC";
+        case CompareTestType::Incremental: return TextCtrl::Instance().GetText("CompareForm", "Incremental");
+    }
+    return {};
+}
+
+StatisticsTexts StatisticsOf(const ComparisonModel& model) {
+    const ComparisonStatistics s = model.Statistics();
+    StatisticsTexts texts;
+    texts.testType = TypeText(model.Type());
+    texts.count = std::to_string(s.count);
+    if (s.count == 0) return texts;
+    texts.earliest = GridDate(s.earliest);
+    texts.latest = GridDate(s.latest);
+    texts.average = s.average ? ResultText(*s.average) : kNoValue;
+    const auto fill = [&](const std::optional<int>& row, std::string& value, std::string& date, std::string& number) {
+        if (!row) {
+            value = kNoValue;
+            return;
+        }
+        value = ResultText(model.RelativeResults[*row]);
+        date = GridDate(model.Dates[*row]);
+        number = std::to_string(*row + 1);
+    };
+    fill(s.best, texts.best, texts.bestDate, texts.bestNumber);
+    fill(s.worst, texts.worst, texts.worstDate, texts.worstNumber);
+    return texts;
+}
+
+std::optional<PwcCaptions> PwcStatisticsCaptions(CompareTestType type) {
+    if (type != CompareTestType::PWC) return std::nullopt;
+    const TextCtrl& t = TextCtrl::Instance();
+    return PwcCaptions{t.GetText("CompareForm", "_CompAveragePWC"), t.GetText("CompareForm", "_CompBestPWC"),
+                       t.GetText("CompareForm", "_CompWorstPWC")};
+}
+
+int ClampRow(int row, int rowCount) { return std::clamp(row, 1, std::max(rowCount, 1)); }
+
+int TopRowAfterClick(int clickedRow, int topRow) {
+    return clickedRow > topRow + 3 || clickedRow < topRow ? clickedRow : topRow;
+}
+
+ChartData BuildChart(const ComparisonModel& model, int selectedRow) {
+    ChartData chart;
+    const int n = model.RowCount();
+    chart.bottomMaximum = n + 0.5;
+    double largest = 0;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double value = model.RelativeResults[i];
+        if (!ComparisonModel::HasValue(value)) continue;
+        chart.points.push_back({static_cast<double>(i + 1), value, model.ChartClass(i)});
+        largest = chart.points.size() == 1 ? value : std::max(largest, value);
+        sum += value;
+    }
+    if (!chart.points.empty()) chart.average = sum / static_cast<double>(chart.points.size());
+    // A left axis needs a positive end even when every value is 0 (or none is a number).
+    chart.leftMaximum = largest > 0 ? 1.2 * largest : 1;
+    if (n > 0) {
+        const int row = ClampRow(selectedRow, n);
+        const double value = model.RelativeResults[row - 1];
+        if (ComparisonModel::HasValue(value)) chart.selected = ChartPoint{static_cast<double>(row), value, 0};
+    }
+    return chart;
+}
+
+std::vector<std::string> LegendRanges(const ComparisonModel& model) {
+    if (!model.IsAstrand() || model.RowCount() == 0) return {};
+    std::array<std::string, 6> limits;
+    for (int k = 0; k < 6; ++k) {
+        const float limit = static_cast<float>(model.GetClassLimit(0, k));
+        if (k == 0 && limit == 0) return {};
+        limits[k] = Format::Float(limit);
+    }
+    std::vector<std::string> ranges = {" ( - " + limits[0] + ")"};
+    for (int k = 0; k < 5; ++k) ranges.push_back(" (" + limits[k] + " - " + limits[k + 1] + ")");
+    ranges.push_back(" (" + limits[5] + " - )");
+    return ranges;
+}
+
+}  // namespace comparison_view

@@ -1,0 +1,332 @@
+#include "compare/ui/CompareForm.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/ReportPreviewForm.h"
+#include "base/ui/Translate.h"
+#include "base/ui/UiServices.h"
+#include "compare/ComparisonReports.h"
+#include "compare/ui/CompareChart.h"
+
+namespace cv = comparison_view;
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDataManager& data)
+    : QWidget(context.owner ? context.owner : (context.mainWindow ? context.mainWindow->Window() : nullptr),
+              Qt::Tool),
+      data_(data),
+      mainWindow_(context.mainWindow),
+      model_(type) {
+    setObjectName("CompareForm");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("CompareForm");
+    resize(681, 435);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // At least 663 x 435, and more when larger fonts need it.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("MainPageControl");
+    pages_->setMinimumHeight(316);
+    QWidget* statistics = BuildStatisticsPage();
+    pages_->addTab(statistics, "Statistics");
+    chart_ = new CompareChart(this);
+    chart_->setObjectName("ComparisionTabSheet");
+    pages_->addTab(chart_, "Comparision");
+    pages_->setCurrentWidget(chart_);
+    layout->addWidget(pages_, 3);
+
+    grid_ = new QTableWidget(0, cv::kColumnCount, this);
+    grid_->setObjectName("InfoStringGrid");
+    grid_->verticalHeader()->hide();
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid_->setMinimumSize(cv::kMinimumWidth, 435 - 316);
+    for (int c = 0; c < cv::kColumnCount; ++c) grid_->setColumnWidth(c, cv::kColumnWidths[c]);
+    QStringList headers;
+    for (const std::string& header : cv::GridHeaders(type)) headers << Q(header);
+    grid_->setHorizontalHeaderLabels(headers);
+    layout->addWidget(grid_, 1);
+
+    popup_ = new QMenu(grid_);
+    popup_->setObjectName("GridPopupMenu");
+    QAction* remove = popup_->addAction("Remove selected test from list");
+    remove->setObjectName("Remove");
+    connect(remove, &QAction::triggered, this, Guarded([this] { RemoveClick(); }));
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            Guarded([this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); }));
+    connect(grid_, &QTableWidget::cellClicked, this, Guarded([this] { InfoStringGridClick(); }));
+    connect(chart_, &CompareChart::PointClicked, this, Guarded([this](int row) { PointClick(row); }));
+
+    TranslateCaptions();
+    FitEdits();
+}
+
+TCompareForm::~TCompareForm() = default;
+
+QWidget* TCompareForm::BuildStatisticsPage() {
+    auto* page = new QWidget;
+    page->setObjectName("StatisticsTabSheet");
+    auto* layout = new QHBoxLayout(page);
+    // Each edit is wide enough for what it shows: a date, a result or a count.
+    const auto edit = [](const char* name, QWidget* parent, const char* widest = "0000,00") {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setProperty("widest", widest);
+        return e;
+    };
+    const char* kDate = "00.00.0000  00:00:00";
+    const auto label = [](const char* name, const char* caption, QWidget* parent) {
+        auto* l = new QLabel(caption, parent);
+        l->setObjectName(name);
+        return l;
+    };
+
+    auto* general = new QGroupBox("General Information", page);
+    general->setObjectName("GeneralInfoGroupBox");
+    auto* generalLayout = new QFormLayout(general);
+    subjectEdit_ = edit("SubjectEdit", general);
+    generalLayout->addRow(label("SubjectToCompareLabel", "Subject to compare:", general), subjectEdit_);
+    whoEdit_ = edit("WhoEdit", general);
+    generalLayout->addRow(label("NameLabel", "Name:", general), whoEdit_);
+    generalLayout->addRow(label("TestTypeLabel", "Test Type:", general), edit("TestTypeEdit", general));
+    auto* amount = new QGroupBox("Number and Time", general);
+    amount->setObjectName("AmountAndTimeGroupBox");
+    auto* amountLayout = new QFormLayout(amount);
+    amountLayout->addRow(label("AmountLabel", "Total amount of the tests:", amount), edit("HowManyEdit", amount));
+    amountLayout->addRow(label("DoneFromLabel", "Done from:", amount), edit("TestsDoneToEdit", amount, kDate));
+    amountLayout->addRow(label("DoneToLabel", "to:", amount), edit("TestsDoneFromEdit", amount, kDate));
+    generalLayout->addRow(amount);
+
+    auto* results = new QGroupBox("Results", page);
+    results->setObjectName("ResultsGroupBox");
+    auto* resultsLayout = new QGridLayout(results);
+    resultsLayout->addWidget(label("AverageLabel", "Average of all tests [ml/kg/min]:", results), 0, 0);
+    resultsLayout->addWidget(edit("AverageEdit", results), 0, 1);
+    const auto addResult = [&](int row, const char* name, const char* caption, const char* value, const char* dateLabel,
+                               const char* date, const char* numberLabel, const char* number) {
+        resultsLayout->addWidget(label(name, caption, results), row, 0);
+        resultsLayout->addWidget(edit(value, results), row, 1);
+        auto* detail = new QHBoxLayout;
+        detail->addWidget(label(dateLabel, "Date:", results));
+        detail->addWidget(edit(date, results, kDate), 1);
+        detail->addWidget(label(numberLabel, "Test number:", results));
+        detail->addWidget(edit(number, results, "0000"));
+        resultsLayout->addLayout(detail, row + 1, 0, 1, 2);
+    };
+    addResult(1, "BestLabel", "The best result  [ml/kg/min]:", "BestResultEdit", "BestDateLabel", "DateBestEdit",
+              "BestNumberLabel", "BestNumberEdit");
+    addResult(3, "WorstLabel", "The worst result [ml/kg/min]:", "WorstResultEdit", "WorstDateLabel", "DateWorstEdit",
+              "WorstNumberLabel", "WorstNumberEdit");
+    resultsLayout->setRowStretch(5, 1);
+
+    layout->addWidget(general, 1);
+    layout->addWidget(results, 1);
+    // Display only.
+    general->setEnabled(false);
+    results->setEnabled(false);
+    return page;
+}
+
+void TCompareForm::TranslateCaptions() {
+    for (const char* name :
+         {"StatisticsTabSheet", "ComparisionTabSheet", "GeneralInfoGroupBox", "AmountAndTimeGroupBox", "ResultsGroupBox",
+          "SubjectToCompareLabel", "NameLabel", "TestTypeLabel", "AmountLabel", "DoneFromLabel", "DoneToLabel",
+          "AverageLabel", "BestLabel", "BestDateLabel", "BestNumberLabel", "WorstLabel", "WorstDateLabel",
+          "WorstNumberLabel"}) {
+        TranslateControl("CompareForm", findChild<QWidget*>(name));
+    }
+}
+
+QLineEdit* TCompareForm::StatisticsEdit(const char* name) const { return findChild<QLineEdit*>(name); }
+QLabel* TCompareForm::StatisticsLabel(const char* name) const { return findChild<QLabel*>(name); }
+
+bool TCompareForm::Open() {
+    if (!LoadTests()) {
+        const TextCtrl& t = TextCtrl::Instance();
+        if (mainWindow_)
+            mainWindow_->Ui().ShowMessage(t.GetText("CompareForm", "_CompNoTests"),
+                                          t.GetText("CompareForm", "_CompCaption"));
+        deleteLater();
+        return false;
+    }
+    OnOpened();
+    chart_->AttachCursors();
+    RefreshComparison();
+    return true;
+}
+
+int TCompareForm::SelectedRow() const { return cv::ClampRow(grid_->currentRow() + 1, model_.RowCount()); }
+
+int TCompareForm::TopRow() const {
+    const int row = grid_->rowAt(0);
+    return row < 0 ? 1 : row + 1;
+}
+
+void TCompareForm::SelectRow(int row) {
+    if (model_.RowCount() == 0) return;
+    grid_->setCurrentCell(cv::ClampRow(row, model_.RowCount()) - 1, 0);
+}
+
+void TCompareForm::RefreshComparison() {
+    model_.SortByDate();
+    FillGrid();
+    ShowStatistics();
+    DrawChart();
+    subjectEdit_->setText(SubjectText());
+    whoEdit_->setText(WhoText());
+}
+
+void TCompareForm::FillGrid() {
+    const int selected = SelectedRow();
+    const int top = grid_->verticalScrollBar()->value();
+    const int n = model_.RowCount();
+    grid_->setRowCount(n);
+    for (int i = 0; i < n; ++i) {
+        const auto cells = cv::GridCells(model_, i);
+        for (int c = 0; c < cv::kColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(Q(cells[c]));
+            if (c != 1) item->setTextAlignment(Qt::AlignCenter);
+            grid_->setItem(i, c, item);
+        }
+    }
+    FitColumns();
+    SelectRow(selected);
+    grid_->verticalScrollBar()->setValue(top);
+}
+
+void TCompareForm::ShowStatistics() {
+    const cv::StatisticsTexts s = cv::StatisticsOf(model_);
+    const std::pair<const char*, const std::string*> edits[] = {
+        {"TestTypeEdit", &s.testType},     {"HowManyEdit", &s.count},         {"TestsDoneToEdit", &s.earliest},
+        {"TestsDoneFromEdit", &s.latest},  {"AverageEdit", &s.average},       {"BestResultEdit", &s.best},
+        {"DateBestEdit", &s.bestDate},     {"BestNumberEdit", &s.bestNumber}, {"WorstResultEdit", &s.worst},
+        {"DateWorstEdit", &s.worstDate},   {"WorstNumberEdit", &s.worstNumber}};
+    for (const auto& [name, text] : edits) StatisticsEdit(name)->setText(Q(*text));
+}
+
+void TCompareForm::DrawChart() {
+    chart_->Draw(cv::BuildChart(model_, SelectedRow()));
+    if (const auto captions = cv::PwcStatisticsCaptions(model_.Type())) {
+        chart_->ShowAsPwc();
+        StatisticsLabel("AverageLabel")->setText(Q(captions->average));
+        StatisticsLabel("BestLabel")->setText(Q(captions->best));
+        StatisticsLabel("WorstLabel")->setText(Q(captions->worst));
+    }
+}
+
+void TCompareForm::RemoveClick() {
+    const TextCtrl& t = TextCtrl::Instance();
+    switch (model_.Remove(SelectedRow() - 1)) {
+        case RemoveAnswer::NothingToRemove:
+            if (mainWindow_) mainWindow_->Ui().ShowError(t.GetText("CompareForm", "_CompNothing"));
+            return;
+        case RemoveAnswer::CantRemoveAll:
+            if (mainWindow_) mainWindow_->Ui().ShowError(t.GetText("CompareForm", "_CompCantRemoveAll"));
+            return;
+        case RemoveAnswer::Removed: RefreshComparison(); return;
+    }
+}
+
+void TCompareForm::InfoStringGridClick() {
+    if (model_.RowCount() > 0) DrawChart();
+}
+
+void TCompareForm::PointClick(int row) {
+    if (row < 1 || row > model_.RowCount()) return;
+    const int top = cv::TopRowAfterClick(row, TopRow());
+    SelectRow(row);
+    grid_->verticalScrollBar()->setValue(top - 1);
+    RefreshComparison();
+}
+
+void TCompareForm::FormActivate() {
+    if (!mainWindow_) return;
+    mainWindow_->EnablePrintExport(true, false);
+    mainWindow_->SetPrintExportHandlers(this, [this](QObject*) { PrintComparison(); }, nullptr);
+}
+
+bool TCompareForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) RunGuarded([this] { FormActivate(); });
+    return QWidget::event(event);
+}
+
+void TCompareForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitColumns();
+}
+
+void TCompareForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    FitEdits();
+    FitColumns();
+}
+
+void TCompareForm::FitEdits() {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        const QString widest = e->property("widest").toString();
+        if (!widest.isEmpty()) e->setMinimumWidth(e->fontMetrics().horizontalAdvance(widest) + 16);
+    }
+}
+
+void TCompareForm::FitColumns() {
+    // The given widths, or what a larger font needs for the header and the cells;
+    // the name column gives up what the others took beyond theirs.
+    int extra = 0;
+    for (int c = 0; c < cv::kColumnCount; ++c) {
+        if (c == 1) continue;
+        grid_->resizeColumnToContents(c);
+        grid_->setColumnWidth(c, std::max(cv::kColumnWidths[c], grid_->columnWidth(c)));
+        extra += grid_->columnWidth(c) - cv::kColumnWidths[c];
+    }
+    grid_->setColumnWidth(1, std::max(cv::NameColumnWidth(model_.RowCount(), width()) - extra, 80));
+}
+
+bool TCompareForm::RowsAgree() {
+    if (comparison_report::VectorsAgree(model_)) return true;
+    if (mainWindow_) mainWindow_->Ui().ShowError(TextCtrl::Instance().GetText("CompareForm", "_VectorError"));
+    return false;
+}
+
+void TCompareForm::PrintComparison() {
+    if (model_.RowCount() == 0 || !RowsAgree()) return;
+    ShowReport(BuildReport());
+}
+
+std::vector<std::uint8_t> TCompareForm::ChartPicture() { return chart_->Picture(); }
+
+void TCompareForm::ShowReport(const report::Report& report) {
+    ReportPreviewSettings settings;
+    settings.modal = false;
+    ShowReportPreview(this, report, settings);
+}

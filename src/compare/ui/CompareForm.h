@@ -1,0 +1,101 @@
+#pragma once
+// The base of the three comparison windows: the statistics page, the chart
+// page, the test grid with its Remove command, and the hand-over of the main
+// window's Print command. The rows and every rule about them live in
+// ComparisonModel; this window only shows them. It is a tool window over the
+// main window and deletes itself when closed.
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/Report.h"
+#include "base/ui/WindowContext.h"
+#include "compare/ComparisonModel.h"
+#include "compare/ComparisonView.h"
+
+class CompareChart;
+class CIxoBDataManager;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTableWidget;
+
+class TCompareForm : public QWidget {
+    Q_OBJECT
+public:
+    ~TCompareForm() override;
+
+    // Loads the rows and fills the window; without a row it tells "_CompNoTests",
+    // closes itself and answers false.
+    bool Open();
+
+    ComparisonModel& Model() { return model_; }
+    CompareChart* Chart() const { return chart_; }
+    QTableWidget* InfoStringGrid() const { return grid_; }
+    QTabWidget* MainPageControl() const { return pages_; }
+    QMenu* GridPopupMenu() const { return popup_; }
+    QLineEdit* StatisticsEdit(const char* name) const;
+    QLabel* StatisticsLabel(const char* name) const;
+
+    // The selected grid row, 1-based.
+    int SelectedRow() const;
+    // The first row the grid shows, 1-based.
+    int TopRow() const;
+
+    // Grid, statistics and chart from the rows, in date order.
+    virtual void RefreshComparison();
+    void RemoveClick();
+    void InfoStringGridClick();
+    // A click on the point of grid row `row` selects it.
+    void PointClick(int row);
+    // Gives the main window's Print command to this window.
+    void FormActivate();
+    // The report of the comparison in the program's preview; nothing without rows.
+    virtual void PrintComparison();
+    // The report as it would print now.
+    virtual report::Report BuildReport() = 0;
+
+protected:
+    TCompareForm(WindowContext& context, CompareTestType type, CIxoBDataManager& data);
+
+    // Appends the rows; true when there is at least one.
+    virtual bool LoadTests() = 0;
+    // What an opened comparison records (the last-used list).
+    virtual void OnOpened() {}
+    virtual QString SubjectText() const = 0;
+    virtual QString WhoText() const { return {}; }
+    virtual void DrawChart();
+
+    // The comparison as drawn now, for the reports.
+    std::vector<std::uint8_t> ChartPicture();
+    void ShowReport(const report::Report& report);
+    // "_VectorError" when the rows do not fit together; false then.
+    bool RowsAgree();
+
+    CIxoBDataManager& data_;
+    MainWindowAccess* mainWindow_;
+    ComparisonModel model_;
+    QLineEdit* whoEdit_ = nullptr;
+
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* BuildStatisticsPage();
+    void TranslateCaptions();
+    void FillGrid();
+    void FitColumns();
+    void FitEdits();
+    void ShowStatistics();
+    void SelectRow(int row);
+
+    QTabWidget* pages_;
+    QTableWidget* grid_;
+    CompareChart* chart_;
+    QMenu* popup_;
+    QLineEdit* subjectEdit_ = nullptr;
+};

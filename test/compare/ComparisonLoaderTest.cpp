@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "base/DateTime.h"
+#include "compare/ComparisonLoader.h"
+#include "compare/NormFiles.h"
+#include "data/IxoGroup.h"
+#include "exercise/frame/AstrandCalc.h"
+#include "exercise/frame/YMCACalc.h"
+#include "support/DataManagerFixture.h"
+
+namespace {
+
+using Samples = std::vector<TestParams::TestData>;
+
+class ComparisonLoaderTest : public DataManagerFixture {
+protected:
+    void SetUp() override {
+        DataManagerFixture::SetUp();
+        eva->Sex = "F";
+        eva->DateOfBirth = DateTime::EncodeDate(1980, 5, 10);
+    }
+
+    static double Day(int day) { return DateTime::EncodeDate(2020, 5, day) + 0.5; }
+
+    CIxoYMCA Ymca(CIxoPerson* person, double created, int recorded = 0, double weight = 80) {
+        CIxoYMCA t = NewTest<CIxoYMCA>(person, "y");
+        t.Created = created;
+        t.PersonWeight = weight;
+        t.MaxHeartRate = 180;
+        t.Rate1 = 110, t.Rate2 = 125, t.Rate3 = 140;
+        t.Workload1 = 300, t.Workload2 = 450, t.Workload3 = 600;
+        t.Passed3 = true;
+        t.Recorded = recorded;
+        if (recorded) t.Data = {{2, 120, 100, 0, 60}, {1, 110, 100, 0, 60}};
+        return t;
+    }
+    // Levels whose line reaches the maximal heart rate at maxHeartRate - 100 W.
+    template <class R>
+    R Levels(CIxoPerson* person, double created, int maxHeartRate, float power1 = 0) {
+        R t = NewTest<R>(person, "w");
+        t.Created = created;
+        t.PersonWeight = 80;
+        t.MaxHeartRate = maxHeartRate;
+        t.Power1 = power1, t.Power2 = 0, t.Power3 = 10;
+        t.Rate1 = 100, t.Rate2 = 100, t.Rate3 = 110;
+        return t;
+    }
+    // Stages of 120 s whose last one ends at 150 bpm, the one before at 130 bpm.
+    CIxoPWC Pwc(CIxoPerson* person, double created, int target, int start = 200, int increase = 50) {
+        CIxoPWC t = NewTest<CIxoPWC>(person, "p");
+        t.Created = created;
+        t.PersonWeight = 80;
+        t.TimePeriod = 120;
+        t.HRLimit = target;
+        t.StartWatt = start;
+        t.IncreaseWatt = increase;
+        t.Data = {{0, 100, 0, 0, 0}, {120, 130, 0, 0, 0}, {240, 150, 0, 0, 0}};
+        return t;
+    }
+    CIxoAstrand Astrand(CIxoPerson* person, double created, int workload) {
+        CIxoAstrand t = NewTest<CIxoAstrand>(person, "a");
+        t.Created = created;
+        t.PersonWeight = 80;
+        t.MaxHeartRate = 180;
+        t.Workload = workload;
+        t.AcceptedHr = 150;
+        return t;
+    }
+
+    ComparisonModel Model(CompareTestType type) { return ComparisonModel(type, norms.Folder()); }
+
+    NormFiles norms;
+};
+
+}  // namespace
+
+TEST_F(ComparisonLoaderTest, ResultsAreCalculatedFromTheStoredWeightAndTheAgeOnTheTestDay) {
+    CIxoYMCA onBirthday = Ymca(eva, DateTime::EncodeDate(2020, 5, 10) + 0.5);
+    CIxoYMCA dayBefore = Ymca(eva, DateTime::EncodeDate(2020, 5, 9) + 0.5);
+    ASSERT_TRUE(m->AddYMCATest(&onBirthday, false));
+    ASSERT_TRUE(m->AddYMCATest(&dayBefore, false));
+    ComparisonModel model = Model(CompareTestType::YMCA);
+    ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
+
+    YMCACalc calc;
+    calc.SetPerson(40, "F", 180);
+    calc.SetStages(110, 125, 140, 450, 600, true);
+    const double expected = calc.Calculate();
+    ASSERT_GT(expected, 0);
+    ASSERT_EQ(model.RowCount(), 2);
+    EXPECT_EQ(model.Ages, (std::vector<int>{40, 39}));
+    EXPECT_EQ(model.Names[0], "Eva Lund");
+    EXPECT_EQ(model.Sexes[0], "F");
+    EXPECT_EQ(model.Results[0], expected);
+    EXPECT_DOUBLE_EQ(model.RelativeResults[0], expected * 1000 / 80);
+    EXPECT_TRUE(model.Workloads.empty());
+}
+
+TEST_F(ComparisonLoaderTest, PwcValuesComeFromTheSamplesLoadedForTheComparison) {
+    CIxoPWC atTarget = Pwc(eva, Day(1), 130);       // 200 W at the earlier stage's heart rate
+    CIxoPWC belowZero = Pwc(eva, Day(2), 127, 0, 10);  // -1.5 W
+    CIxoPWC flat = Pwc(eva, Day(3), 130);
+    flat.Data = {{0, 100, 0, 0, 0}, {120, 150, 0, 0, 0}, {240, 150, 0, 0, 0}};  // -1: no line
+    for (CIxoPWC* t : {&atTarget, &belowZero, &flat}) ASSERT_TRUE(m->AddPWCTest(t, true));
+    ASSERT_TRUE(m->GetPWCTests(eva).front().Data.empty());
+
+    ComparisonModel model = Model(CompareTestType::PWC);
+    ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
+    EXPECT_EQ(model.Results, (std::vector<double>{200, -1.5}));
+    EXPECT_EQ(model.RelativeResults, (std::vector<double>{2.5, -1.5 / 80}));
+    // The samples stay on the cached records.
+    EXPECT_FALSE(m->GetPWCTests(eva).front().Data.empty());
+}
+
+TEST_F(ComparisonLoaderTest, SamplesOfOtherKindsAreLoadedOnlyForRecordedTests) {
+    CIxoYMCA recorded = Ymca(eva, Day(1), 1);
+    CIxoYMCA byHand = Ymca(eva, Day(2), 0);
+    ASSERT_TRUE(m->AddYMCATest(&recorded, true));
+    ASSERT_TRUE(m->AddYMCATest(&byHand, true));
+    ComparisonModel model = Model(CompareTestType::YMCA);
+    ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
+    const auto& cached = m->GetYMCATests(eva);
+    for (const CIxoYMCA& t : cached) EXPECT_EQ(t.Data.empty(), t.Recorded == 0) << t.Created;
+}
+
+TEST_F(ComparisonLoaderTest, LeaveOutRulesPerKindAndWindow) {
+    EXPECT_TRUE(CannotCalculate(CompareTestType::WHO, -1.5, IncrementalLeaveOut::Exact));
+    EXPECT_FALSE(CannotCalculate(CompareTestType::WHO, -2.0, IncrementalLeaveOut::Exact));
+    EXPECT_FALSE(CannotCalculate(CompareTestType::PWC, -1.5, IncrementalLeaveOut::Truncated));
+    EXPECT_TRUE(CannotCalculate(CompareTestType::PWC, -1.0, IncrementalLeaveOut::Truncated));
+    EXPECT_FALSE(CannotCalculate(CompareTestType::Astrand, 0.0, IncrementalLeaveOut::Truncated));
+    EXPECT_TRUE(CannotCalculate(CompareTestType::Incremental, -1.5, IncrementalLeaveOut::Truncated));
+    EXPECT_FALSE(CannotCalculate(CompareTestType::Incremental, -1.5, IncrementalLeaveOut::Exact));
+    EXPECT_TRUE(CannotCalculate(CompareTestType::Incremental, -1.0, IncrementalLeaveOut::Exact));
+
+    // The line of these levels gives about -1.5 ml/kg/min at 73 bpm and -1 with equal heart rates.
+    CIxoRamp low = Levels<CIxoRamp>(eva, Day(1), 73);
+    CIxoRamp flat = Levels<CIxoRamp>(eva, Day(2), 180);
+    flat.Rate3 = 100;
+    CIxoWHO who = Levels<CIxoWHO>(eva, Day(1), 73);
+    ASSERT_TRUE(m->AddRampTest(&low, false));
+    ASSERT_TRUE(m->AddRampTest(&flat, false));
+    ASSERT_TRUE(m->AddWHOTest(&who, false));
+
+    ComparisonModel person = Model(CompareTestType::Incremental);
+    EXPECT_FALSE(LoadPersonComparison(person, *m, *eva));
+    ComparisonModel group = Model(CompareTestType::Incremental);
+    ASSERT_TRUE(LoadGroupComparison(group, *m, *club));
+    ASSERT_EQ(group.RowCount(), 1);
+    EXPECT_NEAR(group.RelativeResults[0], -1.5, 0.01);
+    EXPECT_DOUBLE_EQ(group.Results[0], group.RelativeResults[0] * 80 * 0.001);
+    ComparisonModel container = Model(CompareTestType::Incremental);
+    EXPECT_TRUE(LoadContainerComparison(container, *m, {{TestKind::Incremental, eva->ID, low.ID},
+                                                        {TestKind::Incremental, eva->ID, flat.ID}}));
+    EXPECT_EQ(container.RowCount(), 1);
+    ComparisonModel whoModel = Model(CompareTestType::WHO);
+    EXPECT_FALSE(LoadGroupComparison(whoModel, *m, *club));
+}
+
+TEST_F(ComparisonLoaderTest, LevelPowersEnterTruncated) {
+    CIxoWHO fraction = Levels<CIxoWHO>(eva, Day(1), 180, 99.9f);
+    fraction.Power2 = 100, fraction.Power3 = 150;
+    CIxoWHO whole = fraction, rounded = fraction;
+    whole.Power1 = 99, whole.Created = Day(2);
+    rounded.Power1 = 100, rounded.Created = Day(3);
+    for (CIxoWHO* t : {&fraction, &whole, &rounded}) ASSERT_TRUE(m->AddWHOTest(t, false));
+    ComparisonModel model = Model(CompareTestType::WHO);
+    ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
+    ASSERT_EQ(model.RowCount(), 3);
+    EXPECT_EQ(model.RelativeResults[0], model.RelativeResults[1]);
+    EXPECT_NE(model.RelativeResults[0], model.RelativeResults[2]);
+    EXPECT_DOUBLE_EQ(model.Results[0], model.RelativeResults[0] * 80 * 0.001);
+}
+
+TEST_F(ComparisonLoaderTest, AnAstrandTestBeyondTheNomogramKeepsARowOfZeros) {
+    eva->Sex = "M";
+    CIxoAstrand over = Astrand(eva, Day(1), 1650);
+    ASSERT_TRUE(m->AddAstrandTest(&over, false));
+    ComparisonModel model = Model(CompareTestType::Astrand);
+    ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
+    EXPECT_EQ(model.Results, std::vector<double>{0});
+    EXPECT_EQ(model.RelativeResults, std::vector<double>{0});
+    EXPECT_EQ(model.Workloads, std::vector<int>{1650});
+    EXPECT_EQ(model.ChartClass(0), ComparisonModel::kOverloadClass);
+}
+
+TEST_F(ComparisonLoaderTest, ATestWithoutWeightMakesARowWithoutRelativeValue) {
+    CIxoYMCA weightless = Ymca(eva, Day(1), 0, 0);
+    ASSERT_TRUE(m->AddYMCATest(&weightless, false));
+    ComparisonModel model = Model(CompareTestType::YMCA);
+    ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
+    EXPECT_GT(model.Results[0], 0);
+    EXPECT_FALSE(ComparisonModel::HasValue(model.RelativeResults[0]));
+}
+
+TEST_F(ComparisonLoaderTest, AGroupComparesEveryMemberWithItsOwnPerson) {
+    CIxoPerson* ann = AddPerson(club, "Berg");
+    ann->FirstName = "Ann";
+    ann->Sex = "M";
+    ann->DateOfBirth = DateTime::EncodeDate(1990, 1, 1);
+    AddPerson(club, "Without");  // no YMCA test
+    CIxoYMCA e1 = Ymca(eva, Day(1)), e2 = Ymca(eva, Day(3)), a1 = Ymca(ann, Day(2));
+    for (CIxoYMCA* t : {&e1, &e2, &a1}) ASSERT_TRUE(m->AddYMCATest(t, false));
+
+    ComparisonModel model = Model(CompareTestType::YMCA);
+    ASSERT_TRUE(LoadGroupComparison(model, *m, *club));
+    model.SortByDate();
+    EXPECT_EQ(model.Names, (std::vector<std::string>{"Eva Lund", "Ann Berg", "Eva Lund"}));
+    EXPECT_EQ(model.Sexes, (std::vector<std::string>{"F", "M", "F"}));
+    EXPECT_EQ(model.Ages, (std::vector<int>{39, 30, 39}));
+
+    CIxoGroup* empty = AddGroup("Empty");
+    ComparisonModel none = Model(CompareTestType::YMCA);
+    EXPECT_FALSE(LoadGroupComparison(none, *m, *empty));
+}
+
+TEST_F(ComparisonLoaderTest, AContainerComparesItsEntriesOfTheKindEachWithItsOwnPerson) {
+    eva->Sex = "M";
+    CIxoPerson* bo = AddPerson(club, "Holm");
+    bo->FirstName = "Bo";
+    bo->Sex = "M";
+    CIxoAstrand e1 = Astrand(eva, Day(3), 900), e2 = Astrand(eva, Day(1), 600), b1 = Astrand(bo, Day(2), 900);
+    for (CIxoAstrand* t : {&e1, &e2, &b1}) ASSERT_TRUE(m->AddAstrandTest(t, false));
+    CIxoWHO who = Levels<CIxoWHO>(eva, Day(4), 180);
+    ASSERT_TRUE(m->AddWHOTest(&who, false));
+
+    const std::vector<ComparedTestIds> entries = {{TestKind::Astrand, eva->ID, e1.ID},
+                                                  {TestKind::Astrand, eva->ID, e2.ID},
+                                                  {TestKind::WHO, eva->ID, who.ID},
+                                                  {TestKind::Astrand, bo->ID, b1.ID},
+                                                  {TestKind::Astrand, bo->ID, 999}};
+    ComparisonModel model = Model(CompareTestType::Astrand);
+    ASSERT_TRUE(LoadContainerComparison(model, *m, entries));
+    model.SortByDate();
+    EXPECT_EQ(model.Names, (std::vector<std::string>{"Eva Lund", "Bo Holm", "Eva Lund"}));
+    EXPECT_EQ(model.Workloads, (std::vector<int>{600, 900, 900}));
+
+    ComparisonModel twice = Model(CompareTestType::Astrand);
+    ASSERT_TRUE(LoadContainerComparison(twice, *m, {entries[0], entries[0]}));
+    EXPECT_EQ(twice.RowCount(), 2);
+    ComparisonModel ymca = Model(CompareTestType::YMCA);
+    EXPECT_FALSE(LoadContainerComparison(ymca, *m, entries));
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "compare/ComparisonModel.h"
+#include "compare/NormFiles.h"
+
+namespace {
+
+ComparisonRow Row(const std::string& name, double date, double result, double relative, int age = 40,
+                  const std::string& sex = "M", int workload = 600) {
+    return {name, date, result, relative, sex, age, workload};
+}
+
+class ComparisonModelTest : public ::testing::Test {
+protected:
+    ComparisonModel Model(CompareTestType type, std::initializer_list<ComparisonRow> rows) {
+        ComparisonModel model(type, norms.Folder());
+        for (const ComparisonRow& row : rows) model.AddRow(row);
+        return model;
+    }
+    NormFiles norms;
+};
+
+}  // namespace
+
+TEST_F(ComparisonModelTest, SortByDateExchangesWholeRowsAndNeverEqualDates) {
+    ComparisonModel m = Model(CompareTestType::Astrand, {Row("A", 2, 2.0, 20, 30, "M", 600),
+                                                         Row("B", 2, 2.5, 25, 31, "F", 700),
+                                                         Row("C", 1, 3.0, 30, 32, "M", 800)});
+    m.SortByDate();
+    EXPECT_EQ(m.Names, (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(m.Dates, (std::vector<double>{1, 2, 2}));
+    EXPECT_EQ(m.Results, (std::vector<double>{3.0, 2.5, 2.0}));
+    EXPECT_EQ(m.RelativeResults, (std::vector<double>{30, 25, 20}));
+    EXPECT_EQ(m.Ages, (std::vector<int>{32, 31, 30}));
+    EXPECT_EQ(m.Sexes, (std::vector<std::string>{"M", "F", "M"}));
+    EXPECT_EQ(m.Workloads, (std::vector<int>{800, 700, 600}));
+}
+
+TEST_F(ComparisonModelTest, WorkloadsAreKeptForAstrandComparisonsOnly) {
+    EXPECT_TRUE(Model(CompareTestType::WHO, {Row("A", 1, 2, 20)}).Workloads.empty());
+    EXPECT_EQ(Model(CompareTestType::Astrand, {Row("A", 1, 2, 20)}).Workloads.size(), 1u);
+}
+
+TEST_F(ComparisonModelTest, StatisticsTakeTheFirstOfEqualBestAndWorst) {
+    ComparisonModel m = Model(CompareTestType::YMCA,
+                              {Row("A", 5, 1, 40), Row("A", 3, 1, 30), Row("A", 4, 1, 40), Row("A", 6, 1, 30)});
+    const ComparisonStatistics s = m.Statistics();
+    EXPECT_EQ(s.count, 4);
+    EXPECT_EQ(s.best, 0);
+    EXPECT_EQ(s.worst, 1);
+    EXPECT_DOUBLE_EQ(*s.average, 35);
+    EXPECT_EQ(s.earliest, 3);
+    EXPECT_EQ(s.latest, 6);
+}
+
+TEST_F(ComparisonModelTest, OneRowIsBestWorstAndAverageAndCannotBeRemoved) {
+    ComparisonModel m = Model(CompareTestType::YMCA, {Row("A", 7, 3.2, 40)});
+    const ComparisonStatistics s = m.Statistics();
+    EXPECT_EQ(s.best, 0);
+    EXPECT_EQ(s.worst, 0);
+    EXPECT_DOUBLE_EQ(*s.average, 40);
+    EXPECT_EQ(s.earliest, s.latest);
+    EXPECT_EQ(m.Remove(0), RemoveAnswer::CantRemoveAll);
+    EXPECT_EQ(m.RowCount(), 1);
+
+    ComparisonModel empty(CompareTestType::YMCA);
+    EXPECT_EQ(empty.Remove(0), RemoveAnswer::NothingToRemove);
+}
+
+TEST_F(ComparisonModelTest, RemovingARowKeepsEveryOtherRowTogether) {
+    ComparisonModel m = Model(CompareTestType::Astrand, {Row("A", 1, 1, 10, 21, "M", 100), Row("B", 2, 2, 20, 22, "F", 200),
+                                                         Row("C", 3, 3, 30, 23, "M", 300), Row("D", 4, 4, 40, 24, "F", 400),
+                                                         Row("E", 5, 5, 50, 25, "M", 500)});
+    EXPECT_EQ(m.Remove(2), RemoveAnswer::Removed);
+    EXPECT_EQ(m.Names, (std::vector<std::string>{"A", "B", "D", "E"}));
+    EXPECT_EQ(m.Ages, (std::vector<int>{21, 22, 24, 25}));
+    EXPECT_EQ(m.Workloads, (std::vector<int>{100, 200, 400, 500}));
+    EXPECT_EQ(m.Sexes, (std::vector<std::string>{"M", "F", "F", "M"}));
+    EXPECT_EQ(m.Statistics().best, 3);
+}
+
+TEST_F(ComparisonModelTest, ClassesFollowTheNormRowOfAgeAndSex) {
+    // Men aged 40 to 44 (band 8): limits 38, 43, 48, 53, 58, 63.
+    struct Case {
+        double relative;
+        int age;
+        const char* sex;
+        int expected;
+    } cases[] = {
+        {0, 40, "M", 0},   {37.9, 40, "M", 1}, {38, 40, "M", 2},  {43, 40, "M", 2},  {43.1, 40, "M", 3},
+        {63, 40, "M", 6},  {63.1, 40, "M", 7}, {50, 11, "M", 0},  {28, 40, "F", 2},  // women: 28 = limit 0
+    };
+    for (const Case& c : cases) {
+        ComparisonModel m = Model(CompareTestType::WHO, {Row("A", 1, 1, c.relative, c.age, c.sex)});
+        EXPECT_EQ(m.GetResultClass(0), c.expected) << c.relative << " at " << c.age << " " << c.sex;
+    }
+    ComparisonModel old = Model(CompareTestType::WHO, {Row("A", 1, 1, 50, 85), Row("B", 1, 1, 50, 77)});
+    EXPECT_EQ(old.GetClassLimit(0, 0), 45);
+    EXPECT_EQ(old.GetClassLimit(0, 5), old.GetClassLimit(1, 5));
+    EXPECT_EQ(old.GetClassLimit(0, 6), 0);
+    EXPECT_THROW(old.GetResultClass(2), std::out_of_range);
+}
+
+TEST_F(ComparisonModelTest, AstrandOverloadBeginsAboveTheNomogram) {
+    struct Case {
+        const char* sex;
+        int workload;
+        bool overload;
+    } cases[] = {{"M", 1500, false}, {"M", 1501, true}, {"F", 900, false}, {"F", 901, true}};
+    for (const Case& c : cases) {
+        ComparisonModel astrand = Model(CompareTestType::Astrand, {Row("A", 1, 1, 40, 40, c.sex, c.workload)});
+        const int plain = astrand.GetResultClass(0);
+        EXPECT_NE(plain, 0);
+        EXPECT_EQ(astrand.ChartClass(0), c.overload ? ComparisonModel::kOverloadClass : plain)
+            << c.sex << " " << c.workload;
+        ComparisonModel who = Model(CompareTestType::WHO, {Row("A", 1, 1, 40, 40, c.sex, c.workload)});
+        EXPECT_EQ(who.ChartClass(0), plain);
+    }
+}
+
+TEST_F(ComparisonModelTest, AResultThatIsNotANumberHasNoClassAndNoStatistic) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ComparisonModel m = Model(CompareTestType::Astrand, {Row("A", 1, 2, inf), Row("B", 2, 3, 30), Row("C", 3, 0, nan)});
+    EXPECT_EQ(m.GetResultClass(0), 0);
+    EXPECT_EQ(m.GetResultClass(2), 0);
+    const ComparisonStatistics s = m.Statistics();
+    EXPECT_EQ(s.best, 1);
+    EXPECT_EQ(s.worst, 1);
+    EXPECT_DOUBLE_EQ(*s.average, 30);
+
+    ComparisonModel none = Model(CompareTestType::Astrand, {Row("A", 1, 2, inf)});
+    EXPECT_FALSE(none.Statistics().best);
+    EXPECT_FALSE(none.Statistics().average);
+}
+
+TEST_F(ComparisonModelTest, KeepingOneRowPerPersonWorksOnRunsOfEqualNames) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<double> results;
+        bool best;
+        std::vector<double> kept;  // results of the rows kept
+    } cases[] = {
+        {{"A", "A", "A"}, {2.1, 2.5, 2.5}, true, {2.5}},
+        {{"A", "A", "A"}, {2.1, 2.5, 2.5}, false, {2.1}},
+        {{"A", "B", "A"}, {1, 2, 3}, true, {1, 2, 3}},
+        {{"A", "A", "B", "B", "A"}, {1, 2, 3, 4, 5}, true, {2, 4, 5}},
+        {{"A", "A", "B", "B", "A"}, {1, 2, 3, 4, 5}, false, {1, 3, 5}},
+        {{"anna X", "Anna X"}, {1, 2}, true, {1, 2}},
+        {{"A", "A"}, {3, 3}, false, {3}},
+    };
+    for (const Case& c : cases) {
+        ComparisonModel m(CompareTestType::Astrand, norms.Folder());
+        for (size_t i = 0; i < c.names.size(); ++i)
+            m.AddRow(Row(c.names[i], static_cast<double>(i), c.results[i], 10 * c.results[i], 30 + static_cast<int>(i),
+                         "M", 100 * static_cast<int>(i)));
+        ASSERT_TRUE(c.best ? m.KeepBestPerPerson() : m.KeepWorstPerPerson());
+        EXPECT_EQ(m.Results, c.kept);
+        for (int i = 0; i < m.RowCount(); ++i) {
+            // Every vector of a kept row comes from that row.
+            const int from = m.Ages[i] - 30;
+            EXPECT_EQ(m.Dates[i], from);
+            EXPECT_EQ(m.Workloads[i], 100 * from);
+            EXPECT_EQ(m.RelativeResults[i], 10 * c.results[from]);
+        }
+        // A second command finds no two adjacent equal names.
+        const auto before = m.Results;
+        m.KeepWorstPerPerson();
+        EXPECT_EQ(m.Results, before);
+    }
+    ComparisonModel empty(CompareTestType::Astrand);
+    EXPECT_FALSE(empty.KeepBestPerPerson());
+}
+
+TEST_F(ComparisonModelTest, BestPerPersonComparesAbsoluteResults) {
+    ComparisonModel m = Model(CompareTestType::YMCA, {Row("A", 1, 3.0, 35), Row("A", 2, 2.8, 40)});
+    m.KeepBestPerPerson();
+    EXPECT_EQ(m.Results, std::vector<double>{3.0});
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/Paths.h"
+#include "compare/ComparisonReports.h"
+#include "compare/NormFiles.h"
+
+namespace cr = comparison_report;
+
+namespace {
+
+class ComparisonReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+        Settings& s = Settings::Instance();
+        savedName = s.UserName;
+        savedPhone = s.UserPhone;
+        s.UserName = "Fit Lab";
+        s.UserPhone = "555 12";
+    }
+    void TearDown() override {
+        Settings::Instance().UserName = savedName;
+        Settings::Instance().UserPhone = savedPhone;
+    }
+
+    static double Date(int day) { return DateTime::EncodeDate(2022, 2, day) + DateTime::EncodeTime(9, 3, 4); }
+
+    ComparisonModel Model(CompareTestType type, std::vector<ComparisonRow> rows) {
+        ComparisonModel model(type, norms.Folder());
+        for (const ComparisonRow& row : rows) model.AddRow(row);
+        return model;
+    }
+    static ComparisonRow Row(const std::string& name, int day, double result, double relative) {
+        return {name, Date(day), result, relative, "M", 40, 600};
+    }
+
+    // The texts of the table's rows below the header that reads `header`.
+    static std::vector<std::vector<std::string>> TableRows(const report::Report& r, const std::string& header,
+                                                           size_t columns) {
+        std::vector<std::vector<std::string>> rows;
+        for (const report::Page& page : r.Pages()) {
+            const auto texts = page.ItemsOf<report::TextItem>();
+            auto at = std::find_if(texts.begin(), texts.end(), [&](auto* t) { return t->text == header && t->bold; });
+            if (at == texts.end()) continue;
+            for (at += static_cast<long>(columns); at + static_cast<long>(columns) <= texts.end();) {
+                std::vector<std::string> row;
+                for (size_t c = 0; c < columns; ++c, ++at) row.push_back((*at)->text);
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    }
+
+    cr::Picture picture{{1, 2, 3}, Date(20)};
+    NormFiles norms;
+    std::string savedName, savedPhone;
+};
+
+}  // namespace
+
+TEST_F(ComparisonReportsTest, PersonReport) {
+    ComparisonModel m = Model(CompareTestType::YMCA,
+                              {Row("Eva Lund", 1, 3.2, 40.0), Row("Eva Lund", 2, 1234.5, 40.0), Row("Eva Lund", 3, 2, 25)});
+    const report::Report r = cr::BuildPersonCompare(m, picture);
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::string u1 = t.GetText("CompareForm", "_HeaderText3"), u2 = t.GetText("CompareForm", "_HeaderText4");
+    EXPECT_EQ(r.Name(), "PersonCompare");
+    EXPECT_EQ(r.Parameter("PersonBestResult"), "3,20 " + u1 + " - 40,00 " + u2);
+    EXPECT_EQ(r.Parameter("PersonAverage"), "413,23 " + u1 + " - 35,00 " + u2);
+    EXPECT_EQ(r.Parameter("CompanyName"), "Fit Lab");
+    EXPECT_EQ(r.Parameter("CompanyPhone"), "tel. 555 12");
+    EXPECT_EQ(r.Parameter("PersonName"), "Eva Lund");
+    EXPECT_EQ(r.Parameter("FileLink"), "Images\\Tesval Logo.bmp");
+    EXPECT_EQ(r.Parameter("CantText"), t.GetText("BaseCompare", "CantText"));
+
+    const auto rows = TableRows(r, t.GetText("BaseCompare", "TestNumberText"), 4);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "01.02.2022 09:03:04", "3,20", "40,00"}));
+    EXPECT_EQ(rows[1][0], "2");
+    EXPECT_EQ(rows[1][2], "1 234,50");
+    EXPECT_EQ(rows[2][0], "3");
+    EXPECT_EQ(r.Pages()[0].ItemsOf<report::ImageItem>()[0]->png, picture.chartPng);
+    EXPECT_EQ(r.Pages()[0].ItemsOf<report::RectItem>().size(), 10u);  // the class colours
+}
+
+TEST_F(ComparisonReportsTest, PwcReportsPrintWattsUnderUnitOneAndNoColours) {
+    ComparisonModel m = Model(CompareTestType::PWC, {Row("Eva Lund", 1, 200, 2.5)});
+    const report::Report r = cr::BuildPersonCompare(m, picture);
+    EXPECT_EQ(r.Parameter("Unit1"), TextCtrl::Instance().GetText("CompareForm", "_Watt"));
+    const auto rows = TableRows(r, TextCtrl::Instance().GetText("BaseCompare", "TestNumberText"), 4);
+    EXPECT_EQ(rows.at(0)[2], "200,00");
+    EXPECT_EQ(rows.at(0)[3], "2,50");
+    EXPECT_TRUE(r.Pages()[0].ItemsOf<report::RectItem>().empty());
+    EXPECT_NEAR(r.Pages()[0].ItemsOf<report::ImageItem>()[0]->box.width, 7.3 * 25.4, 1e-9);
+}
+
+TEST_F(ComparisonReportsTest, LongTablesRepeatTheirHeaderOnEveryPage) {
+    std::vector<ComparisonRow> rows;
+    for (int i = 0; i < 80; ++i) rows.push_back(Row("Eva Lund", 1 + i % 28, 3, 40));
+    const report::Report r = cr::BuildPersonCompare(Model(CompareTestType::YMCA, rows), picture);
+    EXPECT_GE(r.PageCount(), 2);
+    const auto table = TableRows(r, TextCtrl::Instance().GetText("BaseCompare", "TestNumberText"), 4);
+    ASSERT_EQ(table.size(), 80u);
+    EXPECT_EQ(table.back()[0], "80");
+    for (const report::Page& page : r.Pages())
+        for (const report::TextItem* text : page.ItemsOf<report::TextItem>()) EXPECT_LE(text->box.y + text->box.height, 297);
+}
+
+TEST_F(ComparisonReportsTest, GroupReport) {
+    ComparisonModel m = Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, 40.0), Row("Bo Holm", 2, 3.5, 45.0),
+                                                      Row("Eva Lund", 3, 3.4, 40.0), Row("Bo Holm", 4, 2.1, 45.0)});
+    const report::Report shown = cr::BuildGroupCompare(m, 2, true, "Club", picture);
+    const std::string u1 = shown.Parameter("Unit1"), u2 = shown.Parameter("Unit2");
+    EXPECT_EQ(shown.Parameter("GroupName"), "Club");
+    EXPECT_EQ(shown.Parameter("PersonName"), "Eva Lund");
+    // Equal relative results: the person's best is the larger absolute one; the group's the upper row.
+    EXPECT_EQ(shown.Parameter("PersonBestResult"), "3,40 " + u1 + " - 40,00 " + u2);
+    EXPECT_EQ(shown.Parameter("PersonAverage"), "3,20 " + u1 + " - 40,00 " + u2);
+    EXPECT_EQ(shown.Parameter("GroupBestResult"), "3,50 " + u1 + " - 45,00 " + u2);
+    EXPECT_EQ(shown.Parameter("GroupAverage"), "3,00 " + u1 + " - 42,50 " + u2);
+    EXPECT_EQ(shown.Parameter("CompanyName"), "");
+
+    const std::string header = shown.Parameter("TestNumberText");
+    const auto rows = TableRows(shown, header, 5);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Eva Lund", "3,00", "40,00", "01.02.2022 09:03:04"}));
+    EXPECT_EQ(rows[3][0], "4");
+
+    const report::Report hidden = cr::BuildGroupCompare(m, 1, false, "Club", picture);
+    EXPECT_EQ(hidden.Parameter("PersonName"), "Bo Holm");
+    for (const auto& row : TableRows(hidden, header, 5)) EXPECT_EQ(row[1], "");
+}
+
+TEST_F(ComparisonReportsTest, ContainerReportTakesBestAndAverageOfAllRows) {
+    ComparisonModel m = Model(CompareTestType::Astrand,
+                              {Row("Eva Lund", 1, 3.0, 40.0), Row("Bo Holm", 2, 3.5, 50.0), Row("Eva Lund", 3, 2.5, 30.0)});
+    for (int selected : {0, 2}) {
+        const report::Report r = cr::BuildContainerCompare(m, selected, picture);
+        EXPECT_EQ(r.Parameter("PersonName"), "Eva Lund");
+        EXPECT_EQ(r.Parameter("PersonBestResult"),
+                  "3,50 " + r.Parameter("Unit1") + " - 50,00 " + r.Parameter("Unit2"));
+        EXPECT_EQ(r.Parameter("PersonAverage"), "3,00 " + r.Parameter("Unit1") + " - 40,00 " + r.Parameter("Unit2"));
+        EXPECT_EQ(r.Parameter("CompanyName"), "");
+        const auto rows = TableRows(r, r.Parameter("TestNumberText"), 4);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[2][0], "3");
+    }
+}
+
+TEST_F(ComparisonReportsTest, RowsWithoutRelativeValueStayOutOfTheFigures) {
+    ComparisonModel m = Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, 1.0 / 0.0), Row("Eva Lund", 2, 2.0, 25)});
+    const report::Report r = cr::BuildPersonCompare(m, picture);
+    EXPECT_EQ(r.Parameter("PersonBestResult"), "2,00 " + r.Parameter("Unit1") + " - 25,00 " + r.Parameter("Unit2"));
+    EXPECT_EQ(r.Parameter("PersonAverage"), "2,00 " + r.Parameter("Unit1") + " - 25,00 " + r.Parameter("Unit2"));
+    ComparisonModel none = Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, 1.0 / 0.0)});
+    EXPECT_EQ(cr::BuildPersonCompare(none, picture).Parameter("PersonAverage"), "\u2013");
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/Paths.h"
+#include "compare/ComparisonView.h"
+#include "compare/NormFiles.h"
+
+namespace cv = comparison_view;
+
+namespace {
+
+class ComparisonViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml")); }
+
+    ComparisonModel Model(CompareTestType type, std::vector<double> relatives, int age = 40) {
+        ComparisonModel model(type, norms.Folder());
+        for (size_t i = 0; i < relatives.size(); ++i)
+            model.AddRow({"A", static_cast<double>(i + 1), relatives[i] / 20, relatives[i], "M", age, 600});
+        return model;
+    }
+
+    NormFiles norms;
+};
+
+}  // namespace
+
+TEST_F(ComparisonViewTest, GridTexts) {
+    EXPECT_EQ(cv::GridDate(DateTime::EncodeDate(2021, 3, 4) + DateTime::EncodeTime(7, 5, 9)), "4.3.2021  7:05:09");
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{40, "40,00"},          {3.14159, "3,14"},      {2.006, "2,01"},       {-1.5, "-1,50"},
+                 {1234567.891, "1234568,00"}, {0.1234567891, "0,12"}, {std::numeric_limits<double>::infinity(), "\u2013"}};
+    for (const Case& c : cases) EXPECT_EQ(cv::ResultText(c.value), c.text) << c.value;
+    EXPECT_EQ(cv::GroupedResultText(1234.5), "1 234,50");
+    EXPECT_EQ(cv::GroupedResultText(-0.001), "0,00");
+}
+
+TEST_F(ComparisonViewTest, NameColumnMakesRoomForTheScrollBarFromFiveRows) {
+    EXPECT_EQ(cv::NameColumnWidth(4, 663), 266);
+    EXPECT_EQ(cv::NameColumnWidth(5, 663), 250);
+    EXPECT_EQ(cv::NameColumnWidth(4, 763), 366);
+    EXPECT_EQ(cv::NameColumnWidth(4, 600), 266);
+}
+
+TEST_F(ComparisonViewTest, CellsHeadersAndTypeTexts) {
+    ComparisonModel m = Model(CompareTestType::PWC, {4.0});
+    const auto cells = cv::GridCells(m, 0);
+    EXPECT_EQ(cells[0], "1");
+    EXPECT_EQ(cells[3], "0,20");
+    EXPECT_EQ(cells[4], "4,00");
+    const TextCtrl& t = TextCtrl::Instance();
+    EXPECT_EQ(cv::GridHeaders(CompareTestType::PWC)[3], t.GetText("CompareForm", "_Watt"));
+    EXPECT_EQ(cv::GridHeaders(CompareTestType::PWC)[4], t.GetText("CompareForm", "_WattKG"));
+    EXPECT_EQ(cv::GridHeaders(CompareTestType::WHO)[3], t.GetText("CompareForm", "_HeaderText3"));
+    EXPECT_EQ(cv::TypeText(CompareTestType::Incremental), t.GetText("CompareForm", "Incremental"));
+    EXPECT_EQ(cv::TypeText(CompareTestType::YMCA), "YMCA");
+    EXPECT_TRUE(cv::PwcStatisticsCaptions(CompareTestType::PWC));
+    EXPECT_FALSE(cv::PwcStatisticsCaptions(CompareTestType::WHO));
+}
+
+TEST_F(ComparisonViewTest, StatisticsShowTheEarliestBesideDoneFrom) {
+    ComparisonModel m = Model(CompareTestType::YMCA, {30, 45, 45, std::numeric_limits<double>::quiet_NaN()});
+    const cv::StatisticsTexts s = cv::StatisticsOf(m);
+    EXPECT_EQ(s.count, "4");
+    EXPECT_EQ(s.earliest, cv::GridDate(1));
+    EXPECT_EQ(s.latest, cv::GridDate(4));
+    EXPECT_EQ(s.best, "45,00");
+    EXPECT_EQ(s.bestNumber, "2");
+    EXPECT_EQ(s.worstNumber, "1");
+    EXPECT_EQ(s.average, "40,00");
+}
+
+TEST_F(ComparisonViewTest, ChartOfOneTestAndOfZeros) {
+    cv::ChartData one = cv::BuildChart(Model(CompareTestType::Astrand, {36}), 1);
+    EXPECT_EQ(one.bottomMinimum, 0.5);
+    EXPECT_EQ(one.bottomMaximum, 1.5);
+    ASSERT_EQ(one.points.size(), 1u);
+    EXPECT_EQ(one.points[0].x, 1);
+    EXPECT_EQ(*one.average, 36);
+    EXPECT_DOUBLE_EQ(one.leftMaximum, 1.2 * 36);
+    ASSERT_TRUE(one.selected);
+    EXPECT_EQ(one.selected->x, 1);
+
+    cv::ChartData zeros = cv::BuildChart(Model(CompareTestType::Astrand, {0, 0}), 9);
+    EXPECT_EQ(zeros.leftMaximum, 1);
+    EXPECT_EQ(zeros.selected->x, 2);  // kept within the rows
+    EXPECT_EQ(zeros.points[0].chartClass, 0);
+}
+
+TEST_F(ComparisonViewTest, ARowWithoutRelativeValueHasNoPoint) {
+    cv::ChartData chart = cv::BuildChart(Model(CompareTestType::YMCA, {std::numeric_limits<double>::infinity(), 30}), 1);
+    ASSERT_EQ(chart.points.size(), 1u);
+    EXPECT_EQ(chart.points[0].x, 2);
+    EXPECT_EQ(*chart.average, 30);
+    EXPECT_FALSE(chart.selected);
+    EXPECT_DOUBLE_EQ(chart.leftMaximum, 36);
+}
+
+TEST_F(ComparisonViewTest, APointClickScrollsOnlyBeyondTheVisibleRows) {
+    EXPECT_EQ(cv::TopRowAfterClick(7, 1), 7);
+    EXPECT_EQ(cv::TopRowAfterClick(3, 7), 3);
+    EXPECT_EQ(cv::TopRowAfterClick(4, 1), 1);
+    EXPECT_EQ(cv::TopRowAfterClick(5, 1), 5);
+}
+
+TEST_F(ComparisonViewTest, AstrandLegendRangesOfTheFirstRow) {
+    // Men aged 40 to 44: limits 38 to 63.
+    const auto ranges = cv::LegendRanges(Model(CompareTestType::Astrand, {40, 50}));
+    EXPECT_EQ(ranges, (std::vector<std::string>{" ( - 38)", " (38 - 43)", " (43 - 48)", " (48 - 53)", " (53 - 58)",
+                                                " (58 - 63)", " (63 - )"}));
+    EXPECT_TRUE(cv::LegendRanges(Model(CompareTestType::YMCA, {40})).empty());
+    EXPECT_TRUE(cv::LegendRanges(Model(CompareTestType::Astrand, {40}, 11)).empty());
+}

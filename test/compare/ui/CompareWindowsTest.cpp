@@ -1,0 +1,451 @@
+#include <QApplication>
+#include <QChartView>
+#include <QTest>
+#include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QLineSeries>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <gtest/gtest.h>
+
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/Paths.h"
+#include "base/ui/ReportPreviewForm.h"
+#include "compare/NormFiles.h"
+#include "compare/ui/CompareChart.h"
+#include "compare/ui/CompareReportPrintOptionsForm.h"
+#include "compare/ui/CompareWindows.h"
+#include "data/IxoGroup.h"
+#include "exercise/frame/ui/RadioGroup.h"
+#include "support/DataManagerFixture.h"
+#include "support/ui/RunWindowHarness.h"
+#include "support/ui/ScriptedModalRunner.h"
+#include "support/ui/WidgetShots.h"
+
+namespace {
+
+// The main window as a comparison sees it, recording the Print and Export hand-over.
+class RecordingMainWindow : public FakeMainWindow {
+public:
+    void EnablePrintExport(bool p, bool e) override {
+        print = p;
+        exportData = e;
+    }
+    void SetPrintExportHandlers(QWidget* window, PrintHandler p, ExportHandler e) override {
+        handlerWindow = window;
+        printHandler = std::move(p);
+        exportHandler = std::move(e);
+    }
+    bool print = false;
+    bool exportData = true;
+    QWidget* handlerWindow = nullptr;
+    PrintHandler printHandler;
+    ExportHandler exportHandler;
+};
+
+class CompareWindowsTest : public DataManagerFixture {
+protected:
+    void SetUp() override {
+        DataManagerFixture::SetUp();
+        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+        eva->Sex = "M";
+        eva->DateOfBirth = DateTime::EncodeDate(1980, 5, 10);
+    }
+    void TearDown() override {
+        // Deleting a window deletes its own top-level children (menus, previews) with it.
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCompareForm*>(w) || qobject_cast<TReportPreviewForm*>(w)) windows.emplace_back(w);
+        for (const QPointer<QWidget>& w : windows) delete w.data();
+        DataManagerFixture::TearDown();
+    }
+
+    static double Day(int day) { return DateTime::EncodeDate(2020, 1, 1) + day + 0.5; }
+
+    CIxoAstrand Astrand(CIxoPerson* person, int day, int workload, int hr = 150) {
+        CIxoAstrand t = NewTest<CIxoAstrand>(person, "a");
+        t.Created = Day(day);
+        t.PersonWeight = 80;
+        t.MaxHeartRate = 180;
+        t.Workload = workload;
+        t.AcceptedHr = hr;
+        return t;
+    }
+    CIxoYMCA Ymca(CIxoPerson* person, int day) {
+        CIxoYMCA t = NewTest<CIxoYMCA>(person, "y");
+        t.Created = Day(day);
+        t.PersonWeight = 80;
+        t.MaxHeartRate = 180;
+        t.Rate1 = 110, t.Rate2 = 125, t.Rate3 = 140;
+        t.Workload1 = 300, t.Workload2 = 450, t.Workload3 = 600;
+        t.Passed3 = true;
+        return t;
+    }
+    void StoreAstrand(CIxoPerson* person, std::initializer_list<int> days, int workload = 600) {
+        for (int day : days) {
+            CIxoAstrand t = Astrand(person, day, workload);
+            ASSERT_TRUE(m->AddAstrandTest(&t, false));
+        }
+    }
+
+    WindowContext Context(CompareTestType type) {
+        WindowContext context = main.Context();
+        context.compareType = static_cast<int>(type);
+        return context;
+    }
+    template <class Form, class... Args>
+    Form* Open(Args&&... args) {
+        WindowContext context = main.Context();
+        auto* form = new Form(context, std::forward<Args>(args)..., *m);
+        if (!form->Open()) return nullptr;
+        form->resize(681, 435);
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    std::vector<std::string> GridNames(TCompareForm& form) {
+        std::vector<std::string> names;
+        for (int r = 0; r < form.InfoStringGrid()->rowCount(); ++r)
+            names.push_back(form.InfoStringGrid()->item(r, 1)->text().toStdString());
+        return names;
+    }
+    static std::string Key(const char* section, const char* key) { return TextCtrl::Instance().GetText(section, key); }
+    std::vector<CIxoLastObject> LastUsedComparisons() {
+        std::vector<CIxoLastObject> objects;
+        for (CIxoLastObject* o : m->GetLastUsedObjects(2)) objects.push_back(*o);
+        return objects;
+    }
+    static bool PreviewShown() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TReportPreviewForm*>(w) && w->isVisible()) return true;
+        return false;
+    }
+    static int PointCount(CompareChart& chart) {
+        int n = 0;
+        for (int c = 0; c < CompareChart::kClassCount; ++c) n += chart.ClassSeries(c)->count();
+        return n;
+    }
+
+    RecordingMainWindow main;
+};
+
+}  // namespace
+
+TEST_F(CompareWindowsTest, OneAstrandTestChart) {
+    StoreAstrand(eva, {1});
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    CompareChart& chart = *form->Chart();
+    const double value = form->Model().RelativeResults.at(0);
+    ASSERT_GT(value, 0);
+    EXPECT_EQ(chart.BottomAxis()->min(), 0.5);
+    EXPECT_EQ(chart.BottomAxis()->max(), 1.5);
+    EXPECT_DOUBLE_EQ(chart.LeftAxis()->max(), 1.2 * value);
+    ASSERT_EQ(PointCount(chart), 1);
+    const int chartClass = form->Model().ChartClass(0);
+    EXPECT_EQ(chart.ClassSeries(chartClass)->at(0), QPointF(1, value));
+    EXPECT_EQ(chart.AverageLineSeries()->at(0).y(), value);
+    EXPECT_EQ(chart.SelectedSeries()->at(0), QPointF(1, value));
+    EXPECT_EQ(form->StatisticsEdit("WhoEdit")->text(), "Eva Lund");
+    EXPECT_EQ(form->StatisticsEdit("SubjectEdit")->text().toStdString(), Key("OnePersonCompareForm", "_Person"));
+    EXPECT_EQ(form->windowTitle().toStdString(), Key("OnePersonCompareForm", "Caption"));
+
+    // The opening is remembered as a comparison of this person.
+    const auto objects = LastUsedComparisons();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].ObjectType, 2);
+    EXPECT_EQ(objects[0].ReferenceID, 1);
+    EXPECT_EQ(objects[0].Data, (std::vector<int32_t>{eva->ID, 0}));
+}
+
+TEST_F(CompareWindowsTest, ZerosGiveALeftAxisEndingAtOne) {
+    StoreAstrand(eva, {1, 2}, 1650);
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Chart()->LeftAxis()->max(), 1);
+    EXPECT_EQ(form->Chart()->ClassSeries(ComparisonModel::kOverloadClass)->count(), 2);
+}
+
+TEST_F(CompareWindowsTest, AstrandLegendShowsEachRangeOnceHoweverOftenRedrawn) {
+    NormFiles norms;  // limit 0 of a man of 39 (band 35-39): 30 + 7 = 37
+    StoreAstrand(eva, {1, 2});
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    form->Model() = [&] {
+        ComparisonModel model(CompareTestType::Astrand, norms.Folder());
+        for (int i = 0; i < form->Model().RowCount(); ++i) model.AddRow(form->Model().Row(i));
+        return model;
+    }();
+    for (int i = 0; i < 3; ++i) form->InfoStringGridClick();
+    const std::string veryPoor = Key("CompareForm", "VeryPoorColorLabel");
+    EXPECT_EQ(form->Chart()->ClassLabel(1)->text().toStdString(), veryPoor + " ( - 37)");
+    EXPECT_EQ(form->Chart()->ClassLabel(7)->text().toStdString(), Key("CompareForm", "ExcellentColorLabel") + " (62 - )");
+}
+
+TEST_F(CompareWindowsTest, YmcaLegendKeepsItsCaptionsAndPwcHasNone) {
+    CIxoYMCA y = Ymca(eva, 1);
+    ASSERT_TRUE(m->AddYMCATest(&y, false));
+    auto* ymca = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::YMCA);
+    ASSERT_TRUE(ymca);
+    EXPECT_EQ(ymca->Chart()->ClassLabel(1)->text().toStdString(), Key("CompareForm", "VeryPoorColorLabel"));
+    EXPECT_TRUE(ymca->Chart()->RightPanel()->isVisible());
+
+    CIxoPWC p = NewTest<CIxoPWC>(eva, "p");
+    p.Created = Day(1);
+    p.PersonWeight = 80;
+    p.TimePeriod = 120, p.HRLimit = 130, p.StartWatt = 200, p.IncreaseWatt = 50;
+    p.Data = {{0, 100, 0, 0, 0}, {120, 130, 0, 0, 0}, {240, 150, 0, 0, 0}};
+    ASSERT_TRUE(m->AddPWCTest(&p, true));
+    auto* pwc = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::PWC);
+    ASSERT_TRUE(pwc);
+    EXPECT_FALSE(pwc->Chart()->RightPanel()->isVisible());
+    EXPECT_EQ(pwc->InfoStringGrid()->horizontalHeaderItem(3)->text().toStdString(), Key("CompareForm", "_Watt"));
+    EXPECT_EQ(pwc->InfoStringGrid()->horizontalHeaderItem(4)->text().toStdString(), Key("CompareForm", "_WattKG"));
+    EXPECT_EQ(pwc->StatisticsLabel("BestLabel")->text().toStdString(), Key("CompareForm", "_CompBestPWC"));
+    EXPECT_EQ(pwc->InfoStringGrid()->item(0, 3)->text(), "200,00");
+    EXPECT_EQ(pwc->Chart()->LeftAxis()->titleText().toStdString(), Key("CompareForm", "_LeftAxisPWCTitle"));
+}
+
+TEST_F(CompareWindowsTest, APointClickSelectsItsRowAndScrollsOnlyWhenNeeded) {
+    StoreAstrand(eva, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->TopRow(), 1);
+    form->Chart()->ClickPoint(7);
+    EXPECT_EQ(form->SelectedRow(), 7);
+    EXPECT_EQ(form->TopRow(), 7);
+    EXPECT_EQ(form->Chart()->SelectedSeries()->at(0).x(), 7);
+    form->Chart()->ClickPoint(3);
+    EXPECT_EQ(form->SelectedRow(), 3);
+    EXPECT_EQ(form->TopRow(), 3);
+    form->Chart()->ClickPoint(5);
+    EXPECT_EQ(form->TopRow(), 3);
+}
+
+TEST_F(CompareWindowsTest, ClickingAPointOnTheChartSelectsItsRow) {
+    StoreAstrand(eva, {1, 2, 3}, 600);
+    StoreAstrand(eva, {4}, 900);
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    QChart* chart = form->Chart()->Chart();
+    auto* view = form->Chart()->findChild<QChartView*>();
+    for (int row : {4, 2, 2}) {  // the last click lands on the selected point itself
+        const QPointF at = chart->mapToScene(chart->mapToPosition(QPointF(row, form->Model().RelativeResults[row - 1])));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(at));
+        QApplication::processEvents();
+        EXPECT_EQ(form->SelectedRow(), row);
+    }
+}
+
+TEST_F(CompareWindowsTest, RemoveTakesTheSelectedRowButNeverTheLast) {
+    StoreAstrand(eva, {1, 2, 3});
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    const double third = form->Model().Dates[2];
+    form->InfoStringGrid()->setCurrentCell(1, 0);
+    form->RemoveClick();
+    EXPECT_EQ(form->InfoStringGrid()->rowCount(), 2);
+    EXPECT_EQ(form->Model().Dates[1], third);
+    EXPECT_EQ(form->StatisticsEdit("HowManyEdit")->text(), "2");
+    form->RemoveClick();
+    form->RemoveClick();
+    EXPECT_EQ(form->Model().RowCount(), 1);
+    ASSERT_FALSE(main.ui.boxes.empty());
+    EXPECT_EQ(main.ui.boxes.back().text, Key("CompareForm", "_CompCantRemoveAll"));
+    EXPECT_EQ(form->GridPopupMenu()->actions().at(0)->text(), "Remove selected test from list");
+}
+
+TEST_F(CompareWindowsTest, ChartCursorsAreAttachedOnlyToAnOpenedComparison) {
+    std::vector<QChartView*> attached;
+    SetChartCursorAttacher([&](QChartView& chart) { attached.push_back(&chart); });
+    StoreAstrand(eva, {1});
+    auto* opened = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Open<TOnePersonCompareForm>(eva->ID, CompareTestType::YMCA), nullptr);
+    SetChartCursorAttacher({});
+    EXPECT_EQ(attached, std::vector<QChartView*>{opened->Chart()->findChild<QChartView*>()});
+}
+
+TEST_F(CompareWindowsTest, NothingToCompareTellsSoAndRecordsNothing) {
+    WindowContext context = main.Context();
+    QPointer<TCompareForm> form = new TOnePersonCompareForm(context, eva->ID, CompareTestType::WHO, *m);
+    EXPECT_FALSE(form->Open());
+    ASSERT_EQ(main.ui.boxes.size(), 1u);
+    EXPECT_EQ(main.ui.boxes[0].text, Key("CompareForm", "_CompNoTests"));
+    EXPECT_EQ(main.ui.boxes[0].caption, Key("CompareForm", "_CompCaption"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(LastUsedComparisons().empty());
+
+    CIxoGroup* empty = AddGroup("Empty");
+    EXPECT_EQ(Open<TWithinGroupCompareForm>(empty->ID, CompareTestType::YMCA), nullptr);
+    EXPECT_TRUE(LastUsedComparisons().empty());
+}
+
+TEST_F(CompareWindowsTest, GroupRowsInterleaveByDateAndKeepBestPerPerson) {
+    CIxoPerson* bo = AddPerson(club, "Holm");
+    bo->FirstName = "Bo";
+    bo->Sex = "M";
+    AddPerson(club, "Without");
+    for (auto [person, day] : {std::pair{eva, 1}, {eva, 3}, {bo, 2}, {eva, 4}}) {
+        CIxoYMCA t = Ymca(person, day);
+        ASSERT_TRUE(m->AddYMCATest(&t, false));
+    }
+    auto* form = Open<TWithinGroupCompareForm>(club->ID, CompareTestType::YMCA);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(GridNames(*form), (std::vector<std::string>{"Eva Lund", "Bo Holm", "Eva Lund", "Eva Lund"}));
+    EXPECT_EQ(form->StatisticsEdit("WhoEdit")->text(), "Club");
+    const auto objects = LastUsedComparisons();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].Data, (std::vector<int32_t>{club->ID, 1}));
+    EXPECT_EQ(objects[0].ReferenceID, 3);
+
+    const QList<QAction*> items = form->GridPopupMenu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[1]->text(), "Select only persons' best results");
+    items[1]->trigger();
+    EXPECT_EQ(GridNames(*form), (std::vector<std::string>{"Eva Lund", "Bo Holm", "Eva Lund"}));
+}
+
+TEST_F(CompareWindowsTest, GroupPrintAsksForTheNameOptionFirst) {
+    CIxoYMCA t = Ymca(eva, 1);
+    ASSERT_TRUE(m->AddYMCATest(&t, false));
+    auto* form = Open<TWithinGroupCompareForm>(club->ID, CompareTestType::YMCA);
+    ASSERT_TRUE(form);
+    ScriptedModalRunner modal;
+    form->PrintComparison();  // the script is empty: Cancel
+    EXPECT_EQ(modal.shown, std::vector<std::string>{"CompareReportPrintOptionsForm"});
+    EXPECT_FALSE(PreviewShown());
+
+    modal.steps.push_back([](QDialog& dialog) {
+        auto& options = static_cast<TCompareReportPrintOptionsForm&>(dialog);
+        options.ShowNamesRadioGroup()->SetItemIndex(1);
+        options.PrintBitBtn()->click();
+    });
+    form->PrintComparison();
+    EXPECT_FALSE(form->ShowNames());
+    const report::Report r = form->BuildReport();
+    EXPECT_EQ(r.Name(), "GroupCompare");
+    EXPECT_EQ(r.Parameter("PersonName"), "Eva Lund");
+    EXPECT_TRUE(PreviewShown());
+}
+
+TEST_F(CompareWindowsTest, ContainerComparesItsEntriesOfTheKind) {
+    CIxoPerson* bo = AddPerson(club, "Holm");
+    bo->FirstName = "Bo";
+    bo->Sex = "M";
+    ASSERT_TRUE(m->UpdatePerson(bo));
+    CIxoAstrand e1 = Astrand(eva, 3, 600), e2 = Astrand(eva, 1, 900), b1 = Astrand(bo, 2, 600);
+    for (CIxoAstrand* t : {&e1, &e2, &b1}) ASSERT_TRUE(m->AddAstrandTest(t, false));
+    CIxoYMCA y = Ymca(eva, 4);
+    ASSERT_TRUE(m->AddYMCATest(&y, false));
+    // The factory entry works on the program's data manager.
+    GetDataManager()->SetDatabase(OpenDatabase(Path(), prompts));
+    WindowContext context = Context(CompareTestType::Astrand);
+    context.tests = {{0, eva->ID, e1.ID}, {0, eva->ID, e2.ID}, {2, eva->ID, y.ID}, {0, bo->ID, b1.ID}};
+    ASSERT_EQ(ShowContainerComparison(context), QDialog::Accepted);
+    TCompareForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TWithinContainerCompareForm*>(w)) form = f;
+    ASSERT_TRUE(form);
+    EXPECT_EQ(GridNames(*form), (std::vector<std::string>{"Eva Lund", "Bo Holm", "Eva Lund"}));
+    EXPECT_FALSE(form->StatisticsEdit("WhoEdit")->isVisible());
+    EXPECT_EQ(form->StatisticsEdit("SubjectEdit")->text().toStdString(),
+              Key("WithinContainerCompareForm", "_TestContainer"));
+    EXPECT_TRUE(LastUsedComparisons().empty());
+}
+
+TEST_F(CompareWindowsTest, AReloadLeavesAnOpenComparisonAsItIs) {
+    CIxoPerson* bo = AddPerson(club, "Holm");
+    bo->FirstName = "Bo";
+    StoreAstrand(bo, {1, 2});
+    StoreAstrand(eva, {3});
+    auto* form = Open<TWithinGroupCompareForm>(club->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    {
+        // Another program deletes Bo and his tests.
+        RecordingPrompts otherPrompts;
+        CIxoBDataManager other(OpenDatabase(Path(), otherPrompts));
+        CIxoPerson* otherBo = other.FindPersonById(bo->ID);
+        ASSERT_TRUE(otherBo);
+        ASSERT_TRUE(other.DeleteTestsOfPerson(otherBo));
+        ASSERT_TRUE(other.RemovePerson(otherBo));
+    }
+    m->Reload();
+    form->InfoStringGridClick();
+    form->Chart()->ClickPoint(2);
+    EXPECT_EQ(GridNames(*form), (std::vector<std::string>{"Bo Holm", "Bo Holm", "Eva Lund"}));
+    EXPECT_EQ(form->StatisticsEdit("WhoEdit")->text(), "Club");
+    EXPECT_EQ(form->BuildReport().Parameter("PersonName"), "Bo Holm");
+}
+
+TEST_F(CompareWindowsTest, ActivatingHandsPrintToTheWindow) {
+    StoreAstrand(eva, {1});
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    form->FormActivate();
+    EXPECT_TRUE(main.print);
+    EXPECT_FALSE(main.exportData);
+    EXPECT_EQ(main.handlerWindow, form);
+    EXPECT_FALSE(main.exportHandler);
+    ASSERT_TRUE(main.printHandler);
+    main.printHandler(nullptr);
+    EXPECT_TRUE(PreviewShown());
+    EXPECT_EQ(form->BuildReport().Name(), "PersonCompare");
+}
+
+TEST_F(CompareWindowsTest, PrintOptionsWriteTheChoiceAtEveryClose) {
+    bool showNames = true;
+    {
+        TCompareReportPrintOptionsForm options(nullptr, &showNames);
+        EXPECT_EQ(options.ShowNamesRadioGroup()->ItemIndex(), 0);
+        options.ShowNamesRadioGroup()->SetItemIndex(1);
+        options.PrintBitBtn()->click();
+        EXPECT_EQ(options.result(), QDialog::Accepted);
+        EXPECT_FALSE(showNames);
+    }
+    {
+        TCompareReportPrintOptionsForm options(nullptr, &showNames);
+        EXPECT_EQ(options.ShowNamesRadioGroup()->ItemIndex(), 0);
+        options.reject();  // Esc
+        EXPECT_TRUE(showNames);
+        EXPECT_FALSE(options.windowFlags() & Qt::WindowCloseButtonHint);
+    }
+}
+
+TEST_F(CompareWindowsTest, PrintOptionsWithoutTheirKeys) {
+    TextCtrl& texts = TextCtrl::Instance();
+    TempDir dir;
+    WriteFileBytes(dir.File("Bare.xml"),
+                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<TesvalTranslation>\n"
+                   "<Control Name=\"CompareReportPrintOptionsForm\">\n</Control>\n</TesvalTranslation>\n");
+    ASSERT_TRUE(texts.Load(dir.File("Bare.xml")));
+    bool showNames = true;
+    TCompareReportPrintOptionsForm options(nullptr, &showNames);
+    EXPECT_EQ(options.windowTitle(), "");
+    EXPECT_EQ(options.ShowNamesRadioGroup()->title(), "Person Names");
+    EXPECT_EQ(options.ShowNamesRadioGroup()->Item(0)->text(), "");
+    EXPECT_EQ(options.ShowNamesRadioGroup()->Item(1)->text(), "");
+    EXPECT_EQ(options.PrintBitBtn()->text(), "&Print");
+    ASSERT_TRUE(texts.Load(Paths::ProgramFolder() + "Languages/English.xml"));
+}
+
+TEST_F(CompareWindowsTest, ScreenshotsAtNineAndTwelvePoints) {
+    StoreAstrand(eva, {1, 2, 3});
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "compare-person", {681, 435}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+    form->MainPageControl()->setCurrentIndex(0);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "compare-statistics", {681, 435}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+    bool showNames = true;
+    TCompareReportPrintOptionsForm options(nullptr, &showNames);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(options, "compare-print-options", {179, 112}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+}
