@@ -19,6 +19,7 @@
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
+#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
@@ -102,6 +103,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
     Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
+    Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
