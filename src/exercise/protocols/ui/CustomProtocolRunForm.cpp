@@ -19,7 +19,6 @@
 #include "data/IxoPerson.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/RadioGroup.h"
-#include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomRunRules.h"
 
@@ -216,7 +215,6 @@ bool TCustomProtocolRunForm::StartTest() {
             TextCtrl::Instance().GetText("Restrictions", "_ConstantForceNotSupported"));
         return false;
     }
-    if (TagWindow()) TagWindow()->StartTagClock();
     return true;
 }
 
@@ -224,7 +222,6 @@ bool TCustomProtocolRunForm::StopTest() {
     if (!test_) return false;
     settingsButton_->setEnabled(true);
     test_->StopByUser();
-    if (TagWindow()) TagWindow()->StopTagClock();
     return true;
 }
 

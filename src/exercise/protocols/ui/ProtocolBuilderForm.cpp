@@ -29,6 +29,7 @@
 #include "exercise/protocols/ui/AddStepForm.h"
 #include "exercise/protocols/ui/CreateRampForm.h"
 #include "exercise/protocols/ui/LevelControls.h"
+#include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
 
@@ -273,34 +274,17 @@ QWidget* TProtocolBuilderForm::BuildChart() {
 }
 
 QWidget* TProtocolBuilderForm::BuildDescription() {
-    description_ = new QGroupBox("Protocol Description", this);
-    description_->setObjectName("ProtocolDescrGroupBox");
-    auto* grid = new QGridLayout(description_);
-    name_ = new QLineEdit(description_);
-    name_->setObjectName("NameEdit");
-    creator_ = new QLineEdit(description_);
-    creator_->setObjectName("CreatorEdit");
-    for (QLineEdit* edit : {name_, creator_}) edit->setMaxLength(kNameLength);
-    info_ = new QPlainTextEdit(description_);
-    info_->setObjectName("InfoMemo");
-    info_->setTabChangesFocus(true);
+    const ProtocolTextFields fields = ProtocolTextFields::Description(this);
+    description_ = fields.box;
+    name_ = fields.name;
+    creator_ = fields.creator;
+    info_ = fields.info;
     info_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    info_->setMinimumHeight(50);
-    connect(info_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = info_->toPlainText();
-        if (text.size() > kInfoLength) info_->setPlainText(text.left(kInfoLength));
-    });
     // Enter would end the dialog in the edits and start a line the field cannot keep in the memo.
     auto* enter = new EnterKeyFilter(false, this);
     for (QWidget* w :
          {static_cast<QWidget*>(name_), static_cast<QWidget*>(creator_), static_cast<QWidget*>(info_)})
         w->installEventFilter(enter);
-    grid->addWidget(NamedLabel("NameLabel", "Name", description_), 0, 0);
-    grid->addWidget(NamedLabel("CreatorLabel", "Creator", description_), 0, 1);
-    grid->addWidget(name_, 1, 0);
-    grid->addWidget(creator_, 1, 1);
-    grid->addWidget(NamedLabel("AdditInfoLabel", "Additional Info", description_), 2, 0, 1, 2);
-    grid->addWidget(info_, 3, 0, 1, 2);
     return description_;
 }
 

@@ -41,8 +41,6 @@ private:
 class TProtocolBuilderForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kNameLength = 19;
-    static constexpr int kInfoLength = 239;
     static constexpr int kStartRows = 14;
     static constexpr std::uint32_t kMostLevel = 1400;
 

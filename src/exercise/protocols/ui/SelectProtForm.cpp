@@ -20,6 +20,7 @@
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomProtocolFile.h"
 #include "exercise/protocols/ui/ProtocolBuilderForm.h"
+#include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ QPushButton* NamedButton(const char* name, const char* text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    button->setMinimumWidth(89);
     return button;
 }
 
@@ -93,27 +93,11 @@ TSelectProtForm::TSelectProtForm(QWidget* parent, MainWindowAccess& mainWindow, 
     list_->setMinimumSize(360, 200);
     layout->addWidget(list_, 1, 0);
 
-    auto* info = new QGroupBox("Protocol Info", this);
-    info->setObjectName("ProInfoGroupBox");
-    info->setEnabled(false);
-    auto* fields = new QGridLayout(info);
-    nameEdit_ = new QLineEdit(info);
-    nameEdit_->setObjectName("ProtNameEdit");
-    creatorEdit_ = new QLineEdit(info);
-    creatorEdit_->setObjectName("ProtCreatorEdit");
-    infoMemo_ = new QPlainTextEdit(info);
-    infoMemo_->setObjectName("ProtInfoMemo");
-    infoMemo_->setMinimumHeight(60);
-    nameEdit_->setReadOnly(true);
-    creatorEdit_->setReadOnly(true);
-    infoMemo_->setReadOnly(true);
-    fields->addWidget(NamedLabel("ProtNameLabel", "Protocol Name", info), 0, 0);
-    fields->addWidget(nameEdit_, 0, 1);
-    fields->addWidget(NamedLabel("ProtCreatorLabel", "Creator", info), 1, 0);
-    fields->addWidget(creatorEdit_, 1, 1);
-    fields->addWidget(NamedLabel("ProtInfoLabel", "Info", info), 2, 0, Qt::AlignTop);
-    fields->addWidget(infoMemo_, 2, 1);
-    layout->addWidget(info, 2, 0);
+    const ProtocolTextFields info = ProtocolTextFields::Info(this);
+    nameEdit_ = info.name;
+    creatorEdit_ = info.creator;
+    infoMemo_ = info.info;
+    layout->addWidget(info.box, 2, 0);
 
     auto* buttons = new QVBoxLayout;
     const std::pair<const char*, const char*> captions[] = {
@@ -189,14 +173,13 @@ void TSelectProtForm::SelectProtocol(int id) {
 }
 
 bool TSelectProtForm::ShowProtocolInfo() {
-    nameEdit_->clear();
-    creatorEdit_->clear();
-    infoMemo_->clear();
     const CIxoCustomProtocol* protocol = SelectedProtocol();
-    if (!protocol) return false;
-    nameEdit_->setText(Q(protocol->Name));
-    creatorEdit_->setText(Q(protocol->Creator));
-    infoMemo_->setPlainText(Q(protocol->AdditionalInfo));
+    const ProtocolTextFields fields{nullptr, nullptr, nameEdit_, creatorEdit_, infoMemo_};
+    if (!protocol) {
+        fields.Show({}, {}, {});
+        return false;
+    }
+    fields.Show(protocol->Name, protocol->Creator, protocol->AdditionalInfo);
     return true;
 }
 

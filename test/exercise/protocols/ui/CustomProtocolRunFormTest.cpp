@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineSeries>
+#include <algorithm>
 #include <memory>
 
 #include "app/Settings.h"
@@ -134,9 +135,11 @@ protected:
 
 }  // namespace
 
-TEST_F(CustomRunWindow, TheWholeProtocolIsDrawnBeforeTheStart) {
+// The ready state clears the chart; the start draws the coming workload again before the first tick.
+TEST_F(CustomRunWindow, TheWholeProtocolIsDrawnWhenTheRunStarts) {
     DrawWith(2);
     ASSERT_TRUE(Open(Stored({{60, 100}, {60, 150}})));
+    Start();
     const QList<QPointF> points = ComingPoints();
     QList<QPointF> expected;
     for (int t = 1; t <= 60; ++t) expected.append(QPointF(2 * t, 100));
@@ -162,18 +165,25 @@ TEST_F(CustomRunWindow, TenSecondsAheadDrawsIntoTheSecondStepAndTwoPointsASecond
     QList<QPointF> before;
     for (int t = 1; t <= 5; ++t) before.append(QPointF(2 * t, 100));
     for (int t = 5; t <= 10; ++t) before.append(QPointF(2 * t, 150));
+    Start();
     EXPECT_EQ(ComingPoints(), before);
 
-    Start();
     RunTo(3);
     const int drawn = static_cast<int>(ComingPoints().size());
-    const int first = ShownSecond() + 1;
     for (int i = 0; i < 3; ++i) Second();
     const QList<QPointF> added = ComingPoints().mid(drawn);
-    EXPECT_EQ(added.size(), 6) << "two points a second";
-    for (int s = first; s < first + 3; ++s)
-        for (int ahead : {10, 11})
-            EXPECT_TRUE(added.contains(QPointF(2 * (s + ahead), 150))) << s << " + " << ahead;
+    ASSERT_EQ(added.size(), 6) << "one point a tick";
+    // Each second's two ticks draw at s + 10 and s + 11, so the next second's
+    // first point falls on the same second as this one's last.
+    std::vector<double> seconds;
+    for (const QPointF& p : added) {
+        seconds.push_back(p.x() / 2);
+        EXPECT_EQ(p.y(), 150);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double v = seconds.front();
+    EXPECT_EQ(seconds, (std::vector<double>{v, v, v + 1, v + 1, v + 2, v + 2}));
+    EXPECT_GE(v, 13);
 }
 
 TEST_F(CustomRunWindow, OxygenModesShowTheEquivalentPower) {

@@ -228,5 +228,5 @@ TEST_F(SelectProtFormTest, CaptionsFitAtLargeFonts) {
     AddProtocol("Stairs");
     auto form = List();
     for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "custom-protocol-list"))
-        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << (shot.clipped.empty() ? "" : shot.clipped.front());
 }
