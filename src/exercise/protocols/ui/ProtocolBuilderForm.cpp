@@ -29,6 +29,7 @@
 #include "exercise/protocols/ui/AddStepForm.h"
 #include "exercise/protocols/ui/CreateRampForm.h"
 #include "exercise/protocols/ui/LevelControls.h"
+#include "exercise/protocols/ui/NamedWidgets.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
@@ -65,20 +66,6 @@ constexpr ToolButton kToolButtons[] = {
     {"printSpeedButton", "Print", ""},
     {"HelpSpeedButton", "Help", ""},
 };
-
-QPushButton* NamedButton(const char* name, const char* text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
 
 int ModeIndex(int mode) { return mode >= 0 && mode < 4 ? mode : 0; }
 
@@ -204,6 +191,7 @@ QWidget* TProtocolBuilderForm::BuildTable() {
     grid->addWidget(powerLabel_, 0, 2, 2, 1);
     grid->addWidget(NamedLabel("Label1", "[mm:ss]", box), 1, 0);
     grid->addWidget(NamedLabel("Label2", "[mm:ss]", box), 1, 1);
+    for (QLabel* title : box->findChildren<QLabel*>()) title->setAlignment(Qt::AlignCenter);
 
     grid_ = new QTableWidget(kStartRows, 3, box);
     grid_->setObjectName("ProtocolStringGrid");

@@ -1,16 +1,12 @@
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
+#include "exercise/protocols/ui/NamedWidgets.h"
+
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
 namespace {
-
-QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 QLineEdit* NamedEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);

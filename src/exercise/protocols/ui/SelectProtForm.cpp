@@ -20,6 +20,7 @@
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomProtocolFile.h"
 #include "exercise/protocols/ui/ProtocolBuilderForm.h"
+#include "exercise/protocols/ui/NamedWidgets.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
@@ -38,19 +39,6 @@ QIcon ProtocolIcon() {
     const QPoint stairs[] = {{3, 28}, {11, 28}, {11, 20}, {19, 20}, {19, 12}, {27, 12}, {27, 4}};
     painter.drawPolyline(stairs, 7);
     return QIcon(picture);
-}
-
-QPushButton* NamedButton(const char* name, const char* text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 std::string ReadWholeFile(const std::string& path) {
