@@ -206,6 +206,24 @@ TEST_F(CustomRunWindow, AStopByTheUserMarksTheTestStopped) {
     EXPECT_NE(MemoText().find(Text("BaseTestForm", "_TestFailed")), std::string::npos) << MemoText();
 }
 
+TEST_F(CustomRunWindow, TheEndOfTheCooldownFinishesAPassedRun) {
+    dialogs.On<TTestSettingsForm>([](TTestSettingsForm& form) {
+        form.TagsRadioGroup->SetItemIndex(1);
+        form.BorgRadioGroup->SetItemIndex(1);
+        form.MetronomeRadioGroup->SetItemIndex(1);
+        form.CoolDownRadioGroup->SetItemIndex(0);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ASSERT_TRUE(Open(Stored({{10, 100}})));
+    Start();
+    RunTo(100);
+    EXPECT_EQ(window->State(), RunState::Finished);
+    EXPECT_FALSE(window->IsTestStopped());
+    // The memo clears itself every 30 s, so only the last line is still there.
+    EXPECT_NE(MemoText().find(Text("BaseTestForm", "_CooldownFinish")), std::string::npos) << MemoText();
+    EXPECT_EQ(StoredRows(), 1);
+}
+
 TEST_F(CustomRunWindow, AProtocolTheEngineRefusesIsReportedAndNotPrepared) {
     EXPECT_FALSE(Open(Stored({{60, 100}, {0, 150}})));
     EXPECT_EQ(window->CurrentTest(), nullptr);
