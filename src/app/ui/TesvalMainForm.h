@@ -82,7 +82,7 @@ public:
     // The handlers are dropped, and Print and Export disabled, when `window` is destroyed.
     void SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData) override;
 
-    bool CheckErgometerConnection();
+    bool CheckErgometerConnection() override;
 
     // Ergometer search.
     void StopDeviceSearch();

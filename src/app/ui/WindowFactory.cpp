@@ -26,6 +26,7 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
+#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
@@ -95,6 +96,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::GroupComparison, ShowGroupComparison);
     Register(AppWindow::ContainerComparison, ShowContainerComparison);
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
+    Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });

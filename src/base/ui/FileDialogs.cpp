@@ -47,6 +47,15 @@ std::string QtFileDialogs::GetOpenOrNewFileName(QWidget* parent, const std::stri
     return RunFileDialog(dialog, filter, defaultSuffix);
 }
 
+std::string QtFileDialogs::GetSaveFileNameIn(QWidget* parent, const std::string& title, const std::string& filter,
+                                             const std::string& defaultSuffix, const std::string& directory,
+                                             const std::string& proposedName) {
+    QFileDialog dialog(parent, QString::fromStdString(title), QString::fromStdString(directory));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!proposedName.empty()) dialog.selectFile(QString::fromStdString(proposedName));
+    return RunFileDialog(dialog, filter, defaultSuffix);
+}
+
 std::string QtFileFilter(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split(u'|');
     if (parts.size() < 2) return filter;

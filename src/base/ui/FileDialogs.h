@@ -20,6 +20,12 @@ public:
     virtual std::string GetOpenOrNewFileName(QWidget* parent, const std::string& title, const std::string& filter,
                                              const std::string& defaultSuffix, const std::string& directory) = 0;
 
+    // Asks for a file to write as GetSaveFileName does, under `title`, starting
+    // in `directory` with `proposedName` filled in ("" proposes nothing).
+    virtual std::string GetSaveFileNameIn(QWidget* parent, const std::string& title, const std::string& filter,
+                                          const std::string& defaultSuffix, const std::string& directory,
+                                          const std::string& proposedName) = 0;
+
     // The installed instance, else the Qt dialogs.
     static FileDialogs& Instance();
     // Installs `dialogs` (not owned; nullptr restores the Qt dialogs).
@@ -31,6 +37,9 @@ public:
     std::string GetSaveFileName(QWidget* parent, const std::string& filter, const std::string& defaultSuffix) override;
     std::string GetOpenOrNewFileName(QWidget* parent, const std::string& title, const std::string& filter,
                                      const std::string& defaultSuffix, const std::string& directory) override;
+    std::string GetSaveFileNameIn(QWidget* parent, const std::string& title, const std::string& filter,
+                                  const std::string& defaultSuffix, const std::string& directory,
+                                  const std::string& proposedName) override;
 };
 
 // Turns filters written as "description|pattern|description|pattern" into Qt

@@ -53,6 +53,10 @@ public:
     // Runs the two-database synchronisation modally; QDialog::Accepted when the database was changed.
     virtual int RunSyncDatabases(WindowContext& context) = 0;
 
+    // True when the ergometer of the settings' port answers; otherwise shows
+    // the connection failure and answers false.
+    virtual bool CheckErgometerConnection() = 0;
+
     // Opens files and web addresses for the windows.
     virtual ShellOpener& Shell() = 0;
 

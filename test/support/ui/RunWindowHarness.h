@@ -35,6 +35,10 @@ public:
     void ImportOldDatabase() override {}
     int RunSyncDatabases(WindowContext&) override { return 0; }
     ShellOpener& Shell() override { return shell; }
+    bool CheckErgometerConnection() override {
+        ++connectionChecks;
+        return ergometerAnswers;
+    }
 
     // The context a factory entry hands a run window.
     WindowContext Context() {
@@ -45,6 +49,8 @@ public:
     }
 
     CIxoPerson* person = nullptr;
+    bool ergometerAnswers = true;
+    int connectionChecks = 0;
     QTimer trigger;
     RecordingShell shell;
     ScriptedUiServices ui;

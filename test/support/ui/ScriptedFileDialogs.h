@@ -32,8 +32,18 @@ public:
         return GetSaveFileName(parent, filter, defaultSuffix);
     }
 
+    std::string GetSaveFileNameIn(QWidget* parent, const std::string& title, const std::string& filter,
+                                  const std::string& defaultSuffix, const std::string& directory,
+                                  const std::string& proposedName) override {
+        titles.push_back(title);
+        directories.push_back(directory);
+        proposals.push_back(proposedName);
+        return GetSaveFileName(parent, filter, defaultSuffix);
+    }
+
     std::deque<std::string> answers;
-    std::vector<std::string> titles;       // of the open dialogs
+    std::vector<std::string> proposals;  // of the titled save dialogs
+    std::vector<std::string> titles;       // of the open and titled save dialogs
     std::vector<std::string> directories;  // where the open dialogs started
     std::vector<Call> calls;
 };

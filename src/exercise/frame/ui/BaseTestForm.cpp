@@ -19,6 +19,7 @@
 #include "base/FormatSettings.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
+#include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/TagForm.h"
@@ -301,13 +302,7 @@ void TBaseTestForm::TranslateForm() {
     bottomAxis_->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("BaseTestForm", "_BottomAxisTitle")));
 }
 
-std::string TBaseTestForm::FormatTime(unsigned seconds) {
-    const unsigned s = seconds % 60;
-    const unsigned h = (seconds - s) / 3600;
-    const unsigned m = ((seconds - s) / 60) % 60;
-    const auto two = [](unsigned n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-    return (h != 0 ? two(h) + ":" : "") + two(m) + ":" + two(s);
-}
+std::string TBaseTestForm::FormatTime(unsigned seconds) { return FormatSeconds(seconds); }
 
 std::string TBaseTestForm::TimeAxisLabel(int value) {
     return value % kUnitsPerMinute == 0 ? std::to_string(value / kUnitsPerMinute) : "";

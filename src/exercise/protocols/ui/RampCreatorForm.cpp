@@ -16,6 +16,7 @@
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/RampEditorRules.h"
+#include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
 
@@ -83,7 +84,6 @@ TRampCreatorForm::TRampCreatorForm(QWidget* parent, const CIxoRampProtocol* prot
         connect(phase->minutes, &QSpinBox::valueChanged, this, [this, phase] { MinutesChangedByUser(*phase); });
         connect(phase->seconds, &QSpinBox::valueChanged, this, &TRampCreatorForm::DrawProtocolChart);
     }
-    connect(info_, &QPlainTextEdit::textChanged, this, &TRampCreatorForm::KeepInfoLength);
 
     if (edited_) Load(*edited_);
     DrawProtocolChart();
@@ -91,24 +91,12 @@ TRampCreatorForm::TRampCreatorForm(QWidget* parent, const CIxoRampProtocol* prot
 }
 
 QWidget* TRampCreatorForm::BuildDescription() {
-    auto* box = new QGroupBox("Protocol Description", this);
-    box->setObjectName("ProtocolDescrGroupBox");
-    auto* grid = new QGridLayout(box);
-    name_ = new QLineEdit(box);
-    name_->setObjectName("NameEdit");
-    creator_ = new QLineEdit(box);
-    creator_->setObjectName("CreatorEdit");
-    for (QLineEdit* edit : {name_, creator_}) edit->setMaxLength(kNameLength);
-    info_ = new QPlainTextEdit(box);
-    info_->setObjectName("InfoMemo");
-    info_->setTabChangesFocus(true);
-    info_->setMinimumHeight(50);
-    grid->addWidget(NamedLabel("NameLabel", "Name", box), 0, 0);
-    grid->addWidget(NamedLabel("CreatorLabel", "Creator", box), 0, 1);
-    grid->addWidget(name_, 1, 0);
-    grid->addWidget(creator_, 1, 1);
-    grid->addWidget(NamedLabel("AdditInfoLabel", "Additional Info", box), 2, 0, 1, 2);
-    grid->addWidget(info_, 3, 0, 1, 2);
+    const ProtocolTextFields fields = ProtocolTextFields::Description(this);
+    QGroupBox* box = fields.box;
+    QGridLayout* grid = fields.grid;
+    name_ = fields.name;
+    creator_ = fields.creator;
+    info_ = fields.info;
     mode_ = new RadioGroup("ModeRadioGroup", "Mode", {"Power [Watt]", "Power [kpm/min]", "Force [N]"}, box);
     mode_->SetItemIndex(0);
     mode_->setEnabled(false);
@@ -385,14 +373,4 @@ void TRampCreatorForm::SaveBitBtnClick() {
     // The data manager shows SQLite's reason when the row cannot be written.
     const bool stored = edited_ ? data_.UpdateRampProtocol(p) : data_.AddRampProtocol(p);
     if (stored) accept();
-}
-
-void TRampCreatorForm::KeepInfoLength() {
-    const QString text = info_->toPlainText();
-    if (text.size() <= kInfoLength) return;
-    const QSignalBlocker quiet(info_);
-    info_->setPlainText(text.left(kInfoLength));
-    QTextCursor cursor = info_->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    info_->setTextCursor(cursor);
 }

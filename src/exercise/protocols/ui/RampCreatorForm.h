@@ -21,9 +21,6 @@ class RadioGroup;
 class TRampCreatorForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kNameLength = 19;
-    static constexpr int kInfoLength = 239;
-
     // `protocol`: the cached protocol to edit (read only; Save hands a changed
     // copy to the data manager), or null for a new one.
     TRampCreatorForm(QWidget* parent, const CIxoRampProtocol* protocol, CIxoBDataManager& data);
@@ -71,7 +68,6 @@ private:
     void Load(const CIxoRampProtocol& protocol);
     static void SetDuration(const Duration& phase, int seconds);
     CIxoRampProtocol FromControls() const;
-    void KeepInfoLength();
 
     CIxoBDataManager& data_;
     std::optional<CIxoRampProtocol> edited_;

@@ -12,6 +12,7 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoProtocols.h"
 #include "exercise/frame/ui/WindowCaption.h"
+#include "exercise/protocols/ui/ProtocolTextFields.h"
 #include "exercise/protocols/ui/RampCreatorForm.h"
 #include "exercise/protocols/ui/RampProtocolListModel.h"
 
@@ -59,31 +60,11 @@ TSelectRampForm::TSelectRampForm(QWidget* parent, bool showRun, UiServices& ui, 
     layout->addWidget(tree_, 1);
 
     auto* bottom = new QHBoxLayout;
-    infoBox_ = new QGroupBox("Protocol Info", this);
-    infoBox_->setObjectName("ProInfoGroupBox");
-    infoBox_->setEnabled(false);
-    auto* info = new QGridLayout(infoBox_);
-    auto* nameLabel = new QLabel("Protocol Name", infoBox_);
-    nameLabel->setObjectName("ProtNameLabel");
-    nameEdit_ = new QLineEdit(infoBox_);
-    nameEdit_->setObjectName("ProtNameEdit");
-    auto* creatorLabel = new QLabel("Creator", infoBox_);
-    creatorLabel->setObjectName("ProtCreatorLabel");
-    creatorEdit_ = new QLineEdit(infoBox_);
-    creatorEdit_->setObjectName("ProtCreatorEdit");
-    auto* infoLabel = new QLabel("Info", infoBox_);
-    infoLabel->setObjectName("ProtInfoLabel");
-    infoMemo_ = new QPlainTextEdit(infoBox_);
-    infoMemo_->setObjectName("ProtInfoMemo");
-    infoMemo_->setMinimumHeight(60);
-    for (QLineEdit* edit : {nameEdit_, creatorEdit_}) edit->setReadOnly(true);
-    infoMemo_->setReadOnly(true);
-    info->addWidget(nameLabel, 0, 0);
-    info->addWidget(nameEdit_, 0, 1);
-    info->addWidget(creatorLabel, 1, 0);
-    info->addWidget(creatorEdit_, 1, 1);
-    info->addWidget(infoLabel, 2, 0, Qt::AlignTop);
-    info->addWidget(infoMemo_, 2, 1);
+    const ProtocolTextFields info = ProtocolTextFields::Info(this);
+    infoBox_ = info.box;
+    nameEdit_ = info.name;
+    creatorEdit_ = info.creator;
+    infoMemo_ = info.info;
     bottom->addWidget(infoBox_, 1);
 
     // Bottom-aligned: without Run the panel loses the button's room at its top.
@@ -141,8 +122,8 @@ CIxoRampProtocol* TSelectRampForm::FocusedProtocol() const {
 }
 
 void TSelectRampForm::ContentsDrawTreeChange() {
-    const QModelIndexList selected = tree_->selectionModel() ? tree_->selectionModel()->selectedRows()
-                                                             : QModelIndexList{};
+    const QModelIndexList selected =
+        tree_->selectionModel() ? tree_->selectionModel()->selectedRows() : QModelIndexList{};
     const CIxoRampProtocol* p = selected.isEmpty() ? nullptr : model_->ProtocolAt(selected.front().row());
     nameEdit_->setText(p ? Text(p->Name) : QString());
     creatorEdit_->setText(p ? Text(p->Creator) : QString());

@@ -1,0 +1,89 @@
+#pragma once
+// The run window of a custom protocol test: one CustomProtocol engine on the
+// window's own copy of the protocol, the display labelled by the protocol's
+// mode, the equivalent power of the oxygen modes, the coming workload drawn as
+// the user chose, and the stored record.
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+#include "data/IxoProtocols.h"
+#include "data/IxoTests.h"
+#include "exercise/frame/ui/BaseTestForm.h"
+#include "exercise/protocols/CustomProtocol.h"
+
+class RadioGroup;
+
+// How the coming workload is drawn: 0 not at all, 1 ten seconds ahead, 2 the whole protocol.
+class THowToDrawComingWorkload : public QDialog {
+public:
+    explicit THowToDrawComingWorkload(QWidget* parent);
+    void OKbuttonClick();
+    int Option() const { return option_; }
+    RadioGroup* SelectDrawRadioGroup() const { return group_; }
+
+private:
+    RadioGroup* group_;
+    int option_ = 0;
+};
+
+class TCustomProtocolRunForm : public TBaseTestForm {
+    Q_OBJECT
+public:
+    static constexpr const char* kTableName = "TesvalR60CustomTests";
+    enum DrawOption { DontDraw = 0, TenSecondsAhead = 1, WholeProtocol = 2 };
+
+    // The option dialog runs through `runner` before the window shows.
+    TCustomProtocolRunForm(WindowContext& context, const CIxoCustomProtocol& protocol,
+                           CIxoTimer::Clock clock = {}, DialogRunner runner = RunDialogModally);
+    ~TCustomProtocolRunForm() override;
+
+    int DrawingOption() const { return option_; }
+    const CIxoCustom& Record() const { return record_; }
+    CustomProtocol* CurrentTest() const { return test_.get(); }
+    bool IsTestStopped() const { return testStopped_; }
+    QGroupBox* PowerGroupBox() const { return powerGroup_; }
+    QLabel* PowerLabel() const { return powerLabel_; }
+    QPushButton* SettingsSpeedButton() const { return settingsButton_; }
+
+    void SettingsSpeedButtonClick();
+    virtual void RedrawComingWorkload();
+
+protected:
+    std::string GetTableName() override { return kTableName; }
+    bool StartTest() override;
+    bool StopTest() override;
+    void OnTestTick() override;
+    bool PrepareTest() override;
+    bool OpenAnalysis() override;
+    bool SaveTest() override;
+    void UpdateCaption() override;
+    void PollBike() override;
+
+private:
+    std::unique_ptr<CustomProtocol> MakeTest();
+    // A fresh engine; false, with the load failure shown, for a protocol the engine refuses.
+    bool RenewTest();
+    void WalkForDrawing(bool firstTenSeconds);
+    void ActOnMessage(const TestParams::Message& message, unsigned second);
+    void ShowTickSample(unsigned second);
+    void ApplyModeTexts();
+    CIxoCustomProtocol* CachedProtocol() const;
+    double WeightKg() const;
+
+    // The run keeps its own copy: the cached list may change while the window is open.
+    CIxoCustomProtocol protocol_;
+    std::unique_ptr<CustomProtocol> test_;
+    CIxoCustom record_;
+    int option_ = DontDraw;
+    int lastPointSecond_ = 0;
+    bool testStopped_ = false;
+    QGroupBox* powerGroup_;
+    QLabel* powerLabel_;
+    QPushButton* settingsButton_;
+};
+
+// Runs the window modally on `protocol` for context.person; answers its result.
+int RunCustomProtocolWindow(WindowContext& context, const CIxoCustomProtocol& protocol);

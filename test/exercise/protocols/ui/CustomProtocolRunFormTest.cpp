@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <QLineSeries>
+#include <algorithm>
+#include <memory>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/TextFormat.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoGroup.h"
+#include "data/IxoPerson.h"
+#include "exercise/frame/ui/NewTestInfoForm.h"
+#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/frame/ui/TestSettingsForm.h"
+#include "exercise/protocols/ui/CustomProtocolRunForm.h"
+#include "exercise/protocols/ui/SelectProtForm.h"
+#include "support/OpenDatabase.h"
+#include "support/RecordingPrompts.h"
+#include "support/ScopedSettings.h"
+#include "support/SimulatedPort.h"
+#include "support/SqliteTestFile.h"
+#include "support/TempDir.h"
+#include "support/ui/RunWindowDriving.h"
+#include "support/ui/RunWindowHarness.h"
+#include "support/ui/WidgetShots.h"
+
+using namespace std::chrono_literals;
+using RunState = TBaseTestForm::RunState;
+using Steps = std::vector<CIxoCustomProtocol::Step>;
+
+namespace {
+
+class CustomRunWindow : public ::testing::Test {
+protected:
+    explicit CustomRunWindow(const ergosim::Profile& profile = *ergosim::Profile::Named("v11"))
+        : port(profile) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+        Settings::Instance().ComPort = 5;
+        port.sim.SetHeartRate(140);
+        port.sim.SetCadence(60);
+        GetDataManager()->SetDatabase(OpenDatabase(DatabasePath(), prompts));
+        CIxoGroup group;
+        group.Name = "Club";
+        CIxoGroup* stored = GetDataManager()->AddGroup(group);
+        CIxoPerson person(stored);
+        person.FirstName = "Nils";
+        person.LastName = "Berg";
+        person.Sex = "M";
+        person.DateOfBirth = DateTime::EncodeDate(1980, 3, 1);
+        person.Weight = 70999;
+        main.person = GetDataManager()->AddPerson(person);
+        ASSERT_NE(main.person, nullptr);
+        dialogs.On<TNewTestInfoForm>([](TNewTestInfoForm& info) {
+            info.SupervisorEdit()->setText("Sue");
+            return static_cast<int>(QDialog::Accepted);
+        });
+        dialogs.On<TTestSettingsForm>([](TTestSettingsForm& form) {
+            form.TagsRadioGroup->SetItemIndex(1);
+            form.BorgRadioGroup->SetItemIndex(1);
+            form.MetronomeRadioGroup->SetItemIndex(1);
+            form.CoolDownRadioGroup->SetItemIndex(1);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        DrawWith(0);
+    }
+    void TearDown() override {
+        window.reset();
+        static StderrPrompts quiet;
+        GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
+    }
+    std::string DatabasePath() const { return databaseDir.File("ixo.s3db"); }
+
+    void DrawWith(int option) {
+        dialogs.On<THowToDrawComingWorkload>([option](THowToDrawComingWorkload& d) {
+            d.SelectDrawRadioGroup()->SetItemIndex(option);
+            d.OKbuttonClick();
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    const CIxoCustomProtocol& Stored(Steps steps, int mode = 0, const std::string& name = "Stairs") {
+        CIxoCustomProtocol p;
+        p.Name = name;
+        p.Mode = mode;
+        p.Steps = std::move(steps);
+        EXPECT_TRUE(GetDataManager()->AddCustomProtocol(p));
+        return GetDataManager()->CustomProtocols().back();
+    }
+    // Builds the window and lets its set-up run; false when the set-up did not end ready.
+    bool Open(const CIxoCustomProtocol& protocol) {
+        WindowContext context = main.Context();
+        window = std::make_unique<TCustomProtocolRunForm>(context, protocol, clock.Get(), dialogs.Runner());
+        window->SetDialogRunner(dialogs.Runner());
+        window->show();
+        return ProcessUntil([&] { return window->State() != RunState::Created; }, 3000) &&
+               window->State() == RunState::Ready;
+    }
+    void Start() {
+        ASSERT_TRUE(PollUntilHeartRate(*window, clock, 140));
+        window->StartToolButtonClick();
+        ASSERT_EQ(window->State(), RunState::Running);
+    }
+    void Second() { RunOneSecond(*window, clock); }
+    int ShownSecond() const { return window->CurrentTest()->GetSamples().back().Second; }
+    void RunTo(int second) {
+        while (ShownSecond() < second && window->State() == RunState::Running) Second();
+    }
+    QList<QPointF> ComingPoints() const { return window->Series1->points(); }
+    static std::string Text(const char* section, const char* key) {
+        return TextCtrl::Instance().GetText(section, key);
+    }
+    std::string MemoText() const { return window->InfoMemo->toPlainText().toStdString(); }
+    int StoredRows() const {
+        return static_cast<int>(QueryInt(GetDataManager()->GetDatabase()->GetHandle(),
+                                         "SELECT COUNT(*) FROM TesvalR60CustomTests"));
+    }
+
+    ScopedSettings settings;
+    SimulatedPort port;
+    TempDir databaseDir;
+    RecordingPrompts prompts;
+    FakeMainWindow main;
+    ManualClock clock;
+    DialogScript dialogs;
+    std::unique_ptr<TCustomProtocolRunForm> window;
+};
+
+class CustomRunWindowOnV3 : public CustomRunWindow {
+protected:
+    CustomRunWindowOnV3() : CustomRunWindow(*ergosim::Profile::Named("v3")) {}
+};
+
+}  // namespace
+
+// The ready state clears the chart; the start draws the coming workload again before the first tick.
+TEST_F(CustomRunWindow, TheWholeProtocolIsDrawnWhenTheRunStarts) {
+    DrawWith(2);
+    ASSERT_TRUE(Open(Stored({{60, 100}, {60, 150}})));
+    Start();
+    const QList<QPointF> points = ComingPoints();
+    QList<QPointF> expected;
+    for (int t = 1; t <= 60; ++t) expected.append(QPointF(2 * t, 100));
+    for (int t = 60; t <= 120; ++t) expected.append(QPointF(2 * t, 150));
+    EXPECT_EQ(points, expected);
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              FormatText(Text("CustomProtocolRunForm", "_Caption"), {"Stairs", "Nils", "Berg"}));
+    EXPECT_FALSE(window->PowerGroupBox()->isVisible());
+    EXPECT_EQ(window->AdjustedPowerGroupBox->title().toStdString(), Text("BaseTestForm", "_WorkloadW"));
+}
+
+TEST_F(CustomRunWindow, OptionZeroDrawsNothing) {
+    ASSERT_TRUE(Open(Stored({{60, 100}, {60, 150}})));
+    EXPECT_TRUE(ComingPoints().isEmpty());
+    Start();
+    RunTo(5);
+    EXPECT_TRUE(ComingPoints().isEmpty());
+}
+
+TEST_F(CustomRunWindow, TenSecondsAheadDrawsIntoTheSecondStepAndTwoPointsASecond) {
+    DrawWith(1);
+    ASSERT_TRUE(Open(Stored({{5, 100}, {60, 150}})));
+    QList<QPointF> before;
+    for (int t = 1; t <= 5; ++t) before.append(QPointF(2 * t, 100));
+    for (int t = 5; t <= 10; ++t) before.append(QPointF(2 * t, 150));
+    Start();
+    EXPECT_EQ(ComingPoints(), before);
+
+    RunTo(3);
+    const int drawn = static_cast<int>(ComingPoints().size());
+    for (int i = 0; i < 3; ++i) Second();
+    const QList<QPointF> added = ComingPoints().mid(drawn);
+    ASSERT_EQ(added.size(), 6) << "one point a tick";
+    // Each second's two ticks draw at s + 10 and s + 11, so the next second's
+    // first point falls on the same second as this one's last.
+    std::vector<double> seconds;
+    for (const QPointF& p : added) {
+        seconds.push_back(p.x() / 2);
+        EXPECT_EQ(p.y(), 150);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double v = seconds.front();
+    EXPECT_EQ(seconds, (std::vector<double>{v, v, v + 1, v + 1, v + 2, v + 2}));
+    EXPECT_GE(v, 13);
+}
+
+TEST_F(CustomRunWindow, OxygenModesShowTheEquivalentPower) {
+    ASSERT_TRUE(Open(Stored({{60, 20}}, 2)));
+    EXPECT_TRUE(window->PowerGroupBox()->isVisible());
+    EXPECT_EQ(window->AdjustedPowerGroupBox->title().toStdString(), Text("BaseTestForm", "_O2UptakeLMIN"));
+    Start();
+    RunTo(2);
+    EXPECT_EQ(window->PowerLabel()->text(), "140");
+}
+
+TEST_F(CustomRunWindow, AStopByTheUserMarksTheTestStopped) {
+    ASSERT_TRUE(Open(Stored({{60, 100}, {60, 150}})));
+    Start();
+    RunTo(5);
+    EXPECT_FALSE(window->IsTestStopped());
+    window->StopToolButtonClick();
+    for (int i = 0; i < 3 && window->State() == RunState::Running; ++i) Second();
+    EXPECT_TRUE(window->IsTestStopped());
+    EXPECT_NE(MemoText().find(Text("BaseTestForm", "_TestFailed")), std::string::npos) << MemoText();
+}
+
+TEST_F(CustomRunWindow, TheEndOfTheCooldownFinishesAPassedRun) {
+    dialogs.On<TTestSettingsForm>([](TTestSettingsForm& form) {
+        form.TagsRadioGroup->SetItemIndex(1);
+        form.BorgRadioGroup->SetItemIndex(1);
+        form.MetronomeRadioGroup->SetItemIndex(1);
+        form.CoolDownRadioGroup->SetItemIndex(0);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ASSERT_TRUE(Open(Stored({{10, 100}})));
+    Start();
+    RunTo(100);
+    EXPECT_EQ(window->State(), RunState::Finished);
+    EXPECT_FALSE(window->IsTestStopped());
+    // The memo clears itself every 30 s, so only the last line is still there.
+    EXPECT_NE(MemoText().find(Text("BaseTestForm", "_CooldownFinish")), std::string::npos) << MemoText();
+    EXPECT_EQ(StoredRows(), 1);
+}
+
+TEST_F(CustomRunWindow, AProtocolTheEngineRefusesIsReportedAndNotPrepared) {
+    EXPECT_FALSE(Open(Stored({{60, 100}, {0, 150}})));
+    EXPECT_EQ(window->CurrentTest(), nullptr);
+    const std::vector<std::string> texts = prompts.Texts();
+    EXPECT_GE(std::count(texts.begin(), texts.end(), Text("CustomProtocolRunForm", "_ProtocolLoadFailed")), 2)
+        << "at construction and when the test is prepared";
+}
+
+TEST_F(CustomRunWindowOnV3, AForceProtocolDoesNotStartOnAVersionThreeErgometer) {
+    ASSERT_TRUE(Open(Stored({{60, 20}}, 1)));
+    ASSERT_TRUE(PollUntilHeartRate(*window, clock, 140));
+    window->StartToolButtonClick();
+    EXPECT_NE(window->State(), RunState::Running);
+    const std::vector<std::string> texts = prompts.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), Text("Restrictions", "_ConstantForceNotSupported")),
+              texts.end());
+    EXPECT_EQ(port.sim.CountReceived("force 20.00\r"), 0u);
+}
+
+TEST_F(CustomRunWindow, ARunFromTheListIsStoredOnceWithItsProtocolAndEnergy) {
+    const CIxoCustomProtocol& protocol = Stored({{60, 100}, {60, 150}});
+    const int protocolId = protocol.ID;
+    float kcal = 0;
+    int result = -1;
+    TSelectProtForm list(nullptr, main, *GetDataManager(), [&](const CIxoCustomProtocol& chosen) {
+        EXPECT_TRUE(Open(chosen));
+        Start();
+        EXPECT_TRUE(port.sim.WaitForReceived("power 100\r", 10s));
+        RunTo(61);
+        EXPECT_TRUE(port.sim.WaitForReceived("power 150\r", 10s));
+        RunTo(125);
+        EXPECT_EQ(window->State(), RunState::Finished);
+        EXPECT_NE(MemoText().find(Text("BaseTestForm", "_TestSuccesfull")), std::string::npos) << MemoText();
+        EXPECT_FALSE(window->IsTestStopped());
+        kcal = window->CurrentTest()->GetKCal();
+        Second();  // the final status keeps coming after the end
+        Second();
+        EXPECT_EQ(StoredRows(), 1);
+        const size_t fiftyBefore = port.sim.CountReceived("power 50\r");
+        window->done(QDialog::Rejected);
+        result = window->result();
+        window.reset();
+        EXPECT_TRUE(port.sim.WaitForReceived("power 50\r", 10s, fiftyBefore + 1)) << "closing leaves 50 W";
+        return result;
+    });
+    list.SelectProtocol(protocolId);
+    list.RunBitBtnClick();
+    ASSERT_EQ(main.connectionChecks, 1);
+    ASSERT_NE(result, -1) << "the run window was opened";
+    EXPECT_EQ(StoredRows(), 1);
+
+    RecordingPrompts readPrompts;
+    CIxoBDataManager reader(OpenDatabase(DatabasePath(), readPrompts));
+    CIxoPerson* person = reader.FindPersonById(main.person->ID);
+    ASSERT_NE(person, nullptr);
+    std::list<CIxoCustom>& tests = reader.GetCustomTests(person);
+    ASSERT_EQ(tests.size(), 1u);
+    CIxoCustom& test = tests.front();
+    ASSERT_TRUE(reader.LoadCustomTestData(test));
+    EXPECT_EQ(test.Recorded, 1);
+    ASSERT_NE(test.Protocol, nullptr);
+    EXPECT_EQ(test.Protocol->ID, protocolId);
+    EXPECT_EQ(test.KCal, static_cast<int>(kcal));
+    EXPECT_GT(test.KCal, 0);
+    EXPECT_DOUBLE_EQ(test.PersonWeight, 70.0);
+    ASSERT_GE(test.Data.size(), 2u);
+    EXPECT_GT(test.Data.front().Second, test.Data.back().Second) << "newest first";
+}
+
+TEST_F(CustomRunWindow, CaptionsFitAtLargeFonts) {
+    THowToDrawComingWorkload options(nullptr);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(options, "custom-draw-options"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+}
