@@ -19,6 +19,7 @@
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
+#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
@@ -96,7 +97,8 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));
     Register(AppWindow::CustomAnalysis, AnalysisStandIn(AnalysisWindow::Custom));
     Register(AppWindow::ManualAnalysis, AnalysisStandIn(AnalysisWindow::Manual));
-    Register(AppWindow::PwcAnalysis, AnalysisStandIn(AnalysisWindow::PWC));
+    Register(AppWindow::PwcAnalysis, ShowPwcAnalysis);
+    InstallPwcAnalysisOpener();
     Register(AppWindow::IncrementalAnalysis, AnalysisStandIn(AnalysisWindow::Incremental));
     Register(AppWindow::AnaerobicWingateAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicWingate));
     Register(AppWindow::AnaerobicBoutAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicBouts));

@@ -7,18 +7,10 @@
 
 namespace pwc_display {
 
-int BodyWeight(int grams, bool metric) {
-    const int shown = metric ? grams : static_cast<int>(std::trunc(grams * kPoundsPerKg));
-    return shown / 1000;
-}
-
-double TestWeight(double kg, bool metric) { return metric ? kg : kg * kPoundsPerKg; }
+double TestWeight(double kg, bool metric) { return metric ? kg : kg * analyze_frame::kPoundsPerKg; }
 
 std::string HeightText(int cm, bool metric) {
-    if (metric) return std::to_string(cm);
-    const int feet = static_cast<int>(std::trunc(cm * 0.032808398950131233));
-    const int inches = cm * 100 % 3048 / 254;
-    return std::to_string(feet) + "'" + std::to_string(inches) + "''";
+    return metric ? std::to_string(cm) : analyze_frame::FeetAndInchesText(cm);
 }
 
 std::string DateOfTestText(double created) { return Format::DateTimeWith(created, "d.M.yyyy  H:mm:ss"); }

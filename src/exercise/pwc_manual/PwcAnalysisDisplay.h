@@ -11,12 +11,9 @@
 
 namespace pwc_display {
 
-constexpr double kPoundsPerKg = 2.2026431718061673;
 // The time axes' length while a test has no sample to end them.
 constexpr double kEmptyTimeAxis = 25;
 
-// Whole kilograms, or whole pounds in U.S. units, of a weight in grams; truncated.
-int BodyWeight(int grams, bool metric);
 // The test weight in the window's units, not rounded.
 double TestWeight(double kg, bool metric);
 // "180" or, in U.S. units, "5'10''".

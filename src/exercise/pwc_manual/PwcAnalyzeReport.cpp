@@ -1,19 +1,20 @@
 #include "exercise/pwc_manual/PwcAnalyzeReport.h"
 
+#include <algorithm>
+
 #include "app/TextCtrl.h"
 #include "base/FormatSettings.h"
-#include "exercise/pwc_manual/PwcAnalysisDisplay.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/AnalyzeReport.h"
 
+namespace pwc_report {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
 
 double In(double inches) { return inches * kMmPerInch; }
 
-}  // namespace
-
-void SetPwcReportParams(report::Report& report, const PwcReportPerson& person, const CIxoPWC& record,
-                        const PWCAnalyze& analyze, bool metric) {
+void SetParams(report::Report& report, const Input& in) {
     const TextCtrl& t = TextCtrl::Instance();
     auto& p = report.Parameters();
     p["InitialWorkloadWattText"] = t.GetText("BaseAnalyze", "InitialWorkloadWattText");
@@ -24,31 +25,17 @@ void SetPwcReportParams(report::Report& report, const PwcReportPerson& person, c
     p["PWC100WattText"] = t.GetText("BaseAnalyze", "PWC100WattText");
     p["PWC100kgText"] = t.GetText("BaseAnalyze", "PWC100kgText");
 
-    p["FirstName"] = person.firstName;
-    p["LastName"] = person.lastName;
-    p["StreetAddress"] = person.streetAddress;
-    p["PostCode"] = person.postCode;
-    p["Town"] = person.town;
-    p["Country"] = person.country;
-    p["Phone"] = person.phone;
-    p["Sex"] = person.sex == "M" ? "Male" : "Female";
-    p["Height"] = pwc_display::HeightText(person.heightCm, metric);
-    p["Weight"] = Format::Float(record.PersonWeight);
-    p["DateOfBirth"] = Format::DateTimeWith(person.dateOfBirth, "d.M.yyyy");
-    p["TestType"] = "PWC";
-    p["TestDate"] = Format::DateTimeWith(record.Created, "d.M.yyyy");
-    p["Supervisor"] = record.Supervisor;
-    p["AdditionalInfo"] = record.AdditionalInfo;
-    p["InitialWorkload"] = Format::Float(record.StartWatt);
-    p["WorkloadIncrease"] = Format::Float(record.IncreaseWatt);
-    p["HRLimit"] = Format::Float(record.HRLimit);
-    p["TimePeriod"] = std::to_string(record.TimePeriod);
-    p["ResultsWatt"] = Format::Float(analyze.PWC);
-    p["ResultsWattKg"] = analyze.HasPWCKg ? Format::Float(analyze.PWCKg) : std::string();
+    analyze_report::SetPersonAndTestParams(report, in.person, in.test, in.metric, "PWC");
+    p["InitialWorkload"] = Format::Float(in.test.StartWatt);
+    p["WorkloadIncrease"] = Format::Float(in.test.IncreaseWatt);
+    p["HRLimit"] = Format::Float(in.test.HRLimit);
+    p["TimePeriod"] = std::to_string(in.test.TimePeriod);
+    p["ResultsWatt"] = Format::Float(in.analysis.PWC);
+    p["ResultsWattKg"] = in.analysis.HasPWCKg ? Format::Float(in.analysis.PWCKg) : std::string();
 }
 
-void AddPwcResultRows(const report::Report& report, report::Page& page, double top,
-                      std::vector<std::uint8_t> analyzeChartPng) {
+// Label, "=" and value, as the rows of the parameters and results stand.
+void AddRows(report::Page& page, const report::Report& report, double top) {
     const double rowHeight = In(0.2);
     auto row = [&](double y, const char* label, const char* value, double labelLeft = 0.6,
                    double labelWidth = 1.9) {
@@ -64,5 +51,20 @@ void AddPwcResultRows(const report::Report& report, report::Page& page, double t
     row(top + In(0.9), "ResultsText", nullptr);
     row(top + In(1.1), "PWC100WattText", "ResultsWatt", 0.7, 1.8);
     row(top + In(1.3), "PWC100kgText", "ResultsWattKg", 0.7, 1.8);
-    page.AddImage({In(0.3), top + In(1.5), In(7.7), In(5.05)}, std::move(analyzeChartPng));
+    page.AddImage({In(0.3), top + In(1.5), In(7.7), In(5.05)}, {}).name = kAnalyzeChart;
 }
+
+}  // namespace
+
+report::Report BuildPwcReport(const Input& in) {
+    report::Report report("PWCAnalyze");
+    analyze_frame::SetReportHeaderParams(report);
+    SetParams(report, in);
+    report::Page& first = report.AddPage();
+    first.name = kFirstPage;
+    AddRows(first, report, std::max(analyze_report::AddPersonAndTestBlock(first, report), In(4.8)));
+    if (in.reportType != 0) analyze_report::AddTestGraphPage(report);
+    return report;
+}
+
+}  // namespace pwc_report

@@ -1,26 +1,26 @@
 #pragma once
-// The printed PWC analysis: its parameters and the rows of its first page
-// below the person and test block.
-#include <cstdint>
-#include <string>
-#include <vector>
-
+// The printed PWC analysis "PWCAnalyze": the person and test block, the test
+// parameters and results, the analysis chart, and with a report type other
+// than 0 the test chart's page. The window grabs its charts into the pictures
+// named here before it prints.
 #include "base/Report.h"
+#include "data/IxoPerson.h"
 #include "data/IxoTests.h"
 #include "exercise/pwc_manual/PWCAnalyze.h"
 
-// The person as the window copied it when it opened.
-struct PwcReportPerson {
-    std::string firstName, lastName, streetAddress, postCode, town, country, phone, sex;
-    int heightCm = 0;
-    double dateOfBirth = 0;
+namespace pwc_report {
+
+constexpr char kFirstPage[] = "PWCAnalyze.FirstPage";
+constexpr char kAnalyzeChart[] = "AnalyzeChart";
+
+struct Input {
+    const CIxoPWC& test;  // its weight in kilograms
+    const CIxoPerson& person;  // the window's own copy
+    const PWCAnalyze& analysis;
+    bool metric = true;
+    int reportType = 0;
 };
 
-// `record` is the window's copy, its test weight already in the window's units.
-void SetPwcReportParams(report::Report& report, const PwcReportPerson& person, const CIxoPWC& record,
-                        const PWCAnalyze& analyze, bool metric);
+report::Report BuildPwcReport(const Input& input);
 
-// Parameters, results and the analysis chart from `top` (mm) down; the
-// report's parameters must be set.
-void AddPwcResultRows(const report::Report& report, report::Page& page, double top,
-                      std::vector<std::uint8_t> analyzeChartPng);
+}  // namespace pwc_report

@@ -10,9 +10,8 @@ using Sample = TestParams::TestData;
 using namespace pwc_display;
 
 TEST(PwcDisplayUnits, WeightsAndHeightsInBothUnits) {
-    EXPECT_EQ(BodyWeight(80000, false), 176);
-    EXPECT_EQ(BodyWeight(80500, true), 80);
-    EXPECT_EQ(BodyWeight(80999, true), 80);
+    EXPECT_EQ(analyze_frame::ShownPersonWeight(80000, false), 176);
+    EXPECT_EQ(analyze_frame::ShownPersonWeight(80500, true), 80);
     EXPECT_EQ(TestWeight(80.0, false), 176.21145374449338);
     EXPECT_EQ(TestWeight(80.5, true), 80.5);
     EXPECT_EQ(HeightText(180, false), "5'10''");

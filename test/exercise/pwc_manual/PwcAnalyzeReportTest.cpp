@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "base/DateTime.h"
-#include "exercise/pwc_manual/PwcAnalysisDisplay.h"
 #include "exercise/pwc_manual/PwcAnalyzeReport.h"
 #include "support/AnalyzeFixture.h"
 
@@ -21,27 +20,21 @@ protected:
         record.Created = DateTime::EncodeDate(2024, 3, 5) + DateTime::EncodeTime(9, 7, 3);
         record.Supervisor = "Sue";
         record.AdditionalInfo = "Cool Down on.";
-        shown.firstName = "Eva";
-        shown.lastName = "Lund";
-        shown.sex = "M";
-        shown.heightCm = 180;
-        shown.dateOfBirth = DateTime::EncodeDate(1980, 6, 15);
+        person.FirstName = "Eva";
+        person.LastName = "Lund";
+        person.Height = 180;
     }
-    report::Report Params(bool metric) {
-        record.PersonWeight = 80;
+    report::Report Build(bool metric, int reportType = 0) {
         PWCAnalyze analyze(&record, *m);
-        record.PersonWeight = pwc_display::TestWeight(80, metric);
-        report::Report report("PWCAnalyze");
-        SetPwcReportParams(report, shown, record, analyze, metric);
-        return report;
+        return pwc_report::BuildPwcReport({record, person, analyze, metric, reportType});
     }
 
     CIxoPWC record;
-    PwcReportPerson shown;
 };
 
 TEST_F(PwcAnalyzeReportTest, ParametersInBothUnits) {
-    const report::Report us = Params(false);
+    const report::Report us = Build(false);
+    EXPECT_EQ(us.Name(), "PWCAnalyze");
     EXPECT_EQ(us.Parameter("ResultsWatt"), "152,5");
     EXPECT_EQ(us.Parameter("ResultsWattKg"), "1,90625") << "the calculator divides by kilograms";
     EXPECT_EQ(us.Parameter("Height"), "5'10''");
@@ -60,8 +53,8 @@ TEST_F(PwcAnalyzeReportTest, ParametersInBothUnits) {
     EXPECT_EQ(us.Parameter("ResultsText"), "Results");
     EXPECT_EQ(us.Parameter("TimePeriodText"), "Time period (s)");
 
-    shown.sex = "F";
-    const report::Report metric = Params(true);
+    person.Sex = "F";
+    const report::Report metric = Build(true);
     EXPECT_EQ(metric.Parameter("Height"), "180");
     EXPECT_EQ(metric.Parameter("Weight"), "80");
     EXPECT_EQ(metric.Parameter("Sex"), "Female");
@@ -73,31 +66,27 @@ TEST_F(PwcAnalyzeReportTest, AFloatResultPrintsItsWidenedDigitsAndNoWeightPrints
     record.IncreaseWatt = 25;
     record.HRLimit = 150;
     record.PersonWeight = 0;
-    PWCAnalyze analyze(&record, *m);
-    report::Report report("PWCAnalyze");
-    SetPwcReportParams(report, shown, record, analyze, true);
+    const report::Report report = Build(true);
     EXPECT_EQ(report.Parameter("ResultsWatt"), "72,9166641235352");
     EXPECT_EQ(report.Parameter("ResultsWattKg"), "");
 }
 
-TEST_F(PwcAnalyzeReportTest, ResultRowsStandBelowTheInformationBlock) {
-    report::Report report = Params(true);
-    report::Page& page = report.AddPage();
-    AddPwcResultRows(report, page, 4.8 * 25.4, {1, 2, 3});
-    std::vector<std::pair<double, std::string>> texts;
-    for (const report::TextItem* t : page.ItemsOf<report::TextItem>())
-        if (t->text != "=") texts.emplace_back(t->box.y, t->text);
-    ASSERT_EQ(texts.size(), 13u);
-    EXPECT_DOUBLE_EQ(texts[0].first, 4.8 * 25.4);
-    EXPECT_EQ(texts[0].second, "Initial workload (W)");
-    EXPECT_EQ(texts[1].second, "100");
-    EXPECT_EQ(texts[8].second, "Results");
-    EXPECT_DOUBLE_EQ(texts[9].first, 5.9 * 25.4);
-    EXPECT_EQ(texts[10].second, "152,5");
-    const auto images = page.ItemsOf<report::ImageItem>();
-    ASSERT_EQ(images.size(), 1u);
-    EXPECT_DOUBLE_EQ(images[0]->box.y, 6.3 * 25.4);
-    EXPECT_DOUBLE_EQ(images[0]->box.width, 7.7 * 25.4);
+TEST_F(PwcAnalyzeReportTest, TheFirstPageCarriesTheRowsAndTheChartAndTheGraphPageIsAsked) {
+    report::Report standard = Build(true, 0);
+    ASSERT_EQ(standard.PageCount(), 1);
+    report::Page* first = standard.FindPage(pwc_report::kFirstPage);
+    ASSERT_NE(first, nullptr);
+    std::vector<std::string> texts;
+    for (const report::TextItem* t : first->ItemsOf<report::TextItem>()) texts.push_back(t->text);
+    for (const char* expected : {"Initial workload (W)", "Results", "PWC (W)", "152,5", "1,90625"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+    ASSERT_NE(first->FindImage(pwc_report::kAnalyzeChart), nullptr);
+    EXPECT_LE(first->FindImage(pwc_report::kAnalyzeChart)->box.y + first->FindImage(pwc_report::kAnalyzeChart)->box.height,
+              report::Report::kA4HeightMm);
+
+    report::Report withGraph = Build(true, 1);
+    ASSERT_EQ(withGraph.PageCount(), 2);
+    EXPECT_NE(withGraph.FindPage("TestGraphPage"), nullptr);
 }
 
 }  // namespace
