@@ -25,6 +25,7 @@
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
+#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampWindows.h"
@@ -95,6 +96,9 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::PersonComparison, ShowPersonComparison);
     Register(AppWindow::GroupComparison, ShowGroupComparison);
     Register(AppWindow::ContainerComparison, ShowContainerComparison);
+    RegisterAnalysis(AnalysisWindow::PWC, [](const WindowContext& context) {
+        return OpenPwcAnalysis(context.test, context.metric, context.mainWindow);
+    });
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);

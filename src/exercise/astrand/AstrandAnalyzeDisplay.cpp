@@ -24,26 +24,4 @@ std::optional<Span> CooldownSpan(const std::vector<TestParams::TestData>& newest
     return Span{last - k, last};
 }
 
-std::vector<Point> GroupAverages(const std::vector<Point>& points, int period) {
-    std::vector<Point> averages;
-    if (period <= 0) return averages;
-    const size_t size = static_cast<size_t>(period);
-    for (size_t start = 0; start + size <= points.size(); start += size) {
-        double sum = 0;
-        for (size_t i = start; i < start + size; ++i) sum += points[i].y;
-        averages.push_back({(points[start].x + points[start + size - 1].x) / 2, sum / period});
-    }
-    return averages;
-}
-
-std::string AnalyzeChartAxisLabel(double seconds) {
-    return std::to_string(static_cast<long long>(std::trunc(seconds)) / 60);
-}
-
-std::string TestChartAxisLabel(double seconds) {
-    if (seconds != std::trunc(seconds)) return "";
-    const long long s = static_cast<long long>(seconds);
-    return s % 60 == 0 ? std::to_string(s / 60) : "";
-}
-
 }  // namespace astrand_display

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/TestParams.h"
+#include "exercise/frame/AnalyzeFrame.h"
 
 namespace astrand_display {
 
@@ -25,17 +26,9 @@ struct Span {
 // last whole minute; none without samples.
 std::optional<Span> CooldownSpan(const std::vector<TestParams::TestData>& newestFirst);
 
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-// One point per consecutive group of `period` points: the mean of the
-// group's y at the centre of its x; an incomplete last group gives none.
-std::vector<Point> GroupAverages(const std::vector<Point>& points, int period = 10);
-
-// The analysis chart's time axis in whole minutes: 120 -> "2", 150 -> "2".
-std::string AnalyzeChartAxisLabel(double seconds);
-// The test chart's time axis: whole minutes at multiples of 60 s, else "".
-std::string TestChartAxisLabel(double seconds);
+using Point = analyze_frame::ChartPoint;
+using analyze_frame::AnalyzeChartAxisLabel;
+using analyze_frame::GroupAverages;
+using analyze_frame::TestChartAxisLabel;
 
 }  // namespace astrand_display

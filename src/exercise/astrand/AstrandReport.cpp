@@ -35,19 +35,8 @@ void SetResultLabels(report::Report& report) {
 
 void SetValues(report::Report& report, const Input& in) {
     auto& p = report.Parameters();
-    const CIxoPerson& person = in.person;
     const CIxoAstrand& test = in.test;
-    p["FirstName"] = person.FirstName;
-    p["LastName"] = person.LastName;
-    p["StreetAddress"] = person.StreetAddress;
-    p["PostCode"] = person.PostCode;
-    p["Town"] = person.Town;
-    p["Country"] = person.Country;
-    p["Phone"] = person.Phone;
-    p["Sex"] = person.Sex == "M" ? "Male" : "Female";
-    p["Height"] = in.metric ? std::to_string(person.Height) : analyze_frame::FeetAndInchesText(person.Height);
-    p["Weight"] = Format::Float(in.metric ? test.PersonWeight : test.PersonWeight * analyze_frame::kPoundsPerKg);
-    p["DateOfBirth"] = Format::DateTimeWith(person.DateOfBirth, "d.M.yyyy");
+    analyze_report::SetPersonAndTestParams(report, in.person, test, in.metric, "Åstrand");
     p["TestWorkload"] = std::to_string(test.Workload);
     p["TimeOfTest"] = test.Recorded != 0 ? Format::Fixed(in.analysis.TestTime, 2) : "MANUAL";
     p["AcceptedHR"] = std::to_string(test.AcceptedHr);
@@ -56,10 +45,6 @@ void SetValues(report::Report& report, const Input& in) {
     p["MaximalO2lmin"] = Format::Fixed(in.analysis.VO2lmin, 2);
     p["MaximalO2mlkgmin"] = Format::Fixed(in.analysis.VO2mlkgmin, 2);
     p["TestClassification"] = in.analysis.ClassText;
-    p["TestType"] = "Åstrand";
-    p["TestDate"] = Format::DateTimeWith(test.Created, "d.M.yyyy");
-    p["Supervisor"] = test.Supervisor;
-    p["AdditionalInfo"] = test.AdditionalInfo;
 }
 
 }  // namespace

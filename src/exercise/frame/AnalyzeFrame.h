@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Report.h"
 
@@ -29,6 +30,15 @@ struct MaxHrLines {
 // The lines run across the time axis as it is set up now, their labels a
 // seventh of the way along it.
 MaxHrLines ComputeMaxHrLines(int maxHr, double axisMinimum, double axisMaximum);
+
+// One point per consecutive group of `period` points: the mean of the
+// group's y at the centre of its x; an incomplete last group gives none.
+std::vector<ChartPoint> GroupAverages(const std::vector<ChartPoint>& points, int period = 10);
+
+// An analysis chart's time axis in whole minutes: 120 -> "2", 150 -> "2".
+std::string AnalyzeChartAxisLabel(double seconds);
+// The test chart's time axis: whole minutes at multiples of 60 s, else "".
+std::string TestChartAxisLabel(double seconds);
 
 // Borg value 6 to 20 -> its explanation in the language file.
 std::map<unsigned, std::string> LoadBorgExplanations();

@@ -4,6 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/FormatSettings.h"
+#include "data/IxoPerson.h"
+#include "data/IxoTests.h"
+#include "exercise/frame/AnalyzeFrame.h"
+
 namespace analyze_report {
 namespace {
 
@@ -89,6 +94,26 @@ ReportComponent FindReportComponent(report::Report& report, const std::string& n
     for (report::Page& page : report.Pages())
         if (report::ImageItem* image = page.FindImage(name)) return {nullptr, image};
     return {};
+}
+
+void SetPersonAndTestParams(report::Report& report, const CIxoPerson& person, const CIxoBaseTest& test,
+                            bool metric, const std::string& testType) {
+    auto& p = report.Parameters();
+    p["FirstName"] = person.FirstName;
+    p["LastName"] = person.LastName;
+    p["StreetAddress"] = person.StreetAddress;
+    p["PostCode"] = person.PostCode;
+    p["Town"] = person.Town;
+    p["Country"] = person.Country;
+    p["Phone"] = person.Phone;
+    p["Sex"] = person.Sex == "M" ? "Male" : "Female";
+    p["Height"] = metric ? std::to_string(person.Height) : analyze_frame::FeetAndInchesText(person.Height);
+    p["Weight"] = Format::Float(metric ? test.PersonWeight : test.PersonWeight * analyze_frame::kPoundsPerKg);
+    p["DateOfBirth"] = Format::DateTimeWith(person.DateOfBirth, "d.M.yyyy");
+    p["TestType"] = testType;
+    p["TestDate"] = Format::DateTimeWith(test.Created, "d.M.yyyy");
+    p["Supervisor"] = test.Supervisor;
+    p["AdditionalInfo"] = test.AdditionalInfo;
 }
 
 }  // namespace analyze_report

@@ -7,6 +7,9 @@
 
 #include "base/Report.h"
 
+class CIxoBaseTest;
+class CIxoPerson;
+
 namespace analyze_report {
 
 constexpr char kTestGraphPage[] = "TestGraphPage";
@@ -15,6 +18,11 @@ constexpr char kTestGraphBitmap[] = "TestGraphBitmap";
 constexpr char kLogoImage[] = "Logo";
 
 constexpr double kMarginMm = 18;
+
+// The person's and the test's values of that block: the person as the window
+// copied it, the test weight in pounds when not metric.
+void SetPersonAndTestParams(report::Report& report, const CIxoPerson& person, const CIxoBaseTest& test,
+                            bool metric, const std::string& testType);
 
 // Company line, logo place and the person and test block, from `top`;
 // returns the y below it.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QLineSeries>
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include <algorithm>
@@ -10,7 +12,11 @@
 #include "base/TextFormat.h"
 #include "data/IxoDatabase.h"
 #include "data/TestTag.h"
+#include "data/IxoLastObject.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/TagForm.h"
+#include "exercise/pwc_manual/PWCAnalyze.h"
+#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/PwcRunFixture.h"
 #include "support/SqliteTestFile.h"
 #include "support/ui/WidgetShots.h"
@@ -106,6 +112,28 @@ TEST_F(PwcRunWindow, RunReachesTheTargetAtTheSecondStageAndIsStoredNewestFirstWi
     std::vector<TestTag> tags;
     ASSERT_TRUE(reader->GetTestTags(tags, test.Created, "TesvalR60PWCTests"));
     EXPECT_EQ(tags.size(), 1u);
+
+    // Analyze opens the analysis window on the stored record, as the browser does through a fresh manager.
+    InstallPwcAnalysisOpener();
+    window->AnalyzeToolButtonClick();
+    analysis_openers::Install(AnalysisWindow::PWC, {});
+    std::unique_ptr<TPWCAnalyzeForm> analysis;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TPWCAnalyzeForm*>(top)) analysis.reset(form);
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_TRUE(analysis->isVisible());
+    const PWCAnalyze reference(&test, *reader);
+    EXPECT_EQ(analysis->VO2lminEdit->text().toStdString(), Format::Fixed(reference.PWC, 2));
+    const auto used = GetDataManager()->GetLastUsedObjects(1);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]->ReferenceID, 5);
+    std::unique_ptr<QWidget> browsed(
+        OpenPwcAnalysis({static_cast<int>(TestKind::PWC), main.person->ID, test.ID}, true, nullptr, *reader));
+    auto* fromBrowser = qobject_cast<TPWCAnalyzeForm*>(browsed.get());
+    ASSERT_NE(fromBrowser, nullptr);
+    EXPECT_EQ(fromBrowser->VO2lminEdit->text(), analysis->VO2lminEdit->text());
+    EXPECT_EQ(fromBrowser->VO2mlkgminEdit->text(), analysis->VO2mlkgminEdit->text());
+    EXPECT_EQ(fromBrowser->Analysis().Data.size(), 241u);
 }
 
 TEST_F(PwcRunWindow, StopFailsOnceAndAStoppedSecondRunShowsNoValueOfTheFirst) {

@@ -1,0 +1,560 @@
+#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
+
+#include <QAction>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
+#include "base/TextFormat.h"
+#include "base/UserPrompts.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/Translate.h"
+#include "base/ui/WindowContext.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/ui/AddSignalDialog.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/pwc_manual/PWCAnalyze.h"
+#include "exercise/pwc_manual/PwcAnalysisDisplay.h"
+#include "exercise/pwc_manual/PwcAnalyzeReport.h"
+#include "exercise/pwc_manual/PwcClipboardText.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+// Each value holds until the next point's x: a stair rises there.
+QList<QPointF> Stairs(const std::vector<analyze_frame::ChartPoint>& points) {
+    QList<QPointF> list;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && points[i].y != points[i - 1].y) list.append(QPointF(points[i].x, points[i - 1].y));
+        list.append(QPointF(points[i].x, points[i].y));
+    }
+    return list;
+}
+
+QLineSeries* AnalyzeLine(const char* name, const QColor& colour, Qt::PenStyle style, int width) {
+    auto* series = new QLineSeries;
+    series->setObjectName(name);
+    QPen pen(colour);
+    pen.setStyle(style);
+    pen.setWidth(width);
+    series->setPen(pen);
+    return series;
+}
+
+// A new tag is stored on one line.
+std::string JoinLines(std::string text) {
+    std::string joined;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        joined += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+    }
+    return joined;
+}
+
+}  // namespace
+
+TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWindowAccess* mainWindow,
+                                 QWidget* owner, CIxoBDataManager& data)
+    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+    setObjectName("PWCAnalyzeForm");
+    setWindowTitle("PWC Analyze");
+    resize(678, 398);
+    // The person's fields as they are now: a reload of the data manager's
+    // cache never reaches this window, and nothing here changes the cache.
+    if (test.Person) {
+        person_ = *test.Person;
+        if (test.Person->Group) groupName_ = test.Person->Group->Name;
+    }
+    person_.Group = nullptr;
+    test_.Person = &person_;
+    BuildAnalyzePage();
+    TranslateTexts();
+    SetTagColumn(4);
+    analysis_ = std::make_unique<PWCAnalyze>(&test_, data_);
+    const TextCtrl& t = TextCtrl::Instance();
+    grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("PWCAnalyzeForm", "_PowerKPM"));
+    grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("PWCAnalyzeForm", "_Tag"));
+    FitToText();
+    addSignalDialog_ = RunAddSignalDialog;
+    ShowTest();
+    setWindowTitle(Q(FormatText(t.GetText("PWCAnalyzeForm", "Caption"),
+                                {analysis_->HRLimit, person_.FirstName, person_.LastName,
+                                 DateOfTestEdit->text().toStdString()})));
+    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+    data_.AddLastUsedTest(test, TestKind::PWC);
+}
+
+TPWCAnalyzeForm::~TPWCAnalyzeForm() = default;
+
+void TPWCAnalyzeForm::BuildAnalyzePage() {
+    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
+    int column = 0;
+    for (int width : {53, 55, 78, 90, 93}) TestDataStringGrid->setColumnWidth(column++, width);
+    TestSIGroupBox->hide();
+    for (const char* name : {"ClassificationLabel"})
+        if (auto* control = findChild<QWidget*>(name)) control->hide();
+    ClassifyEdit->hide();
+    ClassifyPanel->hide();
+
+    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
+    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
+    TestParametersGroupBox->setEnabled(false);
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(TestParametersGroupBox);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    const auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(text, TestParametersGroupBox);
+        l->setObjectName(name);
+        return l;
+    };
+    StartWattEdit = edit("StartWattEdit");
+    IncreaseWattEdit = edit("IncreaseWattEdit");
+    TimePeriodEdit = edit("TimePeriodEdit");
+    HRLimitEdit = edit("HRLimitEdit");
+    auto* grid = new QGridLayout(TestParametersGroupBox);
+    grid->addWidget(label("InitialWorkloadLabel", "Initial Workload [Watt]:"), 0, 0);
+    grid->addWidget(StartWattEdit, 0, 1);
+    grid->addWidget(label("WorkloadIncreaseLabel", "Workload Increase [Watt]:"), 1, 0);
+    grid->addWidget(IncreaseWattEdit, 1, 1);
+    grid->addWidget(label("TimePeriodLabel", "Time Period [s]:"), 2, 0);
+    grid->addWidget(TimePeriodEdit, 2, 1);
+    grid->addWidget(label("HRLabel", "Heart Rate Limit [bpm]:"), 3, 0);
+    grid->addWidget(HRLimitEdit, 3, 1);
+    AnalyzeSideLayout()->insertWidget(0, TestParametersGroupBox);
+
+    analyzeChart_ = new QChart;
+    analyzeChart_->legend()->setAlignment(Qt::AlignBottom);
+    analyzeChart_->setMargins(QMargins(2, 2, 2, 2));
+    analyzeChart_->setPlotAreaBackgroundBrush(Qt::white);
+    analyzeChart_->setPlotAreaBackgroundVisible(true);
+    analyzeBottomAxis_ = new QCategoryAxis;
+    analyzeBottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    analyzeLeftAxis_ = new QValueAxis;
+    analyzeLeftAxis_->setRange(60, 190);
+    analyzeLeftAxis_->setLabelFormat("%d");
+    analyzeRightAxis_ = new QValueAxis;
+    analyzeRightAxis_->setRange(0, 1300);
+    analyzeRightAxis_->setLabelFormat("%d");
+    analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
+    analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
+    analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
+
+    AnalyzeActualHRSeries = AnalyzeLine("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
+    AnalyzeHRSeries = AnalyzeLine("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 3);
+    WorkloadSeries = AnalyzeLine("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
+    PWCSeries = AnalyzeLine("PWCSeries", Qt::red, Qt::SolidLine, 1);
+    PWCSeries->setName("PWC Limit");
+    PWCValueSeries = new QScatterSeries;
+    PWCValueSeries->setObjectName("PWCValueSeries");
+    PWCValueSeries->setName("PWC Value");
+    PWCValueSeries->setColor(Qt::red);
+    PWCValueSeries->setBorderColor(Qt::red);
+    PWCValueSeries->setMarkerSize(1);
+    PWCValueSeries->setPointLabelsVisible(true);
+    PWCValueSeries->setPointLabelsFormat("@yPoint");
+    PWCValueSeries->setPointLabelsColor(Qt::red);
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{
+             AnalyzeActualHRSeries, AnalyzeHRSeries, WorkloadSeries, PWCSeries, PWCValueSeries}) {
+        analyzeChart_->addSeries(series);
+        series->attachAxis(analyzeBottomAxis_);
+        series->attachAxis(series == WorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
+    }
+    for (QAbstractSeries* hidden : std::initializer_list<QAbstractSeries*>{PWCSeries, PWCValueSeries})
+        for (QLegendMarker* marker : analyzeChart_->legend()->markers(hidden)) marker->setVisible(false);
+    AnalyzeChart = new QChartView(analyzeChart_, AnalyzeTabSheet);
+    AnalyzeChart->setObjectName("AnalyzeChart");
+    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
+    AnalyzeChart->setMinimumSize(320, 220);
+    AnalyzeChart->setRubberBand(QChartView::RectangleRubberBand);
+    AnalyzeMainLayout()->addWidget(AnalyzeChart);
+    SetAnalyzeTimeRange(pwc_display::kEmptyTimeAxis);
+
+    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
+    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
+    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
+}
+
+void TPWCAnalyzeForm::TranslateTexts() {
+    const TextCtrl& t = TextCtrl::Instance();
+    for (const char* name :
+         {"TestParametersGroupBox", "HRLabel", "InitialWorkloadLabel", "TimePeriodLabel", "WorkloadIncreaseLabel"})
+        if (auto* control = findChild<QWidget*>(name)) TranslateControl("PWCAnalyzeForm", control);
+    analyzeLeftAxis_->setTitleText(Q(t.GetText("PWCAnalyzeForm", "_LeftAxisTitle")));
+    analyzeBottomAxis_->setTitleText(Q(t.GetText("PWCAnalyzeForm", "_BottomAxisTitle")));
+    analyzeRightAxis_->setTitleText(Q(t.GetText("PWCAnalyzeForm", "_RightAxisTitle")));
+    AnalyzeActualHRSeries->setName(Q(t.GetText("PWCAnalyzeForm", "_AnalyzeActualHRSeries")));
+    AnalyzeHRSeries->setName(Q(t.GetText("PWCAnalyzeForm", "_AnalyzeHRSeries")));
+    WorkloadSeries->setName(Q(t.GetText("PWCAnalyzeForm", "_WorkloadSeries")));
+}
+
+// ---- filling ----
+
+void TPWCAnalyzeForm::ShowTest() {
+    FillPersonAndTest();
+    FillBorgGrid();
+    FillSampleGrid();
+    FillTags();
+    FillSignals();
+    DrawCharts();
+    FillResults();
+    if (!analysis_->Data.empty()) TagUpDown->setMaximum(analysis_->Data.front().Second);
+    // There is no test length to import a signal against.
+    AddSignalItem->setEnabled(!analysis_->Data.empty());
+}
+
+void TPWCAnalyzeForm::FillPersonAndTest() {
+    const TextCtrl& t = TextCtrl::Instance();
+    FirstNameEdit->setText(Q(person_.FirstName));
+    LastNameEdit->setText(Q(person_.LastName));
+    GroupNameEdit->setText(Q(groupName_));
+    if (metricUnits_) {
+        WeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightKg")));
+        TestWeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightTestKg")));
+    } else {
+        TestWeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightTestLbs")));
+        WeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightLbs")));
+    }
+    HeightEdit->setText(Q(pwc_display::HeightText(person_.Height, metricUnits_)));
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
+    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
+    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "dd")));
+    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
+    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "MM")));
+    TestTypeEdit->setText(Q(pwc_display::TestTypeText(analysis_->HRLimit)));
+    DateOfTestEdit->setText(Q(pwc_display::DateOfTestText(test_.Created)));
+    SupervisorEdit->setText(Q(test_.Supervisor));
+    ClassifyEdit->setText(Q(analysis_->ClassText));
+    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
+    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+}
+
+void TPWCAnalyzeForm::FillBorgGrid() {
+    BorgStringGrid->clearContents();
+    grid_cells::SetRowCount(*BorgStringGrid, 1);
+    BorgsIndexGroupBox->setVisible(test_.BorgOn);
+    if (!test_.BorgOn) return;
+    int row = 1;
+    for (const int32_t rating : analysis_->BorgScale) {
+        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
+        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
+        ++row;
+    }
+}
+
+void TPWCAnalyzeForm::FillSampleGrid() {
+    QTableWidget& grid = *TestDataStringGrid;
+    const QSignalBlocker blocker(&grid);
+    grid.clearContents();
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    grid_cells::SetRowCount(grid, 1 + static_cast<int>(samples.size()));
+    int row = 1;
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample, ++row) {
+        grid_cells::SetCell(grid, 0, row, std::to_string(sample->Second));
+        grid_cells::SetCell(grid, 1, row, std::to_string(sample->HeartRate));
+        grid_cells::SetCell(grid, 2, row, std::to_string(sample->Rpm));
+        grid_cells::SetCell(grid, 3, row, Format::Float(sample->Power * 6.0));
+    }
+}
+
+void TPWCAnalyzeForm::AddTagPoint(int second, const std::string& info) {
+    // A tag at a second without a sample has no heart rate to sit on.
+    if (const auto row = pwc_display::GridRowOfSecond(analysis_->Data, second)) {
+        const TestParams::TestData& sample = analysis_->Data[analysis_->Data.size() - static_cast<size_t>(*row)];
+        TagSeries->Add(second, sample.HeartRate, Q(info));
+    }
+}
+
+void TPWCAnalyzeForm::FillTags() {
+    TagSeries->Clear();
+    for (const TestTag& tag : analysis_->Tags) {
+        const auto row = pwc_display::GridRowOfSecond(analysis_->Data, tag.Seconds);
+        if (!row) continue;
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
+        AddTagPoint(tag.Seconds, tag.Info);
+    }
+    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+}
+
+void TPWCAnalyzeForm::FillSignals() {
+    QTableWidget& grid = *TestDataStringGrid;
+    grid.setColumnCount(5);
+    DeleteSignalsItem->clear();
+    DeleteSignalsItem->setEnabled(false);
+    for (QLineSeries* series : signalSeries_) {
+        TestChartChart()->removeSeries(series);
+        delete series;
+    }
+    signalSeries_.clear();
+    const std::vector<TestSignal>& signals = analysis_->Signals;
+    for (size_t i = 0; i < signals.size(); ++i) {
+        const TestSignal& signal = signals[i];
+        DeleteSignalsItem->setEnabled(true);
+        grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        const int column = grid.columnCount();
+        grid.setColumnCount(column + 1);
+        grid_cells::SetCell(grid, column, 0, signal.SignalName);
+
+        QAction* item = DeleteSignalsItem->addAction(Q(signal.SignalName));
+        item->setData(static_cast<int>(i));
+        connect(item, &QAction::triggered, this,
+                Guarded([this, index = static_cast<int>(i)] { DeleteSignalClick(index); }));
+
+        auto* series = new QLineSeries;
+        series->setObjectName("SignalSeries");
+        series->setName(Q(signal.SignalName));
+        series->setColor(QColor(0x00, 0x80, 0x80));
+        QList<QPointF> points;
+        const int rows = grid_cells::RowCount(grid);
+        for (size_t j = 0; j < signal.Data.size(); ++j) {
+            const int row = static_cast<int>(j) + 1;
+            if (row < rows) grid_cells::SetCell(grid, column, row, Format::Float(signal.Data[j]));
+            points.append(QPointF(static_cast<double>(j), signal.Data[j]));
+        }
+        series->replace(points);
+        AddTestChartSeries(series, true);
+        signalSeries_.push_back(series);
+    }
+    FitToText();
+}
+
+void TPWCAnalyzeForm::DrawCharts() {
+    const pwc_display::PwcCharts charts =
+        pwc_display::ComputeCharts(*analysis_, test_.AdditionalInfo, TestChartLeftAxis()->max());
+    SetTestChartTimeRange(0, charts.testTimeMax);
+    RpmSeries->replace(Points(charts.rpm));
+    HeartRateSeries->replace(Points(charts.heartRate));
+    PowerSeries->replace(Points(charts.power));
+    TestChartRightAxis()->setMax(charts.powerAxisMax);
+    if (charts.cooldown.size() == 2)
+        SetCooldownArea(charts.cooldown[0].x, charts.cooldown[1].x, charts.cooldown[0].y);
+    else
+        ClearCooldownArea();
+
+    SetAnalyzeTimeRange(charts.analyzeTimeMax);
+    AnalyzeActualHRSeries->replace(Points(charts.heartRate));
+    AnalyzeHRSeries->replace(Points(analyze_frame::GroupAverages(charts.heartRate, 10)));
+    WorkloadSeries->replace(Stairs(charts.workload));
+    PWCSeries->replace(Points(charts.pwcLine));
+    PWCValueSeries->replace(Points({charts.pwcValue}));
+}
+
+void TPWCAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
+    for (const QString& label : analyzeBottomAxis_->categoriesLabels()) analyzeBottomAxis_->remove(label);
+    analyzeBottomAxis_->setStartValue(0);
+    for (double value = 0; value <= maximum; value += 60)
+        analyzeBottomAxis_->append(Q(analyze_frame::AnalyzeChartAxisLabel(value)), value);
+    analyzeBottomAxis_->setRange(0, std::max(maximum, 1.0));
+}
+
+void TPWCAnalyzeForm::AnalyzeChartZoom(const QRectF& plotRect) { analyzeChart_->zoomIn(plotRect); }
+
+QStringList TPWCAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
+double TPWCAnalyzeForm::AnalyzeChartTimeMax() const { return analyzeBottomAxis_->max(); }
+
+std::string TPWCAnalyzeForm::TestChartAxisLabel(double value) const {
+    return analyze_frame::TestChartAxisLabel(value);
+}
+
+void TPWCAnalyzeForm::FillResults() {
+    const TextCtrl& t = TextCtrl::Instance();
+    StartWattEdit->setText(QString::number(analysis_->StartWatt));
+    IncreaseWattEdit->setText(QString::number(analysis_->IncreaseWatt));
+    TimePeriodEdit->setText(QString::number(analysis_->TimePeriod));
+    HRLimitEdit->setText(QString::number(analysis_->HRLimit));
+    VO2lminEdit->setText(Q(pwc_display::PwcText(*analysis_)));
+    VO2mlkgminEdit->setText(Q(pwc_display::PwcKgText(*analysis_)));
+    // The base's captions name oxygen uptake; here they name the target.
+    if (auto* label = findChild<QLabel*>("MaxVOLMINLabel"))
+        label->setText(Q(FormatText(t.GetText("PWCAnalyzeForm", "_PWCResultLabel"), {analysis_->HRLimit})));
+    if (auto* label = findChild<QLabel*>("MaximalVO2mlkgminLabel"))
+        label->setText(Q(FormatText(t.GetText("PWCAnalyzeForm", "_PWCResultKgLabel"), {analysis_->HRLimit})));
+}
+
+// ---- editing ----
+
+std::optional<int> TPWCAnalyzeForm::EditorSecond() const {
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    const int row = TagUpDown->value() + 1;
+    if (row < 1 || row > static_cast<int>(samples.size())) return std::nullopt;
+    return samples[samples.size() - static_cast<size_t>(row)].Second;
+}
+
+const TestTag* TPWCAnalyzeForm::FindTag(int second) const {
+    for (const TestTag& tag : analysis_->Tags)
+        if (tag.Seconds == second) return &tag;
+    return nullptr;
+}
+
+void TPWCAnalyzeForm::SaveBitBtnClick() {
+    const auto second = EditorSecond();
+    if (!second) return;
+    const int position = TagUpDown->value();
+    const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
+    std::string info;
+    if (const TestTag* found = FindTag(*second)) {
+        // The stored row is replaced: the new one first, so a failure leaves the old one.
+        TestTag replacement = *found;
+        replacement.Info = trimmed;
+        const int32_t id = data_.AddTag(replacement);
+        if (id == 0) return;
+        if (!data_.DeleteTag(*found)) {
+            replacement.ID = id;
+            data_.DeleteTag(replacement);
+            return;
+        }
+        TestTag& tag = analysis_->Tags[static_cast<size_t>(found - analysis_->Tags.data())];
+        tag.Info = trimmed;
+        tag.ID = id;
+        info = tag.Info;
+        TagSeries->RemoveAtX(*second);
+    } else {
+        TestTag tag;
+        tag.TestCreated = test_.Created;
+        tag.TableName = PWCAnalyze::kTableName;
+        tag.Seconds = *second;
+        tag.Info = JoinLines(trimmed);
+        tag.ID = data_.AddTag(tag);
+        if (tag.ID == 0) return;
+        analysis_->Tags.push_back(tag);
+        info = tag.Info;
+    }
+    AddTagPoint(*second, info);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, info);
+    SetSelectedTagCell(info, position);
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(true);
+}
+
+void TPWCAnalyzeForm::RemoveBitBtnClick() {
+    const auto second = EditorSecond();
+    const TestTag* found = second ? FindTag(*second) : nullptr;
+    if (!found) return;
+    if (!data_.DeleteTag(*found)) return;
+    const int position = TagUpDown->value();
+    TagSeries->RemoveAtX(*second);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, "");
+    SetSelectedTagCell("", position);
+    analysis_->Tags.erase(analysis_->Tags.begin() + (found - analysis_->Tags.data()));
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->clear();
+    }
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(false);
+}
+
+void TPWCAnalyzeForm::AddSignalItemClick() {
+    if (analysis_->Data.empty()) return;
+    const int testSeconds = analysis_->Data.front().Second;
+    if (!addSignalDialog_ || !addSignalDialog_(this, testSeconds, PWCAnalyze::kTableName, test_.Created)) return;
+    analysis_->LoadSignals();
+    ShowTest();
+}
+
+void TPWCAnalyzeForm::DeleteSignalClick(int index) {
+    std::vector<TestSignal>& signals = analysis_->Signals;
+    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
+    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
+    signals.erase(signals.begin() + index);
+    ShowTest();
+}
+
+// ---- print and export ----
+
+report::Report TPWCAnalyzeForm::BuildReport() {
+    report::Report report =
+        pwc_report::BuildPwcReport({test_, person_, *analysis_, metricUnits_, Settings::Instance().GetReportType()});
+    if (report::Page* first = FindReportPage(report, pwc_report::kFirstPage))
+        if (report::ImageItem* chart = FindReportImage(*first, pwc_report::kAnalyzeChart))
+            chart->png = GrabChart(*AnalyzeChart);
+    PutChartIntoReport(report);
+    PutLogoIntoReport(report);
+    return report;
+}
+
+void TPWCAnalyzeForm::PrintReport() {
+    bool printed = false;
+    try {
+        printed = PrintOnCurrentPrinter(BuildReport());
+    } catch (const std::exception&) {
+        printed = false;
+    }
+    if (!printed) {
+        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("PWCAnalyzeForm", "_CantFindPrinter"));
+        return;
+    }
+    TBaseAnalyzeForm::PrintReport();
+}
+
+bool TPWCAnalyzeForm::CopyToClipboard() {
+    PwcClipboardInput input;
+    input.firstName = person_.FirstName;
+    input.lastName = person_.LastName;
+    input.dateOfTest = DateOfTestEdit->text().toStdString();
+    input.created = test_.Created;
+    input.hrLimit = test_.HRLimit;
+    input.startWatt = test_.StartWatt;
+    input.increaseWatt = test_.IncreaseWatt;
+    input.timePeriod = analysis_->TimePeriod;
+    input.pwc = analysis_->PWC;
+    if (analysis_->HasPWCKg) input.pwcKg = analysis_->PWCKg;
+    input.samples = analysis_->Data;
+    QGuiApplication::clipboard()->setText(Q(BuildPwcClipboardText(input)));
+    return true;
+}
+
+// ---- opening ----
+
+QWidget* OpenPwcAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow, CIxoBDataManager& data) {
+    auto* stored = static_cast<CIxoPWC*>(data.FindTest(TestKind::PWC, ids.personId, ids.testId));
+    if (!stored) return nullptr;
+    // The cached record holds no samples; the window reads them into its own copy.
+    CIxoPWC test = *stored;
+    if (test.Data.empty()) data.LoadPWCTestData(test);
+    return new TPWCAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+}
+
+void InstallPwcAnalysisOpener() {
+    analysis_openers::Install(AnalysisWindow::PWC, [](const TestIds& ids, bool metric, MainWindowAccess* mainWindow) {
+        return OpenPwcAnalysis(ids, metric, mainWindow);
+    });
+}
