@@ -33,7 +33,6 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
-#include "base/ui/WindowContext.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/AddSignalDialog.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"

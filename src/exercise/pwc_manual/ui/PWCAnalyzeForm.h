@@ -17,7 +17,6 @@
 
 class PWCAnalyze;
 struct TestIds;
-struct WindowContext;
 
 class TPWCAnalyzeForm : public TBaseAnalyzeForm {
     Q_OBJECT
