@@ -20,6 +20,7 @@
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
+#include "exercise/pwc_manual/ui/ManualForm.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
@@ -87,6 +88,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);
     Register(AppWindow::PwcTest, RunPwcTestWindow);
+    Register(AppWindow::ManualTest, RunManualTestWindow);
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
     Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
