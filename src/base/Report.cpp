@@ -27,7 +27,13 @@ RectItem& Page::AddRect(MmRect box, bool filled, Rgb colour) {
 }
 
 ImageItem& Page::AddImage(MmRect box, std::vector<std::uint8_t> png) {
-    return std::get<ImageItem>(items.emplace_back(ImageItem{box, std::move(png)}));
+    return std::get<ImageItem>(items.emplace_back(ImageItem{box, std::move(png), {}}));
+}
+
+ImageItem* Page::FindImage(const std::string& name) {
+    for (Item& item : items)
+        if (auto* image = std::get_if<ImageItem>(&item); image && image->name == name) return image;
+    return nullptr;
 }
 
 std::string Report::Parameter(const std::string& name) const {
@@ -49,6 +55,12 @@ double Report::PageHeightMm() const {
 }
 
 Page& Report::AddPage() { return pages_.emplace_back(); }
+
+Page* Report::FindPage(const std::string& name) {
+    for (Page& page : pages_)
+        if (page.name == name) return &page;
+    return nullptr;
+}
 
 double AddTextRows(Page& page, double left, double top, double width, double rowHeightMm,
                    const std::vector<std::string>& rows, double pointSize) {

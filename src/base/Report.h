@@ -55,18 +55,22 @@ struct RectItem {
 struct ImageItem {
     MmRect box;
     std::vector<std::uint8_t> png;
+    std::string name;  // for owners that fill the picture in later; may be empty
 };
 
 using Item = std::variant<TextItem, LineItem, RectItem, ImageItem>;
 
 struct Page {
     std::vector<Item> items;
+    std::string name;  // may be empty
 
     TextItem& AddText(MmRect box, std::string text, double pointSize = 10, bool bold = false,
                       Align align = Align::Left);
     LineItem& AddLine(double x1, double y1, double x2, double y2, double widthMm = 0.25);
     RectItem& AddRect(MmRect box, bool filled = false, Rgb colour = kBlack);
     ImageItem& AddImage(MmRect box, std::vector<std::uint8_t> png);
+    // The first image named `name`, or null.
+    ImageItem* FindImage(const std::string& name);
 
     template <typename T>
     std::vector<const T*> ItemsOf() const {
@@ -106,6 +110,8 @@ public:
     double PageHeightMm() const;
 
     Page& AddPage();
+    // The first page named `name`, or null.
+    Page* FindPage(const std::string& name);
     std::vector<Page>& Pages() { return pages_; }
     const std::vector<Page>& Pages() const { return pages_; }
     int PageCount() const { return static_cast<int>(pages_.size()); }

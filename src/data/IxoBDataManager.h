@@ -107,7 +107,8 @@ public:
 
     // ---- tags, signals, settings, heart-rate factors ----
     void AddTags(std::vector<TestTag> tags);
-    void AddTag(TestTag tag);
+    // The ID the tag was stored under; 0 when it was not stored.
+    int32_t AddTag(TestTag tag);
     // Append the attachments of the test of that Created time in that table.
     bool GetTestTags(std::vector<TestTag>& tags, double testCreated, const std::string& tableName);
     bool GetTestSignals(std::vector<TestSignal>& signals, double testCreated, const std::string& tableName);

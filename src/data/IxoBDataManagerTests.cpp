@@ -255,7 +255,7 @@ bool CIxoBDataManager::DeleteTestsOfPerson(CIxoPerson* person) {
 void CIxoBDataManager::AddTags(std::vector<TestTag> tags) {
     for (TestTag& tag : tags) tagCtrl->Insert(tag);
 }
-void CIxoBDataManager::AddTag(TestTag tag) { tagCtrl->Insert(tag); }
+int32_t CIxoBDataManager::AddTag(TestTag tag) { return tagCtrl->Insert(tag) ? tag.ID : 0; }
 
 bool CIxoBDataManager::GetTestTags(std::vector<TestTag>& tags, double testCreated, const std::string& tableName) {
     std::vector<TestTag> read;

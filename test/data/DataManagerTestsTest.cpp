@@ -133,6 +133,29 @@ TEST_F(DataManagerTestsTest, ATestGoesWithTheTagsAndSignalsOfItsOwnTable) {
     EXPECT_EQ(Text("SELECT group_concat(TableName) FROM TesvalR60TestTags"), "TesvalR60YMCATests");
 }
 
+TEST_F(DataManagerTestsTest, AddTagAnswersTheIdItStoredTheTagUnder) {
+    CIxoWHO test = StoredWHO("t");
+    TestTag tag;
+    tag.ID = 77;  // the caller's own ID is not the one used
+    tag.TestCreated = test.Created;
+    tag.TableName = "TesvalR60WHOTests";
+    tag.Seconds = 12;
+    tag.Info = "first";
+    const int32_t first = m->AddTag(tag);
+    tag.Info = "second";
+    const int32_t second = m->AddTag(tag);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(Text("SELECT Info FROM TesvalR60TestTags WHERE ID = " + std::to_string(second)), "second");
+
+    tag.ID = first;
+    ASSERT_TRUE(m->DeleteTag(tag));
+    EXPECT_EQ(Text("SELECT group_concat(Info) FROM TesvalR60TestTags"), "second");
+
+    ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    EXPECT_EQ(m->AddTag(tag), 0);
+}
+
 TEST_F(DataManagerTestsTest, AFailedWriteChangesNothing) {
     StoredWHO("Stored");
     ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);

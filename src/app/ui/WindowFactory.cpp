@@ -17,6 +17,7 @@
 #include "app/ui/OldDatabaseImport.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
+#include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
@@ -91,7 +92,8 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::ManualTest, RunManualTestWindow);
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
-    Register(AppWindow::AstrandAnalysis, AnalysisStandIn(AnalysisWindow::Astrand));
+    Register(AppWindow::AstrandAnalysis, ShowAstrandAnalysis);
+    InstallAstrandAnalysisOpener();
     Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
     Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));
     Register(AppWindow::CustomAnalysis, AnalysisStandIn(AnalysisWindow::Custom));

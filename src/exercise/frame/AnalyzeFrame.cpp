@@ -4,6 +4,8 @@
 #include "app/TextCtrl.h"
 #include "base/Trim.h"
 
+#include <charconv>
+
 namespace analyze_frame {
 
 std::string TrimAnsiString(std::string_view text) {
@@ -14,6 +16,61 @@ MaxHrLines ComputeMaxHrLines(int maxHr, double axisMinimum, double axisMaximum) 
     const double labelX = (axisMaximum - axisMinimum) / 7;
     auto line = [&](double y) { return LabelledLine{{0, y}, {axisMaximum - 1, y}, {labelX, y}}; };
     return {line(maxHr), line(0.75 * maxHr)};
+}
+
+std::string FeetAndInchesText(int heightCm) {
+    const int feet = static_cast<int>(heightCm * 0.03280839895013123);
+    const int inches = ((heightCm * 100) % 3048) / 254;
+    return std::to_string(feet) + "'" + std::to_string(inches) + "''";
+}
+
+int ShownPersonWeight(int grams, bool metric) {
+    return metric ? grams / 1000 : static_cast<int>(static_cast<long long>(grams * kPoundsPerKg) / 1000);
+}
+
+int ShownTestWeight(double kg, bool metric) { return static_cast<int>(metric ? kg : kg * kPoundsPerKg); }
+
+namespace {
+
+// The language-key check wants every key written out.
+std::string BorgExplanationText(unsigned value) {
+    const TextCtrl& t = TextCtrl::Instance();
+    switch (value) {
+        case 6: return t.GetText("BorgsScale", "Explanation6");
+        case 7: return t.GetText("BorgsScale", "Explanation7");
+        case 8: return t.GetText("BorgsScale", "Explanation8");
+        case 9: return t.GetText("BorgsScale", "Explanation9");
+        case 10: return t.GetText("BorgsScale", "Explanation10");
+        case 11: return t.GetText("BorgsScale", "Explanation11");
+        case 12: return t.GetText("BorgsScale", "Explanation12");
+        case 13: return t.GetText("BorgsScale", "Explanation13");
+        case 14: return t.GetText("BorgsScale", "Explanation14");
+        case 15: return t.GetText("BorgsScale", "Explanation15");
+        case 16: return t.GetText("BorgsScale", "Explanation16");
+        case 17: return t.GetText("BorgsScale", "Explanation17");
+        case 18: return t.GetText("BorgsScale", "Explanation18");
+        case 19: return t.GetText("BorgsScale", "Explanation19");
+        default: return t.GetText("BorgsScale", "Explanation20");
+    }
+}
+
+}  // namespace
+
+std::map<unsigned, std::string> LoadBorgExplanations() {
+    std::map<unsigned, std::string> explanations;
+    for (unsigned value = 6; value <= 20; ++value) explanations[value] = BorgExplanationText(value);
+    return explanations;
+}
+
+std::optional<std::string> BorgExplanationToFill(std::string_view valueCell, std::string_view explanationCell,
+                                                 const std::map<unsigned, std::string>& explanations) {
+    if (valueCell.empty() || !explanationCell.empty()) return std::nullopt;
+    const std::string_view number = Trim(valueCell, Blanks::SpaceAndControls);
+    int value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || number.empty()) return std::nullopt;
+    const auto found = value < 0 ? explanations.end() : explanations.find(static_cast<unsigned>(value));
+    return found == explanations.end() ? std::string() : found->second;
 }
 
 void SetReportHeaderParams(report::Report& report) {

@@ -65,13 +65,13 @@ protected:
 TEST_F(AnalysisStandIns, ATestAnalysisIsModelessNamesTheTestAndRecordsIt) {
     WindowContext context;
     context.test = {static_cast<int>(TestKind::Astrand), eva->ID, testId};
-    QPointer<QDialog> dialog = Open(AppWindow::AstrandAnalysis, context);
+    QPointer<QDialog> dialog = Open(AppWindow::WhoAnalysis, context);
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->isModal());
     EXPECT_TRUE(dialog->testAttribute(Qt::WA_DeleteOnClose));
     const std::vector<std::string> lines = Lines(dialog);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-              (std::vector<std::string>{"Astrand", "Lund Eva", "01.03.2024  09:30:00"}));
+              (std::vector<std::string>{"WHO", "Lund Eva", "01.03.2024  09:30:00"}));
     EXPECT_EQ(LastUsed(1), (std::vector<std::pair<int, std::vector<int32_t>>>{{0, {testId, eva->ID}}}));
     dialog->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
 #include "base/Paths.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/TagCellEditor.h"
 
 namespace {
@@ -64,6 +67,56 @@ TEST_F(ReportHeaderTest, FillsThePersonAndTestBlock) {
             EXPECT_FALSE(report.Parameter(key).empty()) << key;
         }
     }
+}
+
+TEST(AnalyzeFrame, BorgExplanationIsFilledOnlyIntoAnEmptyCellFromANumber) {
+    const std::map<unsigned, std::string> texts{{6, "six"}, {13, "thirteen"}, {8, ""}};
+    struct Case {
+        const char* value;
+        const char* explanation;
+        std::optional<std::string> fill;
+    };
+    const Case cases[] = {
+        {"13", "", "thirteen"}, {" 6", "", "six"},      {"0", "", ""},     {"21", "", ""}, {"-3", "", ""},
+        {"8", "", ""},          {"x", "", std::nullopt}, {"", "", std::nullopt}, {"13", "kept", std::nullopt},
+        {"13x", "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(analyze_frame::BorgExplanationToFill(c.value, c.explanation, texts), c.fill) << c.value;
+}
+
+TEST(AnalyzeFrame, PoundUnitsConvertTheStoredValuesForShowingOnly) {
+    EXPECT_EQ(analyze_frame::FeetAndInchesText(180), "5'10''");
+    EXPECT_EQ(analyze_frame::FeetAndInchesText(152), "4'11''");
+    EXPECT_EQ(analyze_frame::ShownPersonWeight(80000, false), 176);
+    EXPECT_EQ(analyze_frame::ShownPersonWeight(80999, true), 80);
+    EXPECT_EQ(analyze_frame::ShownTestWeight(80.0, false), 176);
+    EXPECT_EQ(analyze_frame::ShownTestWeight(75.9, true), 75);
+}
+
+TEST(AnalyzeReport, PersonBlockShowsTheParametersAndTheGraphPageHasItsPicture) {
+    report::Report report("AstrandAnalyze");
+    report.Parameters()["FirstNameText"] = "First name:";
+    report.Parameters()["FirstName"] = "Eva";
+    report.Parameters()["AdditionalInfo"] = "Cool Down on.";
+    report::Page& first = report.AddPage();
+    const double below = analyze_report::AddPersonAndTestBlock(first, report);
+    EXPECT_GT(below, analyze_report::kMarginMm);
+    std::vector<std::string> texts;
+    for (const report::TextItem* item : first.ItemsOf<report::TextItem>()) texts.push_back(item->text);
+    for (const char* expected : {"First name:", "Eva", "Cool Down on."})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+    for (const report::TextItem* item : first.ItemsOf<report::TextItem>())
+        EXPECT_LE(item->box.y + item->box.height, below + 0.01) << item->text;
+    EXPECT_TRUE(first.FindImage(analyze_report::kLogoImage));
+
+    EXPECT_FALSE(analyze_report::FindReportComponent(report, "TestGraphPage"));
+    analyze_report::AddTestGraphPage(report);
+    const auto page = analyze_report::FindReportComponent(report, "TestGraphPage");
+    ASSERT_TRUE(page.page);
+    EXPECT_EQ(page.page, &report.Pages()[1]);
+    EXPECT_TRUE(analyze_report::FindReportComponent(report, "TestGraphBitmap", page.page).image);
+    EXPECT_FALSE(analyze_report::FindReportComponent(report, "TestGraphBitmap", &report.Pages()[0]));
 }
 
 class TagCellEditorTest : public ::testing::Test {

@@ -17,11 +17,11 @@ std::array<Opener, kKinds>& Openers() {
 
 void Install(AnalysisWindow kind, Opener opener) { Openers()[static_cast<size_t>(kind)] = std::move(opener); }
 
-QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, QWidget* owner) {
+QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow) {
     const Opener& opener = Openers()[static_cast<size_t>(kind)];
     if (!opener) return nullptr;
     try {
-        return opener(test, metric, owner);
+        return opener(test, metric, mainWindow);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -6,16 +6,18 @@
 
 #include "base/ui/WindowContext.h"
 
+class MainWindowAccess;
 class QWidget;
 
 namespace analysis_openers {
 
-// Builds the window (not shown yet) for the stored test; `owner` is its parent window or null.
-using Opener = std::function<QWidget*(const TestIds& test, bool metric, QWidget* owner)>;
+// Builds the window (not shown yet) for the stored test; `mainWindow` (may be
+// null) is the main window the analysis window reports to and lies above.
+using Opener = std::function<QWidget*(const TestIds& test, bool metric, MainWindowAccess* mainWindow)>;
 
 // An empty opener uninstalls.
 void Install(AnalysisWindow kind, Opener opener);
 // The window the installed opener built, or null when none is installed or it threw.
-QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, QWidget* owner);
+QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow);
 
 }  // namespace analysis_openers

@@ -119,7 +119,7 @@ void TBaseTestForm::OnPollThread() { PollBike(); }
 void TBaseTestForm::ShowConnectionFailed() { UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_ConnectionFailed")); }
 
 bool TBaseTestForm::OpenAnalysisWindow(AnalysisWindow kind, const TestIds& test) {
-    QWidget* window = analysis_openers::Open(kind, test, metric_, mainWindow_ ? mainWindow_->Window() : nullptr);
+    QWidget* window = analysis_openers::Open(kind, test, metric_, mainWindow_);
     if (!window) return false;
     window->show();
     window->move(window->pos() + QPoint(0, 72));

@@ -27,6 +27,7 @@
 #include "device/Bike.h"
 #include "exercise/frame/InterfaceVersion.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/BaseAnalyzeForm.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
@@ -323,9 +324,8 @@ void TManualForm::HelpToolButtonClick() {
 void TManualForm::AnalyzeSpeedButtonClick() {
     if (!AnalyzeSpeedButton->isEnabled()) return;
     const int personId = record_.Person ? record_.Person->ID : -1;
-    QWidget* window =
-        analysis_openers::Open(AnalysisWindow::Manual, TestIds{static_cast<int>(TestKind::Manual), personId, record_.ID},
-                               true, mainWindow_ ? mainWindow_->Window() : nullptr);
+    QWidget* window = analysis_openers::Open(
+        AnalysisWindow::Manual, TestIds{static_cast<int>(TestKind::Manual), personId, record_.ID}, true, mainWindow_);
     if (window) {
         window->show();
         window->move(window->pos() + QPoint(0, 72));
@@ -339,10 +339,7 @@ report::Report TManualForm::BuildReport() const {
     values.time = TimeLabel->text().toStdString();
     values.kcal = KcalLabel->text().toStdString();
     values.printedAt = DateTime::Now();
-    const QBrush background = chart_->backgroundBrush();
-    chart_->setBackgroundBrush(Qt::white);
-    values.chartPng = PngOf(TestDataChart->grab().toImage());
-    chart_->setBackgroundBrush(background);
+    values.chartPng = TBaseAnalyzeForm::GrabChart(*TestDataChart);
     values.logoPng = PngOf(QImage(Text(Paths::Join(Paths::ProgramFolder(), kManualReportLogo))));
     return BuildManualRunReport(values);
 }

@@ -184,7 +184,7 @@ TEST_F(AstrandRunWindow, StopBeforeTheEndStoresAFailedRunWithoutAskingAndWithout
 
     std::vector<TestIds> opened;
     QWidget analysis;
-    analysis_openers::Install(AnalysisWindow::Astrand, [&](const TestIds& ids, bool, QWidget*) {
+    analysis_openers::Install(AnalysisWindow::Astrand, [&](const TestIds& ids, bool, MainWindowAccess*) {
         opened.push_back(ids);
         return &analysis;
     });

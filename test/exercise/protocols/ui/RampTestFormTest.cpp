@@ -330,7 +330,7 @@ TEST_F(RampRunWindow, Screenshots) {
 
 TEST_F(RampRunWindow, AnalyzeOpensTheStoredTestThroughTheInstalledOpener) {
     std::vector<TestIds> opened;
-    analysis_openers::Install(AnalysisWindow::Incremental, [&](const TestIds& ids, bool, QWidget*) -> QWidget* {
+    analysis_openers::Install(AnalysisWindow::Incremental, [&](const TestIds& ids, bool, MainWindowAccess*) -> QWidget* {
         opened.push_back(ids);
         return nullptr;
     });

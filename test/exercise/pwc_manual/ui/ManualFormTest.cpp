@@ -180,7 +180,7 @@ TEST_F(ManualRunWindow, InUsUnitsTheTotalsAreMilesAndMph) {
 
 TEST_F(ManualRunWindow, AnalyzeOpensTheStoredTestInMetricUnitsAndClosesTheWindow) {
     std::vector<std::pair<TestIds, bool>> opened;
-    analysis_openers::Install(AnalysisWindow::Manual, [&](const TestIds& ids, bool metric, QWidget*) {
+    analysis_openers::Install(AnalysisWindow::Manual, [&](const TestIds& ids, bool metric, MainWindowAccess*) {
         opened.emplace_back(ids, metric);
         return static_cast<QWidget*>(nullptr);
     });

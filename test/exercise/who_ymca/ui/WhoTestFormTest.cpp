@@ -48,7 +48,7 @@ TEST_F(WhoRunWindow, FullTestRunsThreeLevelsIsStoredNewestFirstWithItsTagAndOpen
 
     TestIds opened{};
     bool metric = false;
-    analysis_openers::Install(AnalysisWindow::WHO, [&](const TestIds& ids, bool si, QWidget*) {
+    analysis_openers::Install(AnalysisWindow::WHO, [&](const TestIds& ids, bool si, MainWindowAccess*) {
         opened = ids;
         metric = si;
         return new QWidget;

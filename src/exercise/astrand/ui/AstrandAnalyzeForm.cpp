@@ -1,0 +1,639 @@
+#include "exercise/astrand/ui/AstrandAnalyzeForm.h"
+
+#include <QAction>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
+#include "base/TextFormat.h"
+#include "base/UserPrompts.h"
+#include "base/ui/ExportForm.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/ModalRunner.h"
+#include "base/ui/Translate.h"
+#include "base/ui/WindowContext.h"
+#include "exercise/astrand/AstrandAnalyze.h"
+#include "exercise/astrand/AstrandAnalyzeDisplay.h"
+#include "exercise/astrand/AstrandExportText.h"
+#include "exercise/astrand/AstrandReport.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/ui/AddSignalDialog.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/ClassColors.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/RadioGroup.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QLineSeries* AnalyzeLine(const char* name, const QColor& colour, Qt::PenStyle style, int width) {
+    auto* series = new QLineSeries;
+    series->setObjectName(name);
+    QPen pen(colour);
+    pen.setStyle(style);
+    pen.setWidth(width);
+    series->setPen(pen);
+    return series;
+}
+
+QList<QPointF> Points(const std::vector<astrand_display::Point>& points) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+double LargestX(const QLineSeries* series) {
+    double largest = 0;
+    for (const QPointF& p : series->points()) largest = std::max(largest, p.x());
+    return largest;
+}
+
+std::optional<int> CellInt(const QTableWidget& grid, int column, int row) {
+    const auto value = Format::ParseInt(grid_cells::Cell(grid, column, row));
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+// A new tag is stored on one line.
+std::string JoinLines(std::string text) {
+    std::string joined;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        joined += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+    }
+    return joined;
+}
+
+// UTF-16LE code units, no byte-order mark.
+QByteArray Utf16LittleEndian(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TAstrandAnalyzeForm::TAstrandAnalyzeForm(const CIxoAstrand& test, bool metricUnits, MainWindowAccess* mainWindow,
+                                         QWidget* owner, CIxoBDataManager& data, const std::string& dataFolder)
+    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+    setObjectName("AstrandAnalyzeForm");
+    setWindowTitle("Astrand Analyze");
+    if (test.Person) {
+        person_ = *test.Person;
+        if (test.Person->Group) groupName_ = test.Person->Group->Name;
+    }
+    person_.Group = nullptr;
+    test_.Person = &person_;
+    SetTagColumn(4);
+    BuildAnalyzePage();
+    // The analysis chart's zoom and pan cursors attach here once the shared chart cursors exist.
+    analysis_ = std::make_unique<AstrandAnalyze>(&test_, data_, dataFolder);
+    const TextCtrl& t = TextCtrl::Instance();
+    grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("AstrandAnalyzeForm", "_PowerKpmMin"));
+    grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("AstrandAnalyzeForm", "_Tag"));
+    FitToText();
+    addSignalDialog_ = RunAddSignalDialog;
+    FillForm();
+    TranslateForm();
+    AdjustPagesForManualTest();
+    data_.AddLastUsedTest(test, TestKind::Astrand);
+}
+
+TAstrandAnalyzeForm::~TAstrandAnalyzeForm() = default;
+
+void TAstrandAnalyzeForm::BuildAnalyzePage() {
+    CooldownDropLabel->setText("HR Drop During Cool Down [bpm]:");
+    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
+    int column = 0;
+    for (int width : {53, 56, 77, 90, 93}) TestDataStringGrid->setColumnWidth(column++, width);
+    BorgStringGrid->setColumnWidth(2, 150);
+    TestChartRightAxis()->setRange(0, 2200);
+    TestChartRightAxis()->setTitleText("Power (kpm/min)");
+    SetTestChartTimeRange(0, 24);
+
+    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
+    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(TestParametersGroupBox);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    const auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(text, TestParametersGroupBox);
+        l->setObjectName(name);
+        return l;
+    };
+    WorkloadEdit = edit("WorkloadEdit");
+    AcceptedHeartRateEdit = edit("AcceptedHeartRateEdit");
+    TestTimeEdit = edit("TestTimeEdit");
+    auto* grid = new QGridLayout(TestParametersGroupBox);
+    grid->addWidget(label("TestWorkloadLabel", "Test Workload [kpm/min]:"), 0, 0);
+    grid->addWidget(WorkloadEdit, 0, 1);
+    grid->addWidget(label("AcceptedHRLabel", "Accepted Heart Rate [bpm]:"), 1, 0);
+    grid->addWidget(AcceptedHeartRateEdit, 1, 1);
+    grid->addWidget(label("ATestTimeLabel", "Test Time [min]:"), 2, 0);
+    grid->addWidget(TestTimeEdit, 2, 1);
+    AnalyzeSideLayout()->insertWidget(0, TestParametersGroupBox);
+
+    analyzeChart_ = new QChart;
+    analyzeChart_->legend()->setAlignment(Qt::AlignBottom);
+    analyzeChart_->setMargins(QMargins(2, 2, 2, 2));
+    analyzeChart_->setPlotAreaBackgroundBrush(Qt::white);
+    analyzeChart_->setPlotAreaBackgroundVisible(true);
+    analyzeBottomAxis_ = new QCategoryAxis;
+    analyzeBottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    analyzeBottomAxis_->setTitleText("Time (min)");
+    analyzeLeftAxis_ = new QValueAxis;
+    analyzeLeftAxis_->setRange(80, 180);
+    analyzeLeftAxis_->setLabelFormat("%d");
+    analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
+    analyzeRightAxis_ = new QValueAxis;
+    analyzeRightAxis_->setRange(0, 2000);
+    analyzeRightAxis_->setLabelFormat("%d");
+    analyzeRightAxis_->setTitleText("Workload [kpm/min]");
+    analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
+    analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
+    analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
+    AnalyzeHRSeries = AnalyzeLine("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
+    AnalyzeHRSeries->setName("Average Heart Rate");
+    AnalyzeActualHRSeries = AnalyzeLine("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
+    AnalyzeActualHRSeries->setName("Heart Rate");
+    WorkloadSeries = AnalyzeLine("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
+    WorkloadSeries->setName("Workload");
+    for (QLineSeries* series : {AnalyzeHRSeries, AnalyzeActualHRSeries, WorkloadSeries}) {
+        analyzeChart_->addSeries(series);
+        series->attachAxis(analyzeBottomAxis_);
+        series->attachAxis(series == WorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
+    }
+    AnalyzeChart = new QChartView(analyzeChart_, AnalyzeTabSheet);
+    AnalyzeChart->setObjectName("AnalyzeChart");
+    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
+    AnalyzeChart->setMinimumSize(320, 220);
+    AnalyzeMainLayout()->addWidget(AnalyzeChart);
+    SetAnalyzeTimeRange(0);
+
+    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
+    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
+    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
+}
+
+// ---- filling ----
+
+void TAstrandAnalyzeForm::FillForm() {
+    FillPersonAndTest();
+    FillBorgGrid();
+    FillSampleGrid();
+    FillTags();
+    FillSignals();
+    FillCharts();
+    FillResults();
+    FillCooldownDrop();
+    DrawMaxHrLines(test_.MaxHeartRate);
+    if (!test_.Data.empty()) TagUpDown->setMaximum(test_.Data.front().Second);
+}
+
+std::string TAstrandAnalyzeForm::DateOfTestText() const { return Format::DateTimeWith(test_.Created, "d.M.yyyy  H:mm:ss"); }
+
+void TAstrandAnalyzeForm::FillPersonAndTest() {
+    const TextCtrl& t = TextCtrl::Instance();
+    FirstNameEdit->setText(Q(person_.FirstName));
+    LastNameEdit->setText(Q(person_.LastName));
+    GroupNameEdit->setText(Q(groupName_));
+    if (metricUnits_) {
+        WeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightKg")));
+        TestWeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightInTestKg")));
+        HeightEdit->setText(QString::number(person_.Height));
+    } else {
+        WeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightLbs")));
+        TestWeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightInTestLbs")));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person_.Height)));
+    }
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
+    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
+    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
+    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "dd")));
+    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
+    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "MM")));
+    TestTypeEdit->setText("Astrand");
+    DateOfTestEdit->setText(Q(DateOfTestText()));
+    SupervisorEdit->setText(Q(test_.Supervisor));
+    ClassifyEdit->setText(Q(analysis_->ClassText));
+    const int classNumber = analysis_->ClassNumber;
+    SetClassColour(classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size())
+                       ? ClassColors[static_cast<size_t>(classNumber)]
+                       : QColor(Qt::red));
+    AdditionalInfoMemo->setPlainText("\n" + Q(test_.AdditionalInfo));
+    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+}
+
+void TAstrandAnalyzeForm::FillBorgGrid() {
+    BorgStringGrid->clearContents();
+    grid_cells::SetRowCount(*BorgStringGrid, 9);
+    BorgsIndexGroupBox->setVisible(test_.BorgOn);
+    if (!test_.BorgOn) return;
+    int row = 1;
+    for (const int32_t rating : analysis_->BorgScale) {
+        grid_cells::SetRowCount(*BorgStringGrid, grid_cells::RowCount(*BorgStringGrid) + 1);
+        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
+        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
+        ++row;
+    }
+}
+
+void TAstrandAnalyzeForm::FillSampleGrid() {
+    QTableWidget& grid = *TestDataStringGrid;
+    const QSignalBlocker blocker(&grid);
+    grid.clearContents();
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    grid_cells::SetRowCount(grid, 2 + static_cast<int>(samples.size()));
+    int row = 1;
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample, ++row) {
+        grid_cells::SetCell(grid, 0, row, std::to_string(static_cast<uint32_t>(sample->Second)));
+        grid_cells::SetCell(grid, 1, row, std::to_string(static_cast<uint32_t>(sample->HeartRate)));
+        grid_cells::SetCell(grid, 2, row, std::to_string(static_cast<uint32_t>(sample->Rpm)));
+        grid_cells::SetCell(grid, 3, row, Format::Float(sample->Power * 6.0));
+    }
+}
+
+void TAstrandAnalyzeForm::AddTagPoint(int second, const std::string& info) {
+    if (const auto heartRate = CellInt(*TestDataStringGrid, 1, second + 1))
+        TagSeries->Add(second, *heartRate, Q(info));
+}
+
+void TAstrandAnalyzeForm::FillTags() {
+    TagSeries->Clear();
+    for (const TestTag& tag : analysis_->Tags) {
+        const int row = tag.Seconds + 1;
+        // A tag after the last sample has no row (and no heart rate) to sit on.
+        if (tag.Seconds < 0 || row >= grid_cells::RowCount(*TestDataStringGrid) ||
+            !CellInt(*TestDataStringGrid, 1, row))
+            continue;
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), row, tag.Info);
+        AddTagPoint(tag.Seconds, tag.Info);
+    }
+    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+}
+
+void TAstrandAnalyzeForm::FillSignals() {
+    QTableWidget& grid = *TestDataStringGrid;
+    grid.setColumnCount(5);
+    DeleteSignalsItem->clear();
+    DeleteSignalsItem->setEnabled(false);
+    for (QLineSeries* series : signalSeries_) {
+        TestChartChart()->removeSeries(series);
+        delete series;
+    }
+    signalSeries_.clear();
+    const std::vector<TestSignal>& signals = analysis_->Signals;
+    for (size_t i = 0; i < signals.size(); ++i) {
+        const TestSignal& signal = signals[i];
+        DeleteSignalsItem->setEnabled(true);
+        grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        const int column = grid.columnCount();
+        grid.setColumnCount(column + 1);
+        grid_cells::SetCell(grid, column, 0, signal.SignalName);
+
+        QAction* item = DeleteSignalsItem->addAction(Q(signal.SignalName));
+        item->setData(static_cast<int>(i));
+        connect(item, &QAction::triggered, this, Guarded([this, index = static_cast<int>(i)] { DeleteSignalClick(index); }));
+
+        auto* series = new QLineSeries;
+        series->setObjectName("SignalSeries");
+        series->setName(Q(signal.SignalName));
+        series->setColor(QColor(0x00, 0x80, 0x80));
+        QList<QPointF> points;
+        const int rows = grid_cells::RowCount(grid);
+        for (size_t j = 0; j < signal.Data.size(); ++j) {
+            const int row = static_cast<int>(j) + 1;
+            if (row < rows) grid_cells::SetCell(grid, column, row, Format::Float(signal.Data[j]));
+            points.append(QPointF(static_cast<double>(j), signal.Data[j]));
+        }
+        series->replace(points);
+        AddTestChartSeries(series, true);
+        signalSeries_.push_back(series);
+    }
+    FitToText();
+}
+
+void TAstrandAnalyzeForm::FillCharts() {
+    for (QLineSeries* series : {RpmSeries, HeartRateSeries, PowerSeries, AnalyzeHRSeries, AnalyzeActualHRSeries})
+        series->clear();
+    if (WorkloadSeries) WorkloadSeries->clear();
+    ClearCooldownArea();
+
+    if (test_.Recorded == 1 && analysis_->TestSeconds() > 0) SetTestChartTimeRange(0, analysis_->TestSeconds());
+    QList<QPointF> rpm, heartRate, power;
+    std::vector<astrand_display::Point> heartRatePoints;
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+        const double x = sample->Second;
+        rpm.append(QPointF(x, sample->Rpm));
+        heartRate.append(QPointF(x, sample->HeartRate));
+        power.append(QPointF(x, sample->Power * 6.0));
+        heartRatePoints.push_back({x, static_cast<double>(sample->HeartRate)});
+    }
+    RpmSeries->replace(rpm);
+    HeartRateSeries->replace(heartRate);
+    AnalyzeActualHRSeries->replace(heartRate);
+    PowerSeries->replace(power);
+
+    if (astrand_display::HasCooldown(test_.AdditionalInfo))
+        if (const auto span = astrand_display::CooldownSpan(samples))
+            SetCooldownArea(span->from, span->to, TestChartLeftAxis()->max());
+
+    if (WorkloadSeries) {
+        if (analysis_->WorkloadInfo.empty()) {
+            analyzeChart_->removeSeries(WorkloadSeries);
+            delete WorkloadSeries;
+            WorkloadSeries = nullptr;
+        } else {
+            QList<QPointF> workloads;
+            for (size_t i = 0; i < analysis_->WorkloadInfo.size(); ++i)
+                workloads.append(QPointF(static_cast<double>(i), analysis_->WorkloadInfo[i]));
+            WorkloadSeries->replace(workloads);
+        }
+    }
+
+    double maximum = 0;
+    for (QAbstractSeries* series : analyzeChart_->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series); line && line->count() > 0)
+            maximum = std::max(maximum, std::trunc(LargestX(line)));
+    SetAnalyzeTimeRange(maximum);
+    AnalyzeHRSeries->replace(Points(astrand_display::GroupAverages(heartRatePoints, 10)));
+}
+
+void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
+    for (const QString& label : analyzeBottomAxis_->categoriesLabels()) analyzeBottomAxis_->remove(label);
+    analyzeBottomAxis_->setStartValue(0);
+    for (double value = 0; value <= maximum; value += 60)
+        analyzeBottomAxis_->append(Q(astrand_display::AnalyzeChartAxisLabel(value)), value);
+    analyzeBottomAxis_->setRange(0, std::max(maximum, 1.0));
+}
+
+QStringList TAstrandAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
+double TAstrandAnalyzeForm::AnalyzeChartTimeMax() const { return analyzeBottomAxis_->max(); }
+
+std::string TAstrandAnalyzeForm::TestChartAxisLabel(double value) const {
+    return astrand_display::TestChartAxisLabel(value);
+}
+
+void TAstrandAnalyzeForm::FillResults() {
+    WorkloadEdit->setText(QString::number(test_.Workload));
+    TestTimeEdit->setText(test_.Recorded != 0 ? Q(Format::Fixed(analysis_->TestTime, 2)) : QString("MANUAL"));
+    AcceptedHeartRateEdit->setText(QString::number(test_.AcceptedHr));
+    VO2lminEdit->setText(Q(Format::Fixed(analysis_->VO2lmin, 2)));
+    // Without a body weight there is no per-kilogram value.
+    VO2mlkgminEdit->setText(test_.PersonWeight > 0 ? Q(Format::Fixed(analysis_->VO2mlkgmin, 2))
+                                                   : QString::fromUtf8("\u2013"));
+}
+
+void TAstrandAnalyzeForm::FillCooldownDrop() {
+    if (!astrand_display::HasCooldown(test_.AdditionalInfo)) return;
+    CooldownDropLabel->show();
+    HRDropEdit->show();
+    const auto drop = astrand_display::CooldownDrop(analysis_->Data);
+    HRDropEdit->setText(drop ? QString::number(*drop) : QString());
+}
+
+void TAstrandAnalyzeForm::TranslateForm() {
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::string caption = FormatText(t.GetText("AstrandAnalyzeForm", "Caption"),
+                                           {person_.FirstName, person_.LastName, DateOfTestEdit->text().toStdString()});
+    if (!caption.empty()) setWindowTitle(Q(caption));
+    for (const char* name : {"TestParametersGroupBox", "TestWorkloadLabel", "AcceptedHRLabel", "ATestTimeLabel"})
+        if (auto* control = findChild<QWidget*>(name)) TranslateControl("AstrandAnalyzeForm", control);
+    analyzeLeftAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_LeftAxisTitle")));
+    analyzeRightAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_RightAxisTitle")));
+    analyzeBottomAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_BottomAxisTitle")));
+    AnalyzeHRSeries->setName(Q(t.GetText("AstrandAnalyzeForm", "_AnalyzeHRSeriesTitle")));
+    AnalyzeActualHRSeries->setName(Q(t.GetText("AstrandAnalyzeForm", "_AnalyzeActualHRSeriesTitle")));
+    // The test chart shows power in kpm/min here.
+    TestChartRightAxis()->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_TestChartRightAxisTitle")));
+}
+
+void TAstrandAnalyzeForm::AdjustPagesForManualTest() {
+    if (test_.Recorded == 0) {
+        // The pages go from the window; their controls stay, unseen, for the editing code.
+        for (QWidget* page : {TestDataTabSheet, TestGraphTabSheet}) {
+            const int index = AnalyzePageControl->indexOf(page);
+            if (index >= 0) AnalyzePageControl->removeTab(index);
+            page->hide();
+        }
+        AnalyzeChart->hide();
+    }
+    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+}
+
+// ---- editing ----
+
+const TestTag* TAstrandAnalyzeForm::FindTag(int second) const {
+    for (const TestTag& tag : analysis_->Tags)
+        if (tag.Seconds == second) return &tag;
+    return nullptr;
+}
+
+void TAstrandAnalyzeForm::SaveBitBtnClick() {
+    const int s = TagUpDown->value();
+    if (!CellInt(*TestDataStringGrid, 1, s + 1)) return;
+    const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
+    std::string info;
+    if (const TestTag* found = FindTag(s)) {
+        // The stored row is replaced: the new one first, so a failure leaves the old one.
+        TestTag replacement = *found;
+        replacement.Info = trimmed;
+        const int32_t id = data_.AddTag(replacement);
+        if (id == 0) return;
+        if (!data_.DeleteTag(*found)) {
+            replacement.ID = id;
+            data_.DeleteTag(replacement);
+            return;
+        }
+        TestTag& tag = analysis_->Tags[static_cast<size_t>(found - analysis_->Tags.data())];
+        tag.Info = trimmed;
+        tag.ID = id;
+        info = tag.Info;
+        TagSeries->RemoveAtX(s);
+    } else {
+        TestTag tag;
+        tag.TestCreated = test_.Created;
+        tag.TableName = AstrandAnalyze::kTableName;
+        tag.Seconds = s;
+        tag.Info = JoinLines(trimmed);
+        tag.ID = data_.AddTag(tag);
+        if (tag.ID == 0) return;
+        analysis_->Tags.push_back(tag);
+        info = tag.Info;
+    }
+    AddTagPoint(s, info);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), s + 1, info);
+    SetSelectedTagCell(info, s);
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(true);
+}
+
+void TAstrandAnalyzeForm::RemoveBitBtnClick() {
+    const int s = TagUpDown->value();
+    const TestTag* found = FindTag(s);
+    if (!found) return;
+    if (!data_.DeleteTag(*found)) return;
+    TagSeries->RemoveAtX(s);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), s + 1, "");
+    SetSelectedTagCell("", s);
+    analysis_->Tags.erase(analysis_->Tags.begin() + (found - analysis_->Tags.data()));
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->clear();
+    }
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(false);
+}
+
+void TAstrandAnalyzeForm::AddSignalItemClick() {
+    const int testSeconds = test_.Recorded == 1 ? analysis_->TestSeconds() : 0;
+    if (!addSignalDialog_ || !addSignalDialog_(this, testSeconds, AstrandAnalyze::kTableName, test_.Created)) return;
+    analysis_->LoadSignals();
+    FillForm();
+}
+
+void TAstrandAnalyzeForm::DeleteSignalClick(int index) {
+    std::vector<TestSignal>& signals = analysis_->Signals;
+    if (index < 0 || static_cast<size_t>(index) >= signals.size())
+        throw std::out_of_range("There is no signal " + std::to_string(index) + ".");
+    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
+    signals.erase(signals.begin() + index);
+    if (static_cast<size_t>(index) < signalSeries_.size()) {
+        QLineSeries* series = signalSeries_[static_cast<size_t>(index)];
+        TestChartChart()->removeSeries(series);
+        delete series;
+        signalSeries_.erase(signalSeries_.begin() + index);
+    }
+    FillForm();
+}
+
+// ---- print and export ----
+
+report::Report TAstrandAnalyzeForm::BuildReport() {
+    report::Report report = astrand_report::BuildAstrandReport(
+        {test_, person_, *analysis_, metricUnits_, Settings::Instance().GetReportType()});
+    if (report::Page* first = FindReportPage(report, astrand_report::kFirstPage))
+        if (report::ImageItem* chart = FindReportImage(*first, astrand_report::kAnalyzeChart))
+            chart->png = GrabChart(*AnalyzeChart);
+    PutChartIntoReport(report);
+    PutLogoIntoReport(report);
+    return report;
+}
+
+void TAstrandAnalyzeForm::PrintReport() {
+    TBaseAnalyzeForm::PrintReport();
+    bool printed = false;
+    try {
+        printed = PrintOnCurrentPrinter(BuildReport());
+    } catch (const std::exception&) {
+        printed = false;
+    }
+    if (!printed) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_CantFindPrinter"));
+}
+
+bool TAstrandAnalyzeForm::CopyToClipboard() {
+    int destination = 0, period = 0, start = 0, end = 0;
+    std::string fileName;
+    {
+        TExportForm dialog(this);
+        if (RunModal(dialog) != QDialog::Accepted) return false;
+        destination = dialog.DestinationIndex();
+        period = dialog.PeriodIndex();
+        start = dialog.CustomStart();
+        end = dialog.CustomEnd();
+        fileName = dialog.FileName();
+    }
+    if (destination != TExportForm::kClipboard && fileName.empty()) return false;
+
+    AstrandExportInput input;
+    input.firstName = person_.FirstName;
+    input.lastName = person_.LastName;
+    input.dateOfTest = DateOfTestEdit->text().toStdString();
+    input.vo2lmin = VO2lminEdit->text().toStdString();
+    input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
+    input.classText = ClassifyEdit->text().toStdString();
+    input.samples = analysis_->Data;
+    for (size_t k = 1; k <= input.samples.size(); ++k) {
+        input.rpmTexts.push_back(grid_cells::Cell(*TestDataStringGrid, 2, static_cast<int>(k)));
+        input.tagTexts.push_back(grid_cells::Cell(*TestDataStringGrid, TagColumn(), static_cast<int>(k)));
+    }
+    std::optional<ExportPeriod> limits;
+    if (period == TExportForm::kChartLimits)
+        limits = ExportPeriod{TestChartTimeMin(), TestChartTimeMax()};
+    else if (period == TExportForm::kCustomPeriod)
+        limits = ExportPeriod{static_cast<double>(start), static_cast<double>(end)};
+    const QString text = Q(BuildAstrandExportText(input, limits));
+
+    if (destination == TExportForm::kClipboard) {
+        QGuiApplication::clipboard()->setText(text);
+        return true;
+    }
+    QFile file(Q(fileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Utf16LittleEndian(text)) < 0) {
+        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_FileNotCreated") +
+                                            "\n" + fileName + "\n" + file.errorString().toStdString());
+        return false;
+    }
+    return true;
+}
+
+// ---- opening ----
+
+QWidget* OpenAstrandAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
+                             CIxoBDataManager& data) {
+    auto* stored = static_cast<CIxoAstrand*>(data.FindTest(TestKind::Astrand, ids.personId, ids.testId));
+    if (!stored) return nullptr;
+    // The cached record holds no samples; the window reads them into its own copy.
+    CIxoAstrand test = *stored;
+    if (test.Data.empty()) data.LoadAstrandTestData(test);
+    return new TAstrandAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+}
+
+int ShowAstrandAnalysis(WindowContext& context) {
+    QWidget* window = OpenAstrandAnalysis(context.test, Settings::Instance().GetSIUnits(), context.mainWindow);
+    if (!window) return QDialog::Rejected;
+    window->show();
+    window->move(window->pos() + QPoint(0, 72));
+    return QDialog::Accepted;
+}
+
+void InstallAstrandAnalysisOpener() {
+    analysis_openers::Install(AnalysisWindow::Astrand, [](const TestIds& ids, bool metric, MainWindowAccess* mainWindow) {
+        return OpenAstrandAnalysis(ids, metric, mainWindow);
+    });
+}

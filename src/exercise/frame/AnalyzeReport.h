@@ -1,0 +1,40 @@
+#pragma once
+// The pages every analysis report shares, laid out from the report's
+// parameters: the person and test block at the top of a first page, and the
+// page that shows the test chart. The windows fill the parameters
+// (analyze_frame::SetReportHeaderParams and their own) before they lay out.
+#include <string>
+
+#include "base/Report.h"
+
+namespace analyze_report {
+
+constexpr char kTestGraphPage[] = "TestGraphPage";
+constexpr char kTestGraphBitmap[] = "TestGraphBitmap";
+// The logo picture of a first page, which the window fills from kReportLogo.
+constexpr char kLogoImage[] = "Logo";
+
+constexpr double kMarginMm = 18;
+
+// Company line, logo place and the person and test block, from `top`;
+// returns the y below it.
+double AddPersonAndTestBlock(report::Page& page, const report::Report& report, double top = kMarginMm);
+
+// Appends the test chart's page: the person's name, the test type and an
+// empty picture named kTestGraphBitmap.
+report::Page& AddTestGraphPage(report::Report& report);
+
+// Adds a row of label and value parameters ("<label>" and "<value>") at `y`
+// and returns the y below it: the result lines of a kind's first page.
+double AddParameterRow(report::Page& page, const report::Report& report, const std::string& labelParameter,
+                       const std::string& valueParameter, double y);
+
+// A page named `name`, or inside `parent` an image of that name; null when there is none.
+struct ReportComponent {
+    report::Page* page = nullptr;
+    report::ImageItem* image = nullptr;
+    explicit operator bool() const { return page || image; }
+};
+ReportComponent FindReportComponent(report::Report& report, const std::string& name, report::Page* parent = nullptr);
+
+}  // namespace analyze_report

@@ -1,0 +1,766 @@
+#include "exercise/frame/ui/BaseAnalyzeForm.h"
+
+#include <QAction>
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPagedPaintDevice>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/TextCtrl.h"
+#include "base/Paths.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/Printers.h"
+#include "base/ui/ReportRenderer.h"
+#include "base/ui/Translate.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/RadioGroup.h"
+
+namespace {
+
+// Sample-grid text colours by column: heart rate red, speed green, power
+// blue, tag maroon; every cell centred on one line.
+class TestDataColours : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+        option->features &= ~QStyleOptionViewItem::WrapText;
+        option->palette.setColor(QPalette::Text, ColumnColour(index.column()));
+    }
+
+public:
+    static QColor ColumnColour(int column) {
+        switch (column) {
+            case 1: return Qt::red;
+            case 2: return QColor(0x00, 0x80, 0x00);
+            case 3: return Qt::blue;
+            case 4: return QColor(0x80, 0x00, 0x00);
+            default: return Qt::black;
+        }
+    }
+};
+
+class CentredCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+        option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+};
+
+QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QLabel* Label(const char* name, const char* text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QGroupBox* Group(const char* name, const char* title, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QWidget* Page(const char* name, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    return page;
+}
+
+QTableWidget* Grid(const char* name, int columns, int dataRows, QWidget* parent) {
+    auto* grid = new QTableWidget(dataRows, columns, parent);
+    grid->setObjectName(name);
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(std::max(18, grid->fontMetrics().height() + 4));
+    grid->horizontalHeader()->setHighlightSections(false);
+    return grid;
+}
+
+QLineSeries* Line(const char* name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine, int width = 1) {
+    auto* series = new QLineSeries;
+    series->setObjectName(name);
+    series->setName(name);
+    QPen pen(colour);
+    pen.setWidth(width);
+    pen.setStyle(style);
+    series->setPen(pen);
+    return series;
+}
+
+QScatterSeries* Title(const char* name) {
+    auto* series = new QScatterSeries;
+    series->setObjectName(name);
+    series->setMarkerSize(2);
+    series->setColor(Qt::red);
+    series->setBorderColor(Qt::red);
+    series->setPointLabelsColor(Qt::red);
+    series->setPointLabelsClipping(false);
+    return series;
+}
+
+void SetLabelledPoint(QScatterSeries* series, double x, double y, const std::string& label) {
+    series->clear();
+    series->append(x, y);
+    series->setPointLabelsFormat(QString::fromStdString(label));
+    series->setPointLabelsVisible(true);
+}
+
+}  // namespace
+
+TBaseAnalyzeForm::TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      mainWindow_(mainWindow),
+      tagEditor_([this](int row) { return grid_cells::Cell(*TestDataStringGrid, tagColumn_, row + 1); },
+                 [this](int row, const std::string& text) {
+                     grid_cells::SetCell(*TestDataStringGrid, tagColumn_, row + 1, text);
+                 }) {
+    setObjectName("BaseAnalyzeForm");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Base Analyze");
+    Build();
+    // Zoom and pan cursors of the charts attach here once the shared chart cursors exist.
+    TranslateForm();
+    resize(662, 408);
+}
+
+TBaseAnalyzeForm::~TBaseAnalyzeForm() = default;
+
+void TBaseAnalyzeForm::Build() {
+    AnalyzePageControl = new QTabWidget(this);
+    AnalyzePageControl->setObjectName("AnalyzePageControl");
+    AnalyzePageControl->addTab(BuildGeneralPage(), "General Information");
+    AnalyzePageControl->addTab(BuildAnalyzePage(), "Analyze");
+    AnalyzePageControl->addTab(BuildTestDataPage(), "Test Data");
+    AnalyzePageControl->addTab(BuildTestGraphPage(), "Test Graph");
+    AnalyzePageControl->setCurrentWidget(TestDataTabSheet);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(AnalyzePageControl);
+
+    SignalPopupMenu = new QMenu(this);
+    SignalPopupMenu->setObjectName("SignalPopupMenu");
+    AddSignalItem = SignalPopupMenu->addAction("Add Signal");
+    AddSignalItem->setObjectName("AddSignalItem");
+    DeleteSignalsItem = SignalPopupMenu->addMenu("Delete Signals");
+    DeleteSignalsItem->setObjectName("DeleteSignalsItem");
+    DeleteSignalsItem->setEnabled(false);
+}
+
+QWidget* TBaseAnalyzeForm::BuildGeneralPage() {
+    GeneralInformationTabSheet = Page("GeneralInformationTabSheet", this);
+    auto* page = GeneralInformationTabSheet;
+
+    PersonInfoGroupBox = Group("PersonInfoGroupBox", "Person Information", page);
+    FirstNameEdit = ReadOnlyEdit("FirstNameEdit", PersonInfoGroupBox);
+    LastNameEdit = ReadOnlyEdit("LastNameEdit", PersonInfoGroupBox);
+    GroupNameEdit = ReadOnlyEdit("GroupNameEdit", PersonInfoGroupBox);
+    SexRadioGroup = new RadioGroup("SexRadioGroup", "Sex", {"Male", "Female"}, PersonInfoGroupBox);
+    // Shows the person's sex only.
+    for (int i = 0; i < SexRadioGroup->Count(); ++i) SexRadioGroup->Item(i)->setFocusPolicy(Qt::NoFocus);
+    SexRadioGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* names = new QGridLayout;
+    names->addWidget(Label("FirstNameLabel", "First Name:", PersonInfoGroupBox), 0, 0);
+    names->addWidget(FirstNameEdit, 0, 1);
+    names->addWidget(Label("LastNameLabel", "Last Name:", PersonInfoGroupBox), 1, 0);
+    names->addWidget(LastNameEdit, 1, 1);
+    names->addWidget(Label("GroupNameLabel", "Group:", PersonInfoGroupBox), 2, 0);
+    names->addWidget(GroupNameEdit, 2, 1);
+
+    DoBGroupBox = Group("DoBGroupBox", "Date of Birth", PersonInfoGroupBox);
+    DayEdit = ReadOnlyEdit("DayEdit", DoBGroupBox);
+    MonthEdit = ReadOnlyEdit("MonthEdit", DoBGroupBox);
+    YearEdit = ReadOnlyEdit("YearEdit", DoBGroupBox);
+    auto* dob = new QGridLayout(DoBGroupBox);
+    dob->addWidget(Label("DayLabel", "Day", DoBGroupBox), 0, 0);
+    dob->addWidget(Label("MonthLabel", "Month", DoBGroupBox), 0, 1);
+    dob->addWidget(Label("YearLabel", "Year", DoBGroupBox), 0, 2);
+    dob->addWidget(DayEdit, 1, 0);
+    dob->addWidget(MonthEdit, 1, 1);
+    dob->addWidget(YearEdit, 1, 2);
+
+    SIGroupBox = Group("SIGroupBox", "", PersonInfoGroupBox);
+    HeightLabel = Label("HeightLabel", "Height [cm]:", SIGroupBox);
+    WeightLabel = Label("WeightLabel", "Weight [kg]:", SIGroupBox);
+    HeightEdit = ReadOnlyEdit("HeightEdit", SIGroupBox);
+    WeightEdit = ReadOnlyEdit("WeightEdit", SIGroupBox);
+    auto* si = new QGridLayout(SIGroupBox);
+    si->addWidget(HeightLabel, 0, 0);
+    si->addWidget(HeightEdit, 0, 1);
+    si->addWidget(WeightLabel, 1, 0);
+    si->addWidget(WeightEdit, 1, 1);
+
+    auto* person = new QVBoxLayout(PersonInfoGroupBox);
+    person->addLayout(names);
+    auto* personRow = new QHBoxLayout;
+    personRow->addWidget(SexRadioGroup);
+    personRow->addWidget(DoBGroupBox, 1);
+    person->addLayout(personRow);
+    person->addWidget(SIGroupBox);
+    person->addStretch();
+
+    TestInfoGroupBox = Group("TestInfoGroupBox", "Test Information", page);
+    TestTypeEdit = ReadOnlyEdit("TestTypeEdit", TestInfoGroupBox);
+    DateOfTestEdit = ReadOnlyEdit("DateOfTestEdit", TestInfoGroupBox);
+    SupervisorEdit = ReadOnlyEdit("SupervisorEdit", TestInfoGroupBox);
+    AdditionalInfoMemo = new QPlainTextEdit(TestInfoGroupBox);
+    AdditionalInfoMemo->setObjectName("AdditionalInfoMemo");
+    AdditionalInfoMemo->setReadOnly(true);
+    AdditionalInfoMemo->setFocusPolicy(Qt::NoFocus);
+    AdditionalInfoMemo->setMinimumHeight(48);
+    auto* test = new QGridLayout(TestInfoGroupBox);
+    test->addWidget(Label("TestTypeLabel", "Test Type:", TestInfoGroupBox), 0, 0);
+    test->addWidget(TestTypeEdit, 0, 1);
+    test->addWidget(Label("TestTimeLabel", "Date of Test:", TestInfoGroupBox), 1, 0);
+    test->addWidget(DateOfTestEdit, 1, 1);
+    test->addWidget(Label("SupervisorLabel", "Supervisor:", TestInfoGroupBox), 2, 0);
+    test->addWidget(SupervisorEdit, 2, 1);
+    test->addWidget(Label("AdditionalInfoLabel", "Additional Information:", TestInfoGroupBox), 3, 0, 1, 2);
+    test->addWidget(AdditionalInfoMemo, 4, 0, 1, 2);
+
+    TestSIGroupBox = Group("TestSIGroupBox", "", TestInfoGroupBox);
+    TestWeightLabel = Label("TestWeightLabel", "Weight in Test [kg]:", TestSIGroupBox);
+    TestWeightEdit = ReadOnlyEdit("TestWeightEdit", TestSIGroupBox);
+    TestMaxHREdit = ReadOnlyEdit("TestMaxHREdit", TestSIGroupBox);
+    CooldownDropLabel = Label("CooldownDropLabel", "HR Drop During Cool Down [bpm]:", TestSIGroupBox);
+    HRDropEdit = ReadOnlyEdit("HRDropEdit", TestSIGroupBox);
+    CooldownDropLabel->hide();
+    HRDropEdit->hide();
+    auto* testSi = new QGridLayout(TestSIGroupBox);
+    testSi->addWidget(TestWeightLabel, 0, 0);
+    testSi->addWidget(TestWeightEdit, 0, 1);
+    testSi->addWidget(Label("MaxHRLabel", "Max HR [bpm]:", TestSIGroupBox), 1, 0);
+    testSi->addWidget(TestMaxHREdit, 1, 1);
+    testSi->addWidget(CooldownDropLabel, 2, 0);
+    testSi->addWidget(HRDropEdit, 2, 1);
+    test->addWidget(TestSIGroupBox, 5, 0, 1, 2);
+    test->setRowStretch(4, 1);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(PersonInfoGroupBox, 1);
+    layout->addWidget(TestInfoGroupBox, 1);
+    return page;
+}
+
+QWidget* TBaseAnalyzeForm::BuildAnalyzePage() {
+    AnalyzeTabSheet = Page("AnalyzeTabSheet", this);
+    TestResultsGroupBox = Group("TestResultsGroupBox", "Test Results", AnalyzeTabSheet);
+    VO2lminEdit = ReadOnlyEdit("VO2lminEdit", TestResultsGroupBox);
+    VO2mlkgminEdit = ReadOnlyEdit("VO2mlkgminEdit", TestResultsGroupBox);
+    ClassifyEdit = ReadOnlyEdit("ClassifyEdit", TestResultsGroupBox);
+    ClassifyPanel = new QFrame(TestResultsGroupBox);
+    ClassifyPanel->setObjectName("ClassifyPanel");
+    ClassifyPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ClassifyPanel->setAutoFillBackground(true);
+    ClassifyPanel->setMinimumSize(24, 18);
+    auto* results = new QGridLayout(TestResultsGroupBox);
+    results->addWidget(Label("MaxVOLMINLabel", "Maximal VO2 [l/min]:", TestResultsGroupBox), 0, 0);
+    results->addWidget(VO2lminEdit, 0, 1, 1, 2);
+    results->addWidget(Label("MaximalVO2mlkgminLabel", "Maximal VO2 [ml/kg/min]:", TestResultsGroupBox), 1, 0);
+    results->addWidget(VO2mlkgminEdit, 1, 1, 1, 2);
+    results->addWidget(Label("ClassificationLabel", "Classification:", TestResultsGroupBox), 2, 0);
+    results->addWidget(ClassifyEdit, 2, 1);
+    results->addWidget(ClassifyPanel, 2, 2);
+
+    analyzeSide_ = new QVBoxLayout;
+    analyzeSide_->addWidget(TestResultsGroupBox);
+    analyzeMain_ = new QVBoxLayout;
+    auto* layout = new QHBoxLayout(AnalyzeTabSheet);
+    auto* side = new QVBoxLayout;
+    side->addLayout(analyzeSide_);
+    side->addStretch();
+    layout->addLayout(side);
+    layout->addLayout(analyzeMain_, 1);
+    return AnalyzeTabSheet;
+}
+
+QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
+    TestDataTabSheet = Page("TestDataTabSheet", this);
+    TestDataGroupBox = Group("TestDataGroupBox", "Test Data", TestDataTabSheet);
+    TestDataStringGrid = Grid("TestDataStringGrid", 5, 1, TestDataGroupBox);
+    TestDataStringGrid->setItemDelegate(new TestDataColours(TestDataStringGrid));
+    TestDataStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TestDataStringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    {
+        int column = 0;
+        for (int width : {51, 53, 75, 90, 93}) TestDataStringGrid->setColumnWidth(column++, width);
+    }
+    (new QVBoxLayout(TestDataGroupBox))->addWidget(TestDataStringGrid);
+
+    BorgsIndexGroupBox = Group("BorgsIndexGroupBox", "Borg's Scale", TestDataTabSheet);
+    BorgStringGrid = Grid("BorgStringGrid", 3, 8, BorgsIndexGroupBox);
+    BorgStringGrid->setItemDelegate(new CentredCells(BorgStringGrid));
+    BorgStringGrid->setColumnWidth(0, 57);
+    BorgStringGrid->setColumnWidth(1, 37);
+    BorgStringGrid->horizontalHeader()->setStretchLastSection(true);
+    BorgStringGrid->setMinimumWidth(57 + 37 + 114 + 24);
+    (new QVBoxLayout(BorgsIndexGroupBox))->addWidget(BorgStringGrid);
+
+    TagGroupBox = Group("TagGroupBox", "Tags", TestDataTabSheet);
+    TagUpDown = new QSpinBox(TagGroupBox);
+    TagUpDown->setObjectName("TagUpDown");
+    TagUpDown->setRange(0, 9999);
+    TagUpDown->setKeyboardTracking(false);
+    // The up-down's own edit is the tag time: it shows the position and takes no typing.
+    TagTimeEdit = TagUpDown->findChild<QLineEdit*>();
+    TagTimeEdit->setObjectName("TagTimeEdit");
+    TagTimeEdit->setReadOnly(true);
+    TagInfoMemo = new QPlainTextEdit(TagGroupBox);
+    TagInfoMemo->setObjectName("TagInfoMemo");
+    TagInfoMemo->setMinimumHeight(40);
+    SaveBitBtn = new QPushButton("Save", TagGroupBox);
+    SaveBitBtn->setObjectName("SaveBitBtn");
+    SaveBitBtn->setAutoDefault(false);
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn = new QPushButton("Remove", TagGroupBox);
+    RemoveBitBtn->setObjectName("RemoveBitBtn");
+    RemoveBitBtn->setAutoDefault(false);
+    RemoveBitBtn->setEnabled(false);
+    ShowTagsCheckBox = new QCheckBox("Show in Test Graph", TagGroupBox);
+    ShowTagsCheckBox->setObjectName("ShowTagsCheckBox");
+    auto* tags = new QGridLayout(TagGroupBox);
+    tags->addWidget(Label("TagTimeLabel", "Time [s]:", TagGroupBox), 0, 0);
+    tags->addWidget(TagUpDown, 0, 1);
+    tags->addWidget(Label("TagInfoLabel", "Tag:", TagGroupBox), 1, 0, 1, 2);
+    tags->addWidget(TagInfoMemo, 2, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SaveBitBtn);
+    buttons->addWidget(RemoveBitBtn);
+    tags->addLayout(buttons, 3, 0, 1, 2);
+    tags->addWidget(ShowTagsCheckBox, 4, 0, 1, 2);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(BorgsIndexGroupBox, 1);
+    right->addWidget(TagGroupBox);
+    auto* layout = new QHBoxLayout(TestDataTabSheet);
+    layout->addWidget(TestDataGroupBox, 1);
+    layout->addLayout(right);
+
+    connect(TagUpDown, &QSpinBox::valueChanged, this, Guarded(this, &TBaseAnalyzeForm::TagUpDownClick));
+    connect(TestDataStringGrid, &QTableWidget::currentCellChanged, this,
+            Guarded([this](int row, int column, int, int) {
+                if (row >= 0) TestDataStringGridSelectCell(column, row + 1);
+            }));
+    connect(TagInfoMemo, &QPlainTextEdit::textChanged, this, Guarded(this, &TBaseAnalyzeForm::TagInfoMemoChange));
+    connect(ShowTagsCheckBox, &QCheckBox::toggled, this,
+            Guarded([this](bool) { ShowTagsCheckBoxClick(); }));
+    connect(BorgStringGrid, &QTableWidget::itemChanged, this,
+            Guarded([this](QTableWidgetItem* item) { FillBorgExplanation(item); }));
+    connect(TestDataStringGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { SignalPopupMenu->popup(TestDataStringGrid->viewport()->mapToGlobal(at)); });
+    return TestDataTabSheet;
+}
+
+QWidget* TBaseAnalyzeForm::BuildTestGraphPage() {
+    TestGraphTabSheet = Page("TestGraphTabSheet", this);
+    BuildTestChart(TestGraphTabSheet);
+    auto* layout = new QVBoxLayout(TestGraphTabSheet);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(TestChart);
+    return TestGraphTabSheet;
+}
+
+void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
+    chart_ = new QChart;
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->setMargins(QMargins(2, 2, 2, 2));
+    bottomAxis_ = new QCategoryAxis;
+    bottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    leftAxis_ = new QValueAxis;
+    leftAxis_->setRange(1, 220);
+    leftAxis_->setTickType(QValueAxis::TicksDynamic);
+    leftAxis_->setTickAnchor(0);
+    leftAxis_->setTickInterval(10);
+    leftAxis_->setLabelFormat("%d");
+    rightAxis_ = new QValueAxis;
+    rightAxis_->setRange(0, 1400);
+    rightAxis_->setTickType(QValueAxis::TicksDynamic);
+    rightAxis_->setTickAnchor(0);
+    rightAxis_->setTickInterval(100);
+    rightAxis_->setLabelFormat("%d");
+    rightAxis_->setGridLineVisible(false);
+    chart_->addAxis(bottomAxis_, Qt::AlignBottom);
+    chart_->addAxis(leftAxis_, Qt::AlignLeft);
+    chart_->addAxis(rightAxis_, Qt::AlignRight);
+
+    const auto add = [this](QAbstractSeries* series, QAbstractAxis* y) {
+        chart_->addSeries(series);
+        series->attachAxis(bottomAxis_);
+        series->attachAxis(y);
+    };
+    cooldownUpper_ = new QLineSeries(this);
+    CooldownSeries = new QAreaSeries(cooldownUpper_);
+    CooldownSeries->setObjectName("CooldownSeries");
+    CooldownSeries->setName("Cool Down");
+    CooldownSeries->setColor(QColor(218, 218, 218));
+    CooldownSeries->setBorderColor(QColor(218, 218, 218));
+    add(CooldownSeries, leftAxis_);
+    TMaxHRSeries = Line("TMaxHRSeries", Qt::red);
+    TMaxHRTitleSeries = Title("TMaxHRTitleSeries");
+    TSeventyFiveMaxHRSeries = Line("TSeventyFiveMaxHRSeries", Qt::red, Qt::DotLine);
+    TSeventyFiveMaxHRTitleSeries = Title("TSeventyFiveMaxHRTitleSeries");
+    RpmSeries = Line("RpmSeries", QColor(0x00, 0x80, 0x00));
+    PowerSeries = Line("PowerSeries", Qt::blue);
+    HeartRateSeries = Line("HeartRateSeries", Qt::red);
+    auto* tagPoints = new QScatterSeries;
+    tagPoints->setObjectName("TagSeries");
+    tagPoints->setColor(Qt::yellow);
+    tagPoints->setBorderColor(QColor(0x80, 0x80, 0x00));
+    tagPoints->setMarkerSize(9);
+    add(TMaxHRSeries, leftAxis_);
+    add(TMaxHRTitleSeries, leftAxis_);
+    add(TSeventyFiveMaxHRSeries, leftAxis_);
+    add(TSeventyFiveMaxHRTitleSeries, leftAxis_);
+    add(RpmSeries, leftAxis_);
+    add(PowerSeries, rightAxis_);
+    add(HeartRateSeries, leftAxis_);
+    add(tagPoints, leftAxis_);
+    TagSeries = new LabelledPointSeries(chart_, tagPoints);
+    for (QAbstractSeries* hidden : std::initializer_list<QAbstractSeries*>{
+             TMaxHRSeries, TMaxHRTitleSeries, TSeventyFiveMaxHRSeries, TSeventyFiveMaxHRTitleSeries})
+        for (QLegendMarker* marker : chart_->legend()->markers(hidden)) marker->setVisible(false);
+
+    TestChart = new QChartView(chart_, parent);
+    TestChart->setObjectName("TestChart");
+    TestChart->setRenderHint(QPainter::Antialiasing);
+    TestChart->setMinimumSize(400, 250);
+    TestChart->setRubberBand(QChartView::RectangleRubberBand);
+    TestChart->setCursor(Qt::CrossCursor);
+    SetTestChartTimeRange(0, 25);
+    connect(bottomAxis_, &QCategoryAxis::rangeChanged, this, [this] { RelabelTimeAxis(); });
+}
+
+void TBaseAnalyzeForm::TranslateForm() {
+    const TextCtrl& t = TextCtrl::Instance();
+    borgExplanations_ = analyze_frame::LoadBorgExplanations();
+    grid_cells::SetCell(*BorgStringGrid, 0, 0, t.GetText("BorgsScale", "Minute"));
+    grid_cells::SetCell(*BorgStringGrid, 1, 0, t.GetText("BorgsScale", "Index"));
+    grid_cells::SetCell(*BorgStringGrid, 2, 0, t.GetText("BorgsScale", "Explanation"));
+    grid_cells::SetCell(*TestDataStringGrid, 0, 0, t.GetText("BaseAnalyzeForm", "_TimeSecond"));
+    grid_cells::SetCell(*TestDataStringGrid, 1, 0, t.GetText("BaseAnalyzeForm", "_HeartRate"));
+    grid_cells::SetCell(*TestDataStringGrid, 2, 0, t.GetText("BaseAnalyzeForm", "_Speed"));
+    grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("BaseAnalyzeForm", "_Power"));
+    grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("BaseAnalyzeForm", "_Tag"));
+
+    for (const char* name :
+         {"FirstNameLabel", "LastNameLabel", "GroupNameLabel", "DoBGroupBox", "DayLabel", "MonthLabel", "YearLabel",
+          "SexRadioGroup", "HeightLabel", "TestInfoGroupBox", "TestTypeLabel", "TestTimeLabel", "SupervisorLabel",
+          "AdditionalInfoLabel", "TestWeightLabel", "MaxHRLabel", "CooldownDropLabel", "TestResultsGroupBox",
+          "ClassificationLabel", "MaximalVO2mlkgminLabel", "MaxVOLMINLabel", "TestDataGroupBox",
+          "BorgsIndexGroupBox", "TagGroupBox", "TagInfoLabel", "TagTimeLabel", "ShowTagsCheckBox", "SaveBitBtn",
+          "RemoveBitBtn", "PersonInfoGroupBox"})
+        if (auto* control = findChild<QWidget*>(name)) TranslateControl("BaseAnalyzeForm", control);
+    for (QWidget* page : {GeneralInformationTabSheet, AnalyzeTabSheet, TestDataTabSheet, TestGraphTabSheet})
+        TranslateControl("BaseAnalyzeForm", page);
+    TranslateMenuItem("BaseAnalyzeForm", AddSignalItem);
+    TranslateMenuItem("BaseAnalyzeForm", DeleteSignalsItem);
+
+    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
+    leftAxis_->setTitleText(text(t.GetText("BaseAnalyzeForm", "_LeftAxisTitle")));
+    rightAxis_->setTitleText(text(t.GetText("BaseAnalyzeForm", "_RightAxisTitle")));
+    bottomAxis_->setTitleText(text(t.GetText("BaseAnalyzeForm", "_BottomAxisTitle")));
+    HeartRateSeries->setName(text(t.GetText("BaseAnalyzeForm", "_HRSeries")));
+    RpmSeries->setName(text(t.GetText("BaseAnalyzeForm", "_RPMSeries")));
+    PowerSeries->setName(text(t.GetText("BaseAnalyzeForm", "_PowerSeries")));
+    CooldownSeries->setName(text(t.GetText("BaseAnalyzeForm", "_CooldownSeries")));
+    TagSeries->Series()->setName(text(t.GetText("BaseAnalyzeForm", "_TagSeries")));
+
+    FitToText();
+    SexRadioGroup->SetItems({text(t.GetText("BaseAnalyzeForm", "SexRadioGroup0")),
+                             text(t.GetText("BaseAnalyzeForm", "SexRadioGroup1"))});
+}
+
+std::string TBaseAnalyzeForm::TrimAnsiString(std::string_view text) { return analyze_frame::TrimAnsiString(text); }
+
+// ---- tag editor ----
+
+void TBaseAnalyzeForm::SelectTagRow(int row) {
+    const TagCellEditor::Selection selection = tagEditor_.Select(row);
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->setPlainText(QString::fromStdString(selection.memo));
+    }
+    SaveBitBtn->setEnabled(selection.saveEnabled);
+    RemoveBitBtn->setEnabled(selection.removeEnabled);
+}
+
+void TBaseAnalyzeForm::TagUpDownClick(int position) {
+    if (selecting_) return;
+    selecting_ = true;
+    // The editor's undo first, so the row left behind shows its saved text.
+    const TagCellEditor::Selection selection = tagEditor_.Select(position);
+    if (position < TestDataStringGrid->rowCount()) {
+        TestDataStringGrid->setCurrentCell(position, 0);
+        TestDataStringGrid->scrollToItem(TestDataStringGrid->item(position, 0));
+    }
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->setPlainText(QString::fromStdString(selection.memo));
+    }
+    SaveBitBtn->setEnabled(selection.saveEnabled);
+    RemoveBitBtn->setEnabled(selection.removeEnabled);
+    selecting_ = false;
+}
+
+void TBaseAnalyzeForm::TestDataStringGridSelectCell(int, int row) {
+    if (selecting_ || row < 1) return;
+    selecting_ = true;
+    {
+        const QSignalBlocker blocker(TagUpDown);
+        TagUpDown->setValue(row - 1);
+    }
+    SelectTagRow(row - 1);
+    selecting_ = false;
+}
+
+void TBaseAnalyzeForm::TagInfoMemoChange() {
+    tagEditor_.Edit(TagInfoMemo->toPlainText().toStdString());
+    SaveBitBtn->setEnabled(true);
+}
+
+void TBaseAnalyzeForm::ShowTagsCheckBoxClick() { TagSeries->SetMarksVisible(ShowTagsCheckBox->isChecked()); }
+
+void TBaseAnalyzeForm::SexRadioGroupClick() {
+    if (SexRadioGroup->ItemIndex() != 0) SexRadioGroup->SetItemIndex(1);
+}
+
+void TBaseAnalyzeForm::FillBorgExplanation(QTableWidgetItem* item) {
+    if (!item || item->column() == 0) return;
+    const int row = item->row() + 1;
+    const auto fill = analyze_frame::BorgExplanationToFill(grid_cells::Cell(*BorgStringGrid, 1, row),
+                                                           grid_cells::Cell(*BorgStringGrid, 2, row),
+                                                           borgExplanations_);
+    if (fill && !fill->empty()) grid_cells::SetCell(*BorgStringGrid, 2, row, *fill);
+}
+
+// ---- test chart ----
+
+void TBaseAnalyzeForm::DrawMaxHrLines(int maxHr) {
+    const analyze_frame::MaxHrLines lines =
+        analyze_frame::ComputeMaxHrLines(maxHr, TestChartTimeMin(), TestChartTimeMax());
+    const auto draw = [](QLineSeries* line, QScatterSeries* title, const analyze_frame::LabelledLine& points,
+                         const std::string& label) {
+        line->clear();
+        line->append(points.from.x, points.from.y);
+        line->append(points.to.x, points.to.y);
+        SetLabelledPoint(title, points.label.x, points.label.y, label);
+    };
+    const TextCtrl& t = TextCtrl::Instance();
+    draw(TMaxHRSeries, TMaxHRTitleSeries, lines.maxHr, t.GetText("BaseAnalyzeForm", "_MaxHR"));
+    draw(TSeventyFiveMaxHRSeries, TSeventyFiveMaxHRTitleSeries, lines.seventyFivePercent,
+         t.GetText("BaseAnalyzeForm", "_75PercentHR"));
+}
+
+std::string TBaseAnalyzeForm::LineLabel(const QScatterSeries* series) {
+    return series->count() > 0 && series->pointLabelsVisible() ? series->pointLabelsFormat().toStdString() : "";
+}
+
+void TBaseAnalyzeForm::SetTestChartTimeRange(double minimum, double maximum, double step) {
+    timeStep_ = step > 0 ? step : 60;
+    relabelling_ = true;
+    bottomAxis_->setRange(minimum, maximum);
+    relabelling_ = false;
+    RelabelTimeAxis();
+}
+
+double TBaseAnalyzeForm::TestChartTimeMin() const { return bottomAxis_->min(); }
+double TBaseAnalyzeForm::TestChartTimeMax() const { return bottomAxis_->max(); }
+
+std::string TBaseAnalyzeForm::TestChartAxisLabel(double value) const { return QString::number(value).toStdString(); }
+
+void TBaseAnalyzeForm::RelabelTimeAxis() {
+    if (relabelling_) return;
+    relabelling_ = true;
+    const double minimum = bottomAxis_->min();
+    const double maximum = bottomAxis_->max();
+    for (const QString& label : bottomAxis_->categoriesLabels()) bottomAxis_->remove(label);
+    bottomAxis_->setStartValue(minimum);
+    // Category labels must differ: repeated texts get invisible padding.
+    QStringList used;
+    for (double value = std::ceil(minimum / timeStep_) * timeStep_; value <= maximum; value += timeStep_) {
+        QString label = QString::fromStdString(TestChartAxisLabel(value));
+        while (used.contains(label)) label += QChar(0x200B);
+        used.append(label);
+        bottomAxis_->append(label, value);
+    }
+    bottomAxis_->setRange(minimum, maximum);
+    relabelling_ = false;
+}
+
+void TBaseAnalyzeForm::TestChartZoom(const QRectF& plotRect) { chart_->zoomIn(plotRect); }
+
+void TBaseAnalyzeForm::SetCooldownArea(double x0, double x1, double top) {
+    cooldownUpper_->clear();
+    cooldownUpper_->append(x0, top);
+    cooldownUpper_->append(x1, top);
+    for (QLegendMarker* marker : chart_->legend()->markers(CooldownSeries)) marker->setVisible(true);
+}
+
+void TBaseAnalyzeForm::ClearCooldownArea() {
+    cooldownUpper_->clear();
+    for (QLegendMarker* marker : chart_->legend()->markers(CooldownSeries)) marker->setVisible(false);
+}
+
+void TBaseAnalyzeForm::AddTestChartSeries(QAbstractSeries* series, bool rightAxis) {
+    chart_->addSeries(series);
+    series->attachAxis(bottomAxis_);
+    series->attachAxis(rightAxis ? rightAxis_ : leftAxis_);
+}
+
+void TBaseAnalyzeForm::SetClassColour(const QColor& colour) {
+    QPalette palette = ClassifyPanel->palette();
+    palette.setColor(QPalette::Window, colour);
+    ClassifyPanel->setPalette(palette);
+}
+
+// ---- report hooks ----
+
+void TBaseAnalyzeForm::SetReportHeaderParams(report::Report& report) { analyze_frame::SetReportHeaderParams(report); }
+
+void TBaseAnalyzeForm::SetTranslatedReportParam(report::Report& report, const std::string& key, std::string text) {
+    report.Parameters()[key] = std::move(text);
+}
+
+report::Page* TBaseAnalyzeForm::FindReportPage(report::Report& report, const std::string& name) {
+    return analyze_report::FindReportComponent(report, name).page;
+}
+
+report::ImageItem* TBaseAnalyzeForm::FindReportImage(report::Page& parent, const std::string& name) {
+    return parent.FindImage(name);
+}
+
+std::vector<std::uint8_t> TBaseAnalyzeForm::GrabChart(QChartView& chart, QSize minimum) {
+    // The chart is laid out at the picture's size for the time of drawing it.
+    const QSize size = chart.size().expandedTo(minimum);
+    QChart* content = chart.chart();
+    const QRectF geometry = content->geometry();
+    const QBrush background = content->backgroundBrush();
+    content->setBackgroundBrush(Qt::white);
+    content->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        content->scene()->render(&painter, QRectF(image.rect()), QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    content->setGeometry(geometry);
+    content->setBackgroundBrush(background);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
+}
+
+void TBaseAnalyzeForm::PutChartIntoReport(report::Report& report) {
+    report::Page* page = FindReportPage(report, analyze_report::kTestGraphPage);
+    if (!page) return;
+    report::ImageItem* image = FindReportImage(*page, analyze_report::kTestGraphBitmap);
+    if (!image) return;
+    image->png = GrabChart(*TestChart);
+}
+
+void TBaseAnalyzeForm::PutLogoIntoReport(report::Report& report) {
+    if (report.Pages().empty()) return;
+    report::ImageItem* logo = report.Pages().front().FindImage(analyze_report::kLogoImage);
+    if (!logo) return;
+    std::string relative = analyze_frame::kReportLogo;
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    const QImage picture(QString::fromStdString(Paths::Join(Paths::ProgramFolder(), relative)));
+    if (picture.isNull()) return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    logo->png.assign(bytes.begin(), bytes.end());
+}
+
+bool TBaseAnalyzeForm::PrintOnCurrentPrinter(const report::Report& report) {
+    std::unique_ptr<QPagedPaintDevice> printer = Printers::Instance().Open(CurrentPrinter());
+    return printer && RenderReport(report, *printer);
+}
+
+// ---- activation ----
+
+void TBaseAnalyzeForm::FormActivate() {
+    if (!mainWindow_) return;
+    mainWindow_->EnablePrintExport(true, true);
+    mainWindow_->SetPrintExportHandlers(
+        this, [this](QObject*) { PrintReport(); }, [this] { return CopyToClipboard(); });
+}
+
+void TBaseAnalyzeForm::FormClose() {
+    if (mainWindow_) mainWindow_->EnablePrintExport(false, false);
+}
+
+void TBaseAnalyzeForm::FitToText() {
+    grid_cells::FitHeaderWidths(*TestDataStringGrid);
+    grid_cells::FitHeaderWidths(*BorgStringGrid);
+    const QFontMetrics metrics(font());
+    const int margin = 4 * metrics.averageCharWidth();
+    DayEdit->setMinimumWidth(metrics.horizontalAdvance("00") + margin);
+    MonthEdit->setMinimumWidth(metrics.horizontalAdvance("00") + margin);
+    YearEdit->setMinimumWidth(metrics.horizontalAdvance("0000") + margin);
+}
+
+void TBaseAnalyzeForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitToText();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
+}
+
+void TBaseAnalyzeForm::closeEvent(QCloseEvent* event) {
+    RunGuarded([this] { FormClose(); });
+    QWidget::closeEvent(event);
+}

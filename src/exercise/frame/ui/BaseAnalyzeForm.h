@@ -1,0 +1,248 @@
+#pragma once
+// The window that shows one stored aerobic test, and the base of every kind's
+// analysis window: four pages (general information, analysis, test data, test
+// graph), the person and test controls, the sample and Borg grids, the test
+// chart with its maximal-heart-rate lines, the tag editor, the signal menu,
+// and the hooks to the main window's Print and Export commands.
+//
+// What a derived window does:
+// - calls SetTagColumn and fills the controls in its constructor; after
+//   filling the sample grid it calls SetSelectedTagCell(text of the tag cell
+//   of data row 1, 0), and after saving or removing a tag SetSelectedTagCell
+//   (the text, TagUpDown's position);
+// - overrides CopyToClipboard (and PrintReport) and answers the editing
+//   buttons (SaveBitBtn, RemoveBitBtn, AddSignalItem) with its own slots;
+// - adds its own controls to the Analyze page through AnalyzeSideLayout (below
+//   the results) and AnalyzeMainLayout (beside them);
+// - sets the test chart's time axis (SetTestChartTimeRange) and labels it
+//   through TestChartAxisLabel, then calls DrawMaxHrLines(max heart rate);
+// - prints by building a report::Report: SetReportHeaderParams, its own
+//   parameters (SetTranslatedReportParam for language texts), a first page
+//   starting with analyze_report::AddPersonAndTestBlock, optionally
+//   analyze_report::AddTestGraphPage and PutChartIntoReport, then
+//   PrintOnCurrentPrinter.
+// Grids are addressed with grid_cells (row 0 is the header row).
+// A window is registered on its AppWindow entry (app/ui/WindowFactory.cpp) and
+// installs an opener in analysis_openers for its run window; both build it
+// with `new`, show it and forget it: it deletes itself when closed.
+#include <QWidget>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "base/Report.h"
+#include "exercise/frame/TagCellEditor.h"
+
+class LabelledPointSeries;
+class MainWindowAccess;
+class QAbstractSeries;
+class QAction;
+class QAreaSeries;
+class QCategoryAxis;
+class QChart;
+class QChartView;
+class QCheckBox;
+class QColor;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScatterSeries;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class QValueAxis;
+class QVBoxLayout;
+class RadioGroup;
+
+class TBaseAnalyzeForm : public QWidget {
+    Q_OBJECT
+public:
+    // `mainWindow` (may be null) gets the Print and Export commands while
+    // the window is active; `owner` is the parent window.
+    TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner);
+    ~TBaseAnalyzeForm() override;
+
+    // ---- what a derived window overrides ----
+    // Prints the window's report; does nothing here.
+    virtual void PrintReport() {}
+    // Exports the window's data; true when anything was exported.
+    virtual bool CopyToClipboard() = 0;
+    // The line of the maximal heart rate and of 75 % of it across the test
+    // chart's time axis as it is set up now, each with its label.
+    virtual void DrawMaxHrLines(int maxHr);
+
+    // ---- tag editor ----
+    void SetSelectedTagCell(const std::string& text, int row) { tagEditor_.SetSelectedTagCell(text, row); }
+    const TagCellEditor& TagEditor() const { return tagEditor_; }
+    void SetTagColumn(int column) { tagColumn_ = column; }
+    int TagColumn() const { return tagColumn_; }
+    static std::string TrimAnsiString(std::string_view text);
+
+    // ---- report hooks ----
+    // The person and test block's common parameters (logo, labels, weight
+    // label of the settings, company name and phone).
+    static void SetReportHeaderParams(report::Report& report);
+    // Sets the parameter `key` to the language text the caller looked up (the
+    // language-key check wants the lookup written out where the key is named).
+    static void SetTranslatedReportParam(report::Report& report, const std::string& key, std::string text);
+    // A page of the report by name, or within `parent` its picture of that name.
+    static report::Page* FindReportPage(report::Report& report, const std::string& name);
+    static report::ImageItem* FindReportImage(report::Page& parent, const std::string& name);
+    // The test chart on white as the picture "TestGraphBitmap" of the page
+    // "TestGraphPage"; does nothing when the report has neither.
+    void PutChartIntoReport(report::Report& report);
+    // The program folder's logo as the first page's logo picture, when both exist.
+    static void PutLogoIntoReport(report::Report& report);
+    // `chart` grabbed on a white background as PNG bytes, at its shown size
+    // (at least `minimum` when the window was never shown).
+    static std::vector<std::uint8_t> GrabChart(QChartView& chart, QSize minimum = {900, 675});
+    // Prints on the current printer; false when there is none or it refused.
+    static bool PrintOnCurrentPrinter(const report::Report& report);
+
+    // ---- test chart ----
+    // Sets the time axis to minimum .. maximum with a label at each multiple
+    // of `step` (TestChartAxisLabel decides its text).
+    void SetTestChartTimeRange(double minimum, double maximum, double step = 60);
+    double TestChartTimeMin() const;
+    double TestChartTimeMax() const;
+    // The text of the time axis at `value`; the value itself here.
+    virtual std::string TestChartAxisLabel(double value) const;
+    // Zooms the heart-rate, speed and power axes to the band of `plotRect`
+    // (chart coordinates inside the plot area), as the rubber band does.
+    void TestChartZoom(const QRectF& plotRect);
+    // The cool-down area from x0 to x1 up to `top`; ClearCooldownArea hides it.
+    void SetCooldownArea(double x0, double x1, double top);
+    void ClearCooldownArea();
+    // Adds `series` to the test chart over the time axis and the left or the
+    // right axis; the chart owns it.
+    void AddTestChartSeries(QAbstractSeries* series, bool rightAxis);
+    // The text of a maximal-heart-rate title series ("" when it has no point).
+    static std::string LineLabel(const QScatterSeries* series);
+
+    // The class colour beside the class text.
+    void SetClassColour(const QColor& colour);
+
+    // ---- handlers bound to the controls (public for tests) ----
+    void TagUpDownClick(int position);
+    void TestDataStringGridSelectCell(int column, int row);
+    void TagInfoMemoChange();
+    void ShowTagsCheckBoxClick();
+    void SexRadioGroupClick();
+
+    // ---- controls ----
+    QTabWidget* AnalyzePageControl;
+    QWidget* GeneralInformationTabSheet;
+    QWidget* AnalyzeTabSheet;
+    QWidget* TestDataTabSheet;
+    QWidget* TestGraphTabSheet;
+    QGroupBox* PersonInfoGroupBox;
+    QLineEdit* FirstNameEdit;
+    QLineEdit* LastNameEdit;
+    QLineEdit* GroupNameEdit;
+    RadioGroup* SexRadioGroup;
+    QGroupBox* DoBGroupBox;
+    QLineEdit* DayEdit;
+    QLineEdit* MonthEdit;
+    QLineEdit* YearEdit;
+    QGroupBox* SIGroupBox;
+    QLabel* HeightLabel;
+    QLabel* WeightLabel;
+    QLineEdit* HeightEdit;
+    QLineEdit* WeightEdit;
+    QGroupBox* TestInfoGroupBox;
+    QLineEdit* TestTypeEdit;
+    QLineEdit* DateOfTestEdit;
+    QLineEdit* SupervisorEdit;
+    QPlainTextEdit* AdditionalInfoMemo;
+    QGroupBox* TestSIGroupBox;
+    QLabel* TestWeightLabel;
+    QLineEdit* TestWeightEdit;
+    QLineEdit* TestMaxHREdit;
+    QLabel* CooldownDropLabel;
+    QLineEdit* HRDropEdit;
+    QGroupBox* TestResultsGroupBox;
+    QLineEdit* VO2lminEdit;
+    QLineEdit* VO2mlkgminEdit;
+    QLineEdit* ClassifyEdit;
+    QFrame* ClassifyPanel;
+    QGroupBox* TestDataGroupBox;
+    QTableWidget* TestDataStringGrid;
+    QGroupBox* BorgsIndexGroupBox;
+    QTableWidget* BorgStringGrid;
+    QGroupBox* TagGroupBox;
+    QLineEdit* TagTimeEdit;
+    QSpinBox* TagUpDown;
+    QPlainTextEdit* TagInfoMemo;
+    QPushButton* SaveBitBtn;
+    QPushButton* RemoveBitBtn;
+    QCheckBox* ShowTagsCheckBox;
+    QChartView* TestChart;
+    QAreaSeries* CooldownSeries;
+    QLineSeries* TMaxHRSeries;
+    QScatterSeries* TMaxHRTitleSeries;
+    QLineSeries* TSeventyFiveMaxHRSeries;
+    QScatterSeries* TSeventyFiveMaxHRTitleSeries;
+    QLineSeries* RpmSeries;
+    QLineSeries* PowerSeries;
+    QLineSeries* HeartRateSeries;
+    LabelledPointSeries* TagSeries;
+    QMenu* SignalPopupMenu;
+    QAction* AddSignalItem;
+    QMenu* DeleteSignalsItem;
+
+    QChart* TestChartChart() const { return chart_; }
+    QCategoryAxis* TestChartBottomAxis() const { return bottomAxis_; }
+    QValueAxis* TestChartLeftAxis() const { return leftAxis_; }
+    QValueAxis* TestChartRightAxis() const { return rightAxis_; }
+    const std::map<unsigned, std::string>& BorgExplanations() const { return borgExplanations_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // Where a derived window puts its Analyze page controls.
+    QVBoxLayout* AnalyzeSideLayout() const { return analyzeSide_; }
+    QVBoxLayout* AnalyzeMainLayout() const { return analyzeMain_; }
+    MainWindowAccess* MainWindow() const { return mainWindow_; }
+    void TranslateForm();
+    // Widens grid columns and the date edits to their texts at the current font.
+    void FitToText();
+
+    // Enables the main window's Print and Export for this window.
+    void FormActivate();
+    // Disables them again.
+    void FormClose();
+
+private:
+    void Build();
+    QWidget* BuildGeneralPage();
+    QWidget* BuildAnalyzePage();
+    QWidget* BuildTestDataPage();
+    QWidget* BuildTestGraphPage();
+    void BuildTestChart(QWidget* parent);
+    void FillBorgExplanation(QTableWidgetItem* item);
+    void SelectTagRow(int row);
+    void RelabelTimeAxis();
+
+    MainWindowAccess* mainWindow_;
+    std::map<unsigned, std::string> borgExplanations_;
+    TagCellEditor tagEditor_;
+    int tagColumn_ = 4;
+    int shownTagRow_ = 0;
+    bool selecting_ = false;
+    double timeStep_ = 60;
+    bool relabelling_ = false;
+    QChart* chart_ = nullptr;
+    QCategoryAxis* bottomAxis_ = nullptr;
+    QValueAxis* leftAxis_ = nullptr;
+    QValueAxis* rightAxis_ = nullptr;
+    QLineSeries* cooldownUpper_ = nullptr;
+    QVBoxLayout* analyzeSide_ = nullptr;
+    QVBoxLayout* analyzeMain_ = nullptr;
+};
