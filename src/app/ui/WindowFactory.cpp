@@ -29,6 +29,7 @@
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampWindows.h"
+#include "exercise/pwc_manual/ui/ManualForm.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
@@ -83,6 +84,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);
     Register(AppWindow::PwcTest, RunPwcTestWindow);
+    Register(AppWindow::ManualTest, RunManualTestWindow);
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {

@@ -1,6 +1,5 @@
 #include "exercise/pwc_manual/PWCTest.h"
 
-#include "base/Beeper.h"
 #include "exercise/frame/InterfaceVersion.h"
 
 PWCTest::PWCTest(const std::string& portName, int rpmRef, bool cooldown, BikeSource bikes)
@@ -29,18 +28,13 @@ bool PWCTest::StepSecond() {
 }
 
 bool PWCTest::SetWorkload(int watts) {
-    int sent = watts;
-    if (IsVersion3Link(GetBike()) && watts < static_cast<int>(kVersion3LeastWatts)) {
-        sent = kVersion3LeastWatts;
-        // Once for the first raise, then again only after a request the link could take.
-        if (restrictionPending_ || lastRequestedWorkload_ >= static_cast<int>(kVersion3LeastWatts)) {
-            restrictionPending_ = false;
-            Beeper::Instance().Tone(1000, 200);
-            PushMessage(TestMessageCode::PowerRaisedToMinimum, 0);
-        }
+    const auto outcome =
+        leastPower_.Apply(watts, static_cast<int>(kVersion3LeastWatts), IsVersion3Link(GetBike()));
+    if (outcome.tell) {
+        BeepPowerRaised();
+        PushMessage(TestMessageCode::PowerRaisedToMinimum, 0);
     }
-    lastRequestedWorkload_ = watts;
-    if (Bike* bike = GetBike()) bike->SetPower(static_cast<unsigned>(sent));
+    if (Bike* bike = GetBike()) bike->SetPower(static_cast<unsigned>(outcome.sent));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exercise/frame/Test.h"
+#include "exercise/pwc_manual/LeastPowerRule.h"
 
 class PWCTest : public Test {
 public:
@@ -44,8 +45,7 @@ private:
     int hrLimit_ = 0;
     int increaseWatt_ = 0;
     int startWatt_ = 0;
-    int lastRequestedWorkload_ = 0;
-    bool restrictionPending_ = true;
+    LeastPowerRule leastPower_;
     int prevStageWorkload_ = 0;
     int lastStageWorkload_ = 0;
     int prevStageHr_ = 0;

@@ -22,50 +22,15 @@
 #include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/MetronomeForm.h"
+#include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 
 namespace {
 
-constexpr int kUnitsPerMinute = 120;
+using namespace run_window_parts;
 
-QLabel* ReadingLabel(const char* name, QWidget* parent) {
-    auto* label = new QLabel("0", parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 2.2);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* parent) {
-    auto* box = new QGroupBox(text, parent);
-    box->setObjectName(name);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(content);
-    return box;
-}
-
-QPushButton* ToolButton(const char* name, const char* text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineSeries* Series(const char* name, const QColor& color, Qt::PenStyle style = Qt::SolidLine, int width = 2) {
-    auto* series = new QLineSeries;
-    series->setObjectName(name);
-    series->setName(name);
-    QPen pen(color);
-    pen.setWidth(width);
-    pen.setStyle(style);
-    series->setPen(pen);
-    return series;
-}
+constexpr int kUnitsPerMinute = run_window_parts::kPointsPerMinute;
 
 // One labelled point on a line: the series shows its label only there.
 void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled, const std::string& label) {
@@ -150,11 +115,11 @@ QWidget* TBaseTestForm::BuildReadings() {
     panel->setObjectName("Panel1");
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    HeartRateLabel = ReadingLabel("HeartRateLabel", panel);
-    RpmLabel = ReadingLabel("RpmLabel", panel);
-    ForceLabel = ReadingLabel("ForceLabel", panel);
-    AdjustedWorkloadLabel = ReadingLabel("AdjustedWorkloadLabel", panel);
-    TimeLabel = ReadingLabel("TimeLabel", panel);
+    HeartRateLabel = ReadingLabel("HeartRateLabel", "0", panel);
+    RpmLabel = ReadingLabel("RpmLabel", "0", panel);
+    ForceLabel = ReadingLabel("ForceLabel", "0", panel);
+    AdjustedWorkloadLabel = ReadingLabel("AdjustedWorkloadLabel", "0", panel);
+    TimeLabel = ReadingLabel("TimeLabel", "0", panel);
     HeartRateLabel->setStyleSheet("color: rgb(200, 0, 0)");
     row->addWidget(Group("HeartRateGroupBox", "Heart Rate [bpm]", HeartRateLabel, panel));
     row->addWidget(Group("RpmGroupBox", "Speed [rpm]", RpmLabel, panel));
@@ -319,12 +284,7 @@ double TBaseTestForm::TimeAxisMin() const { return bottomAxis_->min(); }
 double TBaseTestForm::TimeAxisMax() const { return bottomAxis_->max(); }
 
 void TBaseTestForm::SetTimeAxisRange(double minimum, double maximum) {
-    for (const QString& label : bottomAxis_->categoriesLabels()) bottomAxis_->remove(label);
-    bottomAxis_->setStartValue(minimum);
-    const int first = static_cast<int>(std::ceil(minimum / kUnitsPerMinute)) * kUnitsPerMinute;
-    for (int value = first; value <= maximum; value += kUnitsPerMinute)
-        bottomAxis_->append(QString::fromStdString(TimeAxisLabel(value)), value);
-    bottomAxis_->setRange(minimum, maximum);
+    run_window_parts::SetTimeAxisRange(*bottomAxis_, minimum, maximum, &TimeAxisLabel);
     topAxis_->setRange(0, maximum);
 }
 

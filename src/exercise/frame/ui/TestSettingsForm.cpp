@@ -12,6 +12,7 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTestSettings.h"
+#include "exercise/frame/CadenceChoice.h"
 #include "exercise/frame/PredictedMaxHr.h"
 #include "exercise/frame/ui/WindowCaption.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double kKgPerPound = 0.454;
 constexpr double kPoundsPerKg = 2.2026431718061673;
-constexpr int kCadences[] = {50, 60, 70, 80};
 
 QSpinBox* MakeUpDown(QWidget* parent, const char* name, int minimum, int maximum) {
     auto* box = new QSpinBox(parent);
@@ -187,11 +187,9 @@ void TTestSettingsForm::showEvent(QShowEvent* event) {
 
 void TTestSettingsForm::FormShow() {
     const int rpm = testSettings_ ? testSettings_->RPM : 50;
-    int item = 4;
-    for (int i = 0; i < 4; ++i)
-        if (rpm == kCadences[i]) item = i;
+    const int item = cadence_choice::ItemOf(rpm);
     PedalSpeedRadioGroup->SetItemIndex(item);
-    if (item == 4) RpmUpDown->setValue(rpm);
+    if (item == cadence_choice::kCustomItem) RpmUpDown->setValue(rpm);
     if (testSettings_) SeatHeightUpDown->setValue(testSettings_->SeatHeight);
 
     WeightLabel->setText(Text(WeightCaption(metric_)));
@@ -229,8 +227,7 @@ void TTestSettingsForm::done(int result) {
 
 void TTestSettingsForm::FormClose() {
     if (testSettings_) {
-        const int item = PedalSpeedRadioGroup->ItemIndex();
-        testSettings_->SetRPM(item >= 0 && item < 4 ? kCadences[item] : RpmUpDown->value());
+        testSettings_->SetRPM(cadence_choice::CadenceOf(PedalSpeedRadioGroup->ItemIndex(), RpmUpDown->value()));
         testSettings_->SetSeatHeight(SeatHeightUpDown->value());
     }
     TestSettings switches;

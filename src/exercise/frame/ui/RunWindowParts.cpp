@@ -1,0 +1,59 @@
+#include "exercise/frame/ui/RunWindowParts.h"
+
+#include <QCategoryAxis>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QPen>
+#include <cmath>
+
+namespace run_window_parts {
+
+QLabel* ReadingLabel(const char* name, const char* text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 2.2);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* parent) {
+    auto* box = new QGroupBox(text, parent);
+    box->setObjectName(name);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(content);
+    return box;
+}
+
+QPushButton* ToolButton(const char* name, const char* text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineSeries* Series(const char* name, const QColor& color, Qt::PenStyle style, int width) {
+    auto* series = new QLineSeries;
+    series->setObjectName(name);
+    series->setName(name);
+    QPen pen(color);
+    pen.setWidth(width);
+    pen.setStyle(style);
+    series->setPen(pen);
+    return series;
+}
+
+void SetTimeAxisRange(QCategoryAxis& axis, double minimum, double maximum,
+                      const std::function<std::string(int value)>& labelOf) {
+    for (const QString& label : axis.categoriesLabels()) axis.remove(label);
+    axis.setStartValue(minimum);
+    const int first = static_cast<int>(std::ceil(minimum / kPointsPerMinute)) * kPointsPerMinute;
+    for (int value = first; value <= maximum; value += kPointsPerMinute)
+        axis.append(QString::fromStdString(labelOf(value)), value);
+    axis.setRange(minimum, maximum);
+}
+
+}  // namespace run_window_parts

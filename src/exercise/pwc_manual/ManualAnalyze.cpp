@@ -1,0 +1,12 @@
+#include "exercise/pwc_manual/ManualAnalyze.h"
+
+ManualAnalyze::ManualAnalyze(const CIxoManual& record, CIxoBDataManager& data)
+    : StoredTestAnalyze(record, kTableName, data) {
+    WorkloadInfo = record.WorkloadInfo;
+    if (!Data.empty()) {
+        const auto seconds = static_cast<std::uint32_t>(Data.front().Second);
+        TestLength = static_cast<float>(static_cast<long double>(seconds / 60) + (seconds % 60) * 0.01L);
+        FinalHR = Data.front().HeartRate;
+    }
+    RunUnclassified();
+}
