@@ -42,6 +42,7 @@
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/AddSignalDialog.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -50,16 +51,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QLineSeries* AnalyzeLine(const char* name, const QColor& colour, Qt::PenStyle style, int width) {
-    auto* series = new QLineSeries;
-    series->setObjectName(name);
-    QPen pen(colour);
-    pen.setStyle(style);
-    pen.setWidth(width);
-    series->setPen(pen);
-    return series;
-}
 
 QList<QPointF> Points(const std::vector<astrand_display::Point>& points) {
     QList<QPointF> list;
@@ -186,11 +177,11 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
     analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
     analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
-    AnalyzeHRSeries = AnalyzeLine("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
+    AnalyzeHRSeries = MakeLineSeries("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
     AnalyzeHRSeries->setName("Average Heart Rate");
-    AnalyzeActualHRSeries = AnalyzeLine("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
+    AnalyzeActualHRSeries = MakeLineSeries("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
     AnalyzeActualHRSeries->setName("Heart Rate");
-    WorkloadSeries = AnalyzeLine("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
+    WorkloadSeries = MakeLineSeries("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
     WorkloadSeries->setName("Workload");
     for (QLineSeries* series : {AnalyzeHRSeries, AnalyzeActualHRSeries, WorkloadSeries}) {
         analyzeChart_->addSeries(series);

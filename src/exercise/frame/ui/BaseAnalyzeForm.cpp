@@ -42,27 +42,19 @@
 #include "base/ui/Translate.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
 
 namespace {
 
-// Sample-grid text colours by column: heart rate red, speed green, power
-// blue, tag maroon; every cell centred on one line.
-class TestDataColours : public QStyledItemDelegate {
+// Grid cells centred on one line; the sample grid colours its texts by
+// column: heart rate red, speed green, power blue, tag maroon.
+class CentredCells : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CentredCells(QObject* parent, bool colourByColumn) : QStyledItemDelegate(parent), colourByColumn_(colourByColumn) {}
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-        option->features &= ~QStyleOptionViewItem::WrapText;
-        option->palette.setColor(QPalette::Text, ColumnColour(index.column()));
-    }
-
-public:
     static QColor ColumnColour(int column) {
         switch (column) {
             case 1: return Qt::red;
@@ -72,18 +64,17 @@ public:
             default: return Qt::black;
         }
     }
-};
-
-class CentredCells : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignCenter;
         option->features &= ~QStyleOptionViewItem::WrapText;
+        if (colourByColumn_) option->palette.setColor(QPalette::Text, ColumnColour(index.column()));
     }
+
+private:
+    bool colourByColumn_;
 };
 
 QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
@@ -122,17 +113,6 @@ QTableWidget* Grid(const char* name, int columns, int dataRows, QWidget* parent)
     grid->verticalHeader()->setDefaultSectionSize(std::max(18, grid->fontMetrics().height() + 4));
     grid->horizontalHeader()->setHighlightSections(false);
     return grid;
-}
-
-QLineSeries* Line(const char* name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine, int width = 1) {
-    auto* series = new QLineSeries;
-    series->setObjectName(name);
-    series->setName(name);
-    QPen pen(colour);
-    pen.setWidth(width);
-    pen.setStyle(style);
-    series->setPen(pen);
-    return series;
 }
 
 QScatterSeries* Title(const char* name) {
@@ -325,7 +305,7 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
     TestDataTabSheet = Page("TestDataTabSheet", this);
     TestDataGroupBox = Group("TestDataGroupBox", "Test Data", TestDataTabSheet);
     TestDataStringGrid = Grid("TestDataStringGrid", 5, 1, TestDataGroupBox);
-    TestDataStringGrid->setItemDelegate(new TestDataColours(TestDataStringGrid));
+    TestDataStringGrid->setItemDelegate(new CentredCells(TestDataStringGrid, true));
     TestDataStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TestDataStringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     {
@@ -336,7 +316,7 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
 
     BorgsIndexGroupBox = Group("BorgsIndexGroupBox", "Borg's Scale", TestDataTabSheet);
     BorgStringGrid = Grid("BorgStringGrid", 3, 8, BorgsIndexGroupBox);
-    BorgStringGrid->setItemDelegate(new CentredCells(BorgStringGrid));
+    BorgStringGrid->setItemDelegate(new CentredCells(BorgStringGrid, false));
     BorgStringGrid->setColumnWidth(0, 57);
     BorgStringGrid->setColumnWidth(1, 37);
     BorgStringGrid->horizontalHeader()->setStretchLastSection(true);
@@ -442,13 +422,13 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     CooldownSeries->setColor(QColor(218, 218, 218));
     CooldownSeries->setBorderColor(QColor(218, 218, 218));
     add(CooldownSeries, leftAxis_);
-    TMaxHRSeries = Line("TMaxHRSeries", Qt::red);
+    TMaxHRSeries = MakeLineSeries("TMaxHRSeries", Qt::red, Qt::SolidLine, 1);
     TMaxHRTitleSeries = Title("TMaxHRTitleSeries");
-    TSeventyFiveMaxHRSeries = Line("TSeventyFiveMaxHRSeries", Qt::red, Qt::DotLine);
+    TSeventyFiveMaxHRSeries = MakeLineSeries("TSeventyFiveMaxHRSeries", Qt::red, Qt::DotLine, 1);
     TSeventyFiveMaxHRTitleSeries = Title("TSeventyFiveMaxHRTitleSeries");
-    RpmSeries = Line("RpmSeries", QColor(0x00, 0x80, 0x00));
-    PowerSeries = Line("PowerSeries", Qt::blue);
-    HeartRateSeries = Line("HeartRateSeries", Qt::red);
+    RpmSeries = MakeLineSeries("RpmSeries", QColor(0x00, 0x80, 0x00), Qt::SolidLine, 1);
+    PowerSeries = MakeLineSeries("PowerSeries", Qt::blue, Qt::SolidLine, 1);
+    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red, Qt::SolidLine, 1);
     auto* tagPoints = new QScatterSeries;
     tagPoints->setObjectName("TagSeries");
     tagPoints->setColor(Qt::yellow);
