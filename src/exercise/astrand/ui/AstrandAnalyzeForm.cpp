@@ -540,7 +540,7 @@ report::Report TAstrandAnalyzeForm::BuildReport() {
         {test_, person_, *analysis_, metricUnits_, Settings::Instance().GetReportType()});
     if (report::Page* first = FindReportPage(report, astrand_report::kFirstPage))
         if (report::ImageItem* chart = FindReportImage(*first, astrand_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart);
+            chart->png = GrabChart(*AnalyzeChart, PictureSize(*chart));
     PutChartIntoReport(report);
     PutLogoIntoReport(report);
     return report;

@@ -656,9 +656,8 @@ report::ImageItem* TBaseAnalyzeForm::FindReportImage(report::Page& parent, const
     return parent.FindImage(name);
 }
 
-std::vector<std::uint8_t> TBaseAnalyzeForm::GrabChart(QChartView& chart, QSize minimum) {
+std::vector<std::uint8_t> TBaseAnalyzeForm::GrabChart(QChartView& chart, QSize size) {
     // The chart is laid out at the picture's size for the time of drawing it.
-    const QSize size = chart.size().expandedTo(minimum);
     QChart* content = chart.chart();
     const QRectF geometry = content->geometry();
     const QBrush background = content->backgroundBrush();
@@ -682,12 +681,18 @@ std::vector<std::uint8_t> TBaseAnalyzeForm::GrabChart(QChartView& chart, QSize m
     return {bytes.begin(), bytes.end()};
 }
 
+QSize TBaseAnalyzeForm::PictureSize(const report::ImageItem& image) {
+    constexpr int width = 1000;
+    return image.box.width > 0 ? QSize(width, static_cast<int>(width * image.box.height / image.box.width))
+                               : QSize(width, width * 3 / 4);
+}
+
 void TBaseAnalyzeForm::PutChartIntoReport(report::Report& report) {
     report::Page* page = FindReportPage(report, analyze_report::kTestGraphPage);
     if (!page) return;
     report::ImageItem* image = FindReportImage(*page, analyze_report::kTestGraphBitmap);
     if (!image) return;
-    image->png = GrabChart(*TestChart);
+    image->png = GrabChart(*TestChart, PictureSize(*image));
 }
 
 void TBaseAnalyzeForm::PutLogoIntoReport(report::Report& report) {

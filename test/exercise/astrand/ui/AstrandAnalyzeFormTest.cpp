@@ -8,6 +8,8 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QGroupBox>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include "app/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
+#include "base/ui/ReportRenderer.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/frame/AnalyzeReport.h"
@@ -429,6 +432,14 @@ TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothChartsAndPrintsOnTheCurrentPrin
     EXPECT_FALSE(report.Pages()[0].FindImage("AnalyzeChart")->png.empty());
     EXPECT_FALSE(report.Pages()[1].FindImage("TestGraphBitmap")->png.empty());
     EXPECT_FALSE(report.Pages()[0].FindImage(analyze_report::kLogoImage)->png.empty()) << "the shipped logo";
+    for (int page = 0; page < report.PageCount(); ++page) {
+        QImage sheet(595, 842, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        RenderReportPage(report, report.Pages()[static_cast<size_t>(page)], painter, QRectF(sheet.rect()));
+        painter.end();
+        sheet.save(QString(TESVAL_TEST_ARTIFACTS_DIR) + "/astrand-report-page" + QString::number(page + 1) + ".png");
+    }
 
     FakePrinters printers({"Office"}, dir.path());
     window->PrintReport();

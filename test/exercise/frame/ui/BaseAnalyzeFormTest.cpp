@@ -251,7 +251,7 @@ TEST_F(BaseAnalyzeFormTest, TheTestChartGoesIntoTheGraphPageOfAReport) {
     ASSERT_TRUE(image);
     const QImage picture = QImage::fromData(image->png.data(), static_cast<int>(image->png.size()), "PNG");
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GE(picture.width(), 900);
+    EXPECT_EQ(picture.size(), QSize(1000, 750));
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white)) << "the chart is printed on white";
     picture.save(QString(TESVAL_TEST_ARTIFACTS_DIR) + "/base-analyze-report-chart.png");
     EXPECT_FALSE(TBaseAnalyzeForm::FindReportPage(report, "BaseAnalyzePage"));
