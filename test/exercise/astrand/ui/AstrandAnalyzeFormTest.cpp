@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QGroupBox>
@@ -182,6 +183,17 @@ TEST_F(AstrandAnalyzeWindow, PoundUnitsAreShownFromTheStoredValuesAgainOnEveryFi
     person.FirstName = "Changed";
     window->FillForm();
     EXPECT_EQ(window->FirstNameEdit->text(), "Eva");
+}
+
+TEST_F(AstrandAnalyzeWindow, ResultsOutsideTheNormsAreShownPlainly) {
+    person.Sex = "F";
+    test.Workload = 975;
+    test.PersonWeight = 0;
+    Open();
+    EXPECT_EQ(window->Analysis().ClassNumber, AstrandAnalyze::OverMaxClass);
+    EXPECT_EQ(window->ClassifyEdit->text(), "Above the maximum workload");
+    EXPECT_EQ(window->ClassifyPanel->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(window->VO2mlkgminEdit->text(), QString::fromUtf8("\u2013"));
 }
 
 TEST_F(AstrandAnalyzeWindow, EachSignalGetsAColumnAMenuItemAndATealSeries) {
