@@ -140,7 +140,9 @@ TBaseAnalyzeForm::TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner)
       mainWindow_(mainWindow),
       tagEditor_([this](int row) { return grid_cells::Cell(*TestDataStringGrid, tagColumn_, row + 1); },
                  [this](int row, const std::string& text) {
-                     grid_cells::SetCell(*TestDataStringGrid, tagColumn_, row + 1, text);
+                     // The up-down may point past the samples; the grid does not grow for it.
+                     if (row + 1 < grid_cells::RowCount(*TestDataStringGrid))
+                         grid_cells::SetCell(*TestDataStringGrid, tagColumn_, row + 1, text);
                  }) {
     setObjectName("BaseAnalyzeForm");
     setAttribute(Qt::WA_DeleteOnClose);

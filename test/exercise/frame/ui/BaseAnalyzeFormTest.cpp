@@ -143,6 +143,13 @@ TEST_F(BaseAnalyzeFormTest, AnUnsavedTagEditIsUndoneWhenAnotherRowIsPicked) {
     form.SetSelectedTagCell("saved one", 1);
     form.TagUpDown->setValue(2);
     EXPECT_EQ(form.TagCell(1), "saved one");
+
+    // A position past the samples neither grows the grid nor takes a text.
+    const int rows = grid_cells::RowCount(*form.TestDataStringGrid);
+    form.TagUpDown->setValue(50);
+    form.TagInfoMemo->setPlainText("nowhere");
+    form.TagUpDown->setValue(3);
+    EXPECT_EQ(grid_cells::RowCount(*form.TestDataStringGrid), rows);
 }
 
 TEST_F(BaseAnalyzeFormTest, BorgRowsGetTheirExplanationFromTheValue) {
