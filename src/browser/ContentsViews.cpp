@@ -237,6 +237,7 @@ ContentsView ContainerView(const TestContainer& container, int showFilter) {
     ContentsView view;
     view.kind = ContentsKind::Container;
     view.panel = ContentsView::Panel::Person;
+    view.popupMenu = ContentsView::PopupMenu::Container;
     view.multiSelection = true;
     view.tools = {false, false, false, false, false, true, false, std::nullopt, std::nullopt};
     view.title = t.GetText("MainBrowserForm", "_IDS_CONTAINER");

@@ -16,7 +16,7 @@ class CIxoBDataManager;
 
 struct ContentsView {
     enum class Panel { None, Database, Group, Person };
-    enum class PopupMenu { None, Database, Group, Person };
+    enum class PopupMenu { None, Database, Group, Person, Container };
 
     ContentsKind kind = ContentsKind::Database;
     bool recycleBin = false;  // the recycle-bin view (kind Database)

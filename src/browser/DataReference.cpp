@@ -18,3 +18,7 @@ void TestContainer::Resolve(CIxoBDataManager& data) {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e->Test; }),
                    entries_.end());
 }
+
+void TestContainer::Remove(TestKind kind, const CIxoBaseTest* test) {
+    std::erase_if(entries_, [&](const Entry& e) { return e->Kind == kind && e->Test == test; });
+}

@@ -29,6 +29,8 @@ public:
 
     void Add(TestKind kind, CIxoBaseTest* test);
     void Clear() { entries_.clear(); }
+    // Drops every entry of that test.
+    void Remove(TestKind kind, const CIxoBaseTest* test);
     const std::vector<Entry>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }
 

@@ -56,7 +56,7 @@ std::vector<std::string> Describe(AnalysisWindow window, const WindowContext& c)
     return {WindowName(window), PersonName(test->Person), CreatedText(test->Created)};
 }
 
-int ShowStandIn(AnalysisWindow window, WindowContext& context) {
+QWidget* BuildStandIn(AnalysisWindow window, const WindowContext& context) {
     auto* dialog = new QDialog(context.owner);
     dialog->setObjectName("AnalysisStandIn");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -67,12 +67,11 @@ int ShowStandIn(AnalysisWindow window, WindowContext& context) {
         layout->addWidget(new QLabel(QString::fromStdString(line), dialog));
     layout->addWidget(new QLabel(
         QString::fromStdString(TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet")), dialog));
-    dialog->show();
-    return QDialog::Accepted;
+    return dialog;
 }
 
 }  // namespace
 
-WindowFactory::Entry AnalysisStandIn(AnalysisWindow window) {
-    return [window](WindowContext& context) { return ShowStandIn(window, context); };
+WindowFactory::WindowBuilder AnalysisStandIn(AnalysisWindow window) {
+    return [window](const WindowContext& context) { return BuildStandIn(window, context); };
 }

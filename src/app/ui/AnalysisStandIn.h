@@ -4,4 +4,4 @@
 // real one does. It holds IDs only and deletes itself when closed.
 #include "app/ui/WindowFactory.h"
 
-WindowFactory::Entry AnalysisStandIn(AnalysisWindow window);
+WindowFactory::WindowBuilder AnalysisStandIn(AnalysisWindow window);

@@ -13,12 +13,16 @@
 #include "app/ui/SettingsForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "browser/ui/MainBrowserForm.h"
+#include "browser/ui/SettingsDirectoryForm.h"
 #include "browser/ui/SyncForm.h"
+#include "browser/ui/WelcomeScreenForm.h"
 #include "app/ui/OldDatabaseImport.h"
+#include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
@@ -49,25 +53,12 @@ int ShowNotAvailableThenCancel(WindowContext& context) {
     return QDialog::Rejected;
 }
 
-int ShowNotAvailableModeless(WindowContext& context) {
-    // Not modal: the window deletes itself when it is closed.
-    auto* dialog = new QDialog(context.owner);
-    FillNotAvailable(*dialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    return QDialog::Accepted;
-}
-
-// Creates the settings folder and the database folder in the settings root.
-int CreateSettingsFolders(WindowContext& context) {
-    const std::string root = Paths::SettingsRoot();
-    std::error_code ec;
-    std::filesystem::create_directories(root, ec);
-    std::filesystem::create_directory(Paths::Join(root, "Tesval Test Software"), ec);
-    std::filesystem::create_directory(Paths::Join(root, "IxoDB30"), ec);
-    context.directory = root;
+// A built analysis or comparison window beside the main window, lower than its own place
+// so that it does not cover the one opened before it.
+int ShowAnalysisWindow(QWidget* window) {
+    if (!window) return QDialog::Rejected;
+    window->show();
+    window->move(window->pos() + QPoint(0, 72));
     return QDialog::Accepted;
 }
 
@@ -75,8 +66,8 @@ int CreateSettingsFolders(WindowContext& context) {
 
 WindowFactory::WindowFactory() {
     entries_.fill(ShowNotAvailable);
-    Register(AppWindow::Welcome, ShowNotAvailableModeless);
-    Register(AppWindow::SettingsDirectory, CreateSettingsFolders);
+    Register(AppWindow::Welcome, ShowWelcomeScreen);
+    Register(AppWindow::SettingsDirectory, RunSettingsDirectory);
     Register(AppWindow::PrinterSettings, RunPrinterSettings);
     Register(AppWindow::About, RunAboutBox);
     Register(AppWindow::PortSearch, ShowPortSearch);
@@ -90,19 +81,13 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::PwcTest, RunPwcTestWindow);
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
-    Register(AppWindow::AstrandAnalysis, ShowAstrandAnalysis);
-    InstallAstrandAnalysisOpener();
-    Register(AppWindow::WhoAnalysis, AnalysisStandIn(AnalysisWindow::WHO));
-    Register(AppWindow::YmcaAnalysis, AnalysisStandIn(AnalysisWindow::YMCA));
-    Register(AppWindow::CustomAnalysis, AnalysisStandIn(AnalysisWindow::Custom));
-    Register(AppWindow::ManualAnalysis, AnalysisStandIn(AnalysisWindow::Manual));
-    Register(AppWindow::PwcAnalysis, AnalysisStandIn(AnalysisWindow::PWC));
-    Register(AppWindow::IncrementalAnalysis, AnalysisStandIn(AnalysisWindow::Incremental));
-    Register(AppWindow::AnaerobicWingateAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicWingate));
-    Register(AppWindow::AnaerobicBoutAnalysis, AnalysisStandIn(AnalysisWindow::AnaerobicBouts));
-    Register(AppWindow::PersonComparison, AnalysisStandIn(AnalysisWindow::PersonComparison));
-    Register(AppWindow::GroupComparison, AnalysisStandIn(AnalysisWindow::GroupComparison));
-    Register(AppWindow::ContainerComparison, AnalysisStandIn(AnalysisWindow::ContainerComparison));
+    for (int i = 0; i < kAnalysisWindowCount; ++i) {
+        const auto window = static_cast<AnalysisWindow>(i);
+        RegisterAnalysis(window, AnalysisStandIn(window));
+    }
+    RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
+        return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
+    });
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
@@ -110,6 +95,30 @@ WindowFactory::WindowFactory() {
 }
 
 void WindowFactory::Register(AppWindow window, Entry entry) { entries_[static_cast<size_t>(window)] = std::move(entry); }
+
+void WindowFactory::RegisterAnalysis(AnalysisWindow window, WindowBuilder build) {
+    builders_[static_cast<size_t>(window)] = build;
+    Register(AppWindowOf(window), [build = std::move(build)](WindowContext& context) {
+        return ShowAnalysisWindow(build(context));
+    });
+}
+
+void WindowFactory::InstallRunWindowOpeners() const {
+    for (AnalysisWindow window : {AnalysisWindow::Astrand, AnalysisWindow::WHO, AnalysisWindow::YMCA,
+                                  AnalysisWindow::Custom, AnalysisWindow::Manual, AnalysisWindow::PWC,
+                                  AnalysisWindow::Incremental, AnalysisWindow::AnaerobicWingate,
+                                  AnalysisWindow::AnaerobicBouts}) {
+        analysis_openers::Install(window, [build = builders_[static_cast<size_t>(window)]](
+                                              const TestIds& test, bool metric, MainWindowAccess* mainWindow) -> QWidget* {
+            WindowContext context;
+            context.owner = mainWindow ? mainWindow->Window() : nullptr;
+            context.mainWindow = mainWindow;
+            context.test = test;
+            context.metric = metric;
+            return build ? build(context) : nullptr;
+        });
+    }
+}
 
 int WindowFactory::Run(AppWindow window, WindowContext& context) const {
     return entries_[static_cast<size_t>(window)](context);

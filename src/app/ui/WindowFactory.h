@@ -11,6 +11,7 @@
 
 class MainBrowser;
 class MainWindowAccess;
+class QWidget;
 
 enum class AppWindow {
     AstrandTest,
@@ -62,6 +63,7 @@ enum class AppWindow {
     ContainerComparison,
 };
 inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::ContainerComparison) + 1;
+inline constexpr int kAnalysisWindowCount = static_cast<int>(AnalysisWindow::ContainerComparison) + 1;
 
 constexpr AppWindow AppWindowOf(AnalysisWindow window) {
     return static_cast<AppWindow>(static_cast<int>(AppWindow::AstrandAnalysis) + static_cast<int>(window));
@@ -71,6 +73,9 @@ constexpr AppWindow AppWindowOf(AnalysisWindow window) {
 class WindowFactory {
 public:
     using Entry = std::function<int(WindowContext&)>;
+    // Builds an analysis or comparison window for what the context names, not shown yet; null
+    // when none opens. The context holds IDs only (see WindowContext); `owner` is the parent.
+    using WindowBuilder = std::function<QWidget*(const WindowContext& context)>;
     // The browser, a child of the main window's client area.
     using BrowserEntry = std::function<MainBrowser*(MainWindowAccess& mainWindow)>;
 
@@ -81,6 +86,12 @@ public:
     WindowFactory& operator=(const WindowFactory&) = delete;
 
     void Register(AppWindow window, Entry entry);
+    // The entry of an analysis or comparison window: it builds the window, shows it
+    // (not modal) 72 px below its own place and answers Accepted, or Rejected when none was built.
+    void RegisterAnalysis(AnalysisWindow window, WindowBuilder build);
+    // Lets the run windows open a stored test's analysis through the same builders;
+    // the program calls it once at its start.
+    void InstallRunWindowOpeners() const;
     int Run(AppWindow window, WindowContext& context) const;
 
     void RegisterBrowser(BrowserEntry entry) { browser_ = std::move(entry); }
@@ -88,5 +99,6 @@ public:
 
 private:
     std::array<Entry, kAppWindowCount> entries_;
+    std::array<WindowBuilder, kAnalysisWindowCount> builders_;
     BrowserEntry browser_;
 };

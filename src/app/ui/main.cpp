@@ -43,6 +43,7 @@ int main(int argc, char* argv[]) {
     ShellOpener shell;
     TesvalErgometerAccess ergometers;
     try {
+        windows.InstallRunWindowOpeners();
         TTesvalMainForm window({ui, windows, shell, ergometers});
         const TTesvalMainForm::StartupOptions options{arguments, QDir::currentPath().toStdString()};
         // Quitting before the event loop runs does nothing, so a start-up that

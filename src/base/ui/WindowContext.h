@@ -31,7 +31,8 @@ struct WindowContext {
     std::string directory;
     int portNumber = 0;  // a serial port "COM<n>", 0 for none
     // Analysis and comparison windows hold IDs only, so a reload never leaves them a discarded record.
-    TestIds test;                 // the analysed test
+    TestIds test;                 // the analysed test; a person comparison's person in test.personId
+    bool metric = true;           // analysis windows: metric units (Settings::GetSI() == 1)
     int compareType = 0;          // CompareTestType code of a comparison
     int groupId = -1;             // the group of a group comparison
     std::vector<TestIds> tests;   // the container's tests of a container comparison

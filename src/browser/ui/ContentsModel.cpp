@@ -1,5 +1,7 @@
 #include "browser/ui/ContentsModel.h"
 
+#include <algorithm>
+
 #include <QMimeData>
 #include <climits>
 
@@ -95,18 +97,23 @@ Qt::ItemFlags ContentsModel::flags(const QModelIndex& index) const {
 
 QStringList ContentsModel::mimeTypes() const { return {IXODBTreeView::kDragMimeType}; }
 
-const ContentsRow* ContentsModel::FirstInListOrder(const QModelIndexList& indexes) const {
+std::vector<const ContentsRow*> ContentsModel::InListOrder(const QModelIndexList& indexes) const {
+    // Folders and their tests in display order: a test sorts right after its folder.
     const auto order = [](const QModelIndex& i) {
         return i.parent().isValid() ? std::pair{i.parent().row(), i.row()} : std::pair{i.row(), -1};
     };
-    const ContentsRow* first = nullptr;
-    std::pair<int, int> firstOrder{INT_MAX, INT_MAX};
+    std::vector<std::pair<std::pair<int, int>, const ContentsRow*>> found;
     for (const QModelIndex& index : indexes)
-        if (const ContentsRow* row = Row(index); row && order(index) < firstOrder) {
-            first = row;
-            firstOrder = order(index);
-        }
-    return first;
+        if (const ContentsRow* row = Row(index)) found.emplace_back(order(index), row);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const ContentsRow*> rows;
+    for (const auto& entry : found) rows.push_back(entry.second);
+    return rows;
+}
+
+const ContentsRow* ContentsModel::FirstInListOrder(const QModelIndexList& indexes) const {
+    const std::vector<const ContentsRow*> rows = InListOrder(indexes);
+    return rows.empty() ? nullptr : rows.front();
 }
 
 QMimeData* ContentsModel::mimeData(const QModelIndexList& indexes) const {

@@ -33,6 +33,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // The row of `indexes` that comes first in the list: folders and their tests in display order.
     const ContentsRow* FirstInListOrder(const QModelIndexList& indexes) const;
+    // The rows of `indexes` in that order.
+    std::vector<const ContentsRow*> InListOrder(const QModelIndexList& indexes) const;
     // A drag carries the first of the rows in list order, by IDs.
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;

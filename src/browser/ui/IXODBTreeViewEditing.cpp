@@ -13,6 +13,7 @@
 #include "base/UserPrompts.h"
 #include "browser/ContentsCells.h"
 #include "browser/DataReference.h"
+#include "browser/ContainerCommands.h"
 #include "browser/TreeEditing.h"
 #include "browser/ui/ContentsModel.h"
 #include "browser/ui/EditGroupForm.h"
@@ -215,8 +216,7 @@ void IXODBTreeView::EmptyRecycleBin() {
 }
 
 void IXODBTreeView::AddPersonTestsToContainer(CIxoPerson* person) {
-    if (!person || !container_) return;
-    for (const auto& [kind, test] : PersonTests(*GetDataManager(), *person)) container_->Add(kind, test);
+    if (person && container_) AddPersonTests(*container_, *GetDataManager(), *person);
 }
 
 void IXODBTreeView::SearchPersons(const std::string& text, QTreeView* list) {

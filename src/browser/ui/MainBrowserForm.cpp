@@ -21,6 +21,7 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
+#include "browser/QuickSearch.h"
 #include "browser/ui/ContentsModel.h"
 #include "browser/ui/IXODBTreeView.h"
 #include "data/IXODBError.h"
@@ -239,41 +240,6 @@ QWidget* TMainBrowserForm::BuildInformationColumn() {
     return scrollBox_;
 }
 
-QWidget* TMainBrowserForm::BuildQuickStartPanel() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName("QuickStartPanel");
-    auto* layout = new QVBoxLayout(panel);
-    auto* instructions = new QWidget(panel);
-    instructions->setObjectName("InstructionsPanel");
-    auto* lines = new QVBoxLayout(instructions);
-    auto* first = new QHBoxLayout;
-    first->setSpacing(0);
-    first->addWidget(Label(instructions, "StaticText1", "How to get started (for more information see the "));
-    first->addWidget(Label(instructions, "StaticText9", "manual"));
-    first->addWidget(Label(instructions, "StaticText10", ")"));
-    first->addStretch(1);
-    lines->addLayout(first);
-    const char* const texts[] = {"- Create a group",
-                                 "- Select the new group and create a new person",
-                                 "- Select the newly created person and starting performing tests",
-                                 "Make sure that",
-                                 "- The Tesval ergometer has been powered on",
-                                 "- The cable (if one is required) has been connected between the ergometer and the PC",
-                                 "- Correct settings have been selected from the program's settings"};
-    for (int i = 0; i < 7; ++i)
-        lines->addWidget(Label(instructions, QString("StaticText%1").arg(i + 2).toLatin1().constData(), texts[i]));
-    layout->addWidget(instructions);
-    auto* lists = new QHBoxLayout;
-    for (const char* name : {"PreviousPersonActionsTree", "PreviousTestActionsTree"}) {
-        auto* list = new QTreeWidget(panel);
-        list->setObjectName(name);
-        list->setColumnCount(1);
-        lists->addWidget(list);
-    }
-    layout->addLayout(lists, 1);
-    return panel;
-}
-
 void TMainBrowserForm::BuildContentsList() {
     contentsView_ = new QTreeView(this);
     contentsView_->setObjectName("ContentsDrawTree");
@@ -404,24 +370,14 @@ void TMainBrowserForm::changeEvent(QEvent* event) {
     MainBrowser::changeEvent(event);
 }
 
-void TMainBrowserForm::ShowQuickStart() {
-    scrollBox_->hide();
-    contentsView_->hide();
-    quickStartPanel_->show();
-}
-
-void TMainBrowserForm::HideQuickStart() {
-    quickStartPanel_->hide();
-    scrollBox_->show();
-    contentsView_->show();
-}
-
 void TMainBrowserForm::OnDataReloaded() {
     // Nothing of the previous load may be painted or compared again.
     contents_->Clear();
     shownGroup_ = nullptr;
     shownPerson_ = nullptr;
     container_.Resolve(*GetDataManager());
+    // The completion list points at persons of the previous load.
+    quickSearch_ = BuildQuickSearchList(*GetDataManager());
 }
 
 MainBrowser::Contents TMainBrowserForm::ShownContents() const {

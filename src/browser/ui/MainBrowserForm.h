@@ -8,9 +8,12 @@
 #include <map>
 #include <string>
 
+#include "browser/AnalysisDispatch.h"
 #include "browser/ContentsCells.h"
 #include "browser/ContentsViews.h"
 #include "browser/DataReference.h"
+#include "browser/EnumString.h"
+#include "browser/RecentActions.h"
 #include "browser/ui/MainBrowser.h"
 
 class ContentsModel;
@@ -39,6 +42,21 @@ public:
     void ShowQuickStart() override;
     Contents ShownContents() const override;
     void HideQuickStart();
+    bool QuickStartShown() const { return quickStartShown_; }
+    // The quick start: completion list, recent actions, searches and links.
+    void SetUpQuickSearch();
+    void FillRecentActions();
+    const std::vector<RecentAction>& RecentPersons() const { return recentPersons_; }
+    const std::vector<RecentAction>& RecentTests() const { return recentTests_; }
+    void QuickSearchEditKeyUp(int key);
+    void SearchSpeedButtonClick();
+    void SearchButtonClick();
+    void PreviousPersonActionsTreeClick();
+    void PreviousTestActionsTreeClick();
+    void StaticText9Click();
+    void DatabaseEditDblClick();
+    void OpenAnalysisOfTest(CIxoBaseTest& test, TestKind kind);
+    void OpenRecentComparison(const CIxoLastObject& row);
 
     // Commands; the main window reaches the overrides.
     void RemoveSelected() override;
@@ -73,8 +91,26 @@ public:
     int ShowFilter() const;
     QMenu* PopupMenu(const char* name) const;
 
-    // Opens the analysis window of a listed test beside the main window.
+    // Opens the analysis window of a listed test beside the main window, its
+    // samples read first when the window needs them; Analyse is disabled afterwards.
     void AnalyzeTest(const ContentsRow& row);
+    // Every selected row, in list order.
+    void AnalyzeSelectedTests() override;
+    // Rebuild the compare menu and pop it up below `sender` (null: at the mouse).
+    void PopupGroupCompareMenu(QWidget* sender) override;
+    void PopupPersonCompareMenu(QWidget* sender) override;
+    void PopupContainerCompareMenu(QWidget* sender) override;
+    // What a compare item with that tag opens.
+    void PopupClick(int tag);
+
+    // The container's commands.
+    void AddTestToContainerItemClick();
+    void AddAllTestsToContainerItemClick();
+    void AddPersonsTestsToContainerItemClick();
+    void AddGroupsTestToContainerItemClick();
+    void DBTreePopupAddGroupTestsItemClick();
+    void RemoveContainerMenuItemClick();
+    void RemoveAllContainerMenuItemClick();
 
     void MoreSpeedButtonClick();
     void TestRadioGroupClick();
@@ -96,12 +132,19 @@ protected:
 
 private:
     void BuildLayout();
+    void PopupCompareMenu(const std::vector<CompareMenuItem>& items, QWidget* sender);
+    void DisableAnalyse();
     QWidget* BuildLeftPanel();
     QWidget* BuildInformationColumn();
     QWidget* BuildQuickStartPanel();
     void BuildContentsList();
     void BuildMenus();
     void BindCommands();
+    void BindContainerCommands();
+    void BindQuickStart();
+    // The quick start's clicks on the manual link and the database path; true when handled.
+    bool QuickStartEvent(QObject* watched, QEvent* event);
+    std::vector<const ContentsRow*> SelectedRows() const;
     void Bind(const char* name, std::function<void()> command);
     // Empties the container, reloads the data manager and rebuilds the tree, keeping the selection.
     void ReloadKeepingSelection();
@@ -123,6 +166,10 @@ private:
     CIxoGroup* shownGroup_ = nullptr;
     CIxoPerson* shownPerson_ = nullptr;
     TestContainer container_;
+    bool quickStartShown_ = false;
+    std::shared_ptr<TEnumString> quickSearch_;
+    std::vector<RecentAction> recentPersons_;
+    std::vector<RecentAction> recentTests_;
 
     QWidget* leftPanel_ = nullptr;
     QWidget* searchPanel_ = nullptr;

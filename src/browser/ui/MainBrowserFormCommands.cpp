@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
 #include "base/UserPrompts.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
@@ -21,9 +22,9 @@
 
 void TMainBrowserForm::Bind(const char* name, std::function<void()> command) {
     if (auto* item = findChild<QAction*>(name))
-        connect(item, &QAction::triggered, this, [command] { command(); });
+        connect(item, &QAction::triggered, this, Guarded([command] { command(); }));
     else if (auto* button = findChild<QAbstractButton*>(name))
-        connect(button, &QAbstractButton::clicked, this, [command] { command(); });
+        connect(button, &QAbstractButton::clicked, this, Guarded([command] { command(); }));
 }
 
 void TMainBrowserForm::BindCommands() {
@@ -53,6 +54,12 @@ void TMainBrowserForm::BindCommands() {
     Bind("DBTreePopupRemovePersonItem", [this] { tree_->RemovePerson(); });
     Bind("AnalyzeTestItem", [this] { AnalyzeSelectedTests(); });
     Bind("RemoveTestItem", [this] { RemoveSelectedTest(); });
+    BindContainerCommands();
+    BindQuickStart();
+}
+
+std::vector<const ContentsRow*> TMainBrowserForm::SelectedRows() const {
+    return contents_->InListOrder(contentsView_->selectionModel()->selectedRows());
 }
 
 const ContentsRow* TMainBrowserForm::FirstSelectedRow() const {
@@ -132,7 +139,11 @@ void TMainBrowserForm::ChangeDatabase() {
     const std::string path = FileDialogs::Instance().GetOpenOrNewFileName(
         this, t.GetText("MainBrowserForm", "_LoadDatabase"), t.GetText("MainBrowserForm", "_SQDatabaseFiles") + " (*.s3db)",
         "s3db", FolderOf(Settings::Instance().GetDatabasePath()));
-    if (path.empty()) return;
+    // The recent lists follow the database the browser ends up with, whatever the dialog's answer.
+    if (path.empty()) {
+        FillRecentActions();
+        return;
+    }
     CIxoBDataManager& data = *GetDataManager();
     CaIxoDatabase* database = data.GetDatabase();
     if (!database) return;
@@ -145,6 +156,7 @@ void TMainBrowserForm::ChangeDatabase() {
             Settings::Instance().SetDatabasePath(path);
             Settings::Instance().Save();
             ui.EndWaitCursor();
+            FillRecentActions();
             return;
         }
         // The previous file is closed by now: open it again, so the browser never works on a closed database.
@@ -152,6 +164,7 @@ void TMainBrowserForm::ChangeDatabase() {
         if (!database->OpenPath(previous)) throw std::runtime_error(why + "\n" + database->OpenFailure());
         ReloadKeepingSelection();
         ui.EndWaitCursor();
+        FillRecentActions();
         UserPrompts::Instance().ShowMessage(why);
     } catch (const std::exception& error) {
         ui.EndWaitCursor();

@@ -54,6 +54,7 @@ void TMainBrowserForm::ShowView(ContentsView view) {
         case ContentsView::PopupMenu::Database: menu = PopupMenu("DatabasePopupMenu"); break;
         case ContentsView::PopupMenu::Group: menu = PopupMenu("GroupPopupMenu"); break;
         case ContentsView::PopupMenu::Person: menu = PopupMenu("PersonPopupMenu"); break;
+        case ContentsView::PopupMenu::Container: menu = PopupMenu("ContainerPopupMenu"); break;
         case ContentsView::PopupMenu::None: break;
     }
     contentsView_->setProperty("popupMenu", QVariant::fromValue(menu));
@@ -133,15 +134,6 @@ void TMainBrowserForm::ContentsDrawTreeDblClick() {
     contentsView_->clearSelection();
 }
 
-void TMainBrowserForm::AnalyzeTest(const ContentsRow& row) {
-    if (!RowKind::IsTest(row.kind) || !row.test) return;
-    const TestKind kind = RowKind::TestKindOf(row.kind);
-    WindowContext context;
-    context.test = {static_cast<int>(kind), row.test->Person ? row.test->Person->ID : -1, row.test->ID};
-    // The analysis windows of the listed kinds are in TestKind order.
-    mainWindow_.OpenAnalysisWindow(static_cast<AnalysisWindow>(kind), context);
-}
-
 void TMainBrowserForm::ContentsDrawTreeKeyDown(int key) {
     if (key == Qt::Key_Backspace) {
         QTreeWidgetItem* node = contentsKind_ == ContentsKind::Group    ? NodeOf(shownGroup_)
@@ -158,6 +150,7 @@ void TMainBrowserForm::ContentsDrawTreeChange() {
 }
 
 bool TMainBrowserForm::eventFilter(QObject* watched, QEvent* event) {
+    if (QuickStartEvent(watched, event)) return true;
     if (watched == contentsView_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {

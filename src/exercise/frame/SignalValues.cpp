@@ -83,7 +83,19 @@ std::string DecodeSignalFile(std::string_view bytes) {
     if (bytes.substr(0, 2) == "\xFF\xFE") return utf16(true);
     if (bytes.substr(0, 2) == "\xFE\xFF") return utf16(false);
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    return TextEncoding::IsValidUtf8(bytes) ? std::string(bytes) : TextEncoding::Cp1252ToUtf8(bytes);
+    // A file edited by hand may mix both: each byte that is not part of a
+    // UTF-8 sequence is taken as Windows-1252.
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        char32_t cp = 0;
+        if (TextEncoding::NextCodePoint(bytes, pos, cp))
+            text.append(bytes.substr(start, pos - start));
+        else
+            text += TextEncoding::Cp1252ToUtf8(bytes.substr(start, 1));
+    }
+    return text;
 }
 
 }  // namespace signal_values

@@ -19,7 +19,7 @@ int CountValues(std::string_view text, Separator separator);
 std::optional<std::vector<double>> ParseValues(std::string_view text, Separator separator);
 
 // A signal file's bytes as UTF-8 text: by byte-order mark UTF-16LE, UTF-16BE
-// or UTF-8; otherwise UTF-8, with Windows-1252 for bytes that are not.
+// or UTF-8; otherwise UTF-8, with Windows-1252 for each byte that is not.
 std::string DecodeSignalFile(std::string_view bytes);
 
 }  // namespace signal_values

@@ -60,6 +60,7 @@ struct OpenedWindow {
     AppWindow window;
     QWidget* owner;
     CIxoPerson* person;
+    WindowContext context;  // as the entry was given it
 };
 
 class MainFormFixture : public ::testing::Test {
@@ -73,7 +74,7 @@ protected:
         for (int i = 0; i < kAppWindowCount; ++i) {
             const auto window = static_cast<AppWindow>(i);
             windows.Register(window, [this, window](WindowContext& c) {
-                opened.push_back({window, c.owner, c.person});
+                opened.push_back({window, c.owner, c.person, c});
                 if (onOpen) onOpen(window, c);
                 return windowResult;
             });

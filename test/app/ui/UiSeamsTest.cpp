@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include "base/ui/QtUserPrompts.h"
 #include "base/ui/ShellOpener.h"
 #include "app/ui/WindowFactory.h"
+#include "support/ui/ScriptedModalRunner.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDir.h"
 
@@ -188,12 +191,19 @@ TEST(WindowFactory, ShellDialogsAreRegistered) {
     }
 }
 
-TEST(WindowFactory, SettingsDirectoryStandInCreatesTheFoldersInTheSettingsRoot) {
+TEST(WindowFactory, SettingsDirectoryEntryCreatesTheFoldersInTheChosenSettingsRoot) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
     TempDir dir;
     const std::string root = dir.File("docs/Tesval/");
     ScopedEnv env("TESVAL_SETTINGS_ROOT", root);
     WindowFactory windows;
     WindowContext context;
+    ScriptedModalRunner dialogs;
+    const auto chooseOwnDocuments = [](QDialog& d) {
+        d.findChild<QRadioButton*>("LocationRadioGroupItem1")->setChecked(true);
+        d.findChild<QPushButton*>("OkButton")->click();
+    };
+    dialogs.steps = {chooseOwnDocuments, chooseOwnDocuments};
 
     EXPECT_EQ(windows.Run(AppWindow::SettingsDirectory, context), QDialog::Accepted);
     EXPECT_EQ(context.directory, root);

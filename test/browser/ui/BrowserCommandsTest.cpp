@@ -14,15 +14,6 @@ namespace {
 class BrowserCommands : public BrowserWindowFixture {
 protected:
     static std::string Text(const char* key) { return TextCtrl::Instance().GetText("MainBrowserForm", key); }
-    // Selects these top-level rows, or rows of a folder, of the contents list.
-    void SelectRows(std::vector<int> rows, int folder = -1) {
-        QItemSelectionModel* selection = List()->selectionModel();
-        selection->clearSelection();
-        ContentsModel& model = browser->Contents();
-        const QModelIndex parent = folder < 0 ? QModelIndex() : model.index(folder, 0);
-        for (int row : rows)
-            selection->select(model.index(row, 0, parent), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
     std::string DatabaseFile() const { return root_ + "IxoDB30/ixo.s3db"; }
 
     RecordingPrompts prompts;

@@ -2,6 +2,7 @@
 #include <memory>
 // The main window started on a fresh database file, with its browser, a
 // group "Runners" holding Svensson Anna (F) and Berg Karl (M).
+#include <QItemSelectionModel>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -68,6 +69,15 @@ protected:
         return texts;
     }
     QTreeView* List() { return browser->findChild<QTreeView*>("ContentsDrawTree"); }
+    // Selects these top-level rows, or rows of a folder, of the contents list.
+    void SelectRows(std::vector<int> rows, int folder = -1) {
+        QItemSelectionModel* selection = List()->selectionModel();
+        selection->clearSelection();
+        ContentsModel& model = browser->Contents();
+        const QModelIndex parent = folder < 0 ? QModelIndex() : model.index(folder, 0);
+        for (int row : rows)
+            selection->select(model.index(row, 0, parent), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 
     TMainBrowserForm* browser = nullptr;
     CIxoGroup* runners = nullptr;

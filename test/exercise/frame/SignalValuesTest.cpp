@@ -68,6 +68,8 @@ TEST(SignalValues, FilesDecodeByByteOrderMark) {
     EXPECT_EQ(signal_values::DecodeSignalFile("\xEF\xBB\xBF" + expected), expected);
     EXPECT_EQ(signal_values::DecodeSignalFile(expected), expected);
     EXPECT_EQ(signal_values::DecodeSignalFile("80\r\n82,5 \xE9"), expected);
+    // Only the stray byte is Windows-1252; the UTF-8 around it stays as it is.
+    EXPECT_EQ(signal_values::DecodeSignalFile("\xC3\xA9 \x80 \xE9"), "\xC3\xA9 \xE2\x82\xAC \xC3\xA9");
     EXPECT_EQ(
         signal_values::ParseValues(signal_values::DecodeSignalFile(utf16le).substr(0, 8), Separator::Line),
         (Values{std::vector<double>{80, 82.5}}));

@@ -1,0 +1,129 @@
+#include "browser/AnalysisDispatch.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/TextCtrl.h"
+#include "base/TextFormat.h"
+#include "browser/ContentsViews.h"
+#include "data/IxoBDataManager.h"
+#include "data/TestKindRecords.h"
+
+namespace {
+
+// The kinds the comparisons take, in menu order, with their test type.
+struct Comparable {
+    TestKind kind;
+    CompareTestType type;
+};
+constexpr std::array<Comparable, 5> kComparable{{{TestKind::Astrand, CompareTestType::Astrand},
+                                                  {TestKind::WHO, CompareTestType::WHO},
+                                                  {TestKind::YMCA, CompareTestType::YMCA},
+                                                  {TestKind::PWC, CompareTestType::PWC},
+                                                  {TestKind::Incremental, CompareTestType::Incremental}}};
+
+constexpr int kGroupFirstTag = 0;
+constexpr int kPersonFirstTag = 5;
+constexpr int kContainerFirstTag = 10;
+
+// "Astrand tests - 3"; the person menu writes the Å.
+std::string ItemCaption(TestKind kind, int count, bool withRing) {
+    std::string name;
+    switch (kind) {
+        case TestKind::Astrand: name = withRing ? "\xC3\x85strand " : "Astrand "; break;
+        case TestKind::WHO: name = "WHO "; break;
+        case TestKind::YMCA: name = "YMCA "; break;
+        case TestKind::PWC: name = "PWC "; break;
+        default: name = TextCtrl::Instance().GetText("MainBrowserForm", "_Incrementals") + " "; break;
+    }
+    return name + TextCtrl::Instance().GetText("MainBrowserForm", "_Tests") + " - " + std::to_string(count);
+}
+
+// Title and separator, one item per kind that has tests, or only the "no tests" item.
+template <class CountOf>
+CompareMenu BuildMenu(const std::string& title, const std::string& noTests, int firstTag, bool withRing,
+                      CountOf countOf) {
+    CompareMenu menu{{title, std::nullopt}, {"-", std::nullopt}};
+    for (size_t i = 0; i < kComparable.size(); ++i) {
+        const int count = countOf(kComparable[i].kind);
+        if (count > 0)
+            menu.push_back({ItemCaption(kComparable[i].kind, count, withRing), firstTag + static_cast<int>(i)});
+    }
+    if (menu.size() == 2) return {{noTests, std::nullopt}};
+    return menu;
+}
+
+template <class R>
+bool LoadSamplesOf(CIxoBDataManager& data, R& test) {
+    if constexpr (std::is_same_v<R, CIxoAstrand>) return data.LoadAstrandTestData(test);
+    else if constexpr (std::is_same_v<R, CIxoWHO>) return data.LoadWHOTestData(test);
+    else if constexpr (std::is_same_v<R, CIxoYMCA>) return data.LoadYMCATestData(test);
+    else if constexpr (std::is_same_v<R, CIxoCustom>) return data.LoadCustomTestData(test);
+    else if constexpr (std::is_same_v<R, CIxoManual>) return data.LoadManualTestData(test);
+    else if constexpr (std::is_same_v<R, CIxoPWC>) return data.LoadPWCTestData(test);
+    else if constexpr (std::is_same_v<R, CIxoRamp>) return data.LoadRampTestData(test);
+    else return false;
+}
+
+}  // namespace
+
+bool NeedsSamplesForAnalysis(TestKind kind, const CIxoBaseTest& test) {
+    if (!test.Data.empty()) return false;
+    switch (kind) {
+        // Tests entered by hand have no samples to read.
+        case TestKind::Astrand:
+        case TestKind::WHO:
+        case TestKind::YMCA: return test.Recorded == 1;
+        case TestKind::Custom:
+        case TestKind::Manual:
+        case TestKind::PWC:
+        case TestKind::Incremental: return true;
+        case TestKind::Anaerobic: return false;
+    }
+    return false;
+}
+
+bool LoadSamples(CIxoBDataManager& data, TestKind kind, CIxoBaseTest& test) {
+    return WithRecordOf(kind, [&](auto type) {
+        using R = typename decltype(type)::type;
+        return LoadSamplesOf(data, static_cast<R&>(test));
+    });
+}
+
+bool LoadForAnalysis(CIxoBDataManager& data, TestKind kind, CIxoBaseTest& test) {
+    return NeedsSamplesForAnalysis(kind, test) && LoadSamples(data, kind, test);
+}
+
+CompareChoice CompareChoiceOfTag(int tag) {
+    const auto of = [](CompareScope scope, int index) {
+        return CompareChoice{scope, kComparable[static_cast<size_t>(index)].type};
+    };
+    if (tag >= kGroupFirstTag && tag < kPersonFirstTag) return of(CompareScope::Group, tag - kGroupFirstTag);
+    if (tag >= kPersonFirstTag && tag < kContainerFirstTag) return of(CompareScope::Person, tag - kPersonFirstTag);
+    if (tag >= kContainerFirstTag && tag < kContainerFirstTag + 5)
+        return of(CompareScope::Container, tag - kContainerFirstTag);
+    return {};
+}
+
+CompareMenu PersonCompareMenu(CIxoBDataManager& data, CIxoPerson& person) {
+    return BuildMenu(FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectToCompare"), {person.LastName, person.FirstName}),
+                     FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_NoTests"), {person.LastName, person.FirstName}), kPersonFirstTag, true,
+                     [&](TestKind kind) { return static_cast<int>(TestsOf(data, person, kind).size()); });
+}
+
+CompareMenu GroupCompareMenu(CIxoBDataManager& data, CIxoGroup& group) {
+    return BuildMenu(FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectToCompareGroup"), {group.Name}), FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_NoTestsGroup"), {group.Name}),
+                     kGroupFirstTag, false, [&](TestKind kind) {
+                         int sum = 0;
+                         for (CIxoPerson& member : group.Members)
+                             sum += static_cast<int>(TestsOf(data, member, kind).size());
+                         return sum;
+                     });
+}
+
+CompareMenu ContainerCompareMenu(const TestContainer& container) {
+    return BuildMenu(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectFromContainer"), TextCtrl::Instance().GetText("MainBrowserForm", "_NoTestsToCompare"), kContainerFirstTag, false, [&](TestKind kind) {
+        return static_cast<int>(std::count_if(container.Entries().begin(), container.Entries().end(),
+                                              [&](const TestContainer::Entry& e) { return e->Kind == kind; }));
+    });
+}

@@ -1,0 +1,47 @@
+#include "browser/QuickSearch.h"
+
+#include "data/IxoBDataManager.h"
+
+namespace {
+
+// Characters, not bytes: the texts are UTF-8.
+size_t CharacterCount(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
+    return count;
+}
+
+// The text after its first `characters` characters.
+std::string DropCharacters(const std::string& text, size_t characters) {
+    size_t at = 0;
+    for (size_t seen = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && seen++ == characters) break;
+    }
+    return text.substr(at);
+}
+
+}  // namespace
+
+bool ShowsInstructions(CIxoBDataManager& data) {
+    const int tests = data.CountPWCTests(nullptr) + data.CountAstrandTests(nullptr) + data.CountWHOTests(nullptr) +
+                      data.CountYMCATests(nullptr) + data.CountCustomTests(nullptr) +
+                      data.CountManualTests(nullptr) + data.CountRampTests(nullptr);
+    return tests < 3;
+}
+
+std::shared_ptr<TEnumString> BuildQuickSearchList(CIxoBDataManager& data) {
+    auto list = std::make_shared<TEnumString>();
+    for (CIxoGroup* group = data.FirstGroup(); group; group = data.NextGroup())
+        for (CIxoPerson& person : group->Members) list->AddObject(QuickSearchText(person), &person);
+    return list;
+}
+
+QuickSearchEnter QuickSearchEnterStep(const std::string& text) {
+    if (CharacterCount(text) < 2) return QuickSearchEnter::Nothing;
+    return text[0] == '?' ? QuickSearchEnter::SearchPersons : QuickSearchEnter::SelectPerson;
+}
+
+std::optional<std::string> QuickStartSearchText(const std::string& text) {
+    if (CharacterCount(text) <= 2) return std::nullopt;
+    return text[0] == '?' ? DropCharacters(text, 2) : text;
+}

@@ -1,0 +1,104 @@
+// Opening listed tests for analysis and the compare menus of a person, a group and the container.
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QTreeView>
+
+#include "app/Settings.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "browser/AnalysisDispatch.h"
+#include "browser/ui/ContentsModel.h"
+#include "browser/ui/IXODBTreeView.h"
+#include "browser/ui/MainBrowserForm.h"
+#include "data/IxoBDataManager.h"
+
+void TMainBrowserForm::DisableAnalyse() {
+    ToolButtonStates states;
+    states.analyse = false;
+    mainWindow_.SetToolStates(states);
+}
+
+void TMainBrowserForm::AnalyzeTest(const ContentsRow& row) {
+    if (RowKind::IsTest(row.kind) && row.test) {
+        const TestKind kind = RowKind::TestKindOf(row.kind);
+        LoadForAnalysis(*GetDataManager(), kind, *row.test);
+        WindowContext context;
+        context.metric = Settings::Instance().GetSI() == 1;
+        context.test = {static_cast<int>(kind), row.test->Person ? row.test->Person->ID : -1, row.test->ID};
+        // The analysis windows of the listed kinds are in TestKind order.
+        mainWindow_.OpenAnalysisWindow(static_cast<AnalysisWindow>(kind), context);
+    }
+    DisableAnalyse();
+}
+
+void TMainBrowserForm::AnalyzeSelectedTests() {
+    // Copied first: nothing an analysis window does may leave this loop with rows of another fill.
+    std::vector<ContentsRow> rows;
+    for (const ContentsRow* row : SelectedRows()) rows.push_back(*row);
+    for (const ContentsRow& row : rows) AnalyzeTest(row);
+}
+
+void TMainBrowserForm::PopupCompareMenu(const std::vector<CompareMenuItem>& items, QWidget* sender) {
+    QMenu* menu = PopupMenu("ComparePopupMenu");
+    menu->clear();
+    for (const CompareMenuItem& item : items) {
+        if (!item.tag && item.caption == "-") {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromStdString(item.caption));
+        if (!item.tag) continue;
+        const int tag = *item.tag;
+        action->setData(tag);
+        connect(action, &QAction::triggered, this, Guarded([this, tag] { PopupClick(tag); }));
+    }
+    // Below the pressed control's lower left corner.
+    const QPoint at = sender && sender->parentWidget()
+                          ? sender->parentWidget()->mapToGlobal(QPoint(sender->x(), sender->y() + sender->height()))
+                          : QCursor::pos();
+    menu->popup(at);
+}
+
+void TMainBrowserForm::PopupPersonCompareMenu(QWidget* sender) {
+    if (CIxoPerson* person = tree_->GetSelectedPerson())
+        PopupCompareMenu(PersonCompareMenu(*GetDataManager(), *person), sender);
+}
+
+void TMainBrowserForm::PopupGroupCompareMenu(QWidget* sender) {
+    if (CIxoGroup* group = tree_->GetSelectedGroup()) PopupCompareMenu(GroupCompareMenu(*GetDataManager(), *group), sender);
+}
+
+void TMainBrowserForm::PopupContainerCompareMenu(QWidget* sender) {
+    PopupCompareMenu(ContainerCompareMenu(container_), sender);
+}
+
+void TMainBrowserForm::PopupClick(int tag) {
+    const CompareChoice choice = CompareChoiceOfTag(tag);
+    WindowContext context;
+    context.compareType = static_cast<int>(choice.type);
+    std::optional<AnalysisWindow> window;
+    switch (choice.scope) {
+        case CompareScope::Group:
+            if (const CIxoGroup* group = tree_->GetSelectedGroup()) {
+                context.groupId = group->ID;
+                window = AnalysisWindow::GroupComparison;
+            }
+            break;
+        case CompareScope::Person:
+            if (const CIxoPerson* person = tree_->GetSelectedPerson()) {
+                context.test.personId = person->ID;
+                window = AnalysisWindow::PersonComparison;
+            }
+            break;
+        case CompareScope::Container:
+            // By IDs: the comparison finds each test again after any reload.
+            for (const TestContainer::Entry& entry : container_.Entries())
+                context.tests.push_back({static_cast<int>(entry->Kind), entry->PersonID, entry->TestID});
+            window = AnalysisWindow::ContainerComparison;
+            break;
+        case CompareScope::None: break;
+    }
+    if (window) mainWindow_.OpenAnalysisWindow(*window, context);
+    DisableAnalyse();
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "BrowserDataFixture.h"
+#include "base/TextFormat.h"
+#include "browser/RecentActions.h"
+
+namespace {
+
+class RecentActionsTest : public BrowserDataFixture {
+protected:
+    void SetUp() override {
+        BrowserDataFixture::SetUp();
+        // Only what a case adds counts.
+        Exec("UPDATE Persons SET Created = 1");
+    }
+    void SetPersonCreated(const CIxoPerson* person, double created) {
+        Exec("UPDATE Persons SET Created = " + std::to_string(created) + " WHERE ID = " + std::to_string(person->ID));
+    }
+    // The newest last-used row of a type gets that time.
+    void SetNewestRowCreated(int type, double created) {
+        Exec("UPDATE LastUsedObjects SET Created = " + std::to_string(created) +
+             " WHERE ID = (SELECT MAX(ID) FROM LastUsedObjects WHERE ObjectType = " + std::to_string(type) + ")");
+    }
+    static std::vector<std::string> Texts(const std::vector<RecentAction>& actions) {
+        std::vector<std::string> texts;
+        for (const RecentAction& a : actions) texts.push_back(a.text);
+        return texts;
+    }
+    long long Rows(int type) { return Int("SELECT COUNT(*) FROM LastUsedObjects WHERE ObjectType = " + std::to_string(type)); }
+};
+
+TEST_F(RecentActionsTest, APersonCreatedAndUsedRecentlyIsListedTwiceNewestFirst) {
+    CIxoPerson* ola = AddPerson(club, "Berg");
+    Exec("UPDATE Persons SET FirstName = 'Ola' WHERE ID = " + std::to_string(ola->ID));
+    ASSERT_TRUE(m->AddLastUsedPerson(*ola));
+    SetNewestRowCreated(0, At(12));
+    SetPersonCreated(ola, At(10));
+    SetPersonCreated(eva, At(11));
+    m->Reload();
+    const std::vector<RecentAction> actions = RecentPersonActions(*m);
+    EXPECT_EQ(Texts(actions), (std::vector<std::string>{FormatText(T("_ActionPerformed"), {"Ola", "Berg"}),
+                                                        FormatText(T("_ActionCreated"), {"Eva", "Lund"}),
+                                                        FormatText(T("_ActionCreated"), {"Ola", "Berg"})}));
+    ASSERT_EQ(actions[0].type, 1);
+    EXPECT_EQ(PersonOfRecentAction(*m, actions[0]), m->FindPersonById(actions[0].personId));
+    EXPECT_EQ(PersonOfRecentAction(*m, actions[0])->LastName, "Berg");
+}
+
+TEST_F(RecentActionsTest, APersonRowWhosePersonIsGoneIsSkippedButKept) {
+    CIxoPerson* ola = AddPerson(club, "Berg");
+    ASSERT_TRUE(m->AddLastUsedPerson(*ola));
+    Exec("DELETE FROM Persons WHERE ID = " + std::to_string(ola->ID));
+    m->Reload();
+    for (const RecentAction& action : RecentPersonActions(*m)) EXPECT_EQ(action.type, 0);
+    EXPECT_EQ(Rows(0), 1);
+}
+
+TEST_F(RecentActionsTest, RowsOfDeletedTestsAndComparisonsAreDeletedAtTheFill) {
+    CIxoAstrand* kept = AddAstrand(eva, At(9));
+    CIxoAstrand* gone = AddAstrand(eva, At(10));
+    ASSERT_TRUE(m->AddLastUsedTest(*kept, TestKind::Astrand));
+    ASSERT_TRUE(m->AddLastUsedTest(*gone, TestKind::Astrand));
+    ASSERT_TRUE(m->AddLastUsedComparison({eva->ID, 0}, 2));
+    ASSERT_TRUE(m->AddLastUsedComparison({9999, 1}, 2));
+    ASSERT_TRUE(m->AddLastUsedComparison({eva->ID, 7}, 2));  // neither a person nor a group
+    Exec("DELETE FROM TesvalR60AstrandTests WHERE ID = " + std::to_string(gone->ID));
+    m->Reload();
+    const std::vector<RecentAction> actions = RecentTestActions(*m);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(Rows(1), 1);
+    EXPECT_EQ(Rows(2), 1);
+}
+
+TEST_F(RecentActionsTest, TestAndComparisonTextsNewestFirst) {
+    eva->FirstName = "Eva";
+    CIxoRamp* ramp = AddRamp(eva, At(9));
+    ASSERT_TRUE(m->AddLastUsedTest(*ramp, TestKind::Incremental));
+    SetNewestRowCreated(1, At(10));
+    ASSERT_TRUE(m->AddLastUsedComparison({eva->ID, 0}, 5));
+    SetNewestRowCreated(2, At(12));
+    ASSERT_TRUE(m->AddLastUsedComparison({club->ID, 1}, 1));
+    SetNewestRowCreated(2, At(11));
+    const std::vector<RecentAction> actions = RecentTestActions(*m);
+    EXPECT_EQ(Texts(actions), (std::vector<std::string>{T("_ComparedPerson") + "Eva Lund - " + T("_Incremental"),
+                                                        T("_ComparedGroup") + "Club - \xC3\x85strand",
+                                                        T("_AnalyzedIncremental") + " - Eva Lund"}));
+    RecentComparison comparison;
+    ASSERT_TRUE(ResolveRecentComparison(*m, actions[0].row, comparison));
+    EXPECT_FALSE(comparison.ofGroup);
+    EXPECT_EQ(comparison.id, eva->ID);
+    EXPECT_EQ(comparison.type, CompareTestType::Incremental);
+    EXPECT_EQ(m->GetTestOfLastUsedObject(actions[2].row), ramp);
+}
+
+TEST(AnaerobicAnalysisChoice, OnlyOneBoutInTheOldStyleWithAFlywheelLogOpensTheSingleBoutWindow) {
+    struct Case {
+        int bouts;
+        bool oldStyle, logEmpty;
+        AnaerobicAnalysis window;
+    };
+    for (const Case& c : {Case{1, true, false, AnaerobicAnalysis::Wingate}, Case{1, false, false, AnaerobicAnalysis::Bouts},
+                          Case{1, true, true, AnaerobicAnalysis::Bouts}, Case{2, true, false, AnaerobicAnalysis::Bouts},
+                          Case{0, true, false, AnaerobicAnalysis::Bouts}})
+        EXPECT_EQ(AnaerobicAnalysisFor(c.bouts, c.oldStyle, c.logEmpty), c.window)
+            << c.bouts << c.oldStyle << c.logEmpty;
+}
+
+}  // namespace

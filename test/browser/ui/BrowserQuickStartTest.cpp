@@ -1,0 +1,209 @@
+#include <QAction>
+#include <QApplication>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTreeWidget>
+
+#include "BrowserWindowFixture.h"
+#include "base/TextFormat.h"
+
+namespace {
+
+class BrowserQuickStart : public BrowserWindowFixture {
+protected:
+    static std::string T(const char* key) { return TextCtrl::Instance().GetText("MainBrowserForm", key); }
+    // Shows the panel anew, as Home does after the user left it; the tree holds every person added.
+    void ShowAgain() {
+        browser->RebuildDatabaseTree(-1, -1);
+        browser->HideQuickStart();
+        browser->ShowQuickStart();
+    }
+    QLineEdit* QuickSearch() { return browser->findChild<QLineEdit*>("QuickSearchEdit"); }
+    void Enter(const QString& text) {
+        QuickSearch()->setText(text);
+        browser->QuickSearchEditKeyUp(Qt::Key_Return);
+    }
+    QTreeWidget* RecentList(const char* name) { return browser->findChild<QTreeWidget*>(name); }
+    std::vector<std::string> RecentTexts(const char* name) {
+        std::vector<std::string> texts;
+        QTreeWidget* list = RecentList(name);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) texts.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return texts;
+    }
+    void ClickRecent(const char* name, int row) {
+        QTreeWidget* list = RecentList(name);
+        list->setCurrentItem(list->topLevelItem(row));
+        Q_EMIT list->itemClicked(list->topLevelItem(row), 0);
+    }
+    bool InstructionsShown() { return !browser->findChild<QWidget*>("InstructionsPanel")->isHidden(); }
+    bool LogoShown() { return !browser->findChild<QWidget*>("MainLogo")->isHidden(); }
+};
+
+TEST_F(BrowserQuickStart, InstructionsUntilThreeAerobicTestsAreStored) {
+    AddAstrand(anna, 9);
+    AddAstrand(karl, 10);
+    for (int i = 0; i < 3; ++i) {
+        CIxoTesvalZorqTest anaerobic(anna);
+        ASSERT_NE(GetDataManager()->AddZorqTest(&anaerobic), nullptr);
+    }
+    ShowAgain();
+    EXPECT_TRUE(InstructionsShown());
+    EXPECT_FALSE(LogoShown());
+    AddAstrand(karl, 11);
+    ShowAgain();
+    EXPECT_FALSE(InstructionsShown());
+    EXPECT_TRUE(LogoShown());
+    EXPECT_TRUE(browser->QuickStartShown());
+}
+
+TEST_F(BrowserQuickStart, HomeWhileThePanelIsShownRefreshesNothing) {
+    ShowAgain();
+    const std::vector<std::string> before = RecentTexts("PreviousPersonActionsTree");
+    ASSERT_TRUE(GetDataManager()->AddLastUsedPerson(*karl));
+    Activate("HomeToolButton");
+    EXPECT_EQ(RecentTexts("PreviousPersonActionsTree"), before);
+    ShowAgain();
+    EXPECT_EQ(RecentTexts("PreviousPersonActionsTree").front(), FormatText(T("_ActionPerformed"), {"Karl", "Berg"}));
+}
+
+TEST_F(BrowserQuickStart, ThePanelCompletesEveryPersonsName) {
+    ShowAgain();
+    auto* model = static_cast<QStringListModel*>(QuickSearch()->completer()->model());
+    EXPECT_EQ(model->stringList(), (QStringList{"Anna Svensson (Runners)", "Karl Berg (Runners)"}));
+    EXPECT_EQ(QuickSearch()->completer()->caseSensitivity(), Qt::CaseInsensitive);
+}
+
+TEST_F(BrowserQuickStart, TwoLettersAndEnterSelectTheFirstMatchingPersonInTheTree) {
+    CIxoPerson* anders = AddPerson("Ahl", "anders", "M");
+    ShowAgain();
+    Enter("AN");  // "anders Ahl (Runners)" sorts before "Anna Svensson (Runners)"
+    EXPECT_FALSE(browser->QuickStartShown());
+    ASSERT_NE(form->SelectedPerson(), nullptr);
+    EXPECT_EQ(form->SelectedPerson()->ID, anders->ID);
+    EXPECT_EQ(browser->Kind(), ContentsKind::Person);
+
+    ShowAgain();
+    const CIxoPerson* selected = form->SelectedPerson();
+    Enter("k");  // one letter does nothing
+    EXPECT_TRUE(browser->QuickStartShown());
+    EXPECT_EQ(form->SelectedPerson(), selected);
+    Enter("berg");  // a last name alone finds nobody
+    EXPECT_TRUE(browser->QuickStartShown());
+    EXPECT_EQ(form->SelectedPerson(), selected);
+}
+
+TEST_F(BrowserQuickStart, AQuestionMarkListsEveryPersonWhoseNameBeginsSo) {
+    AddPerson("Ek", "Andreas", "M");
+    ShowAgain();
+    Enter("? an");
+    EXPECT_FALSE(browser->QuickStartShown());
+    EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Svensson Anna", "Ek Andreas"}));
+}
+
+TEST_F(BrowserQuickStart, TheSearchButtonWithTwoCharactersOnlyHidesThePanel) {
+    ShowAgain();
+    browser->RebuildDatabaseTree(runners->ID, -1);
+    const std::vector<std::string> shown = ListTexts();
+    browser->HideQuickStart();
+    browser->ShowQuickStart();
+    QuickSearch()->setText("an");
+    browser->findChild<QPushButton*>("SearchSpeedButton")->click();
+    EXPECT_FALSE(browser->QuickStartShown());
+    EXPECT_EQ(ListTexts(), shown);
+
+    browser->ShowQuickStart();
+    browser->findChild<QLineEdit*>("SearchEdit")->setText("k");
+    browser->findChild<QPushButton*>("SearchButton")->click();
+    EXPECT_FALSE(browser->QuickStartShown());
+    EXPECT_EQ(ListTexts(), std::vector<std::string>{"Berg Karl"});
+}
+
+TEST_F(BrowserQuickStart, ARecentIncrementalComparisonReopensIt) {
+    ASSERT_TRUE(GetDataManager()->AddLastUsedComparison({anna->ID, 0}, 5));
+    ShowAgain();
+    ASSERT_EQ(RecentTexts("PreviousTestActionsTree"),
+              std::vector<std::string>{T("_ComparedPerson") + "Anna Svensson - " + T("_Incremental")});
+    opened.clear();
+    ClickRecent("PreviousTestActionsTree", 0);
+    ASSERT_EQ(OpenedKinds(), std::vector<AppWindow>{AppWindow::PersonComparison});
+    EXPECT_EQ(opened[0].context.compareType, 5);
+    EXPECT_EQ(opened[0].context.test.personId, anna->ID);
+}
+
+TEST_F(BrowserQuickStart, ARecentTestReopensItsAnalysisWithItsSamples) {
+    CIxoRamp ramp(anna);
+    ramp.SetData({TestParams::TestData{}});
+    ASSERT_TRUE(GetDataManager()->AddRampTest(&ramp, true));
+    CIxoBaseTest* cached = GetDataManager()->FindTest(TestKind::Incremental, anna->ID, ramp.ID);
+    ASSERT_TRUE(GetDataManager()->AddLastUsedTest(*cached, TestKind::Incremental));
+    ShowAgain();
+    ASSERT_TRUE(cached->Data.empty());
+    opened.clear();
+    ClickRecent("PreviousTestActionsTree", 0);
+    ASSERT_EQ(OpenedKinds(), std::vector<AppWindow>{AppWindow::IncrementalAnalysis});
+    EXPECT_EQ(opened[0].context.test.testId, ramp.ID);
+    EXPECT_EQ(cached->Data.size(), 1u);
+}
+
+TEST_F(BrowserQuickStart, ARecentPersonIsSelectedInTheTree) {
+    ASSERT_TRUE(GetDataManager()->AddLastUsedPerson(*karl));
+    ShowAgain();
+    ASSERT_EQ(RecentTexts("PreviousPersonActionsTree").front(), FormatText(T("_ActionPerformed"), {"Karl", "Berg"}));
+    ClickRecent("PreviousPersonActionsTree", 0);
+    ASSERT_NE(form->SelectedPerson(), nullptr);
+    EXPECT_EQ(form->SelectedPerson()->ID, karl->ID);
+}
+
+TEST_F(BrowserQuickStart, AnAnaerobicTestWithOneBoutOpensTheSingleBoutWindowOnlyInTheOldStyle) {
+    CIxoTesvalZorqTest zorq(anna);
+    zorq.FlyWheelLog = {1, 2, 3};
+    CIxoTesvalZorqBout bout;
+    bout.FlyWheelLog = {1, 2};
+    zorq.AddBout(bout);
+    CIxoTesvalZorqTest* cached = GetDataManager()->AddZorqTest(&zorq);
+    ASSERT_NE(cached, nullptr);
+    struct Case {
+        bool oldStyle;
+        bool withLog;
+        AppWindow window;
+    };
+    for (const Case& c : {Case{true, true, AppWindow::AnaerobicWingateAnalysis},
+                          Case{false, true, AppWindow::AnaerobicBoutAnalysis},
+                          Case{true, false, AppWindow::AnaerobicBoutAnalysis}}) {
+        Settings::Instance().OldStyleAnalyze = c.oldStyle;
+        cached->FlyWheelLog = c.withLog ? std::vector<int32_t>{1, 2, 3} : std::vector<int32_t>{};
+        cached->ClearBouts();
+        opened.clear();
+        browser->OpenAnalysisOfTest(*cached, TestKind::Anaerobic);
+        ASSERT_EQ(OpenedKinds(), std::vector<AppWindow>{c.window}) << c.oldStyle << c.withLog;
+        EXPECT_EQ(cached->BoutCount(), 1u);
+    }
+    Settings::Instance().OldStyleAnalyze = false;
+}
+
+TEST_F(BrowserQuickStart, TheManualLinkAndTheDatabaseFolderOpenThroughTheShell) {
+    shell.answer = ShellOpener::kFileNotFound;
+    auto* link = browser->findChild<QLabel*>("StaticText9");
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(link, &click);
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().text, T("_ManualNotFound"));
+
+    shell.answer = ShellOpener::kStarted;
+    shell.opened.clear();
+    auto* path = browser->findChild<QLineEdit*>("DatabaseEdit");
+    for (const auto& [text, folder] : {std::pair<QString, std::string>{"/data/lab/ixo.s3db", "/data/lab/"},
+                                       std::pair<QString, std::string>{"ixo.s3db", ""}}) {
+        path->setText(text);
+        shell.opened.clear();
+        browser->DatabaseEditDblClick();
+        EXPECT_EQ(shell.opened, folder.empty() ? std::vector<std::string>{} : std::vector<std::string>{folder});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/Paths.h"
+#include "base/ui/WindowContext.h"
+#include "browser/ui/SettingsDirectoryForm.h"
+#include "browser/ui/WelcomeScreenForm.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TempDir.h"
+#include "support/ui/RecordingShell.h"
+#include "support/ui/ScriptedModalRunner.h"
+#include "support/ui/WidgetShots.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FirstStartDialogs : public ::testing::Test {
+protected:
+    void SetUp() override { TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"); }
+    static std::string Text(const char* section, const char* key) { return TextCtrl::Instance().GetText(section, key); }
+    // Chooses the location item and presses OK, or closes the dialog without OK.
+    std::string Choose(std::optional<int> item) {
+        ScriptedModalRunner dialogs;
+        if (item)
+            dialogs.steps.push_back([item](QDialog& d) {
+                d.findChild<QRadioButton*>(QString("LocationRadioGroupItem%1").arg(*item))->setChecked(true);
+                d.findChild<QPushButton*>("OkButton")->click();
+            });
+        WindowContext context;
+        const int result = RunSettingsDirectory(context);
+        EXPECT_EQ(result, context.directory.empty() ? QDialog::Rejected : QDialog::Accepted);
+        return context.directory;
+    }
+    static std::vector<std::string> Tree(const std::string& folder) {
+        std::vector<std::string> found;
+        if (!fs::exists(folder)) return found;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            found.push_back(fs::relative(entry.path(), folder).string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    TempDir dir;
+    const std::string shared = dir.File("shared") + "/";
+    const std::string mine = dir.File("mine/Tesval") + "/";
+    ScopedEnv common{"TESVAL_COMMON_DOCUMENTS_DIR", shared};
+    ScopedEnv root{"TESVAL_SETTINGS_ROOT", mine};
+};
+
+TEST_F(FirstStartDialogs, OkOnTheSharedDocumentsCreatesTheFoldersThere) {
+    const std::vector<std::string> folders{"Tesval", "Tesval/IxoDB30", "Tesval/Tesval Test Software"};
+    EXPECT_EQ(Choose(0), shared + "Tesval/");
+    EXPECT_EQ(Tree(shared), folders);
+    std::string settings;
+    EXPECT_EQ(Settings::GetSettingsDirectory(settings), 0);
+    EXPECT_EQ(settings, shared + "Tesval/Tesval Test Software");
+    // A second OK finds them and changes nothing.
+    const auto stamp = fs::last_write_time(shared + "Tesval");
+    EXPECT_EQ(Choose(0), shared + "Tesval/");
+    EXPECT_EQ(Tree(shared), folders);
+    EXPECT_EQ(fs::last_write_time(shared + "Tesval"), stamp);
+}
+
+TEST_F(FirstStartDialogs, TheUsersOwnDocumentsAreTheSettingsRoot) {
+    EXPECT_EQ(Choose(1), mine);
+    EXPECT_EQ(Tree(mine), (std::vector<std::string>{"IxoDB30", "Tesval Test Software"}));
+    std::string settings;
+    EXPECT_EQ(Settings::GetSettingsDirectory(settings), 1);
+    EXPECT_FALSE(fs::exists(shared));
+}
+
+TEST_F(FirstStartDialogs, WithoutOkNothingIsCreated) {
+    EXPECT_EQ(Choose(std::nullopt), "");
+    EXPECT_FALSE(fs::exists(shared));
+    EXPECT_FALSE(fs::exists(mine));
+}
+
+TEST_F(FirstStartDialogs, TheSettingsDirectoryDialogIsTranslatedAndFitsItsTexts) {
+    TSettingsDirectoryForm form(nullptr);
+    EXPECT_EQ(form.windowTitle().toStdString(), Text("SettingsDirectoryForm", "Caption"));
+    EXPECT_EQ(form.findChild<QRadioButton*>("LocationRadioGroupItem1")->text().toStdString(),
+              Text("SettingsDirectoryForm", "Location1"));
+    EXPECT_TRUE(form.findChild<QRadioButton*>("LocationRadioGroupItem0")->isChecked());
+    for (const auto& shot : widget_shots::ShootAtFontSizes(form, "settings-directory", QSize(322, 150)))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << "pt: " << shot.clipped.front();
+}
+
+class WelcomeScreen : public FirstStartDialogs {
+protected:
+    void SetUp() override {
+        FirstStartDialogs::SetUp();
+        fs::create_directories(mine + "Tesval Test Software");
+        WriteFileBytes(mine + "Tesval Test Software/Settings.ini", "[General]\nWelcoming Screen=1\n");
+        Settings::Instance().Load();
+        ASSERT_TRUE(Settings::Instance().WelcomingScreen);
+    }
+    std::string SavedSettings() const { return ReadFileBytes(mine + "Tesval Test Software/Settings.ini"); }
+    void Click(QWidget* label) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), label->mapToGlobal(QPointF(1, 1)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+    }
+
+    RecordingShell shell;
+    ScriptedUiServices ui;
+};
+
+TEST_F(WelcomeScreen, CloseSwitchesTheScreenOffOnlyWhenTheBoxIsTicked) {
+    TWelcomeScreenForm form(nullptr, shell, ui);
+    form.show();
+    form.findChild<QPushButton*>("StartSpeedButton")->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(Settings::Instance().WelcomingScreen);
+    EXPECT_NE(SavedSettings().find("Welcoming Screen=1"), std::string::npos);
+
+    form.show();
+    form.findChild<QCheckBox*>("ShowCheckBox")->setChecked(true);
+    form.findChild<QPushButton*>("StartSpeedButton")->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(Settings::Instance().WelcomingScreen);
+    Settings::Instance().Load();
+    EXPECT_FALSE(Settings::Instance().WelcomingScreen);
+    Settings::Instance().WelcomingScreen = false;
+}
+
+TEST_F(WelcomeScreen, TheManualLinkFollowsTheFirstLineAndSaysWhenTheManualIsMissing) {
+    TWelcomeScreenForm form(nullptr, shell, ui);
+    auto* how1 = form.findChild<QLabel*>("How1Label");
+    auto* manual = form.findChild<QLabel*>("ManualLabel");
+    for (const QString& text : {how1->text(), QString(200, 'x')}) {
+        how1->setText(text);
+        form.resize(std::max(692, how1->sizeHint().width() + 600), 415);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(manual->x(), how1->x() + how1->width() + 1);
+        EXPECT_EQ(manual->y(), how1->y());
+    }
+    shell.answer = ShellOpener::kFileNotFound;
+    Click(manual);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, Text("WelcomeScreenForm", "_ManualNotFound"));
+    ASSERT_EQ(shell.opened.size(), 1u);
+    EXPECT_EQ(shell.opened[0], Paths::Join(Paths::ProgramFolder(), "Tesval Manual.pdf"));
+}
+
+TEST_F(WelcomeScreen, AnEmptyWebAddressHidesItsLabel) {
+    TWelcomeScreenForm hidden(nullptr, shell, ui, "");
+    EXPECT_TRUE(hidden.findChild<QLabel*>("WebAddressLabel")->isHidden());
+    TWelcomeScreenForm shown(nullptr, shell, ui, "https://www.example.com/");
+    QLabel* label = shown.findChild<QLabel*>("WebAddressLabel");
+    EXPECT_FALSE(label->isHidden());
+    Click(label);
+    EXPECT_EQ(shell.webAddresses, std::vector<std::string>{"https://www.example.com/"});
+}
+
+TEST_F(WelcomeScreen, IsTranslatedStaysOnTopAndFitsItsTexts) {
+    TWelcomeScreenForm form(nullptr, shell, ui);
+    EXPECT_EQ(form.windowTitle().toStdString(), Text("WelcomeScreenForm", "Caption"));
+    EXPECT_EQ(form.findChild<QLabel*>("How4Label")->text().toStdString(), Text("WelcomeScreenForm", "How4Label"));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(251, 251, 251));
+    for (const auto& shot : widget_shots::ShootAtFontSizes(form, "welcome-screen", QSize(692, 415)))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << "pt: " << shot.clipped.front();
+}
+
+}  // namespace
