@@ -35,6 +35,7 @@
 
 #include "app/TextCtrl.h"
 #include "base/Paths.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Printers.h"
@@ -148,7 +149,6 @@ TBaseAnalyzeForm::TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Base Analyze");
     Build();
-    // Zoom and pan cursors of the charts attach here once the shared chart cursors exist.
     TranslateForm();
     resize(662, 408);
 }
@@ -453,8 +453,7 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     TestChart->setObjectName("TestChart");
     TestChart->setRenderHint(QPainter::Antialiasing);
     TestChart->setMinimumSize(400, 250);
-    TestChart->setRubberBand(QChartView::RectangleRubberBand);
-    TestChart->setCursor(Qt::CrossCursor);
+    ChartCursors::Instance().AttachToChart(TestChart);
     SetTestChartTimeRange(0, 25);
     connect(bottomAxis_, &QCategoryAxis::rangeChanged, this, [this] { RelabelTimeAxis(); });
 }
