@@ -34,14 +34,15 @@
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ModalRunner.h"
 #include "base/ui/Translate.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/AstrandAnalyzeDisplay.h"
 #include "exercise/astrand/AstrandExportText.h"
 #include "exercise/astrand/AstrandReport.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/ui/AddSignalDialog.h"
-#include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/AddSignalForm.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -50,16 +51,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QLineSeries* AnalyzeLine(const char* name, const QColor& colour, Qt::PenStyle style, int width) {
-    auto* series = new QLineSeries;
-    series->setObjectName(name);
-    QPen pen(colour);
-    pen.setStyle(style);
-    pen.setWidth(width);
-    series->setPen(pen);
-    return series;
-}
 
 QList<QPointF> Points(const std::vector<astrand_display::Point>& points) {
     QList<QPointF> list;
@@ -116,13 +107,14 @@ TAstrandAnalyzeForm::TAstrandAnalyzeForm(const CIxoAstrand& test, bool metricUni
     test_.Person = &person_;
     SetTagColumn(4);
     BuildAnalyzePage();
-    // The analysis chart's zoom and pan cursors attach here once the shared chart cursors exist.
     analysis_ = std::make_unique<AstrandAnalyze>(&test_, data_, dataFolder);
     const TextCtrl& t = TextCtrl::Instance();
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("AstrandAnalyzeForm", "_PowerKpmMin"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("AstrandAnalyzeForm", "_Tag"));
     FitToText();
-    addSignalDialog_ = RunAddSignalDialog;
+    addSignalDialog_ = [this](QWidget* owner, int testSeconds, const std::string& tableName, double testCreated) {
+        return RunAddSignalForm(owner, testSeconds, {tableName, testCreated}, data_);
+    };
     FillForm();
     TranslateForm();
     AdjustPagesForManualTest();
@@ -186,11 +178,11 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
     analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
     analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
-    AnalyzeHRSeries = AnalyzeLine("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
+    AnalyzeHRSeries = MakeLineSeries("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
     AnalyzeHRSeries->setName("Average Heart Rate");
-    AnalyzeActualHRSeries = AnalyzeLine("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
+    AnalyzeActualHRSeries = MakeLineSeries("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
     AnalyzeActualHRSeries->setName("Heart Rate");
-    WorkloadSeries = AnalyzeLine("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
+    WorkloadSeries = MakeLineSeries("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
     WorkloadSeries->setName("Workload");
     for (QLineSeries* series : {AnalyzeHRSeries, AnalyzeActualHRSeries, WorkloadSeries}) {
         analyzeChart_->addSeries(series);
@@ -201,6 +193,7 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     AnalyzeChart->setObjectName("AnalyzeChart");
     AnalyzeChart->setRenderHint(QPainter::Antialiasing);
     AnalyzeChart->setMinimumSize(320, 220);
+    ChartCursors::Instance().AttachToChart(AnalyzeChart);
     AnalyzeMainLayout()->addWidget(AnalyzeChart);
     SetAnalyzeTimeRange(0);
 
@@ -549,7 +542,7 @@ report::Report TAstrandAnalyzeForm::BuildReport() {
         {test_, person_, *analysis_, metricUnits_, Settings::Instance().GetReportType()});
     if (report::Page* first = FindReportPage(report, astrand_report::kFirstPage))
         if (report::ImageItem* chart = FindReportImage(*first, astrand_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart);
+            chart->png = GrabChart(*AnalyzeChart, PictureSize(*chart));
     PutChartIntoReport(report);
     PutLogoIntoReport(report);
     return report;
@@ -622,18 +615,4 @@ QWidget* OpenAstrandAnalysis(const TestIds& ids, bool metricUnits, MainWindowAcc
     CIxoAstrand test = *stored;
     if (test.Data.empty()) data.LoadAstrandTestData(test);
     return new TAstrandAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
-}
-
-int ShowAstrandAnalysis(WindowContext& context) {
-    QWidget* window = OpenAstrandAnalysis(context.test, Settings::Instance().GetSIUnits(), context.mainWindow);
-    if (!window) return QDialog::Rejected;
-    window->show();
-    window->move(window->pos() + QPoint(0, 72));
-    return QDialog::Accepted;
-}
-
-void InstallAstrandAnalysisOpener() {
-    analysis_openers::Install(AnalysisWindow::Astrand, [](const TestIds& ids, bool metric, MainWindowAccess* mainWindow) {
-        return OpenAstrandAnalysis(ids, metric, mainWindow);
-    });
 }

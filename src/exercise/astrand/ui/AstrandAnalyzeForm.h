@@ -15,7 +15,6 @@
 
 class AstrandAnalyze;
 struct TestIds;
-struct WindowContext;
 
 class TAstrandAnalyzeForm : public TBaseAnalyzeForm {
     Q_OBJECT
@@ -102,10 +101,7 @@ private:
 };
 
 // Builds the analysis window of the stored Åstrand test `ids` (not shown), or
-// null when the test is not found. The browser's entry and the run window's opener.
+// null when the test is not found: the window factory's builder, which serves
+// the browser and the run window's Analyze.
 QWidget* OpenAstrandAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                              CIxoBDataManager& data = *GetDataManager());
-// The window factory's entry: shows the window of context.test.
-int ShowAstrandAnalysis(WindowContext& context);
-// Installs OpenAstrandAnalysis as the run window's Analyze target.
-void InstallAstrandAnalysisOpener();

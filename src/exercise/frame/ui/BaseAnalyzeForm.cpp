@@ -35,6 +35,7 @@
 
 #include "app/TextCtrl.h"
 #include "base/Paths.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Printers.h"
@@ -42,27 +43,19 @@
 #include "base/ui/Translate.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
 
 namespace {
 
-// Sample-grid text colours by column: heart rate red, speed green, power
-// blue, tag maroon; every cell centred on one line.
-class TestDataColours : public QStyledItemDelegate {
+// Grid cells centred on one line; the sample grid colours its texts by
+// column: heart rate red, speed green, power blue, tag maroon.
+class CentredCells : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CentredCells(QObject* parent, bool colourByColumn) : QStyledItemDelegate(parent), colourByColumn_(colourByColumn) {}
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-        option->features &= ~QStyleOptionViewItem::WrapText;
-        option->palette.setColor(QPalette::Text, ColumnColour(index.column()));
-    }
-
-public:
     static QColor ColumnColour(int column) {
         switch (column) {
             case 1: return Qt::red;
@@ -72,18 +65,17 @@ public:
             default: return Qt::black;
         }
     }
-};
-
-class CentredCells : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignCenter;
         option->features &= ~QStyleOptionViewItem::WrapText;
+        if (colourByColumn_) option->palette.setColor(QPalette::Text, ColumnColour(index.column()));
     }
+
+private:
+    bool colourByColumn_;
 };
 
 QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
@@ -124,17 +116,6 @@ QTableWidget* Grid(const char* name, int columns, int dataRows, QWidget* parent)
     return grid;
 }
 
-QLineSeries* Line(const char* name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine, int width = 1) {
-    auto* series = new QLineSeries;
-    series->setObjectName(name);
-    series->setName(name);
-    QPen pen(colour);
-    pen.setWidth(width);
-    pen.setStyle(style);
-    series->setPen(pen);
-    return series;
-}
-
 QScatterSeries* Title(const char* name) {
     auto* series = new QScatterSeries;
     series->setObjectName(name);
@@ -160,13 +141,14 @@ TBaseAnalyzeForm::TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner)
       mainWindow_(mainWindow),
       tagEditor_([this](int row) { return grid_cells::Cell(*TestDataStringGrid, tagColumn_, row + 1); },
                  [this](int row, const std::string& text) {
-                     grid_cells::SetCell(*TestDataStringGrid, tagColumn_, row + 1, text);
+                     // The up-down may point past the samples; the grid does not grow for it.
+                     if (row + 1 < grid_cells::RowCount(*TestDataStringGrid))
+                         grid_cells::SetCell(*TestDataStringGrid, tagColumn_, row + 1, text);
                  }) {
     setObjectName("BaseAnalyzeForm");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Base Analyze");
     Build();
-    // Zoom and pan cursors of the charts attach here once the shared chart cursors exist.
     TranslateForm();
     resize(662, 408);
 }
@@ -325,7 +307,7 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
     TestDataTabSheet = Page("TestDataTabSheet", this);
     TestDataGroupBox = Group("TestDataGroupBox", "Test Data", TestDataTabSheet);
     TestDataStringGrid = Grid("TestDataStringGrid", 5, 1, TestDataGroupBox);
-    TestDataStringGrid->setItemDelegate(new TestDataColours(TestDataStringGrid));
+    TestDataStringGrid->setItemDelegate(new CentredCells(TestDataStringGrid, true));
     TestDataStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TestDataStringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     {
@@ -336,7 +318,7 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
 
     BorgsIndexGroupBox = Group("BorgsIndexGroupBox", "Borg's Scale", TestDataTabSheet);
     BorgStringGrid = Grid("BorgStringGrid", 3, 8, BorgsIndexGroupBox);
-    BorgStringGrid->setItemDelegate(new CentredCells(BorgStringGrid));
+    BorgStringGrid->setItemDelegate(new CentredCells(BorgStringGrid, false));
     BorgStringGrid->setColumnWidth(0, 57);
     BorgStringGrid->setColumnWidth(1, 37);
     BorgStringGrid->horizontalHeader()->setStretchLastSection(true);
@@ -442,13 +424,13 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     CooldownSeries->setColor(QColor(218, 218, 218));
     CooldownSeries->setBorderColor(QColor(218, 218, 218));
     add(CooldownSeries, leftAxis_);
-    TMaxHRSeries = Line("TMaxHRSeries", Qt::red);
+    TMaxHRSeries = MakeLineSeries("TMaxHRSeries", Qt::red, Qt::SolidLine, 1);
     TMaxHRTitleSeries = Title("TMaxHRTitleSeries");
-    TSeventyFiveMaxHRSeries = Line("TSeventyFiveMaxHRSeries", Qt::red, Qt::DotLine);
+    TSeventyFiveMaxHRSeries = MakeLineSeries("TSeventyFiveMaxHRSeries", Qt::red, Qt::DotLine, 1);
     TSeventyFiveMaxHRTitleSeries = Title("TSeventyFiveMaxHRTitleSeries");
-    RpmSeries = Line("RpmSeries", QColor(0x00, 0x80, 0x00));
-    PowerSeries = Line("PowerSeries", Qt::blue);
-    HeartRateSeries = Line("HeartRateSeries", Qt::red);
+    RpmSeries = MakeLineSeries("RpmSeries", QColor(0x00, 0x80, 0x00), Qt::SolidLine, 1);
+    PowerSeries = MakeLineSeries("PowerSeries", Qt::blue, Qt::SolidLine, 1);
+    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red, Qt::SolidLine, 1);
     auto* tagPoints = new QScatterSeries;
     tagPoints->setObjectName("TagSeries");
     tagPoints->setColor(Qt::yellow);
@@ -471,8 +453,7 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     TestChart->setObjectName("TestChart");
     TestChart->setRenderHint(QPainter::Antialiasing);
     TestChart->setMinimumSize(400, 250);
-    TestChart->setRubberBand(QChartView::RectangleRubberBand);
-    TestChart->setCursor(Qt::CrossCursor);
+    ChartCursors::Instance().AttachToChart(TestChart);
     SetTestChartTimeRange(0, 25);
     connect(bottomAxis_, &QCategoryAxis::rangeChanged, this, [this] { RelabelTimeAxis(); });
 }
@@ -676,9 +657,8 @@ report::ImageItem* TBaseAnalyzeForm::FindReportImage(report::Page& parent, const
     return parent.FindImage(name);
 }
 
-std::vector<std::uint8_t> TBaseAnalyzeForm::GrabChart(QChartView& chart, QSize minimum) {
+std::vector<std::uint8_t> TBaseAnalyzeForm::GrabChart(QChartView& chart, QSize size) {
     // The chart is laid out at the picture's size for the time of drawing it.
-    const QSize size = chart.size().expandedTo(minimum);
     QChart* content = chart.chart();
     const QRectF geometry = content->geometry();
     const QBrush background = content->backgroundBrush();
@@ -702,12 +682,18 @@ std::vector<std::uint8_t> TBaseAnalyzeForm::GrabChart(QChartView& chart, QSize m
     return {bytes.begin(), bytes.end()};
 }
 
+QSize TBaseAnalyzeForm::PictureSize(const report::ImageItem& image) {
+    constexpr int width = 1000;
+    return image.box.width > 0 ? QSize(width, static_cast<int>(width * image.box.height / image.box.width))
+                               : QSize(width, width * 3 / 4);
+}
+
 void TBaseAnalyzeForm::PutChartIntoReport(report::Report& report) {
     report::Page* page = FindReportPage(report, analyze_report::kTestGraphPage);
     if (!page) return;
     report::ImageItem* image = FindReportImage(*page, analyze_report::kTestGraphBitmap);
     if (!image) return;
-    image->png = GrabChart(*TestChart);
+    image->png = GrabChart(*TestChart, PictureSize(*image));
 }
 
 void TBaseAnalyzeForm::PutLogoIntoReport(report::Report& report) {

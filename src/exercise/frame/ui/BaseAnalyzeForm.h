@@ -99,9 +99,12 @@ public:
     void PutChartIntoReport(report::Report& report);
     // The program folder's logo as the first page's logo picture, when both exist.
     static void PutLogoIntoReport(report::Report& report);
-    // `chart` grabbed on a white background as PNG bytes, at its shown size
-    // (at least `minimum` when the window was never shown).
-    static std::vector<std::uint8_t> GrabChart(QChartView& chart, QSize minimum = {900, 675});
+    // `chart` drawn on a white background as PNG bytes of `size` pixels (the
+    // chart is laid out at that size for the drawing; pick the aspect of the
+    // report's picture box).
+    static std::vector<std::uint8_t> GrabChart(QChartView& chart, QSize size = {1000, 750});
+    // The pixels to draw a chart at for a report picture: its box's aspect.
+    static QSize PictureSize(const report::ImageItem& image);
     // Prints on the current printer; false when there is none or it refused.
     static bool PrintOnCurrentPrinter(const report::Report& report);
 

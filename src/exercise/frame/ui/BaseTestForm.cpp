@@ -20,6 +20,7 @@
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/ElapsedTimeText.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -185,13 +186,13 @@ QWidget* TBaseTestForm::BuildChart() {
     chart_->addAxis(rightAxis_, Qt::AlignRight);
     chart_->addAxis(topAxis_, Qt::AlignTop);
 
-    HeartRateSeries = Series("HeartRateSeries", Qt::red);
-    RpmSeries = Series("RpmSeries", QColor(0, 128, 0));
-    Series1 = Series("Series1", QColor(128, 255, 255), Qt::DotLine);
+    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red);
+    RpmSeries = MakeLineSeries("RpmSeries", QColor(0, 128, 0));
+    Series1 = MakeLineSeries("Series1", QColor(128, 255, 255), Qt::DotLine);
     Series1->setName("FutureWorkloadSeries");
-    WorkloadSeries = Series("WorkloadSeries", QColor(0, 0, 128));
-    MaxHRSeries = Series("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
-    SeventyFiveMaxHRSeries = Series("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
+    WorkloadSeries = MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
+    MaxHRSeries = MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
+    SeventyFiveMaxHRSeries = MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
     const auto add = [this](QLineSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
         chart_->addSeries(series);
         series->attachAxis(x);

@@ -35,17 +35,6 @@ QPushButton* ToolButton(const char* name, const char* text, QWidget* parent) {
     return button;
 }
 
-QLineSeries* Series(const char* name, const QColor& color, Qt::PenStyle style, int width) {
-    auto* series = new QLineSeries;
-    series->setObjectName(name);
-    series->setName(name);
-    QPen pen(color);
-    pen.setWidth(width);
-    pen.setStyle(style);
-    series->setPen(pen);
-    return series;
-}
-
 void SetTimeAxisRange(QCategoryAxis& axis, double minimum, double maximum,
                       const std::function<std::string(int value)>& labelOf) {
     for (const QString& label : axis.categoriesLabels()) axis.remove(label);

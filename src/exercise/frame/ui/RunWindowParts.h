@@ -18,7 +18,6 @@ QLabel* ReadingLabel(const char* name, const char* text, QWidget* parent);
 // A captioned box around `content`.
 QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* parent);
 QPushButton* ToolButton(const char* name, const char* text, QWidget* parent);
-QLineSeries* Series(const char* name, const QColor& color, Qt::PenStyle style = Qt::SolidLine, int width = 2);
 
 inline constexpr int kPointsPerMinute = 120;
 // Sets the time axis to minimum .. maximum, labelled at each multiple of 120

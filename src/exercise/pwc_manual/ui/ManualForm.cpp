@@ -21,6 +21,7 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "device/TesvalFactory.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
@@ -189,9 +190,9 @@ QWidget* TManualForm::BuildChart() {
     chart_->addAxis(bottomAxis_, Qt::AlignBottom);
     chart_->addAxis(leftAxis_, Qt::AlignLeft);
     chart_->addAxis(rightAxis_, Qt::AlignRight);
-    HeartRateSeries = Series("HeartRateSeries", Qt::red);
-    RpmSeries = Series("RpmSeries", QColor(0, 128, 0));
-    AdjustedPowerSeries = Series("AdjustedPowerSeries", QColor(0, 0, 139));
+    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red);
+    RpmSeries = MakeLineSeries("RpmSeries", QColor(0, 128, 0));
+    AdjustedPowerSeries = MakeLineSeries("AdjustedPowerSeries", QColor(0, 0, 139));
     for (QLineSeries* series : {HeartRateSeries, RpmSeries, AdjustedPowerSeries}) {
         chart_->addSeries(series);
         series->attachAxis(bottomAxis_);

@@ -8,6 +8,9 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QPainter>
 #include <QGroupBox>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include "app/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
+#include "base/ui/ReportRenderer.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/frame/AnalyzeReport.h"
@@ -179,6 +183,17 @@ TEST_F(AstrandAnalyzeWindow, PoundUnitsAreShownFromTheStoredValuesAgainOnEveryFi
     person.FirstName = "Changed";
     window->FillForm();
     EXPECT_EQ(window->FirstNameEdit->text(), "Eva");
+}
+
+TEST_F(AstrandAnalyzeWindow, ResultsOutsideTheNormsAreShownPlainly) {
+    person.Sex = "F";
+    test.Workload = 975;
+    test.PersonWeight = 0;
+    Open();
+    EXPECT_EQ(window->Analysis().ClassNumber, AstrandAnalyze::OverMaxClass);
+    EXPECT_EQ(window->ClassifyEdit->text(), "Above the maximum workload");
+    EXPECT_EQ(window->ClassifyPanel->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(window->VO2mlkgminEdit->text(), QString::fromUtf8("\u2013"));
 }
 
 TEST_F(AstrandAnalyzeWindow, EachSignalGetsAColumnAMenuItemAndATealSeries) {
@@ -429,6 +444,14 @@ TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothChartsAndPrintsOnTheCurrentPrin
     EXPECT_FALSE(report.Pages()[0].FindImage("AnalyzeChart")->png.empty());
     EXPECT_FALSE(report.Pages()[1].FindImage("TestGraphBitmap")->png.empty());
     EXPECT_FALSE(report.Pages()[0].FindImage(analyze_report::kLogoImage)->png.empty()) << "the shipped logo";
+    for (int page = 0; page < report.PageCount(); ++page) {
+        QImage sheet(595, 842, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        RenderReportPage(report, report.Pages()[static_cast<size_t>(page)], painter, QRectF(sheet.rect()));
+        painter.end();
+        sheet.save(QString(TESVAL_TEST_ARTIFACTS_DIR) + "/astrand-report-page" + QString::number(page + 1) + ".png");
+    }
 
     FakePrinters printers({"Office"}, dir.path());
     window->PrintReport();

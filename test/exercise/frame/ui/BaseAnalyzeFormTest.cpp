@@ -143,6 +143,13 @@ TEST_F(BaseAnalyzeFormTest, AnUnsavedTagEditIsUndoneWhenAnotherRowIsPicked) {
     form.SetSelectedTagCell("saved one", 1);
     form.TagUpDown->setValue(2);
     EXPECT_EQ(form.TagCell(1), "saved one");
+
+    // A position past the samples neither grows the grid nor takes a text.
+    const int rows = grid_cells::RowCount(*form.TestDataStringGrid);
+    form.TagUpDown->setValue(50);
+    form.TagInfoMemo->setPlainText("nowhere");
+    form.TagUpDown->setValue(3);
+    EXPECT_EQ(grid_cells::RowCount(*form.TestDataStringGrid), rows);
 }
 
 TEST_F(BaseAnalyzeFormTest, BorgRowsGetTheirExplanationFromTheValue) {
@@ -251,7 +258,7 @@ TEST_F(BaseAnalyzeFormTest, TheTestChartGoesIntoTheGraphPageOfAReport) {
     ASSERT_TRUE(image);
     const QImage picture = QImage::fromData(image->png.data(), static_cast<int>(image->png.size()), "PNG");
     ASSERT_FALSE(picture.isNull());
-    EXPECT_GE(picture.width(), 900);
+    EXPECT_EQ(picture.size(), QSize(1000, 750));
     EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::white)) << "the chart is printed on white";
     picture.save(QString(TESVAL_TEST_ARTIFACTS_DIR) + "/base-analyze-report-chart.png");
     EXPECT_FALSE(TBaseAnalyzeForm::FindReportPage(report, "BaseAnalyzePage"));
