@@ -83,6 +83,7 @@ bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
 }
 
 void CIxoDatabase_BDE::Close() {
+    counterTableSeen_ = false;
     if (!handle_) return;
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
@@ -154,17 +155,20 @@ int CIxoDatabase_BDE::GetNextId(const std::string& table) {
 
 int CIxoDatabase_BDE::InstallChangeCounter(const std::string& table) {
     if (!IsPlainIdentifier(table)) return -1;
-    if (IsTableMissing("counter_table") == 1 &&
-        !Exec("CREATE TABLE counter_table(n INTEGER);INSERT INTO counter_table VALUES(0);"))
-        return -1;
-    // A second install on one connection fails at the first trigger and keeps the existing ones.
-    for (const char* trigger : {"_counter_trigger_insert AFTER INSERT ON ", "_counter_trigger_update AFTER UPDATE ON ",
-                                "_counter_trigger_delete AFTER DELETE ON "}) {
-        if (!Exec("CREATE TEMP TRIGGER " + table + trigger + table +
-                  " FOR EACH ROW BEGIN UPDATE counter_table SET n = n + 1; END;"))
+    // Every counted table of an open asks for the counter: it is looked for once per connection.
+    if (!counterTableSeen_) {
+        if (IsTableMissing("counter_table") == 1 &&
+            !Exec("CREATE TABLE counter_table(n INTEGER);INSERT INTO counter_table VALUES(0);"))
             return -1;
+        counterTableSeen_ = true;
     }
-    return 0;
+    // One call for the three: a second install on one connection fails at the first trigger and keeps the existing ones.
+    std::string triggers;
+    for (const char* trigger : {"_counter_trigger_insert AFTER INSERT ON ", "_counter_trigger_update AFTER UPDATE ON ",
+                                "_counter_trigger_delete AFTER DELETE ON "})
+        triggers += "CREATE TEMP TRIGGER " + table + trigger + table +
+                    " FOR EACH ROW BEGIN UPDATE counter_table SET n = n + 1; END;";
+    return Exec(triggers) ? 0 : -1;
 }
 
 bool CIxoDatabase_BDE::ReadChangeCounter(int& n) {

@@ -62,4 +62,5 @@ private:
     // Rows changed inside the open transaction: they count once it commits.
     int pendingChanges_ = 0;
     int busyLimit_ = kDefaultBusyLimit;
+    bool counterTableSeen_ = false;
 };

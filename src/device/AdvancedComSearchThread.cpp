@@ -27,7 +27,13 @@ DeviceSearchResult AdvancedComSearchThread::GetResults() const {
     return results_;
 }
 
-void AdvancedComSearchThread::Terminate() { terminated_ = true; }
+void AdvancedComSearchThread::Terminate() {
+    {
+        std::lock_guard lock(restMutex_);
+        terminated_ = true;
+    }
+    restEnded_.notify_all();
+}
 
 void AdvancedComSearchThread::WaitFor() {
     if (thread_.joinable()) thread_.join();
@@ -44,7 +50,8 @@ void AdvancedComSearchThread::Execute() {
     LinkCancel::SetForThisThread(&terminated_);
     while (!terminated_) {
         if (!RunPass()) return;
-        std::this_thread::sleep_for(pause_);
+        std::unique_lock lock(restMutex_);
+        restEnded_.wait_for(lock, pause_, [this] { return terminated_.load(); });
     }
 }
 

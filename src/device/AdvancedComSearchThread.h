@@ -5,6 +5,7 @@
 // servo state. The owner stops the search before anything else opens a port.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,18 +23,23 @@ public:
     // The interface of the ergometer on the port, or null when none answers.
     using Probe = std::function<std::unique_ptr<TesvalInterface>(const std::string& portName)>;
 
+    // The rest after each pass. The main window reads the results once a second at most, and
+    // opening and closing a serial port costs the kernel milliseconds (far more in a virtual
+    // machine), so passes closer together only cost an idle computer its CPU.
+    static constexpr std::chrono::milliseconds kRestBetweenPasses{1000};
+
     // Starts at once, over the program's port registry and model detection.
     AdvancedComSearchThread();
     AdvancedComSearchThread(SerialPortLister& lister, Probe probe,
-                            std::chrono::milliseconds pauseBetweenPasses = std::chrono::milliseconds(1));
+                            std::chrono::milliseconds pauseBetweenPasses = kRestBetweenPasses);
     ~AdvancedComSearchThread() override;
     AdvancedComSearchThread(const AdvancedComSearchThread&) = delete;
     AdvancedComSearchThread& operator=(const AdvancedComSearchThread&) = delete;
 
     // Empty until the first pass has ended.
     DeviceSearchResult GetResults() const override;
-    // The search ends after the probe in progress; the ports probed in this
-    // pass so far are published.
+    // The search ends after the probe in progress, or at once during the rest
+    // between passes; the ports probed in this pass so far are published.
     void Terminate() override;
     void WaitFor() override;
 
@@ -56,6 +62,8 @@ private:
     Probe probe_;
     std::chrono::milliseconds pause_;
     std::atomic<bool> terminated_{false};
+    std::mutex restMutex_;
+    std::condition_variable restEnded_;
     mutable std::mutex resultsMutex_;
     DeviceSearchResult results_;
     std::thread thread_;

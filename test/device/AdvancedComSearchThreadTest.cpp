@@ -156,7 +156,7 @@ TEST(AdvancedComSearchThread, PassesInQuickSuccessionReuseThePortList) {
         ++probes;
         changed.notify_all();
         return nullptr;  // nobody answers, as on a machine without an ergometer
-    });
+    }, 1ms);
     {
         std::unique_lock lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, 30s, [&] { return probes >= 50; }));
@@ -218,4 +218,21 @@ TEST(AdvancedComSearchThread, FindsTheSimulatedErgometerThroughTheRegistryAndSwi
     EXPECT_EQ(r.ids, std::vector<std::string>{"R60E 1V11R2"});
     EXPECT_EQ(r.versions, std::vector<int>{11});
     EXPECT_NE(port.sim.ReceivedBytes().find("servo on\r"), std::string::npos);
+}
+
+TEST(AdvancedComSearchThread, AStopDuringTheRestBetweenPassesEndsTheSearchAtOnce) {
+    FixedPorts ports({"COM1"});
+    std::atomic<int> probes{0};
+    // A rest no test would wait out: the stop must end it.
+    AdvancedComSearchThread search(ports, [&](const std::string&) -> std::unique_ptr<TesvalInterface> {
+        ++probes;
+        return std::make_unique<FakeErgometer>("R60E", 11, false);
+    }, std::chrono::hours(1));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (search.GetResults().ports.empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(search.GetResults().ports, std::vector<std::string>{"COM1"});
+    search.Terminate();
+    search.WaitFor();
+    EXPECT_EQ(probes.load(), 1) << "one pass, then the rest until the stop";
 }

@@ -1,5 +1,7 @@
 #include "browser/ui/BrowserIcons.h"
 
+#include <map>
+
 #include "browser/ContentsCells.h"
 #include "browser/DatabaseTreeNodes.h"
 
@@ -20,10 +22,15 @@ const char* TreeImageFile(int image) {
 }  // namespace
 
 QIcon TreeNodeIcon(int image) {
-    QIcon icon;
-    icon.addPixmap(QPixmap(TreeImageFile(image)), QIcon::Normal);
-    icon.addPixmap(QPixmap(TreeImageFile(TreeImage::kSelect)), QIcon::Selected);
-    return icon;
+    // One icon per picture, shared by every node that shows it: a clinic's tree has ten thousand.
+    // Never destroyed: a pixmap must not outlive the application object.
+    static auto* made = new std::map<int, QIcon>;
+    auto [at, isNew] = made->try_emplace(image);
+    if (isNew) {
+        at->second.addPixmap(QPixmap(TreeImageFile(image)), QIcon::Normal);
+        at->second.addPixmap(QPixmap(TreeImageFile(TreeImage::kSelect)), QIcon::Selected);
+    }
+    return at->second;
 }
 
 QIcon ContentsRowIcon(int index) {

@@ -41,13 +41,22 @@ TreeNodeKind IXODBTreeView::KindOf(const QTreeWidgetItem* node) {
     return static_cast<TreeNodeKind>(node->data(0, kKindRole).toInt());
 }
 
-QTreeWidgetItem* IXODBTreeView::AddNode(QTreeWidgetItem* parent, const TreeNode& node) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+QTreeWidgetItem* IXODBTreeView::MakeNode(const TreeNode& node) {
+    auto* item = new QTreeWidgetItem;
     item->setText(0, QString::fromStdString(node.text));
     item->setIcon(0, TreeNodeIcon(node.image));
     item->setData(0, kKindRole, static_cast<int>(node.kind));
     item->setData(0, kIdRole, node.id);
     item->setData(0, kImageRole, node.image);
+    return item;
+}
+
+QTreeWidgetItem* IXODBTreeView::AddNode(QTreeWidgetItem* parent, const TreeNode& node) {
+    QTreeWidgetItem* item = MakeNode(node);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
     return item;
 }
 
@@ -58,16 +67,22 @@ void IXODBTreeView::Fill(int groupId, int personId) {
     try {
         const QSignalBlocker quiet(this);
         clear();
+        // Each top node is built apart and then shown with its subtree in one insertion.
         for (const TreeNode& top : BuildDatabaseTree(*GetDataManager())) {
-            QTreeWidgetItem* item = AddNode(nullptr, top);
+            QTreeWidgetItem* item = MakeNode(top);
             for (const TreeNode& group : top.children) {
-                QTreeWidgetItem* groupItem = AddNode(item, group);
+                QTreeWidgetItem* groupItem = MakeNode(group);
+                item->addChild(groupItem);
                 if (group.id == groupId && !found) found = groupItem;
+                QList<QTreeWidgetItem*> persons;
+                persons.reserve(static_cast<qsizetype>(group.children.size()));
                 for (const TreeNode& person : group.children) {
-                    QTreeWidgetItem* personItem = AddNode(groupItem, person);
-                    if (person.id == personId) found = personItem;
+                    persons.push_back(MakeNode(person));
+                    if (person.id == personId) found = persons.back();
                 }
+                groupItem->addChildren(persons);
             }
+            addTopLevelItem(item);
         }
         if (!found) found = RootNode();
         setCurrentItem(found);

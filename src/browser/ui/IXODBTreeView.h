@@ -78,6 +78,8 @@ protected:
     QStringList mimeTypes() const override;
 
 private:
+    // A node not yet in the tree.
+    static QTreeWidgetItem* MakeNode(const TreeNode& node);
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const TreeNode& node);
     QTreeWidgetItem* RecycleBinNode() const;
     // Moves the person of `node` into the recycle bin: a new node under the bin's, the old one deleted.

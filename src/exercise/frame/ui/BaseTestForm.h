@@ -237,6 +237,9 @@ protected:
     void SetTimeAxisRange(double minimum, double maximum);
     // The time axis after each display reset, in half-second units; the chart scrolls beyond it.
     virtual int TimeAxisSpan() const { return 720; }
+    // Whether a run that was not stopped went through a cool-down, which its stored
+    // information then says: the setting, for the kinds whose tests follow it.
+    virtual bool RunHasCooldown() const;
 
     unsigned workload_ = 0;
     TestParams::TickResult lastTick_{};

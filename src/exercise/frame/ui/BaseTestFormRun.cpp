@@ -106,6 +106,8 @@ void TBaseTestForm::FormClose() {
 }
 
 void TBaseTestForm::OnTickThread() {
+    // A tick already on its way when the run ended would hand the test's final status out again.
+    if (state_ != RunState::Running) return;
     halfSecond_ = !halfSecond_;
     if (!halfSecond_) {
         if (secondsCounter_ == lastLineSecond_ + 29) InfoMemo->clear();
@@ -321,8 +323,10 @@ void TBaseTestForm::RunInfoDialog(int result) {
     if (result == 2) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_HrTooHigh"));
     if (result == 0) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_TestFailedEarly"));
     if (workloadOverMax_) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_WorkloadOverMax"));
-    if (!stopped_ && Settings::Instance().GetCooldown()) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_CooldownOn"));
+    if (!stopped_ && RunHasCooldown()) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_CooldownOn"));
 }
+
+bool TBaseTestForm::RunHasCooldown() const { return Settings::Instance().GetCooldown(); }
 
 void TBaseTestForm::StoreRun() {
     if (SaveTest()) {

@@ -39,6 +39,8 @@ protected:
     bool SaveTest() override;
     void UpdateCaption() override;
     void PollBike() override;
+    // The protocol, not the setting, gives an incremental run its cool-down: Stop starts it.
+    bool RunHasCooldown() const override { return protocol_.Cooldown; }
 
 private:
     std::unique_ptr<RampTest> MakeTest() const;

@@ -3,14 +3,15 @@
 #include <QGroupBox>
 #include <QValueAxis>
 
+#include "base/ui/Translate.h"
 #include "data/IxoBDataManager.h"
 
 TYmcaTestForm::TYmcaTestForm(WindowContext& context, CIxoTimer::Clock clock)
     : TStageTestForm(context, std::move(clock), "YmcaTestForm", kTableName, AnalysisWindow::YMCA, TestKind::YMCA,
                      2 * kStage3End) {
     setWindowTitle("YMCA Test");
-    WorkloadAxis()->setTitleText("Workload (kpm/min)");
-    AdjustedPowerGroupBox->setTitle("Workload [kpm/min]");
+    WorkloadAxis()->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("YmcaTestForm", "_RightAxisTitle")));
+    TranslateControl("YmcaTestForm", AdjustedPowerGroupBox);
 }
 
 std::string TYmcaTestForm::Text(KindText key) const {

@@ -3,29 +3,17 @@
 #include <QLineSeries>
 #include <memory>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
-#include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
-#include "data/IxoGroup.h"
-#include "data/IxoPerson.h"
 #include "data/TestKind.h"
 #include "data/TestTag.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
-#include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/TestSettingsForm.h"
 #include "exercise/protocols/ui/RampCreatorForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
-#include "support/OpenDatabase.h"
-#include "support/RecordingPrompts.h"
-#include "support/ScopedSettings.h"
-#include "support/SimulatedPort.h"
 #include "support/SqliteTestFile.h"
-#include "support/TempDir.h"
-#include "support/ui/RunWindowHarness.h"
-#include "support/ui/RunWindowDriving.h"
+#include "support/ui/RunWindowFixture.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -33,40 +21,15 @@ using RunState = TBaseTestForm::RunState;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-class RampRunWindow : public ::testing::Test {
+class RampRunWindow : public RunWindowFixture<TRampTestForm> {
 protected:
-    explicit RampRunWindow(const ergosim::Profile& profile = *ergosim::Profile::Named("v11")) : port(profile) {}
+    explicit RampRunWindow(const ergosim::Profile& profile = *ergosim::Profile::Named("v11"))
+        : RunWindowFixture(profile, 140) {}
 
     void SetUp() override {
-        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
-        Settings::Instance().ComPort = 5;
-        port.sim.SetHeartRate(140);
-        port.sim.SetCadence(60);
-        GetDataManager()->SetDatabase(OpenDatabase(DatabasePath(), prompts));
-        CIxoGroup group;
-        group.Name = "Club";
-        CIxoGroup* stored = GetDataManager()->AddGroup(group);
-        CIxoPerson person(stored);
-        person.FirstName = "Nils";
-        person.LastName = "Berg";
-        person.Sex = "M";
-        person.DateOfBirth = DateTime::EncodeDate(1980, 3, 1);
-        person.Weight = 70999;
-        main.person = GetDataManager()->AddPerson(person);
-        ASSERT_NE(main.person, nullptr);
-        dialogs.On<TNewTestInfoForm>([](TNewTestInfoForm& info) {
-            info.SupervisorEdit()->setText("Sue");
-            return static_cast<int>(QDialog::Accepted);
-        });
+        RunWindowFixture::SetUp();
+        AddPerson({.weightGrams = 70999});
     }
-    void TearDown() override {
-        window.reset();
-        static StderrPrompts quiet;
-        GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
-    }
-    std::string DatabasePath() const { return databaseDir.File("ixo.s3db"); }
 
     // The editor's default protocol (warm-up 25 W / 60 s, start 35 W, steps 10 W / 60 s, cool-down 25 W / 60 s).
     const CIxoRampProtocol& DefaultProtocol() {
@@ -83,19 +46,12 @@ protected:
             form.MaxHrUpDown->setValue(maxHeartRate);
             return static_cast<int>(QDialog::Accepted);
         });
-        WindowContext context = main.Context();
-        window = std::make_unique<TRampTestForm>(context, protocol, clock.Get());
-        window->SetDialogRunner(dialogs.Runner());
-        window->show();
-        ASSERT_TRUE(ProcessUntil([&] { return window->State() != RunState::Created; }));
+        OpenWindow(protocol);
     }
-    void WaitForReadings(int heartRate) { ASSERT_TRUE(PollUntilHeartRate(*window, clock, heartRate)); }
     void Start() {
         WaitForReadings(140);
-        window->StartToolButtonClick();
-        ASSERT_EQ(window->State(), RunState::Running);
+        RunWindowFixture::Start();
     }
-    void Second() { RunOneSecond(*window, clock); }
     int ShownSecond() const { return window->CurrentTest()->GetSamples().back().Second; }
     void RunTo(int second) {
         while (ShownSecond() < second && window->State() == RunState::Running) Second();
@@ -107,21 +63,10 @@ protected:
         Second();
         ASSERT_EQ(window->CurrentTest()->GetSamples().back().HeartRate, heartRate);
     }
-    std::string MemoText() const { return window->InfoMemo->toPlainText().toStdString(); }
-    static std::string Text(const char* section, const char* key) { return TextCtrl::Instance().GetText(section, key); }
     int StoredRows() const {
         return static_cast<int>(QueryInt(GetDataManager()->GetDatabase()->GetHandle(),
                                          "SELECT COUNT(*) FROM TesvalR60RampTests"));
     }
-
-    ScopedSettings settings;
-    SimulatedPort port;
-    TempDir databaseDir;
-    RecordingPrompts prompts;
-    FakeMainWindow main;
-    ManualClock clock;
-    DialogScript dialogs;
-    std::unique_ptr<TRampTestForm> window;
 };
 
 class RampRunWindowOnV3 : public RampRunWindow {
@@ -347,4 +292,27 @@ TEST_F(RampRunWindow, AnalyzeOpensTheStoredTestThroughTheInstalledOpener) {
     EXPECT_EQ(opened[0].personId, main.person->ID);
     EXPECT_EQ(opened[0].testId, window->Record().ID);
     EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+TEST_F(RampRunWindow, TheStoredCooldownMarkerFollowsTheProtocolNotTheSetting) {
+    struct Case {
+        bool protocolCooldown;
+        bool setting;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        Settings::Instance().Cooldown = c.setting;
+        CIxoRampProtocol p = PlainRamp();
+        p.Cooldown = c.protocolCooldown;
+        p.CooldownDuration = 5;
+        p.CooldownWorkload = 25;
+        Open(p);
+        Start();
+        RunTo(3);
+        window->StopToolButtonClick();
+        RunTo(30);
+        ASSERT_EQ(window->State(), RunState::Finished) << c.protocolCooldown << c.setting;
+        EXPECT_EQ(Contains(window->Record().AdditionalInfo, "Cool Down on."), c.protocolCooldown)
+            << c.protocolCooldown << c.setting << ": " << window->Record().AdditionalInfo;
+        window.reset();
+    }
 }

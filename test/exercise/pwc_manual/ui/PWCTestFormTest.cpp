@@ -39,21 +39,10 @@ protected:
     PwcRunWindowOnV3() : PwcRunFixture(*ergosim::Profile::Named("v3")) {}
 };
 
-ergosim::Profile ServoOffProfile() {
-    ergosim::Profile profile = *ergosim::Profile::Named("v3");
-    profile.servo = "off";
-    return profile;
-}
-
 class PwcRunWindowWithServoOff : public PwcRunFixture {
 protected:
     PwcRunWindowWithServoOff() : PwcRunFixture(ServoOffProfile()) {}
 };
-
-long DisabledWorkloadButtons(TBaseTestForm& window) {
-    const auto buttons = window.WorkloadSelector()->findChildren<QAbstractButton*>();
-    return std::count_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return !b->isEnabled(); });
-}
 
 class PwcRunWindowWithoutErgometer : public PwcRunFixture {
 protected:
@@ -251,10 +240,7 @@ TEST_F(PwcRunWindowOnV3, OneServoQueryAfterConnecting) {
 TEST_F(PwcRunWindowWithServoOff, AServoReportedOffDisablesTheWorkloadButtons) {
     Open();
     WaitForReadings(120);
-    ASSERT_TRUE(ProcessUntil([&] {
-        Beat(window->PollBeat(), clock, 100ms);
-        return DisabledWorkloadButtons(*window) > 0;
-    }));
+    WaitForServoOff();
 }
 
 TEST_F(PwcRunWindow, CaptionsFitAtNineAndTwelvePoints) {

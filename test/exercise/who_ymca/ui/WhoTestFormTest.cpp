@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTableWidgetItem>
 #include <QValueAxis>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "base/TextFormat.h"
 #include "data/TestKind.h"
@@ -10,6 +14,7 @@
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include "exercise/who_ymca/ui/StageRunFixture.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
+#include "support/SqliteTestFile.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -18,6 +23,26 @@ using RunState = TBaseTestForm::RunState;
 namespace {
 
 class WhoRunWindow : public StageRunFixture<TWHOTestForm> {};
+
+class WhoRunWindowWithoutErgometer : public StageRunFixture<TWHOTestForm> {
+protected:
+    WhoRunWindowWithoutErgometer() : StageRunFixture("silent") {}
+};
+
+class WhoRunWindowWithServoOff : public StageRunFixture<TWHOTestForm> {
+protected:
+    WhoRunWindowWithServoOff() : StageRunFixture(ServoOffProfile()) {}
+};
+
+// The heart-rate table's rows that hold a time.
+int FilledGridRows(const TBaseTestForm& window) {
+    int filled = 0;
+    for (int row = 1; row < window.HrProgressStringGrid->rowCount(); ++row) {
+        const QTableWidgetItem* time = window.HrProgressStringGrid->item(row, 0);
+        if (time && !time->text().isEmpty()) ++filled;
+    }
+    return filled;
+}
 
 }  // namespace
 
@@ -161,9 +186,89 @@ TEST_F(WhoRunWindow, StopDuringTheCooldownPassesAndIsStoredOnce) {
     ASSERT_EQ(window->State(), RunState::Finished);
     EXPECT_TRUE(Contains(MemoText(), Text("WHOTestForm", "_TestSuccesfull")));
     EXPECT_EQ(window->TimeAxisMax(), 1560 + TWHOTestForm::kScrollMargin);
+
+    // The test answers its stop once more as failed: a tick still on its way after the end changes nothing.
+    const std::string memo = MemoText();
+    const int rows = FilledGridRows(*window);
+    const size_t samples = window->CurrentTest()->GetSamples().size();
+    window->TickBeat().Resume();
+    Beat(window->TickBeat(), clock, 500ms);
+    Beat(window->TickBeat(), clock, 500ms);
+    EXPECT_EQ(MemoText(), memo);
+    EXPECT_EQ(FilledGridRows(*window), rows);
+    EXPECT_EQ(window->CurrentTest()->GetSamples().size(), samples);
+    EXPECT_EQ(window->State(), RunState::Finished);
+    EXPECT_TRUE(window->AnalyzeSpeedButton->isEnabled());
     window.reset();
     RecordingPrompts readPrompts;
     CIxoPerson* person = StoredPerson(readPrompts);
     ASSERT_NE(person, nullptr);
     EXPECT_EQ(reader->GetWHOTests(person).size(), 1u);
+}
+
+TEST_F(WhoRunWindow, AStoreThatRefusesToWriteSaysSoOffersNoAnalysisAndStoresNoTag) {
+    AddPerson(75900);
+    // The file as a read-only store answers every write with "read-only"; file modes do not bind root.
+    for (const bool readOnly : {true, false}) {
+        Open({.tags = true});
+        window->TagWindow()->AddTagBitBtnClick();
+        WaitForReadings(120);
+        Start();
+        for (int i = 0; i < 3; ++i) window->TagWindow()->TagIndexTimerTimer();
+        window->TagWindow()->StopBitBtnClick();
+        RunUntilSecond(5);
+        ExecSql(GetDataManager()->GetDatabase()->GetHandle(),
+                readOnly ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF");
+        const size_t promptsBefore = prompts.Texts().size();
+        window->StopToolButtonClick();
+        RunUntilEnd(5);
+        ASSERT_EQ(window->State(), RunState::Finished) << readOnly;
+        const std::vector<std::string> texts = prompts.Texts();
+        const bool saidFailed = std::find(texts.begin() + static_cast<long>(promptsBefore), texts.end(),
+                                          Text("BaseTestForm", "_TestSaveFailed")) != texts.end();
+        EXPECT_EQ(saidFailed, readOnly);
+        EXPECT_EQ(window->AnalyzeSpeedButton->isEnabled(), !readOnly);
+        std::vector<TestTag> tags;
+        GetDataManager()->GetAllTags(tags);
+        EXPECT_EQ(tags.size(), readOnly ? 0u : 1u) << readOnly;
+        window.reset();
+    }
+}
+
+TEST_F(WhoRunWindowWithoutErgometer, StartSaysTheConnectionFailedAndTheWindowStaysPrepared) {
+    AddPerson(75900);
+    Open({});
+    window->StartToolButtonClick();
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{Text("BaseTestForm", "_ConnectionFailed")}));
+    EXPECT_EQ(window->State(), RunState::Ready);
+    EXPECT_TRUE(window->StartSpeedButton->isEnabled());
+    EXPECT_TRUE(window->WorkloadSelector()->isVisible());
+    EXPECT_TRUE(Contains(MemoText(), Text("WHOTestForm", "_TestInfo")));
+}
+
+TEST_F(WhoRunWindowWithServoOff, DisablesTheSelectorButtonsAndShowsTheMeasuredPower) {
+    ScopedFlywheel flywheel{7};  // readings are the ergometer's own watts
+    AddPerson(75900);
+    Open({});
+    WaitForReadings(120);
+    WaitForServoOff();
+    Start();
+    RunUntilSecond(5);  // past the level's own start
+    RunWithMeasuredPower(85);
+    EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "85");
+    EXPECT_EQ(window->CurrentTest()->GetLevelWorkload(1), 100u) << "the label shows the measured power, not the set one";
+}
+
+TEST_F(WhoRunWindow, ACaptionWithPlaceholdersOfTheWrongTypeStaysReadable) {
+    std::ifstream english(SourceDir() + "/resources/Languages/English.xml", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(english)), std::istreambuf_iterator<char>());
+    const std::string caption = "<Caption>WHO Test - %s %s</Caption>";
+    ASSERT_NE(text.find(caption), std::string::npos);
+    text.replace(text.find(caption), caption.size(), "<Caption>%d %s %n</Caption>");
+    TempDir dir;
+    std::ofstream(dir.File("Odd.xml"), std::ios::binary) << text;
+    ASSERT_TRUE(TextCtrl::Instance().Load(dir.File("Odd.xml")));
+    AddPerson(75900);
+    Open({});
+    EXPECT_EQ(window->windowTitle().toStdString(), "%d Nils %n");
 }

@@ -13,12 +13,18 @@ namespace {
 
 class YmcaRunWindow : public StageRunFixture<TYmcaTestForm> {
 protected:
-    YmcaRunWindow() : StageRunFixture("v3") {}
+    explicit YmcaRunWindow(const ergosim::Profile& profile = *ergosim::Profile::Named("v3"))
+        : StageRunFixture(profile) {}
     void SetUp() override {
         StageRunFixture::SetUp();
         port.sim.SetHeartRate(100);
         AddPerson(75900);
     }
+};
+
+class YmcaRunWindowWithServoOff : public YmcaRunWindow {
+protected:
+    YmcaRunWindowWithServoOff() : YmcaRunWindow(ServoOffProfile()) {}
 };
 
 }  // namespace
@@ -102,4 +108,16 @@ TEST_F(YmcaRunWindow, FitsItsCaptionsAtLargerFonts) {
     Open({.tags = true});
     for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "ymca-run-window", QSize(842, 582)))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+}
+
+TEST_F(YmcaRunWindowWithServoOff, ShowsTheMeasuredPowerInKpmPerMinute) {
+    ScopedFlywheel flywheel{7};  // readings are the ergometer's own watts
+    Open({});
+    WaitForReadings(100);
+    WaitForServoOff();
+    Start();
+    RunUntilSecond(5);
+    RunWithMeasuredPower(100);
+    EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "600");
+    EXPECT_FALSE(window->WorkloadSelector()->isVisible());
 }

@@ -1,0 +1,191 @@
+#pragma once
+// A run window of any kind over a real database file and a simulated
+// ergometer, its dialogs scripted and its beats driven by a manual clock. The
+// kinds' fixtures add their pre-test dialog and their own read-back.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/ui/WindowContext.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoGroup.h"
+#include "data/IxoPerson.h"
+#include "exercise/frame/ui/BaseTestForm.h"
+#include "exercise/frame/ui/NewTestInfoForm.h"
+#include "exercise/frame/ui/WorkloadSelForm.h"
+#include "support/OpenDatabase.h"
+#include "support/RecordingPrompts.h"
+#include "support/ScopedSettings.h"
+#include "support/SimulatedPort.h"
+#include "support/TempDir.h"
+#include "support/ui/RunWindowDriving.h"
+#include "support/ui/RunWindowHarness.h"
+
+// The person a run is filed under: Nils Berg of the group "Club".
+struct RunPerson {
+    std::string sex = "M";
+    double dateOfBirth = DateTime::EncodeDate(1980, 3, 1);
+    int weightGrams = 80750;
+    int heightCm = 0;
+};
+
+// A version-3 ergometer that answers the servo query with "off".
+inline ergosim::Profile ServoOffProfile() {
+    ergosim::Profile profile = *ergosim::Profile::Named("v3");
+    profile.servo = "off";
+    return profile;
+}
+
+// How many of the workload selector's buttons are disabled.
+inline long DisabledWorkloadButtons(const TBaseTestForm& window) {
+    const auto buttons = window.WorkloadSelector()->findChildren<QAbstractButton*>();
+    return std::count_if(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return !b->isEnabled(); });
+}
+
+template <class Form>
+class RunWindowFixture : public ::testing::Test {
+protected:
+    explicit RunWindowFixture(const ergosim::Profile& profile, int heartRate)
+        : port(profile), heartRate_(heartRate) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+        Settings::Instance().ComPort = 5;
+        port.sim.SetHeartRate(heartRate_);
+        port.sim.SetCadence(60);
+        GetDataManager()->SetDatabase(OpenDatabase(DatabasePath(), prompts));
+        dialogs.template On<TNewTestInfoForm>([this](TNewTestInfoForm& info) {
+            FillInfoDialog(info);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+
+    void TearDown() override {
+        window.reset();
+        // The process-wide manager outlives this file and these prompts.
+        static StderrPrompts quiet;
+        GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
+    }
+
+    // The end-of-test dialog: the supervisor and the typed information.
+    virtual void FillInfoDialog(TNewTestInfoForm& info) {
+        info.SupervisorEdit()->setText("Sue");
+        if (!typedInfo.empty()) info.AdditionalInfoMemo()->setPlainText(QString::fromStdString(typedInfo));
+    }
+
+    // Stores the person and makes it the main window's selection.
+    void AddPerson(const RunPerson& details) {
+        CIxoGroup group;
+        group.Name = "Club";
+        CIxoPerson person(GetDataManager()->AddGroup(group));
+        person.FirstName = "Nils";
+        person.LastName = "Berg";
+        person.Sex = details.sex;
+        person.DateOfBirth = details.dateOfBirth;
+        person.Weight = details.weightGrams;
+        person.Height = details.heightCm;
+        main.person = GetDataManager()->AddPerson(person);
+        ASSERT_NE(main.person, nullptr);
+    }
+
+    std::string DatabasePath() const { return databaseDir.File("ixo.s3db"); }
+
+    // Builds the window as the main window would (its own arguments between the
+    // context and the clock) and runs its pre-test set-up with the scripted dialogs.
+    template <class... Args>
+    void OpenWindow(Args&&... args) {
+        WindowContext context = main.Context();
+        window = std::make_unique<Form>(context, std::forward<Args>(args)..., clock.Get());
+        ShowWindow();
+    }
+
+    // Shows the built window; its first show runs the pre-test set-up.
+    void ShowWindow() {
+        window->SetDialogRunner(dialogs.Runner());
+        window->show();
+        ASSERT_TRUE(ProcessUntil([&] { return window->State() != TBaseTestForm::RunState::Created; }));
+    }
+
+    // Polls until the window's ergometer answers, so the first samples hold readings.
+    void WaitForReadings(int heartRate) { ASSERT_TRUE(PollUntilHeartRate(*window, clock, heartRate)); }
+
+    // Polls until the ergometer has reported its servo off: the selector's buttons are then disabled.
+    void WaitForServoOff() {
+        ASSERT_TRUE(ProcessUntil([&] {
+            Beat(window->PollBeat(), clock, std::chrono::milliseconds(100));
+            return DisabledWorkloadButtons(*window) > 0;
+        }));
+    }
+
+    // Gives the simulator a measured power and runs one second once the ergometer has read it;
+    // no workload command still queued overwrites it.
+    void RunWithMeasuredPower(int watts) {
+        WaitForCommandsSent();
+        port.sim.SetPower(watts);
+        WaitForReadingTurns(2);
+        Second();
+    }
+    // The ergometer sends one queued command before each reading: a reading turn without one
+    // means the queue is empty.
+    void WaitForCommandsSent() {
+        for (int turn = 0; turn < 50; ++turn) {
+            const size_t before = port.sim.Log().size();
+            WaitForReadingTurns(1);
+            const auto log = port.sim.Log();
+            const bool sent = std::any_of(log.begin() + static_cast<long>(before), log.end(), [](const auto& received) {
+                return received.bytes.find("pedal\r") == std::string::npos;
+            });
+            if (!sent) return;
+        }
+        FAIL() << "the ergometer kept sending commands";
+    }
+    void WaitForReadingTurns(size_t turns) {
+        ASSERT_TRUE(port.sim.WaitForReceived("power\r", std::chrono::seconds(10), port.sim.CountReceived("power\r") + turns));
+    }
+
+    void Start() {
+        window->StartToolButtonClick();
+        ASSERT_EQ(window->State(), TBaseTestForm::RunState::Running);
+    }
+
+    // One second of the run (two ticks).
+    void Second() { RunOneSecond(*window, clock); }
+    void RunUntilEnd(int maxSeconds = 600) { ::RunUntilEnd(*window, clock, maxSeconds); }
+
+    std::string MemoText() const { return window->InfoMemo->toPlainText().toStdString(); }
+    static std::string Text(const char* section, const char* key) {
+        return TextCtrl::Instance().GetText(section, key);
+    }
+    static bool Contains(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+
+    // The person as a fresh data manager on the same file reads it back; null when not stored.
+    CIxoPerson* StoredPerson(RecordingPrompts& readPrompts) {
+        reader = std::make_unique<CIxoBDataManager>(OpenDatabase(DatabasePath(), readPrompts));
+        return reader->FindPersonById(main.person->ID);
+    }
+
+    ScopedSettings settings;
+    TempDir programDir;
+    ScopedEnv programFolder{"TESVAL_PROGRAM_DIR", programDir.path()};
+    SimulatedPort port;
+    TempDir databaseDir;
+    RecordingPrompts prompts;
+    FakeMainWindow main;
+    ManualClock clock;
+    DialogScript dialogs;
+    std::string typedInfo;
+    std::unique_ptr<Form> window;
+    std::unique_ptr<CIxoBDataManager> reader;
+
+private:
+    int heartRate_;
+};
