@@ -31,6 +31,8 @@ void ChartCursors::AttachToChart(QChartView* view) {
     });
 }
 
+bool ChartCursors::IsAttached(const QChartView& view) { return view.property(kAttachedProperty).toBool(); }
+
 bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseMove:

@@ -27,6 +27,7 @@ public:
     static ChartCursors& Instance();
 
     void AttachToChart(QChartView* view);
+    static bool IsAttached(const QChartView& view);
     // Whether a right-button pan runs (the move cursor is on the screen).
     bool Panning() const { return panning_ != nullptr; }
 

@@ -14,16 +14,12 @@
 #include <cmath>
 
 #include "app/TextCtrl.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/ui/ClassColors.h"
 
 namespace {
-
-ChartCursorAttacher& InstalledAttacher() {
-    static ChartCursorAttacher attacher;
-    return attacher;
-}
 
 QColor ChartClassColour(int chartClass) {
     return chartClass < static_cast<int>(ClassColors.size()) ? ClassColors[static_cast<size_t>(chartClass)]
@@ -50,6 +46,8 @@ CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
     view_ = new QChartView(chart_, this);
     view_->setObjectName("AllTestsChart");
     view_->setRenderHint(QPainter::Antialiasing);
+    // A click on a test's point selects its row, so the zoom rectangle must let clicks through.
+    view_->setRubberBand(QChartView::RubberBands(QChartView::RectangleRubberBand) | QChartView::ClickThroughRubberBand);
     layout->addWidget(view_, 1);
 
     leftAxis_ = new QValueAxis;
@@ -198,10 +196,8 @@ std::vector<std::uint8_t> CompareChart::Picture() {
     return {bytes.begin(), bytes.end()};
 }
 
-void SetChartCursorAttacher(ChartCursorAttacher attacher) { InstalledAttacher() = std::move(attacher); }
-
 void CompareChart::AttachCursors() {
-    if (InstalledAttacher()) InstalledAttacher()(*view_);
+    ChartCursors::Instance().AttachToChart(view_);
 }
 
 void CompareChart::ClickPoint(int row) { Q_EMIT PointClicked(row); }

@@ -18,12 +18,6 @@ class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
 
-// Attaches the program's zoom and pan cursors to a chart. They belong to the
-// browser's layer, above this one, so the program installs them at start-up;
-// without an installed attacher a chart has none.
-using ChartCursorAttacher = std::function<void(QChartView& chart)>;
-void SetChartCursorAttacher(ChartCursorAttacher attacher);
-
 class CompareChart : public QWidget {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include "app/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "compare/NormFiles.h"
 #include "compare/ui/CompareChart.h"
@@ -261,14 +262,15 @@ TEST_F(CompareWindowsTest, RemoveTakesTheSelectedRowButNeverTheLast) {
 }
 
 TEST_F(CompareWindowsTest, ChartCursorsAreAttachedOnlyToAnOpenedComparison) {
-    std::vector<QChartView*> attached;
-    SetChartCursorAttacher([&](QChartView& chart) { attached.push_back(&chart); });
     StoreAstrand(eva, {1});
     auto* opened = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(Open<TOnePersonCompareForm>(eva->ID, CompareTestType::YMCA), nullptr);
-    SetChartCursorAttacher({});
-    EXPECT_EQ(attached, std::vector<QChartView*>{opened->Chart()->findChild<QChartView*>()});
+    EXPECT_TRUE(ChartCursors::IsAttached(*opened->Chart()->findChild<QChartView*>()));
+    WindowContext context = main.Context();
+    QPointer<TCompareForm> unopened = new TOnePersonCompareForm(context, eva->ID, CompareTestType::YMCA, *m);
+    EXPECT_FALSE(unopened->Open());
+    EXPECT_FALSE(ChartCursors::IsAttached(*unopened->Chart()->findChild<QChartView*>()));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(CompareWindowsTest, NothingToCompareTellsSoAndRecordsNothing) {

@@ -17,6 +17,7 @@
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/ElapsedTimeText.h"
@@ -214,7 +215,7 @@ QWidget* TBaseTestForm::BuildChart() {
     TestDataChart->setRubberBand(QChartView::HorizontalRubberBand);
     (new QVBoxLayout(box))->addWidget(TestDataChart);
     box->layout()->setContentsMargins(4, 4, 4, 4);
-    // Zoom and pan cursors of the charts attach here once the shared chart cursors exist.
+    ChartCursors::Instance().AttachToChart(TestDataChart);
     return graph;
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/TextCtrl.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/ReportPreviewForm.h"
@@ -257,6 +258,7 @@ QWidget* TProtocolBuilderForm::BuildChart() {
     chartView_ = new QChartView(chart_, box);
     chartView_->setObjectName("ProtocolChart");
     chartView_->setMinimumSize(360, 220);
+    ChartCursors::Instance().AttachToChart(chartView_);
     layout->addWidget(chartView_);
     return box;
 }

@@ -17,6 +17,7 @@
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -65,7 +66,7 @@ TManualForm::TManualForm(WindowContext& context, CIxoTimer::Clock clock, Test::B
         StartSpeedButton->setEnabled(false);
         ShowConstantForceNotSupported();
     }
-    // Zoom and pan cursors attach to TestDataChart once the shared chart cursors exist.
+    ChartCursors::Instance().AttachToChart(TestDataChart);
     idleBeat_ = std::make_unique<CIxoTimerDriver>(false, [this] { OnIdleTimer(); }, 100, nullptr, clock_);
     AnalyzeSpeedButton->setEnabled(false);
 }

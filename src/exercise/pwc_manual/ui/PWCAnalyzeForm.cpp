@@ -30,11 +30,12 @@
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/ui/AddSignalDialog.h"
+#include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -109,7 +110,9 @@ TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWind
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("PWCAnalyzeForm", "_PowerKPM"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("PWCAnalyzeForm", "_Tag"));
     FitToText();
-    addSignalDialog_ = RunAddSignalDialog;
+    addSignalDialog_ = [this](QWidget* owner, int testSeconds, const std::string& tableName, double testCreated) {
+        return RunAddSignalForm(owner, testSeconds, {tableName, testCreated}, data_);
+    };
     ShowTest();
     setWindowTitle(Q(FormatText(t.GetText("PWCAnalyzeForm", "Caption"),
                                 {analysis_->HRLimit, person_.FirstName, person_.LastName,
@@ -203,7 +206,7 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
     AnalyzeChart->setObjectName("AnalyzeChart");
     AnalyzeChart->setRenderHint(QPainter::Antialiasing);
     AnalyzeChart->setMinimumSize(320, 220);
-    AnalyzeChart->setRubberBand(QChartView::RectangleRubberBand);
+    ChartCursors::Instance().AttachToChart(AnalyzeChart);
     AnalyzeMainLayout()->addWidget(AnalyzeChart);
     SetAnalyzeTimeRange(pwc_display::kEmptyTimeAxis);
 
