@@ -71,16 +71,6 @@ std::optional<int> CellInt(const QTableWidget& grid, int column, int row) {
     return static_cast<int>(*value);
 }
 
-// A new tag is stored on one line.
-std::string JoinLines(std::string text) {
-    std::string joined;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        joined += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
-    }
-    return joined;
-}
-
 // UTF-16LE code units, no byte-order mark.
 QByteArray Utf16LittleEndian(const QString& text) {
     QByteArray bytes;
@@ -112,9 +102,7 @@ TAstrandAnalyzeForm::TAstrandAnalyzeForm(const CIxoAstrand& test, bool metricUni
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("AstrandAnalyzeForm", "_PowerKpmMin"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("AstrandAnalyzeForm", "_Tag"));
     FitToText();
-    addSignalDialog_ = [this](QWidget* owner, int testSeconds, const std::string& tableName, double testCreated) {
-        return RunAddSignalForm(owner, testSeconds, {tableName, testCreated}, data_);
-    };
+    UseAddSignalForm(data_);
     FillForm();
     TranslateForm();
     AdjustPagesForManualTest();
@@ -300,44 +288,7 @@ void TAstrandAnalyzeForm::FillTags() {
 }
 
 void TAstrandAnalyzeForm::FillSignals() {
-    QTableWidget& grid = *TestDataStringGrid;
-    grid.setColumnCount(5);
-    DeleteSignalsItem->clear();
-    DeleteSignalsItem->setEnabled(false);
-    for (QLineSeries* series : signalSeries_) {
-        TestChartChart()->removeSeries(series);
-        delete series;
-    }
-    signalSeries_.clear();
-    const std::vector<TestSignal>& signals = analysis_->Signals;
-    for (size_t i = 0; i < signals.size(); ++i) {
-        const TestSignal& signal = signals[i];
-        DeleteSignalsItem->setEnabled(true);
-        grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        const int column = grid.columnCount();
-        grid.setColumnCount(column + 1);
-        grid_cells::SetCell(grid, column, 0, signal.SignalName);
-
-        QAction* item = DeleteSignalsItem->addAction(Q(signal.SignalName));
-        item->setData(static_cast<int>(i));
-        connect(item, &QAction::triggered, this, Guarded([this, index = static_cast<int>(i)] { DeleteSignalClick(index); }));
-
-        auto* series = new QLineSeries;
-        series->setObjectName("SignalSeries");
-        series->setName(Q(signal.SignalName));
-        series->setColor(QColor(0x00, 0x80, 0x80));
-        QList<QPointF> points;
-        const int rows = grid_cells::RowCount(grid);
-        for (size_t j = 0; j < signal.Data.size(); ++j) {
-            const int row = static_cast<int>(j) + 1;
-            if (row < rows) grid_cells::SetCell(grid, column, row, Format::Float(signal.Data[j]));
-            points.append(QPointF(static_cast<double>(j), signal.Data[j]));
-        }
-        series->replace(points);
-        AddTestChartSeries(series, true);
-        signalSeries_.push_back(series);
-    }
-    FitToText();
+    FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
 }
 
 void TAstrandAnalyzeForm::FillCharts() {
@@ -451,71 +402,20 @@ void TAstrandAnalyzeForm::AdjustPagesForManualTest() {
 
 // ---- editing ----
 
-const TestTag* TAstrandAnalyzeForm::FindTag(int second) const {
-    for (const TestTag& tag : analysis_->Tags)
-        if (tag.Seconds == second) return &tag;
-    return nullptr;
-}
-
 void TAstrandAnalyzeForm::SaveBitBtnClick() {
     const int s = TagUpDown->value();
     if (!CellInt(*TestDataStringGrid, 1, s + 1)) return;
-    const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
-    std::string info;
-    if (const TestTag* found = FindTag(s)) {
-        // The stored row is replaced: the new one first, so a failure leaves the old one.
-        TestTag replacement = *found;
-        replacement.Info = trimmed;
-        const int32_t id = data_.AddTag(replacement);
-        if (id == 0) return;
-        if (!data_.DeleteTag(*found)) {
-            replacement.ID = id;
-            data_.DeleteTag(replacement);
-            return;
-        }
-        TestTag& tag = analysis_->Tags[static_cast<size_t>(found - analysis_->Tags.data())];
-        tag.Info = trimmed;
-        tag.ID = id;
-        info = tag.Info;
-        TagSeries->RemoveAtX(s);
-    } else {
-        TestTag tag;
-        tag.TestCreated = test_.Created;
-        tag.TableName = AstrandAnalyze::kTableName;
-        tag.Seconds = s;
-        tag.Info = JoinLines(trimmed);
-        tag.ID = data_.AddTag(tag);
-        if (tag.ID == 0) return;
-        analysis_->Tags.push_back(tag);
-        info = tag.Info;
-    }
-    AddTagPoint(s, info);
-    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), s + 1, info);
-    SetSelectedTagCell(info, s);
-    SaveBitBtn->setEnabled(false);
-    RemoveBitBtn->setEnabled(true);
+    SaveTagAt(data_, analysis_->Tags, AstrandAnalyze::kTableName, test_.Created, s, s);
 }
 
 void TAstrandAnalyzeForm::RemoveBitBtnClick() {
     const int s = TagUpDown->value();
-    const TestTag* found = FindTag(s);
-    if (!found) return;
-    if (!data_.DeleteTag(*found)) return;
-    TagSeries->RemoveAtX(s);
-    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), s + 1, "");
-    SetSelectedTagCell("", s);
-    analysis_->Tags.erase(analysis_->Tags.begin() + (found - analysis_->Tags.data()));
-    {
-        const QSignalBlocker blocker(TagInfoMemo);
-        TagInfoMemo->clear();
-    }
-    SaveBitBtn->setEnabled(false);
-    RemoveBitBtn->setEnabled(false);
+    RemoveTagAt(data_, analysis_->Tags, s, s);
 }
 
 void TAstrandAnalyzeForm::AddSignalItemClick() {
     const int testSeconds = test_.Recorded == 1 ? analysis_->TestSeconds() : 0;
-    if (!addSignalDialog_ || !addSignalDialog_(this, testSeconds, AstrandAnalyze::kTableName, test_.Created)) return;
+    if (!RunAddSignalDialog(testSeconds, AstrandAnalyze::kTableName, test_.Created)) return;
     analysis_->LoadSignals();
     FillForm();
 }
@@ -526,12 +426,7 @@ void TAstrandAnalyzeForm::DeleteSignalClick(int index) {
         throw std::out_of_range("There is no signal " + std::to_string(index) + ".");
     if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
     signals.erase(signals.begin() + index);
-    if (static_cast<size_t>(index) < signalSeries_.size()) {
-        QLineSeries* series = signalSeries_[static_cast<size_t>(index)];
-        TestChartChart()->removeSeries(series);
-        delete series;
-        signalSeries_.erase(signalSeries_.begin() + index);
-    }
+    DropSignalSeries(index);
     FillForm();
 }
 

@@ -19,11 +19,6 @@ struct TestIds;
 class TAstrandAnalyzeForm : public TBaseAnalyzeForm {
     Q_OBJECT
 public:
-    // The import dialog of a signal: owner, the test's length in seconds, the
-    // test's table and Created (the signal's key). True when a signal was stored.
-    using AddSignalDialog =
-        std::function<bool(QWidget* owner, int testSeconds, const std::string& tableName, double testCreated)>;
-
     // Works on its own copies of `test` and of its person, so a reload of the
     // data manager never changes what it shows. `data` stores tags and
     // signals; `dataFolder` holds the nomogram files (the program folder by default).
@@ -51,14 +46,11 @@ public:
     // `index` is the signal's place in the calculator's list; an index outside
     // it throws std::out_of_range before anything changes.
     void DeleteSignalClick(int index);
-    void SetAddSignalDialog(AddSignalDialog dialog) { addSignalDialog_ = std::move(dialog); }
 
     const CIxoAstrand& TestRecord() const { return test_; }
     const CIxoPerson& PersonCopy() const { return person_; }
     const AstrandAnalyze& Analysis() const { return *analysis_; }
     bool MetricUnits() const { return metricUnits_; }
-    // The test chart's series of each signal, in the calculator's order.
-    const std::vector<QLineSeries*>& SignalSeries() const { return signalSeries_; }
     // The analysis chart's bottom-axis labels as shown now.
     QStringList AnalyzeChartLabels() const;
     double AnalyzeChartTimeMax() const;
@@ -82,9 +74,8 @@ private:
     void FillResults();
     void FillCooldownDrop();
     void SetAnalyzeTimeRange(double maximum);
-    void AddTagPoint(int second, const std::string& info);
+    void AddTagPoint(int second, const std::string& info) override;
     std::string DateOfTestText() const;
-    const TestTag* FindTag(int second) const;
 
     CIxoPerson person_;
     std::string groupName_;
@@ -92,8 +83,6 @@ private:
     CIxoBDataManager& data_;
     std::unique_ptr<AstrandAnalyze> analysis_;
     bool metricUnits_;
-    std::vector<QLineSeries*> signalSeries_;
-    AddSignalDialog addSignalDialog_;
     QChart* analyzeChart_ = nullptr;
     QCategoryAxis* analyzeBottomAxis_ = nullptr;
     QValueAxis* analyzeLeftAxis_ = nullptr;

@@ -43,6 +43,11 @@
 #include "base/ui/Translate.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ui/AddSignalForm.h"
+#include "data/IxoBDataManager.h"
+#include "data/TestSignal.h"
+#include "data/TestTag.h"
+#include "base/FormatSettings.h"
 #include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -749,4 +754,138 @@ void TBaseAnalyzeForm::changeEvent(QEvent* event) {
 void TBaseAnalyzeForm::closeEvent(QCloseEvent* event) {
     RunGuarded([this] { FormClose(); });
     QWidget::closeEvent(event);
+}
+
+// ---- tags and signals ----
+
+namespace {
+
+// A new tag is stored on one line.
+std::string JoinLines(const std::string& text) {
+    std::string joined;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        joined += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+    }
+    return joined;
+}
+
+TestTag* FindTagAt(std::vector<TestTag>& tags, int second) {
+    for (TestTag& tag : tags)
+        if (tag.Seconds == second) return &tag;
+    return nullptr;
+}
+
+}  // namespace
+
+void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
+                                 double testCreated, int second, int position) {
+    const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
+    std::string info;
+    if (TestTag* found = FindTagAt(tags, second)) {
+        TestTag replacement = *found;
+        replacement.Info = trimmed;
+        const int32_t id = data.AddTag(replacement);
+        if (id == 0) return;
+        if (!data.DeleteTag(*found)) {
+            replacement.ID = id;
+            data.DeleteTag(replacement);
+            return;
+        }
+        found->Info = trimmed;
+        found->ID = id;
+        info = found->Info;
+        TagSeries->RemoveAtX(second);
+    } else {
+        TestTag tag;
+        tag.TestCreated = testCreated;
+        tag.TableName = tableName;
+        tag.Seconds = second;
+        tag.Info = JoinLines(trimmed);
+        tag.ID = data.AddTag(tag);
+        if (tag.ID == 0) return;
+        tags.push_back(tag);
+        info = tag.Info;
+    }
+    AddTagPoint(second, info);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, info);
+    SetSelectedTagCell(info, position);
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(true);
+}
+
+void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position) {
+    TestTag* found = FindTagAt(tags, second);
+    if (!found) return;
+    if (!data.DeleteTag(*found)) return;
+    TagSeries->RemoveAtX(second);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, "");
+    SetSelectedTagCell("", position);
+    tags.erase(tags.begin() + (found - tags.data()));
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->clear();
+    }
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(false);
+}
+
+void TBaseAnalyzeForm::FillSignalColumns(const std::vector<TestSignal>& signals, int fixedColumns,
+                                         const std::function<void(int)>& deleteSignal) {
+    QTableWidget& grid = *TestDataStringGrid;
+    grid.setColumnCount(fixedColumns);
+    DeleteSignalsItem->clear();
+    DeleteSignalsItem->setEnabled(false);
+    for (QLineSeries* series : signalSeries_) {
+        TestChartChart()->removeSeries(series);
+        delete series;
+    }
+    signalSeries_.clear();
+    for (size_t i = 0; i < signals.size(); ++i) {
+        const TestSignal& signal = signals[i];
+        DeleteSignalsItem->setEnabled(true);
+        grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        const int column = grid.columnCount();
+        grid.setColumnCount(column + 1);
+        grid_cells::SetCell(grid, column, 0, signal.SignalName);
+
+        QAction* item = DeleteSignalsItem->addAction(QString::fromStdString(signal.SignalName));
+        item->setData(static_cast<int>(i));
+        connect(item, &QAction::triggered, this,
+                Guarded([deleteSignal, index = static_cast<int>(i)] { deleteSignal(index); }));
+
+        auto* series = new QLineSeries;
+        series->setObjectName("SignalSeries");
+        series->setName(QString::fromStdString(signal.SignalName));
+        series->setColor(QColor(0x00, 0x80, 0x80));
+        QList<QPointF> points;
+        const int rows = grid_cells::RowCount(grid);
+        for (size_t j = 0; j < signal.Data.size(); ++j) {
+            const int row = static_cast<int>(j) + 1;
+            if (row < rows) grid_cells::SetCell(grid, column, row, Format::Float(signal.Data[j]));
+            points.append(QPointF(static_cast<double>(j), signal.Data[j]));
+        }
+        series->replace(points);
+        AddTestChartSeries(series, true);
+        signalSeries_.push_back(series);
+    }
+    FitToText();
+}
+
+void TBaseAnalyzeForm::DropSignalSeries(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= signalSeries_.size()) return;
+    QLineSeries* series = signalSeries_[static_cast<size_t>(index)];
+    TestChartChart()->removeSeries(series);
+    delete series;
+    signalSeries_.erase(signalSeries_.begin() + index);
+}
+
+void TBaseAnalyzeForm::UseAddSignalForm(CIxoBDataManager& data) {
+    addSignalDialog_ = [&data](QWidget* owner, int testSeconds, const std::string& tableName, double testCreated) {
+        return RunAddSignalForm(owner, testSeconds, {tableName, testCreated}, data);
+    };
+}
+
+bool TBaseAnalyzeForm::RunAddSignalDialog(int testSeconds, const std::string& tableName, double testCreated) {
+    return addSignalDialog_ && addSignalDialog_(this, testSeconds, tableName, testCreated);
 }

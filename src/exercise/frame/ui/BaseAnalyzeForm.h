@@ -26,13 +26,16 @@
 // installs an opener in analysis_openers for its run window; both build it
 // with `new`, show it and forget it: it deletes itself when closed.
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Report.h"
 #include "exercise/frame/TagCellEditor.h"
 
+class CIxoBDataManager;
 class LabelledPointSeries;
 class MainWindowAccess;
 class QAbstractSeries;
@@ -59,6 +62,8 @@ class QTableWidgetItem;
 class QValueAxis;
 class QVBoxLayout;
 class RadioGroup;
+struct TestSignal;
+struct TestTag;
 
 class TBaseAnalyzeForm : public QWidget {
     Q_OBJECT
@@ -67,6 +72,14 @@ public:
     // the window is active; `owner` is the parent window.
     TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner);
     ~TBaseAnalyzeForm() override;
+
+    // The import dialog of a signal: owner, the test's length in seconds, the
+    // test's table and Created (the signal's key). True when a signal was stored.
+    using AddSignalDialog =
+        std::function<bool(QWidget* owner, int testSeconds, const std::string& tableName, double testCreated)>;
+    void SetAddSignalDialog(AddSignalDialog dialog) { addSignalDialog_ = std::move(dialog); }
+    // The test chart's series of each signal, in the calculator's order.
+    const std::vector<QLineSeries*>& SignalSeries() const { return signalSeries_; }
 
     // ---- what a derived window overrides ----
     // Prints the window's report; does nothing here.
@@ -217,6 +230,31 @@ protected:
     // Widens grid columns and the date edits to their texts at the current font.
     void FitToText();
 
+    // ---- tags and signals of the shown test ----
+    // Stores the tag editor's text as the tag at `second` in `tags` (a test of
+    // `tableName` created at `testCreated`) and shows it in the sample grid's
+    // row of `position`. A stored tag is replaced by adding the new row first,
+    // so a failure leaves the old one.
+    void SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
+                   double testCreated, int second, int position);
+    // Deletes the tag at `second` from the store and from `tags` and clears
+    // the grid row of `position`; nothing happens when there is no such tag.
+    void RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position);
+    // The tag chart's point of a tag; a window leaves out tags without a sample.
+    virtual void AddTagPoint(int /*second*/, const std::string& /*info*/) {}
+    // Shows `signals` as grid columns after the first `fixedColumns`, as test
+    // chart series and as the delete menu's items, which call `deleteSignal`
+    // with the signal's index.
+    void FillSignalColumns(const std::vector<TestSignal>& signals, int fixedColumns,
+                           const std::function<void(int)>& deleteSignal);
+    // Takes the chart series of signal `index` off the test chart.
+    void DropSignalSeries(int index);
+    // The signal import dialog, running RunAddSignalForm on `data` until a test
+    // sets another.
+    void UseAddSignalForm(CIxoBDataManager& data);
+    // Runs the import dialog; true when a signal was stored.
+    bool RunAddSignalDialog(int testSeconds, const std::string& tableName, double testCreated);
+
     // Enables the main window's Print and Export for this window.
     void FormActivate();
     // Disables them again.
@@ -248,4 +286,6 @@ private:
     QLineSeries* cooldownUpper_ = nullptr;
     QVBoxLayout* analyzeSide_ = nullptr;
     QVBoxLayout* analyzeMain_ = nullptr;
+    std::vector<QLineSeries*> signalSeries_;
+    AddSignalDialog addSignalDialog_;
 };

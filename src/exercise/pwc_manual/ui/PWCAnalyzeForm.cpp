@@ -76,16 +76,6 @@ QLineSeries* AnalyzeLine(const char* name, const QColor& colour, Qt::PenStyle st
     return series;
 }
 
-// A new tag is stored on one line.
-std::string JoinLines(std::string text) {
-    std::string joined;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        joined += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
-    }
-    return joined;
-}
-
 }  // namespace
 
 TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWindowAccess* mainWindow,
@@ -110,9 +100,7 @@ TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWind
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("PWCAnalyzeForm", "_PowerKPM"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("PWCAnalyzeForm", "_Tag"));
     FitToText();
-    addSignalDialog_ = [this](QWidget* owner, int testSeconds, const std::string& tableName, double testCreated) {
-        return RunAddSignalForm(owner, testSeconds, {tableName, testCreated}, data_);
-    };
+    UseAddSignalForm(data_);
     ShowTest();
     setWindowTitle(Q(FormatText(t.GetText("PWCAnalyzeForm", "Caption"),
                                 {analysis_->HRLimit, person_.FirstName, person_.LastName,
@@ -317,45 +305,7 @@ void TPWCAnalyzeForm::FillTags() {
 }
 
 void TPWCAnalyzeForm::FillSignals() {
-    QTableWidget& grid = *TestDataStringGrid;
-    grid.setColumnCount(5);
-    DeleteSignalsItem->clear();
-    DeleteSignalsItem->setEnabled(false);
-    for (QLineSeries* series : signalSeries_) {
-        TestChartChart()->removeSeries(series);
-        delete series;
-    }
-    signalSeries_.clear();
-    const std::vector<TestSignal>& signals = analysis_->Signals;
-    for (size_t i = 0; i < signals.size(); ++i) {
-        const TestSignal& signal = signals[i];
-        DeleteSignalsItem->setEnabled(true);
-        grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        const int column = grid.columnCount();
-        grid.setColumnCount(column + 1);
-        grid_cells::SetCell(grid, column, 0, signal.SignalName);
-
-        QAction* item = DeleteSignalsItem->addAction(Q(signal.SignalName));
-        item->setData(static_cast<int>(i));
-        connect(item, &QAction::triggered, this,
-                Guarded([this, index = static_cast<int>(i)] { DeleteSignalClick(index); }));
-
-        auto* series = new QLineSeries;
-        series->setObjectName("SignalSeries");
-        series->setName(Q(signal.SignalName));
-        series->setColor(QColor(0x00, 0x80, 0x80));
-        QList<QPointF> points;
-        const int rows = grid_cells::RowCount(grid);
-        for (size_t j = 0; j < signal.Data.size(); ++j) {
-            const int row = static_cast<int>(j) + 1;
-            if (row < rows) grid_cells::SetCell(grid, column, row, Format::Float(signal.Data[j]));
-            points.append(QPointF(static_cast<double>(j), signal.Data[j]));
-        }
-        series->replace(points);
-        AddTestChartSeries(series, true);
-        signalSeries_.push_back(series);
-    }
-    FitToText();
+    FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
 }
 
 void TPWCAnalyzeForm::DrawCharts() {
@@ -420,74 +370,22 @@ std::optional<int> TPWCAnalyzeForm::EditorSecond() const {
     return samples[samples.size() - static_cast<size_t>(row)].Second;
 }
 
-const TestTag* TPWCAnalyzeForm::FindTag(int second) const {
-    for (const TestTag& tag : analysis_->Tags)
-        if (tag.Seconds == second) return &tag;
-    return nullptr;
-}
-
 void TPWCAnalyzeForm::SaveBitBtnClick() {
     const auto second = EditorSecond();
     if (!second) return;
-    const int position = TagUpDown->value();
-    const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
-    std::string info;
-    if (const TestTag* found = FindTag(*second)) {
-        // The stored row is replaced: the new one first, so a failure leaves the old one.
-        TestTag replacement = *found;
-        replacement.Info = trimmed;
-        const int32_t id = data_.AddTag(replacement);
-        if (id == 0) return;
-        if (!data_.DeleteTag(*found)) {
-            replacement.ID = id;
-            data_.DeleteTag(replacement);
-            return;
-        }
-        TestTag& tag = analysis_->Tags[static_cast<size_t>(found - analysis_->Tags.data())];
-        tag.Info = trimmed;
-        tag.ID = id;
-        info = tag.Info;
-        TagSeries->RemoveAtX(*second);
-    } else {
-        TestTag tag;
-        tag.TestCreated = test_.Created;
-        tag.TableName = PWCAnalyze::kTableName;
-        tag.Seconds = *second;
-        tag.Info = JoinLines(trimmed);
-        tag.ID = data_.AddTag(tag);
-        if (tag.ID == 0) return;
-        analysis_->Tags.push_back(tag);
-        info = tag.Info;
-    }
-    AddTagPoint(*second, info);
-    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, info);
-    SetSelectedTagCell(info, position);
-    SaveBitBtn->setEnabled(false);
-    RemoveBitBtn->setEnabled(true);
+    SaveTagAt(data_, analysis_->Tags, PWCAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
 }
 
 void TPWCAnalyzeForm::RemoveBitBtnClick() {
     const auto second = EditorSecond();
-    const TestTag* found = second ? FindTag(*second) : nullptr;
-    if (!found) return;
-    if (!data_.DeleteTag(*found)) return;
-    const int position = TagUpDown->value();
-    TagSeries->RemoveAtX(*second);
-    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, "");
-    SetSelectedTagCell("", position);
-    analysis_->Tags.erase(analysis_->Tags.begin() + (found - analysis_->Tags.data()));
-    {
-        const QSignalBlocker blocker(TagInfoMemo);
-        TagInfoMemo->clear();
-    }
-    SaveBitBtn->setEnabled(false);
-    RemoveBitBtn->setEnabled(false);
+    if (!second) return;
+    RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
 }
 
 void TPWCAnalyzeForm::AddSignalItemClick() {
     if (analysis_->Data.empty()) return;
     const int testSeconds = analysis_->Data.front().Second;
-    if (!addSignalDialog_ || !addSignalDialog_(this, testSeconds, PWCAnalyze::kTableName, test_.Created)) return;
+    if (!RunAddSignalDialog(testSeconds, PWCAnalyze::kTableName, test_.Created)) return;
     analysis_->LoadSignals();
     ShowTest();
 }

@@ -21,11 +21,6 @@ struct TestIds;
 class TPWCAnalyzeForm : public TBaseAnalyzeForm {
     Q_OBJECT
 public:
-    // The import dialog of a signal: owner, the test's length in seconds, the
-    // test's table and Created (the signal's key). True when a signal was stored.
-    using AddSignalDialog =
-        std::function<bool(QWidget* owner, int testSeconds, const std::string& tableName, double testCreated)>;
-
     // Works on its own copies of `test` and of its person, so a reload of the
     // data manager never changes what it shows. `data` stores tags and signals.
     TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWindowAccess* mainWindow, QWidget* owner,
@@ -51,11 +46,9 @@ public:
     // `index` is the signal's place in the calculator's list; nothing happens
     // for an index outside it.
     void DeleteSignalClick(int index);
-    void SetAddSignalDialog(AddSignalDialog dialog) { addSignalDialog_ = std::move(dialog); }
 
     const CIxoPWC& TestRecord() const { return test_; }
     const PWCAnalyze& Analysis() const { return *analysis_; }
-    const std::vector<QLineSeries*>& SignalSeries() const { return signalSeries_; }
     // Zooms the analysis chart to `plotRect` (inside its plot area), as the
     // rubber band does: both vertical axes follow the rectangle.
     void AnalyzeChartZoom(const QRectF& plotRect);
@@ -86,10 +79,9 @@ private:
     void FillSignals();
     void FillResults();
     void SetAnalyzeTimeRange(double maximum);
-    void AddTagPoint(int second, const std::string& info);
+    void AddTagPoint(int second, const std::string& info) override;
     // The second of the sample in the tag editor's row; none below the last sample.
     std::optional<int> EditorSecond() const;
-    const TestTag* FindTag(int second) const;
 
     CIxoPerson person_;
     std::string groupName_;
@@ -97,8 +89,6 @@ private:
     CIxoBDataManager& data_;
     std::unique_ptr<PWCAnalyze> analysis_;
     bool metricUnits_;
-    std::vector<QLineSeries*> signalSeries_;
-    AddSignalDialog addSignalDialog_;
     QChart* analyzeChart_ = nullptr;
     QCategoryAxis* analyzeBottomAxis_ = nullptr;
     QValueAxis* analyzeLeftAxis_ = nullptr;
