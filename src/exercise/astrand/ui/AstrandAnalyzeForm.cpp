@@ -121,31 +121,13 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     TestChartRightAxis()->setTitleText("Power (kpm/min)");
     SetTestChartTimeRange(0, 24);
 
-    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
-    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(TestParametersGroupBox);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    const auto label = [this](const char* name, const char* text) {
-        auto* l = new QLabel(text, TestParametersGroupBox);
-        l->setObjectName(name);
-        return l;
-    };
-    WorkloadEdit = edit("WorkloadEdit");
-    AcceptedHeartRateEdit = edit("AcceptedHeartRateEdit");
-    TestTimeEdit = edit("TestTimeEdit");
-    auto* grid = new QGridLayout(TestParametersGroupBox);
-    grid->addWidget(label("TestWorkloadLabel", "Test Workload [kpm/min]:"), 0, 0);
-    grid->addWidget(WorkloadEdit, 0, 1);
-    grid->addWidget(label("AcceptedHRLabel", "Accepted Heart Rate [bpm]:"), 1, 0);
-    grid->addWidget(AcceptedHeartRateEdit, 1, 1);
-    grid->addWidget(label("ATestTimeLabel", "Test Time [min]:"), 2, 0);
-    grid->addWidget(TestTimeEdit, 2, 1);
-    AnalyzeSideLayout()->insertWidget(0, TestParametersGroupBox);
+    const std::vector<QLineEdit*> parameters =
+        AddTestParametersGroupBox({{"TestWorkloadLabel", "Test Workload [kpm/min]:", "WorkloadEdit"},
+                                   {"AcceptedHRLabel", "Accepted Heart Rate [bpm]:", "AcceptedHeartRateEdit"},
+                                   {"ATestTimeLabel", "Test Time [min]:", "TestTimeEdit"}});
+    WorkloadEdit = parameters[0];
+    AcceptedHeartRateEdit = parameters[1];
+    TestTimeEdit = parameters[2];
 
     analyzeChart_ = new QChart;
     analyzeChart_->legend()->setAlignment(Qt::AlignBottom);

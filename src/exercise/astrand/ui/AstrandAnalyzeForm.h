@@ -55,7 +55,6 @@ public:
     QStringList AnalyzeChartLabels() const;
     double AnalyzeChartTimeMax() const;
 
-    QGroupBox* TestParametersGroupBox;
     QLineEdit* WorkloadEdit;
     QLineEdit* AcceptedHeartRateEdit;
     QLineEdit* TestTimeEdit;

@@ -889,3 +889,24 @@ void TBaseAnalyzeForm::UseAddSignalForm(CIxoBDataManager& data) {
 bool TBaseAnalyzeForm::RunAddSignalDialog(int testSeconds, const std::string& tableName, double testCreated) {
     return addSignalDialog_ && addSignalDialog_(this, testSeconds, tableName, testCreated);
 }
+
+std::vector<QLineEdit*> TBaseAnalyzeForm::AddTestParametersGroupBox(const std::vector<TestParameterRow>& rows) {
+    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
+    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
+    auto* grid = new QGridLayout(TestParametersGroupBox);
+    std::vector<QLineEdit*> edits;
+    for (const TestParameterRow& row : rows) {
+        auto* edit = new QLineEdit(TestParametersGroupBox);
+        edit->setObjectName(row.editName);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        auto* label = new QLabel(row.labelText, TestParametersGroupBox);
+        label->setObjectName(row.labelName);
+        const int line = static_cast<int>(edits.size());
+        grid->addWidget(label, line, 0);
+        grid->addWidget(edit, line, 1);
+        edits.push_back(edit);
+    }
+    AnalyzeSideLayout()->insertWidget(0, TestParametersGroupBox);
+    return edits;
+}

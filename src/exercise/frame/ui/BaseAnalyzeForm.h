@@ -211,6 +211,7 @@ public:
     QMenu* SignalPopupMenu;
     QAction* AddSignalItem;
     QMenu* DeleteSignalsItem;
+    QGroupBox* TestParametersGroupBox = nullptr;
 
     QChart* TestChartChart() const { return chart_; }
     QCategoryAxis* TestChartBottomAxis() const { return bottomAxis_; }
@@ -229,6 +230,16 @@ protected:
     void TranslateForm();
     // Widens grid columns and the date edits to their texts at the current font.
     void FitToText();
+
+    // One row of the Test Parameters box: its label and its read-only edit.
+    struct TestParameterRow {
+        const char* labelName;
+        const char* labelText;
+        const char* editName;
+    };
+    // Puts the group box "Test Parameters" (TestParametersGroupBox) at the top
+    // of the Analyze page's side with `rows`; the edits in row order.
+    std::vector<QLineEdit*> AddTestParametersGroupBox(const std::vector<TestParameterRow>& rows);
 
     // ---- tags and signals of the shown test ----
     // Stores the tag editor's text as the tag at `second` in `tags` (a test of

@@ -121,35 +121,16 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
     ClassifyEdit->hide();
     ClassifyPanel->hide();
 
-    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
-    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
+    const std::vector<QLineEdit*> parameters =
+        AddTestParametersGroupBox({{"InitialWorkloadLabel", "Initial Workload [Watt]:", "StartWattEdit"},
+                                   {"WorkloadIncreaseLabel", "Workload Increase [Watt]:", "IncreaseWattEdit"},
+                                   {"TimePeriodLabel", "Time Period [s]:", "TimePeriodEdit"},
+                                   {"HRLabel", "Heart Rate Limit [bpm]:", "HRLimitEdit"}});
     TestParametersGroupBox->setEnabled(false);
-    const auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(TestParametersGroupBox);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    const auto label = [this](const char* name, const char* text) {
-        auto* l = new QLabel(text, TestParametersGroupBox);
-        l->setObjectName(name);
-        return l;
-    };
-    StartWattEdit = edit("StartWattEdit");
-    IncreaseWattEdit = edit("IncreaseWattEdit");
-    TimePeriodEdit = edit("TimePeriodEdit");
-    HRLimitEdit = edit("HRLimitEdit");
-    auto* grid = new QGridLayout(TestParametersGroupBox);
-    grid->addWidget(label("InitialWorkloadLabel", "Initial Workload [Watt]:"), 0, 0);
-    grid->addWidget(StartWattEdit, 0, 1);
-    grid->addWidget(label("WorkloadIncreaseLabel", "Workload Increase [Watt]:"), 1, 0);
-    grid->addWidget(IncreaseWattEdit, 1, 1);
-    grid->addWidget(label("TimePeriodLabel", "Time Period [s]:"), 2, 0);
-    grid->addWidget(TimePeriodEdit, 2, 1);
-    grid->addWidget(label("HRLabel", "Heart Rate Limit [bpm]:"), 3, 0);
-    grid->addWidget(HRLimitEdit, 3, 1);
-    AnalyzeSideLayout()->insertWidget(0, TestParametersGroupBox);
+    StartWattEdit = parameters[0];
+    IncreaseWattEdit = parameters[1];
+    TimePeriodEdit = parameters[2];
+    HRLimitEdit = parameters[3];
 
     analyzeChart_ = new QChart;
     analyzeChart_->legend()->setAlignment(Qt::AlignBottom);

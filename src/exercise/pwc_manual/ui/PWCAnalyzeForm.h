@@ -58,7 +58,6 @@ public:
     QValueAxis* AnalyzeChartLeftAxis() const { return analyzeLeftAxis_; }
     QValueAxis* AnalyzeChartRightAxis() const { return analyzeRightAxis_; }
 
-    QGroupBox* TestParametersGroupBox;
     QLineEdit* StartWattEdit;
     QLineEdit* IncreaseWattEdit;
     QLineEdit* TimePeriodEdit;
