@@ -26,6 +26,7 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
 #include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
+#include "exercise/protocols/ui/RampAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampWindows.h"
@@ -100,6 +101,9 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::ContainerComparison, ShowContainerComparison);
     RegisterAnalysis(AnalysisWindow::PWC, [](const WindowContext& context) {
         return OpenPwcAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::Incremental, [](const WindowContext& context) {
+        return OpenRampAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);

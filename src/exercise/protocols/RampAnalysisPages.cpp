@@ -1,0 +1,55 @@
+#include "exercise/protocols/RampAnalysisPages.h"
+
+#include "data/IxoProtocols.h"
+#include "data/IxoTests.h"
+
+namespace ramp_pages {
+
+std::string SecondsToText(int seconds) {
+    const int rest = seconds % 60;
+    return std::to_string(seconds / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
+std::array<std::optional<std::string>, 3> LevelIntervals(const CIxoRampProtocol* protocol, float power1,
+                                                         float power2, float power3) {
+    std::array<std::optional<std::string>, 3> labels;
+    if (!protocol) {
+        labels.fill(std::string());
+        return labels;
+    }
+    // A workload that never rises would walk forever.
+    if (protocol->StepWorkload <= 0) return labels;
+    // The run counts a step of 0 s as one second.
+    const int step = protocol->StepDuration > 0 ? protocol->StepDuration : 1;
+    int workload = protocol->StartWorkload;
+    int t = protocol->Warmup ? protocol->WarmupDuration : 0;
+    const float powers[3] = {power1, power2, power3};
+    for (int level = 0; level < 3; ++level) {
+        while (static_cast<float>(workload) <= powers[level]) {
+            labels[static_cast<size_t>(level)] = SecondsToText(t) + " - " + SecondsToText(t + step) + " [min]";
+            t += step;
+            workload += protocol->StepWorkload;
+        }
+    }
+    return labels;
+}
+
+std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, int wmax) {
+    if (!test.HasAllStages()) return std::nullopt;
+    AnalyzeChartContent content;
+    content.points = {{test.Power1, static_cast<double>(test.Rate1)},
+                      {test.Power2, static_cast<double>(test.Rate2)},
+                      {test.Power3, static_cast<double>(test.Rate3)}};
+    const float u = test.Power3 - (test.Power1 + test.Power2) * 0.5f;
+    // Levels whose powers lie on one line give no slope: the points stand alone.
+    if (u == 0.0f) return content;
+    const int d = test.Rate3 - (test.Rate1 + test.Rate2) / 2;
+    const float k = static_cast<float>(d) / u;
+    const float c = static_cast<float>(test.MaxHeartRate) - static_cast<float>(wmax) * k;
+    const float from = test.Power1 - 20.0f;
+    const float to = static_cast<float>(wmax) + 20.0f;
+    content.line = {{from, k * from + c}, {to, k * to + c}};
+    return content;
+}
+
+}  // namespace ramp_pages

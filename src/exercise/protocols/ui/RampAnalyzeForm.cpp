@@ -1,0 +1,449 @@
+#include "exercise/protocols/ui/RampAnalyzeForm.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
+#include "base/TextFormat.h"
+#include "base/ui/ChartCursors.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/Translate.h"
+#include "base/ui/WindowContext.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/ui/ChartLines.h"
+#include "exercise/frame/ui/ClassColors.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/protocols/RampAnalysisPages.h"
+#include "exercise/protocols/RampAnalyze.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QLineEdit* LevelEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setAlignment(Qt::AlignCenter);
+    return edit;
+}
+
+QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// The heart rate of the sample taken at `second`; none when no sample was.
+std::optional<int> HeartRateAt(const std::vector<TestParams::TestData>& samples, int second) {
+    for (const TestParams::TestData& sample : samples)
+        if (sample.Second == second) return sample.HeartRate;
+    return std::nullopt;
+}
+
+bool HasCooldown(const std::string& additionalInfo) {
+    return additionalInfo.find("Cool Down on.") != std::string::npos;
+}
+
+}  // namespace
+
+TRampAnalyzeForm::TRampAnalyzeForm(const CIxoRamp& test, bool metricUnits, MainWindowAccess* mainWindow,
+                                   QWidget* owner, CIxoBDataManager& data)
+    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+    setObjectName("RampAnalyzeForm");
+    setWindowTitle("Incremental Analysis");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    resize(657, 428);
+    // The cache's person and protocol are replaced by its reloads: the window
+    // keeps their fields as they are now, under the same IDs.
+    if (test.Person) {
+        person_ = *test.Person;
+        if (test.Person->Group) groupName_ = test.Person->Group->Name;
+    }
+    person_.Group = nullptr;
+    test_.Person = &person_;
+    if (test.Protocol) {
+        protocol_ = *test.Protocol;
+        test_.Protocol = &protocol_;
+    }
+    SetTagColumn(4);
+    BuildControls();
+    analysis_ = std::make_unique<RampAnalyze>(&test_, data_);
+    UseAddSignalForm(data_);
+    FillPages();
+    TranslateTexts();
+    UpdateMaxHRButton->show();
+    UpdateMaxHRButton->setEnabled(true);
+    RemoveSamplePages();
+    data_.AddLastUsedTest(test, TestKind::Incremental);
+}
+
+TRampAnalyzeForm::~TRampAnalyzeForm() = default;
+
+void TRampAnalyzeForm::BuildControls() {
+    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
+    TestMaxHREdit->setReadOnly(false);
+    TestMaxHREdit->setFocusPolicy(Qt::StrongFocus);
+    UpdateMaxHRButton = new QPushButton("Update", TestSIGroupBox);
+    UpdateMaxHRButton->setObjectName("UpdateMaxHRButton");
+    UpdateMaxHRButton->setAutoDefault(false);
+    UpdateMaxHRButton->hide();
+    UpdateMaxHRButton->setEnabled(false);
+    if (auto* grid = qobject_cast<QGridLayout*>(TestSIGroupBox->layout()))
+        grid->addWidget(UpdateMaxHRButton, grid->indexOf(TestMaxHREdit) >= 0 ? 1 : 0, 2);
+
+    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
+    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
+    QWidget* box = TestParametersGroupBox;
+    LevelLabel = NamedLabel("LevelLabel", "Last 3 Levels:", box);
+    PowerLabel = NamedLabel("PowerLabel", "Power [w]", box);
+    HeartRateLabel = NamedLabel("HeartRateLabel", "Heart Rate [bpm]", box);
+    Level1Label = NamedLabel("Level1Label", " -  min", box);
+    Level2Label = NamedLabel("Level2Label", " -  min", box);
+    Level3Label = NamedLabel("Level3Label", " -  min", box);
+    Power1Edit = LevelEdit("Power1Edit", box);
+    Power2Edit = LevelEdit("Power2Edit", box);
+    Power3Edit = LevelEdit("Power3Edit", box);
+    HeartRate1Edit = LevelEdit("HeartRate1Edit", box);
+    HeartRate2Edit = LevelEdit("HeartRate2Edit", box);
+    HeartRate3Edit = LevelEdit("HeartRate3Edit", box);
+    auto* levels = new QGridLayout(box);
+    levels->addWidget(LevelLabel, 0, 0);
+    levels->addWidget(PowerLabel, 0, 1, Qt::AlignCenter);
+    levels->addWidget(HeartRateLabel, 0, 2, Qt::AlignCenter);
+    QLabel* rowLabels[] = {Level1Label, Level2Label, Level3Label};
+    QLineEdit* powers[] = {Power1Edit, Power2Edit, Power3Edit};
+    QLineEdit* rates[] = {HeartRate1Edit, HeartRate2Edit, HeartRate3Edit};
+    for (int row = 0; row < 3; ++row) {
+        levels->addWidget(rowLabels[row], row + 1, 0);
+        levels->addWidget(powers[row], row + 1, 1);
+        levels->addWidget(rates[row], row + 1, 2);
+    }
+    // Its edits show the levels only.
+    TestParametersGroupBox->setEnabled(false);
+    AnalyzeMainLayout()->addWidget(TestParametersGroupBox);
+
+    analyzeChart_ = new QChart;
+    analyzeChart_->setBackgroundBrush(Qt::white);
+    analyzeChart_->legend()->setAlignment(Qt::AlignBottom);
+    analyzeChart_->setMargins(QMargins(2, 2, 2, 2));
+    analyzeBottomAxis_ = new QValueAxis;
+    analyzeBottomAxis_->setRange(0, ramp_pages::kAnalyzeChartPowerMax);
+    analyzeBottomAxis_->setLabelFormat("%g");
+    analyzeBottomAxis_->setTitleText("Power (watt)");
+    analyzeLeftAxis_ = new QValueAxis;
+    analyzeLeftAxis_->setRange(30, 220);
+    analyzeLeftAxis_->setLabelFormat("%d");
+    analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
+    analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
+    analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
+    HRLineSeries = MakeLineSeries("HRLineSeries", QColor(0x00, 0xFF, 0x00), Qt::SolidLine, 2);
+    HRLineSeries->setName("Heart Rate Line");
+    HRPointsSeries = new QScatterSeries;
+    HRPointsSeries->setObjectName("HRPointsSeries");
+    HRPointsSeries->setName("Measurement Points");
+    HRPointsSeries->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    HRPointsSeries->setColor(Qt::blue);
+    HRPointsSeries->setBorderColor(Qt::blue);
+    HRPointsSeries->setMarkerSize(8);
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{HRLineSeries, HRPointsSeries}) {
+        analyzeChart_->addSeries(series);
+        series->attachAxis(analyzeBottomAxis_);
+        series->attachAxis(analyzeLeftAxis_);
+    }
+    AnalyzeChart = new QChartView(analyzeChart_, AnalyzeTabSheet);
+    AnalyzeChart->setObjectName("AnalyzeChart");
+    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
+    AnalyzeChart->setMinimumSize(320, 200);
+    ChartCursors::Instance().AttachToChart(AnalyzeChart);
+    AnalyzeMainLayout()->addWidget(AnalyzeChart, 1);
+
+    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
+    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
+    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
+    connect(UpdateMaxHRButton, &QPushButton::clicked, this, Guarded([this] { UpdateMaxHRButtonClick(); }));
+}
+
+void TRampAnalyzeForm::TranslateTexts() {
+    const TextCtrl& t = TextCtrl::Instance();
+    setWindowTitle(Q(FormatText(t.GetText("RampAnalyzeForm", "Caption"),
+                                {person_.FirstName, person_.LastName, DateOfTestEdit->text().toStdString()})));
+    grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("RampAnalyzeForm", "_BottomAxisTitle"));
+    grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("RampAnalyzeForm", "_Tag"));
+    analyzeLeftAxis_->setTitleText(Q(t.GetText("RampAnalyzeForm", "_LeftAxisTitle")));
+    analyzeBottomAxis_->setTitleText(Q(t.GetText("RampAnalyzeForm", "_BottomAxisTitle")));
+    HRLineSeries->setName(Q(t.GetText("RampAnalyzeForm", "_HRLineSeriesTitle")));
+    HRPointsSeries->setName(Q(t.GetText("RampAnalyzeForm", "_HRPointsSeriesTitle")));
+    for (QWidget* control : std::initializer_list<QWidget*>{UpdateMaxHRButton, TestParametersGroupBox, LevelLabel,
+                                                            PowerLabel, HeartRateLabel})
+        TranslateControl("RampAnalyzeForm", control);
+    FitToText();
+}
+
+void TRampAnalyzeForm::RemoveSamplePages() {
+    if (test_.Recorded != 0) return;
+    // The pages leave the window; their controls stay, unseen, because the
+    // base's tag editor and font handling address them.
+    for (QWidget* page : {TestDataTabSheet, TestGraphTabSheet}) {
+        const int index = AnalyzePageControl->indexOf(page);
+        if (index >= 0) AnalyzePageControl->removeTab(index);
+        page->hide();
+    }
+    samplePagesRemoved_ = true;
+    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+    AnalyzeChart->hide();
+}
+
+// ---- filling ----
+
+void TRampAnalyzeForm::FillPages() {
+    FillPersonAndTest();
+    if (!samplePagesRemoved_) {
+        FillBorgGrid();
+        FillSampleGrid();
+        FillTags();
+        FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalsItemClick(index); });
+        DrawTestChart();
+    }
+    FillLevels();
+    if (test_.HasAllStages()) DrawAnalyzeChart();
+    FillCooldownDrop();
+    if (samplePagesRemoved_) return;
+    DrawMaxHrLines(test_.MaxHeartRate);
+    if (!test_.Data.empty()) TagUpDown->setMaximum(test_.Data.front().Second);
+}
+
+std::string TRampAnalyzeForm::DateOfTestText() const {
+    return Format::DateTimeWith(test_.Created, "d.M.yyyy  H:mm:ss");
+}
+
+void TRampAnalyzeForm::FillPersonAndTest() {
+    const TextCtrl& t = TextCtrl::Instance();
+    FirstNameEdit->setText(Q(person_.FirstName));
+    LastNameEdit->setText(Q(person_.LastName));
+    GroupNameEdit->setText(Q(groupName_));
+    if (metricUnits_) {
+        WeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightKg")));
+        TestWeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightTestKg")));
+        HeightEdit->setText(QString::number(person_.Height));
+    } else {
+        WeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightLbs")));
+        TestWeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightTestLbs")));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person_.Height)));
+    }
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
+    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
+    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
+    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "dd")));
+    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "MM")));
+    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
+    TestTypeEdit->setText(Q(t.GetText("RampAnalyzeForm", "_Incremental")));
+    DateOfTestEdit->setText(Q(DateOfTestText()));
+    SupervisorEdit->setText(Q(test_.Supervisor));
+    ClassifyEdit->setText(Q(analysis_->ClassText));
+    const int classNumber = analysis_->ClassNumber;
+    SetClassColour(classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size())
+                       ? ClassColors[static_cast<size_t>(classNumber)]
+                       : QColor(Qt::red));
+    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
+    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+}
+
+void TRampAnalyzeForm::FillBorgGrid() {
+    BorgStringGrid->clearContents();
+    grid_cells::SetRowCount(*BorgStringGrid, 9);
+    BorgsIndexGroupBox->setVisible(test_.BorgOn);
+    if (!test_.BorgOn) return;
+    int row = 1;
+    for (const int32_t rating : analysis_->BorgScale) {
+        grid_cells::SetRowCount(*BorgStringGrid, grid_cells::RowCount(*BorgStringGrid) + 1);
+        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
+        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
+        ++row;
+    }
+}
+
+void TRampAnalyzeForm::FillSampleGrid() {
+    QTableWidget& grid = *TestDataStringGrid;
+    const QSignalBlocker blocker(&grid);
+    grid.clearContents();
+    const std::vector<TestParams::TestData>& samples = test_.Data;
+    grid_cells::SetRowCount(grid, 2 + static_cast<int>(samples.size()));
+    int row = 1;
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample, ++row) {
+        grid_cells::SetCell(grid, 0, row, std::to_string(sample->Second));
+        grid_cells::SetCell(grid, 1, row, std::to_string(sample->HeartRate));
+        grid_cells::SetCell(grid, 2, row, std::to_string(sample->Rpm));
+        grid_cells::SetCell(grid, 3, row, std::to_string(sample->Power));
+    }
+}
+
+void TRampAnalyzeForm::AddTagPoint(int second, const std::string& info) {
+    if (const auto heartRate = HeartRateAt(analysis_->Data, second)) TagSeries->Add(second, *heartRate, Q(info));
+}
+
+void TRampAnalyzeForm::FillTags() {
+    TagSeries->Clear();
+    const int rows = grid_cells::RowCount(*TestDataStringGrid);
+    for (const TestTag& tag : analysis_->Tags) {
+        const int row = tag.Seconds + 1;
+        if (row >= 1 && row < rows) grid_cells::SetCell(*TestDataStringGrid, TagColumn(), row, tag.Info);
+        AddTagPoint(tag.Seconds, tag.Info);
+    }
+    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+}
+
+void TRampAnalyzeForm::DrawTestChart() {
+    if (test_.Recorded == 0) return;
+    for (QLineSeries* series : {RpmSeries, HeartRateSeries, PowerSeries}) series->clear();
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    if (!samples.empty()) SetTestChartTimeRange(0, samples.front().Second);
+    QList<QPointF> rpm, heartRate, power;
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+        const double x = sample->Second;
+        rpm.append(QPointF(x, sample->Rpm));
+        heartRate.append(QPointF(x, sample->HeartRate));
+        power.append(QPointF(x, sample->Power));
+    }
+    RpmSeries->replace(rpm);
+    HeartRateSeries->replace(heartRate);
+    PowerSeries->replace(power);
+    if (HasCooldown(test_.AdditionalInfo)) {
+        // Over the test's last started minute.
+        const double end = TestChartTimeMax();
+        SetCooldownArea(end - static_cast<int>(std::trunc(end)) % 60, end, TestChartLeftAxis()->max());
+    } else {
+        ClearCooldownArea();
+    }
+}
+
+void TRampAnalyzeForm::DrawAnalyzeChart() {
+    HRPointsSeries->clear();
+    HRLineSeries->clear();
+    analyzeBottomAxis_->setMax(ramp_pages::kAnalyzeChartPowerMax);
+    const auto content = ramp_pages::AnalyzeChart(test_, analysis_->Wmax);
+    if (!content) return;
+    for (const auto& point : content->points) HRPointsSeries->append(point.x, point.y);
+    for (const auto& point : content->line) HRLineSeries->append(point.x, point.y);
+}
+
+std::string TRampAnalyzeForm::SecondsToText(int seconds) { return ramp_pages::SecondsToText(seconds); }
+
+std::string TRampAnalyzeForm::TestChartAxisLabel(double value) const {
+    return analyze_frame::TestChartAxisLabel(value);
+}
+
+void TRampAnalyzeForm::FillLevels() {
+    Power1Edit->setText(Q(Format::Float(test_.Power1)));
+    Power2Edit->setText(Q(Format::Float(test_.Power2)));
+    Power3Edit->setText(Q(Format::Float(test_.Power3)));
+    HeartRate1Edit->setText(QString::number(test_.Rate1));
+    HeartRate2Edit->setText(QString::number(test_.Rate2));
+    HeartRate3Edit->setText(QString::number(test_.Rate3));
+    VO2lminEdit->setText(Q(Format::Fixed(analysis_->VO2lmin, 2)));
+    VO2mlkgminEdit->setText(Q(Format::Fixed(analysis_->VO2mlkgmin, 2)));
+    const auto intervals =
+        ramp_pages::LevelIntervals(test_.Protocol, test_.Power1, test_.Power2, test_.Power3);
+    QLabel* labels[] = {Level1Label, Level2Label, Level3Label};
+    for (size_t level = 0; level < intervals.size(); ++level)
+        if (intervals[level]) labels[level]->setText(Q(*intervals[level]));
+}
+
+void TRampAnalyzeForm::FillCooldownDrop() {
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    // Less than a minute of samples has no start of the last minute to measure from.
+    const bool shown = HasCooldown(test_.AdditionalInfo) && samples.size() >= 60;
+    CooldownDropLabel->setVisible(shown);
+    HRDropEdit->setVisible(shown);
+    if (!shown) return;
+    const size_t start = samples.size() % 60;
+    HRDropEdit->setText(QString::number(samples[start].HeartRate - samples[0].HeartRate));
+}
+
+// ---- editing ----
+
+void TRampAnalyzeForm::SaveBitBtnClick() {
+    const int s = TagUpDown->value();
+    // A second past the last row has nowhere to show its tag.
+    if (s + 1 >= grid_cells::RowCount(*TestDataStringGrid)) return;
+    SaveTagAt(data_, analysis_->Tags, RampAnalyze::kTableName, test_.Created, s, s);
+}
+
+void TRampAnalyzeForm::RemoveBitBtnClick() {
+    const int s = TagUpDown->value();
+    RemoveTagAt(data_, analysis_->Tags, s, s);
+}
+
+void TRampAnalyzeForm::AddSignalItemClick() {
+    // The dialog's length comes from the single-precision minutes.
+    const int testSeconds = static_cast<int>(static_cast<double>(analysis_->TestLength) * 60);
+    if (!RunAddSignalDialog(testSeconds, RampAnalyze::kTableName, test_.Created)) return;
+    analysis_->LoadSignals();
+    FillPages();
+}
+
+void TRampAnalyzeForm::DeleteSignalsItemClick(int index) {
+    std::vector<TestSignal>& signals = analysis_->Signals;
+    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
+    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
+    signals.erase(signals.begin() + index);
+    DropSignalSeries(index);
+    FillPages();
+}
+
+void TRampAnalyzeForm::UpdateMaxHRButtonClick() {
+    const auto typed = Format::ParseInt(TestMaxHREdit->text().trimmed().toStdString());
+    const int maxHeartRate = typed && *typed >= INT32_MIN && *typed <= INT32_MAX ? static_cast<int>(*typed) : 200;
+    // The store gets the person as the data manager holds it now.
+    CIxoRamp stored = test_;
+    if (CIxoPerson* person = data_.FindPersonById(person_.ID)) stored.Person = person;
+    stored.SetMaxHeartRate(maxHeartRate);
+    if (!data_.UpdateRampTest(&stored)) return;
+    test_.SetMaxHeartRate(maxHeartRate);
+    analysis_.reset();
+    analysis_ = std::make_unique<RampAnalyze>(&test_, data_);
+    FillPages();
+    UpdateMaxHRButton->setEnabled(false);
+}
+
+// ---- print and export ----
+
+void TRampAnalyzeForm::PrintReport() {}
+
+bool TRampAnalyzeForm::CopyToClipboard() { return false; }
+
+// ---- opening ----
+
+QWidget* OpenRampAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
+                          CIxoBDataManager& data) {
+    auto* stored = static_cast<CIxoRamp*>(data.FindTest(TestKind::Incremental, ids.personId, ids.testId));
+    if (!stored) return nullptr;
+    // The cached record holds no samples; the window reads them into its own copy.
+    CIxoRamp test = *stored;
+    if (test.Data.empty()) data.LoadRampTestData(test);
+    return new TRampAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+}

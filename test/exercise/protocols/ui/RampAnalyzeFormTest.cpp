@@ -1,0 +1,518 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include "app/ui/WindowFactory.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
+#include "base/UserPrompts.h"
+#include "data/IxoProtocols.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/protocols/RampAnalyze.h"
+#include "exercise/protocols/ui/RampAnalyzeForm.h"
+#include "support/AnalyzeFixture.h"
+#include "support/OpenDatabase.h"
+#include "support/ui/RunWindowHarness.h"
+#include "support/ui/WidgetShots.h"
+
+namespace {
+
+using Samples = std::vector<TestParams::TestData>;
+
+// Seconds 0 to last, newest first; the heart rate of second s is 90 + s / 4
+// unless `heartRate` says otherwise.
+Samples Recorded(int last, const std::function<int(int)>& heartRate = {}) {
+    Samples samples;
+    for (int s = last; s >= 0; --s)
+        samples.push_back({s, heartRate ? heartRate(s) : 90 + s / 4, 100 + s / 60 * 25, 0, 60 + s % 3});
+    return samples;
+}
+
+class RampAnalyzeWindow : public AnalyzeFixture {
+protected:
+    void SetUp() override {
+        AnalyzeFixture::SetUp();
+        person.FirstName = "Eva";
+        person.LastName = "Lund";
+        person.Height = 180;
+        person.Weight = 80500;
+        person.ID = eva->ID;
+        protocol.ID = 7;
+        protocol.Warmup = true;
+        protocol.WarmupDuration = 120;
+        protocol.StartWorkload = 50;
+        protocol.StepWorkload = 25;
+        protocol.StepDuration = 60;
+        test = NewTest<CIxoRamp>(eva, "ramp");
+        test.Person = &person;
+        test.Protocol = &protocol;
+        test.Created = DateTime::EncodeDate(2015, 3, 5) + DateTime::EncodeTime(14, 7, 9) + 0.25 / 86400;
+        test.PersonWeight = 75.0;
+        test.MaxHeartRate = 190;
+        test.Recorded = 1;
+        test.Power1 = 150;
+        test.Power2 = 175;
+        test.Power3 = 200;
+        test.Rate1 = 120;
+        test.Rate2 = 140;
+        test.Rate3 = 160;
+        test.Data = Recorded(600);
+    }
+    void TearDown() override {
+        window.reset();
+        AnalyzeFixture::TearDown();
+    }
+    TRampAnalyzeForm& Open(bool metric = true) {
+        window = std::make_unique<TRampAnalyzeForm>(test, metric, &main, nullptr, *m);
+        return *window;
+    }
+    // Stores the test under Eva so that tags, signals and updates reach a row.
+    void Store() {
+        CIxoRamp stored = test;
+        stored.Person = eva;
+        stored.Protocol = nullptr;
+        ASSERT_TRUE(m->AddRampTest(&stored, false));
+        test.ID = stored.ID;
+    }
+    std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
+    static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+    static std::string Text(const QLabel* label) { return label->text().toStdString(); }
+    std::vector<TestTag> StoredTags() {
+        std::vector<TestTag> tags;
+        EXPECT_TRUE(m->GetTestTags(tags, test.Created, RampAnalyze::kTableName));
+        return tags;
+    }
+    void SaveTag(int second, const QString& text) {
+        window->TagUpDown->setValue(second);
+        window->TagInfoMemo->setPlainText(text);
+        window->SaveBitBtn->click();
+    }
+    void StoreSignal(const std::string& name, std::vector<double> values) {
+        TestSignal signal;
+        signal.TestCreated = test.Created;
+        signal.TableName = RampAnalyze::kTableName;
+        signal.SignalName = name;
+        signal.Data = std::move(values);
+        ASSERT_TRUE(m->AddSignal(signal));
+    }
+    static std::vector<QPointF> PointsOf(QXYSeries* series) {
+        const auto points = series->points();
+        return {points.begin(), points.end()};
+    }
+    bool CooldownInLegend() const {
+        window->show();
+        QApplication::processEvents();
+        return window->TestChartChart()->legend()->markers(window->CooldownSeries).front()->isVisible();
+    }
+
+    CIxoRampProtocol protocol;
+    CIxoRamp test;
+    FakeMainWindow main;
+    std::unique_ptr<TRampAnalyzeForm> window;
+};
+
+TEST_F(RampAnalyzeWindow, ShowsThePersonTheTestAndTheLevels) {
+    test.BorgOn = true;
+    test.BorgScale = {11, 13, 15};
+    TRampAnalyzeForm& w = Open();
+    EXPECT_EQ(Text(w.FirstNameEdit), "Eva");
+    EXPECT_EQ(Text(w.GroupNameEdit), "Club");
+    EXPECT_EQ(Text(w.DateOfTestEdit), "5.3.2015  14:07:09");
+    EXPECT_EQ(w.windowTitle().toStdString().find("Eva"), w.windowTitle().toStdString().find("Eva Lund"));
+    EXPECT_NE(w.windowTitle().toStdString().find("5.3.2015  14:07:09"), std::string::npos);
+    EXPECT_EQ(Text(w.TestTypeEdit), "Incremental");
+    EXPECT_EQ(Text(w.SupervisorEdit), "Sue");
+    EXPECT_EQ(Text(w.TestMaxHREdit), "190");
+    EXPECT_EQ(Text(w.Power1Edit), "150");
+    EXPECT_EQ(Text(w.HeartRate3Edit), "160");
+    EXPECT_EQ(Text(w.Level1Label), "6:00 - 7:00 [min]");
+    EXPECT_EQ(Text(w.Level2Label), "7:00 - 8:00 [min]");
+    EXPECT_EQ(Text(w.Level3Label), "8:00 - 9:00 [min]");
+    EXPECT_FALSE(w.TestParametersGroupBox->isEnabled());
+    EXPECT_FALSE(w.TestMaxHREdit->isReadOnly());
+    EXPECT_TRUE(w.UpdateMaxHRButton->isEnabled());
+    EXPECT_EQ(w.AnalyzePageControl->count(), 4);
+
+    EXPECT_EQ(grid_cells::Cell(*w.BorgStringGrid, 0, 3), "3");
+    EXPECT_EQ(grid_cells::Cell(*w.BorgStringGrid, 1, 3), "15");
+    EXPECT_EQ(grid_cells::RowCount(*w.BorgStringGrid), 12);
+
+    const auto used = m->GetLastUsedObjects(1);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0]->ReferenceID, static_cast<int>(TestKind::Incremental));
+}
+
+TEST_F(RampAnalyzeWindow, BodyMeasuresInEitherUnit) {
+    struct Case {
+        int heightCm;
+        int grams;
+        double testKg;
+        bool metric;
+        const char* height;
+        const char* weight;
+        const char* testWeight;
+    };
+    const Case cases[] = {
+        {180, 80000, 80.0, false, "5'10''", "176", "176"},
+        {183, 80000, 80.0, false, "6'0''", "176", "176"},
+        {152, 80000, 80.0, false, "4'11''", "176", "176"},
+        {180, 80500, 80.7, true, "180", "80", "80"},
+    };
+    for (const Case& c : cases) {
+        person.Height = c.heightCm;
+        person.Weight = c.grams;
+        test.PersonWeight = c.testKg;
+        TRampAnalyzeForm& w = Open(c.metric);
+        EXPECT_EQ(Text(w.HeightEdit), c.height) << c.heightCm;
+        EXPECT_EQ(Text(w.WeightEdit), c.weight) << c.grams;
+        EXPECT_EQ(Text(w.TestWeightEdit), c.testWeight) << c.testKg;
+        EXPECT_EQ(Text(w.WeightLabel), c.metric ? "Weight (kg):" : "Weight (lbs):");
+    }
+    EXPECT_EQ(person.Weight, 80500) << "the person keeps grams";
+}
+
+TEST_F(RampAnalyzeWindow, LevelLabelsWithoutAProtocolOrWhenAPowerRepeats) {
+    test.Power3 = test.Power2;
+    Open();
+    EXPECT_EQ(Text(window->Level2Label), "7:00 - 8:00 [min]");
+    EXPECT_EQ(Text(window->Level3Label), " -  min");
+
+    test.Protocol = nullptr;
+    Open();
+    for (const QLabel* label : {window->Level1Label, window->Level2Label, window->Level3Label})
+        EXPECT_EQ(Text(label), "");
+
+    test.Protocol = &protocol;
+    protocol.StepWorkload = 0;
+    Open();
+    EXPECT_EQ(Text(window->Level1Label), " -  min") << "the walk ends";
+}
+
+TEST_F(RampAnalyzeWindow, TheAnalysisChartDrawsTheLevelsAndTheLineThroughWmax) {
+    test.Power1 = 100;
+    test.Power2 = 150;
+    test.Power3 = 200;
+    TRampAnalyzeForm& w = Open();
+    ASSERT_EQ(w.Analysis().Wmax, 275);
+    EXPECT_EQ(PointsOf(w.HRPointsSeries),
+              (std::vector<QPointF>{QPointF(100, 120), QPointF(150, 140), QPointF(200, 160)}));
+    const auto line = PointsOf(w.HRLineSeries);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[0].x(), 80);
+    EXPECT_NEAR(line[0].y(), 112, 1e-4);
+    EXPECT_EQ(line[1].x(), 295);
+    EXPECT_NEAR(line[1].y(), 198, 1e-4);
+    EXPECT_EQ(w.AnalyzeChartBottomAxis()->max(), 500);
+    EXPECT_EQ(w.AnalyzeChartLeftAxis()->min(), 30);
+    EXPECT_EQ(w.AnalyzeChartLeftAxis()->max(), 220);
+
+    test.Rate2 = 0;
+    Open();
+    EXPECT_TRUE(PointsOf(window->HRPointsSeries).empty());
+    EXPECT_TRUE(PointsOf(window->HRLineSeries).empty());
+
+    test.Rate2 = 140;
+    test.Power3 = 125;  // (P1 + P2) / 2: no slope
+    Open();
+    EXPECT_EQ(PointsOf(window->HRPointsSeries).size(), 3u);
+    EXPECT_TRUE(PointsOf(window->HRLineSeries).empty());
+}
+
+TEST_F(RampAnalyzeWindow, GridRowsHoldTheSamplesOldestFirst) {
+    test.Data = Recorded(3);
+    test.Data[0].Power = -5;  // a field the run never writes negative still reads as it is stored
+    TRampAnalyzeForm& w = Open();
+    EXPECT_EQ(grid_cells::RowCount(*w.TestDataStringGrid), 6);
+    EXPECT_EQ(Cell(0, 1), "0");
+    EXPECT_EQ(Cell(1, 1), "90");
+    EXPECT_EQ(Cell(2, 2), "61");
+    EXPECT_EQ(Cell(3, 1), "100");
+    EXPECT_EQ(Cell(0, 4), "3");
+    EXPECT_EQ(Cell(3, 4), "-5");
+    EXPECT_EQ(Cell(4, 0), "Tag");
+    EXPECT_EQ(w.TagUpDown->maximum(), 3);
+}
+
+TEST_F(RampAnalyzeWindow, TheTestChartEndsAtTheLastSecondWithTheCooldownOverItsLastMinute) {
+    test.Data = Recorded(754);
+    test.AdditionalInfo = "Run.\nCool Down on.";
+    TRampAnalyzeForm& w = Open();
+    EXPECT_EQ(w.TestChartTimeMax(), 754);
+    EXPECT_EQ(PointsOf(w.HeartRateSeries).size(), 755u);
+    EXPECT_EQ(PointsOf(w.HeartRateSeries).front().x(), 0);
+    auto area = PointsOf(w.CooldownSeries->upperSeries());
+    ASSERT_EQ(area.size(), 2u);
+    EXPECT_EQ(area[0], QPointF(720, w.TestChartLeftAxis()->max()));
+    EXPECT_EQ(area[1], QPointF(754, w.TestChartLeftAxis()->max()));
+    EXPECT_TRUE(CooldownInLegend());
+
+    test.Data = Recorded(720);
+    Open();
+    area = PointsOf(window->CooldownSeries->upperSeries());
+    ASSERT_EQ(area.size(), 2u);
+    EXPECT_EQ(area[0].x(), area[1].x());
+
+    test.AdditionalInfo = "cool down on.";
+    Open();
+    EXPECT_TRUE(PointsOf(window->CooldownSeries->upperSeries()).empty());
+    EXPECT_FALSE(CooldownInLegend());
+    EXPECT_TRUE(window->HRDropEdit->isHidden());
+}
+
+TEST_F(RampAnalyzeWindow, TheCooldownDropRunsFromTheStartOfTheLastPartialMinute) {
+    test.AdditionalInfo = "Cool Down on.";
+    // 150 samples: entry 30 is second 119, entry 0 second 149.
+    test.Data = Recorded(149, [](int s) { return 200 - s; });
+    Open();
+    EXPECT_FALSE(window->HRDropEdit->isHidden());
+    EXPECT_EQ(Text(window->HRDropEdit), "30");
+
+    test.Data = Recorded(119);
+    Open();
+    EXPECT_EQ(Text(window->HRDropEdit), "0");
+
+    test.Data = Recorded(29);
+    Open();
+    EXPECT_TRUE(window->HRDropEdit->isHidden());
+    EXPECT_TRUE(window->CooldownDropLabel->isHidden());
+}
+
+TEST_F(RampAnalyzeWindow, TimeAxisLabelsComeFromTheTicks) {
+    TRampAnalyzeForm& w = Open();
+    EXPECT_EQ(w.TestChartAxisLabel(120), "2");
+    EXPECT_EQ(w.TestChartAxisLabel(90), "");
+    EXPECT_EQ(w.TestChartAxisLabel(1080), "18");
+    EXPECT_EQ(TRampAnalyzeForm::SecondsToText(754), "12:34");
+    const QStringList labels = w.TestChartBottomAxis()->categoriesLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.first(), "0");
+    EXPECT_EQ(labels.last(), "10");
+}
+
+TEST_F(RampAnalyzeWindow, ATagIsStoredOnceAndShownAtItsSecondsHeartRate) {
+    Store();
+    TRampAnalyzeForm& w = Open();
+    SaveTag(10, "first\r\nline");
+    EXPECT_EQ(Cell(4, 11), "first line");
+    ASSERT_EQ(w.TagSeries->Count(), 1);
+    EXPECT_EQ(w.TagSeries->Point(0), QPointF(10, 92));
+    auto stored = StoredTags();
+    ASSERT_EQ(stored.size(), 1u);
+    ASSERT_EQ(w.Analysis().Tags.size(), 1u);
+    EXPECT_EQ(stored[0].ID, w.Analysis().Tags[0].ID);
+    EXPECT_EQ(stored[0].Info, "first line");
+    EXPECT_FALSE(w.SaveBitBtn->isEnabled());
+    EXPECT_TRUE(w.RemoveBitBtn->isEnabled());
+
+    SaveTag(10, "new\nlines");
+    stored = StoredTags();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].ID, w.Analysis().Tags[0].ID);
+    EXPECT_EQ(w.TagSeries->Count(), 1);
+
+    Open();
+    stored = StoredTags();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Info, "new\nlines") << "a re-saved tag keeps its line break";
+    EXPECT_EQ(window->TagSeries->Count(), 1);
+
+    window->TagUpDown->setValue(20);
+    window->RemoveBitBtn->setEnabled(true);
+    window->RemoveBitBtnClick();
+    EXPECT_EQ(StoredTags().size(), 1u) << "nothing at a free second";
+    EXPECT_TRUE(window->RemoveBitBtn->isEnabled()) << "not even the buttons change";
+
+    SaveTag(10, "again");
+    window->RemoveBitBtn->click();
+    EXPECT_TRUE(StoredTags().empty());
+    EXPECT_EQ(Cell(4, 11), "");
+    EXPECT_EQ(window->TagSeries->Count(), 0);
+    EXPECT_FALSE(window->SaveBitBtn->isEnabled());
+    EXPECT_FALSE(window->RemoveBitBtn->isEnabled());
+}
+
+TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleKeepsItsTextButHasNoMark) {
+    test.Data = Recorded(20);
+    test.Data.erase(test.Data.begin() + 10);  // second 10 is missing
+    Store();
+    TestTag tag;
+    tag.TestCreated = test.Created;
+    tag.TableName = RampAnalyze::kTableName;
+    tag.Seconds = 10;
+    tag.Info = "gap";
+    ASSERT_NE(m->AddTag(tag), 0);
+    tag.Seconds = 5;
+    tag.Info = "kept";
+    ASSERT_NE(m->AddTag(tag), 0);
+    TRampAnalyzeForm& w = Open();
+    EXPECT_EQ(Cell(4, 11), "gap");
+    ASSERT_EQ(w.TagSeries->Count(), 1);
+    EXPECT_EQ(w.TagSeries->Point(0), QPointF(5, 91));
+}
+
+TEST_F(RampAnalyzeWindow, SignalsAddedUnderTheExactCreatedShowAndDeleteOneByOne) {
+    Store();
+    test.Data = Recorded(754);
+    TRampAnalyzeForm& w = Open();
+    w.SetAddSignalDialog([](QWidget*, int, const std::string&, double) { return false; });
+    w.AddSignalItemClick();
+    EXPECT_EQ(w.TestDataStringGrid->columnCount(), 5);
+
+    int seconds = -1;
+    w.SetAddSignalDialog([&](QWidget*, int testSeconds, const std::string& table, double created) {
+        seconds = testSeconds;
+        TestSignal signal;
+        signal.TestCreated = created;
+        signal.TableName = table;
+        signal.SignalName = "S" + std::to_string(w.Analysis().Signals.size() + 1);
+        signal.Data = {1.5, 2.25};
+        return m->AddSignal(signal);
+    });
+    for (int i = 0; i < 3; ++i) w.AddSignalItemClick();
+    EXPECT_EQ(seconds, 753) << "from the single-precision minutes";
+    EXPECT_EQ(w.TestDataStringGrid->columnCount(), 8);
+    EXPECT_EQ(Cell(5, 0), "S1");
+    EXPECT_EQ(Cell(7, 2), "2,25");
+    EXPECT_EQ(w.SignalSeries().size(), 3u);
+
+    Open();
+    ASSERT_EQ(window->Analysis().Signals.size(), 3u) << "found again for a Created with a fraction";
+    const auto items = window->DeleteSignalsItem->actions();
+    ASSERT_EQ(items.size(), 3);
+    items[1]->trigger();
+    ASSERT_EQ(window->Analysis().Signals.size(), 2u);
+    EXPECT_EQ(window->Analysis().Signals[1].SignalName, "S3");
+    EXPECT_EQ(window->SignalSeries().size(), 2u);
+    int curves = 0;
+    for (QAbstractSeries* series : window->TestChartChart()->series())
+        if (series->objectName() == "SignalSeries") ++curves;
+    EXPECT_EQ(curves, 2);
+    EXPECT_EQ(Cell(6, 0), "S3");
+}
+
+TEST_F(RampAnalyzeWindow, UpdateStoresTheMaximalHeartRateOnceAndRefillsTheSame) {
+    Store();
+    StoreSignal("S1", {1, 2});
+    TRampAnalyzeForm& w = Open();
+    SaveTag(10, "tag");
+    const int rows = grid_cells::RowCount(*w.TestDataStringGrid);
+    const auto series = w.TestChartChart()->series().size();
+    w.TestMaxHREdit->setText("abc");
+    w.UpdateMaxHRButton->click();
+    EXPECT_EQ(w.TestRecord().MaxHeartRate, 200);
+    EXPECT_EQ(Int("SELECT MaxHeartRate FROM TesvalR60RampTests WHERE ID = " + std::to_string(test.ID)), 200);
+    EXPECT_EQ(m->FindTest(TestKind::Incremental, eva->ID, test.ID)->MaxHeartRate, 200);
+    EXPECT_FALSE(w.UpdateMaxHRButton->isEnabled());
+    EXPECT_EQ(grid_cells::RowCount(*w.TestDataStringGrid), rows);
+    EXPECT_EQ(w.TagSeries->Count(), 1);
+    EXPECT_EQ(w.TestChartChart()->series().size(), series);
+    EXPECT_EQ(w.SignalSeries().size(), 1u);
+    EXPECT_EQ(PointsOf(w.HRPointsSeries).size(), 3u);
+    EXPECT_EQ(Text(w.TestMaxHREdit), "200");
+}
+
+TEST_F(RampAnalyzeWindow, AFailingStoreChangesNothingShown) {
+    Store();
+    TRampAnalyzeForm& w = Open();
+    SaveTag(10, "kept");
+    const RampAnalyze* calculator = &w.Analysis();
+    ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    SaveTag(20, "new");
+    SaveTag(10, "edited");
+    w.TagUpDown->setValue(10);
+    w.RemoveBitBtn->click();
+    w.TestMaxHREdit->setText("150");
+    w.UpdateMaxHRButton->click();
+    ASSERT_EQ(Exec("PRAGMA query_only = 0"), SQLITE_OK);
+    ASSERT_EQ(w.Analysis().Tags.size(), 1u);
+    EXPECT_EQ(w.Analysis().Tags[0].Info, "kept");
+    ASSERT_EQ(w.TagSeries->Count(), 1);
+    EXPECT_EQ(w.TagSeries->Label(0), "kept");
+    EXPECT_EQ(w.TestRecord().MaxHeartRate, 190);
+    EXPECT_EQ(&w.Analysis(), calculator) << "the calculator is not rebuilt";
+    EXPECT_FALSE(prompts.Texts().empty()) << "the database's error text is shown";
+}
+
+TEST_F(RampAnalyzeWindow, AHandEnteredTestKeepsTheGeneralAndAnalyzePagesOnly) {
+    test.Recorded = 0;
+    test.Data.clear();
+    Store();
+    TRampAnalyzeForm& w = Open();
+    EXPECT_EQ(w.AnalyzePageControl->count(), 2);
+    EXPECT_EQ(w.AnalyzePageControl->currentWidget(), w.AnalyzeTabSheet);
+    EXPECT_TRUE(w.AnalyzeChart->isHidden());
+    EXPECT_EQ(Text(w.Level1Label), "6:00 - 7:00 [min]");
+    const int borgRows = grid_cells::RowCount(*w.BorgStringGrid);
+    w.TestMaxHREdit->setText("180");
+    w.UpdateMaxHRButton->click();
+    EXPECT_EQ(w.TestRecord().MaxHeartRate, 180);
+    EXPECT_EQ(w.AnalyzePageControl->count(), 2);
+    EXPECT_EQ(grid_cells::RowCount(*w.BorgStringGrid), borgRows);
+    EXPECT_EQ(Text(w.VO2lminEdit), Format::Fixed(w.Analysis().VO2lmin, 2));
+}
+
+TEST_F(RampAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest) {
+    Store();
+    const TestIds ids{static_cast<int>(TestKind::Incremental), eva->ID, test.ID};
+    QPointer<QWidget> direct = OpenRampAnalysis(ids, true, &main, *m);
+    auto* form = dynamic_cast<TRampAnalyzeForm*>(direct.data());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->TestRecord().Data.size(), 601u) << "the samples are read for the window";
+    EXPECT_EQ(m->FindTest(TestKind::Incremental, eva->ID, test.ID)->Data.size(), 0u) << "not into the cache";
+    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
+    delete form;
+    EXPECT_EQ(OpenRampAnalysis({static_cast<int>(TestKind::Incremental), eva->ID, 999}, true, &main, *m), nullptr);
+
+    // The run window's Analyze goes through the program's data manager.
+    GetDataManager()->SetDatabase(OpenDatabase(Path(), prompts));
+    {
+        WindowFactory factory;
+        factory.InstallRunWindowOpeners();
+        QPointer<QWidget> opened = analysis_openers::Open(AnalysisWindow::Incremental, ids, true, &main);
+        EXPECT_TRUE(dynamic_cast<TRampAnalyzeForm*>(opened.data()));
+        delete opened.data();
+    }
+    for (int kind = 0; kind < kAnalysisWindowCount; ++kind)
+        analysis_openers::Install(static_cast<AnalysisWindow>(kind), {});
+    static StderrPrompts quiet;
+    GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
+}
+
+TEST_F(RampAnalyzeWindow, PagesFitAt9And12Points) {
+    StoreSignal("EMG", {1, 2});
+    test.BorgOn = true;
+    test.BorgScale = {9, 11, 13};
+    test.AdditionalInfo = "Cool Down on.";
+    Open();
+    for (QWidget* page : {window->GeneralInformationTabSheet, window->AnalyzeTabSheet, window->TestDataTabSheet,
+                          window->TestGraphTabSheet}) {
+        window->AnalyzePageControl->setCurrentWidget(page);
+        const std::string name = "ramp-analyze-" + page->objectName().toStdString();
+        for (const auto& shot : widget_shots::ShootAtFontSizes(*window, name, QSize(657, 428)))
+            EXPECT_TRUE(shot.clipped.empty()) << name << " at " << shot.pointSize << " pt: " << shot.clipped.front();
+    }
+}
+
+}  // namespace
