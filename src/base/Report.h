@@ -93,6 +93,11 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
+    // The font family of every text; empty for the device's default. A family
+    // that is not installed gives the installed sans-serif one.
+    const std::string& FontFamily() const { return fontFamily_; }
+    void SetFontFamily(std::string family) { fontFamily_ = std::move(family); }
+
     // Values a report's owner fills in (person, test, date ...), by name.
     std::map<std::string, std::string>& Parameters() { return parameters_; }
     const std::map<std::string, std::string>& Parameters() const { return parameters_; }
@@ -118,6 +123,7 @@ public:
 
 private:
     std::string name_;
+    std::string fontFamily_;
     std::map<std::string, std::string> parameters_;
     double paperWidthMm_ = kA4WidthMm;
     double paperHeightMm_ = kA4HeightMm;

@@ -1,0 +1,29 @@
+#pragma once
+// Results of a stored incremental test: the three stage values extrapolated
+// to the maximal heart rate give the maximal workload and the oxygen uptake,
+// classified by the norm tables when all three stages were reached.
+#include <cstdint>
+
+#include "data/IxoBDataManager.h"
+#include "data/IxoTests.h"
+#include "exercise/frame/StoredTestAnalyze.h"
+
+class RampAnalyze : public StoredTestAnalyze {
+public:
+    static constexpr char kTableName[] = "TesvalR60RampTests";
+
+    // `test` is the analysis window's own copy and must outlive the calculator.
+    explicit RampAnalyze(const CIxoRamp* test, CIxoBDataManager& data = *GetDataManager());
+
+    const CIxoRamp* Record = nullptr;
+    std::int32_t Age = 0;  // whole years at the test
+    // Minutes of the newest sample's second, in single precision as the
+    // window's signal dialog expects it; 0 for a test entered by hand.
+    float TestLength = 0;
+    // W, truncated; the third stage's workload when the stage heart rates
+    // give no line.
+    std::int32_t Wmax = 0;
+
+    // Wmax, both uptakes (0 when the formula gives no value) and the class.
+    void Calculate() override;
+};

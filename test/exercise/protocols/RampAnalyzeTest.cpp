@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/DateTime.h"
+#include "exercise/frame/TestClassification.h"
+#include "exercise/protocols/RampAnalyze.h"
+#include "support/AnalyzeFixture.h"
+
+namespace {
+
+const std::array<const char*, 8> kClassNames = {"Can't classify", "Very poor", "Poor", "Fair",
+                                                "Average", "Good", "Very good", "Excellent"};
+
+class RampAnalyzeTest : public AnalyzeFixture {
+protected:
+    CIxoRamp Ramp(float p1, float p2, float p3, int r1, int r2, int r3, int maxHr = 190, double weight = 75) {
+        CIxoRamp test(&person);
+        test.Created = DateTime::EncodeDate(2020, 6, 20) + 0.4;
+        test.MaxHeartRate = maxHr;
+        test.PersonWeight = weight;
+        test.Power1 = p1, test.Power2 = p2, test.Power3 = p3;
+        test.Rate1 = r1, test.Rate2 = r2, test.Rate3 = r3;
+        return test;
+    }
+    static int NormClass(int age, const std::string& sex, double vo2) {
+        TTestClassification classification;
+        classification.SetPerson(age, sex);
+        return classification.Classify(vo2);
+    }
+};
+
+TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
+    struct Case {
+        const char* what;
+        CIxoRamp test;
+        int wmax;
+        double vo2mlkgmin, vo2lmin;  // 0: no value
+        bool classified;
+    };
+    const Case cases[] = {
+        {"100/150/200 W at 120/140/160", Ramp(100, 150, 200, 120, 140, 160), 275, 48.6533, 3.649, true},
+        {"workloads enter as whole watts", Ramp(100.9f, 150.5f, 200.99f, 120, 140, 160), 275, 48.6533, 3.649, true},
+        {"maximal heart rate equal to the third stage's", Ramp(100, 150, 200, 120, 140, 160, 160), 200, 0, 0, false},
+        {"third heart rate at the mean of the first two: no line", Ramp(100, 150, 200, 120, 140, 130), 200, 0, 0,
+         false},
+        {"equal workloads: no slope", Ramp(150, 150, 150, 120, 140, 160), 150, 0, 0, false},
+        {"no body weight", Ramp(100, 150, 200, 120, 140, 160, 190, 0), 275, 0, 0, false},
+        // The formula runs on the values there are, but a missing stage is never classified.
+        {"third heart rate missing", Ramp(100, 150, 200, 120, 140, 0), 90, 17.93, 1.345, false},
+    };
+    for (const auto& c : cases) {
+        CIxoRamp copy = c.test;
+        RampAnalyze a(&copy, *m);
+        EXPECT_EQ(a.Record, &copy) << c.what;
+        EXPECT_EQ(a.Age, 40) << c.what;
+        EXPECT_EQ(a.Wmax, c.wmax) << c.what;
+        EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
+        EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.0005) << c.what;
+        const int expectedClass = c.classified ? NormClass(40, "M", a.VO2mlkgmin) : 0;
+        if (c.classified) EXPECT_GT(expectedClass, 0) << c.what;
+        EXPECT_EQ(a.ClassNumber, expectedClass) << c.what;
+        EXPECT_EQ(a.ClassText, kClassNames[static_cast<size_t>(expectedClass)]) << c.what;
+    }
+}
+
+TEST_F(RampAnalyzeTest, AWomanIsClassifiedByHerOwnNorms) {
+    person.Sex = "F";
+    CIxoRamp test = Ramp(100, 150, 200, 120, 140, 160);
+    RampAnalyze a(&test, *m);
+    EXPECT_EQ(a.ClassNumber, NormClass(40, "F", a.VO2mlkgmin));
+    EXPECT_NE(a.ClassNumber, NormClass(40, "M", a.VO2mlkgmin)) << "the tables differ at this value";
+}
+
+TEST_F(RampAnalyzeTest, AgeCountsWholeYearsToTheDayOfTheTest) {
+    person.DateOfBirth = DateTime::EncodeDate(1980, 5, 10);
+    struct Case {
+        int year, month, day, age;
+    };
+    for (const Case& c : {Case{2020, 5, 9, 39}, Case{2020, 5, 10, 40}, Case{1980, 5, 10, 0}, Case{1980, 5, 11, 0}}) {
+        CIxoRamp test = Ramp(100, 150, 200, 120, 140, 160);
+        test.Created = DateTime::EncodeDate(c.year, c.month, c.day) + 0.75;
+        EXPECT_EQ(RampAnalyze(&test, *m).Age, c.age) << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
+TEST_F(RampAnalyzeTest, TestLengthIsTheNewestSecondInMinutes) {
+    CIxoRamp test = Ramp(100, 150, 200, 120, 140, 160);
+    test.Data = {{725, 170, 250, 0, 80}, {724, 169, 250, 0, 81}, {0, 80, 50, 0, 60}};
+    test.BorgScale = {9, 13, 17};
+    RampAnalyze a(&test, *m);
+    EXPECT_NEAR(a.TestLength, 12.0833f, 1e-4f);
+    EXPECT_EQ(a.TestLength, 725.0f / 60.0f);
+    EXPECT_EQ(a.Data, test.Data) << "copied in the record's order";
+    EXPECT_EQ(a.BorgScale, test.BorgScale);
+
+    // The signal dialog's length: 754 s gives 753 once the single-precision
+    // minutes are taken back to seconds.
+    test.Data = {{754, 170, 250, 0, 80}};
+    EXPECT_EQ(static_cast<int>(static_cast<double>(RampAnalyze(&test, *m).TestLength) * 60), 753);
+
+    test.Data.clear();
+    EXPECT_EQ(RampAnalyze(&test, *m).TestLength, 0.0f);
+}
+
+TEST_F(RampAnalyzeTest, CalculatingAgainFollowsTheRecordsNewMaximalHeartRate) {
+    CIxoRamp test = Ramp(100, 150, 200, 120, 140, 160);
+    RampAnalyze a(&test, *m);
+    test.MaxHeartRate = 160;
+    a.Calculate();
+    EXPECT_EQ(a.Wmax, 200);
+    EXPECT_EQ(a.VO2mlkgmin, 0.0);
+    EXPECT_EQ(a.ClassNumber, 0);
+    test.MaxHeartRate = 190;
+    a.Calculate();
+    EXPECT_EQ(a.Wmax, 275);
+    EXPECT_NEAR(a.VO2mlkgmin, 48.6533, 0.0005);
+}
+
+class RampAnalyzeStoredTest : public RampAnalyzeTest {
+protected:
+    void SetUp() override {
+        RampAnalyzeTest::SetUp();
+        ramp = NewTest<CIxoRamp>(eva, "ramp");
+        ASSERT_TRUE(m->AddRampTest(&ramp, true));
+        // Another kind's test of the same moment: only the table tells them apart.
+        who.Created = ramp.Created;
+    }
+    void AddTag(const char* table, int second, const char* info) {
+        TestTag tag;
+        tag.TestCreated = ramp.Created;
+        tag.TableName = table;
+        tag.Seconds = second;
+        tag.Info = info;
+        ASSERT_GE(m->AddTag(tag), 0);
+    }
+    void AddSignal(const char* table, const char* name) {
+        TestSignal signal;
+        signal.TestCreated = ramp.Created;
+        signal.TableName = table;
+        signal.SignalName = name;
+        signal.Data = {1.5, 2.5};
+        ASSERT_TRUE(m->AddSignal(signal));
+    }
+    static std::vector<std::string> Infos(const std::vector<TestTag>& tags) {
+        std::vector<std::string> out;
+        for (const auto& t : tags) out.push_back(t.Info);
+        return out;
+    }
+    static std::vector<std::string> Names(const std::vector<TestSignal>& signals) {
+        std::vector<std::string> out;
+        for (const auto& s : signals) out.push_back(s.SignalName);
+        return out;
+    }
+
+    CIxoRamp ramp;
+    CIxoWHO who;
+};
+
+TEST_F(RampAnalyzeStoredTest, TagsAndSignalsAreThoseOfTheIncrementalTable) {
+    AddTag("TesvalR60RampTests", 10, "ramp 1");
+    AddTag("TesvalR60RampTests", 20, "ramp 2");
+    AddTag("TesvalR60WHOTests", 30, "who");
+    AddSignal("TesvalR60RampTests", "ramp signal");
+    AddSignal("TesvalR60WHOTests", "who signal");
+
+    RampAnalyze a(&ramp, *m);
+    EXPECT_EQ(Infos(a.Tags), (std::vector<std::string>{"ramp 1", "ramp 2"}));
+    EXPECT_EQ(Names(a.Signals), std::vector<std::string>{"ramp signal"});
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(RampAnalyzeStoredTest, ReloadingSignalsGivesExactlyTheStoredOnes) {
+    RampAnalyze a(&ramp, *m);
+    EXPECT_TRUE(a.Signals.empty());
+    AddSignal("TesvalR60RampTests", "first");
+    ASSERT_TRUE(a.LoadSignals());
+    AddSignal("TesvalR60RampTests", "second");
+    ASSERT_TRUE(a.LoadSignals());
+    EXPECT_EQ(Names(a.Signals), (std::vector<std::string>{"first", "second"}));
+}
+
+}  // namespace
