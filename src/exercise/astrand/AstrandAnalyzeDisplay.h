@@ -1,6 +1,6 @@
 #pragma once
-// What the Åstrand analysis window computes from a stored test beyond the
-// calculator's results: the cool-down's heart-rate drop and area, the
+// What the Åstrand analysis window takes from the shared analysis rules: the
+// cool-down's heart-rate drop and area over the last started minute, the
 // averaged heart-rate curve of the analysis chart and the axis labels.
 #include <optional>
 #include <string>
@@ -11,21 +11,10 @@
 
 namespace astrand_display {
 
-// The run window notes a cool-down in the test's additional information.
-bool HasCooldown(const std::string& additionalInfo);
-
-// Heart rate (n mod 60) seconds before the end minus the heart rate at the
-// end, of the newest-first samples; none with fewer than 60 samples.
-std::optional<int> CooldownDrop(const std::vector<TestParams::TestData>& newestFirst);
-
-struct Span {
-    double from = 0;
-    double to = 0;
-};
-// The cool-down part of the time axis: from the newest second back to its
-// last whole minute; none without samples.
-std::optional<Span> CooldownSpan(const std::vector<TestParams::TestData>& newestFirst);
-
+using analyze_frame::CooldownDrop;
+using analyze_frame::CooldownSpan;
+using analyze_frame::HasCooldown;
+using analyze_frame::Span;
 using Point = analyze_frame::ChartPoint;
 using analyze_frame::AnalyzeChartAxisLabel;
 using analyze_frame::GroupAverages;

@@ -80,6 +80,20 @@ struct CooldownBand {
 std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
                                           const std::vector<TestParams::TestData>& newestFirst, int mainPhaseEnd);
 
+// The cool-down that the Åstrand and incremental windows show over the
+// test's last started minute, when AdditionalInfo carries the marker.
+bool HasCooldown(const std::string& additionalInfo);
+// Heart rate (n mod 60) seconds before the end minus the heart rate at the
+// end, of the n newest-first samples; none with fewer than 60 samples.
+std::optional<int> CooldownDrop(const std::vector<TestParams::TestData>& newestFirst);
+struct Span {
+    double from = 0;
+    double to = 0;
+};
+// The cool-down part of the time axis: from the newest second back to its
+// last whole minute; none without samples.
+std::optional<Span> CooldownSpan(const std::vector<TestParams::TestData>& newestFirst);
+
 // The report's logo, relative to the program folder.
 constexpr char kReportLogo[] = "Images\\Tesval Logo.bmp";
 

@@ -30,6 +30,7 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
@@ -57,17 +58,6 @@ QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
     return label;
 }
 
-// The heart rate of the sample taken at `second`; none when no sample was.
-std::optional<int> HeartRateAt(const std::vector<TestParams::TestData>& samples, int second) {
-    for (const TestParams::TestData& sample : samples)
-        if (sample.Second == second) return sample.HeartRate;
-    return std::nullopt;
-}
-
-bool HasCooldown(const std::string& additionalInfo) {
-    return additionalInfo.find("Cool Down on.") != std::string::npos;
-}
-
 }  // namespace
 
 TRampAnalyzeForm::TRampAnalyzeForm(const CIxoRamp& test, bool metricUnits, MainWindowAccess* mainWindow,
@@ -80,12 +70,7 @@ TRampAnalyzeForm::TRampAnalyzeForm(const CIxoRamp& test, bool metricUnits, MainW
     resize(657, 428);
     // The cache's person and protocol are replaced by its reloads: the window
     // keeps their fields as they are now, under the same IDs.
-    if (test.Person) {
-        person_ = *test.Person;
-        if (test.Person->Group) groupName_ = test.Person->Group->Name;
-    }
-    person_.Group = nullptr;
-    test_.Person = &person_;
+    test_.Person = AdoptPerson(test.Person);
     if (test.Protocol) {
         protocol_ = *test.Protocol;
         test_.Protocol = &protocol_;
@@ -154,10 +139,17 @@ void TRampAnalyzeForm::BuildControls() {
     analyzeBottomAxis_ = new QValueAxis;
     analyzeBottomAxis_->setRange(0, ramp_pages::kAnalyzeChartPowerMax);
     analyzeBottomAxis_->setLabelFormat("%g");
+    // Round ticks: the axes' own even division would label 77 or 172 bpm.
+    analyzeBottomAxis_->setTickType(QValueAxis::TicksDynamic);
+    analyzeBottomAxis_->setTickAnchor(0);
+    analyzeBottomAxis_->setTickInterval(100);
     analyzeBottomAxis_->setTitleText("Power (watt)");
     analyzeLeftAxis_ = new QValueAxis;
     analyzeLeftAxis_->setRange(30, 220);
     analyzeLeftAxis_->setLabelFormat("%d");
+    analyzeLeftAxis_->setTickType(QValueAxis::TicksDynamic);
+    analyzeLeftAxis_->setTickAnchor(0);
+    analyzeLeftAxis_->setTickInterval(20);
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
     analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
     analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
@@ -191,7 +183,7 @@ void TRampAnalyzeForm::BuildControls() {
 void TRampAnalyzeForm::TranslateTexts() {
     const TextCtrl& t = TextCtrl::Instance();
     setWindowTitle(Q(FormatText(t.GetText("RampAnalyzeForm", "Caption"),
-                                {person_.FirstName, person_.LastName, DateOfTestEdit->text().toStdString()})));
+                                {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("RampAnalyzeForm", "_BottomAxisTitle"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("RampAnalyzeForm", "_Tag"));
     analyzeLeftAxis_->setTitleText(Q(t.GetText("RampAnalyzeForm", "_LeftAxisTitle")));
@@ -223,8 +215,9 @@ void TRampAnalyzeForm::RemoveSamplePages() {
 void TRampAnalyzeForm::FillPages() {
     FillPersonAndTest();
     if (!samplePagesRemoved_) {
-        FillBorgGrid();
-        FillSampleGrid();
+        FillBorgRows(test_.BorgOn, analysis_->BorgScale, 9);
+        // One empty row stays below the last sample.
+        FillSampleRows(test_.Data, 1.0, 1);
         FillTags();
         FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalsItemClick(index); });
         DrawTestChart();
@@ -243,24 +236,19 @@ std::string TRampAnalyzeForm::DateOfTestText() const {
 
 void TRampAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    FirstNameEdit->setText(Q(person_.FirstName));
-    LastNameEdit->setText(Q(person_.LastName));
-    GroupNameEdit->setText(Q(groupName_));
+    const CIxoPerson& person = PersonCopy();
+    ShowPersonFields();
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightTestKg")));
-        HeightEdit->setText(QString::number(person_.Height));
+        HeightEdit->setText(QString::number(person.Height));
     } else {
         WeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightLbs")));
         TestWeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightTestLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person_.Height)));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person.Height)));
     }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person.Weight, metricUnits_)));
     TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
-    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
-    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "dd")));
-    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "MM")));
-    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
     TestTypeEdit->setText(Q(t.GetText("RampAnalyzeForm", "_Incremental")));
     DateOfTestEdit->setText(Q(DateOfTestText()));
     SupervisorEdit->setText(Q(test_.Supervisor));
@@ -273,37 +261,9 @@ void TRampAnalyzeForm::FillPersonAndTest() {
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
-void TRampAnalyzeForm::FillBorgGrid() {
-    BorgStringGrid->clearContents();
-    grid_cells::SetRowCount(*BorgStringGrid, 9);
-    BorgsIndexGroupBox->setVisible(test_.BorgOn);
-    if (!test_.BorgOn) return;
-    int row = 1;
-    for (const int32_t rating : analysis_->BorgScale) {
-        grid_cells::SetRowCount(*BorgStringGrid, grid_cells::RowCount(*BorgStringGrid) + 1);
-        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
-        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
-        ++row;
-    }
-}
-
-void TRampAnalyzeForm::FillSampleGrid() {
-    QTableWidget& grid = *TestDataStringGrid;
-    const QSignalBlocker blocker(&grid);
-    grid.clearContents();
-    const std::vector<TestParams::TestData>& samples = test_.Data;
-    grid_cells::SetRowCount(grid, 2 + static_cast<int>(samples.size()));
-    int row = 1;
-    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample, ++row) {
-        grid_cells::SetCell(grid, 0, row, std::to_string(sample->Second));
-        grid_cells::SetCell(grid, 1, row, std::to_string(sample->HeartRate));
-        grid_cells::SetCell(grid, 2, row, std::to_string(sample->Rpm));
-        grid_cells::SetCell(grid, 3, row, std::to_string(sample->Power));
-    }
-}
-
 void TRampAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    if (const auto heartRate = HeartRateAt(analysis_->Data, second)) TagSeries->Add(second, *heartRate, Q(info));
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(analysis_->Data, second))
+        TagSeries->Add(second, sample->HeartRate, Q(info));
 }
 
 void TRampAnalyzeForm::FillTags() {
@@ -332,13 +292,12 @@ void TRampAnalyzeForm::DrawTestChart() {
     RpmSeries->replace(rpm);
     HeartRateSeries->replace(heartRate);
     PowerSeries->replace(power);
-    if (HasCooldown(test_.AdditionalInfo)) {
-        // Over the test's last started minute.
-        const double end = TestChartTimeMax();
-        SetCooldownArea(end - static_cast<int>(std::trunc(end)) % 60, end, TestChartLeftAxis()->max());
-    } else {
+    const auto span = analyze_frame::HasCooldown(test_.AdditionalInfo) ? analyze_frame::CooldownSpan(samples)
+                                                                         : std::nullopt;
+    if (span)
+        SetCooldownArea(span->from, span->to, TestChartLeftAxis()->max());
+    else
         ClearCooldownArea();
-    }
 }
 
 void TRampAnalyzeForm::DrawAnalyzeChart() {
@@ -374,14 +333,12 @@ void TRampAnalyzeForm::FillLevels() {
 }
 
 void TRampAnalyzeForm::FillCooldownDrop() {
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
     // Less than a minute of samples has no start of the last minute to measure from.
-    const bool shown = HasCooldown(test_.AdditionalInfo) && samples.size() >= 60;
-    CooldownDropLabel->setVisible(shown);
-    HRDropEdit->setVisible(shown);
-    if (!shown) return;
-    const size_t start = samples.size() % 60;
-    HRDropEdit->setText(QString::number(samples[start].HeartRate - samples[0].HeartRate));
+    const auto drop = analyze_frame::HasCooldown(test_.AdditionalInfo) ? analyze_frame::CooldownDrop(analysis_->Data)
+                                                                        : std::nullopt;
+    CooldownDropLabel->setVisible(drop.has_value());
+    HRDropEdit->setVisible(drop.has_value());
+    if (drop) HRDropEdit->setText(QString::number(*drop));
 }
 
 // ---- editing ----
@@ -420,7 +377,7 @@ void TRampAnalyzeForm::UpdateMaxHRButtonClick() {
     const int maxHeartRate = typed && *typed >= INT32_MIN && *typed <= INT32_MAX ? static_cast<int>(*typed) : 200;
     // The store gets the person as the data manager holds it now.
     CIxoRamp stored = test_;
-    if (CIxoPerson* person = data_.FindPersonById(person_.ID)) stored.Person = person;
+    if (CIxoPerson* person = data_.FindPersonById(PersonCopy().ID)) stored.Person = person;
     stored.SetMaxHeartRate(maxHeartRate);
     if (!data_.UpdateRampTest(&stored)) return;
     test_.SetMaxHeartRate(maxHeartRate);
@@ -440,10 +397,8 @@ bool TRampAnalyzeForm::CopyToClipboard() { return false; }
 
 QWidget* OpenRampAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                           CIxoBDataManager& data) {
-    auto* stored = static_cast<CIxoRamp*>(data.FindTest(TestKind::Incremental, ids.personId, ids.testId));
-    if (!stored) return nullptr;
-    // The cached record holds no samples; the window reads them into its own copy.
-    CIxoRamp test = *stored;
-    if (test.Data.empty()) data.LoadRampTestData(test);
-    return new TRampAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    const auto test = CopyStoredTest(data, TestKind::Incremental, ids.personId, ids.testId,
+                                     &CIxoBDataManager::LoadRampTestData);
+    if (!test) return nullptr;
+    return new TRampAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
 }

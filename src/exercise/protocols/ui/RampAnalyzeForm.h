@@ -9,7 +9,6 @@
 #include <string>
 
 #include "data/IxoBDataManager.h"
-#include "data/IxoPerson.h"
 #include "data/IxoProtocols.h"
 #include "data/IxoTests.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
@@ -75,16 +74,12 @@ private:
     void TranslateTexts();
     void RemoveSamplePages();
     void FillPersonAndTest();
-    void FillBorgGrid();
-    void FillSampleGrid();
     void FillTags();
     void FillLevels();
     void FillCooldownDrop();
     void AddTagPoint(int second, const std::string& info) override;
     std::string DateOfTestText() const;
 
-    CIxoPerson person_;
-    std::string groupName_;
     CIxoRampProtocol protocol_;
     CIxoRamp test_;
     CIxoBDataManager& data_;

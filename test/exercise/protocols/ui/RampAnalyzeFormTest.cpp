@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGroupBox>
@@ -59,6 +60,7 @@ protected:
         person.Height = 180;
         person.Weight = 80500;
         person.ID = eva->ID;
+        person.Group = club;
         protocol.ID = 7;
         protocol.Warmup = true;
         protocol.WarmupDuration = 120;
