@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,10 +22,13 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
+#include "app/Settings.h"
 #include "app/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
+#include "base/UserPrompts.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
@@ -38,6 +43,8 @@
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/protocols/RampAnalysisPages.h"
 #include "exercise/protocols/RampAnalyze.h"
+#include "exercise/protocols/RampAnalyzeReport.h"
+#include "exercise/protocols/RampClipboardText.h"
 
 namespace {
 
@@ -389,9 +396,53 @@ void TRampAnalyzeForm::UpdateMaxHRButtonClick() {
 
 // ---- print and export ----
 
-void TRampAnalyzeForm::PrintReport() {}
+report::Report TRampAnalyzeForm::BuildReport() {
+    ramp_report::Input input{test_, PersonCopy()};
+    if (test_.Protocol) input.protocolName = protocol_.Name;
+    input.vo2lmin = analysis_->VO2lmin;
+    input.vo2mlkgmin = analysis_->VO2mlkgmin;
+    input.classText = analysis_->ClassText;
+    input.metric = metricUnits_;
+    input.reportType = Settings::Instance().GetReportType();
+    // Grabbed in the proportion of its place on the page.
+    const QSize chartSize(1000, static_cast<int>(1000 * ramp_report::kAnalyzeChartHeightMm /
+                                                 ramp_report::kAnalyzeChartWidthMm));
+    input.analyzeChartPng = GrabChart(*AnalyzeChart, chartSize);
+    report::Report report = ramp_report::BuildRampReport(input);
+    PutChartIntoReport(report);
+    PutLogoIntoReport(report);
+    return report;
+}
 
-bool TRampAnalyzeForm::CopyToClipboard() { return false; }
+void TRampAnalyzeForm::PrintReport() {
+    bool printed = false;
+    try {
+        printed = PrintOnCurrentPrinter(BuildReport());
+    } catch (const std::exception&) {
+        printed = false;
+    }
+    if (!printed) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoPrinter"));
+}
+
+bool TRampAnalyzeForm::CopyToClipboard() {
+    RampClipboardInput input;
+    input.firstName = PersonCopy().FirstName;
+    input.lastName = PersonCopy().LastName;
+    input.dateOfTest = DateOfTestEdit->text().toStdString();
+    input.levelLabels = {Level1Label->text().toStdString(), Level2Label->text().toStdString(),
+                         Level3Label->text().toStdString()};
+    input.powers = {test_.Power1, test_.Power2, test_.Power3};
+    input.rates = {test_.Rate1, test_.Rate2, test_.Rate3};
+    input.maxHeartRate = test_.MaxHeartRate;
+    input.vo2lmin = VO2lminEdit->text().toStdString();
+    input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
+    input.samples = analysis_->Data;
+    for (int row = 1; row <= static_cast<int>(input.samples.size()); ++row)
+        input.gridRows.push_back({grid_cells::Cell(*TestDataStringGrid, 2, row),
+                                  grid_cells::Cell(*TestDataStringGrid, TagColumn(), row)});
+    QGuiApplication::clipboard()->setText(Q(BuildRampClipboardText(input)));
+    return true;
+}
 
 // ---- opening ----
 

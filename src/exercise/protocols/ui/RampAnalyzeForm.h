@@ -34,6 +34,8 @@ public:
     static std::string SecondsToText(int seconds);
     std::string TestChartAxisLabel(double value) const override;
 
+    // The report as PrintReport prints it, the charts grabbed into it.
+    report::Report BuildReport();
     void PrintReport() override;
     bool CopyToClipboard() override;
 

@@ -6,6 +6,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLegend>
@@ -22,6 +24,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include "app/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
@@ -35,6 +38,7 @@
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
 #include "support/AnalyzeFixture.h"
 #include "support/OpenDatabase.h"
+#include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
 
@@ -473,6 +477,59 @@ TEST_F(RampAnalyzeWindow, AHandEnteredTestKeepsTheGeneralAndAnalyzePagesOnly) {
     EXPECT_EQ(w.AnalyzePageControl->count(), 2);
     EXPECT_EQ(grid_cells::RowCount(*w.BorgStringGrid), borgRows);
     EXPECT_EQ(Text(w.VO2lminEdit), Format::Fixed(w.Analysis().VO2lmin, 2));
+}
+
+TEST_F(RampAnalyzeWindow, TheReportHasTheGraphPageOnlyForARecordedTestWhenAsked) {
+    const int savedReportType = Settings::Instance().ReportType;
+    Settings::Instance().ReportType = 1;
+    Open();
+    report::Report withGraph = window->BuildReport();
+    EXPECT_EQ(withGraph.Name(), "RampAnalyze");
+    ASSERT_EQ(withGraph.PageCount(), 2);
+    EXPECT_FALSE(withGraph.Pages()[0].FindImage("RampAnalyzeChart")->png.empty());
+    EXPECT_FALSE(withGraph.Pages()[1].FindImage("TestGraphBitmap")->png.empty());
+
+    Settings::Instance().ReportType = 0;
+    EXPECT_EQ(window->BuildReport().PageCount(), 1);
+    Settings::Instance().ReportType = 1;
+    test.Recorded = 0;
+    test.Data.clear();
+    Open();
+    EXPECT_EQ(window->BuildReport().PageCount(), 1);
+    Settings::Instance().ReportType = savedReportType;
+}
+
+TEST_F(RampAnalyzeWindow, PrintingWithoutAPrinterWarnsAndLeavesTheWindow) {
+    Open();
+    FakePrinters printers({"Office"}, dir.path());
+    window->PrintReport();
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(printers.jobs[0].file)));
+    EXPECT_TRUE(prompts.Texts().empty());
+
+    const QString title = window->windowTitle();
+    const auto points = PointsOf(window->HRLineSeries);
+    const QSize size = window->AnalyzeChart->size();
+    FakePrinters none({}, dir.path());
+    window->PrintReport();
+    ASSERT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoPrinter"));
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(PointsOf(window->HRLineSeries), points);
+    EXPECT_EQ(window->AnalyzeChart->size(), size);
+    EXPECT_EQ(window->AnalyzePageControl->count(), 4);
+}
+
+TEST_F(RampAnalyzeWindow, TheClipboardHoldsTheHeadAndEverySampleWithItsTag) {
+    Store();
+    test.Data = Recorded(2);
+    Open();
+    SaveTag(1, "go");
+    ASSERT_TRUE(window->CopyToClipboard());
+    const std::string text = QApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(text.ends_with("\t0\t90\t100\t60\t\r\n\t1\t90\t100\t61\tgo\r\n\t2\t90\t100\t62\t\r\n")) << text;
+    EXPECT_EQ(text.find("Eva Lund\n"), 0u);
+    EXPECT_NE(text.find("6:00 - 7:00 [min]\t150\t120\n"), std::string::npos);
 }
 
 TEST_F(RampAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest) {
