@@ -392,13 +392,7 @@ report::Report TAstrandAnalyzeForm::BuildReport() {
 
 void TAstrandAnalyzeForm::PrintReport() {
     TBaseAnalyzeForm::PrintReport();
-    bool printed = false;
-    try {
-        printed = PrintOnCurrentPrinter(BuildReport());
-    } catch (const std::exception&) {
-        printed = false;
-    }
-    if (!printed) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_CantFindPrinter"));
+    if (!PrintBuiltReport([this] { return BuildReport(); })) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_CantFindPrinter"));
 }
 
 bool TAstrandAnalyzeForm::CopyToClipboard() {

@@ -33,6 +33,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
+#include <exception>
 
 #include "app/TextCtrl.h"
 #include "base/Paths.h"
@@ -768,6 +769,14 @@ void TBaseAnalyzeForm::PutLogoIntoReport(report::Report& report) {
 bool TBaseAnalyzeForm::PrintOnCurrentPrinter(const report::Report& report) {
     std::unique_ptr<QPagedPaintDevice> printer = Printers::Instance().Open(CurrentPrinter());
     return printer && RenderReport(report, *printer);
+}
+
+bool TBaseAnalyzeForm::PrintBuiltReport(const std::function<report::Report()>& build) {
+    try {
+        return PrintOnCurrentPrinter(build());
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // ---- activation ----

@@ -127,6 +127,9 @@ public:
     static QSize PictureSize(const report::ImageItem& image);
     // Prints on the current printer; false when there is none or it refused.
     static bool PrintOnCurrentPrinter(const report::Report& report);
+    // Prints what `build` makes on the current printer; false when building
+    // threw, there is no printer or it refused.
+    static bool PrintBuiltReport(const std::function<report::Report()>& build);
 
     // ---- test chart ----
     // Sets the time axis to minimum .. maximum with a label at each multiple

@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
@@ -415,13 +414,7 @@ report::Report TRampAnalyzeForm::BuildReport() {
 }
 
 void TRampAnalyzeForm::PrintReport() {
-    bool printed = false;
-    try {
-        printed = PrintOnCurrentPrinter(BuildReport());
-    } catch (const std::exception&) {
-        printed = false;
-    }
-    if (!printed) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoPrinter"));
+    if (!PrintBuiltReport([this] { return BuildReport(); })) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoPrinter"));
 }
 
 bool TRampAnalyzeForm::CopyToClipboard() {

@@ -359,13 +359,7 @@ report::Report TPWCAnalyzeForm::BuildReport() {
 }
 
 void TPWCAnalyzeForm::PrintReport() {
-    bool printed = false;
-    try {
-        printed = PrintOnCurrentPrinter(BuildReport());
-    } catch (const std::exception&) {
-        printed = false;
-    }
-    if (!printed) {
+    if (!PrintBuiltReport([this] { return BuildReport(); })) {
         UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("PWCAnalyzeForm", "_CantFindPrinter"));
         return;
     }

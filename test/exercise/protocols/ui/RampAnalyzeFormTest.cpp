@@ -146,8 +146,8 @@ TEST_F(RampAnalyzeWindow, ShowsThePersonTheTestAndTheLevels) {
     EXPECT_EQ(Text(w.FirstNameEdit), "Eva");
     EXPECT_EQ(Text(w.GroupNameEdit), "Club");
     EXPECT_EQ(Text(w.DateOfTestEdit), "5.3.2015  14:07:09");
-    EXPECT_EQ(w.windowTitle().toStdString().find("Eva"), w.windowTitle().toStdString().find("Eva Lund"));
-    EXPECT_NE(w.windowTitle().toStdString().find("5.3.2015  14:07:09"), std::string::npos);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Incremental Analysis - Eva Lund, 5.3.2015  14:07:09");
+    EXPECT_EQ(Cell(3, 0), "Power (watt)");
     EXPECT_EQ(Text(w.TestTypeEdit), "Incremental");
     EXPECT_EQ(Text(w.SupervisorEdit), "Sue");
     EXPECT_EQ(Text(w.TestMaxHREdit), "190");
