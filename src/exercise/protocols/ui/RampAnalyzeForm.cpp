@@ -134,8 +134,7 @@ void TRampAnalyzeForm::BuildControls() {
         levels->addWidget(powers[row], row + 1, 1);
         levels->addWidget(rates[row], row + 1, 2);
     }
-    // Its edits show the levels only.
-    TestParametersGroupBox->setEnabled(false);
+    // Its edits only show the levels; they are read-only rather than disabled, so they stay readable.
     AnalyzeMainLayout()->addWidget(TestParametersGroupBox);
 
     analyzeChart_ = new QChart;

@@ -156,7 +156,8 @@ TEST_F(RampAnalyzeWindow, ShowsThePersonTheTestAndTheLevels) {
     EXPECT_EQ(Text(w.Level1Label), "6:00 - 7:00 [min]");
     EXPECT_EQ(Text(w.Level2Label), "7:00 - 8:00 [min]");
     EXPECT_EQ(Text(w.Level3Label), "8:00 - 9:00 [min]");
-    EXPECT_FALSE(w.TestParametersGroupBox->isEnabled());
+    EXPECT_TRUE(w.Power1Edit->isReadOnly());
+    EXPECT_EQ(w.HeartRate3Edit->focusPolicy(), Qt::NoFocus);
     EXPECT_FALSE(w.TestMaxHREdit->isReadOnly());
     EXPECT_TRUE(w.UpdateMaxHRButton->isEnabled());
     EXPECT_EQ(w.AnalyzePageControl->count(), 4);
