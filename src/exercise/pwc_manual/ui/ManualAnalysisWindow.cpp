@@ -32,6 +32,7 @@
 #include "base/ui/WindowContext.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -46,6 +47,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 constexpr int kTagColumn = 5;
 constexpr int kFixedColumns = 6;
 constexpr double kOlderDesignAxisMaximum = 638;
+constexpr int kBorgDesignRows = 9;
 
 // The tag editor's buttons of these windows stay disabled, whatever the tag
 // editor of the base window decides on a selection.
@@ -106,14 +108,7 @@ ManualAnalysisWindow::ManualAnalysisWindow(Kind kind, const CIxoManual& test, bo
     : TBaseAnalyzeForm(mainWindow, owner), kind_(kind), test_(test), data_(data), metricUnits_(metricUnits) {
     setObjectName(Older() ? "ManualAnalyzeForm" : "NewManualAnalyzeForm");
     setWindowTitle(objectName());
-    // The person's fields as they are now: a reload of the data manager's
-    // cache never reaches this window, and nothing here changes the cache.
-    if (test.Person) {
-        person_ = *test.Person;
-        if (test.Person->Group) groupName_ = test.Person->Group->Name;
-    }
-    person_.Group = nullptr;
-    test_.Person = &person_;
+    test_.Person = AdoptPerson(test.Person);
     BuildAnalyzePage();
     SetTagColumn(kTagColumn);
     TestDataStringGrid->setColumnCount(kFixedColumns);
@@ -126,7 +121,7 @@ ManualAnalysisWindow::ManualAnalysisWindow(Kind kind, const CIxoManual& test, bo
     SetModeHeadersAndAxis();
     FillPages();
     if (Older()) {
-        setWindowTitle(Q(manual_pages::OldCaption(person_.FirstName, person_.LastName,
+        setWindowTitle(Q(manual_pages::OldCaption(PersonCopy().FirstName, PersonCopy().LastName,
                                                   DateOfTestEdit->text().toStdString())));
     } else {
         TranslateTexts();
@@ -246,7 +241,7 @@ void ManualAnalysisWindow::SetModeHeadersAndAxis() {
 void ManualAnalysisWindow::TranslateTexts() {
     const TextCtrl& t = TextCtrl::Instance();
     setWindowTitle(Q(FormatText(t.GetText("NewManualAnalyzeForm", "Caption"),
-                                {person_.FirstName, person_.LastName, DateOfTestEdit->text().toStdString()})));
+                                {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
     for (QWidget* control : std::initializer_list<QWidget*>{ProtPramsGroupBox, findChild<QWidget*>("DistanceLabel"),
                                                             findChild<QWidget*>("FinalHRLabel"),
                                                             findChild<QWidget*>("KcalLabel"),
@@ -277,26 +272,24 @@ void ManualAnalysisWindow::FillPages() {
 
 void ManualAnalysisWindow::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    FirstNameEdit->setText(Q(person_.FirstName));
-    LastNameEdit->setText(Q(person_.LastName));
-    GroupNameEdit->setText(Q(groupName_));
+    const CIxoPerson& person = PersonCopy();
+    ShowPersonFields();
+    // Day and month without leading zeros.
+    DayEdit->setText(Q(Format::DateTimeWith(person.DateOfBirth, "d")));
+    MonthEdit->setText(Q(Format::DateTimeWith(person.DateOfBirth, "M")));
     if (metricUnits_) {
         WeightLabel->setText(Q(Older() ? manual_pages::OldText(9055) : t.GetText("NewManualAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(
             Q(Older() ? manual_pages::OldText(9056) : t.GetText("NewManualAnalyzeForm", "_WeightTestKg")));
-        HeightEdit->setText(QString::number(person_.Height));
+        HeightEdit->setText(QString::number(person.Height));
     } else {
         TestWeightLabel->setText(
             Q(Older() ? manual_pages::OldText(9058) : t.GetText("NewManualAnalyzeForm", "_WeightTestLbs")));
         WeightLabel->setText(Q(Older() ? manual_pages::OldText(9057) : t.GetText("NewManualAnalyzeForm", "_WeighLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person_.Height)));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person.Height)));
     }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person.Weight, metricUnits_)));
     TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
-    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
-    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "d")));
-    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
-    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "M")));
     TestTypeEdit->setText(Q(Older() ? manual_pages::OldText(9195) : t.GetText("NewManualAnalyzeForm", "_Manual")));
     DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
     SupervisorEdit->setText(Q(test_.Supervisor));
@@ -305,15 +298,9 @@ void ManualAnalysisWindow::FillPersonAndTest() {
 }
 
 void ManualAnalysisWindow::FillBorgGrid() {
-    BorgStringGrid->clearContents();
-    grid_cells::SetRowCount(*BorgStringGrid, 1);
-    if (!test_.BorgOn) return;
-    int row = 1;
-    for (const int32_t rating : analysis_->BorgScale) {
-        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
-        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
-        ++row;
-    }
+    FillBorgRows(test_.BorgOn, analysis_->BorgScale, kBorgDesignRows);
+    // The ratings are never shown in these windows.
+    BorgsIndexGroupBox->hide();
 }
 
 void ManualAnalysisWindow::FillSampleGrid() {
@@ -449,7 +436,7 @@ void ManualAnalysisWindow::DeleteSignalClick(int index) {
 
 report::Report ManualAnalysisWindow::BuildReport() {
     report::Report report = manual_report::BuildManualAnalyzeReport(
-        {test_, person_, *analysis_, FinalHREdit->text().toStdString(), metricUnits_,
+        {test_, PersonCopy(), *analysis_, FinalHREdit->text().toStdString(), metricUnits_,
          Settings::Instance().GetReportType(), Older()});
     if (report::Page* first = FindReportPage(report, manual_report::kFirstPage))
         if (report::ImageItem* chart = FindReportImage(*first, manual_report::kAnalyzeChart))
@@ -477,19 +464,14 @@ void ManualAnalysisWindow::PrintReport() {
 bool ManualAnalysisWindow::CopyToClipboard() {
     const std::string date = DateOfTestEdit->text().toStdString();
     const std::string head =
-        Older() ? manual_pages::OldClipboardHead(person_.FirstName, person_.LastName, date)
+        Older() ? manual_pages::OldClipboardHead(PersonCopy().FirstName, PersonCopy().LastName, date)
                 : FormatText(TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_ClipboardLine"),
-                             {person_.FirstName, person_.LastName, date});
+                             {PersonCopy().FirstName, PersonCopy().LastName, date});
     QGuiApplication::clipboard()->setText(
         Q(head + manual_pages::ClipboardSampleLines(analysis_->Data, analysis_->Tags)));
     return true;
 }
 
 std::optional<CIxoManual> LoadStoredManualTest(const TestIds& ids, CIxoBDataManager& data) {
-    auto* stored = static_cast<CIxoManual*>(data.FindTest(TestKind::Manual, ids.personId, ids.testId));
-    if (!stored) return std::nullopt;
-    // The cached record holds no samples; the window reads them into its own copy.
-    CIxoManual test = *stored;
-    if (test.Data.empty()) data.LoadManualTestData(test);
-    return test;
+    return CopyStoredTest(data, TestKind::Manual, ids.personId, ids.testId, &CIxoBDataManager::LoadManualTestData);
 }

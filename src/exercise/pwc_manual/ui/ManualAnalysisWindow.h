@@ -71,7 +71,7 @@ public:
 
 protected:
     enum class Kind { Current, Older };
-    // Works on its own copies of `test` and of its person; `data` deletes signals.
+    // Works on its own copies of `test` and of its person (AdoptPerson); `data` deletes signals.
     ManualAnalysisWindow(Kind kind, const CIxoManual& test, bool metricUnits, MainWindowAccess* mainWindow,
                          QWidget* owner, CIxoBDataManager& data);
 
@@ -90,8 +90,6 @@ private:
     bool Older() const { return kind_ == Kind::Older; }
 
     const Kind kind_;
-    CIxoPerson person_;
-    std::string groupName_;
     CIxoManual test_;
     CIxoBDataManager& data_;
     std::unique_ptr<ManualAnalyze> analysis_;

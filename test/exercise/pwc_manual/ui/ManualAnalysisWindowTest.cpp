@@ -150,7 +150,8 @@ TEST_F(ManualAnalysisWindowTest, ShowsTheTestItsProtocolParametersAndTheWorkload
 
     const auto used = m->GetLastUsedObjects(1);
     ASSERT_EQ(used.size(), 1u);
-    EXPECT_EQ(used[0]->Created, test.Created);
+    EXPECT_EQ(used[0]->ObjectType, 1);
+    EXPECT_EQ(used[0]->ReferenceID, static_cast<int>(TestKind::Manual));
 }
 
 TEST_F(ManualAnalysisWindowTest, TheWorkloadAxisFollowsModeAndFlywheelAndSurvivesARefill) {
@@ -187,6 +188,16 @@ TEST_F(ManualAnalysisWindowTest, TheWorkloadAxisFollowsModeAndFlywheelAndSurvive
     EXPECT_EQ(Cell(4, 0), "Tag") << "and no header of its own";
     EXPECT_EQ(other.WorkloadAxis().maximum, 0);
     EXPECT_EQ(other.AnalyzeChartRightAxis()->titleText().toStdString(), "Power");
+}
+
+TEST_F(ManualAnalysisWindowTest, AShorterWorkloadListStillListsEverySample) {
+    test.WorkloadInfo = {100, 100};
+    Open();
+    EXPECT_EQ(grid_cells::RowCount(*window->TestDataStringGrid), 127);
+    EXPECT_EQ(Cell(4, 2), "100");
+    EXPECT_EQ(Cell(4, 3), "");
+    EXPECT_EQ(Cell(0, 126), "125");
+    EXPECT_EQ(Cell(1, 126), "125");
 }
 
 TEST_F(ManualAnalysisWindowTest, ThePowerCurveWidensAnAxisItWouldLeave) {
@@ -323,6 +334,7 @@ TEST_F(ManualAnalysisWindowTest, TheReportFollowsTheReportTypeAndAMissingPrinter
 }
 
 TEST_F(ManualAnalysisWindowTest, OpenersFindTheStoredTestWithItsSamples) {
+    test.Person = eva;
     ASSERT_TRUE(m->AddManualTest(&test, false));
     const TestIds ids{static_cast<int>(TestKind::Manual), eva->ID, test.ID};
     std::unique_ptr<QWidget> current(OpenManualAnalysis(ids, true, &main, *m));
