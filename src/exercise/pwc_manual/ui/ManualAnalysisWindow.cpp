@@ -182,6 +182,7 @@ void ManualAnalysisWindow::BuildAnalyzePage() {
     analyzeRightAxis_ = new QValueAxis;
     analyzeRightAxis_->setTitleText("Workload");
     analyzeRightAxis_->setGridLineVisible(false);
+    analyzeRightAxis_->setLabelFormat("%g");
     analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
     analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
     analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
@@ -438,22 +439,12 @@ report::Report ManualAnalysisWindow::BuildReport() {
     report::Report report = manual_report::BuildManualAnalyzeReport(
         {test_, PersonCopy(), *analysis_, FinalHREdit->text().toStdString(), metricUnits_,
          Settings::Instance().GetReportType(), Older()});
-    if (report::Page* first = FindReportPage(report, manual_report::kFirstPage))
-        if (report::ImageItem* chart = FindReportImage(*first, manual_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart, PictureSize(*chart));
-    PutChartIntoReport(report);
-    PutLogoIntoReport(report);
+    PutChartsIntoReport(report, manual_report::kFirstPage, manual_report::kAnalyzeChart, *AnalyzeChart);
     return report;
 }
 
 void ManualAnalysisWindow::PrintReport() {
-    bool printed = false;
-    try {
-        printed = PrintOnCurrentPrinter(BuildReport());
-    } catch (const std::exception&) {
-        printed = false;
-    }
-    if (!printed) {
+    if (!PrintBuiltReport([this] { return BuildReport(); })) {
         UserPrompts::Instance().ShowMessage(
             Older() ? manual_pages::OldText(5001) : TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_NoPrinter"));
         return;

@@ -28,6 +28,7 @@
 #include "support/AnalyzeFixture.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
+#include "support/TextLines.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -42,14 +43,7 @@ Samples Recorded(int n, int watts = 1) {
     return samples;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end + 1 - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return LinesKeepingBreaks(text); }
 
 class ManualAnalysisWindowTest : public AnalyzeFixture {
 protected:
