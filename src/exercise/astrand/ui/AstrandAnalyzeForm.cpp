@@ -382,11 +382,7 @@ void TAstrandAnalyzeForm::DeleteSignalClick(int index) {
 report::Report TAstrandAnalyzeForm::BuildReport() {
     report::Report report = astrand_report::BuildAstrandReport(
         {test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
-    if (report::Page* first = FindReportPage(report, astrand_report::kFirstPage))
-        if (report::ImageItem* chart = FindReportImage(*first, astrand_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart, PictureSize(*chart));
-    PutChartIntoReport(report);
-    PutLogoIntoReport(report);
+    PutChartsIntoReport(report, astrand_report::kFirstPage, astrand_report::kAnalyzeChart, *AnalyzeChart);
     return report;
 }
 

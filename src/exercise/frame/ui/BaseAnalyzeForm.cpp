@@ -33,7 +33,6 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <cmath>
-#include <exception>
 
 #include "app/TextCtrl.h"
 #include "base/Paths.h"
@@ -777,6 +776,15 @@ bool TBaseAnalyzeForm::PrintBuiltReport(const std::function<report::Report()>& b
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void TBaseAnalyzeForm::PutChartsIntoReport(report::Report& report, const std::string& pageName,
+                                           const std::string& imageName, QChartView& chart) {
+    if (report::Page* page = FindReportPage(report, pageName))
+        if (report::ImageItem* picture = FindReportImage(*page, imageName))
+            picture->png = GrabChart(chart, PictureSize(*picture));
+    PutChartIntoReport(report);
+    PutLogoIntoReport(report);
 }
 
 // ---- activation ----

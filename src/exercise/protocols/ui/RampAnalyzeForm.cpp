@@ -402,13 +402,8 @@ report::Report TRampAnalyzeForm::BuildReport() {
     input.classText = analysis_->ClassText;
     input.metric = metricUnits_;
     input.reportType = Settings::Instance().GetReportType();
-    // Grabbed in the proportion of its place on the page.
-    const QSize chartSize(1000, static_cast<int>(1000 * ramp_report::kAnalyzeChartHeightMm /
-                                                 ramp_report::kAnalyzeChartWidthMm));
-    input.analyzeChartPng = GrabChart(*AnalyzeChart, chartSize);
     report::Report report = ramp_report::BuildRampReport(input);
-    PutChartIntoReport(report);
-    PutLogoIntoReport(report);
+    PutChartsIntoReport(report, ramp_report::kFirstPage, ramp_report::kAnalyzeChart, *AnalyzeChart);
     return report;
 }
 

@@ -350,11 +350,7 @@ void TPWCAnalyzeForm::DeleteSignalClick(int index) {
 report::Report TPWCAnalyzeForm::BuildReport() {
     report::Report report =
         pwc_report::BuildPwcReport({test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
-    if (report::Page* first = FindReportPage(report, pwc_report::kFirstPage))
-        if (report::ImageItem* chart = FindReportImage(*first, pwc_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart);
-    PutChartIntoReport(report);
-    PutLogoIntoReport(report);
+    PutChartsIntoReport(report, pwc_report::kFirstPage, pwc_report::kAnalyzeChart, *AnalyzeChart);
     return report;
 }
 
