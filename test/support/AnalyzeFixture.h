@@ -1,8 +1,12 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "app/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "data/IxoPerson.h"
+#include "data/IxoTests.h"
 #include "exercise/frame/TestClassification.h"
 #include "support/DataManagerFixture.h"
 
@@ -16,6 +20,34 @@ protected:
         ASSERT_TRUE(TTestClassification::LoadNormTables());
         person.Sex = "M";
         person.DateOfBirth = DateTime::EncodeDate(1980, 6, 15);
+    }
+
+    // A tag or a signal stored for `test` under `table`, the kind's table or another's.
+    void AddTag(const CIxoBaseTest& test, const std::string& table, int second, const std::string& info) {
+        TestTag tag;
+        tag.TestCreated = test.Created;
+        tag.TableName = table;
+        tag.Seconds = second;
+        tag.Info = info;
+        ASSERT_GE(m->AddTag(tag), 0);
+    }
+    void AddSignal(const CIxoBaseTest& test, const std::string& table, const std::string& name) {
+        TestSignal signal;
+        signal.TestCreated = test.Created;
+        signal.TableName = table;
+        signal.SignalName = name;
+        signal.Data = {1.5, 2.5};
+        ASSERT_TRUE(m->AddSignal(signal));
+    }
+    static std::vector<std::string> Infos(const std::vector<TestTag>& tags) {
+        std::vector<std::string> out;
+        for (const auto& t : tags) out.push_back(t.Info);
+        return out;
+    }
+    static std::vector<std::string> Names(const std::vector<TestSignal>& signals) {
+        std::vector<std::string> out;
+        for (const auto& s : signals) out.push_back(s.SignalName);
+        return out;
     }
 
     CIxoPerson person{club};

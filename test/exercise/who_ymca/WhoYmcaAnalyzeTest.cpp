@@ -183,33 +183,6 @@ protected:
         // The two kinds share a Created time: only the table tells them apart.
         ymca.Created = who.Created;
     }
-    void AddTag(const CIxoBaseTest& test, const char* table, int second, const char* info) {
-        TestTag tag;
-        tag.TestCreated = test.Created;
-        tag.TableName = table;
-        tag.Seconds = second;
-        tag.Info = info;
-        m->AddTag(tag);
-    }
-    void AddSignal(const CIxoBaseTest& test, const char* table, const char* name) {
-        TestSignal signal;
-        signal.TestCreated = test.Created;
-        signal.TableName = table;
-        signal.SignalName = name;
-        signal.Data = {1.5, 2.5};
-        ASSERT_TRUE(m->AddSignal(signal));
-    }
-    static std::vector<std::string> Infos(const std::vector<TestTag>& tags) {
-        std::vector<std::string> out;
-        for (const auto& t : tags) out.push_back(t.Info);
-        return out;
-    }
-    static std::vector<std::string> Names(const std::vector<TestSignal>& signals) {
-        std::vector<std::string> out;
-        for (const auto& s : signals) out.push_back(s.SignalName);
-        return out;
-    }
-
     CIxoWHO who;
     CIxoYMCA ymca;
 };
