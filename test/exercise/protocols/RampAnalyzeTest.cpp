@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -11,19 +10,10 @@
 
 namespace {
 
-const std::array<const char*, 8> kClassNames = {"Can't classify", "Very poor", "Poor", "Fair",
-                                                "Average", "Good", "Very good", "Excellent"};
-
 class RampAnalyzeTest : public AnalyzeFixture {
 protected:
     CIxoRamp Ramp(float p1, float p2, float p3, int r1, int r2, int r3, int maxHr = 190, double weight = 75) {
-        CIxoRamp test(&person);
-        test.Created = DateTime::EncodeDate(2020, 6, 20) + 0.4;
-        test.MaxHeartRate = maxHr;
-        test.PersonWeight = weight;
-        test.Power1 = p1, test.Power2 = p2, test.Power3 = p3;
-        test.Rate1 = r1, test.Rate2 = r2, test.Rate3 = r3;
-        return test;
+        return ThreeStages<CIxoRamp>(p1, p2, p3, r1, r2, r3, maxHr, weight);
     }
     static int NormClass(int age, const std::string& sex, double vo2) {
         TTestClassification classification;

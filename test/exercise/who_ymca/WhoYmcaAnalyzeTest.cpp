@@ -12,20 +12,11 @@
 
 namespace {
 
-const std::array<const char*, 8> kClassNames = {"Can't classify", "Very poor", "Poor", "Fair",
-                                                "Average", "Good", "Very good", "Excellent"};
-
 class WhoYmcaAnalyzeTest : public AnalyzeFixture {
 protected:
 
     CIxoWHO Who(float p1, float p2, float p3, int r1, int r2, int r3, int maxHr = 190, double weight = 75) {
-        CIxoWHO test(&person);
-        test.Created = DateTime::EncodeDate(2020, 6, 20) + 0.4;
-        test.MaxHeartRate = maxHr;
-        test.PersonWeight = weight;
-        test.Power1 = p1, test.Power2 = p2, test.Power3 = p3;
-        test.Rate1 = r1, test.Rate2 = r2, test.Rate3 = r3;
-        return test;
+        return ThreeStages<CIxoWHO>(p1, p2, p3, r1, r2, r3, maxHr, weight);
     }
     CIxoYMCA Ymca(float w2, int r1, int r2, int maxHr = 190, double weight = 70) {
         CIxoYMCA test(&person);
