@@ -81,6 +81,12 @@ void RenderReportPage(const report::Report& report, const report::Page& page, QP
     painter.translate(target.topLeft());
     painter.scale(target.width() / (report.PageWidthMm() * kUnitsPerMm),
                   target.height() / (report.PageHeightMm() * kUnitsPerMm));
+    if (!report.FontFamily().empty()) {
+        QFont font = painter.font();
+        font.setFamily(QString::fromStdString(report.FontFamily()));
+        font.setStyleHint(QFont::SansSerif);
+        painter.setFont(font);
+    }
     const ItemPainter draw{painter};
     for (const report::Item& item : page.items) std::visit(draw, item);
     painter.restore();

@@ -52,6 +52,19 @@ TEST(ReportRenderer, KeepsTextInkInsideItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST(ReportRenderer, AFamilyThatIsNotInstalledStillWritesTheText) {
+    for (const char* family : {"Arial", "No Such Family 7Q"}) {
+        report::Report report;
+        report.SetFontFamily(family);
+        report.AddPage().AddText({50, 100, 80, 12}, "MMMMMMMM", 24, true);
+        const QImage image = RenderFirstPage(report);
+        int ink = 0;
+        for (int y = 100; y < 112; ++y)
+            for (int x = 50; x < 130; ++x) ink += IsInk(image.pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(ink, 50) << family;
+    }
+}
+
 TEST(ReportRenderer, ScalesWithTheTargetSoEveryDeviceShowsTheSamePage) {
     report::Report report;
     report.AddPage().AddRect({105, 148.5, 105, 148.5}, true, 0x0000FF);

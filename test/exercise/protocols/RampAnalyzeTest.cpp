@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -11,19 +10,10 @@
 
 namespace {
 
-const std::array<const char*, 8> kClassNames = {"Can't classify", "Very poor", "Poor", "Fair",
-                                                "Average", "Good", "Very good", "Excellent"};
-
 class RampAnalyzeTest : public AnalyzeFixture {
 protected:
     CIxoRamp Ramp(float p1, float p2, float p3, int r1, int r2, int r3, int maxHr = 190, double weight = 75) {
-        CIxoRamp test(&person);
-        test.Created = DateTime::EncodeDate(2020, 6, 20) + 0.4;
-        test.MaxHeartRate = maxHr;
-        test.PersonWeight = weight;
-        test.Power1 = p1, test.Power2 = p2, test.Power3 = p3;
-        test.Rate1 = r1, test.Rate2 = r2, test.Rate3 = r3;
-        return test;
+        return ThreeStages<CIxoRamp>(p1, p2, p3, r1, r2, r3, maxHr, weight);
     }
     static int NormClass(int age, const std::string& sex, double vo2) {
         TTestClassification classification;
@@ -125,46 +115,17 @@ protected:
         RampAnalyzeTest::SetUp();
         ramp = NewTest<CIxoRamp>(eva, "ramp");
         ASSERT_TRUE(m->AddRampTest(&ramp, true));
-        // Another kind's test of the same moment: only the table tells them apart.
-        who.Created = ramp.Created;
     }
-    void AddTag(const char* table, int second, const char* info) {
-        TestTag tag;
-        tag.TestCreated = ramp.Created;
-        tag.TableName = table;
-        tag.Seconds = second;
-        tag.Info = info;
-        ASSERT_GE(m->AddTag(tag), 0);
-    }
-    void AddSignal(const char* table, const char* name) {
-        TestSignal signal;
-        signal.TestCreated = ramp.Created;
-        signal.TableName = table;
-        signal.SignalName = name;
-        signal.Data = {1.5, 2.5};
-        ASSERT_TRUE(m->AddSignal(signal));
-    }
-    static std::vector<std::string> Infos(const std::vector<TestTag>& tags) {
-        std::vector<std::string> out;
-        for (const auto& t : tags) out.push_back(t.Info);
-        return out;
-    }
-    static std::vector<std::string> Names(const std::vector<TestSignal>& signals) {
-        std::vector<std::string> out;
-        for (const auto& s : signals) out.push_back(s.SignalName);
-        return out;
-    }
-
     CIxoRamp ramp;
-    CIxoWHO who;
 };
 
 TEST_F(RampAnalyzeStoredTest, TagsAndSignalsAreThoseOfTheIncrementalTable) {
-    AddTag("TesvalR60RampTests", 10, "ramp 1");
-    AddTag("TesvalR60RampTests", 20, "ramp 2");
-    AddTag("TesvalR60WHOTests", 30, "who");
-    AddSignal("TesvalR60RampTests", "ramp signal");
-    AddSignal("TesvalR60WHOTests", "who signal");
+    // Rows of another kind's test of the same moment: only the table tells them apart.
+    AddTag(ramp, "TesvalR60RampTests", 10, "ramp 1");
+    AddTag(ramp, "TesvalR60RampTests", 20, "ramp 2");
+    AddTag(ramp, "TesvalR60WHOTests", 30, "who");
+    AddSignal(ramp, "TesvalR60RampTests", "ramp signal");
+    AddSignal(ramp, "TesvalR60WHOTests", "who signal");
 
     RampAnalyze a(&ramp, *m);
     EXPECT_EQ(Infos(a.Tags), (std::vector<std::string>{"ramp 1", "ramp 2"}));
@@ -175,9 +136,9 @@ TEST_F(RampAnalyzeStoredTest, TagsAndSignalsAreThoseOfTheIncrementalTable) {
 TEST_F(RampAnalyzeStoredTest, ReloadingSignalsGivesExactlyTheStoredOnes) {
     RampAnalyze a(&ramp, *m);
     EXPECT_TRUE(a.Signals.empty());
-    AddSignal("TesvalR60RampTests", "first");
+    AddSignal(ramp, "TesvalR60RampTests", "first");
     ASSERT_TRUE(a.LoadSignals());
-    AddSignal("TesvalR60RampTests", "second");
+    AddSignal(ramp, "TesvalR60RampTests", "second");
     ASSERT_TRUE(a.LoadSignals());
     EXPECT_EQ(Names(a.Signals), (std::vector<std::string>{"first", "second"}));
 }

@@ -25,15 +25,6 @@ protected:
     }
     void TearDown() override { TextCtrl::Instance().Load(EnglishXml()); }
 
-    static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(text.substr(start, end - start));
-        EXPECT_EQ(start, text.size()) << "the text ends in a line feed";
-        return lines;
-    }
-
     RampClipboardInput input;
 };
 
@@ -90,12 +81,19 @@ TEST_F(RampClipboardTextTest, AMissingKeyLeavesAnEmptyLineAndAStrangeFormatStays
     WriteFileBytes(dir.File("English.xml"), xml);
     ASSERT_TRUE(TextCtrl::Instance().Load(dir.File("English.xml")));
 
-    const std::vector<std::string> lines = Lines(BuildRampClipboardText(input));
-    ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[3], "");
-    // The stage's number where a text is asked for stays unfilled, never read as one.
-    EXPECT_EQ(lines[5], "%n6:00 - 7:00 [min]%s%s");
-    EXPECT_EQ(lines[6], "7:00 - 8:00 [min]\t175\t140");
+    // The stage's numbers where texts are asked for stay unfilled, never read as texts.
+    EXPECT_EQ(BuildRampClipboardText(input),
+              "Eva Lund\n"
+              "Date of test: 5.3.2015  14:07:09\n"
+              "Incremental test results\n"
+              "\n"
+              "Stage\tWorkload (W)\tHeart rate (bpm)\n"
+              "%n6:00 - 7:00 [min]%s%s\n"
+              "7:00 - 8:00 [min]\t175\t140\n"
+              "8:00 - 9:00 [min]\t200\t160\n"
+              "Maximal heart rate (bpm):\t190\n"
+              "Maximal oxygen uptake (l/min):\t3,65\n"
+              "Maximal oxygen uptake (ml/kg/min):\t48,65\n");
 }
 
 }  // namespace

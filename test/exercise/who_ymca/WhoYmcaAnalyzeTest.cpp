@@ -12,20 +12,11 @@
 
 namespace {
 
-const std::array<const char*, 8> kClassNames = {"Can't classify", "Very poor", "Poor", "Fair",
-                                                "Average", "Good", "Very good", "Excellent"};
-
 class WhoYmcaAnalyzeTest : public AnalyzeFixture {
 protected:
 
     CIxoWHO Who(float p1, float p2, float p3, int r1, int r2, int r3, int maxHr = 190, double weight = 75) {
-        CIxoWHO test(&person);
-        test.Created = DateTime::EncodeDate(2020, 6, 20) + 0.4;
-        test.MaxHeartRate = maxHr;
-        test.PersonWeight = weight;
-        test.Power1 = p1, test.Power2 = p2, test.Power3 = p3;
-        test.Rate1 = r1, test.Rate2 = r2, test.Rate3 = r3;
-        return test;
+        return ThreeStages<CIxoWHO>(p1, p2, p3, r1, r2, r3, maxHr, weight);
     }
     CIxoYMCA Ymca(float w2, int r1, int r2, int maxHr = 190, double weight = 70) {
         CIxoYMCA test(&person);
@@ -183,33 +174,6 @@ protected:
         // The two kinds share a Created time: only the table tells them apart.
         ymca.Created = who.Created;
     }
-    void AddTag(const CIxoBaseTest& test, const char* table, int second, const char* info) {
-        TestTag tag;
-        tag.TestCreated = test.Created;
-        tag.TableName = table;
-        tag.Seconds = second;
-        tag.Info = info;
-        m->AddTag(tag);
-    }
-    void AddSignal(const CIxoBaseTest& test, const char* table, const char* name) {
-        TestSignal signal;
-        signal.TestCreated = test.Created;
-        signal.TableName = table;
-        signal.SignalName = name;
-        signal.Data = {1.5, 2.5};
-        ASSERT_TRUE(m->AddSignal(signal));
-    }
-    static std::vector<std::string> Infos(const std::vector<TestTag>& tags) {
-        std::vector<std::string> out;
-        for (const auto& t : tags) out.push_back(t.Info);
-        return out;
-    }
-    static std::vector<std::string> Names(const std::vector<TestSignal>& signals) {
-        std::vector<std::string> out;
-        for (const auto& s : signals) out.push_back(s.SignalName);
-        return out;
-    }
-
     CIxoWHO who;
     CIxoYMCA ymca;
 };
