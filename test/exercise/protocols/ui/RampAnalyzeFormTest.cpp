@@ -115,14 +115,6 @@ protected:
         window->TagInfoMemo->setPlainText(text);
         window->SaveBitBtn->click();
     }
-    void StoreSignal(const std::string& name, std::vector<double> values) {
-        TestSignal signal;
-        signal.TestCreated = test.Created;
-        signal.TableName = RampAnalyze::kTableName;
-        signal.SignalName = name;
-        signal.Data = std::move(values);
-        ASSERT_TRUE(m->AddSignal(signal));
-    }
     static std::vector<QPointF> PointsOf(QXYSeries* series) {
         const auto points = series->points();
         return {points.begin(), points.end()};
@@ -364,15 +356,8 @@ TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleKeepsItsTextButHasNoMark) {
     test.Data = Recorded(20);
     test.Data.erase(test.Data.begin() + 10);  // second 10 is missing
     Store();
-    TestTag tag;
-    tag.TestCreated = test.Created;
-    tag.TableName = RampAnalyze::kTableName;
-    tag.Seconds = 10;
-    tag.Info = "gap";
-    ASSERT_NE(m->AddTag(tag), 0);
-    tag.Seconds = 5;
-    tag.Info = "kept";
-    ASSERT_NE(m->AddTag(tag), 0);
+    AddTag(test, RampAnalyze::kTableName, 10, "gap");
+    AddTag(test, RampAnalyze::kTableName, 5, "kept");
     TRampAnalyzeForm& w = Open();
     EXPECT_EQ(Cell(4, 11), "gap");
     ASSERT_EQ(w.TagSeries->Count(), 1);
@@ -421,7 +406,7 @@ TEST_F(RampAnalyzeWindow, SignalsAddedUnderTheExactCreatedShowAndDeleteOneByOne)
 
 TEST_F(RampAnalyzeWindow, UpdateStoresTheMaximalHeartRateOnceAndRefillsTheSame) {
     Store();
-    StoreSignal("S1", {1, 2});
+    AddSignal(test, RampAnalyze::kTableName, "S1");
     TRampAnalyzeForm& w = Open();
     SaveTag(10, "tag");
     const int rows = grid_cells::RowCount(*w.TestDataStringGrid);
@@ -561,7 +546,7 @@ TEST_F(RampAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest
 }
 
 TEST_F(RampAnalyzeWindow, PagesFitAt9And12Points) {
-    StoreSignal("EMG", {1, 2});
+    AddSignal(test, RampAnalyze::kTableName, "EMG");
     test.BorgOn = true;
     test.BorgScale = {9, 11, 13};
     test.AdditionalInfo = "Cool Down on.";
