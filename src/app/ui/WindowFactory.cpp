@@ -25,6 +25,7 @@
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
+#include "exercise/protocols/ui/CustomAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/CustomProtocolWindows.h"
@@ -100,6 +101,9 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::ContainerComparison, ShowContainerComparison);
     RegisterAnalysis(AnalysisWindow::PWC, [](const WindowContext& context) {
         return OpenPwcAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::Custom, [](const WindowContext& context) {
+        return OpenCustomAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);

@@ -891,22 +891,25 @@ bool TBaseAnalyzeForm::RunAddSignalDialog(int testSeconds, const std::string& ta
 }
 
 std::vector<QLineEdit*> TBaseAnalyzeForm::AddTestParametersGroupBox(const std::vector<TestParameterRow>& rows) {
-    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
-    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
-    auto* grid = new QGridLayout(TestParametersGroupBox);
     std::vector<QLineEdit*> edits;
-    for (const TestParameterRow& row : rows) {
-        auto* edit = new QLineEdit(TestParametersGroupBox);
-        edit->setObjectName(row.editName);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        auto* label = new QLabel(row.labelText, TestParametersGroupBox);
-        label->setObjectName(row.labelName);
-        const int line = static_cast<int>(edits.size());
-        grid->addWidget(label, line, 0);
-        grid->addWidget(edit, line, 1);
-        edits.push_back(edit);
-    }
+    TestParametersGroupBox = AddParameterBox("TestParametersGroupBox", "Test Parameters", rows, edits);
+    AnalyzeSideLayout()->removeWidget(TestParametersGroupBox);
     AnalyzeSideLayout()->insertWidget(0, TestParametersGroupBox);
     return edits;
+}
+
+QGroupBox* TBaseAnalyzeForm::AddParameterBox(const char* name, const char* title,
+                                             const std::vector<TestParameterRow>& rows,
+                                             std::vector<QLineEdit*>& edits) {
+    QGroupBox* box = Group(name, title, AnalyzeTabSheet);
+    auto* grid = new QGridLayout(box);
+    int line = 0;
+    for (const TestParameterRow& row : rows) {
+        QLineEdit* edit = ReadOnlyEdit(row.editName, box);
+        grid->addWidget(Label(row.labelName, row.labelText, box), line, 0);
+        grid->addWidget(edit, line++, 1);
+        edits.push_back(edit);
+    }
+    AnalyzeSideLayout()->addWidget(box);
+    return box;
 }

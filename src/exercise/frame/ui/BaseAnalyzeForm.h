@@ -240,6 +240,11 @@ protected:
     // Puts the group box "Test Parameters" (TestParametersGroupBox) at the top
     // of the Analyze page's side with `rows`; the edits in row order.
     std::vector<QLineEdit*> AddTestParametersGroupBox(const std::vector<TestParameterRow>& rows);
+    // A box `name` of read-only `rows` at the end of the Analyze page's side;
+    // its edits are appended to `edits`. Its layout is a QGridLayout with the
+    // labels in column 0, so a window may add rows of its own below.
+    QGroupBox* AddParameterBox(const char* name, const char* title, const std::vector<TestParameterRow>& rows,
+                               std::vector<QLineEdit*>& edits);
 
     // ---- tags and signals of the shown test ----
     // Stores the tag editor's text as the tag at `second` in `tags` (a test of
