@@ -37,6 +37,7 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -89,12 +90,7 @@ TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits,
     // The person's fields and the protocol as they are now: a reload of the
     // data manager's cache or an edited or deleted protocol never reaches
     // this window, and nothing here changes the cache.
-    if (test.Person) {
-        person_ = *test.Person;
-        if (test.Person->Group) groupName_ = test.Person->Group->Name;
-    }
-    person_.Group = nullptr;
-    test_.Person = &person_;
+    test_.Person = AdoptPerson(test.Person);
     if (test.Protocol) protocol_ = *test.Protocol;
     test_.Protocol = test.Protocol ? &protocol_ : nullptr;
 
@@ -110,7 +106,7 @@ TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits,
     UseAddSignalForm(data_);
     ShowTest();
     setWindowTitle(Q(FormatText(t.GetText("CustomAnalyzeForm", "Caption"),
-                                {protocol_.Name, person_.FirstName, person_.LastName,
+                                {protocol_.Name, PersonCopy().FirstName, PersonCopy().LastName,
                                  DateOfTestEdit->text().toStdString()})));
     AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
     data_.AddLastUsedTest(test, TestKind::Custom);
@@ -230,8 +226,8 @@ void TCustomAnalyzeForm::TranslateTexts() {
 
 void TCustomAnalyzeForm::ShowTest() {
     FillPersonAndTest();
-    FillBorgGrid();
-    FillSampleGrid();
+    FillBorgRows(test_.BorgOn, analysis_->BorgScale, 1);
+    FillSampleRows(analysis_->Data, 1.0);
     FillTags();
     FillSignals();
     protocolTime_ = custom_display::ProtocolSeconds(protocol_.Steps);
@@ -245,23 +241,17 @@ void TCustomAnalyzeForm::ShowTest() {
 
 void TCustomAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    FirstNameEdit->setText(Q(person_.FirstName));
-    LastNameEdit->setText(Q(person_.LastName));
-    GroupNameEdit->setText(Q(groupName_));
-    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
-    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "d")));
-    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "M")));
-    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
+    ShowPersonFields();
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightInTestKg")));
-        HeightEdit->setText(QString::number(person_.Height));
+        HeightEdit->setText(QString::number(PersonCopy().Height));
     } else {
         TestWeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightInTestLbs")));
         WeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person_.Height)));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(PersonCopy().Height)));
     }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(PersonCopy().Weight, metricUnits_)));
     TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
     TestTypeEdit->setText(Q(t.GetText("CustomAnalyzeForm", "_Custom")));
     DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
@@ -270,40 +260,9 @@ void TCustomAnalyzeForm::FillPersonAndTest() {
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
-void TCustomAnalyzeForm::FillBorgGrid() {
-    BorgStringGrid->clearContents();
-    grid_cells::SetRowCount(*BorgStringGrid, 1);
-    BorgsIndexGroupBox->setVisible(test_.BorgOn);
-    if (!test_.BorgOn) return;
-    int row = 1;
-    for (const int32_t rating : analysis_->BorgScale) {
-        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
-        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
-        ++row;
-    }
-}
-
-void TCustomAnalyzeForm::FillSampleGrid() {
-    QTableWidget& grid = *TestDataStringGrid;
-    const QSignalBlocker blocker(&grid);
-    grid.clearContents();
-    std::vector<TestParams::TestData> samples = analysis_->Data;
-    std::stable_sort(samples.begin(), samples.end(),
-                     [](const auto& a, const auto& b) { return a.Second < b.Second; });
-    grid_cells::SetRowCount(grid, 1 + static_cast<int>(samples.size()));
-    int row = 1;
-    for (const auto& sample : samples) {
-        grid_cells::SetCell(grid, 0, row, std::to_string(static_cast<uint32_t>(sample.Second)));
-        grid_cells::SetCell(grid, 1, row, std::to_string(static_cast<uint32_t>(sample.HeartRate)));
-        grid_cells::SetCell(grid, 2, row, std::to_string(static_cast<uint32_t>(sample.Rpm)));
-        grid_cells::SetCell(grid, 3, row, std::to_string(static_cast<uint32_t>(sample.Power)));
-        ++row;
-    }
-}
-
 std::optional<int> TCustomAnalyzeForm::HeartRateAt(int second) const {
-    for (const auto& sample : analysis_->Data)
-        if (sample.Second == second) return sample.HeartRate;
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(analysis_->Data, second))
+        return sample->HeartRate;
     return std::nullopt;
 }
 
@@ -318,13 +277,10 @@ void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
 void TCustomAnalyzeForm::FillTags() {
     TagSeries->Clear();
     for (const TestTag& tag : analysis_->Tags) {
-        const int rows = grid_cells::RowCount(*TestDataStringGrid);
-        for (int row = 1; row < rows; ++row) {
-            if (grid_cells::Cell(*TestDataStringGrid, 0, row) != std::to_string(tag.Seconds)) continue;
-            grid_cells::SetCell(*TestDataStringGrid, TagColumn(), row, tag.Info);
-            AddTagPoint(tag.Seconds, tag.Info);
-            break;
-        }
+        const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, tag.Seconds);
+        if (!row) continue;
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
+        AddTagPoint(tag.Seconds, tag.Info);
     }
     SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
 }
@@ -336,22 +292,28 @@ void TCustomAnalyzeForm::FillSignals() {
 void TCustomAnalyzeForm::FillTestChart() {
     ClearCooldownArea();
     SetTestChartTimeRange(0, analysis_->TestSeconds);
-    std::vector<TestParams::TestData> samples = analysis_->Data;
-    std::stable_sort(samples.begin(), samples.end(),
-                     [](const auto& a, const auto& b) { return a.Second < b.Second; });
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
     QList<QPointF> rpm, heartRate, power;
-    for (const auto& sample : samples) {
-        const double x = sample.Second;
-        rpm.append(QPointF(x, sample.Rpm));
-        heartRate.append(QPointF(x, sample.HeartRate));
-        power.append(QPointF(x, sample.Power));
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+        const double x = sample->Second;
+        rpm.append(QPointF(x, sample->Rpm));
+        heartRate.append(QPointF(x, sample->HeartRate));
+        power.append(QPointF(x, sample->Power));
     }
     RpmSeries->replace(rpm);
     HeartRateSeries->replace(heartRate);
     PowerSeries->replace(power);
+    // The cool-down follows the protocol's end.
+    if (const auto band = analyze_frame::CooldownAfter(test_.AdditionalInfo, samples, protocolTime_))
+        SetCooldownArea(band->start, band->end, TestChartLeftAxis()->max());
 }
 
-void TCustomAnalyzeForm::FillCooldownDrop() {}
+void TCustomAnalyzeForm::FillCooldownDrop() {
+    const auto band = analyze_frame::CooldownAfter(test_.AdditionalInfo, analysis_->Data, protocolTime_);
+    CooldownDropLabel->setVisible(band.has_value());
+    HRDropEdit->setVisible(band.has_value());
+    HRDropEdit->setText(band ? QString::number(band->drop) : QString());
+}
 
 void TCustomAnalyzeForm::FillProtocolProgression() {
     const TextCtrl& t = TextCtrl::Instance();
@@ -424,11 +386,10 @@ void TCustomAnalyzeForm::FillResults() {
 // ---- editing ----
 
 std::optional<int> TCustomAnalyzeForm::EditorSecond() const {
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
     const int row = TagUpDown->value() + 1;
-    if (row < 1 || row >= grid_cells::RowCount(*TestDataStringGrid)) return std::nullopt;
-    const auto second = Format::ParseInt(grid_cells::Cell(*TestDataStringGrid, 0, row));
-    if (!second) return std::nullopt;
-    return static_cast<int>(*second);
+    if (row < 1 || row > static_cast<int>(samples.size())) return std::nullopt;
+    return samples[samples.size() - static_cast<size_t>(row)].Second;
 }
 
 void TCustomAnalyzeForm::SaveBitBtnClick() {
@@ -470,7 +431,7 @@ void TCustomAnalyzeForm::DeleteSignalClick(int index) {
 
 report::Report TCustomAnalyzeForm::BuildReport() {
     report::Report report =
-        custom_report::BuildCustomReport({test_, person_, *analysis_, protocol_.Name, FinalHREdit->text().toStdString(),
+        custom_report::BuildCustomReport({test_, PersonCopy(), *analysis_, protocol_.Name, FinalHREdit->text().toStdString(),
                                           metricUnits_, Settings::Instance().GetReportType()});
     if (report::Page* first = FindReportPage(report, custom_report::kFirstPage))
         if (report::ImageItem* chart = FindReportImage(*first, custom_report::kAnalyzeChart))
@@ -497,8 +458,8 @@ std::string TCustomAnalyzeForm::ClipboardText() const {
     head.lineTexts = {t.GetText("CustomAnalyzeForm", "_ClipboardLine0"), t.GetText("CustomAnalyzeForm", "_ClipboardLine1"),
                       t.GetText("CustomAnalyzeForm", "_ClipboardLine2"), t.GetText("CustomAnalyzeForm", "_ClipboardLine3"),
                       t.GetText("CustomAnalyzeForm", "_ClipboardLine4"), t.GetText("CustomAnalyzeForm", "_ClipboardLine5")};
-    head.firstName = person_.FirstName;
-    head.lastName = person_.LastName;
+    head.firstName = PersonCopy().FirstName;
+    head.lastName = PersonCopy().LastName;
     head.dateOfTest = DateOfTestEdit->text().toStdString();
     head.protocolName = ProtNameEdit->text().toStdString();
     std::istringstream memo(ProtMemo->toPlainText().toStdString());
@@ -524,10 +485,8 @@ bool TCustomAnalyzeForm::CopyToClipboard() {
 
 QWidget* OpenCustomAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                             CIxoBDataManager& data) {
-    auto* stored = static_cast<CIxoCustom*>(data.FindTest(TestKind::Custom, ids.personId, ids.testId));
-    if (!stored) return nullptr;
-    // The cached record holds no samples; the window reads them into its own copy.
-    CIxoCustom test = *stored;
-    if (test.Data.empty()) data.LoadCustomTestData(test);
-    return new TCustomAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    const auto test =
+        CopyStoredTest(data, TestKind::Custom, ids.personId, ids.testId, &CIxoBDataManager::LoadCustomTestData);
+    if (!test) return nullptr;
+    return new TCustomAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
 }

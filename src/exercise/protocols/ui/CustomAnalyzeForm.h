@@ -81,8 +81,6 @@ public:
 private:
     void BuildAnalyzePage();
     void FillPersonAndTest();
-    void FillBorgGrid();
-    void FillSampleGrid();
     void FillTags();
     void FillSignals();
     void FillResults();
@@ -94,8 +92,6 @@ private:
     // The second of the sample in the tag editor's row; none below the last sample.
     std::optional<int> EditorSecond() const;
 
-    CIxoPerson person_;
-    std::string groupName_;
     CIxoCustomProtocol protocol_;
     CIxoCustom test_;
     CIxoBDataManager& data_;

@@ -144,6 +144,9 @@ TEST_F(CustomAnalyzeWindow, TheAnalyzePageShowsTheProtocolItsPhasesAndTheTestsRe
     ASSERT_EQ(averages.size(), 24u);
     EXPECT_EQ(averages[0], QPointF(4.5, 100.5));
     EXPECT_EQ(w.AnalyzeChartLabels(), (QStringList{"0", "1", "2", "3", "4"}));
+    EXPECT_EQ(w.TestChartAxisLabel(120), "2");
+    EXPECT_EQ(w.TestChartAxisLabel(90), "");
+    EXPECT_EQ(w.TestChartAxisLabel(15), "") << "a label 1,5 is 15 seconds";
     EXPECT_EQ(w.TestChartTimeMax(), 240);
     EXPECT_EQ(w.TestChartRightAxis()->max(), 800);
 
@@ -185,6 +188,31 @@ TEST_F(CustomAnalyzeWindow, ASampleGridRowPerSecondOldestFirstAndPhasesEndingAft
     test.Protocol->Steps = {{300, 50}, {300, 100}};
     TCustomAnalyzeForm whole(test, true, &main, nullptr, *m);
     EXPECT_EQ(grid_cells::Cell(*whole.ProtHeartRatesStringGrid, 1, 2), "220") << "the newest heart rate";
+}
+
+TEST_F(CustomAnalyzeWindow, TheCooldownRunsFromTheProtocolsEndToTheNewestSecond) {
+    test.AdditionalInfo = "Cool Down on.";
+    test.Protocol->Steps = {{300, 50}, {300, 100}};
+    test.Data = Recorded(660);
+    TCustomAnalyzeForm& w = Open();
+    const auto area = PointsOf(w.CooldownSeries->upperSeries());
+    ASSERT_EQ(area.size(), 2u);
+    EXPECT_EQ(area[0], QPointF(600, w.TestChartLeftAxis()->max()));
+    EXPECT_EQ(area[1].x(), 660);
+    EXPECT_FALSE(w.HRDropEdit->isHidden());
+    EXPECT_EQ(Text(w.HRDropEdit), std::to_string((100 + 600 / 5) - (100 + 660 / 5)));
+    EXPECT_EQ(w.TestChartTimeMax(), 660);
+
+    test.Data = Recorded(590);
+    TCustomAnalyzeForm stopped(test, true, &main, nullptr, *m);
+    EXPECT_TRUE(PointsOf(stopped.CooldownSeries->upperSeries()).empty());
+    EXPECT_TRUE(stopped.HRDropEdit->isHidden());
+
+    test.Data = Recorded(660);
+    test.AdditionalInfo = "cool down on.";
+    TCustomAnalyzeForm unmarked(test, true, &main, nullptr, *m);
+    EXPECT_TRUE(PointsOf(unmarked.CooldownSeries->upperSeries()).empty()) << "the marker is matched exactly";
+    EXPECT_TRUE(unmarked.HRDropEdit->isHidden());
 }
 
 TEST_F(CustomAnalyzeWindow, UsUnitsAreForShowingOnlyAndTheCopiesKeepGramsAndKilograms) {
