@@ -47,6 +47,7 @@
 #include "exercise/protocols/CustomAnalyzeReport.h"
 #include "exercise/protocols/CustomClipboardText.h"
 #include "exercise/protocols/CustomRunRules.h"
+#include "exercise/protocols/ui/NamedWidgets.h"
 #include "exercise/protocols/ui/PhaseGridDelegate.h"
 
 namespace {
@@ -58,20 +59,6 @@ QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
     list.reserve(static_cast<qsizetype>(points.size()));
     for (const auto& p : points) list.append(QPointF(p.x, p.y));
     return list;
-}
-
-QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 QGroupBox* NamedGroup(const char* name, const char* title, QWidget* parent) {
@@ -132,14 +119,22 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     edits.clear();
     ProtocolInfoGroupBox = AddParameterBox("ProtocolInfoGroupBox", "Protocol Information",
                                            {{"ProtNameLabel", "Protocol Name:", "ProtNameEdit"},
-                                            {"ProtCreatorLabel", "Creator:", "ProtCreatorEdit"}},
+                                            {"ProtCreatorLabel", "Creator:", "ProtCreatorEdit"},
+                                            {"ProtocolTimeLabel", "Time of Protocol [min]:", "ProtocolTimeEdit"}},
                                            edits);
     ProtNameEdit = edits[0];
     ProtCreatorEdit = edits[1];
+    ProtocolTimeEdit = edits[2];
     // Room for a protocol's name of 19 characters.
     for (QLineEdit* edit : {ProtNameEdit, ProtCreatorEdit})
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 20);
+    // The information stands between the creator and the protocol's time.
     auto* info = static_cast<QGridLayout*>(ProtocolInfoGroupBox->layout());
+    QWidget* timeLabel = info->itemAtPosition(2, 0)->widget();
+    info->removeWidget(timeLabel);
+    info->removeWidget(ProtocolTimeEdit);
+    info->addWidget(timeLabel, 3, 0);
+    info->addWidget(ProtocolTimeEdit, 3, 1);
     ProtMemo = new QPlainTextEdit(ProtocolInfoGroupBox);
     ProtMemo->setObjectName("ProtMemo");
     ProtMemo->setReadOnly(true);
@@ -147,9 +142,6 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     ProtMemo->setMinimumHeight(48);
     info->addWidget(NamedLabel("ProtnfoLabel", "Info:", ProtocolInfoGroupBox), 2, 0, Qt::AlignTop);
     info->addWidget(ProtMemo, 2, 1);
-    ProtocolTimeEdit = ReadOnlyEdit("ProtocolTimeEdit", ProtocolInfoGroupBox);
-    info->addWidget(NamedLabel("ProtocolTimeLabel", "Time of Protocol [min]:", ProtocolInfoGroupBox), 3, 0);
-    info->addWidget(ProtocolTimeEdit, 3, 1);
 
     HRGroupBox = NamedGroup("HRGroupBox", "Heart Rate After Phase", AnalyzeTabSheet);
     ProtHeartRatesStringGrid = new QTableWidget(0, 2, HRGroupBox);
@@ -166,23 +158,15 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     AnalyzeSideLayout()->addWidget(HRGroupBox, 1);
 
     ProtProgGroupBox = NamedGroup("ProtProgGroupBox", "Protocol Progression", AnalyzeTabSheet);
-    analyzeChart_ = new QChart;
-    analyzeChart_->legend()->setAlignment(Qt::AlignBottom);
-    analyzeChart_->setMargins(QMargins(2, 2, 2, 2));
-    analyzeChart_->setPlotAreaBackgroundBrush(Qt::white);
-    analyzeChart_->setPlotAreaBackgroundVisible(true);
-    analyzeBottomAxis_ = new QCategoryAxis;
-    analyzeBottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const AnalysisChartParts parts = MakeAnalysisChart();
+    analyzeChart_ = parts.chart;
+    analyzeBottomAxis_ = parts.bottom;
+    analyzeLeftAxis_ = parts.left;
+    analyzeRightAxis_ = parts.right;
     analyzeBottomAxis_->setTitleText("Time (min)");
-    analyzeLeftAxis_ = new QValueAxis;
     analyzeLeftAxis_->setRange(0, 220);
-    analyzeLeftAxis_->setLabelFormat("%d");
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
-    analyzeRightAxis_ = new QValueAxis;
     analyzeRightAxis_->setTitleText("Workload");
-    analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
-    analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
-    analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
     AnalyzeWorkloadSeries = MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
     AnalyzeWorkloadSeries->setName("Power / Force");
     HRSeries = MakeLineSeries("HRSeries", Qt::red, Qt::DotLine, 1);
@@ -228,7 +212,7 @@ void TCustomAnalyzeForm::ShowTest() {
     FillPersonAndTest();
     FillBorgRows(test_.BorgOn, analysis_->BorgScale, 1);
     FillSampleRows(analysis_->Data, 1.0);
-    FillTags();
+    ShowTags(analysis_->Tags, analysis_->Data);
     FillSignals();
     protocolTime_ = custom_display::ProtocolSeconds(protocol_.Steps);
     FillTestChart();
@@ -272,17 +256,6 @@ void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     if (!heartRate) return;
     const auto mark = custom_display::TagMarkText(analysis_->Tags, second);
     TagSeries->Add(second, *heartRate, Q(mark.value_or(info)));
-}
-
-void TCustomAnalyzeForm::FillTags() {
-    TagSeries->Clear();
-    for (const TestTag& tag : analysis_->Tags) {
-        const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, tag.Seconds);
-        if (!row) continue;
-        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
-        AddTagPoint(tag.Seconds, tag.Info);
-    }
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
 }
 
 void TCustomAnalyzeForm::FillSignals() {
@@ -361,11 +334,7 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
 }
 
 void TCustomAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    for (const QString& label : analyzeBottomAxis_->categoriesLabels()) analyzeBottomAxis_->remove(label);
-    analyzeBottomAxis_->setStartValue(0);
-    for (double value = 0; value <= maximum; value += 60)
-        analyzeBottomAxis_->append(Q(analyze_frame::TestChartAxisLabel(value)), value);
-    analyzeBottomAxis_->setRange(0, std::max(maximum, 1.0));
+    SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::TestChartAxisLabel);
 }
 
 QStringList TCustomAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
@@ -385,15 +354,8 @@ void TCustomAnalyzeForm::FillResults() {
 
 // ---- editing ----
 
-std::optional<int> TCustomAnalyzeForm::EditorSecond() const {
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    const int row = TagUpDown->value() + 1;
-    if (row < 1 || row > static_cast<int>(samples.size())) return std::nullopt;
-    return samples[samples.size() - static_cast<size_t>(row)].Second;
-}
-
 void TCustomAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond();
+    const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
     SaveTagAt(data_, analysis_->Tags, CustomAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
     const auto tag = std::find_if(analysis_->Tags.begin(), analysis_->Tags.end(),
@@ -405,7 +367,7 @@ void TCustomAnalyzeForm::SaveBitBtnClick() {
 }
 
 void TCustomAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond();
+    const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
     RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
 }

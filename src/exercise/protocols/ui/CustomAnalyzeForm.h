@@ -81,7 +81,6 @@ public:
 private:
     void BuildAnalyzePage();
     void FillPersonAndTest();
-    void FillTags();
     void FillSignals();
     void FillResults();
     void FillCooldownDrop();
@@ -89,8 +88,6 @@ private:
     void AddTagPoint(int second, const std::string& info) override;
     // The heart rate of the sample taken at `second`; none without one.
     std::optional<int> HeartRateAt(int second) const;
-    // The second of the sample in the tag editor's row; none below the last sample.
-    std::optional<int> EditorSecond() const;
 
     CIxoCustomProtocol protocol_;
     CIxoCustom test_;
