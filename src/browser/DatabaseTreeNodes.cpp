@@ -29,10 +29,7 @@ std::vector<TreeNode> BuildDatabaseTree(CIxoBDataManager& data) {
             node.text = texts.GetText("IXODBTreeView", "_RecycleBin");
             node.image = TreeImage::kRecycleBin;
         }
-        for (const CIxoPerson& person : group->Members)
-            node.children.push_back({TreeNodeKind::Person, PersonText(person), person.ID,
-                                     person.Sex == "F" ? TreeImage::kFemale : TreeImage::kMale, {}});
-        SortByText(node.children);
+        node.hasPersons = !group->Members.empty();
         root.children.push_back(std::move(node));
     }
     SortByText(root.children);
@@ -40,6 +37,16 @@ std::vector<TreeNode> BuildDatabaseTree(CIxoBDataManager& data) {
     top.push_back(std::move(root));
     top.push_back({TreeNodeKind::Container, texts.GetText("IXODBTreeView", "_Container"), -1, TreeImage::kContainer, {}});
     return top;
+}
+
+std::vector<TreeNode> GroupPersonNodes(const CIxoGroup& group) {
+    std::vector<TreeNode> persons;
+    persons.reserve(group.Members.size());
+    for (const CIxoPerson& person : group.Members)
+        persons.push_back({TreeNodeKind::Person, PersonText(person), person.ID,
+                           person.Sex == "F" ? TreeImage::kFemale : TreeImage::kMale, {}});
+    SortByText(persons);
+    return persons;
 }
 
 TreeSelection SelectionOf(TreeNodeKind kind, CIxoGroup* group, CIxoPerson* person) {

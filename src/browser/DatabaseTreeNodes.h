@@ -29,11 +29,17 @@ struct TreeNode {
     int id = -1;  // the group's or person's ID
     int image = TreeImage::kDatabase;
     std::vector<TreeNode> children;
+    // A group with members: its person nodes are not among `children` but made
+    // by GroupPersonNodes when the tree first needs them.
+    bool hasPersons = false;
 };
 
-// The database root with the groups and their persons, sorted case-insensitively
-// at every level, followed by the container node.
+// The database root with its groups, sorted case-insensitively, followed by the
+// container node. The persons are left out: at clinic size they are nearly all
+// of the tree, and building them delayed the first paint of the main window.
 std::vector<TreeNode> BuildDatabaseTree(CIxoBDataManager& data);
+// The person nodes of a group, sorted case-insensitively.
+std::vector<TreeNode> GroupPersonNodes(const CIxoGroup& group);
 
 extern const char* const kNothingSelected;  // " - - - "
 

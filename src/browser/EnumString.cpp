@@ -23,6 +23,17 @@ void TEnumString::AddObject(const std::string& text, CIxoPerson* person) {
     entries_.insert(at, std::move(entry));
 }
 
+void TEnumString::AddObjects(std::vector<std::pair<std::string, CIxoPerson*>> objects) {
+    entries_.reserve(entries_.size() + objects.size());
+    for (auto& [text, person] : objects) {
+        std::string key = UpperCaseLatin(text);
+        entries_.push_back({std::move(text), std::move(key), person});
+    }
+    // Stable: equal texts stay in the order they came in, after the entries already there.
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.orderKey < b.orderKey; });
+}
+
 CIxoPerson* TEnumString::FindPerson(const std::string& text) const {
     if (text.empty()) return nullptr;
     const std::string wanted = UpperCaseLatin(text);

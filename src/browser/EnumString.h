@@ -6,6 +6,7 @@
 // and drops it when the data manager reloads.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CIxoPerson;
@@ -17,6 +18,10 @@ class TEnumString {
 public:
     void Clear();
     void AddObject(const std::string& text, CIxoPerson* person);
+    // The same list as AddObject for each in turn, without shifting the entries
+    // after every insertion: a clinic's ten thousand persons took a quarter of
+    // the program's start that way.
+    void AddObjects(std::vector<std::pair<std::string, CIxoPerson*>> objects);
     size_t Count() const { return entries_.size(); }
 
     // The person of the first entry, in list order, whose "FirstName LastName (Group)"

@@ -30,9 +30,11 @@ bool ShowsInstructions(CIxoBDataManager& data) {
 }
 
 std::shared_ptr<TEnumString> BuildQuickSearchList(CIxoBDataManager& data) {
-    auto list = std::make_shared<TEnumString>();
+    std::vector<std::pair<std::string, CIxoPerson*>> persons;
     for (CIxoGroup* group = data.FirstGroup(); group; group = data.NextGroup())
-        for (CIxoPerson& person : group->Members) list->AddObject(QuickSearchText(person), &person);
+        for (CIxoPerson& person : group->Members) persons.emplace_back(QuickSearchText(person), &person);
+    auto list = std::make_shared<TEnumString>();
+    list->AddObjects(std::move(persons));
     return list;
 }
 

@@ -35,11 +35,16 @@ TEST_F(DatabaseTreeNodes, GroupsAndPersonsSortedWithTheContainerLast) {
     EXPECT_EQ(Texts(top[0].children), (std::vector<std::string>{"Alpha", "Club", bin, "zebras"}));
     EXPECT_EQ(top[0].children[2].kind, TreeNodeKind::RecycleBin);
     EXPECT_EQ(top[0].children[2].image, TreeImage::kRecycleBin);
-    const TreeNode& alpha = top[0].children[0];
-    EXPECT_EQ(Texts(alpha.children), (std::vector<std::string>{"Aho Eva", "berg Eva"}));
-    EXPECT_EQ(alpha.children[0].image, TreeImage::kFemale);
-    EXPECT_EQ(alpha.children[1].image, TreeImage::kMale);
-    EXPECT_EQ(alpha.children[1].id, karl->ID);
+    // The persons wait until the tree needs them; an empty group has none to wait for.
+    for (const TreeNode& group : top[0].children) EXPECT_TRUE(group.children.empty()) << group.text;
+    EXPECT_TRUE(top[0].children[0].hasPersons);
+    EXPECT_FALSE(top[0].children[3].hasPersons);
+    const std::vector<TreeNode> alpha = GroupPersonNodes(*team);
+    EXPECT_EQ(Texts(alpha), (std::vector<std::string>{"Aho Eva", "berg Eva"}));
+    EXPECT_EQ(alpha[0].kind, TreeNodeKind::Person);
+    EXPECT_EQ(alpha[0].image, TreeImage::kFemale);
+    EXPECT_EQ(alpha[1].image, TreeImage::kMale);
+    EXPECT_EQ(alpha[1].id, karl->ID);
 }
 
 TEST_F(DatabaseTreeNodes, TheContainerStaysLastWhenItsTextSortsFirst) {

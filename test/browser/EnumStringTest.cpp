@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "browser/EnumString.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
@@ -117,6 +119,36 @@ TEST_F(EnumStringTest, ClearEmptiesTheListAndStartsOver) {
     std::vector<std::string> texts;
     EXPECT_EQ(list.Next(1, texts), EnumResult::Ok);
     EXPECT_EQ(texts, std::vector<std::string>{"B"});
+}
+
+TEST_F(EnumStringTest, AddingManyAtOnceGivesTheOrderOfAddingEachInTurn) {
+    // Many texts equal apart from case (enough that a sort which is not stable shows), some already in the list.
+    const std::vector<std::string> before = {"bo Ek", "Anna"};
+    std::vector<std::string> added = {"\xC3\x85sa"};
+    for (int i = 0; i < 60; ++i) {
+        std::string text = i % 3 == 0 ? "anna" : i % 3 == 1 ? "bo ek" : "cid";
+        for (size_t c = 0; c < text.size(); ++c)
+            if ((i >> c) & 1) text[c] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[c])));
+        added.push_back(text);
+    }
+    TEnumString oneByOne;
+    for (const auto& text : before) oneByOne.AddObject(text, nullptr);
+    for (const auto& text : added) oneByOne.AddObject(text, nullptr);
+    for (const auto& text : before) list.AddObject(text, nullptr);
+    std::vector<std::pair<std::string, CIxoPerson*>> objects;
+    for (const auto& text : added) objects.emplace_back(text, nullptr);
+    list.AddObjects(std::move(objects));
+    EXPECT_EQ(All(list), All(oneByOne));
+    EXPECT_EQ(All(list).front(), "Anna");
+    EXPECT_EQ(list.Count(), before.size() + added.size());
+
+    // The persons go with their texts.
+    group.Name = "Club";
+    CIxoPerson& first = Person("Eva", "Lund");
+    CIxoPerson& second = Person("eva", "lund");
+    TEnumString persons;
+    persons.AddObjects({{QuickSearchText(second), &second}, {QuickSearchText(first), &first}});
+    EXPECT_EQ(persons.FindPerson("eva"), &second);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ const char* WindowName(AnalysisWindow window) {
         case AnalysisWindow::WHO: return "WHO";
         case AnalysisWindow::YMCA: return "YMCA";
         case AnalysisWindow::Custom: return "Custom";
-        case AnalysisWindow::Manual: return "Manual";
+        case AnalysisWindow::Manual:
+        case AnalysisWindow::OlderManual: return "Manual";
         case AnalysisWindow::PWC: return "PWC";
         case AnalysisWindow::Incremental: return "Incremental";
         case AnalysisWindow::AnaerobicWingate: return "Wingate";

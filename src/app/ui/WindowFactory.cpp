@@ -26,6 +26,8 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
+#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
+#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/CustomProtocolWindows.h"
@@ -105,6 +107,12 @@ WindowFactory::WindowFactory() {
     RegisterAnalysis(AnalysisWindow::Custom, [](const WindowContext& context) {
         return OpenCustomAnalysis(context.test, context.metric, context.mainWindow);
     });
+    RegisterAnalysis(AnalysisWindow::Manual, [](const WindowContext& context) {
+        return OpenManualAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
+        return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
+    });
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
@@ -125,7 +133,7 @@ void WindowFactory::InstallRunWindowOpeners() const {
     for (AnalysisWindow window : {AnalysisWindow::Astrand, AnalysisWindow::WHO, AnalysisWindow::YMCA,
                                   AnalysisWindow::Custom, AnalysisWindow::Manual, AnalysisWindow::PWC,
                                   AnalysisWindow::Incremental, AnalysisWindow::AnaerobicWingate,
-                                  AnalysisWindow::AnaerobicBouts}) {
+                                  AnalysisWindow::AnaerobicBouts, AnalysisWindow::OlderManual}) {
         analysis_openers::Install(window, [build = builders_[static_cast<size_t>(window)]](
                                               const TestIds& test, bool metric, MainWindowAccess* mainWindow) -> QWidget* {
             WindowContext context;

@@ -61,9 +61,10 @@ enum class AppWindow {
     PersonComparison,
     GroupComparison,
     ContainerComparison,
+    OlderManualAnalysis,
 };
-inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::ContainerComparison) + 1;
-inline constexpr int kAnalysisWindowCount = static_cast<int>(AnalysisWindow::ContainerComparison) + 1;
+inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::OlderManualAnalysis) + 1;
+inline constexpr int kAnalysisWindowCount = static_cast<int>(AnalysisWindow::OlderManual) + 1;
 
 constexpr AppWindow AppWindowOf(AnalysisWindow window) {
     return static_cast<AppWindow>(static_cast<int>(AppWindow::AstrandAnalysis) + static_cast<int>(window));

@@ -13,6 +13,7 @@ enum class AnalysisWindow {
     Astrand, WHO, YMCA, Custom, Manual, PWC, Incremental,  // one stored test
     AnaerobicWingate, AnaerobicBouts,                       // one stored anaerobic test
     PersonComparison, GroupComparison, ContainerComparison,
+    OlderManual,  // one stored manual test that the ergometer ran by itself
 };
 
 // A stored test by IDs: its TestKind code, its person and its own ID.

@@ -32,6 +32,7 @@ IXODBTreeView::IXODBTreeView(QWidget* parent, MainWindowAccess& mainWindow, Show
     QApplication::setStartDragDistance(10);
     connect(this, &QTreeWidget::currentItemChanged, this,
             Guarded([this](QTreeWidgetItem* current) { TreeChange(current); }));
+    connect(this, &QTreeWidget::itemExpanded, this, Guarded([this](QTreeWidgetItem* node) { MakePersonNodes(node); }));
     connect(this, &QTreeWidget::itemClicked, this, Guarded([this] {
                 if (pressedOnCurrent_) TreeClick();
             }));
@@ -48,6 +49,11 @@ QTreeWidgetItem* IXODBTreeView::MakeNode(const TreeNode& node) {
     item->setData(0, kKindRole, static_cast<int>(node.kind));
     item->setData(0, kIdRole, node.id);
     item->setData(0, kImageRole, node.image);
+    if (node.kind == TreeNodeKind::Group || node.kind == TreeNodeKind::RecycleBin) {
+        item->setData(0, kPersonsMadeRole, !node.hasPersons);
+        // The expander shows before the person nodes exist.
+        if (node.hasPersons) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
     return item;
 }
 
@@ -74,16 +80,10 @@ void IXODBTreeView::Fill(int groupId, int personId) {
                 QTreeWidgetItem* groupItem = MakeNode(group);
                 item->addChild(groupItem);
                 if (group.id == groupId && !found) found = groupItem;
-                QList<QTreeWidgetItem*> persons;
-                persons.reserve(static_cast<qsizetype>(group.children.size()));
-                for (const TreeNode& person : group.children) {
-                    persons.push_back(MakeNode(person));
-                    if (person.id == personId) found = persons.back();
-                }
-                groupItem->addChildren(persons);
             }
             addTopLevelItem(item);
         }
+        if (QTreeWidgetItem* person = personId >= 0 ? PersonNode(personId) : nullptr) found = person;
         if (!found) found = RootNode();
         setCurrentItem(found);
         RootNode()->setExpanded(true);
@@ -122,6 +122,7 @@ CIxoGroup* IXODBTreeView::GetSelectedGroup() const {
 void IXODBTreeView::SelectChild(TreeNodeKind kind, int id) {
     QTreeWidgetItem* node = currentItem();
     if (!node) return;
+    if (kind == TreeNodeKind::Person) MakePersonNodes(node);
     for (int i = 0; i < node->childCount(); ++i) {
         QTreeWidgetItem* child = node->child(i);
         const TreeNodeKind childKind = KindOf(child);

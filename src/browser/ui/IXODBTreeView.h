@@ -1,7 +1,9 @@
 #pragma once
 // The database tree of the browser's left column: the database, its groups
 // with their persons, and the test container. Nodes hold IDs, so a node never
-// points into a previous load of the data manager.
+// points into a previous load of the data manager. A group's person nodes are
+// made when the group is first expanded or when a path needs them
+// (PersonNodesOf), so a start with many persons paints before it builds them.
 #include <QTreeWidget>
 #include <functional>
 #include <optional>
@@ -16,7 +18,7 @@ class TestContainer;
 class IXODBTreeView : public QTreeWidget {
     Q_OBJECT
 public:
-    enum Role { kKindRole = Qt::UserRole, kIdRole, kImageRole };
+    enum Role { kKindRole = Qt::UserRole, kIdRole, kImageRole, kPersonsMadeRole };
     // Called with what the newly selected node makes current.
     using ShowView = std::function<void(const TreeSelection&)>;
 
@@ -61,7 +63,12 @@ public:
     void TreeKeyDown(int key);
 
     QTreeWidgetItem* GroupNode(int groupId) const;
-    QTreeWidgetItem* PersonNode(int personId) const;
+    // Makes the person nodes of the person's group first.
+    QTreeWidgetItem* PersonNode(int personId);
+    // Makes the person nodes of a group or recycle-bin node unless they are made;
+    // every path that reads or changes a group's person nodes comes through here.
+    void MakePersonNodes(QTreeWidgetItem* groupNode);
+    static bool PersonNodesMade(const QTreeWidgetItem* groupNode);
 
     // What selecting `node` hands to the main window and the browser.
     void TreeChange(QTreeWidgetItem* node);
@@ -82,6 +89,8 @@ private:
     static QTreeWidgetItem* MakeNode(const TreeNode& node);
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const TreeNode& node);
     QTreeWidgetItem* RecycleBinNode() const;
+    // Whether the person has a node, or will have one when its group's nodes are made.
+    bool ShowsPerson(const CIxoPerson& person) const;
     // Moves the person of `node` into the recycle bin: a new node under the bin's, the old one deleted.
     bool MoveIntoRecycleBin(QTreeWidgetItem* node, CIxoPerson& person, CIxoGroup& bin);
     void MovePersonByDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);

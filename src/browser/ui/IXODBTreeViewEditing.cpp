@@ -55,12 +55,39 @@ QTreeWidgetItem* IXODBTreeView::GroupNode(int groupId) const {
     return nullptr;
 }
 
-QTreeWidgetItem* IXODBTreeView::PersonNode(int personId) const {
-    QTreeWidgetItem* root = RootNode();
-    for (int i = 0; root && i < root->childCount(); ++i)
-        for (int j = 0; j < root->child(i)->childCount(); ++j)
-            if (NodeId(root->child(i)->child(j)) == personId) return root->child(i)->child(j);
+bool IXODBTreeView::PersonNodesMade(const QTreeWidgetItem* groupNode) {
+    return groupNode->data(0, kPersonsMadeRole).toBool();
+}
+
+void IXODBTreeView::MakePersonNodes(QTreeWidgetItem* groupNode) {
+    if (!groupNode || PersonNodesMade(groupNode)) return;
+    const TreeNodeKind kind = KindOf(groupNode);
+    if (kind != TreeNodeKind::Group && kind != TreeNodeKind::RecycleBin) return;
+    groupNode->setData(0, kPersonsMadeRole, true);
+    groupNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    const CIxoGroup* group = GetDataManager()->FindGroupById(NodeId(groupNode));
+    if (!group) return;
+    QList<QTreeWidgetItem*> persons;
+    for (const TreeNode& person : GroupPersonNodes(*group)) persons.push_back(MakeNode(person));
+    groupNode->addChildren(persons);
+}
+
+QTreeWidgetItem* IXODBTreeView::PersonNode(int personId) {
+    const CIxoPerson* person = GetDataManager()->FindPersonById(personId);
+    QTreeWidgetItem* groupNode = person && person->Group ? GroupNode(person->Group->ID) : nullptr;
+    MakePersonNodes(groupNode);
+    for (int i = 0; groupNode && i < groupNode->childCount(); ++i)
+        if (NodeId(groupNode->child(i)) == personId) return groupNode->child(i);
     return nullptr;
+}
+
+bool IXODBTreeView::ShowsPerson(const CIxoPerson& person) const {
+    const QTreeWidgetItem* groupNode = person.Group ? GroupNode(person.Group->ID) : nullptr;
+    if (!groupNode) return false;
+    if (!PersonNodesMade(groupNode)) return true;
+    for (int i = 0; i < groupNode->childCount(); ++i)
+        if (NodeId(groupNode->child(i)) == person.ID) return true;
+    return false;
 }
 
 QTreeWidgetItem* IXODBTreeView::RecycleBinNode() const {
@@ -104,6 +131,8 @@ bool IXODBTreeView::EditPerson(bool isNew) {
         CIxoPerson record(group);
         CIxoEditPersonCtrl controller;
         if (!controller.Edit(&record, true)) return false;
+        // Made before the store, else they would be made with the new person and it would come twice.
+        MakePersonNodes(SelectedKind() == TreeNodeKind::Person ? currentItem()->parent() : currentItem());
         CIxoPerson* stored = data.AddPerson(record);
         if (!stored) return false;
         if (SelectedKind() == TreeNodeKind::Person) setCurrentItem(currentItem()->parent());
@@ -124,7 +153,10 @@ bool IXODBTreeView::EditPerson(bool isNew) {
 
 bool IXODBTreeView::MoveIntoRecycleBin(QTreeWidgetItem* node, CIxoPerson& person, CIxoGroup& bin) {
     QTreeWidgetItem* binNode = RecycleBinNode();
-    if (!binNode || !MovePersonRecord(*GetDataManager(), person, bin)) return false;
+    if (!binNode) return false;
+    // Made before the move, else they would be made with the moved person and it would come twice.
+    MakePersonNodes(binNode);
+    if (!MovePersonRecord(*GetDataManager(), person, bin)) return false;
     AddNode(binNode, RecycleBinPersonNode(person));
     delete node;
     return true;
@@ -171,6 +203,8 @@ void IXODBTreeView::RemoveGroup() {
     try {
         CIxoGroup* bin = FindRecycleBinGroup(data);
         if (!bin) return;
+        MakePersonNodes(groupNode);
+        MakePersonNodes(RecycleBinNode());
         while (!group->Members.empty()) {
             CIxoPerson& person = group->Members.front();
             QTreeWidgetItem* personNode = nullptr;
@@ -195,6 +229,7 @@ void IXODBTreeView::EmptyRecycleBin() {
     CIxoBDataManager& data = *GetDataManager();
     CIxoGroup* bin = binNode ? data.FindGroupById(NodeId(binNode)) : nullptr;
     if (!bin) return;
+    MakePersonNodes(binNode);
     std::set<int> removed;
     bool all = true;
     try {
@@ -224,7 +259,7 @@ void IXODBTreeView::SearchPersons(const std::string& text, QTreeView* list) {
     if (!model) return;
     list->setUpdatesEnabled(false);
     PersonSearchResult found = SearchPersonRows(*GetDataManager(), text,
-                                                [this](const CIxoPerson& p) { return PersonNode(p.ID) != nullptr; });
+                                                [this](const CIxoPerson& p) { return ShowsPerson(p); });
     const bool any = !found.rows.empty();
     model->SetRows(ContentsKind::Group, std::move(found.rows));
     if (!found.stopped && any && !list->isEnabled()) list->setEnabled(true);
@@ -279,6 +314,7 @@ void IXODBTreeView::MovePersonByDrop(QTreeWidgetItem* dragged, QTreeWidgetItem* 
                    {NodeText(dragged), dragged->parent() ? NodeText(dragged->parent()) : "", NodeText(target)});
     if (!AskNoByDefault(question)) return;
     try {
+        MakePersonNodes(target);
         if (!MovePersonRecord(data, *person, *group)) return;
         QTreeWidgetItem* moved = dragged->clone();
         target->addChild(moved);

@@ -6,6 +6,7 @@
 
 #include "app/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "exercise/frame/AnalyzeFrame.h"
 
 namespace manual_pages {
 namespace {
@@ -103,8 +104,7 @@ std::string TagMarkText(const std::vector<TestTag>& tags, double x) {
 }
 
 std::optional<int> TagHeartRate(const std::vector<TestParams::TestData>& samples, int second) {
-    for (const TestParams::TestData& sample : samples)
-        if (sample.Second == second) return sample.HeartRate;
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(samples, second)) return sample->HeartRate;
     return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ protected:
         for (AnalysisWindow window : {AnalysisWindow::Astrand, AnalysisWindow::WHO, AnalysisWindow::YMCA,
                                       AnalysisWindow::Custom, AnalysisWindow::Manual, AnalysisWindow::PWC,
                                       AnalysisWindow::Incremental, AnalysisWindow::AnaerobicWingate,
-                                      AnalysisWindow::AnaerobicBouts})
+                                      AnalysisWindow::AnaerobicBouts, AnalysisWindow::OlderManual})
             analysis_openers::Install(window, {});
     }
     WindowFactory::WindowBuilder Builder() {

@@ -53,12 +53,8 @@ protected:
             if (root->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == groupId) return root->child(i);
         return nullptr;
     }
-    QTreeWidgetItem* PersonNode(const CIxoPerson* person) {
-        QTreeWidgetItem* group = GroupNode(person->Group->ID);
-        for (int i = 0; group && i < group->childCount(); ++i)
-            if (group->child(i)->data(0, IXODBTreeView::kIdRole).toInt() == person->ID) return group->child(i);
-        return nullptr;
-    }
+    // Makes the nodes of the person's group first, as the window's own paths do.
+    QTreeWidgetItem* PersonNode(const CIxoPerson* person) { return Tree().PersonNode(person->ID); }
     // Column 0 of the top-level rows, or of the rows of one folder.
     std::vector<std::string> ListTexts(int folder = -1) {
         ContentsModel& model = browser->Contents();

@@ -273,4 +273,152 @@ TEST_F(TreeEditing, SearchFillsAListWithThePersonsFound) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// The person nodes of a group are made late: a fresh tree holds groups only, and
+// every path that reaches persons of a group not yet opened must show each
+// member exactly once, in the texts an early-built tree showed.
+class LatePersonNodes : public TreeEditing {
+protected:
+    void SetUp() override {
+        TreeEditing::SetUp();
+        CIxoGroup group;
+        group.Name = "Others";
+        others = GetDataManager()->AddGroup(group);
+        kim = AddPersonTo(others, "Ek", "Kim", "M");
+        lis = AddPersonTo(others, "Bo", "Lis", "F");
+        ASSERT_TRUE(MovePersonRecord(*GetDataManager(), *lis, *bin));
+        group.Name = "Empty";
+        empty = GetDataManager()->AddGroup(group);
+        browser->RebuildDatabaseTree(-1, -1);
+    }
+    CIxoPerson* AddPersonTo(CIxoGroup* group, const std::string& last, const std::string& first, const char* sex) {
+        CIxoPerson person(group);
+        person.LastName = last;
+        person.FirstName = first;
+        person.Sex = sex;
+        return GetDataManager()->AddPerson(person);
+    }
+    QTreeWidgetItem* OthersNode() { return GroupNode(others->ID); }
+    static bool Made(const QTreeWidgetItem* node) { return IXODBTreeView::PersonNodesMade(node); }
+    // Nodes of that person anywhere below the groups, every group's made.
+    int NodesOf(const CIxoPerson* person) {
+        int count = 0;
+        QTreeWidgetItem* root = Tree().RootNode();
+        for (int i = 0; i < root->childCount(); ++i) Tree().MakePersonNodes(root->child(i));
+        for (int i = 0; i < root->childCount(); ++i)
+            for (int j = 0; j < root->child(i)->childCount(); ++j)
+                count += root->child(i)->child(j)->data(0, IXODBTreeView::kIdRole).toInt() == person->ID;
+        return count;
+    }
+
+    CIxoGroup* others = nullptr;
+    CIxoGroup* empty = nullptr;
+    CIxoPerson* kim = nullptr;
+    CIxoPerson* lis = nullptr;
+};
+
+TEST_F(LatePersonNodes, AGroupMakesItsPersonsWhenFirstExpandedAndOnlyThen) {
+    for (QTreeWidgetItem* node : {GroupNode(runners->ID), OthersNode(), BinNode()}) {
+        EXPECT_EQ(node->childCount(), 0);
+        EXPECT_FALSE(Made(node));
+        // The expander shows although no person node exists yet.
+        EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    }
+    EXPECT_TRUE(Made(GroupNode(empty->ID)));
+    EXPECT_EQ(GroupNode(empty->ID)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+
+    GroupNode(runners->ID)->setExpanded(true);
+    EXPECT_EQ(ChildTexts(GroupNode(runners->ID)), (std::vector<std::string>{"Berg Karl", "Svensson Anna"}));
+    EXPECT_EQ(GroupNode(runners->ID)->child(1)->data(0, IXODBTreeView::kImageRole).toInt(), TreeImage::kFemale);
+    GroupNode(runners->ID)->setExpanded(false);
+    GroupNode(runners->ID)->setExpanded(true);
+    EXPECT_EQ(GroupNode(runners->ID)->childCount(), 2);
+    EXPECT_EQ(OthersNode()->childCount(), 0);
+
+    // A rebuild that selects a person opens that person's group alone.
+    browser->RebuildDatabaseTree(-1, kim->ID);
+    EXPECT_EQ(Tree().currentItem()->text(0).toStdString(), "Ek Kim");
+    EXPECT_EQ(Tree().currentItem()->parent(), OthersNode());
+    EXPECT_TRUE(OthersNode()->isExpanded());
+    EXPECT_EQ(form->SelectedPerson(), kim);
+    EXPECT_EQ(GroupNode(runners->ID)->childCount(), 0);
+}
+
+TEST_F(LatePersonNodes, DropsIntoGroupsAndTheBinNotYetOpened) {
+    Tree().setCurrentItem(PersonNode(anna));
+    prompts.ScriptYesNo({true});
+    Tree().TreeDragDrop(DraggedNode(anna).get(), OthersNode());
+    EXPECT_EQ(anna->Group, others);
+    EXPECT_EQ(ChildTexts(OthersNode()), (std::vector<std::string>{"Ek Kim", "Svensson Anna"}));
+    EXPECT_EQ(ChildTexts(GroupNode(runners->ID)), std::vector<std::string>{"Berg Karl"});
+    EXPECT_EQ(Tree().currentItem(), PersonNode(anna));
+    EXPECT_EQ(form->SelectedPerson(), anna);
+
+    // A person restored from a bin not yet opened into a group not yet opened.
+    browser->RebuildDatabaseTree(-1, -1);
+    prompts.ScriptYesNo({true});
+    Tree().TreeDragDrop(DraggedNode(lis).get(), GroupNode(runners->ID));
+    EXPECT_EQ(lis->Group, runners);
+    EXPECT_EQ(ChildTexts(GroupNode(runners->ID)), (std::vector<std::string>{"Berg Karl", "Bo Lis"}));
+    EXPECT_EQ(BinNode()->childCount(), 0);
+    for (const CIxoPerson* person : {anna, karl, kim, lis}) EXPECT_EQ(NodesOf(person), 1) << person->LastName;
+}
+
+TEST_F(LatePersonNodes, RemovalsIntoABinNotYetOpenedAndEmptyingIt) {
+    Tree().setCurrentItem(PersonNode(anna));
+    prompts.ScriptYesNo({true});
+    Tree().RemovePerson();
+    // The bin's own person as a load shows it, the removed one as a removal does.
+    EXPECT_EQ(ChildTexts(BinNode()), (std::vector<std::string>{"Bo Lis", "Anna Svensson"}));
+
+    browser->RebuildDatabaseTree(-1, -1);
+    Tree().setCurrentItem(OthersNode());
+    prompts.ScriptYesNo({true, true});
+    Tree().RemoveGroup();
+    EXPECT_EQ(kim->Group, bin);
+    EXPECT_EQ(ChildTexts(BinNode()), (std::vector<std::string>{"Bo Lis", "Svensson Anna", "Kim Ek"}));
+
+    browser->RebuildDatabaseTree(-1, -1);
+    prompts.ScriptYesNo({true});
+    Tree().EmptyRecycleBin();
+    EXPECT_TRUE(bin->Members.empty());
+    EXPECT_EQ(BinNode()->childCount(), 0);
+    EXPECT_EQ(BinNode()->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    BinNode()->setExpanded(true);
+    EXPECT_EQ(BinNode()->childCount(), 0);
+}
+
+TEST_F(LatePersonNodes, ANewPersonInAGroupNotYetOpenedComesOnce) {
+    Tree().setCurrentItem(OthersNode());
+    dialogs.steps.push_back([](QDialog& d) {
+        d.findChild<QLineEdit*>("FirstNameEdit")->setText("Ola");
+        d.findChild<QLineEdit*>("LastNameEdit")->setText("Ahl");
+        d.findChild<QPushButton*>("OKBitBtn")->click();
+    });
+    ASSERT_TRUE(Tree().EditPerson(true));
+    EXPECT_EQ(ChildTexts(OthersNode()), (std::vector<std::string>{"Ek Kim", "Ahl Ola"}));
+    EXPECT_EQ(Tree().currentItem(), OthersNode()->child(1));
+    EXPECT_EQ(form->SelectedPerson()->LastName, "Ahl");
+}
+
+TEST_F(LatePersonNodes, SearchFindsPersonsOfGroupsNotYetOpenedAndSelectsThem) {
+    browser->findChild<QLineEdit*>("SearchEdit")->setText("ki");
+    browser->SearchButtonClick();
+    EXPECT_EQ(OthersNode()->childCount(), 0);  // the search itself makes no nodes
+    ASSERT_EQ(ListTexts(), std::vector<std::string>{"Ek Kim"});
+    List()->setCurrentIndex(browser->Contents().index(0, 0));
+    browser->ContentsDrawTreeDblClick();
+    EXPECT_EQ(form->SelectedPerson(), kim);
+    EXPECT_EQ(Tree().currentItem()->parent(), OthersNode());
+    EXPECT_EQ(NodesOf(kim), 1);
+
+    // Enter in the quick search selects a person of a group not yet opened.
+    browser->RebuildDatabaseTree(-1, -1);
+    browser->HideQuickStart();
+    browser->ShowQuickStart();
+    browser->findChild<QLineEdit*>("QuickSearchEdit")->setText("Ki");
+    browser->QuickSearchEditKeyUp(Qt::Key_Return);
+    EXPECT_EQ(form->SelectedPerson(), kim);
+    EXPECT_EQ(Tree().currentItem(), PersonNode(kim));
+}
+
 }  // namespace

@@ -369,23 +369,13 @@ void TAstrandAnalyzeForm::DeleteSignalClick(int index) {
 report::Report TAstrandAnalyzeForm::BuildReport() {
     report::Report report = astrand_report::BuildAstrandReport(
         {test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
-    if (report::Page* first = FindReportPage(report, astrand_report::kFirstPage))
-        if (report::ImageItem* chart = FindReportImage(*first, astrand_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart, PictureSize(*chart));
-    PutChartIntoReport(report);
-    PutLogoIntoReport(report);
+    PutChartsIntoReport(report, astrand_report::kFirstPage, astrand_report::kAnalyzeChart, *AnalyzeChart);
     return report;
 }
 
 void TAstrandAnalyzeForm::PrintReport() {
     TBaseAnalyzeForm::PrintReport();
-    bool printed = false;
-    try {
-        printed = PrintOnCurrentPrinter(BuildReport());
-    } catch (const std::exception&) {
-        printed = false;
-    }
-    if (!printed) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_CantFindPrinter"));
+    if (!PrintBuiltReport([this] { return BuildReport(); })) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_CantFindPrinter"));
 }
 
 bool TAstrandAnalyzeForm::CopyToClipboard() {

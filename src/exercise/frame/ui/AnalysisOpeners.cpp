@@ -6,7 +6,7 @@
 namespace analysis_openers {
 namespace {
 
-constexpr size_t kKinds = static_cast<size_t>(AnalysisWindow::ContainerComparison) + 1;
+constexpr size_t kKinds = static_cast<size_t>(AnalysisWindow::OlderManual) + 1;
 
 std::array<Opener, kKinds>& Openers() {
     static std::array<Opener, kKinds> openers;

@@ -770,6 +770,23 @@ bool TBaseAnalyzeForm::PrintOnCurrentPrinter(const report::Report& report) {
     return printer && RenderReport(report, *printer);
 }
 
+bool TBaseAnalyzeForm::PrintBuiltReport(const std::function<report::Report()>& build) {
+    try {
+        return PrintOnCurrentPrinter(build());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TBaseAnalyzeForm::PutChartsIntoReport(report::Report& report, const std::string& pageName,
+                                           const std::string& imageName, QChartView& chart) {
+    if (report::Page* page = FindReportPage(report, pageName))
+        if (report::ImageItem* picture = FindReportImage(*page, imageName))
+            picture->png = GrabChart(chart, PictureSize(*picture));
+    PutChartIntoReport(report);
+    PutLogoIntoReport(report);
+}
+
 // ---- activation ----
 
 void TBaseAnalyzeForm::FormActivate() {

@@ -129,6 +129,14 @@ public:
     static QSize PictureSize(const report::ImageItem& image);
     // Prints on the current printer; false when there is none or it refused.
     static bool PrintOnCurrentPrinter(const report::Report& report);
+    // Prints the report `build` makes on the current printer; false when
+    // building threw, there is no printer or it refused.
+    static bool PrintBuiltReport(const std::function<report::Report()>& build);
+    // The pictures of a window's report, where the report has their places:
+    // `chart` as the picture `imageName` of the page `pageName`, the test
+    // chart on its page and the program's logo.
+    void PutChartsIntoReport(report::Report& report, const std::string& pageName, const std::string& imageName,
+                             QChartView& chart);
 
     // ---- test chart ----
     // Sets the time axis to minimum .. maximum with a label at each multiple

@@ -395,22 +395,12 @@ report::Report TCustomAnalyzeForm::BuildReport() {
     report::Report report =
         custom_report::BuildCustomReport({test_, PersonCopy(), *analysis_, protocol_.Name, FinalHREdit->text().toStdString(),
                                           metricUnits_, Settings::Instance().GetReportType()});
-    if (report::Page* first = FindReportPage(report, custom_report::kFirstPage))
-        if (report::ImageItem* chart = FindReportImage(*first, custom_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart, PictureSize(*chart));
-    PutChartIntoReport(report);
-    PutLogoIntoReport(report);
+    PutChartsIntoReport(report, custom_report::kFirstPage, custom_report::kAnalyzeChart, *AnalyzeChart);
     return report;
 }
 
 void TCustomAnalyzeForm::PrintReport() {
-    bool printed = false;
-    try {
-        printed = PrintOnCurrentPrinter(BuildReport());
-    } catch (const std::exception&) {
-        printed = false;
-    }
-    if (!printed)
+    if (!PrintBuiltReport([this] { return BuildReport(); }))
         UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("CustomAnalyzeForm", "_PrinterNotFound"));
 }
 

@@ -319,22 +319,12 @@ void TPWCAnalyzeForm::DeleteSignalClick(int index) {
 report::Report TPWCAnalyzeForm::BuildReport() {
     report::Report report =
         pwc_report::BuildPwcReport({test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
-    if (report::Page* first = FindReportPage(report, pwc_report::kFirstPage))
-        if (report::ImageItem* chart = FindReportImage(*first, pwc_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart);
-    PutChartIntoReport(report);
-    PutLogoIntoReport(report);
+    PutChartsIntoReport(report, pwc_report::kFirstPage, pwc_report::kAnalyzeChart, *AnalyzeChart);
     return report;
 }
 
 void TPWCAnalyzeForm::PrintReport() {
-    bool printed = false;
-    try {
-        printed = PrintOnCurrentPrinter(BuildReport());
-    } catch (const std::exception&) {
-        printed = false;
-    }
-    if (!printed) {
+    if (!PrintBuiltReport([this] { return BuildReport(); })) {
         UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("PWCAnalyzeForm", "_CantFindPrinter"));
         return;
     }

@@ -41,6 +41,7 @@
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
+#include "support/TextLines.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -54,14 +55,7 @@ Samples Recorded(int n) {
     return samples;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end + 1 - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return LinesKeepingBreaks(text); }
 
 // The text is split after each '\n'; the header's lines 6 and 7 start with a blank line.
 class AstrandAnalyzeWindow : public AnalyzeFixture {

@@ -1,0 +1,468 @@
+#include "exercise/pwc_manual/ui/ManualAnalysisWindow.h"
+
+#include <QAction>
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
+#include "base/TextFormat.h"
+#include "base/UserPrompts.h"
+#include "base/ui/ChartCursors.h"
+#include "base/ui/WindowContext.h"
+#include "base/ui/Translate.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/StoredTestCopy.h"
+#include "exercise/frame/ui/ChartLines.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/pwc_manual/ManualAnalyze.h"
+#include "exercise/pwc_manual/ManualAnalyzeReport.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int kTagColumn = 5;
+constexpr int kFixedColumns = 6;
+constexpr double kOlderDesignAxisMaximum = 638;
+constexpr int kBorgDesignRows = 9;
+
+// The tag editor's buttons of these windows stay disabled, whatever the tag
+// editor of the base window decides on a selection.
+class KeepDisabled : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isEnabled()) widget->setEnabled(false);
+        }
+        return false;
+    }
+};
+
+void KeepDisabledAlways(QWidget* widget) {
+    widget->setEnabled(false);
+    widget->installEventFilter(new KeepDisabled(widget));
+}
+
+QList<QPointF> PointsOf(const QLineSeries* series) { return series->points(); }
+
+std::vector<analyze_frame::ChartPoint> ChartPoints(const QList<QPointF>& points) {
+    std::vector<analyze_frame::ChartPoint> out;
+    out.reserve(static_cast<size_t>(points.size()));
+    for (const QPointF& p : points) out.push_back({p.x(), p.y()});
+    return out;
+}
+
+QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
+    QList<QPointF> list;
+    for (const auto& p : points) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+// Each value holds until the next point's x.
+QList<QPointF> Stairs(const std::vector<QPointF>& points) {
+    QList<QPointF> list;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && points[i].y() != points[i - 1].y()) list.append(QPointF(points[i].x(), points[i - 1].y()));
+        list.append(points[i]);
+    }
+    return list;
+}
+
+double LargestY(const QList<QPointF>& points) {
+    double largest = 0;
+    for (const QPointF& p : points) largest = std::max(largest, p.y());
+    return largest;
+}
+
+}  // namespace
+
+ManualAnalysisWindow::ManualAnalysisWindow(Kind kind, const CIxoManual& test, bool metricUnits,
+                                           MainWindowAccess* mainWindow, QWidget* owner, CIxoBDataManager& data)
+    : TBaseAnalyzeForm(mainWindow, owner), kind_(kind), test_(test), data_(data), metricUnits_(metricUnits) {
+    setObjectName(Older() ? "ManualAnalyzeForm" : "NewManualAnalyzeForm");
+    setWindowTitle(objectName());
+    test_.Person = AdoptPerson(test.Person);
+    BuildAnalyzePage();
+    SetTagColumn(kTagColumn);
+    TestDataStringGrid->setColumnCount(kFixedColumns);
+    for (QLegendMarker* marker : TestChartChart()->legend()->markers(CooldownSeries)) marker->setVisible(false);
+    analysis_ = std::make_unique<ManualAnalyze>(test_, data_);
+    if (Older()) {
+        grid_cells::SetCell(*TestDataStringGrid, 3, 0, manual_pages::OldText(9020));
+        grid_cells::SetCell(*TestDataStringGrid, kTagColumn, 0, manual_pages::OldText(9083));
+    }
+    SetModeHeadersAndAxis();
+    FillPages();
+    if (Older()) {
+        setWindowTitle(Q(manual_pages::OldCaption(PersonCopy().FirstName, PersonCopy().LastName,
+                                                  DateOfTestEdit->text().toStdString())));
+    } else {
+        TranslateTexts();
+        data_.AddLastUsedTest(test, TestKind::Manual);
+    }
+    FitToText();
+}
+
+ManualAnalysisWindow::~ManualAnalysisWindow() = default;
+
+void ManualAnalysisWindow::BuildAnalyzePage() {
+    TestResultsGroupBox->hide();
+    BorgsIndexGroupBox->hide();
+    KeepDisabledAlways(SaveBitBtn);
+    KeepDisabledAlways(RemoveBitBtn);
+    AddSignalItem->setEnabled(false);
+    if (Older()) {
+        TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
+        int column = 0;
+        for (int width : {60, 53, 70, 81, 113, 89}) TestDataStringGrid->setColumnWidth(column++, width);
+        TestChartRightAxis()->setMax(800);
+        TestChartRightAxis()->setTickType(QValueAxis::TicksFixed);
+    } else {
+        // This window offers no signal menu.
+        TestDataStringGrid->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+    const std::vector<QLineEdit*> parameters =
+        AddTestParametersGroupBox({{"TestLenghtLabel", "Test Lenght [min]:", "TestLenghtEdit"},
+                                   {"FinalHRLabel", "Final Heart Rate [bpm]:", "FinalHREdit"},
+                                   {"KcalLabel", "Kcal Burned:", "KcalEdit"},
+                                   {"DistanceLabel", "Distance [km]:", "DistanceEdit"}});
+    ProtPramsGroupBox = TestParametersGroupBox;
+    ProtPramsGroupBox->setObjectName("ProtPramsGroupBox");
+    ProtPramsGroupBox->setTitle("Protocol Parameters");
+    ProtPramsGroupBox->setEnabled(false);
+    TestLenghtEdit = parameters[0];
+    FinalHREdit = parameters[1];
+    KcalEdit = parameters[2];
+    DistanceEdit = parameters[3];
+
+    analyzeChart_ = new QChart;
+    analyzeChart_->legend()->setAlignment(Qt::AlignBottom);
+    analyzeChart_->setMargins(QMargins(2, 2, 2, 2));
+    if (Older()) {
+        analyzeChart_->setBackgroundBrush(palette().color(QPalette::Button));
+    } else {
+        analyzeChart_->setBackgroundBrush(Qt::white);
+    }
+    analyzeBottomAxis_ = new QCategoryAxis;
+    analyzeBottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    analyzeBottomAxis_->setTitleText(Older() ? "Time (min)"
+                                             : Q(TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_Time")));
+    analyzeLeftAxis_ = new QValueAxis;
+    analyzeLeftAxis_->setRange(0, 220);
+    analyzeLeftAxis_->setLabelFormat("%d");
+    analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
+    analyzeRightAxis_ = new QValueAxis;
+    analyzeRightAxis_->setTitleText("Workload");
+    analyzeRightAxis_->setGridLineVisible(false);
+    analyzeRightAxis_->setLabelFormat("%g");
+    analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
+    analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
+    analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
+    workloadAxis_ = {0, Older() ? kOlderDesignAxisMaximum : 0};
+
+    const QColor green(0x00, 0x80, 0x00);
+    if (!Older()) {
+        AnalyzeRpmSeries = MakeLineSeries("AnalyzeRpmSeries", green, Qt::SolidLine, 2);
+        AnalyzeRpmSeries->setName("Rpm");
+    }
+    AnalyzeWorkloadSeries = MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
+    AnalyzeWorkloadSeries->setName(Older() ? "Power / Force" : "Power");
+    HRSeries = MakeLineSeries("HRSeries", Qt::red, Older() ? Qt::DotLine : Qt::SolidLine, 1);
+    HRSeries->setName(Older() ? "Heart Rate" : "HeartRate");
+    AverageHRSeries = MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
+    AverageHRSeries->setName("Average Heart Rate");
+    for (QLineSeries* series : {AnalyzeRpmSeries, AnalyzeWorkloadSeries, HRSeries, AverageHRSeries}) {
+        if (!series) continue;
+        analyzeChart_->addSeries(series);
+        series->attachAxis(analyzeBottomAxis_);
+        series->attachAxis(series == AnalyzeWorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
+    }
+    // The average is drawn in the older window only.
+    AverageHRSeries->setVisible(Older());
+
+    ProtProgGroupBox = new QGroupBox("Protocol Progression", AnalyzeTabSheet);
+    ProtProgGroupBox->setObjectName("ProtProgGroupBox");
+    AnalyzeChart = new QChartView(analyzeChart_, ProtProgGroupBox);
+    AnalyzeChart->setObjectName("AnalyzeChart");
+    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
+    AnalyzeChart->setMinimumSize(320, 220);
+    ChartCursors::Instance().AttachToChart(AnalyzeChart);
+    auto* progression = new QVBoxLayout(ProtProgGroupBox);
+    progression->setContentsMargins(2, 2, 2, 2);
+    progression->addWidget(AnalyzeChart);
+    AnalyzeMainLayout()->addWidget(ProtProgGroupBox);
+    SetAnalyzeTimeRange(0);
+}
+
+void ManualAnalysisWindow::SetModeHeadersAndAxis() {
+    const int mode = test_.Mode;
+    const auto maximum = manual_pages::WorkloadAxisMaximum(mode, Settings::Instance().GetFlywheelMax());
+    if (Older()) {
+        const auto header = manual_pages::OldColumn4Header(mode);
+        if (!header) return;
+        grid_cells::SetCell(*TestDataStringGrid, 4, 0, *header);
+        workloadAxis_.maximum = *maximum;
+        return;
+    }
+    const auto texts = manual_pages::NewWindowModeTexts(mode);
+    if (!texts) return;
+    grid_cells::SetCell(*TestDataStringGrid, 4, 0, texts->column4Header);
+    workloadAxis_.maximum = *maximum;
+    analyzeRightAxis_->setTitleText(Q(texts->axisTitle));
+}
+
+void ManualAnalysisWindow::TranslateTexts() {
+    const TextCtrl& t = TextCtrl::Instance();
+    setWindowTitle(Q(FormatText(t.GetText("NewManualAnalyzeForm", "Caption"),
+                                {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
+    for (QWidget* control : std::initializer_list<QWidget*>{ProtPramsGroupBox, findChild<QWidget*>("DistanceLabel"),
+                                                            findChild<QWidget*>("FinalHRLabel"),
+                                                            findChild<QWidget*>("KcalLabel"),
+                                                            findChild<QWidget*>("TestLenghtLabel"), ProtProgGroupBox})
+        if (control) TranslateControl("NewManualAnalyzeForm", control);
+    AnalyzeWorkloadSeries->setName(Q(t.GetText("NewManualAnalyzeForm", "_AnalyzeWorkloadSeriesTitle")));
+    AverageHRSeries->setName(Q(t.GetText("NewManualAnalyzeForm", "_AverageHRSeriesTitle")));
+    HRSeries->setName(Q(t.GetText("NewManualAnalyzeForm", "_HRSeriesTitle")));
+    analyzeBottomAxis_->setTitleText(Q(t.GetText("NewManualAnalyzeForm", "_BottomAxisTitle")));
+    analyzeLeftAxis_->setTitleText(Q(t.GetText("NewManualAnalyzeForm", "_LeftAxisTitle")));
+    grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("NewManualAnalyzeForm", "_PowerW"));
+    grid_cells::SetCell(*TestDataStringGrid, kTagColumn, 0, t.GetText("NewManualAnalyzeForm", "_Tag"));
+}
+
+// ---- filling ----
+
+void ManualAnalysisWindow::FillPages() {
+    FillPersonAndTest();
+    FillBorgGrid();
+    FillSampleGrid();
+    FillTags();
+    FillSignalColumns(analysis_->Signals, kFixedColumns, [this](int index) { DeleteSignalClick(index); });
+    DrawTestChart();
+    DrawAnalyzeChart();
+    FillProtocolParameters();
+    DrawMaxHrLines(test_.MaxHeartRate);
+}
+
+void ManualAnalysisWindow::FillPersonAndTest() {
+    const TextCtrl& t = TextCtrl::Instance();
+    const CIxoPerson& person = PersonCopy();
+    ShowPersonFields();
+    // Day and month without leading zeros.
+    DayEdit->setText(Q(Format::DateTimeWith(person.DateOfBirth, "d")));
+    MonthEdit->setText(Q(Format::DateTimeWith(person.DateOfBirth, "M")));
+    if (metricUnits_) {
+        WeightLabel->setText(Q(Older() ? manual_pages::OldText(9055) : t.GetText("NewManualAnalyzeForm", "_WeightKg")));
+        TestWeightLabel->setText(
+            Q(Older() ? manual_pages::OldText(9056) : t.GetText("NewManualAnalyzeForm", "_WeightTestKg")));
+        HeightEdit->setText(QString::number(person.Height));
+    } else {
+        TestWeightLabel->setText(
+            Q(Older() ? manual_pages::OldText(9058) : t.GetText("NewManualAnalyzeForm", "_WeightTestLbs")));
+        WeightLabel->setText(Q(Older() ? manual_pages::OldText(9057) : t.GetText("NewManualAnalyzeForm", "_WeighLbs")));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person.Height)));
+    }
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person.Weight, metricUnits_)));
+    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
+    TestTypeEdit->setText(Q(Older() ? manual_pages::OldText(9195) : t.GetText("NewManualAnalyzeForm", "_Manual")));
+    DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
+    SupervisorEdit->setText(Q(test_.Supervisor));
+    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
+    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+}
+
+void ManualAnalysisWindow::FillBorgGrid() {
+    FillBorgRows(test_.BorgOn, analysis_->BorgScale, kBorgDesignRows);
+    // The ratings are never shown in these windows.
+    BorgsIndexGroupBox->hide();
+}
+
+void ManualAnalysisWindow::FillSampleGrid() {
+    QTableWidget& grid = *TestDataStringGrid;
+    const QSignalBlocker blocker(&grid);
+    grid.clearContents();
+    const std::vector<manual_pages::SampleRow> rows =
+        manual_pages::SampleRows(analysis_->Data, analysis_->WorkloadInfo, test_.Mode);
+    grid_cells::SetRowCount(grid, 1 + static_cast<int>(rows.size()));
+    int row = 1;
+    for (const manual_pages::SampleRow& cells : rows) {
+        for (int column = 0; column < static_cast<int>(cells.size()); ++column)
+            grid_cells::SetCell(grid, column, row, cells[static_cast<size_t>(column)]);
+        ++row;
+    }
+}
+
+void ManualAnalysisWindow::FillTags() {
+    TagSeries->Clear();
+    const int rows = grid_cells::RowCount(*TestDataStringGrid);
+    for (const TestTag& tag : analysis_->Tags) {
+        if (tag.Seconds + 1 < rows) grid_cells::SetCell(*TestDataStringGrid, kTagColumn, tag.Seconds + 1, tag.Info);
+        // A tag at a second without a sample has no heart rate to sit on.
+        if (const auto heartRate = manual_pages::TagHeartRate(analysis_->Data, tag.Seconds))
+            TagSeries->Add(tag.Seconds, *heartRate, Q(TagSeriesGetMarkText(tag.Seconds)));
+    }
+    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, kTagColumn, 1), 0);
+}
+
+std::string ManualAnalysisWindow::TagSeriesGetMarkText(double x) const {
+    return manual_pages::TagMarkText(analysis_->Tags, x);
+}
+
+void ManualAnalysisWindow::FillProtocolParameters() {
+    TestLenghtEdit->setText(Q(manual_pages::TestLengthText(analysis_->TestLength)));
+    FinalHREdit->setText(QString::number(static_cast<std::uint32_t>(analysis_->FinalHR)));
+    KcalEdit->setText(QString::number(test_.KCal));
+    DistanceEdit->setText(Q(manual_pages::DistanceKmText(test_.Distance)));
+}
+
+// ---- charts ----
+
+void ManualAnalysisWindow::DrawTestChart() {
+    ClearCooldownArea();
+    QList<QPointF> rpm, heartRate, power;
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+        const double x = static_cast<std::uint32_t>(sample->Second);
+        rpm.append(QPointF(x, static_cast<std::uint32_t>(sample->Rpm)));
+        heartRate.append(QPointF(x, static_cast<std::uint32_t>(sample->HeartRate)));
+        power.append(QPointF(x, static_cast<std::uint32_t>(sample->Power)));
+    }
+    SetTestChartTimeRange(0, static_cast<double>(samples.size()));
+    RpmSeries->replace(rpm);
+    HeartRateSeries->replace(heartRate);
+    PowerSeries->replace(power);
+}
+
+void ManualAnalysisWindow::DrawAnalyzeChart() {
+    const QList<QPointF> heartRate = PointsOf(HeartRateSeries);
+    double timeMax = heartRate.isEmpty() ? 0 : heartRate.back().x();
+    if (Older()) {
+        DrawOlderWorkloadCurve();
+        if (!workloadCurve_.empty()) timeMax = std::max(timeMax, workloadCurve_.back().x());
+    } else {
+        if (const auto texts = manual_pages::NewWindowModeTexts(test_.Mode)) {
+            AnalyzeWorkloadSeries->setName(Q(texts->seriesTitle));
+            // The constructor's maximum is in tenths of l/min; once converted it stays.
+            if (test_.Mode == 2 && !axisInLitres_) {
+                workloadAxis_.minimum *= 0.1;
+                workloadAxis_.maximum *= 0.1;
+                axisInLitres_ = true;
+            }
+        }
+        analyzeRightAxis_->setTitleText(AnalyzeWorkloadSeries->name());
+        AnalyzeRpmSeries->replace(PointsOf(RpmSeries));
+        AnalyzeWorkloadSeries->replace(PointsOf(PowerSeries));
+        HRSeries->setColor(Qt::red);
+        ShowWorkloadAxis(LargestY(PointsOf(PowerSeries)));
+    }
+    HRSeries->replace(heartRate);
+    AverageHRSeries->replace(Points(analyze_frame::GroupAverages(ChartPoints(heartRate), 10)));
+    SetAnalyzeTimeRange(timeMax);
+}
+
+void ManualAnalysisWindow::DrawOlderWorkloadCurve() {
+    const std::vector<std::int32_t> workloads = analysis_->WorkloadInfo;
+    workloadAxis_ = manual_pages::OldWorkloadAxis(workloads, test_.Mode);
+    if (const auto title = manual_pages::OldSeriesTitle(test_.Mode)) AnalyzeWorkloadSeries->setName(Q(*title));
+    analyzeRightAxis_->setTitleText(AnalyzeWorkloadSeries->name());
+    const double scale = test_.Mode == 2 ? 0.1 : 1;
+    workloadCurve_.clear();
+    for (size_t i = 0; i < workloads.size(); ++i)
+        workloadCurve_.emplace_back(static_cast<double>(i), static_cast<float>(workloads[i] * scale));
+    AnalyzeWorkloadSeries->replace(Stairs(workloadCurve_));
+    ShowWorkloadAxis(0);
+}
+
+void ManualAnalysisWindow::ShowWorkloadAxis(double curveMaximum) {
+    double maximum = workloadAxis_.maximum;
+    // The newer window's axis scales itself: the curve never leaves it.
+    if (!Older()) maximum = std::max(maximum, curveMaximum);
+    if (maximum <= workloadAxis_.minimum) maximum = workloadAxis_.minimum + 1;
+    analyzeRightAxis_->setRange(workloadAxis_.minimum, maximum);
+}
+
+void ManualAnalysisWindow::SetAnalyzeTimeRange(double maximum) {
+    for (const QString& label : analyzeBottomAxis_->categoriesLabels()) analyzeBottomAxis_->remove(label);
+    analyzeBottomAxis_->setStartValue(0);
+    for (double value = 0; value <= maximum; value += 60)
+        analyzeBottomAxis_->append(Q(manual_pages::MinuteLabel(value)), value);
+    analyzeBottomAxis_->setRange(0, std::max(maximum, 1.0));
+}
+
+QStringList ManualAnalysisWindow::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
+double ManualAnalysisWindow::AnalyzeChartTimeMax() const { return analyzeBottomAxis_->max(); }
+
+std::string ManualAnalysisWindow::TestChartAxisLabel(double value) const { return manual_pages::MinuteLabel(value); }
+
+// ---- signals ----
+
+void ManualAnalysisWindow::DeleteSignalClick(int index) {
+    std::vector<TestSignal>& signals = analysis_->Signals;
+    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
+    // The window shows what is left, whatever the store answered.
+    data_.DeleteSignal(signals[static_cast<size_t>(index)]);
+    signals.erase(signals.begin() + index);
+    DropSignalSeries(index);
+    FillPages();
+}
+
+// ---- print and export ----
+
+report::Report ManualAnalysisWindow::BuildReport() {
+    report::Report report = manual_report::BuildManualAnalyzeReport(
+        {test_, PersonCopy(), *analysis_, FinalHREdit->text().toStdString(), metricUnits_,
+         Settings::Instance().GetReportType(), Older()});
+    PutChartsIntoReport(report, manual_report::kFirstPage, manual_report::kAnalyzeChart, *AnalyzeChart);
+    return report;
+}
+
+void ManualAnalysisWindow::PrintReport() {
+    if (!PrintBuiltReport([this] { return BuildReport(); })) {
+        UserPrompts::Instance().ShowMessage(
+            Older() ? manual_pages::OldText(5001) : TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_NoPrinter"));
+        return;
+    }
+    TBaseAnalyzeForm::PrintReport();
+}
+
+bool ManualAnalysisWindow::CopyToClipboard() {
+    const std::string date = DateOfTestEdit->text().toStdString();
+    const std::string head =
+        Older() ? manual_pages::OldClipboardHead(PersonCopy().FirstName, PersonCopy().LastName, date)
+                : FormatText(TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_ClipboardLine"),
+                             {PersonCopy().FirstName, PersonCopy().LastName, date});
+    QGuiApplication::clipboard()->setText(
+        Q(head + manual_pages::ClipboardSampleLines(analysis_->Data, analysis_->Tags)));
+    return true;
+}
+
+std::optional<CIxoManual> LoadStoredManualTest(const TestIds& ids, CIxoBDataManager& data) {
+    return CopyStoredTest(data, TestKind::Manual, ids.personId, ids.testId, &CIxoBDataManager::LoadManualTestData);
+}
