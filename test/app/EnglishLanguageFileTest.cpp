@@ -64,3 +64,30 @@ TEST(EnglishLanguageFile, BlocksAreClosedAndNamedOnce) {
     EXPECT_EQ(open, "") << "the last block is not closed";
     EXPECT_TRUE(firstLine.count("TesvalMainForm"));
 }
+
+// Of two texts with one key in a block only the first is read; the second is
+// a translation nobody sees.
+TEST(EnglishLanguageFile, EachKeyStandsOnceInItsBlock) {
+    std::istringstream lines(EnglishXml());
+    std::string line, block;
+    std::map<std::string, int> keyLine;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (const size_t start = line.find("<Control Name=\""); start != std::string::npos) {
+            block = line.substr(start + 15, line.find('"', start + 15) - start - 15);
+            keyLine.clear();
+            continue;
+        }
+        if (line.find("</Control>") != std::string::npos) {
+            block.clear();
+            continue;
+        }
+        const size_t open = line.find('<');
+        if (block.empty() || open == std::string::npos || line.compare(open, 2, "</") == 0) continue;
+        const size_t end = line.find('>', open);
+        if (end == std::string::npos) continue;
+        const std::string key = line.substr(open + 1, end - open - 1);
+        const auto [it, added] = keyLine.emplace(key, number);
+        EXPECT_TRUE(added) << "line " << number << ": \"" << block << "/" << key << "\" already stands on line "
+                           << it->second;
+    }
+}

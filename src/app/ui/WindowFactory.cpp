@@ -25,6 +25,7 @@
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
+#include "exercise/protocols/ui/CustomAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
@@ -106,6 +107,9 @@ WindowFactory::WindowFactory() {
     });
     RegisterAnalysis(AnalysisWindow::Incremental, [](const WindowContext& context) {
         return OpenRampAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::Custom, [](const WindowContext& context) {
+        return OpenCustomAnalysis(context.test, context.metric, context.mainWindow);
     });
     RegisterAnalysis(AnalysisWindow::Manual, [](const WindowContext& context) {
         return OpenManualAnalysis(context.test, context.metric, context.mainWindow);

@@ -9,7 +9,8 @@ CustomAnalyze::CustomAnalyze(const CIxoCustom* test, CIxoBDataManager& data)
         return static_cast<std::uint32_t>(a.Second) < static_cast<std::uint32_t>(b.Second);
     });
     if (newest != Data.end()) {
-        TestTime = MinutesDotSeconds(static_cast<std::uint32_t>(newest->Second));
+        TestSeconds = static_cast<std::uint32_t>(newest->Second);
+        TestTime = MinutesDotSeconds(TestSeconds);
         FinalHR = newest->HeartRate;
     }
     RunUnclassified();

@@ -17,6 +17,7 @@ public:
 
     std::int32_t FinalHR = 0;  // of the newest sample; 0 without samples
     float TestTime = 0;        // the newest second as minutes + seconds / 100; 0 without samples
+    std::uint32_t TestSeconds = 0;  // the newest second; 0 without samples
 
     void Calculate() override {}
 

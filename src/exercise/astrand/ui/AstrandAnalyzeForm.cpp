@@ -125,25 +125,16 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     AcceptedHeartRateEdit = parameters[1];
     TestTimeEdit = parameters[2];
 
-    analyzeChart_ = new QChart;
-    analyzeChart_->legend()->setAlignment(Qt::AlignBottom);
-    analyzeChart_->setMargins(QMargins(2, 2, 2, 2));
-    analyzeChart_->setPlotAreaBackgroundBrush(Qt::white);
-    analyzeChart_->setPlotAreaBackgroundVisible(true);
-    analyzeBottomAxis_ = new QCategoryAxis;
-    analyzeBottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const AnalysisChartParts parts = MakeAnalysisChart();
+    analyzeChart_ = parts.chart;
+    analyzeBottomAxis_ = parts.bottom;
+    analyzeLeftAxis_ = parts.left;
+    analyzeRightAxis_ = parts.right;
     analyzeBottomAxis_->setTitleText("Time (min)");
-    analyzeLeftAxis_ = new QValueAxis;
     analyzeLeftAxis_->setRange(80, 180);
-    analyzeLeftAxis_->setLabelFormat("%d");
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
-    analyzeRightAxis_ = new QValueAxis;
     analyzeRightAxis_->setRange(0, 2000);
-    analyzeRightAxis_->setLabelFormat("%d");
     analyzeRightAxis_->setTitleText("Workload [kpm/min]");
-    analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
-    analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
-    analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
     AnalyzeHRSeries = MakeLineSeries("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
     AnalyzeHRSeries->setName("Average Heart Rate");
     AnalyzeActualHRSeries = MakeLineSeries("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
@@ -286,11 +277,7 @@ void TAstrandAnalyzeForm::FillCharts() {
 }
 
 void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    for (const QString& label : analyzeBottomAxis_->categoriesLabels()) analyzeBottomAxis_->remove(label);
-    analyzeBottomAxis_->setStartValue(0);
-    for (double value = 0; value <= maximum; value += 60)
-        analyzeBottomAxis_->append(Q(astrand_display::AnalyzeChartAxisLabel(value)), value);
-    analyzeBottomAxis_->setRange(0, std::max(maximum, 1.0));
+    SetMinuteAxis(*analyzeBottomAxis_, maximum, astrand_display::AnalyzeChartAxisLabel);
 }
 
 QStringList TAstrandAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }

@@ -895,6 +895,46 @@ void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>&
     RemoveBitBtn->setEnabled(false);
 }
 
+TBaseAnalyzeForm::AnalysisChartParts TBaseAnalyzeForm::MakeAnalysisChart() {
+    AnalysisChartParts parts{new QChart, new QCategoryAxis, new QValueAxis, new QValueAxis};
+    parts.chart->legend()->setAlignment(Qt::AlignBottom);
+    parts.chart->setMargins(QMargins(2, 2, 2, 2));
+    parts.chart->setPlotAreaBackgroundBrush(Qt::white);
+    parts.chart->setPlotAreaBackgroundVisible(true);
+    parts.bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    parts.left->setLabelFormat("%d");
+    parts.right->setLabelFormat("%d");
+    parts.chart->addAxis(parts.bottom, Qt::AlignBottom);
+    parts.chart->addAxis(parts.left, Qt::AlignLeft);
+    parts.chart->addAxis(parts.right, Qt::AlignRight);
+    return parts;
+}
+
+void TBaseAnalyzeForm::SetMinuteAxis(QCategoryAxis& axis, double maximum, std::string (*label)(double seconds)) {
+    for (const QString& text : axis.categoriesLabels()) axis.remove(text);
+    axis.setStartValue(0);
+    for (double value = 0; value <= maximum; value += 60) axis.append(QString::fromStdString(label(value)), value);
+    axis.setRange(0, std::max(maximum, 1.0));
+}
+
+void TBaseAnalyzeForm::ShowTags(const std::vector<TestTag>& tags,
+                                const std::vector<TestParams::TestData>& newestFirst) {
+    TagSeries->Clear();
+    for (const TestTag& tag : tags) {
+        const auto row = analyze_frame::GridRowOfSecond(newestFirst, tag.Seconds);
+        if (!row) continue;
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
+        AddTagPoint(tag.Seconds, tag.Info);
+    }
+    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+}
+
+std::optional<int> TBaseAnalyzeForm::EditorSecond(const std::vector<TestParams::TestData>& newestFirst) const {
+    const int row = TagUpDown->value() + 1;
+    if (row < 1 || row > static_cast<int>(newestFirst.size())) return std::nullopt;
+    return newestFirst[newestFirst.size() - static_cast<size_t>(row)].Second;
+}
+
 void TBaseAnalyzeForm::FillSignalColumns(const std::vector<TestSignal>& signals, int fixedColumns,
                                          const std::function<void(int)>& deleteSignal) {
     QTableWidget& grid = *TestDataStringGrid;
@@ -956,22 +996,25 @@ bool TBaseAnalyzeForm::RunAddSignalDialog(int testSeconds, const std::string& ta
 }
 
 std::vector<QLineEdit*> TBaseAnalyzeForm::AddTestParametersGroupBox(const std::vector<TestParameterRow>& rows) {
-    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
-    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
-    auto* grid = new QGridLayout(TestParametersGroupBox);
     std::vector<QLineEdit*> edits;
-    for (const TestParameterRow& row : rows) {
-        auto* edit = new QLineEdit(TestParametersGroupBox);
-        edit->setObjectName(row.editName);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        auto* label = new QLabel(row.labelText, TestParametersGroupBox);
-        label->setObjectName(row.labelName);
-        const int line = static_cast<int>(edits.size());
-        grid->addWidget(label, line, 0);
-        grid->addWidget(edit, line, 1);
-        edits.push_back(edit);
-    }
+    TestParametersGroupBox = AddParameterBox("TestParametersGroupBox", "Test Parameters", rows, edits);
+    AnalyzeSideLayout()->removeWidget(TestParametersGroupBox);
     AnalyzeSideLayout()->insertWidget(0, TestParametersGroupBox);
     return edits;
+}
+
+QGroupBox* TBaseAnalyzeForm::AddParameterBox(const char* name, const char* title,
+                                             const std::vector<TestParameterRow>& rows,
+                                             std::vector<QLineEdit*>& edits) {
+    QGroupBox* box = Group(name, title, AnalyzeTabSheet);
+    auto* grid = new QGridLayout(box);
+    int line = 0;
+    for (const TestParameterRow& row : rows) {
+        QLineEdit* edit = ReadOnlyEdit(row.editName, box);
+        grid->addWidget(Label(row.labelName, row.labelText, box), line, 0);
+        grid->addWidget(edit, line++, 1);
+        edits.push_back(edit);
+    }
+    AnalyzeSideLayout()->addWidget(box);
+    return box;
 }

@@ -33,11 +33,13 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/Report.h"
+#include "data/TestParams.h"
 #include "data/IxoPerson.h"
 #include "data/TestParams.h"
 #include "exercise/frame/TagCellEditor.h"
@@ -251,6 +253,19 @@ protected:
     // Widens grid columns and the date edits to their texts at the current font.
     void FitToText();
 
+    // The Analyze page's chart before its series: legend at the bottom, a
+    // white plot area, the time axis below and whole-number value axes left
+    // and right, all added to the chart.
+    struct AnalysisChartParts {
+        QChart* chart;
+        QCategoryAxis* bottom;
+        QValueAxis* left;
+        QValueAxis* right;
+    };
+    static AnalysisChartParts MakeAnalysisChart();
+    // Labels `axis` from 0 to `maximum` at every 60 s with `label`'s text.
+    static void SetMinuteAxis(QCategoryAxis& axis, double maximum, std::string (*label)(double seconds));
+
     // One row of the Test Parameters box: its label and its read-only edit.
     struct TestParameterRow {
         const char* labelName;
@@ -260,6 +275,11 @@ protected:
     // Puts the group box "Test Parameters" (TestParametersGroupBox) at the top
     // of the Analyze page's side with `rows`; the edits in row order.
     std::vector<QLineEdit*> AddTestParametersGroupBox(const std::vector<TestParameterRow>& rows);
+    // A box `name` of read-only `rows` at the end of the Analyze page's side;
+    // its edits are appended to `edits`. Its layout is a QGridLayout with the
+    // labels in column 0, so a window may add rows of its own below.
+    QGroupBox* AddParameterBox(const char* name, const char* title, const std::vector<TestParameterRow>& rows,
+                               std::vector<QLineEdit*>& edits);
 
     // ---- the shown test ----
     // Takes the window's own copy of `person` (may be null) and of its group's
@@ -288,6 +308,12 @@ protected:
     void RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position);
     // The tag chart's point of a tag; a window leaves out tags without a sample.
     virtual void AddTagPoint(int /*second*/, const std::string& /*info*/) {}
+    // Each of `tags` in the tag column of its sample's row and as its point;
+    // a tag at a second without a sample is left out. Then row 1's tag is the
+    // editor's remembered cell.
+    void ShowTags(const std::vector<TestTag>& tags, const std::vector<TestParams::TestData>& newestFirst);
+    // The second of the sample in the tag editor's row; none below the last sample.
+    std::optional<int> EditorSecond(const std::vector<TestParams::TestData>& newestFirst) const;
     // Shows `signals` as grid columns after the first `fixedColumns`, as test
     // chart series and as the delete menu's items, which call `deleteSignal`
     // with the signal's index.

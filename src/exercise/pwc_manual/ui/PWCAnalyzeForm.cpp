@@ -128,22 +128,13 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
     TimePeriodEdit = parameters[2];
     HRLimitEdit = parameters[3];
 
-    analyzeChart_ = new QChart;
-    analyzeChart_->legend()->setAlignment(Qt::AlignBottom);
-    analyzeChart_->setMargins(QMargins(2, 2, 2, 2));
-    analyzeChart_->setPlotAreaBackgroundBrush(Qt::white);
-    analyzeChart_->setPlotAreaBackgroundVisible(true);
-    analyzeBottomAxis_ = new QCategoryAxis;
-    analyzeBottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    analyzeLeftAxis_ = new QValueAxis;
+    const AnalysisChartParts parts = MakeAnalysisChart();
+    analyzeChart_ = parts.chart;
+    analyzeBottomAxis_ = parts.bottom;
+    analyzeLeftAxis_ = parts.left;
+    analyzeRightAxis_ = parts.right;
     analyzeLeftAxis_->setRange(60, 190);
-    analyzeLeftAxis_->setLabelFormat("%d");
-    analyzeRightAxis_ = new QValueAxis;
     analyzeRightAxis_->setRange(0, 1300);
-    analyzeRightAxis_->setLabelFormat("%d");
-    analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
-    analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
-    analyzeChart_->addAxis(analyzeRightAxis_, Qt::AlignRight);
 
     AnalyzeActualHRSeries = AnalyzeLine("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
     AnalyzeHRSeries = AnalyzeLine("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 3);
@@ -199,7 +190,7 @@ void TPWCAnalyzeForm::ShowTest() {
     FillPersonAndTest();
     FillBorgGrid();
     FillSampleGrid();
-    FillTags();
+    ShowTags(analysis_->Tags, analysis_->Data);
     FillSignals();
     DrawCharts();
     FillResults();
@@ -240,17 +231,6 @@ void TPWCAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     }
 }
 
-void TPWCAnalyzeForm::FillTags() {
-    TagSeries->Clear();
-    for (const TestTag& tag : analysis_->Tags) {
-        const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, tag.Seconds);
-        if (!row) continue;
-        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
-        AddTagPoint(tag.Seconds, tag.Info);
-    }
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
-}
-
 void TPWCAnalyzeForm::FillSignals() {
     FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
 }
@@ -277,11 +257,7 @@ void TPWCAnalyzeForm::DrawCharts() {
 }
 
 void TPWCAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    for (const QString& label : analyzeBottomAxis_->categoriesLabels()) analyzeBottomAxis_->remove(label);
-    analyzeBottomAxis_->setStartValue(0);
-    for (double value = 0; value <= maximum; value += 60)
-        analyzeBottomAxis_->append(Q(analyze_frame::AnalyzeChartAxisLabel(value)), value);
-    analyzeBottomAxis_->setRange(0, std::max(maximum, 1.0));
+    SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::AnalyzeChartAxisLabel);
 }
 
 void TPWCAnalyzeForm::AnalyzeChartZoom(const QRectF& plotRect) { analyzeChart_->zoomIn(plotRect); }
@@ -310,21 +286,14 @@ void TPWCAnalyzeForm::FillResults() {
 
 // ---- editing ----
 
-std::optional<int> TPWCAnalyzeForm::EditorSecond() const {
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    const int row = TagUpDown->value() + 1;
-    if (row < 1 || row > static_cast<int>(samples.size())) return std::nullopt;
-    return samples[samples.size() - static_cast<size_t>(row)].Second;
-}
-
 void TPWCAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond();
+    const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
     SaveTagAt(data_, analysis_->Tags, PWCAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
 }
 
 void TPWCAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond();
+    const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
     RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
 }

@@ -74,13 +74,10 @@ private:
     void FillPersonAndTest();
     void FillBorgGrid();
     void FillSampleGrid();
-    void FillTags();
     void FillSignals();
     void FillResults();
     void SetAnalyzeTimeRange(double maximum);
     void AddTagPoint(int second, const std::string& info) override;
-    // The second of the sample in the tag editor's row; none below the last sample.
-    std::optional<int> EditorSecond() const;
 
     CIxoPWC test_;
     CIxoBDataManager& data_;

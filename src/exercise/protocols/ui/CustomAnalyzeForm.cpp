@@ -1,0 +1,444 @@
+#include "exercise/protocols/ui/CustomAnalyzeForm.h"
+
+#include <QAction>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "app/Settings.h"
+#include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
+#include "base/TextFormat.h"
+#include "base/UserPrompts.h"
+#include "base/ui/ChartCursors.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/Translate.h"
+#include "base/ui/WindowContext.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/StoredTestCopy.h"
+#include "exercise/frame/ui/ChartLines.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/protocols/CustomAnalysisDisplay.h"
+#include "exercise/protocols/CustomAnalyze.h"
+#include "exercise/protocols/CustomAnalyzeReport.h"
+#include "exercise/protocols/CustomClipboardText.h"
+#include "exercise/protocols/CustomRunRules.h"
+#include "exercise/protocols/ui/NamedWidgets.h"
+#include "exercise/protocols/ui/PhaseGridDelegate.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+QGroupBox* NamedGroup(const char* name, const char* title, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+}  // namespace
+
+TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits, MainWindowAccess* mainWindow,
+                                       QWidget* owner, CIxoBDataManager& data)
+    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+    setObjectName("CustomAnalyzeForm");
+    setWindowTitle("Custom Analyze");
+    // The person's fields and the protocol as they are now: a reload of the
+    // data manager's cache or an edited or deleted protocol never reaches
+    // this window, and nothing here changes the cache.
+    test_.Person = AdoptPerson(test.Person);
+    if (test.Protocol) protocol_ = *test.Protocol;
+    test_.Protocol = test.Protocol ? &protocol_ : nullptr;
+
+    SetTagColumn(4);
+    BuildAnalyzePage();
+    analysis_ = std::make_unique<CustomAnalyze>(&test_, data_);
+    TranslateTexts();
+    const TextCtrl& t = TextCtrl::Instance();
+    grid_cells::SetCell(*ProtHeartRatesStringGrid, 0, 0, t.GetText("CustomAnalyzeForm", "_Time"));
+    grid_cells::SetCell(*ProtHeartRatesStringGrid, 1, 0, t.GetText("CustomAnalyzeForm", "_HR"));
+    grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("CustomAnalyzeForm", "_Tag"));
+    FitToText();
+    UseAddSignalForm(data_);
+    ShowTest();
+    setWindowTitle(Q(FormatText(t.GetText("CustomAnalyzeForm", "Caption"),
+                                {protocol_.Name, PersonCopy().FirstName, PersonCopy().LastName,
+                                 DateOfTestEdit->text().toStdString()})));
+    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+    data_.AddLastUsedTest(test, TestKind::Custom);
+}
+
+TCustomAnalyzeForm::~TCustomAnalyzeForm() = default;
+
+void TCustomAnalyzeForm::BuildAnalyzePage() {
+    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
+    TestResultsGroupBox->hide();
+    TestChartRightAxis()->setRange(0, 800);
+
+    std::vector<QLineEdit*> edits;
+    ProtParamsGroupBox = AddParameterBox("ProtParamsGroupBox", "Protocol Parameters",
+                                         {{"TestLengthLabel", "Time of Test [min]:", "TestLenghtEdit"},
+                                          {"FinalHRLabel", "Final Heart Rate [bpm]:", "FinalHREdit"},
+                                          {"KcalLabel", "Kcal Burned:", "KcalEdit"}},
+                                         edits);
+    TestLenghtEdit = edits[0];
+    FinalHREdit = edits[1];
+    KcalEdit = edits[2];
+
+    edits.clear();
+    ProtocolInfoGroupBox = AddParameterBox("ProtocolInfoGroupBox", "Protocol Information",
+                                           {{"ProtNameLabel", "Protocol Name:", "ProtNameEdit"},
+                                            {"ProtCreatorLabel", "Creator:", "ProtCreatorEdit"},
+                                            {"ProtocolTimeLabel", "Time of Protocol [min]:", "ProtocolTimeEdit"}},
+                                           edits);
+    ProtNameEdit = edits[0];
+    ProtCreatorEdit = edits[1];
+    ProtocolTimeEdit = edits[2];
+    // Room for a protocol's name of 19 characters.
+    for (QLineEdit* edit : {ProtNameEdit, ProtCreatorEdit})
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 20);
+    // The information stands between the creator and the protocol's time.
+    auto* info = static_cast<QGridLayout*>(ProtocolInfoGroupBox->layout());
+    QWidget* timeLabel = info->itemAtPosition(2, 0)->widget();
+    info->removeWidget(timeLabel);
+    info->removeWidget(ProtocolTimeEdit);
+    info->addWidget(timeLabel, 3, 0);
+    info->addWidget(ProtocolTimeEdit, 3, 1);
+    ProtMemo = new QPlainTextEdit(ProtocolInfoGroupBox);
+    ProtMemo->setObjectName("ProtMemo");
+    ProtMemo->setReadOnly(true);
+    ProtMemo->setFocusPolicy(Qt::NoFocus);
+    ProtMemo->setMinimumHeight(48);
+    info->addWidget(NamedLabel("ProtnfoLabel", "Info:", ProtocolInfoGroupBox), 2, 0, Qt::AlignTop);
+    info->addWidget(ProtMemo, 2, 1);
+
+    HRGroupBox = NamedGroup("HRGroupBox", "Heart Rate After Phase", AnalyzeTabSheet);
+    ProtHeartRatesStringGrid = new QTableWidget(0, 2, HRGroupBox);
+    ProtHeartRatesStringGrid->setObjectName("ProtHeartRatesStringGrid");
+    ProtHeartRatesStringGrid->verticalHeader()->hide();
+    ProtHeartRatesStringGrid->setColumnWidth(0, 74);
+    ProtHeartRatesStringGrid->setColumnWidth(1, 95);
+    ProtHeartRatesStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ProtHeartRatesStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ProtHeartRatesStringGrid->setItemDelegate(new PhaseGridDelegate(ProtHeartRatesStringGrid));
+    ProtHeartRatesStringGrid->setMinimumHeight(90);
+    auto* phases = new QVBoxLayout(HRGroupBox);
+    phases->addWidget(ProtHeartRatesStringGrid);
+    AnalyzeSideLayout()->addWidget(HRGroupBox, 1);
+
+    ProtProgGroupBox = NamedGroup("ProtProgGroupBox", "Protocol Progression", AnalyzeTabSheet);
+    const AnalysisChartParts parts = MakeAnalysisChart();
+    analyzeChart_ = parts.chart;
+    analyzeBottomAxis_ = parts.bottom;
+    analyzeLeftAxis_ = parts.left;
+    analyzeRightAxis_ = parts.right;
+    analyzeBottomAxis_->setTitleText("Time (min)");
+    analyzeLeftAxis_->setRange(0, 220);
+    analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
+    analyzeRightAxis_->setTitleText("Workload");
+    AnalyzeWorkloadSeries = MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
+    AnalyzeWorkloadSeries->setName("Power / Force");
+    HRSeries = MakeLineSeries("HRSeries", Qt::red, Qt::DotLine, 1);
+    HRSeries->setName("Heart Rate");
+    AverageHRSeries = MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
+    AverageHRSeries->setName("Average Heart Rate");
+    for (QLineSeries* series : {AnalyzeWorkloadSeries, HRSeries, AverageHRSeries}) {
+        analyzeChart_->addSeries(series);
+        series->attachAxis(analyzeBottomAxis_);
+        series->attachAxis(series == AnalyzeWorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
+    }
+    // The protocol's progression is shown whole; it has no zoom.
+    AnalyzeChart = new QChartView(analyzeChart_, ProtProgGroupBox);
+    AnalyzeChart->setObjectName("AnalyzeChart");
+    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
+    AnalyzeChart->setMinimumSize(440, 300);
+    auto* progression = new QVBoxLayout(ProtProgGroupBox);
+    progression->addWidget(AnalyzeChart);
+    AnalyzeMainLayout()->addWidget(ProtProgGroupBox);
+    SetAnalyzeTimeRange(0);
+
+    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
+    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
+    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
+}
+
+void TCustomAnalyzeForm::TranslateTexts() {
+    const TextCtrl& t = TextCtrl::Instance();
+    for (const char* name : {"ProtParamsGroupBox", "TestLengthLabel", "FinalHRLabel", "KcalLabel", "HRGroupBox",
+                             "ProtocolInfoGroupBox", "ProtNameLabel", "ProtCreatorLabel", "ProtocolTimeLabel",
+                             "ProtnfoLabel", "ProtProgGroupBox"})
+        if (auto* control = findChild<QWidget*>(name)) TranslateControl("CustomAnalyzeForm", control);
+    analyzeLeftAxis_->setTitleText(Q(t.GetText("CustomAnalyzeForm", "_LeftAxisTitle")));
+    analyzeBottomAxis_->setTitleText(Q(t.GetText("CustomAnalyzeForm", "_BottomAxisTitle")));
+    HRSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_HRSeriesTitle")));
+    AnalyzeWorkloadSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_WorkloadSeriesTitle")));
+    AverageHRSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_AvHRSeriesTitle")));
+}
+
+// ---- filling ----
+
+void TCustomAnalyzeForm::ShowTest() {
+    FillPersonAndTest();
+    FillBorgRows(test_.BorgOn, analysis_->BorgScale, 1);
+    FillSampleRows(analysis_->Data, 1.0);
+    ShowTags(analysis_->Tags, analysis_->Data);
+    FillSignals();
+    protocolTime_ = custom_display::ProtocolSeconds(protocol_.Steps);
+    FillTestChart();
+    FillProtocolProgression();
+    FillResults();
+    FillCooldownDrop();
+    DrawMaxHrLines(test_.MaxHeartRate);
+    TagUpDown->setMaximum(static_cast<int>(analysis_->TestSeconds));
+}
+
+void TCustomAnalyzeForm::FillPersonAndTest() {
+    const TextCtrl& t = TextCtrl::Instance();
+    ShowPersonFields();
+    if (metricUnits_) {
+        WeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightKg")));
+        TestWeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightInTestKg")));
+        HeightEdit->setText(QString::number(PersonCopy().Height));
+    } else {
+        TestWeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightInTestLbs")));
+        WeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightLbs")));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(PersonCopy().Height)));
+    }
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(PersonCopy().Weight, metricUnits_)));
+    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
+    TestTypeEdit->setText(Q(t.GetText("CustomAnalyzeForm", "_Custom")));
+    DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
+    SupervisorEdit->setText(Q(test_.Supervisor));
+    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
+    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+}
+
+std::optional<int> TCustomAnalyzeForm::HeartRateAt(int second) const {
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(analysis_->Data, second))
+        return sample->HeartRate;
+    return std::nullopt;
+}
+
+void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
+    // A tag at a second without a sample has no heart rate to sit on.
+    const auto heartRate = HeartRateAt(second);
+    if (!heartRate) return;
+    const auto mark = custom_display::TagMarkText(analysis_->Tags, second);
+    TagSeries->Add(second, *heartRate, Q(mark.value_or(info)));
+}
+
+void TCustomAnalyzeForm::FillSignals() {
+    FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
+}
+
+void TCustomAnalyzeForm::FillTestChart() {
+    ClearCooldownArea();
+    SetTestChartTimeRange(0, analysis_->TestSeconds);
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    QList<QPointF> rpm, heartRate, power;
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+        const double x = sample->Second;
+        rpm.append(QPointF(x, sample->Rpm));
+        heartRate.append(QPointF(x, sample->HeartRate));
+        power.append(QPointF(x, sample->Power));
+    }
+    RpmSeries->replace(rpm);
+    HeartRateSeries->replace(heartRate);
+    PowerSeries->replace(power);
+    // The cool-down follows the protocol's end.
+    if (const auto band = analyze_frame::CooldownAfter(test_.AdditionalInfo, samples, protocolTime_))
+        SetCooldownArea(band->start, band->end, TestChartLeftAxis()->max());
+}
+
+void TCustomAnalyzeForm::FillCooldownDrop() {
+    const auto band = analyze_frame::CooldownAfter(test_.AdditionalInfo, analysis_->Data, protocolTime_);
+    CooldownDropLabel->setVisible(band.has_value());
+    HRDropEdit->setVisible(band.has_value());
+    HRDropEdit->setText(band ? QString::number(band->drop) : QString());
+}
+
+void TCustomAnalyzeForm::FillProtocolProgression() {
+    const TextCtrl& t = TextCtrl::Instance();
+    const ProtocolSteps& steps = protocol_.Steps;
+    if (!steps.empty()) {
+        const AxisRange range = CustomRunWorkloadAxis(steps, protocol_.Mode);
+        // One level only leaves no range to draw in: one unit more each way.
+        analyzeRightAxis_->setLabelFormat(protocol_.Mode == 2 ? "%.1f" : "%d");
+        if (range.minimum == range.maximum)
+            analyzeRightAxis_->setRange(range.minimum - 1, range.maximum + 1);
+        else
+            analyzeRightAxis_->setRange(range.minimum, range.maximum);
+    }
+    std::string title;
+    switch (protocol_.Mode) {
+        case 1: title = t.GetText("CustomAnalyzeForm", "_BrakeForce"); break;
+        case 2: title = t.GetText("CustomAnalyzeForm", "_OxygenUptakeLMIN"); break;
+        case 3: title = t.GetText("CustomAnalyzeForm", "_OxygenUptakeMLKGMIN"); break;
+        default: title = t.GetText("CustomAnalyzeForm", "_WorkloadWatt"); break;
+    }
+    AnalyzeWorkloadSeries->setName(Q(title));
+    analyzeRightAxis_->setTitleText(Q(title));
+
+    QList<QPointF> stairs;
+    for (const auto& [x, y] : custom_display::ProtocolStairs(steps, protocol_.Mode)) stairs.append(QPointF(x, y));
+    AnalyzeWorkloadSeries->replace(stairs);
+
+    const auto rows = custom_display::PhaseRows(steps, [this](int second) { return HeartRateAt(second); });
+    ProtHeartRatesStringGrid->clearContents();
+    grid_cells::SetRowCount(*ProtHeartRatesStringGrid, 1 + static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        grid_cells::SetCell(*ProtHeartRatesStringGrid, 0, static_cast<int>(i) + 1, rows[i].endSecond);
+        grid_cells::SetCell(*ProtHeartRatesStringGrid, 1, static_cast<int>(i) + 1, rows[i].heartRate);
+    }
+
+    const QList<QPointF> heartRate = HeartRateSeries->points();
+    HRSeries->replace(heartRate);
+    std::vector<analyze_frame::ChartPoint> points;
+    points.reserve(static_cast<size_t>(heartRate.size()));
+    for (const QPointF& p : heartRate) points.push_back({p.x(), p.y()});
+    AverageHRSeries->replace(Points(analyze_frame::GroupAverages(points, 10)));
+    SetAnalyzeTimeRange(std::max<double>(analysis_->TestSeconds, protocolTime_));
+
+    ProtocolTimeEdit->setText(Q(custom_display::MinutesDotSecondsText(protocolTime_)));
+}
+
+void TCustomAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
+    SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::TestChartAxisLabel);
+}
+
+QStringList TCustomAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
+
+std::string TCustomAnalyzeForm::TestChartAxisLabel(double value) const {
+    return analyze_frame::TestChartAxisLabel(value);
+}
+
+void TCustomAnalyzeForm::FillResults() {
+    TestLenghtEdit->setText(Q(Format::Fixed(analysis_->TestTime, 2)));
+    FinalHREdit->setText(QString::number(analysis_->FinalHR));
+    KcalEdit->setText(QString::number(test_.KCal));
+    ProtNameEdit->setText(Q(protocol_.Name));
+    ProtCreatorEdit->setText(Q(protocol_.Creator));
+    ProtMemo->setPlainText(Q(protocol_.AdditionalInfo));
+}
+
+// ---- editing ----
+
+void TCustomAnalyzeForm::SaveBitBtnClick() {
+    const auto second = EditorSecond(analysis_->Data);
+    if (!second) return;
+    SaveTagAt(data_, analysis_->Tags, CustomAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
+    const auto tag = std::find_if(analysis_->Tags.begin(), analysis_->Tags.end(),
+                                  [&](const TestTag& t) { return t.Seconds == *second; });
+    if (tag == analysis_->Tags.end()) return;
+    // The memo shows the text as it was stored; the tag cell holds it already.
+    const QSignalBlocker blocker(TagInfoMemo);
+    TagInfoMemo->setPlainText(Q(tag->Info));
+}
+
+void TCustomAnalyzeForm::RemoveBitBtnClick() {
+    const auto second = EditorSecond(analysis_->Data);
+    if (!second) return;
+    RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
+}
+
+void TCustomAnalyzeForm::AddSignalItemClick() {
+    // A test without samples still takes a signal; its length is then 0.
+    if (!RunAddSignalDialog(static_cast<int>(analysis_->TestSeconds), CustomAnalyze::kTableName, test_.Created))
+        return;
+    analysis_->LoadSignals();
+    ShowTest();
+}
+
+void TCustomAnalyzeForm::DeleteSignalClick(int index) {
+    std::vector<TestSignal>& signals = analysis_->Signals;
+    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
+    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
+    signals.erase(signals.begin() + index);
+    DropSignalSeries(index);
+    ShowTest();
+}
+
+// ---- print and export ----
+
+report::Report TCustomAnalyzeForm::BuildReport() {
+    report::Report report =
+        custom_report::BuildCustomReport({test_, PersonCopy(), *analysis_, protocol_.Name, FinalHREdit->text().toStdString(),
+                                          metricUnits_, Settings::Instance().GetReportType()});
+    PutChartsIntoReport(report, custom_report::kFirstPage, custom_report::kAnalyzeChart, *AnalyzeChart);
+    return report;
+}
+
+void TCustomAnalyzeForm::PrintReport() {
+    if (!PrintBuiltReport([this] { return BuildReport(); }))
+        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("CustomAnalyzeForm", "_PrinterNotFound"));
+}
+
+std::string TCustomAnalyzeForm::ClipboardText() const {
+    const TextCtrl& t = TextCtrl::Instance();
+    CustomClipboardHead head;
+    head.lineTexts = {t.GetText("CustomAnalyzeForm", "_ClipboardLine0"), t.GetText("CustomAnalyzeForm", "_ClipboardLine1"),
+                      t.GetText("CustomAnalyzeForm", "_ClipboardLine2"), t.GetText("CustomAnalyzeForm", "_ClipboardLine3"),
+                      t.GetText("CustomAnalyzeForm", "_ClipboardLine4"), t.GetText("CustomAnalyzeForm", "_ClipboardLine5")};
+    head.firstName = PersonCopy().FirstName;
+    head.lastName = PersonCopy().LastName;
+    head.dateOfTest = DateOfTestEdit->text().toStdString();
+    head.protocolName = ProtNameEdit->text().toStdString();
+    std::istringstream memo(ProtMemo->toPlainText().toStdString());
+    for (std::string line; std::getline(memo, line);) head.protocolInfoLines.push_back(line);
+    // The tags as the grid shows them, each in the row of its second.
+    std::map<std::int32_t, std::string> tags;
+    const int rows = grid_cells::RowCount(*TestDataStringGrid);
+    for (int row = 1; row < rows; ++row)
+        if (const auto second = Format::ParseInt(grid_cells::Cell(*TestDataStringGrid, 0, row)))
+            tags[static_cast<std::int32_t>(*second)] = grid_cells::Cell(*TestDataStringGrid, TagColumn(), row);
+    return CustomClipboardText(head, analysis_->Data, [&tags](std::int32_t second) {
+        const auto found = tags.find(second);
+        return found != tags.end() ? found->second : std::string();
+    });
+}
+
+bool TCustomAnalyzeForm::CopyToClipboard() {
+    QGuiApplication::clipboard()->setText(Q(ClipboardText()));
+    return true;
+}
+
+// ---- opening ----
+
+QWidget* OpenCustomAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
+                            CIxoBDataManager& data) {
+    const auto test =
+        CopyStoredTest(data, TestKind::Custom, ids.personId, ids.testId, &CIxoBDataManager::LoadCustomTestData);
+    if (!test) return nullptr;
+    return new TCustomAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+}
