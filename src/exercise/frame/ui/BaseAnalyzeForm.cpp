@@ -36,6 +36,7 @@
 
 #include "app/TextCtrl.h"
 #include "base/Paths.h"
+#include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
@@ -461,6 +462,7 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     TestChart->setRenderHint(QPainter::Antialiasing);
     TestChart->setMinimumSize(400, 250);
     ChartCursors::Instance().AttachToChart(TestChart);
+    axis_ticks::KeepLabelsReadable(chart_);
     SetTestChartTimeRange(0, 25);
     connect(bottomAxis_, &QCategoryAxis::rangeChanged, this, [this] { RelabelTimeAxis(); });
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Qt Charts shortens every label of a value axis to "…" once its labels are
+// closer together than their text is tall (or wide, on a horizontal axis); the
+// designed tick steps suit the designed window size only. A chart set up here
+// keeps each axis's designed step where it fits and widens it where it does not.
+class QChart;
+
+namespace axis_ticks {
+
+// The step to label an axis of `span` units at: `designStep` × 1, 2, 5, 10, 20,
+// 50 … the first at which each label gets `labelExtent` pixels (text and its
+// padding) of the axis's `axisLength`.
+double ReadableStep(double designStep, double span, double axisLength, double labelExtent);
+
+// Keeps the labels of `chart`'s value axes with dynamic ticks readable as the
+// chart is resized or an axis re-ranged; a step a window sets later becomes
+// the axis's designed step.
+void KeepLabelsReadable(QChart* chart);
+
+}  // namespace axis_ticks

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <cmath>
+
+#include "base/ui/AxisTicks.h"
+
+namespace {
+
+TEST(AxisTicks, ReadableStepWidensTheDesignedStepOnlyWhereLabelsWouldCollide) {
+    struct Case {
+        double designStep, span, axisLength, labelExtent, expected;
+    };
+    const Case cases[] = {
+        {10, 219, 500, 20, 10},      // 22 labels of 20 px in 500 px fit
+        {10, 219, 390, 20, 20},      // 22 labels do not; 11 do
+        {10, 219, 100, 20, 50},      // 5 labels of 20 px
+        {100, 2200, 390, 25, 200},   // the Åstrand power axis at the design size
+        {0.5, 3, 60, 20, 2.5},       // fractional steps scale the same way
+        {10, 219, 10, 20, 500},      // a single label when nothing else fits
+        {10, 0, 390, 20, 10},        // an empty range keeps its design
+        {10, 219, 0, 20, 10},        // not laid out yet
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(axis_ticks::ReadableStep(c.designStep, c.span, c.axisLength, c.labelExtent), c.expected)
+            << c.designStep << " over " << c.span << " in " << c.axisLength << " px";
+}
+
+class AxisTicksChartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* series = new QLineSeries;
+        series->append(0, 0);
+        series->append(10, 220);
+        chart->addSeries(series);
+        axis->setRange(1, 220);
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(10);
+        axis->setLabelFormat("%d");
+        chart->addAxis(axis, Qt::AlignLeft);
+        series->attachAxis(axis);
+        chart->legend()->hide();
+        axis_ticks::KeepLabelsReadable(chart);
+    }
+    void ShowAt(int height) {
+        view.resize(300, height);
+        view.show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+
+    QChart* chart = new QChart;
+    QValueAxis* axis = new QValueAxis;
+    QChartView view{chart};
+};
+
+TEST_F(AxisTicksChartTest, TheStepFollowsTheChartsHeightAndReturnsToTheDesign) {
+    ShowAt(250);
+    EXPECT_GT(axis->tickInterval(), 10) << "22 labels cannot stand in a 250-px chart";
+    ShowAt(1400);
+    EXPECT_DOUBLE_EQ(axis->tickInterval(), 10);
+}
+
+TEST_F(AxisTicksChartTest, AStepTheWindowSetsBecomesTheNewDesign) {
+    ShowAt(1400);
+    axis->setTickInterval(25);
+    axis->setRange(0, 300);
+    EXPECT_DOUBLE_EQ(axis->tickInterval(), 25);
+    ShowAt(250);
+    EXPECT_DOUBLE_EQ(std::fmod(axis->tickInterval(), 25.0), 0.0);
+    EXPECT_GT(axis->tickInterval(), 25);
+}
+
+}  // namespace
