@@ -197,6 +197,42 @@ TEST_F(WhoAnalyzeWindow, PoundUnitsAreForShowingOnlyAndSurviveSignalChanges) {
     EXPECT_EQ(grid_cells::RowCount(*w.TestDataStringGrid), 783);
 }
 
+TEST_F(WhoAnalyzeWindow, ShowingAgainLeavesTheWindowAsTheFirstShowing) {
+    test.BorgOn = true;
+    test.BorgScale = {9, 11, 13, 15};
+    test.AdditionalInfo = "Felt fine.";
+    StoreTag(60, "one minute");
+    StoreSignal("a", {1, 2, 3});
+    TWHOAnalyzeForm& w = Open();
+    const auto snapshot = [&] {
+        return std::vector<std::string>{
+            std::to_string(grid_cells::RowCount(*w.BorgStringGrid)),
+            grid_cells::Cell(*w.BorgStringGrid, 1, 1) + "," + grid_cells::Cell(*w.BorgStringGrid, 1, 4),
+            std::to_string(grid_cells::RowCount(*w.TestDataStringGrid)),
+            std::to_string(w.TestDataStringGrid->columnCount()),
+            w.AdditionalInfoMemo->toPlainText().toStdString(),
+            std::to_string(w.TagSeries->Count()),
+            std::to_string(w.SignalSeries().size()),
+            std::to_string(w.TestChartChart()->series().size()),
+            std::to_string(PointsOf(w.HeartRateSeries).size()),
+            std::to_string(PointsOf(w.HRLineSeries).size()),
+            Text(w.WeightEdit),
+        };
+    };
+    const std::vector<std::string> first = snapshot();
+    EXPECT_EQ(first[0], "13");
+    EXPECT_EQ(first[1], "9,15");
+    EXPECT_EQ(first[3], "6");
+    EXPECT_EQ(first[4], "Felt fine.");
+    EXPECT_FALSE(w.BorgsIndexGroupBox->isHidden());
+    w.ShowTest();
+    EXPECT_EQ(snapshot(), first);
+
+    test.BorgOn = false;
+    TWHOAnalyzeForm without(test, true, &main, nullptr, *m);
+    EXPECT_TRUE(without.BorgsIndexGroupBox->isHidden());
+}
+
 TEST_F(WhoAnalyzeWindow, ATestWithoutAResultShowsOutOfTable) {
     test.Rate1 = test.Rate2 = test.Rate3 = 120;
     TWHOAnalyzeForm& w = Open();
