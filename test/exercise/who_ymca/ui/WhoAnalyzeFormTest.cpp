@@ -504,6 +504,18 @@ TEST_F(WhoAnalyzeWindow, AReloadOfTheDataManagerLeavesTheWindowAsItIs) {
     EXPECT_EQ(Text(window->WeightEdit), "75");
 }
 
+TEST_F(WhoAnalyzeWindow, TheBrowsersEntryOpensTheStoredTestWithItsSamples) {
+    test.Person = eva;
+    ASSERT_TRUE(m->AddWHOTest(&test, false));
+    std::unique_ptr<QWidget> opened(OpenWhoAnalysis({static_cast<int>(TestKind::WHO), eva->ID, test.ID}, true, &main, *m));
+    auto* w = qobject_cast<TWHOAnalyzeForm*>(opened.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Analysis().Data.size(), 781u);
+    EXPECT_EQ(grid_cells::Cell(*w->TestDataStringGrid, 0, 781), "780");
+    EXPECT_EQ(w->FirstNameEdit->text(), "Eva");
+    EXPECT_EQ(OpenWhoAnalysis({static_cast<int>(TestKind::WHO), eva->ID, test.ID + 1}, true, &main, *m), nullptr);
+}
+
 TEST_F(WhoAnalyzeWindow, CaptionsFitAtNineAndTwelvePoints) {
     Open();
     widget_shots::ShootAtFontSizes(*window, "WHOAnalyzeForm");
