@@ -32,6 +32,7 @@
 #include "exercise/pwc_manual/ui/ManualForm.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
+#include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
 
 namespace {
@@ -93,6 +94,9 @@ WindowFactory::WindowFactory() {
     }
     RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
         return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::YMCA, [](const WindowContext& context) {
+        return OpenYmcaAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
