@@ -1,5 +1,6 @@
 #include "exercise/frame/AnalyzeFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Settings.h"
@@ -31,6 +32,28 @@ int ShownPersonWeight(int grams, bool metric) {
 }
 
 int ShownTestWeight(double kg, bool metric) { return static_cast<int>(metric ? kg : kg * kPoundsPerKg); }
+
+const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second) {
+    const auto it = std::find_if(newestFirst.begin(), newestFirst.end(),
+                                 [second](const TestParams::TestData& s) { return s.Second == second; });
+    return it == newestFirst.end() ? nullptr : &*it;
+}
+
+std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second) {
+    const TestParams::TestData* sample = SampleOfSecond(newestFirst, second);
+    if (!sample) return std::nullopt;
+    return static_cast<int>(newestFirst.data() + newestFirst.size() - sample);
+}
+
+std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
+                                          const std::vector<TestParams::TestData>& newestFirst, int mainPhaseEnd) {
+    if (additionalInfo.find(kCooldownMarker) == std::string::npos || newestFirst.empty()) return std::nullopt;
+    const auto newest = std::max_element(newestFirst.begin(), newestFirst.end(),
+                                         [](const auto& a, const auto& b) { return a.Second < b.Second; });
+    const TestParams::TestData* atEnd = SampleOfSecond(newestFirst, mainPhaseEnd);
+    if (newest->Second <= mainPhaseEnd || !atEnd) return std::nullopt;
+    return CooldownBand{mainPhaseEnd, newest->Second, atEnd->HeartRate - newest->HeartRate};
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Report.h"
+#include "data/TestParams.h"
 
 namespace analyze_frame {
 
@@ -57,6 +58,27 @@ std::string FeetAndInchesText(int heightCm);
 int ShownPersonWeight(int grams, bool metric);
 // The weight recorded with a test: whole kilograms, or whole pounds.
 int ShownTestWeight(double kg, bool metric);
+
+// Samples are found by their second, never by position: a stored test
+// begins with the all-zero sample of second 0, a hand-entered one may begin later.
+// The sample taken at `second`, or null.
+const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
+// The test-data grid row (1 for the oldest) of the sample taken at `second`.
+std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
+
+// What a run writes into AdditionalInfo when its cool-down was on (case-sensitive).
+constexpr char kCooldownMarker[] = "Cool Down on.";
+struct CooldownBand {
+    int start = 0;  // the main phase's end
+    int end = 0;    // the newest second
+    int drop = 0;   // heart rate at start minus heart rate at end, signed
+};
+// The cool-down that followed a main phase ending at `mainPhaseEnd`: only when
+// AdditionalInfo carries the marker, the newest sample lies beyond the end and
+// a sample was taken at the end. A test stopped before its cool-down has none,
+// although the marker is written whenever the setting is on.
+std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
+                                          const std::vector<TestParams::TestData>& newestFirst, int mainPhaseEnd);
 
 // The report's logo, relative to the program folder.
 constexpr char kReportLogo[] = "Images\\Tesval Logo.bmp";

@@ -23,13 +23,6 @@ std::string PwcKgText(const PWCAnalyze& analyze) {
     return analyze.HasPWCKg ? Format::Fixed(analyze.PWCKg, 2) : std::string("\u2013");
 }
 
-std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second) {
-    const auto it = std::find_if(newestFirst.begin(), newestFirst.end(),
-                                 [second](const TestParams::TestData& s) { return s.Second == second; });
-    if (it == newestFirst.end()) return std::nullopt;
-    return static_cast<int>(newestFirst.end() - it);
-}
-
 PwcCharts ComputeCharts(const PWCAnalyze& analyze, const std::string& additionalInfo, double testHeartRateMax) {
     PwcCharts charts;
     const auto& data = analyze.Data;

@@ -25,9 +25,6 @@ std::string TestTypeText(int hrLimit);
 std::string PwcText(const PWCAnalyze& analyze);
 std::string PwcKgText(const PWCAnalyze& analyze);
 
-// The test-data grid row (1 for the oldest) of the sample taken at `second`.
-std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
-
 using analyze_frame::ChartPoint;
 
 struct PwcCharts {

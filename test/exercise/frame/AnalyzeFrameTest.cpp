@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
@@ -92,6 +95,62 @@ TEST(AnalyzeFrame, PoundUnitsConvertTheStoredValuesForShowingOnly) {
     EXPECT_EQ(analyze_frame::ShownPersonWeight(80999, true), 80);
     EXPECT_EQ(analyze_frame::ShownTestWeight(80.0, false), 176);
     EXPECT_EQ(analyze_frame::ShownTestWeight(75.9, true), 75);
+}
+
+using Sample = TestParams::TestData;
+
+// Samples newest first, seconds first..last, heart rate 100 + second.
+std::vector<Sample> SamplesUpTo(int last, int first = 0) {
+    std::vector<Sample> samples;
+    for (int s = last; s >= first; --s) samples.push_back({s, 100 + s % 50, 0, 0, 0});
+    return samples;
+}
+
+TEST(AnalyzeFrame, SamplesAreFoundByTheirSecondNotByPosition) {
+    const std::vector<Sample> fromZero = SamplesUpTo(2);
+    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromZero, 0), 1);
+    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromZero, 2), 3);
+    const std::vector<Sample> fromOne = SamplesUpTo(3, 1);
+    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromOne, 1), 1) << "not second + 1";
+    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromOne, 3), 3);
+    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromOne, 0), std::nullopt);
+    EXPECT_EQ(analyze_frame::GridRowOfSecond({}, 0), std::nullopt);
+    ASSERT_NE(analyze_frame::SampleOfSecond(fromOne, 2), nullptr);
+    EXPECT_EQ(analyze_frame::SampleOfSecond(fromOne, 2)->HeartRate, 102);
+    EXPECT_EQ(analyze_frame::SampleOfSecond(fromOne, 4), nullptr);
+}
+
+TEST(AnalyzeFrame, CooldownBandNeedsTheMarkerASampleAtTheEndAndALaterOne) {
+    const std::string marker = "Ramp. Cool Down on.";
+    struct Case {
+        const char* what;
+        std::string info;
+        std::vector<Sample> samples;
+        std::optional<std::pair<int, int>> band;
+    };
+    const std::vector<Case> cases = {
+        {"stopped part-way into the cool-down", marker, SamplesUpTo(765), std::pair{720, 765}},
+        {"a completed cool-down", marker, SamplesUpTo(780), std::pair{720, 780}},
+        {"stopped before the cool-down", marker, SamplesUpTo(650), std::nullopt},
+        {"ended exactly at the main phase", marker, SamplesUpTo(720), std::nullopt},
+        {"no marker", "Cool down on.", SamplesUpTo(780), std::nullopt},
+        {"no sample at the end of the main phase", marker, SamplesUpTo(780, 721), std::nullopt},
+        {"no samples", marker, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto band = analyze_frame::CooldownAfter(c.info, c.samples, 720);
+        ASSERT_EQ(band.has_value(), c.band.has_value()) << c.what;
+        if (!band) continue;
+        EXPECT_EQ(band->start, c.band->first) << c.what;
+        EXPECT_EQ(band->end, c.band->second) << c.what;
+        const int expectedDrop = analyze_frame::SampleOfSecond(c.samples, band->start)->HeartRate -
+                                 analyze_frame::SampleOfSecond(c.samples, band->end)->HeartRate;
+        EXPECT_EQ(band->drop, expectedDrop) << c.what;
+    }
+    // The drop is signed: the heart rate may rise in the cool-down.
+    std::vector<Sample> rising = SamplesUpTo(723);
+    rising.front().HeartRate = 200;
+    EXPECT_EQ(analyze_frame::CooldownAfter(marker, rising, 720)->drop, 120 - 200);
 }
 
 TEST(AnalyzeReport, PersonBlockShowsTheParametersAndTheGraphPageHasItsPicture) {

@@ -27,17 +27,6 @@ TEST(PwcDisplayTexts, DateOfTestAndTestType) {
     EXPECT_EQ(TestTypeText(170), "PWC 170");
 }
 
-TEST(PwcDisplayGrid, RowsHoldTheSamplesOldestFirst) {
-    const std::vector<Sample> fromZero = {{2, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
-    EXPECT_EQ(GridRowOfSecond(fromZero, 0), 1);
-    EXPECT_EQ(GridRowOfSecond(fromZero, 2), 3);
-    const std::vector<Sample> fromOne = {{3, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {1, 0, 0, 0, 0}};
-    EXPECT_EQ(GridRowOfSecond(fromOne, 1), 1) << "not second + 1";
-    EXPECT_EQ(GridRowOfSecond(fromOne, 3), 3);
-    EXPECT_EQ(GridRowOfSecond(fromOne, 0), std::nullopt);
-    EXPECT_EQ(GridRowOfSecond({}, 0), std::nullopt);
-}
-
 class PwcChartsTest : public DataManagerFixture {
 protected:
     // One sample per second up to `last`, at `watts` from the start.

@@ -41,6 +41,7 @@
 #include "exercise/astrand/AstrandExportText.h"
 #include "exercise/astrand/AstrandReport.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/ClassColors.h"
@@ -89,12 +90,7 @@ TAstrandAnalyzeForm::TAstrandAnalyzeForm(const CIxoAstrand& test, bool metricUni
     : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
     setObjectName("AstrandAnalyzeForm");
     setWindowTitle("Astrand Analyze");
-    if (test.Person) {
-        person_ = *test.Person;
-        if (test.Person->Group) groupName_ = test.Person->Group->Name;
-    }
-    person_.Group = nullptr;
-    test_.Person = &person_;
+    test_.Person = AdoptPerson(test.Person);
     SetTagColumn(4);
     BuildAnalyzePage();
     analysis_ = std::make_unique<AstrandAnalyze>(&test_, data_, dataFolder);
@@ -191,24 +187,18 @@ std::string TAstrandAnalyzeForm::DateOfTestText() const { return Format::DateTim
 
 void TAstrandAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    FirstNameEdit->setText(Q(person_.FirstName));
-    LastNameEdit->setText(Q(person_.LastName));
-    GroupNameEdit->setText(Q(groupName_));
+    ShowPersonFields();
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightInTestKg")));
-        HeightEdit->setText(QString::number(person_.Height));
+        HeightEdit->setText(QString::number(PersonCopy().Height));
     } else {
         WeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightLbs")));
         TestWeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightInTestLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person_.Height)));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(PersonCopy().Height)));
     }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(PersonCopy().Weight, metricUnits_)));
     TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
-    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
-    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "dd")));
-    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
-    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "MM")));
     TestTypeEdit->setText("Astrand");
     DateOfTestEdit->setText(Q(DateOfTestText()));
     SupervisorEdit->setText(Q(test_.Supervisor));
@@ -221,34 +211,9 @@ void TAstrandAnalyzeForm::FillPersonAndTest() {
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
-void TAstrandAnalyzeForm::FillBorgGrid() {
-    BorgStringGrid->clearContents();
-    grid_cells::SetRowCount(*BorgStringGrid, 9);
-    BorgsIndexGroupBox->setVisible(test_.BorgOn);
-    if (!test_.BorgOn) return;
-    int row = 1;
-    for (const int32_t rating : analysis_->BorgScale) {
-        grid_cells::SetRowCount(*BorgStringGrid, grid_cells::RowCount(*BorgStringGrid) + 1);
-        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
-        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
-        ++row;
-    }
-}
+void TAstrandAnalyzeForm::FillBorgGrid() { FillBorgRows(test_.BorgOn, analysis_->BorgScale, 9); }
 
-void TAstrandAnalyzeForm::FillSampleGrid() {
-    QTableWidget& grid = *TestDataStringGrid;
-    const QSignalBlocker blocker(&grid);
-    grid.clearContents();
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    grid_cells::SetRowCount(grid, 2 + static_cast<int>(samples.size()));
-    int row = 1;
-    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample, ++row) {
-        grid_cells::SetCell(grid, 0, row, std::to_string(static_cast<uint32_t>(sample->Second)));
-        grid_cells::SetCell(grid, 1, row, std::to_string(static_cast<uint32_t>(sample->HeartRate)));
-        grid_cells::SetCell(grid, 2, row, std::to_string(static_cast<uint32_t>(sample->Rpm)));
-        grid_cells::SetCell(grid, 3, row, Format::Float(sample->Power * 6.0));
-    }
-}
+void TAstrandAnalyzeForm::FillSampleGrid() { FillSampleRows(analysis_->Data, 6.0, 1); }
 
 void TAstrandAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     if (const auto heartRate = CellInt(*TestDataStringGrid, 1, second + 1))
@@ -356,7 +321,7 @@ void TAstrandAnalyzeForm::FillCooldownDrop() {
 void TAstrandAnalyzeForm::TranslateForm() {
     const TextCtrl& t = TextCtrl::Instance();
     const std::string caption = FormatText(t.GetText("AstrandAnalyzeForm", "Caption"),
-                                           {person_.FirstName, person_.LastName, DateOfTestEdit->text().toStdString()});
+                                           {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()});
     if (!caption.empty()) setWindowTitle(Q(caption));
     for (const char* name : {"TestParametersGroupBox", "TestWorkloadLabel", "AcceptedHRLabel", "ATestTimeLabel"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("AstrandAnalyzeForm", control);
@@ -416,7 +381,7 @@ void TAstrandAnalyzeForm::DeleteSignalClick(int index) {
 
 report::Report TAstrandAnalyzeForm::BuildReport() {
     report::Report report = astrand_report::BuildAstrandReport(
-        {test_, person_, *analysis_, metricUnits_, Settings::Instance().GetReportType()});
+        {test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
     if (report::Page* first = FindReportPage(report, astrand_report::kFirstPage))
         if (report::ImageItem* chart = FindReportImage(*first, astrand_report::kAnalyzeChart))
             chart->png = GrabChart(*AnalyzeChart, PictureSize(*chart));
@@ -451,8 +416,8 @@ bool TAstrandAnalyzeForm::CopyToClipboard() {
     if (destination != TExportForm::kClipboard && fileName.empty()) return false;
 
     AstrandExportInput input;
-    input.firstName = person_.FirstName;
-    input.lastName = person_.LastName;
+    input.firstName = PersonCopy().FirstName;
+    input.lastName = PersonCopy().LastName;
     input.dateOfTest = DateOfTestEdit->text().toStdString();
     input.vo2lmin = VO2lminEdit->text().toStdString();
     input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
@@ -486,10 +451,8 @@ bool TAstrandAnalyzeForm::CopyToClipboard() {
 
 QWidget* OpenAstrandAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                              CIxoBDataManager& data) {
-    auto* stored = static_cast<CIxoAstrand*>(data.FindTest(TestKind::Astrand, ids.personId, ids.testId));
-    if (!stored) return nullptr;
-    // The cached record holds no samples; the window reads them into its own copy.
-    CIxoAstrand test = *stored;
-    if (test.Data.empty()) data.LoadAstrandTestData(test);
-    return new TAstrandAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    const auto test = CopyStoredTest(data, TestKind::Astrand, ids.personId, ids.testId,
+                                     &CIxoBDataManager::LoadAstrandTestData);
+    if (!test) return nullptr;
+    return new TAstrandAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
 }

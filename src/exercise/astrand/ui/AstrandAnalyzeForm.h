@@ -48,7 +48,6 @@ public:
     void DeleteSignalClick(int index);
 
     const CIxoAstrand& TestRecord() const { return test_; }
-    const CIxoPerson& PersonCopy() const { return person_; }
     const AstrandAnalyze& Analysis() const { return *analysis_; }
     bool MetricUnits() const { return metricUnits_; }
     // The analysis chart's bottom-axis labels as shown now.
@@ -76,8 +75,6 @@ private:
     void AddTagPoint(int second, const std::string& info) override;
     std::string DateOfTestText() const;
 
-    CIxoPerson person_;
-    std::string groupName_;
     CIxoAstrand test_;
     CIxoBDataManager& data_;
     std::unique_ptr<AstrandAnalyze> analysis_;

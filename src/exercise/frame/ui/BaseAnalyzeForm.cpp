@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -45,6 +46,7 @@
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "data/IxoBDataManager.h"
+#include "data/IxoGroup.h"
 #include "data/TestSignal.h"
 #include "data/TestTag.h"
 #include "base/FormatSettings.h"
@@ -638,6 +640,52 @@ void TBaseAnalyzeForm::AddTestChartSeries(QAbstractSeries* series, bool rightAxi
     chart_->addSeries(series);
     series->attachAxis(bottomAxis_);
     series->attachAxis(rightAxis ? rightAxis_ : leftAxis_);
+}
+
+CIxoPerson* TBaseAnalyzeForm::AdoptPerson(const CIxoPerson* person) {
+    personCopy_ = person ? *person : CIxoPerson{};
+    groupNameCopy_ = person && person->Group ? person->Group->Name : std::string();
+    personCopy_.Group = nullptr;
+    return &personCopy_;
+}
+
+void TBaseAnalyzeForm::ShowPersonFields() {
+    FirstNameEdit->setText(QString::fromStdString(personCopy_.FirstName));
+    LastNameEdit->setText(QString::fromStdString(personCopy_.LastName));
+    GroupNameEdit->setText(QString::fromStdString(groupNameCopy_));
+    SexRadioGroup->SetItemIndex(personCopy_.Sex == "M" ? 0 : 1);
+    DayEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, "dd")));
+    MonthEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, "MM")));
+    YearEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, "yyyy")));
+}
+
+void TBaseAnalyzeForm::FillSampleRows(const std::vector<TestParams::TestData>& newestFirst, double powerFactor,
+                                      int spareRows) {
+    QTableWidget& grid = *TestDataStringGrid;
+    const QSignalBlocker blocker(&grid);
+    grid.clearContents();
+    grid_cells::SetRowCount(grid, 1 + static_cast<int>(newestFirst.size()) + spareRows);
+    int row = 1;
+    for (auto sample = newestFirst.rbegin(); sample != newestFirst.rend(); ++sample, ++row) {
+        grid_cells::SetCell(grid, 0, row, std::to_string(sample->Second));
+        grid_cells::SetCell(grid, 1, row, std::to_string(sample->HeartRate));
+        grid_cells::SetCell(grid, 2, row, std::to_string(sample->Rpm));
+        grid_cells::SetCell(grid, 3, row, Format::Float(sample->Power * powerFactor));
+    }
+}
+
+void TBaseAnalyzeForm::FillBorgRows(bool borgOn, const std::vector<int32_t>& ratings, int initialRows) {
+    BorgStringGrid->clearContents();
+    grid_cells::SetRowCount(*BorgStringGrid, initialRows);
+    BorgsIndexGroupBox->setVisible(borgOn);
+    if (!borgOn) return;
+    int row = 1;
+    for (const int32_t rating : ratings) {
+        grid_cells::SetRowCount(*BorgStringGrid, grid_cells::RowCount(*BorgStringGrid) + 1);
+        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
+        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
+        ++row;
+    }
 }
 
 void TBaseAnalyzeForm::SetClassColour(const QColor& colour) {

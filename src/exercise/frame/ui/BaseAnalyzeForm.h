@@ -6,6 +6,10 @@
 // and the hooks to the main window's Print and Export commands.
 //
 // What a derived window does:
+// - takes its own copy of the test (CopyStoredTest) and points it at
+//   AdoptPerson's copy of the person, so cache reloads never reach it;
+// - fills the person (ShowPersonFields), sample (FillSampleRows) and Borg
+//   (FillBorgRows) controls, finding samples by second (analyze_frame);
 // - calls SetTagColumn and fills the controls in its constructor; after
 //   filling the sample grid it calls SetSelectedTagCell(text of the tag cell
 //   of data row 1, 0), and after saving or removing a tag SetSelectedTagCell
@@ -22,9 +26,10 @@
 //   analyze_report::AddTestGraphPage and PutChartIntoReport, then
 //   PrintOnCurrentPrinter.
 // Grids are addressed with grid_cells (row 0 is the header row).
-// A window is registered on its AppWindow entry (app/ui/WindowFactory.cpp) and
-// installs an opener in analysis_openers for its run window; both build it
-// with `new`, show it and forget it: it deletes itself when closed.
+// A window is registered with WindowFactory::RegisterAnalysis
+// (app/ui/WindowFactory.cpp), which also makes it its run window's Analyze
+// target; both build it with `new`, show it and forget it: it deletes itself
+// when closed.
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -33,6 +38,8 @@
 #include <vector>
 
 #include "base/Report.h"
+#include "data/IxoPerson.h"
+#include "data/TestParams.h"
 #include "exercise/frame/TagCellEditor.h"
 
 class CIxoBDataManager;
@@ -141,6 +148,11 @@ public:
     // The text of a maximal-heart-rate title series ("" when it has no point).
     static std::string LineLabel(const QScatterSeries* series);
 
+    // The window's copy of the test's person (its Group is null) and the
+    // group's name as they were when the window was built.
+    const CIxoPerson& PersonCopy() const { return personCopy_; }
+    const std::string& GroupNameCopy() const { return groupNameCopy_; }
+
     // The class colour beside the class text.
     void SetClassColour(const QColor& colour);
 
@@ -241,6 +253,21 @@ protected:
     // of the Analyze page's side with `rows`; the edits in row order.
     std::vector<QLineEdit*> AddTestParametersGroupBox(const std::vector<TestParameterRow>& rows);
 
+    // ---- the shown test ----
+    // Takes the window's own copy of `person` (may be null) and of its group's
+    // name, so a reload of the data manager's cache never reaches the window;
+    // answers the copy, for the window's test record to point to.
+    CIxoPerson* AdoptPerson(const CIxoPerson* person);
+    // Names, group, sex and date of birth from the person copy.
+    void ShowPersonFields();
+    // The sample grid: a row per sample, oldest first from row 1, with the
+    // second, heart rate, cadence and power × `powerFactor`, then `spareRows`
+    // empty rows; the grid's other cells are cleared.
+    void FillSampleRows(const std::vector<TestParams::TestData>& newestFirst, double powerFactor, int spareRows = 0);
+    // The Borg grid, shown only for a test with ratings: `initialRows` rows
+    // (header included), then a row more for each rating, numbered from 1.
+    void FillBorgRows(bool borgOn, const std::vector<int32_t>& ratings, int initialRows);
+
     // ---- tags and signals of the shown test ----
     // Stores the tag editor's text as the tag at `second` in `tags` (a test of
     // `tableName` created at `testCreated`) and shows it in the sample grid's
@@ -283,6 +310,8 @@ private:
     void RelabelTimeAxis();
 
     MainWindowAccess* mainWindow_;
+    CIxoPerson personCopy_;
+    std::string groupNameCopy_;
     std::map<unsigned, std::string> borgExplanations_;
     TagCellEditor tagEditor_;
     int tagColumn_ = 4;

@@ -35,6 +35,7 @@
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/GridCells.h"
@@ -86,12 +87,7 @@ TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWind
     resize(678, 398);
     // The person's fields as they are now: a reload of the data manager's
     // cache never reaches this window, and nothing here changes the cache.
-    if (test.Person) {
-        person_ = *test.Person;
-        if (test.Person->Group) groupName_ = test.Person->Group->Name;
-    }
-    person_.Group = nullptr;
-    test_.Person = &person_;
+    test_.Person = AdoptPerson(test.Person);
     BuildAnalyzePage();
     TranslateTexts();
     SetTagColumn(4);
@@ -103,7 +99,7 @@ TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWind
     UseAddSignalForm(data_);
     ShowTest();
     setWindowTitle(Q(FormatText(t.GetText("PWCAnalyzeForm", "Caption"),
-                                {analysis_->HRLimit, person_.FirstName, person_.LastName,
+                                {analysis_->HRLimit, PersonCopy().FirstName, PersonCopy().LastName,
                                  DateOfTestEdit->text().toStdString()})));
     AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
     data_.AddLastUsedTest(test, TestKind::PWC);
@@ -214,9 +210,7 @@ void TPWCAnalyzeForm::ShowTest() {
 
 void TPWCAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    FirstNameEdit->setText(Q(person_.FirstName));
-    LastNameEdit->setText(Q(person_.LastName));
-    GroupNameEdit->setText(Q(groupName_));
+    ShowPersonFields();
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightTestKg")));
@@ -224,12 +218,8 @@ void TPWCAnalyzeForm::FillPersonAndTest() {
         TestWeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightTestLbs")));
         WeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightLbs")));
     }
-    HeightEdit->setText(Q(pwc_display::HeightText(person_.Height, metricUnits_)));
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
-    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
-    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "dd")));
-    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
-    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "MM")));
+    HeightEdit->setText(Q(pwc_display::HeightText(PersonCopy().Height, metricUnits_)));
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(PersonCopy().Weight, metricUnits_)));
     TestTypeEdit->setText(Q(pwc_display::TestTypeText(analysis_->HRLimit)));
     DateOfTestEdit->setText(Q(pwc_display::DateOfTestText(test_.Created)));
     SupervisorEdit->setText(Q(test_.Supervisor));
@@ -238,37 +228,13 @@ void TPWCAnalyzeForm::FillPersonAndTest() {
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
-void TPWCAnalyzeForm::FillBorgGrid() {
-    BorgStringGrid->clearContents();
-    grid_cells::SetRowCount(*BorgStringGrid, 1);
-    BorgsIndexGroupBox->setVisible(test_.BorgOn);
-    if (!test_.BorgOn) return;
-    int row = 1;
-    for (const int32_t rating : analysis_->BorgScale) {
-        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
-        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
-        ++row;
-    }
-}
+void TPWCAnalyzeForm::FillBorgGrid() { FillBorgRows(test_.BorgOn, analysis_->BorgScale, 1); }
 
-void TPWCAnalyzeForm::FillSampleGrid() {
-    QTableWidget& grid = *TestDataStringGrid;
-    const QSignalBlocker blocker(&grid);
-    grid.clearContents();
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    grid_cells::SetRowCount(grid, 1 + static_cast<int>(samples.size()));
-    int row = 1;
-    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample, ++row) {
-        grid_cells::SetCell(grid, 0, row, std::to_string(sample->Second));
-        grid_cells::SetCell(grid, 1, row, std::to_string(sample->HeartRate));
-        grid_cells::SetCell(grid, 2, row, std::to_string(sample->Rpm));
-        grid_cells::SetCell(grid, 3, row, Format::Float(sample->Power * 6.0));
-    }
-}
+void TPWCAnalyzeForm::FillSampleGrid() { FillSampleRows(analysis_->Data, 6.0); }
 
 void TPWCAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     // A tag at a second without a sample has no heart rate to sit on.
-    if (const auto row = pwc_display::GridRowOfSecond(analysis_->Data, second)) {
+    if (const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, second)) {
         const TestParams::TestData& sample = analysis_->Data[analysis_->Data.size() - static_cast<size_t>(*row)];
         TagSeries->Add(second, sample.HeartRate, Q(info));
     }
@@ -277,7 +243,7 @@ void TPWCAnalyzeForm::AddTagPoint(int second, const std::string& info) {
 void TPWCAnalyzeForm::FillTags() {
     TagSeries->Clear();
     for (const TestTag& tag : analysis_->Tags) {
-        const auto row = pwc_display::GridRowOfSecond(analysis_->Data, tag.Seconds);
+        const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, tag.Seconds);
         if (!row) continue;
         grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
         AddTagPoint(tag.Seconds, tag.Info);
@@ -383,7 +349,7 @@ void TPWCAnalyzeForm::DeleteSignalClick(int index) {
 
 report::Report TPWCAnalyzeForm::BuildReport() {
     report::Report report =
-        pwc_report::BuildPwcReport({test_, person_, *analysis_, metricUnits_, Settings::Instance().GetReportType()});
+        pwc_report::BuildPwcReport({test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
     if (report::Page* first = FindReportPage(report, pwc_report::kFirstPage))
         if (report::ImageItem* chart = FindReportImage(*first, pwc_report::kAnalyzeChart))
             chart->png = GrabChart(*AnalyzeChart);
@@ -408,8 +374,8 @@ void TPWCAnalyzeForm::PrintReport() {
 
 bool TPWCAnalyzeForm::CopyToClipboard() {
     PwcClipboardInput input;
-    input.firstName = person_.FirstName;
-    input.lastName = person_.LastName;
+    input.firstName = PersonCopy().FirstName;
+    input.lastName = PersonCopy().LastName;
     input.dateOfTest = DateOfTestEdit->text().toStdString();
     input.created = test_.Created;
     input.hrLimit = test_.HRLimit;
@@ -426,16 +392,8 @@ bool TPWCAnalyzeForm::CopyToClipboard() {
 // ---- opening ----
 
 QWidget* OpenPwcAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow, CIxoBDataManager& data) {
-    auto* stored = static_cast<CIxoPWC*>(data.FindTest(TestKind::PWC, ids.personId, ids.testId));
-    if (!stored) return nullptr;
-    // The cached record holds no samples; the window reads them into its own copy.
-    CIxoPWC test = *stored;
-    if (test.Data.empty()) data.LoadPWCTestData(test);
-    return new TPWCAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
-}
-
-void InstallPwcAnalysisOpener() {
-    analysis_openers::Install(AnalysisWindow::PWC, [](const TestIds& ids, bool metric, MainWindowAccess* mainWindow) {
-        return OpenPwcAnalysis(ids, metric, mainWindow);
-    });
+    const auto test =
+        CopyStoredTest(data, TestKind::PWC, ids.personId, ids.testId, &CIxoBDataManager::LoadPWCTestData);
+    if (!test) return nullptr;
+    return new TPWCAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
 }

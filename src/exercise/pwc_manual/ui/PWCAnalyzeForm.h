@@ -82,8 +82,6 @@ private:
     // The second of the sample in the tag editor's row; none below the last sample.
     std::optional<int> EditorSecond() const;
 
-    CIxoPerson person_;
-    std::string groupName_;
     CIxoPWC test_;
     CIxoBDataManager& data_;
     std::unique_ptr<PWCAnalyze> analysis_;
@@ -98,5 +96,3 @@ private:
 // null when the test is not found. The browser's entry and the run window's opener.
 QWidget* OpenPwcAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                          CIxoBDataManager& data = *GetDataManager());
-// Installs OpenPwcAnalysis as the run window's Analyze target.
-void InstallPwcAnalysisOpener();

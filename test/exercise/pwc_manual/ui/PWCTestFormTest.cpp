@@ -103,7 +103,9 @@ TEST_F(PwcRunWindow, RunReachesTheTargetAtTheSecondStageAndIsStoredNewestFirstWi
     EXPECT_EQ(tags.size(), 1u);
 
     // Analyze opens the analysis window on the stored record, as the browser does through a fresh manager.
-    InstallPwcAnalysisOpener();
+    analysis_openers::Install(AnalysisWindow::PWC, [](const TestIds& ids, bool metric, MainWindowAccess* main) {
+        return OpenPwcAnalysis(ids, metric, main);
+    });
     window->AnalyzeToolButtonClick();
     analysis_openers::Install(AnalysisWindow::PWC, {});
     std::unique_ptr<TPWCAnalyzeForm> analysis;
