@@ -826,7 +826,7 @@ TestTag* FindTagAt(std::vector<TestTag>& tags, int second) {
 
 }  // namespace
 
-void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
+bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
                                  double testCreated, int second, int position) {
     const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
     std::string info;
@@ -834,11 +834,11 @@ void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
         TestTag replacement = *found;
         replacement.Info = trimmed;
         const int32_t id = data.AddTag(replacement);
-        if (id == 0) return;
+        if (id == 0) return false;
         if (!data.DeleteTag(*found)) {
             replacement.ID = id;
             data.DeleteTag(replacement);
-            return;
+            return false;
         }
         found->Info = trimmed;
         found->ID = id;
@@ -851,7 +851,7 @@ void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
         tag.Seconds = second;
         tag.Info = JoinLines(trimmed);
         tag.ID = data.AddTag(tag);
-        if (tag.ID == 0) return;
+        if (tag.ID == 0) return false;
         tags.push_back(tag);
         info = tag.Info;
     }
@@ -860,6 +860,7 @@ void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
     SetSelectedTagCell(info, position);
     SaveBitBtn->setEnabled(false);
     RemoveBitBtn->setEnabled(true);
+    return true;
 }
 
 void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position) {

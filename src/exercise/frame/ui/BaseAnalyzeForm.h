@@ -272,8 +272,8 @@ protected:
     // Stores the tag editor's text as the tag at `second` in `tags` (a test of
     // `tableName` created at `testCreated`) and shows it in the sample grid's
     // row of `position`. A stored tag is replaced by adding the new row first,
-    // so a failure leaves the old one.
-    void SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
+    // so a failure leaves the old one. True when the tag was stored.
+    bool SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
                    double testCreated, int second, int position);
     // Deletes the tag at `second` from the store and from `tags` and clears
     // the grid row of `position`; nothing happens when there is no such tag.

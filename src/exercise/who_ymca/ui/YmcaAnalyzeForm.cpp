@@ -29,6 +29,7 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -70,13 +71,7 @@ TYmcaAnalyzeForm::TYmcaAnalyzeForm(const CIxoYMCA& test, bool metricUnits, MainW
     setWindowTitle("YMCA Analyze");
     resize(678, 398);
     BuildAnalyzePage();
-    // FOLD: the window's own copy of the person and the group name.
-    if (test.Person) {
-        person_ = *test.Person;
-        if (test.Person->Group) groupName_ = test.Person->Group->Name;
-    }
-    person_.Group = nullptr;
-    test_.Person = &person_;
+    test_.Person = AdoptPerson(test.Person);
     SetTagColumn(4);
     analysis_ = std::make_unique<YmcaAnalyze>(&test_, data_);
     UseAddSignalForm(data_);
@@ -138,7 +133,7 @@ void TYmcaAnalyzeForm::BuildAnalyzePage() {
 void TYmcaAnalyzeForm::TranslateTexts() {
     const TextCtrl& t = TextCtrl::Instance();
     setWindowTitle(Q(FormatText(t.GetText("YmcaAnalyzeForm", "Caption"),
-                                {person_.FirstName, person_.LastName, DateOfTestEdit->text().toStdString()})));
+                                {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
     for (const char* name : {"TestParamsGroupBox", "LevelLabel", "Level1Label", "Level2Label", "Level3Label",
                              "WorkloadLabel", "HeartRateLabel"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("YmcaAnalyzeForm", control);
@@ -171,24 +166,18 @@ void TYmcaAnalyzeForm::ShowTest() {
 
 void TYmcaAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    // FOLD: the person fields from the copy.
-    FirstNameEdit->setText(Q(person_.FirstName));
-    LastNameEdit->setText(Q(person_.LastName));
-    GroupNameEdit->setText(Q(groupName_));
-    SexRadioGroup->SetItemIndex(person_.Sex == "M" ? 0 : 1);
-    DayEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "d")));
-    MonthEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "M")));
-    YearEdit->setText(Q(Format::DateTimeWith(person_.DateOfBirth, "yyyy")));
+    const CIxoPerson& person = PersonCopy();
+    ShowPersonFields();
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("YmcaAnalyzeForm", "_WeightKG")));
         TestWeightLabel->setText(Q(t.GetText("YmcaAnalyzeForm", "_WeightTestKG")));
-        HeightEdit->setText(QString::number(person_.Height));
+        HeightEdit->setText(QString::number(person.Height));
     } else {
         WeightLabel->setText(Q(t.GetText("YmcaAnalyzeForm", "_WeightLbs")));
         TestWeightLabel->setText(Q(t.GetText("YmcaAnalyzeForm", "_WeightTestLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person_.Height)));
+        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person.Height)));
     }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person_.Weight, metricUnits_)));
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person.Weight, metricUnits_)));
     TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
     TestTypeEdit->setText("YMCA");
     DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
@@ -197,57 +186,24 @@ void TYmcaAnalyzeForm::FillPersonAndTest() {
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
-void TYmcaAnalyzeForm::FillBorgGrid() {
-    // FOLD: the Borg grid.
-    BorgStringGrid->clearContents();
-    grid_cells::SetRowCount(*BorgStringGrid, 9);
-    BorgsIndexGroupBox->setVisible(test_.BorgOn);
-    if (!test_.BorgOn) return;
-    int row = 1;
-    for (const int32_t rating : analysis_->BorgScale) {
-        grid_cells::SetRowCount(*BorgStringGrid, grid_cells::RowCount(*BorgStringGrid) + 1);
-        grid_cells::SetCell(*BorgStringGrid, 0, row, std::to_string(row));
-        grid_cells::SetCell(*BorgStringGrid, 1, row, std::to_string(rating));
-        ++row;
-    }
-}
+void TYmcaAnalyzeForm::FillBorgGrid() { FillBorgRows(test_.BorgOn, analysis_->BorgScale, 9); }
 
-void TYmcaAnalyzeForm::FillSampleGrid() {
-    // FOLD: the sample grid oldest first.
-    QTableWidget& grid = *TestDataStringGrid;
-    const QSignalBlocker blocker(&grid);
-    grid.clearContents();
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    grid_cells::SetRowCount(grid, 2 + static_cast<int>(samples.size()));
-    int row = 1;
-    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample, ++row) {
-        grid_cells::SetCell(grid, 0, row, std::to_string(static_cast<uint32_t>(sample->Second)));
-        grid_cells::SetCell(grid, 1, row, std::to_string(static_cast<uint32_t>(sample->HeartRate)));
-        grid_cells::SetCell(grid, 2, row, std::to_string(static_cast<uint32_t>(sample->Rpm)));
-        grid_cells::SetCell(grid, 3, row, std::to_string(static_cast<uint32_t>(sample->Power * kKpmPerWatt)));
-    }
-}
+// One empty row stays below the newest sample.
+void TYmcaAnalyzeForm::FillSampleGrid() { FillSampleRows(analysis_->Data, kKpmPerWatt, 1); }
 
 void TYmcaAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    // FOLD: the sample of a second.
-    for (const TestParams::TestData& sample : analysis_->Data)
-        if (sample.Second == second) {
-            TagSeries->Add(second, sample.HeartRate, Q(info));
-            return;
-        }
+    // A tag at a second without a sample has no heart rate to sit on.
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(analysis_->Data, second))
+        TagSeries->Add(second, sample->HeartRate, Q(info));
 }
 
 void TYmcaAnalyzeForm::FillTags() {
     TagSeries->Clear();
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
     for (const TestTag& tag : analysis_->Tags) {
-        // FOLD: the grid row of a second.
-        for (size_t i = 0; i < samples.size(); ++i)
-            if (samples[i].Second == tag.Seconds) {
-                grid_cells::SetCell(*TestDataStringGrid, TagColumn(), static_cast<int>(samples.size() - i), tag.Info);
-                AddTagPoint(tag.Seconds, tag.Info);
-                break;
-            }
+        const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, tag.Seconds);
+        if (!row) continue;
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
+        AddTagPoint(tag.Seconds, tag.Info);
     }
     SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
 }
@@ -272,7 +228,12 @@ void TYmcaAnalyzeForm::FillTestChart() {
     RpmSeries->replace(rpm);
     HeartRateSeries->replace(heartRate);
     PowerSeries->replace(power);
-    // FOLD: the cool-down band from the end of the main phase.
+    if (const auto band = CooldownBand())
+        SetCooldownArea(band->start, band->end, TestChartLeftAxis()->max());
+}
+
+std::optional<analyze_frame::CooldownBand> TYmcaAnalyzeForm::CooldownBand() const {
+    return analyze_frame::CooldownAfter(test_.AdditionalInfo, analysis_->Data, ymca_display::MainPhaseEnd(test_));
 }
 
 void TYmcaAnalyzeForm::FillResults() {
@@ -309,11 +270,10 @@ void TYmcaAnalyzeForm::FillAnalyzeChart() {
 }
 
 void TYmcaAnalyzeForm::FillCooldownDrop() {
-    CooldownDropLabel->hide();
-    HRDropEdit->hide();
-    HRDropEdit->clear();
-    // FOLD: the drop over the cool-down from the end of the main phase.
-    (void)ymca_display::MainPhaseEnd(test_);
+    const auto band = CooldownBand();
+    CooldownDropLabel->setVisible(band.has_value());
+    HRDropEdit->setVisible(band.has_value());
+    HRDropEdit->setText(band ? QString::number(band->drop) : QString());
 }
 
 void TYmcaAnalyzeForm::HideRecordingTabs() {
@@ -344,7 +304,11 @@ std::optional<int> TYmcaAnalyzeForm::EditorSecond() const {
 void TYmcaAnalyzeForm::SaveBitBtnClick() {
     const auto second = EditorSecond();
     if (!second) return;
-    SaveTagAt(data_, analysis_->Tags, YmcaAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
+    const int position = TagUpDown->value();
+    if (!SaveTagAt(data_, analysis_->Tags, YmcaAnalyze::kTableName, test_.Created, *second, position)) return;
+    // The memo shows the tag as it was stored; the buttons stay as the save left them.
+    const QSignalBlocker blocker(TagInfoMemo);
+    TagInfoMemo->setPlainText(Q(grid_cells::Cell(*TestDataStringGrid, TagColumn(), position + 1)));
 }
 
 void TYmcaAnalyzeForm::RemoveBitBtnClick() {
@@ -373,7 +337,7 @@ void TYmcaAnalyzeForm::DeleteSignalClick(int index) {
 report::Report TYmcaAnalyzeForm::BuildReport() {
     const bool recorded = test_.Recorded != 0;
     report::Report report =
-        ymca_report::BuildYmcaReport({test_, person_, *analysis_, metricUnits_, Settings::Instance().GetReportType()});
+        ymca_report::BuildYmcaReport({test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
     if (report::Page* first = FindReportPage(report, ymca_report::kFirstPage); first && recorded)
         if (report::ImageItem* chart = FindReportImage(*first, levels_report::kAnalyzeChart))
             chart->png = GrabChart(*AnalyzeChart, PictureSize(*chart));
@@ -394,8 +358,8 @@ void TYmcaAnalyzeForm::PrintReport() {
 
 std::string TYmcaAnalyzeForm::ClipboardText() const {
     YmcaClipboardInput input;
-    input.firstName = person_.FirstName;
-    input.lastName = person_.LastName;
+    input.firstName = PersonCopy().FirstName;
+    input.lastName = PersonCopy().LastName;
     input.dateOfTest = DateOfTestEdit->text().toStdString();
     input.passed3 = test_.Passed3;
     input.workload1 = test_.Workload1;
@@ -425,10 +389,7 @@ bool TYmcaAnalyzeForm::CopyToClipboard() {
 
 QWidget* OpenYmcaAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                           CIxoBDataManager& data) {
-    // FOLD: the stored test copied with its samples.
-    auto* stored = static_cast<CIxoYMCA*>(data.FindTest(TestKind::YMCA, ids.personId, ids.testId));
-    if (!stored) return nullptr;
-    CIxoYMCA test = *stored;
-    if (test.Data.empty()) data.LoadYMCATestData(test);
-    return new TYmcaAnalyzeForm(test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    const auto test = CopyStoredTest(data, TestKind::YMCA, ids.personId, ids.testId, &CIxoBDataManager::LoadYMCATestData);
+    if (!test) return nullptr;
+    return new TYmcaAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
 }

@@ -12,6 +12,7 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
 
 class YmcaAnalyze;
@@ -48,7 +49,6 @@ public:
     void DeleteSignalClick(int index);
 
     const CIxoYMCA& TestRecord() const { return test_; }
-    const CIxoPerson& PersonCopy() const { return person_; }
     const YmcaAnalyze& Analysis() const { return *analysis_; }
     QValueAxis* AnalyzeChartWorkloadAxis() const { return workloadAxis_; }
     QValueAxis* AnalyzeChartHeartRateAxis() const { return heartRateAxis_; }
@@ -77,13 +77,13 @@ private:
     void FillStages();
     void FillAnalyzeChart();
     void FillCooldownDrop();
+    // The cool-down after the stages, when the test ran one.
+    std::optional<analyze_frame::CooldownBand> CooldownBand() const;
     void HideRecordingTabs();
     void AddTagPoint(int second, const std::string& info) override;
     // The second of the sample in the tag editor's row; none below the last sample.
     std::optional<int> EditorSecond() const;
 
-    CIxoPerson person_;
-    std::string groupName_;
     CIxoYMCA test_;
     CIxoBDataManager& data_;
     std::unique_ptr<YmcaAnalyze> analysis_;
