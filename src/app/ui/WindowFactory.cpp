@@ -31,6 +31,7 @@
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/ManualForm.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
+#include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
@@ -104,6 +105,9 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::ContainerComparison, ShowContainerComparison);
     RegisterAnalysis(AnalysisWindow::PWC, [](const WindowContext& context) {
         return OpenPwcAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::WHO, [](const WindowContext& context) {
+        return OpenWhoAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
