@@ -254,6 +254,63 @@ TEST_F(YmcaAnalyzeWindow, PoundUnitsAreForShowingOnlyAndSurviveASignalChange) {
     EXPECT_EQ(metric.BuildReport().Parameter("Weight"), "80");
 }
 
+TEST_F(YmcaAnalyzeWindow, TheCooldownRunsFromTheEndOfTheStagesToTheNewestSample) {
+    const struct {
+        const char* what;
+        std::string info;
+        int rate1;
+        int last;
+        int start, end;  // no band when end is 0
+    } cases[] = {
+        {"three stages and a minute", "Cool Down on.", 110, 600, 540, 600},
+        {"two stages and a minute", "Cool Down on.", 115, 420, 360, 420},
+        {"part of the minute", "Stopped. Cool Down on.", 110, 565, 540, 565},
+        {"stopped in the stages", "Cool Down on.", 110, 500, 0, 0},
+        {"without the marker", "", 110, 600, 0, 0},
+        {"marker in other case", "cool down on.", 110, 600, 0, 0},
+    };
+    for (const auto& c : cases) {
+        test.AdditionalInfo = c.info;
+        test.Rate1 = c.rate1;
+        test.Data = Recorded(c.last);
+        TYmcaAnalyzeForm& w = Open();
+        const auto band = PointsOf(w.CooldownSeries->upperSeries());
+        if (c.end == 0) {
+            EXPECT_TRUE(band.empty()) << c.what;
+            EXPECT_TRUE(w.HRDropEdit->isHidden()) << c.what;
+            EXPECT_TRUE(w.CooldownDropLabel->isHidden()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(band.size(), 2u) << c.what;
+        EXPECT_EQ(band[0].x(), c.start) << c.what;
+        EXPECT_EQ(band[1].x(), c.end) << c.what;
+        EXPECT_FALSE(w.HRDropEdit->isHidden()) << c.what;
+        EXPECT_EQ(Text(w.HRDropEdit), std::to_string(c.start / 10 - c.end / 10)) << c.what;
+    }
+}
+
+TEST_F(YmcaAnalyzeWindow, ADropIsSignedAndTheMarkerWithoutSamplesShowsNone) {
+    test.AdditionalInfo = "Cool Down on.";
+    test.Data = Recorded(600);
+    test.Data.front().HeartRate = 157;  // HR(540) = 154
+    TYmcaAnalyzeForm& w = Open();
+    EXPECT_EQ(Text(w.HRDropEdit), "-3");
+
+    test.Recorded = 0;
+    test.Data.clear();
+    TYmcaAnalyzeForm& manual = Open();
+    EXPECT_TRUE(manual.HRDropEdit->isHidden());
+    EXPECT_TRUE(PointsOf(manual.CooldownSeries->upperSeries()).empty());
+}
+
+TEST_F(YmcaAnalyzeWindow, TheTimeAxisCountsWholeMinutes) {
+    TYmcaAnalyzeForm& w = Open();
+    EXPECT_EQ(w.TestChartAxisLabel(120), "2");
+    EXPECT_EQ(w.TestChartAxisLabel(90), "");
+    EXPECT_EQ(w.TestChartAxisLabel(1200), "20");
+    EXPECT_EQ(w.TestChartTimeMax(), 600);
+}
+
 TEST_F(YmcaAnalyzeWindow, SamplesAreFoundByTheirSecondAndShowTheirWorkloadInKpm) {
     StoreTest();
     StoreTag(0, "start");
