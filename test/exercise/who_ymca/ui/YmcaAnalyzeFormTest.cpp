@@ -581,6 +581,53 @@ TEST_F(YmcaAnalyzeWindow, TheFactoryEntryOpensTheStoredTestWithItsSamples) {
     EXPECT_EQ(OpenYmcaAnalysis({static_cast<int>(TestKind::YMCA), eva->ID, 999}, true, &main, *m), nullptr);
 }
 
+TEST_F(YmcaAnalyzeWindow, ShowingAgainAndAReloadOfTheCacheLeaveTheWindowAsItWas) {
+    test.BorgOn = true;
+    test.BorgScale = {9, 11, 13, 15};
+    test.AdditionalInfo = "Felt fine. Cool Down on.";
+    StoreTest();
+    StoreTag(60, "one minute");
+    StoreSignal("a", {1, 2, 3});
+    TYmcaAnalyzeForm& w = Open(false);
+    const auto snapshot = [&] {
+        return std::vector<std::string>{
+            std::to_string(grid_cells::RowCount(*w.BorgStringGrid)),
+            std::to_string(grid_cells::RowCount(*w.TestDataStringGrid)),
+            std::to_string(w.TestDataStringGrid->columnCount()),
+            w.AdditionalInfoMemo->toPlainText().toStdString(),
+            std::to_string(w.TagSeries->Count()),
+            std::to_string(w.TestChartChart()->series().size()),
+            std::to_string(PointsOf(w.MeasPointSeries).size()),
+            std::to_string(PointsOf(w.HRLineSeries).size()),
+            Text(w.WeightEdit),
+            Text(w.HRDropEdit),
+            Text(w.GroupNameEdit),
+            w.ClipboardText(),
+        };
+    };
+    const std::vector<std::string> first = snapshot();
+    EXPECT_EQ(first[0], "13");
+    EXPECT_EQ(first[2], "6");
+    EXPECT_EQ(first[3], "Felt fine. Cool Down on.");
+    EXPECT_EQ(first[10], "Club");
+    w.ShowTest();
+    EXPECT_EQ(snapshot(), first);
+
+    {
+        RecordingPrompts otherPrompts;
+        CIxoBDataManager other(OpenDatabase(Path(), otherPrompts));
+        CIxoYMCA another = NewTest<CIxoYMCA>(other.FindPersonById(eva->ID), "another");
+        another.Created = test.Created + 1;
+        ASSERT_TRUE(other.AddYMCATest(&another, false));
+    }
+    m->Reload();  // the cached person is gone
+    eva = nullptr;
+    test.Person = nullptr;
+    w.ShowTest();
+    EXPECT_EQ(snapshot(), first);
+    EXPECT_EQ(w.BuildReport().Parameter("LastName"), "Berg");
+}
+
 TEST_F(YmcaAnalyzeWindow, PagesFitAt9And12Points) {
     test.BorgOn = true;
     test.BorgScale = {9, 11, 13};
