@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "base/FormatSettings.h"
 
 namespace who_display {
 
@@ -24,15 +23,6 @@ AnalyzeChart ComputeAnalyzeChart(const CIxoThreeStages& levels, int maxHeartRate
     chart.vertical = {{static_cast<double>(maxWorkload), static_cast<double>(maxHeartRate)},
                       {static_cast<double>(maxWorkload), heartRateAxisMin}};
     return chart;
-}
-
-std::string TimeAxisLabel(std::string_view label) {
-    std::string digits;
-    for (const char c : label)
-        if (c != ',' && c != '.') digits += c;
-    const auto seconds = Format::ParseInt(digits);
-    if (!seconds || *seconds % 60 != 0) return "";
-    return std::to_string(*seconds / 60);
 }
 
 }  // namespace who_display

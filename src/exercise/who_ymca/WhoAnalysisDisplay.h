@@ -2,7 +2,6 @@
 // What the WHO analysis window draws and labels, worked out from its record
 // copy and calculator.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "data/IxoTests.h"
@@ -28,9 +27,5 @@ struct AnalyzeChart {
 // powers give no slope draw no line.
 AnalyzeChart ComputeAnalyzeChart(const CIxoThreeStages& levels, int maxHeartRate, int maxWorkload,
                                  double heartRateAxisMin = kHeartRateAxisMin);
-
-// A time-axis label as the chart writes it ("1,200", "90") becomes whole
-// minutes ("20") at multiples of 60 s and "" elsewhere or when it is no number.
-std::string TimeAxisLabel(std::string_view label);
 
 }  // namespace who_display

@@ -55,12 +55,6 @@ TEST(WhoDisplay, TheLineMeetsTheMaximalHeartRateAtTheMaximalWorkload) {
     EXPECT_TRUE(who_display::ComputeAnalyzeChart(levels, 190, 225).line.empty());
 }
 
-TEST(WhoDisplay, TimeLabelsShowWholeMinutesOnly) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"120", "2"}, {"90", ""}, {"1,200", "20"}, {"1.200", "20"}, {"x", ""}, {"", ""}, {"0", "0"}, {"150,5", ""}};
-    for (const auto& [label, shown] : cases) EXPECT_EQ(who_display::TimeAxisLabel(label), shown) << label;
-}
-
 class WhoOutput : public AnalyzeFixture {
 protected:
     void SetUp() override {

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
+#include <optional>
 #include <sqlite3.h>
 
 #include "app/Settings.h"
@@ -144,7 +145,7 @@ TEST_F(WhoAnalyzeWindow, ShowsPersonLevelsAndResults) {
     EXPECT_EQ(Text(w.FirstNameEdit), "Eva");
     EXPECT_EQ(Text(w.GroupNameEdit), "Club");
     EXPECT_EQ(Text(w.DayEdit), "15");
-    EXPECT_EQ(Text(w.MonthEdit), "6");
+    EXPECT_EQ(Text(w.MonthEdit), "06");
     EXPECT_EQ(Text(w.YearEdit), "1980");
     EXPECT_EQ(Text(w.HeightEdit), "180");
     EXPECT_EQ(Text(w.WeightEdit), "75");
@@ -297,6 +298,49 @@ TEST_F(WhoAnalyzeWindow, SamplesAndTagsAreFoundByTheirSecond) {
     EXPECT_EQ(w.TestChartAxisLabel(120), "2");
     EXPECT_EQ(w.TestChartAxisLabel(90), "");
     EXPECT_EQ(w.TestChartAxisLabel(1200), "20");
+}
+
+TEST_F(WhoAnalyzeWindow, TheCooldownRunsFromTheEndOfTheThirdLevel) {
+    struct Case {
+        const char* what;
+        int newest;
+        const char* info;
+        int heartRateAtNewest;
+        std::optional<std::pair<double, double>> band;
+        const char* drop;  // nullptr: the drop controls stay hidden
+    };
+    // HR(720) = 172.
+    const Case cases[] = {
+        {"part of a minute", 765, "Cool Down on.", 150, std::pair{720.0, 765.0}, "22"},
+        {"the whole minute", 780, "x Cool Down on. y", 150, std::pair{720.0, 780.0}, "22"},
+        {"the heart rate rose", 780, "Cool Down on.", 175, std::pair{720.0, 780.0}, "-3"},
+        {"stopped before the cool-down", 650, "Cool Down on.", 150, std::nullopt, nullptr},
+        {"without the marker", 780, "cool down on.", 150, std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        test.Data = Recorded(c.newest);
+        test.Data.front().HeartRate = c.heartRateAtNewest;
+        test.AdditionalInfo = c.info;
+        TWHOAnalyzeForm w(test, true, &main, nullptr, *m);
+        const auto area = PointsOf(w.CooldownSeries->upperSeries());
+        if (c.band) {
+            ASSERT_EQ(area.size(), 2u) << c.what;
+            EXPECT_EQ(area[0].x(), c.band->first) << c.what;
+            EXPECT_EQ(area[1].x(), c.band->second) << c.what;
+        } else {
+            EXPECT_TRUE(area.empty()) << c.what;
+        }
+        EXPECT_EQ(!w.HRDropEdit->isHidden(), c.drop != nullptr) << c.what;
+        EXPECT_EQ(!w.CooldownDropLabel->isHidden(), c.drop != nullptr) << c.what;
+        if (c.drop) EXPECT_EQ(Text(w.HRDropEdit), c.drop) << c.what;
+        EXPECT_EQ(w.TestChartTimeMax(), c.newest) << c.what;
+    }
+
+    test.Data.clear();
+    test.AdditionalInfo = "Cool Down on.";
+    TWHOAnalyzeForm empty(test, true, &main, nullptr, *m);
+    EXPECT_TRUE(empty.HRDropEdit->isHidden());
+    EXPECT_TRUE(PointsOf(empty.CooldownSeries->upperSeries()).empty());
 }
 
 TEST_F(WhoAnalyzeWindow, SavingAndRemovingTagsOnTheStoredTest) {
