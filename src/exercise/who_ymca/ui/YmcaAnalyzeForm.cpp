@@ -155,9 +155,7 @@ report::Report TYmcaAnalyzeForm::BuildKindReport() const {
 
 std::string TYmcaAnalyzeForm::ClipboardText() const {
     YmcaClipboardInput input;
-    input.firstName = PersonCopy().FirstName;
-    input.lastName = PersonCopy().LastName;
-    input.dateOfTest = DateOfTestEdit->text().toStdString();
+    FillClipboardCommon(input, analysis_->MaxWorkload);
     input.passed3 = test_.Passed3;
     input.workload1 = test_.Workload1;
     input.workload2 = test_.Workload2;
@@ -165,13 +163,6 @@ std::string TYmcaAnalyzeForm::ClipboardText() const {
     input.rate1 = test_.Rate1;
     input.rate2 = test_.Rate2;
     input.rate3 = test_.Rate3;
-    input.maxWorkload = analysis_->MaxWorkload;
-    input.maxHeartRate = test_.MaxHeartRate;
-    input.vo2lmin = VO2lminEdit->text().toStdString();
-    input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
-    input.samples = analysis_->Data;
-    input.cadenceCells = SampleColumnTexts(2);
-    input.tagCells = SampleColumnTexts(TagColumn());
     return BuildYmcaClipboardText(input);
 }
 
