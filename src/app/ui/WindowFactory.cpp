@@ -33,6 +33,7 @@
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
+#include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
 
 namespace {
@@ -94,6 +95,9 @@ WindowFactory::WindowFactory() {
     }
     RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
         return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::YMCA, [](const WindowContext& context) {
+        return OpenYmcaAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);

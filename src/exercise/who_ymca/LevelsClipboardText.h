@@ -11,6 +11,18 @@
 
 namespace levels_clipboard {
 
+// What the window hands both kinds' clipboard texts alike.
+struct Common {
+    std::string firstName, lastName;
+    std::string dateOfTest;  // as the window shows it
+    int maxWorkload = 0;     // in the kind's unit
+    int maxHeartRate = 0;
+    std::string vo2lmin, vo2mlkgmin;            // as the window shows them
+    std::vector<TestParams::TestData> samples;  // newest first, as stored
+    // The sample grid's cadence and tag texts of each sample, oldest first.
+    std::vector<std::string> cadenceCells, tagCells;
+};
+
 // The sample lines: "\t" second "\t" heart rate "\t" power × powerFactor "\t"
 // cadence "\t" tag "\r\n". `cadenceCells` and `tagCells` are the sample grid's
 // texts of each sample in time order (a missing text is empty); the samples

@@ -171,6 +171,19 @@ std::vector<std::string> TLevelsAnalyzeForm::SampleColumnTexts(int column) const
     return texts;
 }
 
+void TLevelsAnalyzeForm::FillClipboardCommon(levels_clipboard::Common& input, int maxWorkload) const {
+    input.firstName = PersonCopy().FirstName;
+    input.lastName = PersonCopy().LastName;
+    input.dateOfTest = DateOfTestEdit->text().toStdString();
+    input.maxWorkload = maxWorkload;
+    input.maxHeartRate = test_->MaxHeartRate;
+    input.vo2lmin = VO2lminEdit->text().toStdString();
+    input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
+    input.samples = analysis_->Data;
+    input.cadenceCells = SampleColumnTexts(2);
+    input.tagCells = SampleColumnTexts(TagColumn());
+}
+
 // ---- editing ----
 
 void TLevelsAnalyzeForm::SaveBitBtnClick() {

@@ -17,6 +17,7 @@
 #include "data/IxoTests.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
+#include "exercise/who_ymca/LevelsClipboardText.h"
 
 class StoredTestAnalyze;
 
@@ -83,6 +84,9 @@ protected:
 
     // The sample grid's texts of `column` for each sample, oldest first.
     std::vector<std::string> SampleColumnTexts(int column) const;
+    // What every kind's clipboard text takes from the window; `maxWorkload`
+    // is the kind calculator's.
+    void FillClipboardCommon(levels_clipboard::Common& input, int maxWorkload) const;
     CIxoBDataManager& DataManager() const { return data_; }
 
 private:

@@ -133,22 +133,13 @@ report::Report TWHOAnalyzeForm::BuildKindReport() const {
 
 std::string TWHOAnalyzeForm::ClipboardText() const {
     WhoClipboardInput input;
-    input.firstName = PersonCopy().FirstName;
-    input.lastName = PersonCopy().LastName;
-    input.dateOfTest = DateOfTestEdit->text().toStdString();
+    FillClipboardCommon(input, analysis_->MaxWorkload);
     input.power1 = test_.Power1;
     input.power2 = test_.Power2;
     input.power3 = test_.Power3;
     input.rate1 = test_.Rate1;
     input.rate2 = test_.Rate2;
     input.rate3 = test_.Rate3;
-    input.maxWorkload = analysis_->MaxWorkload;
-    input.maxHeartRate = test_.MaxHeartRate;
-    input.vo2lmin = VO2lminEdit->text().toStdString();
-    input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
-    input.samples = analysis_->Data;
-    input.cadenceCells = SampleColumnTexts(2);
-    input.tagCells = SampleColumnTexts(TagColumn());
     return BuildWhoClipboardText(input);
 }
 
