@@ -35,7 +35,9 @@
 #include "exercise/protocols/ui/RampWindows.h"
 #include "exercise/pwc_manual/ui/ManualForm.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
+#include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
+#include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
 
 namespace {
@@ -98,6 +100,9 @@ WindowFactory::WindowFactory() {
     RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
         return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
     });
+    RegisterAnalysis(AnalysisWindow::YMCA, [](const WindowContext& context) {
+        return OpenYmcaAnalysis(context.test, context.metric, context.mainWindow);
+    });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
     Register(AppWindow::GroupComparison, ShowGroupComparison);
@@ -116,6 +121,9 @@ WindowFactory::WindowFactory() {
     });
     RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
         return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::WHO, [](const WindowContext& context) {
+        return OpenWhoAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);

@@ -5,6 +5,7 @@
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
 #include "base/Trim.h"
 
 #include <charconv>
@@ -165,6 +166,15 @@ std::string TestChartAxisLabel(double seconds) {
     if (seconds != std::trunc(seconds)) return "";
     const long long s = static_cast<long long>(seconds);
     return s % 60 == 0 ? std::to_string(s / 60) : "";
+}
+
+std::string TestChartAxisLabelText(std::string_view label) {
+    std::string digits;
+    for (const char c : label)
+        if (c != ',' && c != '.') digits += c;
+    const auto seconds = Format::ParseInt(digits);
+    if (!seconds || *seconds % 60 != 0) return "";
+    return std::to_string(*seconds / 60);
 }
 
 }  // namespace analyze_frame

@@ -40,6 +40,10 @@ std::vector<ChartPoint> GroupAverages(const std::vector<ChartPoint>& points, int
 std::string AnalyzeChartAxisLabel(double seconds);
 // The test chart's time axis: whole minutes at multiples of 60 s, else "".
 std::string TestChartAxisLabel(double seconds);
+// The same from the label as the chart writes it ("1,200", "90"): every ","
+// and "." dropped, whole minutes at multiples of 60 s, "" elsewhere or when
+// the rest is no number.
+std::string TestChartAxisLabelText(std::string_view label);
 
 // Borg value 6 to 20 -> its explanation in the language file.
 std::map<unsigned, std::string> LoadBorgExplanations();

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "app/TextCtrl.h"
+#include "app/ui/AnalysisStandIn.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "data/IxoBDataManager.h"
@@ -33,6 +34,8 @@ protected:
         test.Created = DateTime::EncodeDate(2024, 3, 1) + DateTime::EncodeTime(9, 30, 0);
         ASSERT_TRUE(GetDataManager()->AddAstrandTest(&test, false));
         testId = test.ID;
+        // The WHO window is real now; its stand-in still serves the windows not yet built.
+        windows.RegisterAnalysis(AnalysisWindow::WHO, AnalysisStandIn(AnalysisWindow::WHO));
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -207,4 +207,10 @@ TEST_F(TagCellEditorTest, ASavedTextStaysAndALineBreakCountsAsEmpty) {
     EXPECT_FALSE(editor.Select(7).removeEnabled);
 }
 
+TEST(AnalyzeFrame, TimeLabelsFromTheirTextShowWholeMinutesOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"120", "2"}, {"90", ""}, {"1,200", "20"}, {"1.200", "20"}, {"x", ""}, {"", ""}, {"0", "0"}, {"150,5", ""}};
+    for (const auto& [label, shown] : cases) EXPECT_EQ(analyze_frame::TestChartAxisLabelText(label), shown) << label;
+}
+
 }  // namespace

@@ -54,6 +54,8 @@ inline std::vector<Shot> ShootAtFontSizes(QWidget& window, const std::string& na
         window.setFont(font);
         if (prepare) prepare();
         window.show();
+        // Let the font change reach every layout before the size is taken.
+        QApplication::processEvents();
         window.adjustSize();
         window.resize(window.size().expandedTo(minimum));
         QApplication::processEvents();

@@ -845,7 +845,7 @@ TestTag* FindTagAt(std::vector<TestTag>& tags, int second) {
 
 }  // namespace
 
-void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
+bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
                                  double testCreated, int second, int position) {
     const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
     std::string info;
@@ -853,11 +853,11 @@ void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
         TestTag replacement = *found;
         replacement.Info = trimmed;
         const int32_t id = data.AddTag(replacement);
-        if (id == 0) return;
+        if (id == 0) return false;
         if (!data.DeleteTag(*found)) {
             replacement.ID = id;
             data.DeleteTag(replacement);
-            return;
+            return false;
         }
         found->Info = trimmed;
         found->ID = id;
@@ -870,7 +870,7 @@ void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
         tag.Seconds = second;
         tag.Info = JoinLines(trimmed);
         tag.ID = data.AddTag(tag);
-        if (tag.ID == 0) return;
+        if (tag.ID == 0) return false;
         tags.push_back(tag);
         info = tag.Info;
     }
@@ -879,6 +879,20 @@ void TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
     SetSelectedTagCell(info, position);
     SaveBitBtn->setEnabled(false);
     RemoveBitBtn->setEnabled(true);
+    return true;
+}
+
+void TBaseAnalyzeForm::AddTagPointOnSample(int second, const std::string& info,
+                                           const std::vector<TestParams::TestData>& newestFirst) {
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(newestFirst, second))
+        TagSeries->Add(second, sample->HeartRate, QString::fromStdString(info));
+}
+
+bool TBaseAnalyzeForm::DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return false;
+    if (!data.DeleteSignal(signals[static_cast<size_t>(index)])) return false;
+    signals.erase(signals.begin() + index);
+    return true;
 }
 
 void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position) {

@@ -300,9 +300,12 @@ protected:
     // Stores the tag editor's text as the tag at `second` in `tags` (a test of
     // `tableName` created at `testCreated`) and shows it in the sample grid's
     // row of `position`. A stored tag is replaced by adding the new row first,
-    // so a failure leaves the old one.
-    void SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
+    // so a failure leaves the old one. True when the tag was stored.
+    bool SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
                    double testCreated, int second, int position);
+    // Deletes signal `index` from the store and from `signals`; false when
+    // there is no such signal or the store refused.
+    bool DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index);
     // Deletes the tag at `second` from the store and from `tags` and clears
     // the grid row of `position`; nothing happens when there is no such tag.
     void RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position);
@@ -314,6 +317,9 @@ protected:
     void ShowTags(const std::vector<TestTag>& tags, const std::vector<TestParams::TestData>& newestFirst);
     // The second of the sample in the tag editor's row; none below the last sample.
     std::optional<int> EditorSecond(const std::vector<TestParams::TestData>& newestFirst) const;
+    // The tag point on the heart rate of the sample of `second` (samples
+    // newest first); none when no sample has that second.
+    void AddTagPointOnSample(int second, const std::string& info, const std::vector<TestParams::TestData>& newestFirst);
     // Shows `signals` as grid columns after the first `fixedColumns`, as test
     // chart series and as the delete menu's items, which call `deleteSignal`
     // with the signal's index.

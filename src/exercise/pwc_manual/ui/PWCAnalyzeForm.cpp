@@ -38,6 +38,7 @@
 #include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -49,13 +50,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
 
 // Each value holds until the next point's x: a stair rises there.
 QList<QPointF> Stairs(const std::vector<analyze_frame::ChartPoint>& points) {
@@ -224,11 +218,7 @@ void TPWCAnalyzeForm::FillBorgGrid() { FillBorgRows(test_.BorgOn, analysis_->Bor
 void TPWCAnalyzeForm::FillSampleGrid() { FillSampleRows(analysis_->Data, 6.0); }
 
 void TPWCAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    // A tag at a second without a sample has no heart rate to sit on.
-    if (const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, second)) {
-        const TestParams::TestData& sample = analysis_->Data[analysis_->Data.size() - static_cast<size_t>(*row)];
-        TagSeries->Add(second, sample.HeartRate, Q(info));
-    }
+    AddTagPointOnSample(second, info, analysis_->Data);
 }
 
 void TPWCAnalyzeForm::FillSignals() {
@@ -239,9 +229,9 @@ void TPWCAnalyzeForm::DrawCharts() {
     const pwc_display::PwcCharts charts =
         pwc_display::ComputeCharts(*analysis_, test_.AdditionalInfo, TestChartLeftAxis()->max());
     SetTestChartTimeRange(0, charts.testTimeMax);
-    RpmSeries->replace(Points(charts.rpm));
-    HeartRateSeries->replace(Points(charts.heartRate));
-    PowerSeries->replace(Points(charts.power));
+    RpmSeries->replace(ChartPoints(charts.rpm));
+    HeartRateSeries->replace(ChartPoints(charts.heartRate));
+    PowerSeries->replace(ChartPoints(charts.power));
     TestChartRightAxis()->setMax(charts.powerAxisMax);
     if (charts.cooldown.size() == 2)
         SetCooldownArea(charts.cooldown[0].x, charts.cooldown[1].x, charts.cooldown[0].y);
@@ -249,11 +239,11 @@ void TPWCAnalyzeForm::DrawCharts() {
         ClearCooldownArea();
 
     SetAnalyzeTimeRange(charts.analyzeTimeMax);
-    AnalyzeActualHRSeries->replace(Points(charts.heartRate));
-    AnalyzeHRSeries->replace(Points(analyze_frame::GroupAverages(charts.heartRate, 10)));
+    AnalyzeActualHRSeries->replace(ChartPoints(charts.heartRate));
+    AnalyzeHRSeries->replace(ChartPoints(analyze_frame::GroupAverages(charts.heartRate, 10)));
     WorkloadSeries->replace(Stairs(charts.workload));
-    PWCSeries->replace(Points(charts.pwcLine));
-    PWCValueSeries->replace(Points({charts.pwcValue}));
+    PWCSeries->replace(ChartPoints(charts.pwcLine));
+    PWCValueSeries->replace(ChartPoints({charts.pwcValue}));
 }
 
 void TPWCAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
@@ -307,11 +297,7 @@ void TPWCAnalyzeForm::AddSignalItemClick() {
 }
 
 void TPWCAnalyzeForm::DeleteSignalClick(int index) {
-    std::vector<TestSignal>& signals = analysis_->Signals;
-    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
-    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
-    signals.erase(signals.begin() + index);
-    ShowTest();
+    if (DeleteSignalAt(data_, analysis_->Signals, index)) ShowTest();
 }
 
 // ---- print and export ----

@@ -1,0 +1,37 @@
+#pragma once
+// What the clipboard texts of the level tests (WHO, YMCA) share: header lines
+// from the language file, each ending in a line feed, and one line per sample
+// from the oldest, the newest included, each ending in "\r\n". Built as UTF-8
+// throughout so that any tag text arrives unchanged.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/TestParams.h"
+
+namespace levels_clipboard {
+
+// What the window hands both kinds' clipboard texts alike.
+struct Common {
+    std::string firstName, lastName;
+    std::string dateOfTest;  // as the window shows it
+    int maxWorkload = 0;     // in the kind's unit
+    int maxHeartRate = 0;
+    std::string vo2lmin, vo2mlkgmin;            // as the window shows them
+    std::vector<TestParams::TestData> samples;  // newest first, as stored
+    // The sample grid's cadence and tag texts of each sample, oldest first.
+    std::vector<std::string> cadenceCells, tagCells;
+};
+
+// The sample lines: "\t" second "\t" heart rate "\t" power × powerFactor "\t"
+// cadence "\t" tag "\r\n". `cadenceCells` and `tagCells` are the sample grid's
+// texts of each sample in time order (a missing text is empty); the samples
+// come newest first, as stored.
+std::string SampleLines(const std::vector<TestParams::TestData>& newestFirst, int powerFactor,
+                        const std::vector<std::string>& cadenceCells, const std::vector<std::string>& tagCells);
+
+// The header lines in order, each followed by "\n"; a line not written
+// (nullopt) adds nothing, not even its line feed.
+std::string HeaderLines(const std::vector<std::optional<std::string>>& lines);
+
+}  // namespace levels_clipboard

@@ -1,0 +1,93 @@
+#include "exercise/who_ymca/LevelsReport.h"
+
+#include <algorithm>
+
+#include "app/TextCtrl.h"
+#include "base/FormatSettings.h"
+#include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/BaseAnalyze.h"
+
+namespace levels_report {
+namespace {
+
+constexpr double kLeft = analyze_report::kMarginMm;
+constexpr double kWidth = report::Report::kA4WidthMm - 2 * analyze_report::kMarginMm;
+constexpr double kRow = 6;
+
+}  // namespace
+
+void SetLevelCaptionParams(report::Report& report) {
+    const TextCtrl& t = TextCtrl::Instance();
+    auto& p = report.Parameters();
+    p["MaxHRText"] = t.GetText("BaseAnalyze", "MaxHRText");
+    p["MaximalO2UptakeLMINText"] = t.GetText("BaseAnalyze", "MaximalO2UptakeLMINText");
+    p["MaximalO2UptakeMLKGMINText"] = t.GetText("BaseAnalyze", "MaximalO2UptakeMLKGMINText");
+    p["TestClassificationText"] = t.GetText("BaseAnalyze", "TestClassificationText");
+    p["NumberOfLevels"] = t.GetText("BaseAnalyze", "NumberOfLevels");
+    p["FirstLevel"] = t.GetText("BaseAnalyze", "FirstLevel");
+    p["SecondLevel"] = t.GetText("BaseAnalyze", "SecondLevel");
+    p["ThirdLevel"] = t.GetText("BaseAnalyze", "ThirdLevel");
+    p["HRText"] = t.GetText("BaseAnalyze", "HRText");
+}
+
+void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
+                             const LevelValues& levels) {
+    auto& p = report.Parameters();
+    p["MaxHR"] = std::to_string(maxHeartRate);
+    p["MaximalO2lmin"] = Format::Fixed(analysis.VO2lmin, 2);
+    p["MaximalO2mlkgmin"] = Format::Fixed(analysis.VO2mlkgmin, 2);
+    p["Classification"] = analysis.ClassText;
+    p["WorkloadLevelOne"] = Format::Float(levels.workloads[0]);
+    p["WorkloadLevelTwo"] = Format::Float(levels.workloads[1]);
+    p["WorkloadLevelThree"] = Format::Float(levels.workloads[2]);
+    p["HeartRateLevelOne"] = std::to_string(levels.heartRates[0]);
+    p["HeartRateLevelTwo"] = std::to_string(levels.heartRates[1]);
+    p["HeartRateLevelThree"] = std::to_string(levels.heartRates[2]);
+}
+
+report::Page& AddLevelsFirstPage(report::Report& report, const FirstPageLayout& layout) {
+    report::Page& page = report.AddPage();
+    page.name = layout.pageName;
+    double y = analyze_report::AddPersonAndTestBlock(page, report) + 2;
+    const auto value = [&](const std::string& name) { return report.Parameter(name); };
+
+    constexpr double labelWidth = 85;
+    for (const auto& [label, parameter] : layout.resultRows) {
+        page.AddText({kLeft, y, labelWidth, kRow}, value(label), 10, true);
+        page.AddText({kLeft + labelWidth, y, 6, kRow}, "=", 10, false, report::Align::Center);
+        page.AddText({kLeft + labelWidth + 8, y, kWidth - labelWidth - 8, kRow}, value(parameter), 10);
+        y += kRow;
+    }
+
+    y += 3;
+    const double captionWidth = 55;
+    const double levelWidth = (kWidth - captionWidth) / 3;
+    const auto header = [&](const char* name, double x) {
+        page.AddText({x, y, levelWidth, kRow}, value(name), 10, true, report::Align::Center);
+    };
+    header("FirstLevel", kLeft + captionWidth);
+    header("SecondLevel", kLeft + captionWidth + levelWidth);
+    header("ThirdLevel", kLeft + captionWidth + 2 * levelWidth);
+    page.AddLine(kLeft, y + kRow, kLeft + kWidth, y + kRow, 0.3);
+    y += kRow + 0.5;
+    const auto levelRow = [&](const std::string& caption, const char* one, const char* two, const char* three) {
+        page.AddText({kLeft, y, captionWidth, kRow}, value(caption), 10, true);
+        double x = kLeft + captionWidth;
+        for (const char* name : {one, two, three}) {
+            page.AddText({x, y, levelWidth, kRow}, value(name), 10, false, report::Align::Center);
+            x += levelWidth;
+        }
+        y += kRow;
+    };
+    levelRow(layout.workloadCaption, "WorkloadLevelOne", "WorkloadLevelTwo", "WorkloadLevelThree");
+    levelRow("HRText", "HeartRateLevelOne", "HeartRateLevelTwo", "HeartRateLevelThree");
+
+    if (layout.withChart) {
+        y += 4;
+        const double height = std::min(kWidth * 0.55, report::Report::kA4HeightMm - analyze_report::kMarginMm - y);
+        page.AddImage({kLeft, y, kWidth, height}, {}).name = kAnalyzeChart;
+    }
+    return page;
+}
+
+}  // namespace levels_report

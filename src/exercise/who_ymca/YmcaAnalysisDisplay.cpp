@@ -1,0 +1,31 @@
+#include "exercise/who_ymca/YmcaAnalysisDisplay.h"
+
+namespace ymca_display {
+namespace {
+
+constexpr int kStageSeconds = 180;
+constexpr int kEarlyFinishAbove = 110;  // bpm at the end of the first stage
+
+}  // namespace
+
+AnalyzeChart ComputeAnalyzeChart(const CIxoYMCA& test, int maxWorkload, double heartRateAxisMin) {
+    AnalyzeChart chart;
+    chart.points = {{test.Workload1, static_cast<double>(test.Rate1)},
+                    {test.Workload2, static_cast<double>(test.Rate2)}};
+    if (test.Passed3) chart.points.push_back({test.Workload3, static_cast<double>(test.Rate3)});
+    const double w = maxWorkload;
+    if (w > kWorkloadAxisMin && w < kWorkloadAxisMax) {
+        // The calculator extrapolates from the last two stages.
+        const ChartPoint from = test.Passed3 ? chart.points[1] : chart.points[0];
+        const ChartPoint top{w, static_cast<double>(test.MaxHeartRate)};
+        chart.line = {from, top};
+        chart.vertical = {top, {w, heartRateAxisMin}};
+    }
+    return chart;
+}
+
+int MainPhaseEnd(const CIxoYMCA& test) {
+    return (test.Rate1 > kEarlyFinishAbove ? 2 : 3) * kStageSeconds;
+}
+
+}  // namespace ymca_display
