@@ -38,6 +38,7 @@
 #include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/ChartPoints.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -49,13 +50,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
 
 // Each value holds until the next point's x: a stair rises there.
 QList<QPointF> Stairs(const std::vector<analyze_frame::ChartPoint>& points) {
@@ -259,9 +253,9 @@ void TPWCAnalyzeForm::DrawCharts() {
     const pwc_display::PwcCharts charts =
         pwc_display::ComputeCharts(*analysis_, test_.AdditionalInfo, TestChartLeftAxis()->max());
     SetTestChartTimeRange(0, charts.testTimeMax);
-    RpmSeries->replace(Points(charts.rpm));
-    HeartRateSeries->replace(Points(charts.heartRate));
-    PowerSeries->replace(Points(charts.power));
+    RpmSeries->replace(ChartPointList(charts.rpm));
+    HeartRateSeries->replace(ChartPointList(charts.heartRate));
+    PowerSeries->replace(ChartPointList(charts.power));
     TestChartRightAxis()->setMax(charts.powerAxisMax);
     if (charts.cooldown.size() == 2)
         SetCooldownArea(charts.cooldown[0].x, charts.cooldown[1].x, charts.cooldown[0].y);
@@ -269,11 +263,11 @@ void TPWCAnalyzeForm::DrawCharts() {
         ClearCooldownArea();
 
     SetAnalyzeTimeRange(charts.analyzeTimeMax);
-    AnalyzeActualHRSeries->replace(Points(charts.heartRate));
-    AnalyzeHRSeries->replace(Points(analyze_frame::GroupAverages(charts.heartRate, 10)));
+    AnalyzeActualHRSeries->replace(ChartPointList(charts.heartRate));
+    AnalyzeHRSeries->replace(ChartPointList(analyze_frame::GroupAverages(charts.heartRate, 10)));
     WorkloadSeries->replace(Stairs(charts.workload));
-    PWCSeries->replace(Points(charts.pwcLine));
-    PWCValueSeries->replace(Points({charts.pwcValue}));
+    PWCSeries->replace(ChartPointList(charts.pwcLine));
+    PWCValueSeries->replace(ChartPointList({charts.pwcValue}));
 }
 
 void TPWCAnalyzeForm::SetAnalyzeTimeRange(double maximum) {

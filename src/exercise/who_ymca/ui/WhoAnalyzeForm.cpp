@@ -16,6 +16,7 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/frame/StoredTestCopy.h"
+#include "exercise/frame/ui/ChartPoints.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/who_ymca/WhoAnalysisDisplay.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
@@ -26,13 +27,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
 
 const TLevelsAnalyzeForm::Kind kWho{WhoAnalyze::kTableName, TestKind::WHO, "WHO", 1, false};
 
@@ -127,9 +121,9 @@ void TWHOAnalyzeForm::FillAnalyzeChart() {
     const who_display::AnalyzeChart chart =
         who_display::ComputeAnalyzeChart(test_, test_.MaxHeartRate, analysis_->MaxWorkload, heartRateAxis_->min());
     powerAxis_->setMax(who_display::kPowerAxisMax);
-    HRPointsSeries->replace(Points(chart.points));
-    HRLineSeries->replace(Points(chart.line));
-    VerticalSeries->replace(Points(chart.vertical));
+    HRPointsSeries->replace(ChartPointList(chart.points));
+    HRLineSeries->replace(ChartPointList(chart.line));
+    VerticalSeries->replace(ChartPointList(chart.vertical));
 }
 
 report::Report TWHOAnalyzeForm::BuildKindReport() const {
