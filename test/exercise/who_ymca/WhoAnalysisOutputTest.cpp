@@ -9,6 +9,7 @@
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/WhoClipboardText.h"
 #include "exercise/who_ymca/WhoReport.h"
+#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/TempDir.h"
 
@@ -16,17 +17,7 @@ namespace {
 
 using Samples = std::vector<TestParams::TestData>;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
+using analysis_store::TextLines;
 
 TEST(WhoDisplay, TheLineMeetsTheMaximalHeartRateAtTheMaximalWorkload) {
     CIxoThreeStages levels;
@@ -136,7 +127,7 @@ WhoClipboardInput ClipboardInput(int lastSecond) {
 }
 
 TEST_F(WhoOutput, ClipboardHasEveryHeaderLineAndEverySample) {
-    const std::vector<std::string> lines = Lines(BuildWhoClipboardText(ClipboardInput(780)));
+    const std::vector<std::string> lines = TextLines(BuildWhoClipboardText(ClipboardInput(780)));
     ASSERT_EQ(lines.size(), 14u + 781u);
     EXPECT_EQ(lines[0], "Eva Lund");
     EXPECT_EQ(lines[5], "1st level\t82\t100");
@@ -148,7 +139,7 @@ TEST_F(WhoOutput, ClipboardHasEveryHeaderLineAndEverySample) {
 }
 
 TEST_F(WhoOutput, ClipboardWithoutSamplesStopsAfterTheResults) {
-    const std::vector<std::string> lines = Lines(BuildWhoClipboardText(ClipboardInput(-1)));
+    const std::vector<std::string> lines = TextLines(BuildWhoClipboardText(ClipboardInput(-1)));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[11], "Maximal VO2 (ml/kg/min):\t35,34");
 }
@@ -164,7 +155,7 @@ TEST_F(WhoOutput, AHostileHeaderTextStaysReadable) {
     TempDir odd;
     std::ofstream(odd.File("Odd.xml"), std::ios::binary) << text;
     ASSERT_TRUE(TextCtrl::Instance().Load(odd.File("Odd.xml")));
-    const std::vector<std::string> lines = Lines(BuildWhoClipboardText(ClipboardInput(1)));
+    const std::vector<std::string> lines = TextLines(BuildWhoClipboardText(ClipboardInput(1)));
     ASSERT_TRUE(TextCtrl::Instance().Load(english));
     EXPECT_EQ(lines[0], "EvaLund%s%n");
     EXPECT_EQ(lines[1], "Date of test: 5.3.2024  9:07:03");

@@ -863,6 +863,37 @@ bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
     return true;
 }
 
+void TBaseAnalyzeForm::AddTagPointOnSample(int second, const std::string& info,
+                                           const std::vector<TestParams::TestData>& newestFirst) {
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(newestFirst, second))
+        TagSeries->Add(second, sample->HeartRate, QString::fromStdString(info));
+}
+
+void TBaseAnalyzeForm::FillTagRows(const std::vector<TestTag>& tags,
+                                   const std::vector<TestParams::TestData>& newestFirst) {
+    TagSeries->Clear();
+    for (const TestTag& tag : tags) {
+        const auto row = analyze_frame::GridRowOfSecond(newestFirst, tag.Seconds);
+        if (!row) continue;
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
+        AddTagPoint(tag.Seconds, tag.Info);
+    }
+    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+}
+
+std::optional<int> TBaseAnalyzeForm::EditorRowSecond(const std::vector<TestParams::TestData>& newestFirst) const {
+    const int row = TagUpDown->value() + 1;
+    if (row < 1 || row > static_cast<int>(newestFirst.size())) return std::nullopt;
+    return newestFirst[newestFirst.size() - static_cast<size_t>(row)].Second;
+}
+
+bool TBaseAnalyzeForm::DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return false;
+    if (!data.DeleteSignal(signals[static_cast<size_t>(index)])) return false;
+    signals.erase(signals.begin() + index);
+    return true;
+}
+
 void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position) {
     TestTag* found = FindTagAt(tags, second);
     if (!found) return;

@@ -33,6 +33,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -275,11 +276,24 @@ protected:
     // so a failure leaves the old one. True when the tag was stored.
     bool SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
                    double testCreated, int second, int position);
+    // The second of the sample in the tag editor's row (samples newest first);
+    // none below the last sample.
+    std::optional<int> EditorRowSecond(const std::vector<TestParams::TestData>& newestFirst) const;
+    // Deletes signal `index` from the store and from `signals`; false when
+    // there is no such signal or the store refused.
+    bool DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index);
     // Deletes the tag at `second` from the store and from `tags` and clears
     // the grid row of `position`; nothing happens when there is no such tag.
     void RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position);
     // The tag chart's point of a tag; a window leaves out tags without a sample.
     virtual void AddTagPoint(int /*second*/, const std::string& /*info*/) {}
+    // The tag point on the heart rate of the sample of `second` (samples
+    // newest first); none when no sample has that second.
+    void AddTagPointOnSample(int second, const std::string& info, const std::vector<TestParams::TestData>& newestFirst);
+    // The tag points and the tag cells of `tags`, each in the row of the
+    // sample of its second; tags without a sample are left out. Points the tag
+    // editor at the first row.
+    void FillTagRows(const std::vector<TestTag>& tags, const std::vector<TestParams::TestData>& newestFirst);
     // Shows `signals` as grid columns after the first `fixedColumns`, as test
     // chart series and as the delete menu's items, which call `deleteSignal`
     // with the signal's index.

@@ -38,7 +38,7 @@
 #include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
-#include "exercise/frame/ui/ChartPoints.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -227,23 +227,10 @@ void TPWCAnalyzeForm::FillBorgGrid() { FillBorgRows(test_.BorgOn, analysis_->Bor
 void TPWCAnalyzeForm::FillSampleGrid() { FillSampleRows(analysis_->Data, 6.0); }
 
 void TPWCAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    // A tag at a second without a sample has no heart rate to sit on.
-    if (const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, second)) {
-        const TestParams::TestData& sample = analysis_->Data[analysis_->Data.size() - static_cast<size_t>(*row)];
-        TagSeries->Add(second, sample.HeartRate, Q(info));
-    }
+    AddTagPointOnSample(second, info, analysis_->Data);
 }
 
-void TPWCAnalyzeForm::FillTags() {
-    TagSeries->Clear();
-    for (const TestTag& tag : analysis_->Tags) {
-        const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, tag.Seconds);
-        if (!row) continue;
-        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
-        AddTagPoint(tag.Seconds, tag.Info);
-    }
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
-}
+void TPWCAnalyzeForm::FillTags() { FillTagRows(analysis_->Tags, analysis_->Data); }
 
 void TPWCAnalyzeForm::FillSignals() {
     FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
@@ -253,9 +240,9 @@ void TPWCAnalyzeForm::DrawCharts() {
     const pwc_display::PwcCharts charts =
         pwc_display::ComputeCharts(*analysis_, test_.AdditionalInfo, TestChartLeftAxis()->max());
     SetTestChartTimeRange(0, charts.testTimeMax);
-    RpmSeries->replace(ChartPointList(charts.rpm));
-    HeartRateSeries->replace(ChartPointList(charts.heartRate));
-    PowerSeries->replace(ChartPointList(charts.power));
+    RpmSeries->replace(ChartPoints(charts.rpm));
+    HeartRateSeries->replace(ChartPoints(charts.heartRate));
+    PowerSeries->replace(ChartPoints(charts.power));
     TestChartRightAxis()->setMax(charts.powerAxisMax);
     if (charts.cooldown.size() == 2)
         SetCooldownArea(charts.cooldown[0].x, charts.cooldown[1].x, charts.cooldown[0].y);
@@ -263,11 +250,11 @@ void TPWCAnalyzeForm::DrawCharts() {
         ClearCooldownArea();
 
     SetAnalyzeTimeRange(charts.analyzeTimeMax);
-    AnalyzeActualHRSeries->replace(ChartPointList(charts.heartRate));
-    AnalyzeHRSeries->replace(ChartPointList(analyze_frame::GroupAverages(charts.heartRate, 10)));
+    AnalyzeActualHRSeries->replace(ChartPoints(charts.heartRate));
+    AnalyzeHRSeries->replace(ChartPoints(analyze_frame::GroupAverages(charts.heartRate, 10)));
     WorkloadSeries->replace(Stairs(charts.workload));
-    PWCSeries->replace(ChartPointList(charts.pwcLine));
-    PWCValueSeries->replace(ChartPointList({charts.pwcValue}));
+    PWCSeries->replace(ChartPoints(charts.pwcLine));
+    PWCValueSeries->replace(ChartPoints({charts.pwcValue}));
 }
 
 void TPWCAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
@@ -304,21 +291,14 @@ void TPWCAnalyzeForm::FillResults() {
 
 // ---- editing ----
 
-std::optional<int> TPWCAnalyzeForm::EditorSecond() const {
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    const int row = TagUpDown->value() + 1;
-    if (row < 1 || row > static_cast<int>(samples.size())) return std::nullopt;
-    return samples[samples.size() - static_cast<size_t>(row)].Second;
-}
-
 void TPWCAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond();
+    const auto second = EditorRowSecond(analysis_->Data);
     if (!second) return;
     SaveTagAt(data_, analysis_->Tags, PWCAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
 }
 
 void TPWCAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond();
+    const auto second = EditorRowSecond(analysis_->Data);
     if (!second) return;
     RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
 }
@@ -332,11 +312,7 @@ void TPWCAnalyzeForm::AddSignalItemClick() {
 }
 
 void TPWCAnalyzeForm::DeleteSignalClick(int index) {
-    std::vector<TestSignal>& signals = analysis_->Signals;
-    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
-    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
-    signals.erase(signals.begin() + index);
-    ShowTest();
+    if (DeleteSignalAt(data_, analysis_->Signals, index)) ShowTest();
 }
 
 // ---- print and export ----

@@ -79,8 +79,6 @@ private:
     void FillResults();
     void SetAnalyzeTimeRange(double maximum);
     void AddTagPoint(int second, const std::string& info) override;
-    // The second of the sample in the tag editor's row; none below the last sample.
-    std::optional<int> EditorSecond() const;
 
     CIxoPWC test_;
     CIxoBDataManager& data_;

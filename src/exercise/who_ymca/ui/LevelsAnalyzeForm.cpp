@@ -71,7 +71,7 @@ void TLevelsAnalyzeForm::ShowTest() {
     FillUnitsAndTestInfo();
     FillBorgRows(test_->BorgOn, analysis_->BorgScale, 9);
     FillSampleRows(analysis_->Data, kind_.powerFactor, 1);
-    FillTags();
+    FillTagRows(analysis_->Tags, analysis_->Data);
     FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
     FillTestChart();
     FillResults();
@@ -103,20 +103,7 @@ void TLevelsAnalyzeForm::FillUnitsAndTestInfo() {
 }
 
 void TLevelsAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    // A tag at a second without a sample has no heart rate to sit on.
-    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(analysis_->Data, second))
-        TagSeries->Add(second, sample->HeartRate, Q(info));
-}
-
-void TLevelsAnalyzeForm::FillTags() {
-    TagSeries->Clear();
-    for (const TestTag& tag : analysis_->Tags) {
-        const auto row = analyze_frame::GridRowOfSecond(analysis_->Data, tag.Seconds);
-        if (!row) continue;
-        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
-        AddTagPoint(tag.Seconds, tag.Info);
-    }
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+    AddTagPointOnSample(second, info, analysis_->Data);
 }
 
 void TLevelsAnalyzeForm::FillTestChart() {
@@ -199,15 +186,8 @@ void TLevelsAnalyzeForm::FillClipboardCommon(levels_clipboard::Common& input, in
 
 // ---- editing ----
 
-std::optional<int> TLevelsAnalyzeForm::EditorSecond() const {
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    const int row = TagUpDown->value() + 1;
-    if (row < 1 || row > static_cast<int>(samples.size())) return std::nullopt;
-    return samples[samples.size() - static_cast<size_t>(row)].Second;
-}
-
 void TLevelsAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond();
+    const auto second = EditorRowSecond(analysis_->Data);
     if (!second) return;
     if (!SaveTagAt(data_, analysis_->Tags, kind_.tableName, test_->Created, *second, TagUpDown->value()) ||
         !kind_.memoShowsStoredTag)
@@ -221,7 +201,7 @@ void TLevelsAnalyzeForm::SaveBitBtnClick() {
 }
 
 void TLevelsAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond();
+    const auto second = EditorRowSecond(analysis_->Data);
     if (!second) return;
     RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
 }
@@ -234,11 +214,7 @@ void TLevelsAnalyzeForm::AddSignalItemClick() {
 }
 
 void TLevelsAnalyzeForm::DeleteSignalClick(int index) {
-    std::vector<TestSignal>& signals = analysis_->Signals;
-    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
-    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
-    signals.erase(signals.begin() + index);
-    ShowTest();
+    if (DeleteSignalAt(data_, analysis_->Signals, index)) ShowTest();
 }
 
 // ---- print and export ----

@@ -91,14 +91,11 @@ protected:
 
 private:
     void FillUnitsAndTestInfo();
-    void FillTags();
     void FillTestChart();
     void FillResults();
     void FillCooldownDrop();
     void HideRecordingTabs();
     void AddTagPoint(int second, const std::string& info) override;
-    // The second of the sample in the tag editor's row; none below the last sample.
-    std::optional<int> EditorSecond() const;
 
     Kind kind_;
     bool metricUnits_;

@@ -16,7 +16,7 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartPoints.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/who_ymca/WhoAnalysisDisplay.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
@@ -121,9 +121,9 @@ void TWHOAnalyzeForm::FillAnalyzeChart() {
     const who_display::AnalyzeChart chart =
         who_display::ComputeAnalyzeChart(test_, test_.MaxHeartRate, analysis_->MaxWorkload, heartRateAxis_->min());
     powerAxis_->setMax(who_display::kPowerAxisMax);
-    HRPointsSeries->replace(ChartPointList(chart.points));
-    HRLineSeries->replace(ChartPointList(chart.line));
-    VerticalSeries->replace(ChartPointList(chart.vertical));
+    HRPointsSeries->replace(ChartPoints(chart.points));
+    HRLineSeries->replace(ChartPoints(chart.line));
+    VerticalSeries->replace(ChartPoints(chart.vertical));
 }
 
 report::Report TWHOAnalyzeForm::BuildKindReport() const {

@@ -17,7 +17,7 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartPoints.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/who_ymca/YmcaAnalysisDisplay.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
@@ -137,9 +137,9 @@ void TYmcaAnalyzeForm::FillLevels() {
 void TYmcaAnalyzeForm::FillAnalyzeChart() {
     const ymca_display::AnalyzeChart chart =
         ymca_display::ComputeAnalyzeChart(test_, analysis_->MaxWorkload, heartRateAxis_->min());
-    MeasPointSeries->replace(ChartPointList(chart.points));
-    HRLineSeries->replace(ChartPointList(chart.line));
-    VerticalSeries->replace(ChartPointList(chart.vertical));
+    MeasPointSeries->replace(ChartPoints(chart.points));
+    HRLineSeries->replace(ChartPoints(chart.line));
+    VerticalSeries->replace(ChartPoints(chart.vertical));
 }
 
 report::Report TYmcaAnalyzeForm::BuildKindReport() const {

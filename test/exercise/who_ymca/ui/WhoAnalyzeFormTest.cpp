@@ -31,6 +31,7 @@
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
+#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/OpenDatabase.h"
 #include "support/ui/FakePrinters.h"
@@ -49,14 +50,7 @@ Samples Recorded(int last) {
     return samples;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
+using analysis_store::TextLines;
 
 std::vector<QPointF> PointsOf(const QXYSeries* series) {
     const auto points = series->points();
@@ -106,23 +100,22 @@ protected:
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     std::string T(const char* key) const { return TextCtrl::Instance().GetText("WHOAnalyzeForm", key); }
     void StoreTag(int second, const std::string& info) {
-        TestTag tag{0, test.Created, WhoAnalyze::kTableName, second, info};
-        ASSERT_GT(m->AddTag(tag), 0);
+        analysis_store::StoreTag(*m, test.Created, WhoAnalyze::kTableName, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        TestSignal signal;
-        signal.TestCreated = test.Created;
-        signal.TableName = WhoAnalyze::kTableName;
-        signal.SignalName = name;
-        signal.Data = std::move(values);
-        ASSERT_TRUE(m->AddSignal(signal));
+        analysis_store::StoreSignal(*m, test.Created, WhoAnalyze::kTableName, name, std::move(values));
     }
-    std::vector<std::string> StoredTags() {
-        std::vector<TestTag> tags;
-        EXPECT_TRUE(m->GetTestTags(tags, test.Created, WhoAnalyze::kTableName));
-        std::vector<std::string> texts;
-        for (const TestTag& tag : tags) texts.push_back(std::to_string(tag.Seconds) + ":" + tag.Info);
-        return texts;
+    std::vector<std::string> StoredTags() { return analysis_store::StoredTags(*m, test.Created, WhoAnalyze::kTableName); }
+    // An import dialog that stores the signal `name` as the real one would.
+    TBaseAnalyzeForm::AddSignalDialog StoringDialog(const std::string& name, std::vector<double> values) {
+        return [this, name, values](QWidget*, int, const std::string& table, double created) {
+            TestSignal signal;
+            signal.TestCreated = created;
+            signal.TableName = table;
+            signal.SignalName = name;
+            signal.Data = values;
+            return m->AddSignal(signal);
+        };
     }
     void SaveTag(int second, const QString& text) {
         window->TagUpDown->setValue(second);
@@ -180,14 +173,7 @@ TEST_F(WhoAnalyzeWindow, PoundUnitsAreForShowingOnlyAndSurviveSignalChanges) {
     EXPECT_EQ(w.TestWeightLabel->text().toStdString(), T("_WeightTestUS"));
     EXPECT_EQ(Text(w.Power1Edit), "82,5");
 
-    w.SetAddSignalDialog([&](QWidget*, int, const std::string& table, double created) {
-        TestSignal signal;
-        signal.TestCreated = created;
-        signal.TableName = table;
-        signal.SignalName = "Lactate";
-        signal.Data = {1.5};
-        return m->AddSignal(signal);
-    });
+    w.SetAddSignalDialog(StoringDialog("Lactate", {1.5}));
     w.AddSignalItemClick();
     w.DeleteSignalClick(0);
     EXPECT_EQ(Text(w.WeightEdit), "165");
@@ -410,14 +396,7 @@ TEST_F(WhoAnalyzeWindow, SignalsAreAddedWithTheExactCreatedAndDeletedByIndex) {
     EXPECT_EQ(shownCreated, test.Created);
     EXPECT_EQ(w.Analysis().Signals.size(), 1u) << "Cancel reloads nothing";
 
-    w.SetAddSignalDialog([&](QWidget*, int, const std::string& table, double created) {
-        TestSignal signal;
-        signal.TestCreated = created;
-        signal.TableName = table;
-        signal.SignalName = "b";
-        signal.Data = {3};
-        return m->AddSignal(signal);
-    });
+    w.SetAddSignalDialog(StoringDialog("b", {3}));
     w.AddSignalItem->trigger();
     window.reset();
     TWHOAnalyzeForm& reopened = Open();
@@ -486,7 +465,7 @@ TEST_F(WhoAnalyzeWindow, TheClipboardListsEverySampleWithItsTag) {
     StoreTag(400, "Å°");
     TWHOAnalyzeForm& w = Open();
     ASSERT_TRUE(w.CopyToClipboard());
-    const std::vector<std::string> lines = Lines(QApplication::clipboard()->text().toStdString());
+    const std::vector<std::string> lines = TextLines(QApplication::clipboard()->text().toStdString());
     ASSERT_EQ(lines.size(), 14u + 781u);
     EXPECT_EQ(lines[5], "1st level\t82\t100");
     EXPECT_EQ(lines[10], "Maximal VO2 (l/min):\t" + Text(w.VO2lminEdit));
@@ -497,7 +476,7 @@ TEST_F(WhoAnalyzeWindow, TheClipboardListsEverySampleWithItsTag) {
     test.Recorded = 0;
     test.Data.clear();
     TWHOAnalyzeForm manual(test, true, &main, nullptr, *m);
-    EXPECT_EQ(Lines(manual.ClipboardText()).size(), 12u);
+    EXPECT_EQ(TextLines(manual.ClipboardText()).size(), 12u);
 }
 
 TEST_F(WhoAnalyzeWindow, AReloadOfTheDataManagerLeavesTheWindowAsItIs) {
@@ -523,6 +502,18 @@ TEST_F(WhoAnalyzeWindow, AReloadOfTheDataManagerLeavesTheWindowAsItIs) {
     window->ShowTest();
     EXPECT_EQ(Text(window->GroupNameEdit), "Club");
     EXPECT_EQ(Text(window->WeightEdit), "75");
+}
+
+TEST_F(WhoAnalyzeWindow, TheBrowsersEntryOpensTheStoredTestWithItsSamples) {
+    test.Person = eva;
+    ASSERT_TRUE(m->AddWHOTest(&test, false));
+    std::unique_ptr<QWidget> opened(OpenWhoAnalysis({static_cast<int>(TestKind::WHO), eva->ID, test.ID}, true, &main, *m));
+    auto* w = qobject_cast<TWHOAnalyzeForm*>(opened.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Analysis().Data.size(), 781u);
+    EXPECT_EQ(grid_cells::Cell(*w->TestDataStringGrid, 0, 781), "780");
+    EXPECT_EQ(w->FirstNameEdit->text(), "Eva");
+    EXPECT_EQ(OpenWhoAnalysis({static_cast<int>(TestKind::WHO), eva->ID, test.ID + 1}, true, &main, *m), nullptr);
 }
 
 TEST_F(WhoAnalyzeWindow, CaptionsFitAtNineAndTwelvePoints) {
