@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QString>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,4 +39,14 @@ public:
 private:
     std::vector<std::string> names_;
     std::string folder_;
+};
+
+// A printer whose opening fails hard, as a broken spooler does.
+class ThrowingPrinters : public Printers {
+public:
+    ThrowingPrinters() { Printers::Install(this); }
+    ~ThrowingPrinters() override { Printers::Install(nullptr); }
+    std::vector<std::string> Names() const override { return {"Jammed"}; }
+    std::string DefaultName() const override { return "Jammed"; }
+    std::unique_ptr<QPagedPaintDevice> Open(const std::string&) override { throw std::runtime_error("jammed"); }
 };

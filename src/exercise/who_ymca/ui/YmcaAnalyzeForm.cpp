@@ -17,6 +17,7 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/frame/StoredTestCopy.h"
+#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/who_ymca/YmcaAnalysisDisplay.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
@@ -27,13 +28,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
 
 // Samples store watts; the window shows kpm/min.
 const TLevelsAnalyzeForm::Kind kYmca{YmcaAnalyze::kTableName, TestKind::YMCA, "YMCA", 6, true};
@@ -143,9 +137,9 @@ void TYmcaAnalyzeForm::FillLevels() {
 void TYmcaAnalyzeForm::FillAnalyzeChart() {
     const ymca_display::AnalyzeChart chart =
         ymca_display::ComputeAnalyzeChart(test_, analysis_->MaxWorkload, heartRateAxis_->min());
-    MeasPointSeries->replace(Points(chart.points));
-    HRLineSeries->replace(Points(chart.line));
-    VerticalSeries->replace(Points(chart.vertical));
+    MeasPointSeries->replace(ChartPoints(chart.points));
+    HRLineSeries->replace(ChartPoints(chart.line));
+    VerticalSeries->replace(ChartPoints(chart.vertical));
 }
 
 report::Report TYmcaAnalyzeForm::BuildKindReport() const {

@@ -57,16 +57,6 @@ std::vector<QPointF> PointsOf(const QXYSeries* series) {
     return {points.begin(), points.end()};
 }
 
-// A printer whose opening fails hard.
-class ThrowingPrinters : public Printers {
-public:
-    ThrowingPrinters() { Printers::Install(this); }
-    ~ThrowingPrinters() override { Printers::Install(nullptr); }
-    std::vector<std::string> Names() const override { return {"Jammed"}; }
-    std::string DefaultName() const override { return "Jammed"; }
-    std::unique_ptr<QPagedPaintDevice> Open(const std::string&) override { throw std::runtime_error("jammed"); }
-};
-
 class WhoAnalyzeWindow : public AnalyzeFixture {
 protected:
     void SetUp() override {

@@ -30,6 +30,7 @@
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
+#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/TempDir.h"
 #include "support/ui/FakePrinters.h"
@@ -48,31 +49,12 @@ Samples Recorded(int last) {
     return samples;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end + 1 - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
+using analysis_store::TextLines;
 
 std::vector<QPointF> PointsOf(const QXYSeries* series) {
     const auto points = series->points();
     return {points.begin(), points.end()};
 }
-
-// A printer that fails while the report is being printed.
-class ThrowingPrinters : public Printers {
-public:
-    ThrowingPrinters() { Printers::Install(this); }
-    ~ThrowingPrinters() override { Printers::Install(nullptr); }
-    std::vector<std::string> Names() const override { return {"Broken"}; }
-    std::string DefaultName() const override { return "Broken"; }
-    std::unique_ptr<QPagedPaintDevice> Open(const std::string&) override {
-        throw std::runtime_error("the spooler is gone");
-    }
-};
 
 class YmcaAnalyzeWindow : public AnalyzeFixture {
 protected:
@@ -118,17 +100,12 @@ protected:
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     void StoreTag(int second, const std::string& info) {
-        TestTag tag{0, test.Created, YmcaAnalyze::kTableName, second, info};
-        ASSERT_GT(m->AddTag(tag), 0);
+        analysis_store::StoreTag(*m, test.Created, YmcaAnalyze::kTableName, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        TestSignal signal;
-        signal.TestCreated = test.Created;
-        signal.TableName = YmcaAnalyze::kTableName;
-        signal.SignalName = name;
-        signal.Data = std::move(values);
-        ASSERT_TRUE(m->AddSignal(signal));
+        analysis_store::StoreSignal(*m, test.Created, YmcaAnalyze::kTableName, name, std::move(values));
     }
+    // With their IDs.
     std::vector<TestTag> StoredTags() {
         std::vector<TestTag> tags;
         EXPECT_TRUE(m->GetTestTags(tags, test.Created, YmcaAnalyze::kTableName));
@@ -217,8 +194,8 @@ TEST_F(YmcaAnalyzeWindow, AResultOutsideTheTableShowsThePointsOnly) {
     const report::Report report = w.BuildReport();
     EXPECT_EQ(report.Parameter("MaximalO2lmin"), "0,00");
     EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "0,00");
-    const auto lines = Lines(w.ClipboardText());
-    EXPECT_EQ(lines[9], "Maximal VO2 (l/min):\t\n");
+    const auto lines = TextLines(w.ClipboardText());
+    EXPECT_EQ(lines[9], "Maximal VO2 (l/min):\t");
 }
 
 TEST_F(YmcaAnalyzeWindow, PoundUnitsAreForShowingOnlyAndSurviveASignalChange) {
@@ -334,9 +311,9 @@ TEST_F(YmcaAnalyzeWindow, SamplesAreFoundByTheirSecondAndShowTheirWorkloadInKpm)
     EXPECT_EQ(w.TagSeries->Point(1), QPointF(400, 140));
     EXPECT_EQ(w.TagSeries->Point(2), QPointF(600, 160));
     EXPECT_EQ(w.TagUpDown->maximum(), 600);
-    const auto lines = Lines(w.ClipboardText());
+    const auto lines = TextLines(w.ClipboardText());
     ASSERT_EQ(lines.size(), 13u + 601u) << "twelve header lines without line 7, two captions, every sample";
-    EXPECT_EQ(lines[13 + 300], "\t300\t130\t600\t60\t\r\n");
+    EXPECT_EQ(lines[13 + 300], "\t300\t130\t600\t60\t\r");
 }
 
 TEST_F(YmcaAnalyzeWindow, TheClipboardListsEverySampleWithItsTagUnchanged) {
@@ -349,22 +326,22 @@ TEST_F(YmcaAnalyzeWindow, TheClipboardListsEverySampleWithItsTagUnchanged) {
     TYmcaAnalyzeForm& w = Open();
     ASSERT_TRUE(w.CopyToClipboard());
     const std::string text = QApplication::clipboard()->text().toStdString();
-    const auto lines = Lines(text);
+    const auto lines = TextLines(text);
     ASSERT_EQ(lines.size(), 17u);
-    EXPECT_EQ(lines[0], "Nils Berg\n");
-    EXPECT_EQ(lines[1], "Date of test: 5.3.2024 9:07:03\n");
-    EXPECT_EQ(lines[5], "1st stage\t300\t110\n");
-    EXPECT_EQ(lines[7], "3rd stage\t900\t150\n");
-    EXPECT_EQ(lines[8], "Maximal workload (kpm/min):\t" + std::to_string(w.Analysis().MaxWorkload) + "\n");
-    EXPECT_EQ(lines[9], "Maximal heart rate (bpm):\t190\n");
-    EXPECT_EQ(lines[14], "\t0\t100\t300\t60\t\r\n");
-    EXPECT_EQ(lines[15], "\t1\t100\t300\t61\tÅ°\r\n");
-    EXPECT_EQ(lines[16], "\t2\t100\t300\t62\t\r\n");
+    EXPECT_EQ(lines[0], "Nils Berg");
+    EXPECT_EQ(lines[1], "Date of test: 5.3.2024 9:07:03");
+    EXPECT_EQ(lines[5], "1st stage\t300\t110");
+    EXPECT_EQ(lines[7], "3rd stage\t900\t150");
+    EXPECT_EQ(lines[8], "Maximal workload (kpm/min):\t" + std::to_string(w.Analysis().MaxWorkload));
+    EXPECT_EQ(lines[9], "Maximal heart rate (bpm):\t190");
+    EXPECT_EQ(lines[14], "\t0\t100\t300\t60\t\r");
+    EXPECT_EQ(lines[15], "\t1\t100\t300\t61\tÅ°\r");
+    EXPECT_EQ(lines[16], "\t2\t100\t300\t62\t\r");
 
     test.Recorded = 0;
     test.Data.clear();
     TYmcaAnalyzeForm manual(test, true, &main, nullptr, *m);
-    EXPECT_EQ(Lines(manual.ClipboardText()).size(), 12u) << "header lines 0 to 11";
+    EXPECT_EQ(TextLines(manual.ClipboardText()).size(), 12u) << "header lines 0 to 11";
 }
 
 TEST_F(YmcaAnalyzeWindow, AClipboardLineWithOddPlaceholdersStaysReadable) {
@@ -379,7 +356,7 @@ TEST_F(YmcaAnalyzeWindow, AClipboardLineWithOddPlaceholdersStaysReadable) {
     std::ofstream(odd.File("Odd.xml"), std::ios::binary) << text;
     ASSERT_TRUE(TextCtrl::Instance().Load(odd.File("Odd.xml")));
     TYmcaAnalyzeForm& w = Open();
-    EXPECT_EQ(Lines(w.ClipboardText())[0], "NilsBerg%s%n\n");
+    EXPECT_EQ(TextLines(w.ClipboardText())[0], "NilsBerg%s%n");
 }
 
 TEST_F(YmcaAnalyzeWindow, ATagIsSavedOnceShownInItsStoredFormAndRemovedExactly) {
