@@ -376,8 +376,9 @@ void TMainBrowserForm::OnDataReloaded() {
     shownGroup_ = nullptr;
     shownPerson_ = nullptr;
     container_.Resolve(*GetDataManager());
-    // The completion list points at persons of the previous load.
-    quickSearch_ = BuildQuickSearchList(*GetDataManager());
+    // The completion list points at persons of the previous load; a list still
+    // waiting is built from the new load when it is first used.
+    if (!quickSearchPending_) quickSearch_ = BuildQuickSearchList(*GetDataManager());
 }
 
 MainBrowser::Contents TMainBrowserForm::ShownContents() const {

@@ -45,6 +45,7 @@ public:
     bool QuickStartShown() const { return quickStartShown_; }
     // The quick start: completion list, recent actions, searches and links.
     void SetUpQuickSearch();
+    void FillQuickSearch();
     void FillRecentActions();
     const std::vector<RecentAction>& RecentPersons() const { return recentPersons_; }
     const std::vector<RecentAction>& RecentTests() const { return recentTests_; }
@@ -168,6 +169,7 @@ private:
     TestContainer container_;
     bool quickStartShown_ = false;
     std::shared_ptr<TEnumString> quickSearch_;
+    bool quickSearchPending_ = false;  // the list waits for the edit's first use or paint
     std::vector<RecentAction> recentPersons_;
     std::vector<RecentAction> recentTests_;
 

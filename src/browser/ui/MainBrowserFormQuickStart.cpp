@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringListModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/Settings.h"
 #include "app/TextCtrl.h"
@@ -54,6 +56,28 @@ public:
         }
         return false;
     }
+};
+
+// Fills the completion list when the edit is first used, or just after the
+// edit's first paint: building it for every person would hold up the first frame.
+class FirstUse : public QObject {
+public:
+    FirstUse(QObject* parent, std::function<void()> fill) : QObject(parent), fill_(std::move(fill)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod:
+            case QEvent::MouseButtonPress: fill_(); break;
+            case QEvent::Paint: QTimer::singleShot(0, this, fill_); break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> fill_;
 };
 
 QTreeWidget* RecentList(QWidget* parent, const char* name) {
@@ -138,6 +162,8 @@ QWidget* TMainBrowserForm::BuildQuickStartPanel() {
     completer->setFilterMode(Qt::MatchStartsWith);
     edit->setCompleter(completer);
     edit->installEventFilter(new CompletionKeys(edit));
+    // Installed last, so it runs first: the list is full before a key reaches the completer.
+    edit->installEventFilter(new FirstUse(edit, Guarded([this] { FillQuickSearch(); })));
     connect(edit, &QLineEdit::returnPressed, this, Guarded([this] { QuickSearchEditKeyUp(Qt::Key_Return); }));
     auto* button = new QPushButton(QString::fromStdString(TextCtrl::Instance().GetText("MainBrowserForm", "SearchLabel")),
                                    panel);
@@ -191,6 +217,14 @@ void TMainBrowserForm::HideQuickStart() {
 void TMainBrowserForm::SetUpQuickSearch() {
     auto* edit = findChild<QLineEdit*>("QuickSearchEdit");
     edit->clear();
+    quickSearch_.reset();
+    quickSearchPending_ = true;
+}
+
+void TMainBrowserForm::FillQuickSearch() {
+    if (!quickSearchPending_) return;
+    quickSearchPending_ = false;
+    auto* edit = findChild<QLineEdit*>("QuickSearchEdit");
     quickSearch_ = BuildQuickSearchList(*GetDataManager());
     QStringList texts;
     std::vector<std::string> next;
@@ -210,6 +244,7 @@ void TMainBrowserForm::FillRecentActions() {
 
 void TMainBrowserForm::QuickSearchEditKeyUp(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    FillQuickSearch();
     const std::string text = findChild<QLineEdit*>("QuickSearchEdit")->text().toStdString();
     switch (QuickSearchEnterStep(text)) {
         case QuickSearchEnter::Nothing: return;

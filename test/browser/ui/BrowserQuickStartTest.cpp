@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTreeWidget>
@@ -71,10 +72,27 @@ TEST_F(BrowserQuickStart, HomeWhileThePanelIsShownRefreshesNothing) {
 }
 
 TEST_F(BrowserQuickStart, ThePanelCompletesEveryPersonsName) {
-    ShowAgain();
+    const QStringList everyone{"Anna Svensson (Runners)", "Karl Berg (Runners)"};
     auto* model = static_cast<QStringListModel*>(QuickSearch()->completer()->model());
-    EXPECT_EQ(model->stringList(), (QStringList{"Anna Svensson (Runners)", "Karl Berg (Runners)"}));
+    // The list is filled by the first key typed, before the completer sees it.
+    ShowAgain();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "K");
+    QApplication::sendEvent(QuickSearch(), &key);
+    EXPECT_EQ(model->stringList(), everyone);
+    EXPECT_EQ(QuickSearch()->completer()->completionCount(), 1);
     EXPECT_EQ(QuickSearch()->completer()->caseSensitivity(), Qt::CaseInsensitive);
+    // Or by the edit's first paint, a turn of the event loop later.
+    ShowAgain();
+    QPaintEvent paint(QuickSearch()->rect());
+    QApplication::sendEvent(QuickSearch(), &paint);
+    QApplication::processEvents();
+    EXPECT_EQ(model->stringList(), everyone);
+    // A person added while the list waits is in it.
+    ShowAgain();
+    AddPerson("Ahl", "anders", "M");
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(QuickSearch(), &focus);
+    EXPECT_EQ(model->stringList(), (QStringList{"anders Ahl (Runners)", "Anna Svensson (Runners)", "Karl Berg (Runners)"}));
 }
 
 TEST_F(BrowserQuickStart, TwoLettersAndEnterSelectTheFirstMatchingPersonInTheTree) {
