@@ -178,7 +178,7 @@ std::string TAstrandAnalyzeForm::DateOfTestText() const { return Format::DateTim
 
 void TAstrandAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    ShowPersonFields();
+    ShowPersonFields(BirthDayDigits::TwoDigits);
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightInTestKg")));

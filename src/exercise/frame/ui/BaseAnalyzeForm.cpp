@@ -651,13 +651,14 @@ CIxoPerson* TBaseAnalyzeForm::AdoptPerson(const CIxoPerson* person) {
     return &personCopy_;
 }
 
-void TBaseAnalyzeForm::ShowPersonFields() {
+void TBaseAnalyzeForm::ShowPersonFields(BirthDayDigits digits) {
+    const bool twoDigits = digits == BirthDayDigits::TwoDigits;
     FirstNameEdit->setText(QString::fromStdString(personCopy_.FirstName));
     LastNameEdit->setText(QString::fromStdString(personCopy_.LastName));
     GroupNameEdit->setText(QString::fromStdString(groupNameCopy_));
     SexRadioGroup->SetItemIndex(personCopy_.Sex == "M" ? 0 : 1);
-    DayEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, "dd")));
-    MonthEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, "MM")));
+    DayEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, twoDigits ? "dd" : "d")));
+    MonthEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, twoDigits ? "MM" : "M")));
     YearEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, "yyyy")));
 }
 

@@ -286,8 +286,10 @@ protected:
     // name, so a reload of the data manager's cache never reaches the window;
     // answers the copy, for the window's test record to point to.
     CIxoPerson* AdoptPerson(const CIxoPerson* person);
+    // How a kind's window writes the day and month of birth.
+    enum class BirthDayDigits { TwoDigits, NoLeadingZero };
     // Names, group, sex and date of birth from the person copy.
-    void ShowPersonFields();
+    void ShowPersonFields(BirthDayDigits digits);
     // The sample grid: a row per sample, oldest first from row 1, with the
     // second, heart rate, cadence and power × `powerFactor`, then `spareRows`
     // empty rows; the grid's other cells are cleared.

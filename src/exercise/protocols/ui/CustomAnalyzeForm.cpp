@@ -225,7 +225,7 @@ void TCustomAnalyzeForm::ShowTest() {
 
 void TCustomAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    ShowPersonFields();
+    ShowPersonFields(BirthDayDigits::NoLeadingZero);
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightInTestKg")));

@@ -242,7 +242,7 @@ std::string TRampAnalyzeForm::DateOfTestText() const {
 void TRampAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
     const CIxoPerson& person = PersonCopy();
-    ShowPersonFields();
+    ShowPersonFields(BirthDayDigits::TwoDigits);
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightTestKg")));

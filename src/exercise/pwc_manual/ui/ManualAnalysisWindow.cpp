@@ -274,10 +274,7 @@ void ManualAnalysisWindow::FillPages() {
 void ManualAnalysisWindow::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
     const CIxoPerson& person = PersonCopy();
-    ShowPersonFields();
-    // Day and month without leading zeros.
-    DayEdit->setText(Q(Format::DateTimeWith(person.DateOfBirth, "d")));
-    MonthEdit->setText(Q(Format::DateTimeWith(person.DateOfBirth, "M")));
+    ShowPersonFields(BirthDayDigits::NoLeadingZero);
     if (metricUnits_) {
         WeightLabel->setText(Q(Older() ? manual_pages::OldText(9055) : t.GetText("NewManualAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(

@@ -195,7 +195,7 @@ void TPWCAnalyzeForm::ShowTest() {
 
 void TPWCAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    ShowPersonFields();
+    ShowPersonFields(BirthDayDigits::TwoDigits);
     if (metricUnits_) {
         WeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightKg")));
         TestWeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightTestKg")));

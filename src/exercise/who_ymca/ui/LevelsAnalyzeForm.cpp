@@ -67,7 +67,7 @@ void TLevelsAnalyzeForm::Start(const CIxoBaseTest& copy, StoredTestAnalyze& anal
 // ---- filling ----
 
 void TLevelsAnalyzeForm::ShowTest() {
-    ShowPersonFields();
+    ShowPersonFields(BirthDayDigits::NoLeadingZero);
     FillUnitsAndTestInfo();
     FillBorgRows(test_->BorgOn, analysis_->BorgScale, 9);
     FillSampleRows(analysis_->Data, kind_.powerFactor, 1);

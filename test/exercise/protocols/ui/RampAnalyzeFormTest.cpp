@@ -137,6 +137,7 @@ TEST_F(RampAnalyzeWindow, ShowsThePersonTheTestAndTheLevels) {
     TRampAnalyzeForm& w = Open();
     EXPECT_EQ(Text(w.FirstNameEdit), "Eva");
     EXPECT_EQ(Text(w.GroupNameEdit), "Club");
+    EXPECT_EQ(Text(w.MonthEdit), "06") << "this window writes day and month with two digits";
     EXPECT_EQ(Text(w.DateOfTestEdit), "5.3.2015  14:07:09");
     EXPECT_EQ(w.windowTitle().toStdString(), "Incremental Analysis - Eva Lund, 5.3.2015  14:07:09");
     EXPECT_EQ(Cell(3, 0), "Power (watt)");

@@ -128,7 +128,7 @@ TEST_F(WhoAnalyzeWindow, ShowsPersonLevelsAndResults) {
     EXPECT_EQ(Text(w.FirstNameEdit), "Eva");
     EXPECT_EQ(Text(w.GroupNameEdit), "Club");
     EXPECT_EQ(Text(w.DayEdit), "15");
-    EXPECT_EQ(Text(w.MonthEdit), "06");
+    EXPECT_EQ(Text(w.MonthEdit), "6") << "no leading zero in this window";
     EXPECT_EQ(Text(w.YearEdit), "1980");
     EXPECT_EQ(Text(w.HeightEdit), "180");
     EXPECT_EQ(Text(w.WeightEdit), "75");
