@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
@@ -94,6 +95,20 @@ ReportComponent FindReportComponent(report::Report& report, const std::string& n
     for (report::Page& page : report.Pages())
         if (report::ImageItem* image = page.FindImage(name)) return {nullptr, image};
     return {};
+}
+
+void SetLevelCaptionParams(report::Report& report) {
+    const TextCtrl& t = TextCtrl::Instance();
+    auto& p = report.Parameters();
+    p["MaxHRText"] = t.GetText("BaseAnalyze", "MaxHRText");
+    p["MaximalO2UptakeLMINText"] = t.GetText("BaseAnalyze", "MaximalO2UptakeLMINText");
+    p["MaximalO2UptakeMLKGMINText"] = t.GetText("BaseAnalyze", "MaximalO2UptakeMLKGMINText");
+    p["TestClassificationText"] = t.GetText("BaseAnalyze", "TestClassificationText");
+    p["NumberOfLevels"] = t.GetText("BaseAnalyze", "NumberOfLevels");
+    p["FirstLevel"] = t.GetText("BaseAnalyze", "FirstLevel");
+    p["SecondLevel"] = t.GetText("BaseAnalyze", "SecondLevel");
+    p["ThirdLevel"] = t.GetText("BaseAnalyze", "ThirdLevel");
+    p["HRText"] = t.GetText("BaseAnalyze", "HRText");
 }
 
 void SetPersonAndTestParams(report::Report& report, const CIxoPerson& person, const CIxoBaseTest& test,

@@ -45,4 +45,9 @@ struct ReportComponent {
 };
 ReportComponent FindReportComponent(report::Report& report, const std::string& name, report::Page* parent = nullptr);
 
+// The captions of a report with a level table: "MaxHRText", the oxygen-uptake
+// and classification captions, "NumberOfLevels", "FirstLevel" to "ThirdLevel"
+// and "HRText", from the language file.
+void SetLevelCaptionParams(report::Report& report);
+
 }  // namespace analyze_report

@@ -21,18 +21,8 @@ constexpr std::pair<const char*, const char*> kResultRows[] = {
 };
 
 void SetLabels(report::Report& report) {
-    const TextCtrl& t = TextCtrl::Instance();
-    auto& p = report.Parameters();
-    p["MaxHRText"] = t.GetText("BaseAnalyze", "MaxHRText");
-    p["MaximalO2UptakeLMINText"] = t.GetText("BaseAnalyze", "MaximalO2UptakeLMINText");
-    p["MaximalO2UptakeMLKGMINText"] = t.GetText("BaseAnalyze", "MaximalO2UptakeMLKGMINText");
-    p["TestClassificationText"] = t.GetText("BaseAnalyze", "TestClassificationText");
-    p["NumberOfLevels"] = t.GetText("BaseAnalyze", "NumberOfLevels");
-    p["FirstLevel"] = t.GetText("BaseAnalyze", "FirstLevel");
-    p["SecondLevel"] = t.GetText("BaseAnalyze", "SecondLevel");
-    p["ThirdLevel"] = t.GetText("BaseAnalyze", "ThirdLevel");
-    p["WorkloadWattText"] = t.GetText("BaseAnalyze", "WorkloadWattText");
-    p["HRText"] = t.GetText("BaseAnalyze", "HRText");
+    analyze_report::SetLevelCaptionParams(report);
+    report.Parameters()["WorkloadWattText"] = TextCtrl::Instance().GetText("BaseAnalyze", "WorkloadWattText");
 }
 
 void SetValues(report::Report& report, const Input& in) {

@@ -16,20 +16,6 @@ constexpr double kRow = 6;
 
 }  // namespace
 
-void SetLevelCaptionParams(report::Report& report) {
-    const TextCtrl& t = TextCtrl::Instance();
-    auto& p = report.Parameters();
-    p["MaxHRText"] = t.GetText("BaseAnalyze", "MaxHRText");
-    p["MaximalO2UptakeLMINText"] = t.GetText("BaseAnalyze", "MaximalO2UptakeLMINText");
-    p["MaximalO2UptakeMLKGMINText"] = t.GetText("BaseAnalyze", "MaximalO2UptakeMLKGMINText");
-    p["TestClassificationText"] = t.GetText("BaseAnalyze", "TestClassificationText");
-    p["NumberOfLevels"] = t.GetText("BaseAnalyze", "NumberOfLevels");
-    p["FirstLevel"] = t.GetText("BaseAnalyze", "FirstLevel");
-    p["SecondLevel"] = t.GetText("BaseAnalyze", "SecondLevel");
-    p["ThirdLevel"] = t.GetText("BaseAnalyze", "ThirdLevel");
-    p["HRText"] = t.GetText("BaseAnalyze", "HRText");
-}
-
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
                              const LevelValues& levels) {
     auto& p = report.Parameters();

@@ -19,9 +19,6 @@ namespace levels_report {
 // The analysis chart's picture on a recorded test's first page.
 constexpr char kAnalyzeChart[] = "AnalyzeChart";
 
-// "MaxHRText", the oxygen-uptake and classification captions, "NumberOfLevels",
-// "FirstLevel" to "ThirdLevel" and "HRText" from the language file.
-void SetLevelCaptionParams(report::Report& report);
 
 struct LevelValues {
     std::array<double, 3> workloads{};  // in the kind's unit, printed in the general float format

@@ -11,7 +11,7 @@ report::Report BuildWhoReport(const Input& in) {
     const bool recorded = in.test.Recorded != 0;
     report::Report report(recorded ? "WHOAnalyze" : "WHOManualAnalyze");
     analyze_frame::SetReportHeaderParams(report);
-    levels_report::SetLevelCaptionParams(report);
+    analyze_report::SetLevelCaptionParams(report);
     report.Parameters()["WorkloadWattText"] = TextCtrl::Instance().GetText("BaseAnalyze", "WorkloadWattText");
     analyze_report::SetPersonAndTestParams(report, in.person, in.test, in.metric, "WHO");
     levels_report::SetResultAndLevelParams(report, in.test.MaxHeartRate, in.analysis,

@@ -11,7 +11,7 @@ report::Report BuildYmcaReport(const Input& in) {
     const bool recorded = in.test.Recorded != 0;
     report::Report report(recorded ? "YmcaAnalyze" : "YmcaManualAnalyze");
     analyze_frame::SetReportHeaderParams(report);
-    levels_report::SetLevelCaptionParams(report);
+    analyze_report::SetLevelCaptionParams(report);
     report.Parameters()["WorkloadKpmText"] = TextCtrl::Instance().GetText("BaseAnalyze", "WorkloadKpmText");
     analyze_report::SetPersonAndTestParams(report, in.person, in.test, in.metric, "YMCA");
     levels_report::SetResultAndLevelParams(report, in.test.MaxHeartRate, in.analysis,

@@ -2,6 +2,7 @@
 
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/who_ymca/LevelsClipboardText.h"
+#include "exercise/frame/AnalyzeReport.h"
 #include "exercise/who_ymca/LevelsReport.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "support/AnalyzeFixture.h"
@@ -37,7 +38,7 @@ TEST_F(LevelsReportTest, FirstPageLaysOutRowsLevelsAndTheChartFromTheParameters)
     WhoAnalyze analysis(&test, *m);
 
     report::Report report("Levels");
-    levels_report::SetLevelCaptionParams(report);
+    analyze_report::SetLevelCaptionParams(report);
     levels_report::SetResultAndLevelParams(report, 190, analysis, {{60, 90, 120.5}, {100, 120, 140}});
     report.Parameters()["WorkloadWattText"] = "Workload (W)";
     EXPECT_EQ(report.Parameter("MaxHR"), "190");

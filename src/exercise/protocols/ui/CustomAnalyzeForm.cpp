@@ -54,13 +54,6 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
-
 QGroupBox* NamedGroup(const char* name, const char* title, QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(name);
@@ -327,7 +320,7 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
     std::vector<analyze_frame::ChartPoint> points;
     points.reserve(static_cast<size_t>(heartRate.size()));
     for (const QPointF& p : heartRate) points.push_back({p.x(), p.y()});
-    AverageHRSeries->replace(Points(analyze_frame::GroupAverages(points, 10)));
+    AverageHRSeries->replace(ChartPoints(analyze_frame::GroupAverages(points, 10)));
     SetAnalyzeTimeRange(std::max<double>(analysis_->TestSeconds, protocolTime_));
 
     ProtocolTimeEdit->setText(Q(custom_display::MinutesDotSecondsText(protocolTime_)));

@@ -44,6 +44,7 @@
 #include "exercise/protocols/RampAnalyze.h"
 #include "exercise/protocols/RampAnalyzeReport.h"
 #include "exercise/protocols/RampClipboardText.h"
+#include "exercise/protocols/ui/NamedWidgets.h"
 
 namespace {
 
@@ -56,12 +57,6 @@ QLineEdit* LevelEdit(const char* name, QWidget* parent) {
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
-}
-
-QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 }  // namespace

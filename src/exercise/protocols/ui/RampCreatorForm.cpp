@@ -17,16 +17,11 @@
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/RampEditorRules.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
+#include "exercise/protocols/ui/NamedWidgets.h"
 
 namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* NamedLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 const RampModeLimits& LimitsOf(int modeIndex) {
     return kRampModeLimits[modeIndex >= 1 && modeIndex <= 2 ? modeIndex : 0];

@@ -79,12 +79,6 @@ std::vector<analyze_frame::ChartPoint> ChartPoints(const QList<QPointF>& points)
     return out;
 }
 
-QList<QPointF> Points(const std::vector<analyze_frame::ChartPoint>& points) {
-    QList<QPointF> list;
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
-
 // Each value holds until the next point's x.
 QList<QPointF> Stairs(const std::vector<QPointF>& points) {
     QList<QPointF> list;
@@ -380,7 +374,7 @@ void ManualAnalysisWindow::DrawAnalyzeChart() {
         ShowWorkloadAxis(LargestY(PointsOf(PowerSeries)));
     }
     HRSeries->replace(heartRate);
-    AverageHRSeries->replace(Points(analyze_frame::GroupAverages(ChartPoints(heartRate), 10)));
+    AverageHRSeries->replace(ChartPoints(analyze_frame::GroupAverages(ChartPoints(heartRate), 10)));
     SetAnalyzeTimeRange(timeMax);
 }
 
