@@ -364,10 +364,7 @@ void TRampAnalyzeForm::AddSignalItemClick() {
 }
 
 void TRampAnalyzeForm::DeleteSignalsItemClick(int index) {
-    std::vector<TestSignal>& signals = analysis_->Signals;
-    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
-    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
-    signals.erase(signals.begin() + index);
+    if (!DeleteSignalAt(data_, analysis_->Signals, index)) return;
     DropSignalSeries(index);
     FillPages();
 }
