@@ -415,11 +415,8 @@ std::string ManualAnalysisWindow::TestChartAxisLabel(double value) const { retur
 // ---- signals ----
 
 void ManualAnalysisWindow::DeleteSignalClick(int index) {
-    std::vector<TestSignal>& signals = analysis_->Signals;
-    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return;
-    // The window shows what is left, whatever the store answered.
-    data_.DeleteSignal(signals[static_cast<size_t>(index)]);
-    signals.erase(signals.begin() + index);
+    // A signal the store kept stays shown: it would come back at the next opening.
+    if (!DeleteSignalAt(data_, analysis_->Signals, index)) return;
     DropSignalSeries(index);
     FillPages();
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -284,6 +285,12 @@ TEST_F(ManualAnalysisWindowTest, SignalsFillTheirColumnsAndADeletedOneLeavesTheR
     EXPECT_EQ(Cell(7, 501), "");
     ASSERT_EQ(w.SignalSeries().size(), 2u);
     EXPECT_EQ(w.SignalSeries()[0]->color(), QColor(0x00, 0x80, 0x80));
+    EXPECT_EQ(w.DeleteSignalsItem->actions().size(), 2);
+
+    ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    w.DeleteSignalClick(0);
+    ASSERT_EQ(Exec("PRAGMA query_only = 0"), SQLITE_OK);
+    EXPECT_EQ(w.SignalSeries().size(), 2u) << "a signal the store refused to delete stays shown";
     EXPECT_EQ(w.DeleteSignalsItem->actions().size(), 2);
 
     w.DeleteSignalClick(0);
