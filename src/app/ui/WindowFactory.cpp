@@ -100,18 +100,11 @@ WindowFactory::WindowFactory() {
     RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
         return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
     });
+    RegisterAnalysis(AnalysisWindow::WHO, [](const WindowContext& context) {
+        return OpenWhoAnalysis(context.test, context.metric, context.mainWindow);
+    });
     RegisterAnalysis(AnalysisWindow::YMCA, [](const WindowContext& context) {
         return OpenYmcaAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    Register(AppWindow::AddTest, RunAddTestForm);
-    Register(AppWindow::PersonComparison, ShowPersonComparison);
-    Register(AppWindow::GroupComparison, ShowGroupComparison);
-    Register(AppWindow::ContainerComparison, ShowContainerComparison);
-    RegisterAnalysis(AnalysisWindow::PWC, [](const WindowContext& context) {
-        return OpenPwcAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::Incremental, [](const WindowContext& context) {
-        return OpenRampAnalysis(context.test, context.metric, context.mainWindow);
     });
     RegisterAnalysis(AnalysisWindow::Custom, [](const WindowContext& context) {
         return OpenCustomAnalysis(context.test, context.metric, context.mainWindow);
@@ -119,12 +112,19 @@ WindowFactory::WindowFactory() {
     RegisterAnalysis(AnalysisWindow::Manual, [](const WindowContext& context) {
         return OpenManualAnalysis(context.test, context.metric, context.mainWindow);
     });
+    RegisterAnalysis(AnalysisWindow::PWC, [](const WindowContext& context) {
+        return OpenPwcAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::Incremental, [](const WindowContext& context) {
+        return OpenRampAnalysis(context.test, context.metric, context.mainWindow);
+    });
     RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
         return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
     });
-    RegisterAnalysis(AnalysisWindow::WHO, [](const WindowContext& context) {
-        return OpenWhoAnalysis(context.test, context.metric, context.mainWindow);
-    });
+    Register(AppWindow::AddTest, RunAddTestForm);
+    Register(AppWindow::PersonComparison, ShowPersonComparison);
+    Register(AppWindow::GroupComparison, ShowGroupComparison);
+    Register(AppWindow::ContainerComparison, ShowContainerComparison);
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
