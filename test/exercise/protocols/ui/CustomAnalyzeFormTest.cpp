@@ -37,6 +37,7 @@
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
+#include "support/ui/SeriesPoints.h"
 
 namespace {
 
@@ -94,11 +95,7 @@ protected:
             rows.push_back(grid_cells::Cell(grid, 0, row) + ":" + grid_cells::Cell(grid, 1, row));
         return rows;
     }
-    static std::vector<QPointF> PointsOf(const QXYSeries* series) {
-        const auto points = series->points();
-        return {points.begin(), points.end()};
-    }
-    std::vector<std::string> StoredTags() {
+        std::vector<std::string> StoredTags() {
         std::vector<TestTag> tags;
         EXPECT_TRUE(m->GetTestTags(tags, test.Created, CustomAnalyze::kTableName));
         std::vector<std::string> texts;

@@ -37,6 +37,7 @@
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
+#include "support/ui/SeriesPoints.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ Samples Recorded(int last) {
 }
 
 using analysis_store::TextLines;
-
-std::vector<QPointF> PointsOf(const QXYSeries* series) {
-    const auto points = series->points();
-    return {points.begin(), points.end()};
-}
 
 class WhoAnalyzeWindow : public AnalyzeFixture {
 protected:
