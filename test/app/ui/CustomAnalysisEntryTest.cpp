@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <vector>
 
 #include "app/TextCtrl.h"
 #include "app/ui/WindowFactory.h"
@@ -46,8 +47,11 @@ protected:
     }
     void TearDown() override {
         for (AnalysisWindow window : {AnalysisWindow::Custom}) analysis_openers::Install(window, {});
+        // A window's menus are top-level widgets too and go with it: collect first, then delete.
+        std::vector<QPointer<QWidget>> forms;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "CustomAnalyzeForm") delete w;
+            if (w->objectName() == "CustomAnalyzeForm") forms.emplace_back(w);
+        for (const QPointer<QWidget>& form : forms) delete form.data();
     }
 
     TempDir dir;
