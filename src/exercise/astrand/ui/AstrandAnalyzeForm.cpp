@@ -34,7 +34,6 @@
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ModalRunner.h"
 #include "base/ui/Translate.h"
-#include "base/ui/ChartCursors.h"
 #include "base/ui/WindowContext.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/AstrandAnalyzeDisplay.h"
@@ -141,16 +140,9 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     AnalyzeActualHRSeries->setName("Heart Rate");
     WorkloadSeries = MakeLineSeries("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
     WorkloadSeries->setName("Workload");
-    for (QLineSeries* series : {AnalyzeHRSeries, AnalyzeActualHRSeries, WorkloadSeries}) {
-        analyzeChart_->addSeries(series);
-        series->attachAxis(analyzeBottomAxis_);
-        series->attachAxis(series == WorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
-    }
-    AnalyzeChart = new QChartView(analyzeChart_, AnalyzeTabSheet);
-    AnalyzeChart->setObjectName("AnalyzeChart");
-    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
-    AnalyzeChart->setMinimumSize(320, 220);
-    ChartCursors::Instance().AttachToChart(AnalyzeChart);
+    for (QLineSeries* series : {AnalyzeHRSeries, AnalyzeActualHRSeries, WorkloadSeries})
+        parts.Add(series, series == WorkloadSeries);
+    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, AnalyzeTabSheet, {320, 220});
     AnalyzeMainLayout()->addWidget(AnalyzeChart);
     SetAnalyzeTimeRange(0);
 

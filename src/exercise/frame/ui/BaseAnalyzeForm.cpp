@@ -912,6 +912,21 @@ void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>&
     RemoveBitBtn->setEnabled(false);
 }
 
+void TBaseAnalyzeForm::AnalysisChartParts::Add(QAbstractSeries* series, bool onRightAxis) const {
+    chart->addSeries(series);
+    series->attachAxis(bottom);
+    series->attachAxis(onRightAxis ? right : left);
+}
+
+QChartView* TBaseAnalyzeForm::MakeAnalysisChartView(QChart* chart, QWidget* parent, QSize minimum, bool zoomable) {
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName("AnalyzeChart");
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(minimum);
+    if (zoomable) ChartCursors::Instance().AttachToChart(view);
+    return view;
+}
+
 TBaseAnalyzeForm::AnalysisChartParts TBaseAnalyzeForm::MakeAnalysisChart() {
     AnalysisChartParts parts{new QChart, new QCategoryAxis, new QValueAxis, new QValueAxis};
     parts.chart->legend()->setAlignment(Qt::AlignBottom);

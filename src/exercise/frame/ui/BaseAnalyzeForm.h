@@ -261,8 +261,13 @@ protected:
         QCategoryAxis* bottom;
         QValueAxis* left;
         QValueAxis* right;
+        // Adds `series` over the time axis and the left or the right axis.
+        void Add(QAbstractSeries* series, bool onRightAxis = false) const;
     };
     static AnalysisChartParts MakeAnalysisChart();
+    // The view "AnalyzeChart" of `chart` in `parent`, at least `minimum` in size;
+    // a zoomable one gets the shared chart cursors.
+    static QChartView* MakeAnalysisChartView(QChart* chart, QWidget* parent, QSize minimum, bool zoomable = true);
     // Labels `axis` from 0 to `maximum` at every 60 s with `label`'s text.
     static void SetMinuteAxis(QCategoryAxis& axis, double maximum, std::string (*label)(double seconds));
 

@@ -31,7 +31,6 @@
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
-#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
@@ -166,16 +165,10 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     HRSeries->setName("Heart Rate");
     AverageHRSeries = MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
     AverageHRSeries->setName("Average Heart Rate");
-    for (QLineSeries* series : {AnalyzeWorkloadSeries, HRSeries, AverageHRSeries}) {
-        analyzeChart_->addSeries(series);
-        series->attachAxis(analyzeBottomAxis_);
-        series->attachAxis(series == AnalyzeWorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
-    }
+    for (QLineSeries* series : {AnalyzeWorkloadSeries, HRSeries, AverageHRSeries})
+        parts.Add(series, series == AnalyzeWorkloadSeries);
     // The protocol's progression is shown whole; it has no zoom.
-    AnalyzeChart = new QChartView(analyzeChart_, ProtProgGroupBox);
-    AnalyzeChart->setObjectName("AnalyzeChart");
-    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
-    AnalyzeChart->setMinimumSize(440, 300);
+    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, ProtProgGroupBox, {440, 300}, false);
     auto* progression = new QVBoxLayout(ProtProgGroupBox);
     progression->addWidget(AnalyzeChart);
     AnalyzeMainLayout()->addWidget(ProtProgGroupBox);

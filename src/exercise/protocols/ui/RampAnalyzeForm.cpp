@@ -28,7 +28,6 @@
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
-#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
@@ -167,11 +166,7 @@ void TRampAnalyzeForm::BuildControls() {
         series->attachAxis(analyzeBottomAxis_);
         series->attachAxis(analyzeLeftAxis_);
     }
-    AnalyzeChart = new QChartView(analyzeChart_, AnalyzeTabSheet);
-    AnalyzeChart->setObjectName("AnalyzeChart");
-    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
-    AnalyzeChart->setMinimumSize(320, 200);
-    ChartCursors::Instance().AttachToChart(AnalyzeChart);
+    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, AnalyzeTabSheet, {320, 200});
     AnalyzeMainLayout()->addWidget(AnalyzeChart, 1);
 
     connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));

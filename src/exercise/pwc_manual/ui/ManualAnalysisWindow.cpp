@@ -28,7 +28,6 @@
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
-#include "base/ui/ChartCursors.h"
 #include "base/ui/WindowContext.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/AnalyzeFrame.h"
@@ -204,11 +203,7 @@ void ManualAnalysisWindow::BuildAnalyzePage() {
 
     ProtProgGroupBox = new QGroupBox("Protocol Progression", AnalyzeTabSheet);
     ProtProgGroupBox->setObjectName("ProtProgGroupBox");
-    AnalyzeChart = new QChartView(analyzeChart_, ProtProgGroupBox);
-    AnalyzeChart->setObjectName("AnalyzeChart");
-    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
-    AnalyzeChart->setMinimumSize(320, 220);
-    ChartCursors::Instance().AttachToChart(AnalyzeChart);
+    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, ProtProgGroupBox, {320, 220});
     auto* progression = new QVBoxLayout(ProtProgGroupBox);
     progression->setContentsMargins(2, 2, 2, 2);
     progression->addWidget(AnalyzeChart);

@@ -30,7 +30,6 @@
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
-#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
@@ -145,18 +144,11 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
     PWCValueSeries->setPointLabelsFormat("@yPoint");
     PWCValueSeries->setPointLabelsColor(Qt::red);
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{
-             AnalyzeActualHRSeries, AnalyzeHRSeries, WorkloadSeries, PWCSeries, PWCValueSeries}) {
-        analyzeChart_->addSeries(series);
-        series->attachAxis(analyzeBottomAxis_);
-        series->attachAxis(series == WorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
-    }
+             AnalyzeActualHRSeries, AnalyzeHRSeries, WorkloadSeries, PWCSeries, PWCValueSeries})
+        parts.Add(series, series == WorkloadSeries);
     for (QAbstractSeries* hidden : std::initializer_list<QAbstractSeries*>{PWCSeries, PWCValueSeries})
         for (QLegendMarker* marker : analyzeChart_->legend()->markers(hidden)) marker->setVisible(false);
-    AnalyzeChart = new QChartView(analyzeChart_, AnalyzeTabSheet);
-    AnalyzeChart->setObjectName("AnalyzeChart");
-    AnalyzeChart->setRenderHint(QPainter::Antialiasing);
-    AnalyzeChart->setMinimumSize(320, 220);
-    ChartCursors::Instance().AttachToChart(AnalyzeChart);
+    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, AnalyzeTabSheet, {320, 220});
     AnalyzeMainLayout()->addWidget(AnalyzeChart);
     SetAnalyzeTimeRange(pwc_display::kEmptyTimeAxis);
 
