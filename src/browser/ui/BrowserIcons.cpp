@@ -33,7 +33,9 @@ QIcon TreeNodeIcon(int image) {
     return at->second;
 }
 
-QIcon ContentsRowIcon(int index) {
+namespace {
+
+QIcon MakeContentsRowIcon(int index) {
     // Tests and folders of Astrand to Incremental share the tool bar's test pictures.
     static const char* const kKinds[] = {"test_2", "test_3", "test_4", "test_5", "test_6", "test_7", "test_17"};
     if (index >= ContentsIcon::kFirstKind && index < ContentsIcon::kFirstKind + 7)
@@ -46,4 +48,14 @@ QIcon ContentsRowIcon(int index) {
         case ContentsIcon::kBinPerson: return QIcon(":/icons/tree_deleted_person.png");
         default: return {};
     }
+}
+
+}  // namespace
+
+QIcon ContentsRowIcon(int index) {
+    // Read once: a view asks for a row's icon at every paint and every size hint.
+    static auto* made = new std::map<int, QIcon>;
+    auto [at, isNew] = made->try_emplace(index);
+    if (isNew) at->second = MakeContentsRowIcon(index);
+    return at->second;
 }
