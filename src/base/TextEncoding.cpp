@@ -1,5 +1,6 @@
 #include "base/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace TextEncoding {
@@ -75,6 +76,9 @@ bool NextCodePoint(std::string_view s, size_t& pos, char32_t& cp) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
+    // Most stored text is plain ASCII, which needs no decoding to be valid.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
     size_t pos = 0;
     char32_t cp;
     while (pos < bytes.size())

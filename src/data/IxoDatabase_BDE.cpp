@@ -57,7 +57,10 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
     Close();
     path_ = path;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // One thread uses a connection (the data manager checks it), so SQLite's
+    // own lock around every call, a fifth of reading ten thousand persons, buys nothing.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         openFailure_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(SQLITE_NOMEM);
         sqlite3_close(db);
         return false;

@@ -10,6 +10,8 @@ class CIxoGroup;
 class CIxoPerson {
 public:
     explicit CIxoPerson(CIxoGroup* group = nullptr);
+    // For a row being read, whose creation time comes with it.
+    CIxoPerson(CIxoGroup* group, double created) : Group(group), Created(created) {}
 
     CIxoGroup* Group = nullptr;  // not owned
     int32_t ID = 0;

@@ -1,7 +1,10 @@
 #include "data/PersonIxoDataCtrl.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "data/DBLMapper.h"
@@ -29,6 +32,28 @@ void ReadPerson(const SqliteStatement& row, CIxoPerson& p) {
     p.Created = row.ColumnDouble(14);
     p.AdditionalInfo = row.ColumnText(15);
 }
+
+// Where SQLite's BINARY collation puts a column's value: NULL first, then
+// numbers by value, then text by its stored bytes (not as decoded), then blobs.
+struct LastNameOrder {
+    int storageClass = 0;
+    double number = 0;
+    std::string bytes;
+
+    static LastNameOrder Of(const SqliteStatement& row, int col) {
+        switch (row.ColumnType(col)) {
+            case SQLITE_NULL: return {0, 0, {}};
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: return {1, row.ColumnDouble(col), {}};
+            case SQLITE_TEXT: return {2, 0, row.ColumnRawText(col)};
+            default: return {3, 0, row.ColumnBlob(col)};
+        }
+    }
+    bool operator<(const LastNameOrder& o) const {
+        if (storageClass != o.storageClass) return storageClass < o.storageClass;
+        return storageClass == 1 ? number < o.number : bytes < o.bytes;
+    }
+};
 
 std::optional<int32_t> GroupIdOf(const CIxoPerson& p) {
     return p.Group ? std::optional<int32_t>(p.Group->ID) : std::nullopt;
@@ -93,15 +118,31 @@ bool CPersonIxoDataCtrl::LoadPersonsOfGroup(CIxoGroup& group) {
 bool CPersonIxoDataCtrl::LoadPersonsOfGroups(std::list<CIxoGroup>& groups) {
     std::unordered_map<int32_t, CIxoGroup*> byId;
     for (CIxoGroup& g : groups) byId.emplace(g.ID, &g);
-    // ID breaks ties as the per-group statement's scan in ID order does.
-    CtrlStatement st(*db_, "SELECT * FROM Persons WHERE GroupID IS NOT NULL ORDER BY GroupID, LastName, ID");
+    // Read in ID order and sorted here: SQLite's sorter, copying every row, took
+    // longer than reading the rows. The order is the per-group statement's.
+    struct Read {
+        CIxoGroup* group;
+        LastNameOrder name;
+        std::list<CIxoPerson>::iterator person;
+    };
+    std::list<CIxoPerson> persons;
+    std::vector<Read> read;
+    CtrlStatement st(*db_, "SELECT * FROM Persons WHERE GroupID IS NOT NULL");
     if (!st.Prepared()) return false;
-    return st.ReadRows([&](const SqliteStatement& row) {
+    const bool ok = st.ReadRows([&](const SqliteStatement& row) {
         auto group = byId.find(row.ColumnInt(9));
         if (group == byId.end()) return;
-        CIxoPerson& p = group->second->Members.emplace_back(group->second);
-        ReadPerson(row, p);
+        LastNameOrder name = LastNameOrder::Of(row, 1);
+        auto person = persons.emplace(persons.end(), group->second, 0.0);
+        ReadPerson(row, *person);
+        read.push_back({group->second, std::move(name), person});
     });
+    // Stable: equal names stay in ID order.
+    std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) {
+        return a.group != b.group ? std::less<>()(a.group, b.group) : a.name < b.name;
+    });
+    for (const Read& r : read) r.group->Members.splice(r.group->Members.end(), persons, r.person);
+    return ok;
 }
 
 void CPersonIxoDataCtrl::LoadRecentPersons(int count, std::list<CIxoGroup>& groups,

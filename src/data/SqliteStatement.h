@@ -34,6 +34,8 @@ public:
     // program's row) reads as 0 instead of an undefined conversion.
     int32_t ColumnRealAsInt(int col) const;
     bool ColumnIsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    // SQLITE_INTEGER, _FLOAT, _TEXT, _BLOB or _NULL: the value's class as stored, before any conversion.
+    int ColumnType(int col) const { return sqlite3_column_type(stmt_, col); }
     std::string ColumnBlob(int col) const;
     // The column's bytes as SQLite holds them, without any decoding.
     std::string ColumnRawText(int col) const;

@@ -154,6 +154,9 @@ TEST_F(GroupPersonTablesTest, OneStatementLoadsWhatThePerGroupReadsLoad) {
         {"several groups, one empty",
          "(4, 'Lund', 'a', 2, 'F', 1), (6, 'Ek', 'b', 1, 'M', 2), (1, 'Lund', 'c', 2, 'M', 3), "
          "(10, 'Ek', 'd', 2, 'F', 4)"},
+        {"names SQLite orders by their stored bytes and class",
+         "(14, CAST(X'C4' AS TEXT), 'a', 1, 'F', 1), (15, 'Ö', 'b', 1, 'F', 2), (16, X'41', 'c', 1, 'F', 3), "
+         "(17, 42, 'd', 1, 'F', 4), (18, 'B', 'e', 1, 'F', 5), (19, NULL, 'f', 1, 'F', 6)"},
         {"persons of no loaded group",
          "(11, 'Ny', 'a', 99, 'F', 1), (12, 'Ny', 'b', NULL, 'F', 2), (13, 'Ny', 'c', 2, 'F', 3)"},
     };
