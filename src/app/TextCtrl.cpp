@@ -29,6 +29,10 @@ TextCtrl& TextCtrl::Instance() {
 }
 
 bool TextCtrl::Load(const std::string& path) {
+    {
+        const std::lock_guard<std::mutex> lock(blocksLock_);
+        blocks_.clear();
+    }
     text_.clear();
     std::string why;
     if (!Paths::ReadFile(path, text_)) why = std::string(": ") + std::strerror(errno);
@@ -41,14 +45,23 @@ std::string TextCtrl::GetText(std::string_view section, std::string_view key) co
     return FindText(section, key).value_or(std::string());  // language-keys: exempt (forwards)
 }
 
+TextCtrl::Block TextCtrl::SectionBlock(const std::string& name) const {
+    const std::lock_guard<std::mutex> lock(blocksLock_);
+    auto [at, isNew] = blocks_.try_emplace(name);
+    if (isNew) {
+        at->second.start = text_.find('"' + name + '"');
+        if (at->second.start != kAbsent) at->second.end = text_.find("</Control>", at->second.start);
+    }
+    return at->second;
+}
+
 std::optional<std::string> TextCtrl::FindText(std::string_view section, std::string_view key) const {  // language-keys: exempt (definition)
     // The file is Latin-1 and searched byte for byte.
     std::string name = TextEncoding::Utf8ToLatin1(section);
     name.erase(std::min(name.find('_'), name.size()));
-    const size_t start = text_.find('"' + name + '"');
-    if (start == std::string::npos) throw ETextError("Error: \"" + std::string(section) + "\" not found!");
-    const size_t end = text_.find("</Control>", start);
-    if (end == std::string::npos) return std::nullopt;
+    const auto [start, end] = SectionBlock(name);
+    if (start == kAbsent) throw ETextError("Error: \"" + std::string(section) + "\" not found!");
+    if (end == kAbsent) return std::nullopt;
     const std::string_view block = std::string_view(text_).substr(start, end - start);
 
     const std::string tag = TextEncoding::Utf8ToLatin1(key);

@@ -4,10 +4,12 @@
 //
 // Always call GetText with two string literals: a test finds every call in
 // the sources and checks that English.xml holds the pair.
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class TextCtrl {
 public:
@@ -32,5 +34,16 @@ public:
     std::optional<std::string> FindText(std::string_view section, std::string_view key) const;  // language-keys: exempt (declaration)
 
 private:
+    static constexpr size_t kAbsent = std::string::npos;
+    struct Block {
+        size_t start = kAbsent;
+        size_t end = kAbsent;
+    };
+    // Where the section's block lies in the text: searched once per section and
+    // file, since a window asks for dozens of texts and the file is long.
+    Block SectionBlock(const std::string& name) const;
+
     std::string text_;
+    mutable std::mutex blocksLock_;
+    mutable std::unordered_map<std::string, Block> blocks_;
 };

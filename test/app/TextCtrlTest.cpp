@@ -97,6 +97,7 @@ TEST_F(TextCtrlTest, MissingSectionNamesItAsGiven) {
 }
 
 TEST_F(TextCtrlTest, LoadNeedsTheMarkerAndNamesTheFileWithoutIt) {
+    EXPECT_EQ(LookupError("Main"), "found");  // a lookup before a new file must not outlive it
     EXPECT_EQ(LoadError("TesvalTranslation"), "loaded");
     EXPECT_EQ(LookupError("Main"), "Error: \"Main\" not found!");
 
