@@ -1,7 +1,8 @@
 #pragma once
 // A fresh home folder in which the program starts straight into its main
 // window: an empty settings file (nothing to ask on a first start) and the
-// database folder, optionally holding a copy of a given database.
+// database folder, optionally holding a given database.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,7 +22,13 @@ public:
         std::filesystem::create_directories(documents / "Tesval Test Software");
         std::filesystem::create_directories(documents / "IxoDB30");
         std::ofstream(documents / "Tesval Test Software" / "Settings.ini").close();
-        if (!database.empty()) std::filesystem::copy_file(database, documents / "IxoDB30" / "ixo.s3db");
+        if (!database.empty()) {
+            // A link, not a copy: a start only reads the file, and writing gigabytes
+            // before every start would leave the disk busy while the next one is timed.
+            std::error_code linkFailed;
+            std::filesystem::create_hard_link(database, documents / "IxoDB30" / "ixo.s3db", linkFailed);
+            if (linkFailed) std::filesystem::copy_file(database, documents / "IxoDB30" / "ixo.s3db");
+        }
     }
     ~ProgramHome() {
         std::error_code ignored;
@@ -37,6 +44,33 @@ public:
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (!freopen("/dev/null", "w", stderr)) _exit(127);
     }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A copy of a database for the program to start on, written to the disk before
+// anything is timed; removed with the object.
+class ScratchDatabase {
+public:
+    explicit ScratchDatabase(const std::string& original) {
+        if (original.empty()) return;
+        path_ = std::filesystem::temp_directory_path() / ("tesval-scratch-" + std::to_string(getpid()) + ".s3db");
+        std::filesystem::copy_file(original, path_, std::filesystem::copy_options::overwrite_existing);
+        const int fd = open(path_.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            fsync(fd);
+            close(fd);
+        }
+    }
+    ~ScratchDatabase() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove(path_, ignored);
+    }
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+    std::string Path() const { return path_.string(); }
 
 private:
     std::filesystem::path path_;

@@ -2,7 +2,8 @@
 // maximised QMainWindow: each is started as a fresh process of this program,
 // timed from fork to the child's word that its window received its first paint.
 // The main program starts in a fresh home folder with an empty settings file
-// and either a new database or a copy of the one given.
+// and either a new database or a copy of the one given, the same copy for
+// every start.
 // Usage: tesval_bench_start [--database file] [--runs n]
 #include <fcntl.h>
 #include <poll.h>
@@ -148,8 +149,9 @@ int main(int argc, char* argv[]) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     std::printf("start to the first painted main window, offscreen, median of %d\n", runs);
     bench::PrintHeader();
+    const bench::ScratchDatabase scratch(database);
     const double empty = MedianStart(self.c_str(), "empty", "", runs);
-    const double program = MedianStart(self.c_str(), "program", database, runs);
+    const double program = MedianStart(self.c_str(), "program", scratch.Path(), runs);
     if (empty < 0 || program < 0) {
         std::fprintf(stderr, "a program painted nothing within a minute\n");
         return 1;
