@@ -1,6 +1,6 @@
 #pragma once
 // A stored test's tags and signals as an analysis window reads and writes
-// them, and the lines of an exported text, for the analysis windows' tests.
+// them, for the analysis windows' tests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,23 +28,19 @@ inline void StoreSignal(CIxoBDataManager& data, double created, const std::strin
     ASSERT_TRUE(data.AddSignal(signal));
 }
 
-// "<second>:<text>" of each stored tag.
-inline std::vector<std::string> StoredTags(CIxoBDataManager& data, double created, const std::string& table) {
+// The stored tags, with their IDs.
+inline std::vector<TestTag> Tags(CIxoBDataManager& data, double created, const std::string& table) {
     std::vector<TestTag> tags;
     EXPECT_TRUE(data.GetTestTags(tags, created, table));
+    return tags;
+}
+
+// "<second>:<text>" of each stored tag.
+inline std::vector<std::string> StoredTags(CIxoBDataManager& data, double created, const std::string& table) {
+    const std::vector<TestTag> tags = Tags(data, created, table);
     std::vector<std::string> texts;
     for (const TestTag& tag : tags) texts.push_back(std::to_string(tag.Seconds) + ":" + tag.Info);
     return texts;
-}
-
-// The text's lines without their '\n'.
-inline std::vector<std::string> TextLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
 }
 
 }  // namespace analysis_store

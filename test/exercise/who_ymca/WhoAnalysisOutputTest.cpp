@@ -9,15 +9,13 @@
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/WhoClipboardText.h"
 #include "exercise/who_ymca/WhoReport.h"
-#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 namespace {
 
 using Samples = std::vector<TestParams::TestData>;
-
-using analysis_store::TextLines;
 
 TEST(WhoDisplay, TheLineMeetsTheMaximalHeartRateAtTheMaximalWorkload) {
     CIxoThreeStages levels;

@@ -36,12 +36,14 @@
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
+#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
+#include "support/TextLines.h"
+#include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
-#include "support/TextLines.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -88,30 +90,16 @@ protected:
     }
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     void StoreTag(int second, const std::string& info) {
-        TestTag tag{0, test.Created, AstrandAnalyze::kTableName, second, info};
-        ASSERT_GT(m->AddTag(tag), 0);
+        analysis_store::StoreTag(*m, test.Created, AstrandAnalyze::kTableName, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        TestSignal signal;
-        signal.TestCreated = test.Created;
-        signal.TableName = AstrandAnalyze::kTableName;
-        signal.SignalName = name;
-        signal.Data = std::move(values);
-        ASSERT_TRUE(m->AddSignal(signal));
+        analysis_store::StoreSignal(*m, test.Created, AstrandAnalyze::kTableName, name, std::move(values));
     }
     std::vector<std::string> StoredTags() {
-        std::vector<TestTag> tags;
-        EXPECT_TRUE(m->GetTestTags(tags, test.Created, AstrandAnalyze::kTableName));
-        std::vector<std::string> texts;
-        for (const TestTag& tag : tags) texts.push_back(std::to_string(tag.Seconds) + ":" + tag.Info);
-        return texts;
+        return analysis_store::StoredTags(*m, test.Created, AstrandAnalyze::kTableName);
     }
     // Selects the second, types the memo text and saves.
-    void SaveTag(int second, const QString& text) {
-        window->TagUpDown->setValue(second);
-        window->TagInfoMemo->setPlainText(text);
-        window->SaveBitBtn->click();
-    }
+    void SaveTag(int second, const QString& text) { analysis_window::SaveTag(*window, second, text); }
     // Answers the export dialog: destination and period items, the custom period, the file.
     ScriptedModalRunner::Step Export(int destination, int period, int start = 0, int end = 0) {
         return [=](QDialog& dialog) {

@@ -24,8 +24,8 @@
 #include <sstream>
 
 #include "app/Settings.h"
-#include "base/ui/WindowContext.h"
 #include "base/DateTime.h"
+#include "base/ui/WindowContext.h"
 #include "data/IxoLastObject.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/GridCells.h"
@@ -33,11 +33,12 @@
 #include "exercise/protocols/CustomAnalyze.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
 #include "exercise/protocols/ui/PhaseGridDelegate.h"
+#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
-#include "support/ui/WidgetShots.h"
 #include "support/ui/SeriesPoints.h"
+#include "support/ui/WidgetShots.h"
 
 namespace {
 
@@ -95,12 +96,8 @@ protected:
             rows.push_back(grid_cells::Cell(grid, 0, row) + ":" + grid_cells::Cell(grid, 1, row));
         return rows;
     }
-        std::vector<std::string> StoredTags() {
-        std::vector<TestTag> tags;
-        EXPECT_TRUE(m->GetTestTags(tags, test.Created, CustomAnalyze::kTableName));
-        std::vector<std::string> texts;
-        for (const TestTag& tag : tags) texts.push_back(std::to_string(tag.Seconds) + ":" + tag.Info);
-        return texts;
+    std::vector<std::string> StoredTags() {
+        return analysis_store::StoredTags(*m, test.Created, CustomAnalyze::kTableName);
     }
 
     CIxoCustom test;

@@ -36,8 +36,10 @@
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/protocols/RampAnalyze.h"
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
+#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/OpenDatabase.h"
+#include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
@@ -106,15 +108,9 @@ protected:
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     static std::string Text(const QLabel* label) { return label->text().toStdString(); }
     std::vector<TestTag> StoredTags() {
-        std::vector<TestTag> tags;
-        EXPECT_TRUE(m->GetTestTags(tags, test.Created, RampAnalyze::kTableName));
-        return tags;
+        return analysis_store::Tags(*m, test.Created, RampAnalyze::kTableName);
     }
-    void SaveTag(int second, const QString& text) {
-        window->TagUpDown->setValue(second);
-        window->TagInfoMemo->setPlainText(text);
-        window->SaveBitBtn->click();
-    }
+    void SaveTag(int second, const QString& text) { analysis_window::SaveTag(*window, second, text); }
     static std::vector<QPointF> PointsOf(QXYSeries* series) {
         const auto points = series->points();
         return {points.begin(), points.end()};

@@ -26,10 +26,11 @@
 #include "exercise/pwc_manual/ManualAnalyze.h"
 #include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
+#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
+#include "support/TextLines.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
-#include "support/TextLines.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -84,16 +85,10 @@ protected:
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     void StoreTag(int second, const std::string& info, const char* table = ManualAnalyze::kTableName) {
-        TestTag tag{0, test.Created, table, second, info};
-        ASSERT_GT(m->AddTag(tag), 0);
+        analysis_store::StoreTag(*m, test.Created, table, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        TestSignal signal;
-        signal.TestCreated = test.Created;
-        signal.TableName = ManualAnalyze::kTableName;
-        signal.SignalName = name;
-        signal.Data = std::move(values);
-        ASSERT_TRUE(m->AddSignal(signal));
+        analysis_store::StoreSignal(*m, test.Created, ManualAnalyze::kTableName, name, std::move(values));
     }
     std::string Clipboard() {
         EXPECT_TRUE(window->CopyToClipboard());

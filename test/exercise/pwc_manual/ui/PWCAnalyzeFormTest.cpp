@@ -31,7 +31,9 @@
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/pwc_manual/PWCAnalyze.h"
 #include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
+#include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
+#include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
@@ -81,25 +83,12 @@ protected:
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     std::string Text(QLineEdit* edit) const { return edit->text().toStdString(); }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        TestSignal signal;
-        signal.TestCreated = test.Created;
-        signal.TableName = PWCAnalyze::kTableName;
-        signal.SignalName = name;
-        signal.Data = std::move(values);
-        ASSERT_TRUE(m->AddSignal(signal));
+        analysis_store::StoreSignal(*m, test.Created, PWCAnalyze::kTableName, name, std::move(values));
     }
     std::vector<std::string> StoredTags() {
-        std::vector<TestTag> tags;
-        EXPECT_TRUE(m->GetTestTags(tags, test.Created, PWCAnalyze::kTableName));
-        std::vector<std::string> texts;
-        for (const TestTag& tag : tags) texts.push_back(std::to_string(tag.Seconds) + ":" + tag.Info);
-        return texts;
+        return analysis_store::StoredTags(*m, test.Created, PWCAnalyze::kTableName);
     }
-    void SaveTag(int position, const QString& text) {
-        window->TagUpDown->setValue(position);
-        window->TagInfoMemo->setPlainText(text);
-        window->SaveBitBtn->click();
-    }
+    void SaveTag(int position, const QString& text) { analysis_window::SaveTag(*window, position, text); }
     static std::vector<QPointF> PointsOf(QAbstractSeries* series) {
         if (auto* xy = qobject_cast<QXYSeries*>(series)) {
             const auto points = xy->points();

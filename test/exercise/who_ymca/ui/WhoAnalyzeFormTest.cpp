@@ -34,10 +34,12 @@
 #include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/OpenDatabase.h"
+#include "support/TextLines.h"
+#include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
-#include "support/ui/WidgetShots.h"
 #include "support/ui/SeriesPoints.h"
+#include "support/ui/WidgetShots.h"
 
 namespace {
 
@@ -50,8 +52,6 @@ Samples Recorded(int last) {
     for (int s = last; s >= 0; --s) samples.push_back({s, 100 + s / 10, s < 240 ? 60 : s < 480 ? 90 : 120, 0, 60});
     return samples;
 }
-
-using analysis_store::TextLines;
 
 class WhoAnalyzeWindow : public AnalyzeFixture {
 protected:
@@ -103,11 +103,7 @@ protected:
             return m->AddSignal(signal);
         };
     }
-    void SaveTag(int second, const QString& text) {
-        window->TagUpDown->setValue(second);
-        window->TagInfoMemo->setPlainText(text);
-        window->SaveBitBtn->click();
-    }
+    void SaveTag(int second, const QString& text) { analysis_window::SaveTag(*window, second, text); }
 
     CIxoWHO test;
     FakeMainWindow main;

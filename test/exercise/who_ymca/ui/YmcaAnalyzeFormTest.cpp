@@ -33,10 +33,12 @@
 #include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
+#include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
-#include "support/ui/WidgetShots.h"
 #include "support/ui/SeriesPoints.h"
+#include "support/ui/WidgetShots.h"
 
 namespace {
 
@@ -49,8 +51,6 @@ Samples Recorded(int last) {
     for (int s = last; s >= 0; --s) samples.push_back({s, 100 + s / 10, s < 180 ? 50 : 100, 0, 60 + s % 3});
     return samples;
 }
-
-using analysis_store::TextLines;
 
 class YmcaAnalyzeWindow : public AnalyzeFixture {
 protected:
@@ -103,16 +103,10 @@ protected:
     }
     // With their IDs.
     std::vector<TestTag> StoredTags() {
-        std::vector<TestTag> tags;
-        EXPECT_TRUE(m->GetTestTags(tags, test.Created, YmcaAnalyze::kTableName));
-        return tags;
+        return analysis_store::Tags(*m, test.Created, YmcaAnalyze::kTableName);
     }
     // Selects the grid row of `position`, types the memo text and saves.
-    void SaveTag(int position, const QString& text) {
-        window->TagUpDown->setValue(position);
-        window->TagInfoMemo->setPlainText(text);
-        window->SaveBitBtn->click();
-    }
+    void SaveTag(int position, const QString& text) { analysis_window::SaveTag(*window, position, text); }
     bool OnMenuColour(const QLineEdit* edit) const {
         return edit->palette().color(QPalette::Base) == QGuiApplication::palette().color(QPalette::Window);
     }

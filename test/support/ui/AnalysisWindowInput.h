@@ -1,0 +1,19 @@
+#pragma once
+// What a user does in an analysis window, for the analysis windows' tests.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QString>
+
+#include "exercise/frame/ui/BaseAnalyzeForm.h"
+
+namespace analysis_window {
+
+// Selects the tag position, types the memo text and saves.
+inline void SaveTag(TBaseAnalyzeForm& window, int position, const QString& text) {
+    window.TagUpDown->setValue(position);
+    window.TagInfoMemo->setPlainText(text);
+    window.SaveBitBtn->click();
+}
+
+}  // namespace analysis_window
