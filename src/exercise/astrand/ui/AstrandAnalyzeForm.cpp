@@ -171,17 +171,12 @@ std::string TAstrandAnalyzeForm::DateOfTestText() const { return Format::DateTim
 void TAstrandAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
     ShowPersonFields(BirthDayDigits::TwoDigits);
-    if (metricUnits_) {
-        WeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightKg")));
-        TestWeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightInTestKg")));
-        HeightEdit->setText(QString::number(PersonCopy().Height));
-    } else {
-        WeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightLbs")));
-        TestWeightLabel->setText(Q(t.GetText("AstrandAnalyzeForm", "_WeightInTestLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(PersonCopy().Height)));
-    }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(PersonCopy().Weight, metricUnits_)));
-    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
+    if (metricUnits_)
+        ShowBodyFields(true, t.GetText("AstrandAnalyzeForm", "_WeightKg"),
+                       t.GetText("AstrandAnalyzeForm", "_WeightInTestKg"), test_.PersonWeight);
+    else
+        ShowBodyFields(false, t.GetText("AstrandAnalyzeForm", "_WeightLbs"),
+                       t.GetText("AstrandAnalyzeForm", "_WeightInTestLbs"), test_.PersonWeight);
     TestTypeEdit->setText("Astrand");
     DateOfTestEdit->setText(Q(DateOfTestText()));
     SupervisorEdit->setText(Q(test_.Supervisor));

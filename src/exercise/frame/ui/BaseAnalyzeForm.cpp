@@ -662,6 +662,17 @@ void TBaseAnalyzeForm::ShowPersonFields(BirthDayDigits digits) {
     YearEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, "yyyy")));
 }
 
+void TBaseAnalyzeForm::ShowBodyFields(bool metric, const std::string& weightCaption,
+                                      const std::string& testWeightCaption, double testWeightKg) {
+    WeightLabel->setText(QString::fromStdString(weightCaption));
+    TestWeightLabel->setText(QString::fromStdString(testWeightCaption));
+    HeightEdit->setText(metric
+                            ? QString::number(personCopy_.Height)
+                            : QString::fromStdString(analyze_frame::FeetAndInchesText(personCopy_.Height)));
+    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(personCopy_.Weight, metric)));
+    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(testWeightKg, metric)));
+}
+
 void TBaseAnalyzeForm::FillSampleRows(const std::vector<TestParams::TestData>& newestFirst, double powerFactor,
                                       int spareRows) {
     QTableWidget& grid = *TestDataStringGrid;

@@ -295,6 +295,10 @@ protected:
     enum class BirthDayDigits { TwoDigits, NoLeadingZero };
     // Names, group, sex and date of birth from the person copy.
     void ShowPersonFields(BirthDayDigits digits);
+    // The person's height and weight and the test's weight (kg) in the units
+    // shown, under the kind's captions for the two weights.
+    void ShowBodyFields(bool metric, const std::string& weightCaption, const std::string& testWeightCaption,
+                        double testWeightKg);
     // The sample grid: a row per sample, oldest first from row 1, with the
     // second, heart rate, cadence and power × `powerFactor`, then `spareRows`
     // empty rows; the grid's other cells are cleared.

@@ -212,17 +212,12 @@ void TCustomAnalyzeForm::ShowTest() {
 void TCustomAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
     ShowPersonFields(BirthDayDigits::NoLeadingZero);
-    if (metricUnits_) {
-        WeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightKg")));
-        TestWeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightInTestKg")));
-        HeightEdit->setText(QString::number(PersonCopy().Height));
-    } else {
-        TestWeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightInTestLbs")));
-        WeightLabel->setText(Q(t.GetText("CustomAnalyzeForm", "_WeightLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(PersonCopy().Height)));
-    }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(PersonCopy().Weight, metricUnits_)));
-    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
+    if (metricUnits_)
+        ShowBodyFields(true, t.GetText("CustomAnalyzeForm", "_WeightKg"),
+                       t.GetText("CustomAnalyzeForm", "_WeightInTestKg"), test_.PersonWeight);
+    else
+        ShowBodyFields(false, t.GetText("CustomAnalyzeForm", "_WeightLbs"),
+                       t.GetText("CustomAnalyzeForm", "_WeightInTestLbs"), test_.PersonWeight);
     TestTypeEdit->setText(Q(t.GetText("CustomAnalyzeForm", "_Custom")));
     DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
     SupervisorEdit->setText(Q(test_.Supervisor));

@@ -231,19 +231,13 @@ std::string TRampAnalyzeForm::DateOfTestText() const {
 
 void TRampAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    const CIxoPerson& person = PersonCopy();
     ShowPersonFields(BirthDayDigits::TwoDigits);
-    if (metricUnits_) {
-        WeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightKg")));
-        TestWeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightTestKg")));
-        HeightEdit->setText(QString::number(person.Height));
-    } else {
-        WeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightLbs")));
-        TestWeightLabel->setText(Q(t.GetText("RampAnalyzeForm", "_WeightTestLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person.Height)));
-    }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person.Weight, metricUnits_)));
-    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
+    if (metricUnits_)
+        ShowBodyFields(true, t.GetText("RampAnalyzeForm", "_WeightKg"),
+                       t.GetText("RampAnalyzeForm", "_WeightTestKg"), test_.PersonWeight);
+    else
+        ShowBodyFields(false, t.GetText("RampAnalyzeForm", "_WeightLbs"),
+                       t.GetText("RampAnalyzeForm", "_WeightTestLbs"), test_.PersonWeight);
     TestTypeEdit->setText(Q(t.GetText("RampAnalyzeForm", "_Incremental")));
     DateOfTestEdit->setText(Q(DateOfTestText()));
     SupervisorEdit->setText(Q(test_.Supervisor));

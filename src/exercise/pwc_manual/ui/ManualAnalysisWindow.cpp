@@ -262,21 +262,17 @@ void ManualAnalysisWindow::FillPages() {
 
 void ManualAnalysisWindow::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
-    const CIxoPerson& person = PersonCopy();
     ShowPersonFields(BirthDayDigits::NoLeadingZero);
-    if (metricUnits_) {
-        WeightLabel->setText(Q(Older() ? manual_pages::OldText(9055) : t.GetText("NewManualAnalyzeForm", "_WeightKg")));
-        TestWeightLabel->setText(
-            Q(Older() ? manual_pages::OldText(9056) : t.GetText("NewManualAnalyzeForm", "_WeightTestKg")));
-        HeightEdit->setText(QString::number(person.Height));
-    } else {
-        TestWeightLabel->setText(
-            Q(Older() ? manual_pages::OldText(9058) : t.GetText("NewManualAnalyzeForm", "_WeightTestLbs")));
-        WeightLabel->setText(Q(Older() ? manual_pages::OldText(9057) : t.GetText("NewManualAnalyzeForm", "_WeighLbs")));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person.Height)));
-    }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person.Weight, metricUnits_)));
-    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_.PersonWeight, metricUnits_)));
+    if (metricUnits_)
+        ShowBodyFields(
+            true, Older() ? manual_pages::OldText(9055) : t.GetText("NewManualAnalyzeForm", "_WeightKg"),
+            Older() ? manual_pages::OldText(9056) : t.GetText("NewManualAnalyzeForm", "_WeightTestKg"),
+            test_.PersonWeight);
+    else
+        ShowBodyFields(
+            false, Older() ? manual_pages::OldText(9057) : t.GetText("NewManualAnalyzeForm", "_WeighLbs"),
+            Older() ? manual_pages::OldText(9058) : t.GetText("NewManualAnalyzeForm", "_WeightTestLbs"),
+            test_.PersonWeight);
     TestTypeEdit->setText(Q(Older() ? manual_pages::OldText(9195) : t.GetText("NewManualAnalyzeForm", "_Manual")));
     DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
     SupervisorEdit->setText(Q(test_.Supervisor));

@@ -83,18 +83,12 @@ void TLevelsAnalyzeForm::ShowTest() {
 }
 
 void TLevelsAnalyzeForm::FillUnitsAndTestInfo() {
-    const CIxoPerson& person = PersonCopy();
-    if (metricUnits_) {
-        WeightLabel->setText(Q(Text(KindText::WeightMetric)));
-        TestWeightLabel->setText(Q(Text(KindText::TestWeightMetric)));
-        HeightEdit->setText(QString::number(person.Height));
-    } else {
-        TestWeightLabel->setText(Q(Text(KindText::TestWeightPounds)));
-        WeightLabel->setText(Q(Text(KindText::WeightPounds)));
-        HeightEdit->setText(Q(analyze_frame::FeetAndInchesText(person.Height)));
-    }
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(person.Weight, metricUnits_)));
-    TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(test_->PersonWeight, metricUnits_)));
+    if (metricUnits_)
+        ShowBodyFields(true, Text(KindText::WeightMetric), Text(KindText::TestWeightMetric),
+                       test_->PersonWeight);
+    else
+        ShowBodyFields(false, Text(KindText::WeightPounds), Text(KindText::TestWeightPounds),
+                       test_->PersonWeight);
     TestTypeEdit->setText(kind_.testType);
     DateOfTestEdit->setText(Q(Format::DateTimeWith(test_->Created, "d.M.yyyy H:mm:ss")));
     SupervisorEdit->setText(Q(test_->Supervisor));
