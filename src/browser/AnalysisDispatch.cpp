@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "browser/ContentsViews.h"
 #include "data/IxoBDataManager.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 
 namespace {

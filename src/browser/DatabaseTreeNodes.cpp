@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "browser/ContentsCells.h"
 #include "data/IxoBDataManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/IxoConversions.h"
+#include "base/IxoConversions.h"
 #include "base/DateTime.h"
 #include "data/IxoPerson.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
 

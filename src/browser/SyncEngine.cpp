@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
 #include "data/RecordLookup.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "compare/ComparisonView.h"
 #include "exercise/frame/AnalyzeFrame.h"

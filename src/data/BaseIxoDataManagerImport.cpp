@@ -1,4 +1,4 @@
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "data/BaseIxoDataManager.h"
 #include "data/GroupIxoDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"

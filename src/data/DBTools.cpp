@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/UserPrompts.h"
 
 bool SIPreferredFlag = false;

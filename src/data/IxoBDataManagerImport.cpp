@@ -1,7 +1,7 @@
 // The second half of the old-database import: protocols, tags, signals and per-person settings.
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "data/IxoBDataManager.h"

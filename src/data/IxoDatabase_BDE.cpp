@@ -9,7 +9,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "data/SqliteStatement.h"
 

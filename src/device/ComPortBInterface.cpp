@@ -1,7 +1,7 @@
 #include "device/ComPortBInterface.h"
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 
 ComPortBInterface::ComPortBInterface() {

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 #include "base/Trim.h"
 #include "device/LinkCancel.h"
 #include "device/PortRegistry.h"

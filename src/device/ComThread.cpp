@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 #include "device/TesvalData.h"
 #include "device/TesvalInterface.h"
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 
 namespace Flywheel {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/Paths.h"
 #include "base/Trim.h"
 

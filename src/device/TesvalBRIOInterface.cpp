@@ -1,6 +1,6 @@
 #include "device/TesvalBRIOInterface.h"
 
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 
 TesvalBRIOInterface::TesvalBRIOInterface(std::unique_ptr<ComPortConnection> connection)
     : TesvalInterfaceV11(std::move(connection),

@@ -1,6 +1,6 @@
 #include "device/TesvalCmdCtrl.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 
 TesvalCmdCtrl::TesvalCmdCtrl(int portNumber, TesvalCmdView& view, DeviceToolTiming timing)
     : view_(view), timing_(timing) {

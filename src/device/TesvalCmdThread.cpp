@@ -1,6 +1,6 @@
 #include "device/TesvalCmdThread.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "device/TesvalCmdCtrl.h"
 #include "device/TesvalFactory.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "base/FormatSettings.h"
-#include "app/IxoLogCtrl.h"
+#include "base/IxoLogCtrl.h"
 #include "device/RepeatedQuery.h"
 #include "device/TesvalBRIOInterface.h"
 #include "device/TesvalInterfaceV10.h"

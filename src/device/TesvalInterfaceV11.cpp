@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "base/FormatSettings.h"
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 #include "device/Flywheel.h"
 #include "device/RepeatedQuery.h"
 

@@ -1,6 +1,6 @@
 #include "device/TesvalR30E.h"
 
-#include "app/IxoLogCtrl.h"
+#include "base/IxoLogCtrl.h"
 #include "device/TesvalFactory.h"
 
 TesvalR30E::TesvalR30E(bool mustConnect, const std::string& portName)

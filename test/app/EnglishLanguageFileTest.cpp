@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -13,19 +13,16 @@
 
 namespace {
 
-// Layer of each top-level folder; "app/ui" (the main window and start-up) is
-// the top and sees every folder, while the rest of "app/" sits right above base.
+// Layer of each top-level folder; "app" (the main window and start-up) is the
+// top and sees every folder.
 const std::map<std::string, int> kLayers = {
-    {"base", 0},      {"app", 1},    {"data", 2},   {"device", 2}, {"exercise", 3},
+    {"base", 0},      {"config", 1},    {"data", 2},  {"device", 2}, {"exercise", 3},
     {"compare", 4},   {"anaerobic", 4}, {"multi", 5}, {"guided", 5}, {"browser", 6},
-    {"app/ui", 7},
+    {"app", 7},
 };
 
 // The folder whose layer a path under src/ belongs to.
-std::string LayerFolder(const std::string& path) {
-    if (path.rfind("app/ui/", 0) == 0) return "app/ui";
-    return path.substr(0, path.find('/'));
-}
+std::string LayerFolder(const std::string& path) { return path.substr(0, path.find('/')); }
 
 bool IsQtFolder(const std::string& path) { return path.find("/ui/") != std::string::npos || path.rfind("ui/", 0) == 0; }
 
@@ -74,8 +71,8 @@ TEST(IncludeLayers, RuleTable) {
     };
     const Case cases[] = {
         {"data/IxoPerson.h", "base/DateTime.h", true},
-        {"base/IniFile.cpp", "app/Settings.h", false},
-        {"base/ui/Translate.cpp", "app/TextCtrl.h", false},
+        {"base/IniFile.cpp", "config/Settings.h", false},
+        {"base/ui/Translate.cpp", "config/TextCtrl.h", false},
         {"data/IxoTests.h", "exercise/frame/Test.h", false},
         {"device/ComThread.h", "data/IxoPerson.h", false},  // siblings
         {"exercise/frame/Test.cpp", "device/Bike.h", true},
@@ -83,7 +80,7 @@ TEST(IncludeLayers, RuleTable) {
         {"exercise/frame/Test.cpp", "exercise/frame/ui/IxoTimerDriver.h", false},
         {"browser/ui/X.cpp", "app/ui/TesvalMainForm.h", false},
         {"app/ui/TesvalMainForm.cpp", "browser/ui/MainBrowser.h", true},
-        {"app/Settings.cpp", "app/ui/UiServices.h", false},
+        {"config/Settings.cpp", "app/ui/UiServices.h", false},
         {"service/Main.cpp", "device/TesvalFactory.h", false},
         {"service/ui/MainForm.cpp", "service/Serial.h", true},
     };

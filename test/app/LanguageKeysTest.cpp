@@ -14,13 +14,13 @@
 #include <set>
 #include <sstream>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "support/TempDir.h"
 
 namespace {
 
 const char* const kExemptMarker = "language-keys: exempt";
-const std::set<std::string> kMayBeExempt = {"src/app/TextCtrl.h", "src/app/TextCtrl.cpp", "src/base/ui/Translate.h",
+const std::set<std::string> kMayBeExempt = {"src/config/TextCtrl.h", "src/config/TextCtrl.cpp", "src/base/ui/Translate.h",
                                             "src/base/ui/Translate.cpp", "src/app/ui/ProgramTexts.cpp"};
 
 struct Lookup {

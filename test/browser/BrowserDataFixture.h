@@ -1,7 +1,7 @@
 #pragma once
 // A data manager over a temporary file with the program's English texts:
 // group "Club" holding Eva Lund, and helpers that store tests at given times.
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "data/TestKindRecords.h"
 #include "support/DataManagerFixture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "data/IxoBDataManager.h"
 #include "support/OpenDatabase.h"

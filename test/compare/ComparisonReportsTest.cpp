@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "compare/ComparisonReports.h"

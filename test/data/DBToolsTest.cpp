@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "data/DBTools.h"
 #include "support/RecordingPrompts.h"
 

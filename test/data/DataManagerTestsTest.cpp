@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "data/IxoRampDataCtrl.h"
 #include "data/IxoWHODataCtrl.h"
 #include "support/DataManagerFixture.h"

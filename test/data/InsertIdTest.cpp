@@ -12,7 +12,7 @@
 #include "data/IxoTagDataCtrl.h"
 #include "data/IxoTestrefDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "support/TestDatabase.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Paths.h"
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "device/ComPortBInterface.h"
 #include "support/RecordingPrompts.h"
 #include "support/SimulatedPort.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <termios.h>
 
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 #include "device/ComPortConnection.h"
 #include "support/SimulatedPort.h"
 

@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "device/ComPortConnection.h"
 #include "device/TesvalCmdCtrl.h"

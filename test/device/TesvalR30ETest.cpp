@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 #include "device/ComThread.h"
 #include "device/TesvalData.h"
 #include "device/TesvalFactory.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 #include "device/TesvalBRIOInterface.h"
 #include "device/TesvalInterfaceV10.h"
 #include "device/TesvalInterfaceV11.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "data/IxoPerson.h"

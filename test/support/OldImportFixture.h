@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "data/old/PxOldTableReader.h"
 #include "support/DataManagerFixture.h"
 #include "support/FakeOldTableReader.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the settings a dialog test changes and restores them afterwards; the
 // settings directory points into a temporary folder, so a Save writes there.
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "support/TempDir.h"
 
 class ScopedSettings {

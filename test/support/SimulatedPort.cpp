@@ -1,6 +1,6 @@
 #include "support/SimulatedPort.h"
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 
 LinkTiming FastLinkTiming() {
     LinkTiming t;

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/AboutPicture.h"
 #include "app/ui/AboutTexts.h"
 #include "base/ui/GuardedSlot.h"

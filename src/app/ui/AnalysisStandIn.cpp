@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/UiServices.h"
 #include "browser/ContentsCells.h"
 #include "data/IxoBDataManager.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "app/ui/TesvalMainForm.h"
 #include "base/ui/UiServices.h"

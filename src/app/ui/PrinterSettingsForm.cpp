@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/Printers.h"
 #include "base/ui/Translate.h"

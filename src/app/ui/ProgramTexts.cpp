@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/Translate.h"
 #include "device/ui/ResetCmdForm.h"
 

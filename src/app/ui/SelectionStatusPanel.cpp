@@ -5,7 +5,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "app/ui/MaxHrRangeFields.h"
 #include "app/ui/WindowFactory.h"
 #include "base/FormatSettings.h"

@@ -7,7 +7,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/TesvalApplication.h"
 #include "base/ui/GuardedSlot.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LastTest.h"
+#include "config/LastTest.h"
 #include "app/ui/SelectionStatusPanel.h"
 #include "app/ui/WindowFactory.h"
 #include "base/ui/MainWindowAccess.h"

@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "app/ui/TesvalMainForm.h"
 #include "app/ui/ToolIcons.h"
 #include "base/ui/Translate.h"

@@ -9,8 +9,8 @@
 #include <new>
 
 #include "base/Paths.h"
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/ui/ShellOpener.h"
 #include "app/ui/TesvalMainForm.h"
 #include "base/ui/UiServices.h"

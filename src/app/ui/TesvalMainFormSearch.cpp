@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "base/FormatSettings.h"
-#include "app/IxoConsoleLogger.h"
-#include "app/Settings.h"
+#include "base/IxoConsoleLogger.h"
+#include "config/Settings.h"
 #include "app/ui/TesvalMainForm.h"
 #include "device/DeviceSearch.h"
 

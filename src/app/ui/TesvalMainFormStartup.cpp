@@ -10,10 +10,10 @@
 #include <new>
 
 #include "base/FormatSettings.h"
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 #include "base/Paths.h"
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "app/ui/TesvalApplication.h"
 #include "app/ui/TesvalMainForm.h"

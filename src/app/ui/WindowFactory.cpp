@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "base/Paths.h"
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/PrinterSettingsForm.h"
 #include "app/ui/SettingsForm.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/ModalRunner.h"
 #include "base/ui/Translate.h"

@@ -13,8 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/ModalRunner.h"

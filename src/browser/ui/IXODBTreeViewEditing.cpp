@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "browser/ContentsCells.h"

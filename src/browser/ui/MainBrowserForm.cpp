@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QTreeView>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "browser/AnalysisDispatch.h"

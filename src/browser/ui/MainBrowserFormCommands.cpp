@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/FileDialogs.h"

@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ShellOpener.h"

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/Translate.h"
 #include "browser/ui/ContentsModel.h"
 #include "browser/ui/MainBrowserForm.h"

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MinimumClientSize.h"
 #include "base/ui/ModalRunner.h"

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"

@@ -13,7 +13,7 @@
 #include <QValueAxis>
 #include <cmath>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"

@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QLabel>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/ModalRunner.h"

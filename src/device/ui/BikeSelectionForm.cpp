@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/Translate.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "device/ui/DeviceToolWindows.h"
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/ui/UiServices.h"
 #include "device/PortRegistry.h"
 #include "device/ui/COMSearchForm.h"

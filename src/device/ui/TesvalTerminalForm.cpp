@@ -10,8 +10,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/TextEncoding.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"

@@ -1,6 +1,6 @@
 #include "exercise/astrand/AstrandExportText.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 
 namespace {

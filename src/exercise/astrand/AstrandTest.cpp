@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "device/TesvalInterface.h"
 
 namespace {

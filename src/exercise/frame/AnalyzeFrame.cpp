@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/Trim.h"
 

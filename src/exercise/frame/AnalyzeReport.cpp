@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"

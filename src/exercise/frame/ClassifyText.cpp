@@ -1,6 +1,6 @@
 #include "exercise/frame/ClassifyText.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 
 std::string ClassifyText(int classNumber) {
     auto& texts = TextCtrl::Instance();

@@ -5,7 +5,7 @@
 #include <exception>
 #include <limits>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"

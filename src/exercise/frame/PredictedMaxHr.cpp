@@ -1,6 +1,6 @@
 #include "exercise/frame/PredictedMaxHr.h"
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "exercise/frame/MaxHrCalculator.h"
 
 namespace {

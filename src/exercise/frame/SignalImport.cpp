@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 
 namespace signal_import {

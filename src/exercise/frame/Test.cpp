@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "app/IxoLogCtrl.h"
-#include "app/TextCtrl.h"
+#include "base/IxoLogCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "device/PortRegistry.h"
 #include "device/TesvalFactory.h"

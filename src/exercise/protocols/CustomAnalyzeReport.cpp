@@ -1,6 +1,6 @@
 #include "exercise/protocols/CustomAnalyzeReport.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"

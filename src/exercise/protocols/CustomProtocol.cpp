@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/Beeper.h"
 #include "exercise/frame/InterfaceVersion.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "exercise/protocols/CustomProtocol.h"
 #include "exercise/protocols/StepLevelLimits.h"
 

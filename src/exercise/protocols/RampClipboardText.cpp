@@ -1,6 +1,6 @@
 #include "exercise/protocols/RampClipboardText.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "device/Flywheel.h"
 

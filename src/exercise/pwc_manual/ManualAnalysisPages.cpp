@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "exercise/frame/AnalyzeFrame.h"
 

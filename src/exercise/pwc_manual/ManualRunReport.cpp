@@ -1,6 +1,6 @@
 #include "exercise/pwc_manual/ManualRunReport.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 
 namespace {

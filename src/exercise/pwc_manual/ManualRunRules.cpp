@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 
 std::string GetManualFormText(ManualFormText text) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"

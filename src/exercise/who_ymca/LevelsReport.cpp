@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/BaseAnalyze.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "exercise/who_ymca/LevelsClipboardText.h"
 

@@ -1,6 +1,6 @@
 #include "exercise/who_ymca/YMCATest.h"
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "exercise/frame/InterfaceVersion.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "exercise/who_ymca/YmcaReport.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/who_ymca/LevelsReport.h"

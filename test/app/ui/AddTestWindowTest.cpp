@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/WindowFactory.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/AddTestForm.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"

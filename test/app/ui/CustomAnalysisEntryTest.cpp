@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "data/IxoBDataManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "StartedMainFormFixture.h"
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/TesvalApplication.h"
 #include "data/IXODBError.h"
 #include "device/TesvalInterfaceV10.h"

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "base/Paths.h"
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/ui/ShellOpener.h"
 #include "app/ui/TesvalMainForm.h"
 #include "app/ui/WindowFactory.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/SelectionStatusPanel.h"
 #include "support/TempDir.h"
 

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "app/ui/SettingsForm.h"
 #include "app/ui/WindowFactory.h"
 #include "data/DBTools.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AboutTexts.h"
 #include "app/ui/PrinterSettingsForm.h"

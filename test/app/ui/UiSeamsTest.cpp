@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "base/Paths.h"
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/QtUserPrompts.h"
 #include "base/ui/ShellOpener.h"
 #include "app/ui/WindowFactory.h"

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <fstream>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/ui/ExportForm.h"
 #include "base/ui/FileDialogs.h"

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/Translate.h"
 #include "support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QTest>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "browser/ui/DBConvertForm.h"
 #include "support/TempDir.h"
 #include "support/ui/WidgetShots.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "browser/ui/EditGroupForm.h"
 #include "browser/ui/EditPersonForm.h"

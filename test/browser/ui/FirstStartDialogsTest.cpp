@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/ui/WindowContext.h"
 #include "browser/ui/SettingsDirectoryForm.h"

@@ -12,7 +12,7 @@
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "base/ui/ChartCursors.h"

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "device/ui/BikeSelectionForm.h"
 #include "device/ui/COMSearchForm.h"

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "device/ComPortConnection.h"
 #include "device/ui/CommandTypeGroup.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "app/ui/ProgramTexts.h"
 #include "base/Paths.h"
 #include "base/ui/QtUserPrompts.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "exercise/astrand/AstrandAnalyzeDisplay.h"
 #include "exercise/astrand/AstrandReport.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "exercise/astrand/AstrandTest.h"
 #include "support/FakeBike.h"
 

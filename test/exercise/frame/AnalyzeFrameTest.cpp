@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "support/TempDir.h"
 #include "exercise/frame/MaxHrCalculator.h"
 #include "exercise/frame/PredictedMaxHr.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <thread>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "exercise/frame/Test.h"
 #include "support/FakeBike.h"

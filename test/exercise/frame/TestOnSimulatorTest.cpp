@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Paths.h"
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "support/OpenEndedTest.h"
 #include "support/RecordingPrompts.h"
 #include "support/SimulatedPort.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "exercise/protocols/ProtocolEditor.h"
 
 using Steps = std::vector<ProtocolEditor::Step>;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "exercise/protocols/RampClipboardText.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "exercise/pwc_manual/ManualAnalyzeReport.h"
 #include "support/AnalyzeFixture.h"

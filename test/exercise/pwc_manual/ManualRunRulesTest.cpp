@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "exercise/pwc_manual/ManualRunReport.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "exercise/frame/Test.h"
 #include "support/FakeBike.h"
 #include "support/RecordingBeeper.h"

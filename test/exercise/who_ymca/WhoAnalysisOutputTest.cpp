@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "exercise/who_ymca/WhoAnalysisDisplay.h"
 #include "exercise/who_ymca/WhoAnalyze.h"

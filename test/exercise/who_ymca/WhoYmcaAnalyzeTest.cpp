@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "exercise/frame/TestClassification.h"

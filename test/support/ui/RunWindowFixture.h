@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/WindowContext.h"
 #include "data/IxoBDataManager.h"

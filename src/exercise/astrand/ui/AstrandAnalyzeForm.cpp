@@ -24,8 +24,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"

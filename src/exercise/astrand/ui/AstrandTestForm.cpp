@@ -4,8 +4,8 @@
 #include <QLayout>
 #include <QValueAxis>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"

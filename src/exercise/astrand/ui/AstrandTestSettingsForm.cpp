@@ -1,6 +1,6 @@
 #include "exercise/astrand/ui/AstrandTestSettingsForm.h"
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/ui/WindowCaption.h"

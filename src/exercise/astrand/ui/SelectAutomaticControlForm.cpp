@@ -4,7 +4,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "base/ui/Translate.h"
 

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
 #include "base/ui/FileDialogs.h"

@@ -34,7 +34,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"

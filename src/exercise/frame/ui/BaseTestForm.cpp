@@ -14,8 +14,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/MainWindowAccess.h"

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ShellOpener.h"

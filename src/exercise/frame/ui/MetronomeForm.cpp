@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
 #include "exercise/frame/ui/WindowCaption.h"
 

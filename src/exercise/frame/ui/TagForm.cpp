@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "exercise/frame/ui/WindowCaption.h"

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"

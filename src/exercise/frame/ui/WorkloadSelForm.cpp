@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
 #include "exercise/frame/ui/WindowCaption.h"
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/Translate.h"

@@ -26,8 +26,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"

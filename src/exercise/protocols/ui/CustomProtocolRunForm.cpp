@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"

@@ -15,7 +15,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/DialogButtons.h"

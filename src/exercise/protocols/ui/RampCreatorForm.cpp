@@ -10,7 +10,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/Translate.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/RadioGroup.h"

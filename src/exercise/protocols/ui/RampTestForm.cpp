@@ -4,8 +4,8 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"

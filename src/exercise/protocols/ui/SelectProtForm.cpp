@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
 #include "base/ui/FileDialogs.h"

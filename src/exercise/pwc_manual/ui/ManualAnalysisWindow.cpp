@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"

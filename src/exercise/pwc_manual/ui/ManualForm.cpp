@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"

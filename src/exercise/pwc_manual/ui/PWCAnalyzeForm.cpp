@@ -25,8 +25,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/ui/Translate.h"
 #include "exercise/pwc_manual/ui/OkButtonPanel.h"
 #include "exercise/pwc_manual/PwcSettingsChoice.h"

@@ -3,8 +3,8 @@
 #include <QValueAxis>
 #include <limits>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"

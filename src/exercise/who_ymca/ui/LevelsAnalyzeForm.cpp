@@ -17,7 +17,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"

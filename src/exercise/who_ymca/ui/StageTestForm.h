@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "base/ui/WindowContext.h"

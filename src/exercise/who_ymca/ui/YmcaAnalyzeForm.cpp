@@ -10,8 +10,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"

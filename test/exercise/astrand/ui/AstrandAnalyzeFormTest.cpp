@@ -26,7 +26,7 @@
 #include <QValueAxis>
 #include <fstream>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "base/ui/ReportRenderer.h"

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTestSettings.h"

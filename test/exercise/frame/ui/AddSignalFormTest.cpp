@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "support/DataManagerFixture.h"
 #include "support/ui/ScriptedFileDialogs.h"

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "exercise/frame/ClassifyText.h"
 #include "exercise/frame/PredictedMaxHr.h"

@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"

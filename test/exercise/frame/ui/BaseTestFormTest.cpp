@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QLineSeries>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"

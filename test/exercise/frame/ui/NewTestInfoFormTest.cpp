@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "support/TempDir.h"
 #include "support/ui/WidgetShots.h"

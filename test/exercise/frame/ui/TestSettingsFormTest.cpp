@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTestSettings.h"

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "base/Beeper.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/Clock.h"

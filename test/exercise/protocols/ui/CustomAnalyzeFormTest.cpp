@@ -23,7 +23,7 @@
 #include <QPointer>
 #include <sstream>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "base/ui/WindowContext.h"
 #include "data/IxoLastObject.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"

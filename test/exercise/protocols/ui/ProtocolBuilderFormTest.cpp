@@ -4,7 +4,7 @@
 #include <QValueAxis>
 #include <set>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/protocols/ui/AddStepForm.h"
 #include "exercise/protocols/ui/CreateRampForm.h"

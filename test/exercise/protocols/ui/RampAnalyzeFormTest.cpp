@@ -24,7 +24,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"

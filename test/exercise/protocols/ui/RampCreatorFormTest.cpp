@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QValueAxis>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "data/IxoProtocols.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/protocols/ui/RampCreatorForm.h"

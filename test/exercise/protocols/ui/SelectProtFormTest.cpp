@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "data/IxoTests.h"
 #include "exercise/protocols/CustomProtocolFile.h"
 #include "exercise/protocols/ui/ProtocolBuilderForm.h"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "data/IxoProtocols.h"
 #include "data/IxoTests.h"
 #include "exercise/protocols/ui/RampProtocolListModel.h"

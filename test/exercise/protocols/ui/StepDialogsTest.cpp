@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "exercise/protocols/ui/AddStepForm.h"
 #include "exercise/protocols/ui/CreateRampForm.h"
 #include "support/RecordingPrompts.h"

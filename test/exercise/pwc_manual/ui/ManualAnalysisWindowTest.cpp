@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "data/IxoLastObject.h"
 #include "exercise/frame/ui/GridCells.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "exercise/pwc_manual/ui/ManualSettingsForm.h"
 #include "support/TempDir.h"
 #include "support/ui/WidgetShots.h"

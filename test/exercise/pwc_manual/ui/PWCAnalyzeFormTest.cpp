@@ -22,7 +22,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "data/IxoLastObject.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 #include "exercise/pwc_manual/ui/PWCPrepForm.h"
 #include "exercise/pwc_manual/ui/PWCSettingsForm.h"
 #include "support/TempDir.h"

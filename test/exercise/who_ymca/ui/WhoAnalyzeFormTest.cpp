@@ -21,8 +21,8 @@
 #include <optional>
 #include <sqlite3.h>
 
-#include "app/Settings.h"
-#include "app/TextCtrl.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/Printers.h"
 #include "data/IxoLastObject.h"

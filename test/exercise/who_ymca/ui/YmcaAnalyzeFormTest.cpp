@@ -21,7 +21,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "base/ui/Printers.h"
 #include "data/IxoLastObject.h"

@@ -1,4 +1,4 @@
-#include "app/TextCtrl.h"
+#include "config/TextCtrl.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/IxoConversions.h"
+#include "base/IxoConversions.h"
 
 int CIxoConversions::FeetInchesToCm(int feet, int inches) {
     const int totalInches = feet * 12 + inches;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/Settings.h"
+#include "config/Settings.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 

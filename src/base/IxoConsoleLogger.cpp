@@ -1,4 +1,4 @@
-#include "app/IxoConsoleLogger.h"
+#include "base/IxoConsoleLogger.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "app/LastTest.h"
+#include "config/LastTest.h"
 
 // Flywheel inertia of the anaerobic ergometer, stored in the same file.
 extern float FlywheelInertia;

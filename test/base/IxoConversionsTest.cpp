@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/IxoConversions.h"
+#include "base/IxoConversions.h"
 
 TEST(IxoConversions, FeetAndInchesToCentimetres) {
     struct Case { int feet, inches, cm; };
