@@ -4,18 +4,10 @@
 
 #include "anaerobic/SystemFactory.h"
 #include "anaerobic/ThreadTimer.h"
+#include "support/CountingTask.h"
 #include "support/ScopedFactoryCreators.h"
 
 namespace {
-
-class Counting : public Task {
-public:
-    explicit Counting(int& runs) : runs_(runs) {}
-    void Run() override { ++runs_; }
-
-private:
-    int& runs_;
-};
 
 // A timer that is only ever fired by hand, standing in for the window-side fallback.
 class Fallback : public Timer {
@@ -34,14 +26,14 @@ TEST(SystemFactory, TheFallbackTimerGetsTheTaskThePreciseTimerRefused) {
         return std::make_unique<Fallback>(std::move(task), intervalMs);
     };
     ScopedFactoryCreators installed(creators);
-    int runs = 0;
+    std::atomic<int> runs{0};
 
     const std::unique_ptr<Timer> precise =
-        SystemFactory::Instance().CreateTimer(std::make_unique<Counting>(runs), 1000);
+        SystemFactory::Instance().CreateTimer(std::make_unique<CountingTask>(runs), 1000);
     EXPECT_NE(dynamic_cast<ThreadTimer*>(precise.get()), nullptr);
 
     const std::unique_ptr<Timer> fallback =
-        SystemFactory::Instance().CreateTimer(std::make_unique<Counting>(runs), 0);
+        SystemFactory::Instance().CreateTimer(std::make_unique<CountingTask>(runs), 0);
     ASSERT_NE(dynamic_cast<Fallback*>(fallback.get()), nullptr);
     fallback->Fire();
     EXPECT_EQ(runs, 1);
@@ -49,8 +41,8 @@ TEST(SystemFactory, TheFallbackTimerGetsTheTaskThePreciseTimerRefused) {
 
 TEST(SystemFactory, WithoutAFallbackTheTimersErrorPassesOn) {
     ScopedFactoryCreators installed(SystemFactory::CoreCreators());
-    int runs = 0;
-    EXPECT_THROW(SystemFactory::Instance().CreateTimer(std::make_unique<Counting>(runs), 0),
+    std::atomic<int> runs{0};
+    EXPECT_THROW(SystemFactory::Instance().CreateTimer(std::make_unique<CountingTask>(runs), 0),
                  Timer::EIntervalOutOfRange);
     EXPECT_THROW(SystemFactory::Instance().CreateTestView(), std::logic_error);
 }

@@ -1,32 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "anaerobic/ThreadTimer.h"
+#include "support/CountingTask.h"
 #include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-class CountingTask : public Task {
-public:
-    CountingTask(std::atomic<int>& runs, std::function<void()> body = {})
-        : runs_(runs), body_(std::move(body)) {}
-    void Run() override {
-        if (body_) body_();
-        ++runs_;
-    }
-
-private:
-    std::atomic<int>& runs_;
-    std::function<void()> body_;
-};
-
-}  // namespace
 
 TEST(ThreadTimer, AnIntervalOfZeroIsRefusedAndTheTaskStaysWithTheCaller) {
     std::atomic<int> runs{0};

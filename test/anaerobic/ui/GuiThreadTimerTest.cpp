@@ -5,20 +5,12 @@
 
 #include "anaerobic/SystemFactory.h"
 #include "anaerobic/ui/GuiThreadTimer.h"
+#include "support/CountingTask.h"
 #include "support/ui/EventWait.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-class Counting : public Task {
-public:
-    explicit Counting(int& runs) : runs_(runs) {}
-    void Run() override { ++runs_; }
-
-private:
-    int& runs_;
-};
 
 void ProcessEventsFor(int ms) {
     QElapsedTimer elapsed;
@@ -29,9 +21,9 @@ void ProcessEventsFor(int ms) {
 }  // namespace
 
 TEST(GuiThreadTimer, IsWhatTheFactoryGivesForAnIntervalNoThreadTimerTakes) {
-    int runs = 0;
+    std::atomic<int> runs{0};
     const std::unique_ptr<Timer> timer =
-        SystemFactory::Instance().CreateTimer(std::make_unique<Counting>(runs), 0);
+        SystemFactory::Instance().CreateTimer(std::make_unique<CountingTask>(runs), 0);
     ASSERT_NE(dynamic_cast<GuiThreadTimer*>(timer.get()), nullptr);
     timer->Start();
     EXPECT_TRUE(ProcessEventsUntil([&] { return runs >= 2; }));
@@ -39,8 +31,8 @@ TEST(GuiThreadTimer, IsWhatTheFactoryGivesForAnIntervalNoThreadTimerTakes) {
 
 TEST(GuiThreadTimer, StartingTwiceKeepsOneScheduleAndStopRunsNoFurtherTick) {
     auto now = std::chrono::steady_clock::now();
-    int runs = 0;
-    GuiThreadTimer timer(std::make_unique<Counting>(runs), 100, [&] { return now; });
+    std::atomic<int> runs{0};
+    GuiThreadTimer timer(std::make_unique<CountingTask>(runs), 100, [&] { return now; });
     timer.Stop();  // never started: nothing happens
     timer.Start();
     timer.Start();
@@ -59,8 +51,8 @@ TEST(GuiThreadTimer, StartingTwiceKeepsOneScheduleAndStopRunsNoFurtherTick) {
 
 TEST(GuiThreadTimer, StartAndStopFromAnotherThreadArriveOnTheGuiThread) {
     auto now = std::chrono::steady_clock::now();
-    int runs = 0;
-    GuiThreadTimer timer(std::make_unique<Counting>(runs), 100, [&] { return now; });
+    std::atomic<int> runs{0};
+    GuiThreadTimer timer(std::make_unique<CountingTask>(runs), 100, [&] { return now; });
     std::thread([&] { timer.Start(); }).join();
     ProcessEventsFor(10);  // the queued start arrives; the schedule begins now
     now += 100ms;
