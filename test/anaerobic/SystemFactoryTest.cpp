@@ -5,6 +5,7 @@
 #include "anaerobic/SystemFactory.h"
 #include "anaerobic/ThreadTimer.h"
 #include "support/CountingTask.h"
+#include "support/HandFiredTimers.h"
 #include "support/ScopedFactoryCreators.h"
 
 namespace {
@@ -45,4 +46,27 @@ TEST(SystemFactory, WithoutAFallbackTheTimersErrorPassesOn) {
     EXPECT_THROW(SystemFactory::Instance().CreateTimer(std::make_unique<CountingTask>(runs), 0),
                  Timer::EIntervalOutOfRange);
     EXPECT_THROW(SystemFactory::Instance().CreateTestView(), std::logic_error);
+}
+
+TEST(SystemFactory, HandFiredTimersStandInForEveryTimerWhileTheyLive) {
+    std::atomic<int> runs{0};
+    {
+        HandFiredTimers timers;
+        std::unique_ptr<Timer> timer =
+            SystemFactory::Instance().CreateTimer(std::make_unique<CountingTask>(runs), 1000);
+        ASSERT_EQ(timers.Timers().size(), 1u);
+        timers.Tick();
+        EXPECT_EQ(runs, 0) << "not started";
+        timer->Start();
+        timers.Tick();
+        timers.Tick();
+        timer->Stop();
+        timers.Tick();
+        EXPECT_EQ(runs, 2);
+        timer.reset();
+        EXPECT_TRUE(timers.Timers().empty());
+    }
+    const std::unique_ptr<Timer> precise =
+        SystemFactory::Instance().CreateTimer(std::make_unique<CountingTask>(runs), 1000);
+    EXPECT_NE(dynamic_cast<ThreadTimer*>(precise.get()), nullptr) << "the creators before them are back";
 }
