@@ -32,6 +32,29 @@ std::int32_t Minus(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
+
+// Where the first restart of the clock is in stamps [begin, end): the first
+// stamp more than half the clock's range below the highest stamp before it
+// (markers lie below every stamp and are passed over). A stamp a little below
+// the one before is no restart: a beat that came after a start marked by hand
+// but before the midpoint stamp inserted for it.
+const std::int32_t* FirstRestart(const std::int32_t* begin, const std::int32_t* end) {
+    if (begin == end) return end;
+    std::int64_t reference = *begin;
+    for (const std::int32_t* it = begin + 1; it != end; ++it) {
+        const std::int64_t value = *it;
+        if (reference - value > kRestartDrop && value != kStart) return it;
+        reference = std::max(reference, value);
+    }
+    return end;
+}
+
+// Copies [from, end) to `to`, each stamp (not a -1) with the restart's offset.
+void CopyWithOffset(const std::int32_t* from, const std::int32_t* end, std::int32_t* to) {
+    for (; from != end; ++from, ++to)
+        *to = *from == kStart ? kStart : Plus(*from, BikeDataFormatter::kWrapOffset);
+}
+
 }  // namespace
 
 BikeDataFormatter::BikeDataFormatter(MessageSink sink) : sink_(std::move(sink)) {}
@@ -58,32 +81,6 @@ bool BikeDataFormatter::GetFormattedLogs(std::vector<std::int32_t>& flywheel,
     FormatBeats(heartRate);
     return true;
 }
-
-namespace {
-
-// Where the first restart of the clock is in stamps [begin, end): the first
-// stamp more than half the clock's range below the highest stamp before it
-// (markers lie below every stamp and are passed over). A stamp a little below
-// the one before is no restart: a beat that came after a start marked by hand
-// but before the midpoint stamp inserted for it.
-const std::int32_t* FirstRestart(const std::int32_t* begin, const std::int32_t* end) {
-    if (begin == end) return end;
-    std::int64_t reference = *begin;
-    for (const std::int32_t* it = begin + 1; it != end; ++it) {
-        const std::int64_t value = *it;
-        if (reference - value > kRestartDrop && value != kStart) return it;
-        reference = std::max(reference, value);
-    }
-    return end;
-}
-
-// Copies [from, end) to `to`, each stamp (not a -1) with the restart's offset.
-void CopyWithOffset(const std::int32_t* from, const std::int32_t* end, std::int32_t* to) {
-    for (; from != end; ++from, ++to)
-        *to = *from == kStart ? kStart : Plus(*from, BikeDataFormatter::kWrapOffset);
-}
-
-}  // namespace
 
 void BikeDataFormatter::FormatPulses(std::vector<std::int32_t>& flywheel) {
     // The first mark by hand becomes the start marker, with the midpoint of the
