@@ -69,11 +69,12 @@ TEST(ThreadAOManager, AThreadThatOutlivesItsStopIsNotAbandoned) {
     EXPECT_FALSE(manager->Stop(stubborn));
 
     stubborn.released = true;
+    ASSERT_TRUE(WaitUntil([&] { return !stubborn.running; }));
+    stubborn.released = false;
     ASSERT_TRUE(WaitUntil([&] { return manager->Launch(stubborn); })) << "accepted once the first has ended";
 
     // The destructor asks the running object to stop and joins it: released only
     // by that request, the thread must have ended when the destructor returns.
-    stubborn.released = false;
     ASSERT_TRUE(WaitUntil([&] { return stubborn.running.load(); }));
     const int requests = stubborn.stopRequests;
     std::thread releaser([&stubborn, requests] {
