@@ -68,9 +68,9 @@ PulseLists ComputePulseLists(const ScannedLog& log, const PulseInputs& inputs) {
             continue;
         }
         lists.Cadence.push_back(kCadenceTicks / static_cast<double>(interval * n * kChainringTeeth));
-        const long double brake = static_cast<long double>(inputs.BrakeWeight) * kGravity * pi *
-                                  kBrakeLength /
-                                  (static_cast<long double>(n) * (lists.Mids[k] - lists.Mids[k - 1]));
+        const long double midInterval = static_cast<long double>(lists.Mids[k]) - lists.Mids[k - 1];
+        const long double brake =
+            static_cast<long double>(inputs.BrakeWeight) * kGravity * pi * kBrakeLength / (n * midInterval);
         // The change of the flywheel's kinetic energy 1/2 I w^2 between the two
         // intervals, w = 2 pi 57600 / (n x interval), over the time between
         // their midpoints.
