@@ -40,10 +40,10 @@ public:
     long double GetMinPower() const;
     long double GetMeanPower() const;
     long double GetPowerDrop() const;         // peak - minimum
-    long double GetPowerDropRate() const;     // W/s over LastSecond - 1 seconds; 0 for a bout of at most 1 s
+    long double GetPowerDropRate() const;     // W/s from second 1 to the last; 0 when that is 1 or less
     long double GetPowerDropPercent() const;  // of the peak; 0 for a peak of 0
     long double GetTimeAtPeakPower() const;
-    long double GetDecline() const;                      // peak - the last window's mean power
+    long double GetDecline() const;                      // peak - the mean power of the last window with power
     std::vector<SeriesPoint> GetPulseSeries() const;     // per pulse, each a 1-s window mean
     std::vector<SeriesPoint> GetAverageSeries() const;   // 1-s running average of the pulse series
     std::vector<SeriesPoint> GetFlywheelSeries() const;  // the same of the flywheel-revolution means
