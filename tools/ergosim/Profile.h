@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "ergosim/SprintOptions.h"
+
 namespace ergosim {
 
 // A line the ergometer sends by itself, `after` the previous one (or the command).
@@ -41,10 +43,14 @@ struct Profile {
     std::vector<std::pair<std::string, std::string>> calibratedPots = {
         {"pot0", "112"}, {"pot2", "401"}, {"pot4", "469"}, {"pot6", "538"}};
 
+    // Set: the sprint ergometer, which streams packets and hears only CR
+    // (no echo, prompt or reply; a CR is no command line).
+    std::optional<SprintOptions> sprint;
+
     static std::vector<TimedLine> StandardCalibration(std::chrono::milliseconds step);
 
     // Named profiles for the command line: v11, v12, v12-brio, v20, v3, v10,
-    // special, unknown, silent.
+    // special, unknown, silent, sprint.
     static std::optional<Profile> Named(const std::string& name);
 };
 

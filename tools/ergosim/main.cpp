@@ -2,14 +2,16 @@
 // without hardware:
 //   ergosim --profile v11 --hr 70,95@30,120@60 --rpm 60
 //   ergosim --profile special --power-cycle 5     (switched off and on after 5 s)
+//   ergosim --sprint --magnets 6 --rpm 0,130@5 --hr 150
 // prints the device path and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
+#include <unistd.h>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "ergosim/Simulator.h"
 
@@ -40,7 +42,7 @@ const char kHelp[] =
     "\n"
     "  --port N            serial port number the program should see (default 5: COM5)\n"
     "  --profile NAME      firmware to answer as: v11 (default), v12, v12-brio, v20, v3,\n"
-    "                      v10, special, unknown, silent\n"
+    "                      v10, special, unknown, silent, sprint\n"
     "  --echo              echo every received byte, as some firmware does\n"
     "  --prompt TEXT       prompt sent after each reply\n"
     "  --id TEXT           identification text of the ergometer\n"
@@ -56,6 +58,11 @@ const char kHelp[] =
     "  --unended-answer    take the terminal answer ESC [?1; without a line end\n"
     "  --cal-step MS       pause between the lines of a calibration run\n"
     "  --cal-error LINE    calibration line LINE (1-5) reads ERROR\n"
+    "  --sprint            the sprint ergometer (profile sprint): streams flywheel\n"
+    "                      pulses, heart beats and start events, hears only CR\n"
+    "  --magnets N         sprint: magnets on the flywheel (default 1)\n"
+    "  --clock-start TICKS sprint: first reading of its 57600 Hz clock (default 0)\n"
+    "  --start-delay MS    sprint: from a received CR to the start event (default 50)\n"
     "  --quiet             do not show the traffic\n"
     "  --help              show this text and exit\n"
     "\n"
@@ -75,6 +82,8 @@ int main(int argc, char** argv) {
     double force = 0;
     bool quiet = false;
     int powerCycleAfter = -1, calStep = 300, calError = 0;
+    ergosim::SprintOptions sprint;
+    bool sprintOptionGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -116,6 +125,18 @@ int main(int argc, char** argv) {
             calStep = std::atoi(value().c_str());
         } else if (arg == "--cal-error" && hasValue) {
             calError = std::atoi(value().c_str());
+        } else if (arg == "--sprint") {
+            profile = *ergosim::Profile::Named("sprint");
+        } else if (arg == "--magnets" && hasValue) {
+            sprint.magnets = std::atoi(value().c_str());
+            sprintOptionGiven = true;
+            if (sprint.magnets < 1) return Usage();
+        } else if (arg == "--clock-start" && hasValue) {
+            sprint.clockStart = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
+            sprintOptionGiven = true;
+        } else if (arg == "--start-delay" && hasValue) {
+            sprint.startDelay = std::chrono::milliseconds(std::atoi(value().c_str()));
+            sprintOptionGiven = true;
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -123,6 +144,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (profile.sprint)
+        profile.sprint = sprint;
+    else if (sprintOptionGiven)
+        return Usage();
     profile.calibration = ergosim::Profile::StandardCalibration(std::chrono::milliseconds(calStep));
     if (calError >= 1 && calError <= static_cast<int>(profile.calibration.size()))
         profile.calibration[static_cast<size_t>(calError - 1)].text = "ERROR";
