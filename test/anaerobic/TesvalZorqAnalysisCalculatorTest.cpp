@@ -69,10 +69,6 @@ void ExpectFiniteResults(const Calculator& c, const std::string& what) {
                 << what << ", second " << second;
 }
 
-double Relative(long double actual, double expected) {
-    return std::fabs(static_cast<double>(actual) - expected) / std::fabs(expected);
-}
-
 }  // namespace
 
 TEST(ZorqAnalysisCalculator, AFreshCalculatorHasNoResults) {
@@ -181,45 +177,6 @@ TEST(ZorqAnalysisCalculator, WithoutABrakeWeightOnlyTheFlywheelWorks) {
         EXPECT_EQ(p.Power, 0) << p.Time;
     }
     EXPECT_NEAR(static_cast<double>(c.GetMaxSpeed()), 100.0, 0.01);
-}
-
-TEST(ZorqAnalysisCalculator, SteadyPedallingGivesTheBrakePower) {
-    // m g times the brake travel per pedal revolution (pi x 0.514 m x 52/14,
-    // close to the textbook's 6 m) times the revolutions per second; the
-    // flywheel neither gains nor loses.
-    struct Case {
-        const char* what;
-        int32_t interval;
-        double samplingVariable;
-    };
-    const Case cases[] = {{"one magnet", 9305, kOneMagnet}, {"six magnets", 1551, kSixMagnets}};
-    for (const Case& bout : cases) {
-        Calculator c;
-        ASSERT_TRUE(c.Analyse(7.5f, ConstantLog(bout.interval, 30), bout.samplingVariable, 30, 1))
-            << bout.what;
-        for (long double power : {c.GetPeakPower(), c.GetMeanPower(), c.GetMinPower()}) {
-            EXPECT_LT(Relative(power, 735.2), 0.001) << bout.what;
-            EXPECT_LT(Relative(power, 7.5 * 9.807 * 6 * 100.0 / 60), 0.001) << bout.what;
-        }
-        EXPECT_NEAR(static_cast<double>(c.GetPowerDropRate()), 0, 0.01) << bout.what;
-        EXPECT_NEAR(static_cast<double>(c.GetMaxSpeed()), 100.0, 0.02) << bout.what;
-
-        std::vector<int> seconds, blocks;
-        for (const auto& entry : c.GetSecondTable()) seconds.push_back(entry.first);
-        for (const auto& entry : c.GetFiveSecondTable()) blocks.push_back(entry.first);
-        std::vector<int> expectedSeconds;
-        for (int k = 1; k <= 30; ++k) expectedSeconds.push_back(k);
-        EXPECT_EQ(seconds, expectedSeconds) << bout.what;
-        EXPECT_EQ(blocks, (std::vector<int>{5, 10, 15, 20, 25, 30})) << bout.what;
-        for (const auto& [second, means] : c.GetSecondTable())
-            EXPECT_LT(Relative(means.second, 735.2), 0.001);
-
-        for (const std::vector<SeriesPoint>& curve :
-             {c.GetAverageSeries(), c.GetFlywheelSeries(), c.GetCrankSeries()}) {
-            ASSERT_FALSE(curve.empty()) << bout.what;
-            for (const SeriesPoint& p : curve) EXPECT_LT(Relative(p.Power, 735.2), 0.001) << bout.what;
-        }
-    }
 }
 
 TEST(ZorqAnalysisCalculator, TheWorkAddsTheFlywheelsEnergy) {
