@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "anaerobic/ZorqAnalysisSteps.h"
-#include "anaerobic/ZorqTestLogs.h"
+#include "anaerobic/ZorqTestSupport.h"
 #include "anaerobic/ZorqWork.h"
 #include "base/Paths.h"
 #include "config/TextCtrl.h"

@@ -9,7 +9,7 @@
 #include "anaerobic/BikeDataFormatter.h"
 #include "anaerobic/BikeDataLogger.h"
 #include "anaerobic/TesvalZorqAnalysisCalculator.h"
-#include "anaerobic/ZorqTestLogs.h"
+#include "anaerobic/ZorqTestSupport.h"
 
 using namespace zorq_test;
 
@@ -54,12 +54,6 @@ double Relative(long double actual, double expected) {
     return std::fabs(static_cast<double>(actual) - expected) / std::fabs(expected);
 }
 
-std::vector<int> Keys(const SecondTable& table) {
-    std::vector<int> keys;
-    for (const auto& entry : table) keys.push_back(entry.first);
-    return keys;
-}
-
 }  // namespace
 
 TEST(ZorqAnalysisEndToEnd, SteadyPedallingGivesTheBrakesPower) {
@@ -90,12 +84,12 @@ TEST(ZorqAnalysisEndToEnd, SteadyPedallingGivesTheBrakesPower) {
         EXPECT_NEAR(static_cast<double>(c.GetMaxSpeed()), 100.0, 0.02) << bout.what;
 
         const SecondTable perSecond = c.GetSecondTable();
-        EXPECT_EQ(Keys(perSecond), seconds) << bout.what;  // the last second is 30
+        EXPECT_EQ(Seconds(perSecond), seconds) << bout.what;  // the last second is 30
         for (const auto& [second, means] : perSecond) {
             EXPECT_LT(Relative(means.second, 735.2), 0.001) << bout.what << ", second " << second;
             EXPECT_NEAR(means.first, 100.0, 0.02) << bout.what << ", second " << second;
         }
-        EXPECT_EQ(Keys(c.GetFiveSecondTable()), (std::vector<int>{5, 10, 15, 20, 25, 30})) << bout.what;
+        EXPECT_EQ(Seconds(c.GetFiveSecondTable()), (std::vector<int>{5, 10, 15, 20, 25, 30})) << bout.what;
         for (const std::vector<SeriesPoint>& curve :
              {c.GetPulseSeries(), c.GetAverageSeries(), c.GetFlywheelSeries(), c.GetCrankSeries()}) {
             ASSERT_FALSE(curve.empty()) << bout.what;

@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "anaerobic/ZorqTestSupport.h"
+
 using namespace zorq_analysis;
-
-namespace {
-
-std::vector<int> Seconds(const SecondTable& table) {
-    std::vector<int> seconds;
-    for (const auto& entry : table) seconds.push_back(entry.first);
-    return seconds;
-}
-
-}  // namespace
+using zorq_test::Seconds;
 
 TEST(ZorqSecondTables, SecondKHoldsTheMeansOfTheSecondBeforeIt) {
     const std::vector<SeriesPoint> points = {

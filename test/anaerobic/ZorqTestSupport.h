@@ -1,9 +1,10 @@
 #pragma once
-// Stored flywheel logs for the analysis tests, and a guard for the flywheel
-// inertia the analysis reads.
+// Stored flywheel logs for the analysis tests, the seconds of a table, and a
+// guard for the flywheel inertia the analysis reads.
 #include <cstdint>
 #include <vector>
 
+#include "anaerobic/ZorqSeries.h"
 #include "config/Settings.h"
 
 namespace zorq_test {
@@ -20,6 +21,12 @@ inline std::vector<int32_t> ConstantLog(int32_t interval, int32_t seconds, int32
     for (int64_t t = interval; t <= int64_t{seconds + 1} * kTicksPerSecond; t += interval)
         log.push_back(static_cast<int32_t>(start + t));
     return log;
+}
+
+inline std::vector<int> Seconds(const SecondTable& table) {
+    std::vector<int> seconds;
+    for (const auto& entry : table) seconds.push_back(entry.first);
+    return seconds;
 }
 
 // Restores the process-wide flywheel inertia that a test changes.
