@@ -179,6 +179,35 @@ TEST(ZorqAnalysisCalculator, WithoutABrakeWeightOnlyTheFlywheelWorks) {
     EXPECT_NEAR(static_cast<double>(c.GetMaxSpeed()), 100.0, 0.01);
 }
 
+TEST(ZorqAnalysisCalculator, AFadingBoutDropsFromItsPeakToItsMinimum) {
+    // One magnet, each interval 0.22 % longer than the one before: from 120 rpm
+    // down to about 80 rpm at 30 s. The slowing flywheel gives back some of the
+    // power the brake takes, so the rider's power stays a little below it.
+    const int32_t start = 5'000'000;
+    std::vector<int32_t> log = {start - 15'508, start - 7'754, -1, start};
+    double interval = 7754;
+    for (int64_t t = 0; t <= 31 * kTicksPerSecond; interval *= 1.0022)
+        log.push_back(static_cast<int32_t>(start + (t += std::lround(interval))));
+    Calculator c;
+    ASSERT_TRUE(c.Analyse(7.5f, log, kOneMagnet, 30, 1));
+    const long double peak = c.GetPeakPower(), minimum = c.GetMinPower();
+    EXPECT_GT(peak, 840);
+    EXPECT_LT(peak, 882.2);  // the brake alone at 120 rpm
+    EXPECT_LT(c.GetTimeAtPeakPower(), 2);
+    EXPECT_GT(minimum, 550);
+    EXPECT_LT(minimum, 590);  // the brake alone at the last window's cadence, about 79.7 rpm
+    EXPECT_GT(c.GetMeanPower(), minimum);
+    EXPECT_LT(c.GetMeanPower(), peak);
+    EXPECT_EQ(c.GetPowerDrop(), peak - minimum);
+    EXPECT_EQ(Seconds(c.GetSecondTable()).back(), 30);
+    EXPECT_EQ(c.GetPowerDropRate(), (peak - minimum) / 29);
+    EXPECT_EQ(c.GetPowerDropPercent(), (peak - minimum) / peak * 100);
+    EXPECT_NEAR(static_cast<double>(c.GetDecline()), static_cast<double>(peak - minimum), 1.0);
+    EXPECT_GT(c.GetMaxSpeed(), 117);  // the first window's mean, its pulses already slowing
+    EXPECT_LT(c.GetMaxSpeed(), 120);
+    EXPECT_LT(c.GetTimeAtMaxSpeed(), 2);
+}
+
 TEST(ZorqAnalysisCalculator, TheWorkAddsTheFlywheelsEnergy) {
     // Pulses every 7754 ticks at one magnet: 120.0 rpm. The pass keeps the
     // start stamp and 224 pulses (the 224th midpoint, 223.5 intervals after
