@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::int32_t kStart = BikeDataLogger::kEventMarker;
 constexpr std::int32_t kManualStart = BikeDataLogger::kManualMarker;
-// 60 s x 57600 ticks: a rate per minute from an interval in ticks.
-constexpr long double kTicksPerMinute = 60.0L * BikeDataFormatter::kTicksPerSecond;
+// 60 s x 57600 ticks: a rate per minute from an interval in ticks, by one
+// division of whole numbers exact in a double, so the truncated rate is that
+// of the exact quotient.
+constexpr double kTicksPerMinute = 60.0 * BikeDataFormatter::kTicksPerSecond;
 constexpr int kHighestHeartRate = 250;
 // Half the range of the bike's 28-bit clock.
 constexpr std::int64_t kRestartDrop = std::int64_t{1} << 27;
@@ -57,43 +59,55 @@ bool BikeDataFormatter::GetFormattedLogs(std::vector<std::int32_t>& flywheel,
     return true;
 }
 
+namespace {
+
+// Where the first restart of the clock is in stamps [begin, end): the first
+// stamp more than half the clock's range below the highest stamp before it
+// (markers lie below every stamp and are passed over). A stamp a little below
+// the one before is no restart: a beat that came after a start marked by hand
+// but before the midpoint stamp inserted for it.
+const std::int32_t* FirstRestart(const std::int32_t* begin, const std::int32_t* end) {
+    if (begin == end) return end;
+    std::int64_t reference = *begin;
+    for (const std::int32_t* it = begin + 1; it != end; ++it) {
+        const std::int64_t value = *it;
+        if (reference - value > kRestartDrop && value != kStart) return it;
+        reference = std::max(reference, value);
+    }
+    return end;
+}
+
+// Copies [from, end) to `to`, each stamp (not a -1) with the restart's offset.
+void CopyWithOffset(const std::int32_t* from, const std::int32_t* end, std::int32_t* to) {
+    for (; from != end; ++from, ++to)
+        *to = *from == kStart ? kStart : Plus(*from, BikeDataFormatter::kWrapOffset);
+}
+
+}  // namespace
+
 void BikeDataFormatter::FormatPulses(std::vector<std::int32_t>& flywheel) {
+    // The first mark by hand becomes the start marker, with the midpoint of the
+    // pulses around it as its stamp; without a pulse on both sides only the
+    // marker is converted.
     flywheel = rawPulses_;
-    ConvertStartMarker(flywheel);
+    const auto manual = std::find(flywheel.begin(), flywheel.end(), kManualStart);
+    if (manual != flywheel.end()) {
+        *manual = kStart;
+        if (manual != flywheel.begin() && manual + 1 != flywheel.end()) {
+            startStamp_ = static_cast<std::int32_t>((static_cast<std::int64_t>(manual[-1]) + manual[1]) / 2);
+            flywheel.insert(manual + 1, startStamp_);
+        }
+    } else if (const auto event = std::find(flywheel.begin(), flywheel.end(), kStart);
+               event != flywheel.end() && event + 1 != flywheel.end()) {
+        startStamp_ = event[1];
+    }
     UnwrapTimeStamps(flywheel);
 }
 
-void BikeDataFormatter::ConvertStartMarker(std::vector<std::int32_t>& log) {
-    const auto manual = std::find(log.begin(), log.end(), kManualStart);
-    if (manual != log.end()) {
-        *manual = kStart;
-        // Without a pulse on both sides there is no midpoint; the marker alone is converted.
-        if (manual == log.begin() || manual + 1 == log.end()) return;
-        startStamp_ = static_cast<std::int32_t>((static_cast<std::int64_t>(manual[-1]) + manual[1]) / 2);
-        log.insert(manual + 1, startStamp_);
-        return;
-    }
-    const auto event = std::find(log.begin(), log.end(), kStart);
-    if (event != log.end() && event + 1 != log.end()) startStamp_ = event[1];
-}
-
 void BikeDataFormatter::UnwrapTimeStamps(std::vector<std::int32_t>& log) {
-    if (log.empty()) return;
-    std::int32_t reference = log.front();
-    auto it = log.begin() + 1;
-    for (; it != log.end(); ++it) {
-        if (*it == kStart) continue;
-        if (*it < reference) {
-            // A restart drops the clock by nearly its whole range. A stamp a little
-            // below the one before is a beat that came after a start marked by
-            // hand but before the midpoint stamp inserted for it: no restart.
-            if (static_cast<std::int64_t>(reference) - *it > kRestartDrop) break;
-            continue;
-        }
-        reference = *it;
-    }
-    for (; it != log.end(); ++it)
-        if (*it != kStart) *it = Plus(*it, kWrapOffset);
+    std::int32_t* const end = log.data() + log.size();
+    std::int32_t* const restart = const_cast<std::int32_t*>(FirstRestart(log.data(), end));
+    CopyWithOffset(restart, end, restart);
 }
 
 bool BikeDataFormatter::FormatBeats(std::vector<std::int32_t>& heartRate) {

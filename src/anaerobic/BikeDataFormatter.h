@@ -46,7 +46,6 @@ public:
 private:
     void FormatPulses(std::vector<std::int32_t>& flywheel);
     bool FormatBeats(std::vector<std::int32_t>& heartRate);
-    void ConvertStartMarker(std::vector<std::int32_t>& log);
 
     MessageSink sink_;
     std::vector<std::int32_t> rawPulses_;

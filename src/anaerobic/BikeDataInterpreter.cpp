@@ -7,15 +7,15 @@
 namespace {
 
 // 60 s x 57600 ticks: rates per minute from intervals in ticks.
-constexpr long double kTicksPerMinute = 60.0L * 57600.0L;
+constexpr double kTicksPerMinute = 60.0 * 57600.0;
 // Beats faster than this are noise.
 constexpr int kHighestHeartRate = 250;
 
 // Truncated toward zero; a sampling variable far out of its range must not
 // make the conversion undefined.
-int Truncated(long double value) {
-    constexpr long double lowest = std::numeric_limits<int>::min();
-    constexpr long double highest = std::numeric_limits<int>::max();
+int Truncated(double value) {
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
     return static_cast<int>(value < lowest ? lowest : value > highest ? highest : value);
 }
 
@@ -27,11 +27,12 @@ BikeDataInterpreter::BikeDataInterpreter(TestView& view, int samplingVariable)
 void BikeDataInterpreter::OnPulse(int timeStamp) {
     // Unsigned: an interval across a restart of the bike's clock is huge, not negative.
     const std::uint32_t d = static_cast<std::uint32_t>(timeStamp) - lastPulse_;
-    // s x 0.0001 pedal revolutions per pulse: one division of exact operands,
-    // so an exact whole quotient truncates to itself.
+    // s x 0.0001 pedal revolutions per pulse. One division of whole numbers
+    // below 2^53, each exact in a double: the correctly rounded quotient never
+    // reaches the next whole number, so the truncation is that of the exact
+    // quotient, as extended precision gives it.
     const int cadence =
-        d == 0 ? 0
-               : Truncated(samplingVariable_ * kTicksPerMinute / (static_cast<long double>(d) * 10000.0L));
+        d == 0 ? 0 : Truncated(samplingVariable_ * kTicksPerMinute / (static_cast<double>(d) * 10000.0));
     // A very long interval shows the previous cadence, not 0.
     cadence_ = cadence == 0 ? lastCadence_ : cadence;
     view_.OnData(cadence_, heartRate_);

@@ -23,9 +23,10 @@ bool BikeDataReader::ReadStep() {
 }
 
 bool BikeDataReader::ReadValue() {
+    BikeInterface& link = *link_;
     int value = 0;
     for (int i = 0; i < 7; ++i) {
-        const std::uint8_t nibble = link_->ReadByte();
+        const std::uint8_t nibble = link.ReadByte();
         if (nibble > 15) return false;
         value = value * 16 + nibble;
     }
