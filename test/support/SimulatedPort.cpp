@@ -1,6 +1,7 @@
 #include "support/SimulatedPort.h"
 
 #include "config/Settings.h"
+#include "ergosim/PortsValue.h"
 
 LinkTiming FastLinkTiming() {
     LinkTiming t;
@@ -33,3 +34,14 @@ ScopedFlywheel::~ScopedFlywheel() { Settings::Instance().Flywheel = previous_; }
 
 SimulatedPort::SimulatedPort(const ergosim::Profile& profile, const std::string& name)
     : sim(profile), name(name), ports_("TESVAL_PORTS", name + "=" + sim.SlavePath()), timing_(FastLinkTiming()) {}
+
+SimulatedPorts::SimulatedPorts(int count, const ergosim::Profile& profile, int firstPort)
+    : timing_(FastLinkTiming()) {
+    std::vector<std::pair<int, std::string>> ports;
+    for (int i = 0; i < count; ++i) {
+        sims_.push_back(std::make_unique<ergosim::Simulator>(profile));
+        names_.push_back("COM" + std::to_string(firstPort + i));
+        ports.emplace_back(firstPort + i, sims_.back()->SlavePath());
+    }
+    ports_ = std::make_unique<ScopedEnv>("TESVAL_PORTS", ergosim::PortsValue(ports));
+}

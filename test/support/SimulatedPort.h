@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "device/DeviceToolTiming.h"
 #include "device/LinkTiming.h"
@@ -61,5 +63,22 @@ public:
 
 private:
     ScopedEnv ports_;
+    ScopedLinkTiming timing_;
+};
+
+// `count` simulated ergometers alike, reachable as COM<firstPort>, COM<firstPort + 1>, ...
+// (one TESVAL_PORTS) for the scope, with the fast link timing installed.
+class SimulatedPorts {
+public:
+    explicit SimulatedPorts(int count, const ergosim::Profile& profile = {}, int firstPort = 5);
+
+    ergosim::Simulator& At(size_t i) { return *sims_.at(i); }
+    const std::string& Name(size_t i) const { return names_.at(i); }
+    size_t Count() const { return sims_.size(); }
+
+private:
+    std::vector<std::unique_ptr<ergosim::Simulator>> sims_;
+    std::vector<std::string> names_;
+    std::unique_ptr<ScopedEnv> ports_;
     ScopedLinkTiming timing_;
 };

@@ -3,16 +3,21 @@
 //   ergosim --profile v11 --hr 70,95@30,120@60 --rpm 60
 //   ergosim --profile special --power-cycle 5     (switched off and on after 5 s)
 //   ergosim --sprint --magnets 6 --rpm 0,130@5 --hr 150
-// prints the device path and the TESVAL_PORTS value to start the program with,
+//   ergosim --count 3 --hr 140                     (COM5, COM6 and COM7)
+// prints the device paths and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
 #include <unistd.h>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ergosim/PortsValue.h"
 #include "ergosim/Simulator.h"
 
 namespace {
@@ -41,6 +46,8 @@ const char kHelp[] =
     "TESVAL_PORTS value that points the program at it, then the traffic until Ctrl+C.\n"
     "\n"
     "  --port N            serial port number the program should see (default 5: COM5)\n"
+    "  --count N           N ergometers alike, on the ports from --port up; their\n"
+    "                      traffic lines start with the port name (default 1)\n"
     "  --profile NAME      firmware to answer as: v11 (default), v12, v12-brio, v20, v3,\n"
     "                      v10, special, unknown, silent, sprint\n"
     "  --echo              echo every received byte, as some firmware does\n"
@@ -78,7 +85,7 @@ int Usage() {
 int main(int argc, char** argv) {
     ergosim::Profile profile;
     std::optional<ergosim::Script> hr, rpm;
-    int port = 5, power = 0;
+    int port = 5, power = 0, count = 1;
     double force = 0;
     bool quiet = false;
     int powerCycleAfter = -1, calStep = 300, calError = 0;
@@ -97,6 +104,9 @@ int main(int argc, char** argv) {
             profile = *named;
         } else if (arg == "--port" && hasValue) {
             port = std::atoi(value().c_str());
+        } else if (arg == "--count" && hasValue) {
+            count = std::atoi(value().c_str());
+            if (count < 1) return Usage();
         } else if (arg == "--echo") {
             profile.echo = true;
         } else if (arg == "--prompt" && hasValue) {
@@ -152,22 +162,31 @@ int main(int argc, char** argv) {
     if (calError >= 1 && calError <= static_cast<int>(profile.calibration.size()))
         profile.calibration[static_cast<size_t>(calError - 1)].text = "ERROR";
     try {
-        ergosim::Simulator sim(profile);
-        if (hr) sim.ScriptHeartRate(*hr);
-        if (rpm) sim.ScriptCadence(*rpm);
-        sim.SetPower(power);
-        sim.SetForce(force);
-        if (!quiet)
-            sim.SetTrace([](bool incoming, const std::string& bytes) {
-                std::printf("%s %s\n", incoming ? "<-" : "->", Visible(bytes).c_str());
-                std::fflush(stdout);
-            });
-        std::printf("%s\nTESVAL_PORTS=COM%d=%s\n", sim.SlavePath().c_str(), port, sim.SlavePath().c_str());
+        std::vector<std::unique_ptr<ergosim::Simulator>> sims;
+        std::vector<std::pair<int, std::string>> ports;
+        for (int i = 0; i < count; ++i) {
+            ergosim::Simulator& sim = *sims.emplace_back(std::make_unique<ergosim::Simulator>(profile));
+            if (hr) sim.ScriptHeartRate(*hr);
+            if (rpm) sim.ScriptCadence(*rpm);
+            sim.SetPower(power);
+            sim.SetForce(force);
+            // Several ergometers' lines say whose they are.
+            const std::string from = count > 1 ? "COM" + std::to_string(port + i) + " " : "";
+            if (!quiet)
+                sim.SetTrace([from](bool incoming, const std::string& bytes) {
+                    std::printf("%s%s %s\n", from.c_str(), incoming ? "<-" : "->", Visible(bytes).c_str());
+                    std::fflush(stdout);
+                });
+            ports.emplace_back(port + i, sim.SlavePath());
+            std::printf("%s\n", sim.SlavePath().c_str());
+        }
+        std::printf("TESVAL_PORTS=%s\n", ergosim::PortsValue(ports).c_str());
         std::fflush(stdout);
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         for (int tenths = 0; !g_stop; ++tenths) {
-            if (tenths == powerCycleAfter * 10) sim.PowerCycle();
+            if (tenths == powerCycleAfter * 10)
+                for (auto& sim : sims) sim->PowerCycle();
             ::usleep(100000);
         }
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/Bike.h"
+#include "exercise/frame/TestDecisions.h"
 #include "exercise/frame/TestMessageCode.h"
 
 class Test {
@@ -51,6 +52,11 @@ public:
     virtual bool IsInCooldown() = 0;
     // The ergometer the test holds, or null; for the window's servo-state question.
     Bike* Ergometer() const { return bike_.get(); }
+    // The cadence sent to the ergometer at the next Start.
+    void SetRpmRef(int rpm) { rpmRef_ = rpm; }
+    // Where the kind takes its cool-down and automatic-control choices from;
+    // the settings unless set.
+    void SetDecisions(const TestDecisions& decisions) { decisions_ = decisions; }
     // Leaves the ergometer at 50 W.
     virtual ~Test();
 
@@ -83,6 +89,7 @@ protected:
     int lookAhead_ = 0;
     std::uint32_t stepDuration_ = 0;
     const bool cooldown_;
+    TestDecisions decisions_;
     bool stoppedByUser_ = false;
     const int steadyStateTolerance_ = 4;  // bpm
 
@@ -97,7 +104,7 @@ private:
     BikeSource bikes_;
     std::unique_ptr<Bike> bike_;
     std::future<std::unique_ptr<Bike>> search_;
-    const int rpmRef_;
+    int rpmRef_;
     bool started_ = false;
     bool over_ = false;
     bool readerTried_ = false;

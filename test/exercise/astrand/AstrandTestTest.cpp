@@ -114,6 +114,23 @@ TEST(AstrandTestCooldown, AcceptanceAtAFiveSecondCheckEndsAMinuteAfterIt) {
     EXPECT_EQ(run.finalSecond, 470);
 }
 
+TEST(AstrandTestDecisions, FixedDecisionsOutweighTheSettings) {
+    ScopedAstrandSettings settings(true, true);
+    AstrandRun byTheSettings;
+    byTheSettings.Start();
+    byTheSettings.RunTo(365, Constant(130));
+    EXPECT_FALSE(byTheSettings.Codes({18}).empty()) << "automatic control from the settings";
+    EXPECT_TRUE(byTheSettings.test->IsInCooldown()) << "cool-down from the settings";
+
+    AstrandRun fixed;
+    fixed.test->SetDecisions({false, false});
+    fixed.Start();
+    fixed.RunOut(130);
+    EXPECT_TRUE(fixed.Codes({13, 15, 16, 17, 18, 19}).empty());
+    EXPECT_EQ(fixed.finalSecond, 360);
+    EXPECT_EQ(fixed.finalStatus.Code, TestMessageCode::TestPassed);
+}
+
 TEST(AstrandTestCooldown, SendsFifteenWattsToAVersion3Ergometer) {
     struct Case {
         const char* profile;
