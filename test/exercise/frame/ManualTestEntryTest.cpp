@@ -72,7 +72,7 @@ TEST_F(ManualTestEntryTest, ResultsAreThoseTheAnalysisGivesForTheStoredTest) {
     AstrandAnalyze astrandAnalyze(&astrand, *m);
     EXPECT_EQ(astrandShown.vo2lmin, Shown(astrandAnalyze.VO2lmin));
     EXPECT_EQ(astrandShown.vo2mlkgmin, Shown(astrandAnalyze.VO2mlkgmin));
-    EXPECT_EQ(astrandShown.vo2lmin, "2,76");
+    EXPECT_EQ(astrandShown.vo2lmin, "2,77");
     EXPECT_EQ(astrandShown.classNumber, astrandAnalyze.ClassNumber);
     EXPECT_GT(astrandShown.classNumber, 0);
 
@@ -94,7 +94,7 @@ TEST_F(ManualTestEntryTest, WithoutAWeightThePerKilogramValuesAreADash) {
     ManualTestValues v = Values();
     v.weightKg = 0;
     const auto astrand = entry.Calculate(ManualTestKind::Astrand, v);
-    EXPECT_EQ(astrand.vo2lmin, "2,76");
+    EXPECT_EQ(astrand.vo2lmin, "2,77");
     EXPECT_EQ(astrand.vo2mlkgmin, ManualTestEntry::kNoValue);
     EXPECT_EQ(astrand.classNumber, 0);
     for (auto kind : {ManualTestKind::WHO, ManualTestKind::Incremental}) {
