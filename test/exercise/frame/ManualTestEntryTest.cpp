@@ -105,6 +105,22 @@ TEST_F(ManualTestEntryTest, WithoutAWeightThePerKilogramValuesAreADash) {
     }
 }
 
+// Entered levels the analysis finds no value in show none and no class, where
+// the class of -1 would read "very poor".
+TEST_F(ManualTestEntryTest, LevelsWithoutAValueShowADashAndNoClass) {
+    ManualTestEntry entry(*eva, *m);
+    ManualTestValues v = Values();
+    v.who.rate = {120, 120, 120};                // no line
+    v.ymca.rate = {100, 101, 102};               // far beyond the table
+    v.incremental = {{0, 0, 100}, {0, 0, 120}};  // one step
+    for (auto kind : {ManualTestKind::WHO, ManualTestKind::YMCA, ManualTestKind::Incremental}) {
+        const auto shown = entry.Calculate(kind, v);
+        EXPECT_EQ(shown.vo2lmin, ManualTestEntry::kNoValue) << static_cast<int>(kind);
+        EXPECT_EQ(shown.vo2mlkgmin, ManualTestEntry::kNoValue) << static_cast<int>(kind);
+        EXPECT_EQ(shown.classNumber, 0) << static_cast<int>(kind);
+    }
+}
+
 TEST_F(ManualTestEntryTest, StoredRecordIsAHandEnteredTestOfItsKind) {
     CIxoRampProtocol* protocol = AddProtocol("Ramp 25");
     ManualTestEntry entry(*eva, *m);
