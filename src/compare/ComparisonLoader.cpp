@@ -90,8 +90,7 @@ public:
     }
     std::optional<double> Calculate(const CIxoPWC& t, int, const std::string&) {
         pwc_.SetInputs(t.TimePeriod, t.HRLimit, t.StartWatt, t.IncreaseWatt, t.Created, t.Data);
-        const double watts = pwc_.Calculate();
-        return watts == -1.0 ? std::nullopt : std::optional<double>(watts);
+        return pwc_.Calculate();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/YMCACalc.h"
 #include "exercise/protocols/RampAnalyze.h"
+#include "exercise/pwc_manual/PWCAnalyze.h"
 #include "exercise/who_ymca/LevelsReport.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
@@ -106,14 +107,21 @@ TEST_F(ComparisonLoaderTest, PwcValuesComeFromTheSamplesLoadedForTheComparison) 
     CIxoPWC atTarget = Pwc(eva, Day(1), 130);       // 200 W at the earlier stage's heart rate
     CIxoPWC belowZero = Pwc(eva, Day(2), 127, 0, 10);  // -1.5 W
     CIxoPWC flat = Pwc(eva, Day(3), 130);
-    flat.Data = {{0, 100, 0, 0, 0}, {120, 150, 0, 0, 0}, {240, 150, 0, 0, 0}};  // -1: no line
-    for (CIxoPWC* t : {&atTarget, &belowZero, &flat}) ASSERT_TRUE(m->AddPWCTest(t, true));
+    flat.Data = {{0, 100, 0, 0, 0}, {120, 150, 0, 0, 0}, {240, 150, 0, 0, 0}};  // no line
+    // Stopped within its sixth stage: stage k ends at 100 + 10 k bpm, at 200 + 50 (k - 1) W.
+    CIxoPWC stopped = Pwc(eva, Day(4), 170);
+    stopped.Data.clear();
+    for (int s = 0; s <= 660; ++s) stopped.Data.push_back({s, 100 + 10 * ((s + 119) / 120), 0, 0, 0});
+    for (CIxoPWC* t : {&atTarget, &belowZero, &flat, &stopped}) ASSERT_TRUE(m->AddPWCTest(t, true));
     ASSERT_TRUE(m->GetPWCTests(eva).front().Data.empty());
 
     ComparisonModel model = Model(CompareTestType::PWC);
     ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
-    EXPECT_EQ(model.Results, (std::vector<double>{200, -1.5}));
-    EXPECT_EQ(model.RelativeResults, (std::vector<double>{2.5, -1.5 / 80}));
+    model.SortByDate();
+    EXPECT_EQ(model.Results, (std::vector<double>{200, -1.5, 500}));
+    EXPECT_EQ(model.RelativeResults, (std::vector<double>{2.5, -1.5 / 80, 500.0 / 80}));
+    PWCAnalyze analysis(&stopped, *m);
+    EXPECT_FLOAT_EQ(analysis.PWC, 500);
     // The samples stay on the cached records.
     EXPECT_FALSE(m->GetPWCTests(eva).front().Data.empty());
 }

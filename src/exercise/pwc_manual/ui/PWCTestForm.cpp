@@ -109,6 +109,10 @@ void TPWCTestForm::ActOnMessage(const TestParams::Message& message, unsigned sec
         case TestMessageCode::PowerRaisedToMinimum:
             AddInfoLine(TextCtrl::Instance().GetText("Restrictions", "_SetPowerSmaller"));
             break;
+        case TestMessageCode::WorkloadHeldWithoutHeartRate:
+            AddInfoLine(FormatText(TextCtrl::Instance().GetText("PWCTestForm", "_NoHeartRateLoadHeld"),
+                                   {message.Value}));
+            break;
         default:
             break;
     }

@@ -115,6 +115,7 @@ TEST_F(PwcRunWindow, RunReachesTheTargetAtTheSecondStageAndIsStoredNewestFirstWi
     EXPECT_TRUE(analysis->isVisible());
     const PWCAnalyze reference(&test, *reader);
     EXPECT_EQ(analysis->VO2lminEdit->text().toStdString(), Format::Fixed(reference.PWC, 2));
+    EXPECT_NEAR(reference.PWC, window->PwcResult(), 1e-3) << "the run and its analysis show one value";
     const auto used = GetDataManager()->GetLastUsedObjects(1);
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0]->ReferenceID, 5);
@@ -150,6 +151,26 @@ TEST_F(PwcRunWindow, StopFailsOnceAndAStoppedSecondRunShowsNoValueOfTheFirst) {
     EXPECT_EQ(endPwc[1], "0,00");
     RecordingPrompts readPrompts;
     EXPECT_EQ(StoredTests(readPrompts).size(), 2u);
+}
+
+// A lost chest belt reads 0 bpm: the load must not keep rising blind.
+TEST_F(PwcRunWindow, AStageWithoutHeartRateHoldsTheLoadAndSaysSoUntilOneComesBack) {
+    Open();
+    WaitForReadings(120);
+    Start();
+    Second();
+    port.sim.SetHeartRate(0);
+    ASSERT_TRUE(WaitUntil([&] { return window->Engine()->Ergometer()->GetPulse() == 0; }));
+    while (ShownSecond() < 120) Second();
+    const std::string held = FormatText(Text("PWCTestForm", "_NoHeartRateLoadHeld"), {50});
+    EXPECT_NE(MemoText().find(held), std::string::npos) << MemoText();
+    EXPECT_EQ(window->Engine()->GetWorkload(), 50);
+    EXPECT_EQ(window->State(), RunState::Running);
+
+    RaiseHeartRate(0, 120);
+    while (ShownSecond() < 240) Second();
+    EXPECT_EQ(window->Engine()->GetWorkload(), 75);
+    EXPECT_TRUE(port.sim.WaitForReceived("power 75\r", 10s));
 }
 
 TEST_F(PwcRunWindow, TargetReachedAtTheFirstStageFailsAndIsStored) {
