@@ -44,6 +44,17 @@ protected:
     PwcRunWindowWithServoOff() : PwcRunFixture(ServoOffProfile()) {}
 };
 
+// An ergometer whose brake stays unpowered: it measures what the person pedals.
+class PwcRunWindowWithServoHeldOff : public PwcRunFixture {
+protected:
+    PwcRunWindowWithServoHeldOff() : PwcRunFixture(HeldOff()) {}
+    static ergosim::Profile HeldOff() {
+        ergosim::Profile profile = ServoOffProfile();
+        profile.servo = ergosim::kServoHeldOff;
+        return profile;
+    }
+};
+
 class PwcRunWindowWithoutErgometer : public PwcRunFixture {
 protected:
     PwcRunWindowWithoutErgometer() : PwcRunFixture(*ergosim::Profile::Named("silent")) {}
@@ -264,6 +275,20 @@ TEST_F(PwcRunWindowWithServoOff, AServoReportedOffDisablesTheWorkloadButtons) {
     Open();
     WaitForReadings(120);
     WaitForServoOff();
+}
+
+TEST_F(PwcRunWindowWithServoHeldOff, TheMeasuredPowerIsShownInWatts) {
+    ScopedFlywheel flywheel{7};  // readings are the ergometer's own watts
+    port.sim.SetPower(90);
+    Open();
+    WaitForReadings(120);
+    WaitForServoOff();
+    Start();
+    WaitForReadingTurns(2);
+    Second();
+    EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "90");
+    ASSERT_GT(window->WorkloadSeries->count(), 0);
+    EXPECT_EQ(window->WorkloadSeries->at(window->WorkloadSeries->count() - 1).y(), 90.0);
 }
 
 TEST_F(PwcRunWindow, CaptionsFitAtNineAndTwelvePoints) {
