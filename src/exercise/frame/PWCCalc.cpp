@@ -46,18 +46,19 @@ std::optional<double> PWCCalc::Calculate() const {
     for (const auto& [second, rate] : rates) {
         const long long firstEnd =
             (std::max<long long>(second, 1) + stageDuration_ - 1) / stageDuration_ * stageDuration_;
-        for (long long end = firstEnd; end < second + kMeanSeconds && end <= lastSecond;
-             end += stageDuration_)
+        for (long long end = firstEnd;
+             end < static_cast<long long>(second) + kMeanSeconds && end <= lastSecond; end += stageDuration_)
             stageEnds.insert(end);
     }
 
+    // Wide enough for whatever a stored test holds, however many stages.
     struct Stage {
-        int heartRate;
-        int workload;
+        long long heartRate;
+        long long workload;
     };
     std::optional<Stage> before;
     std::optional<Stage> latest;
-    int workload = startWorkload_;
+    long long workload = startWorkload_;
     for (const long long end : stageEnds) {
         const int heartRate = StageHeartRate(rates, static_cast<int>(end));
         if (!RaisesAfter(heartRate)) continue;
