@@ -2,6 +2,9 @@
 
 class TesvalInterface;
 
+// The watts the ergometer is given for a workload in kpm/min: whole watts, truncated.
+constexpr int KpmToWatts(int kpmPerMinute) { return kpmPerMinute / 6; }
+
 // An ergometer as the tests see it: the latest readings, and commands that
 // are queued and return at once.
 class Bike {
@@ -23,6 +26,7 @@ public:
     virtual void SetForce(unsigned force) = 0;
     virtual void SetPulseRef(unsigned bpm) = 0;
     virtual void RequestServoState() = 0;
+    // Sent as KpmToWatts(kpmPerMinute) W.
     virtual void SetPowerKpm(unsigned kpmPerMinute) = 0;
     virtual void SetMetronomeLed(bool on) = 0;
     // The interface in use; null when no ergometer answered. While polling runs,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/IxoConsoleLogger.h"
+#include "device/Bike.h"
 #include "device/TesvalData.h"
 #include "device/TesvalInterface.h"
 
@@ -69,8 +70,9 @@ void TComThread::DispatchCommand() {
         case ErgometerCommand::RpmRef: interface_.SetRpmRef(value); break;
         case ErgometerCommand::Power: interface_.SetPower(value); break;
         case ErgometerCommand::Force: interface_.SetForce(static_cast<float>(value)); break;
-        // kpm/min to W
-        case ErgometerCommand::PowerKpm: interface_.SetPower(static_cast<unsigned>(command.value / 6)); break;
+        case ErgometerCommand::PowerKpm:
+            interface_.SetPower(static_cast<unsigned>(KpmToWatts(command.value)));
+            break;
         case ErgometerCommand::MetronomeLed: interface_.SetMetronomeLed(command.value != 0); break;
         case ErgometerCommand::PulseRef: interface_.SetPulseRef(value); break;
         case ErgometerCommand::ServoState: data_.SetServoState(interface_.IsServoOff()); break;

@@ -60,6 +60,18 @@ TEST(ErgometerSimulator, AnswersAsItsProfileSays) {
     EXPECT_EQ(Exchange(conn, "AT\r\n"), "AT\r\nOK");  // the LF is echoed after the reply to the line it ends
 }
 
+TEST(ErgometerSimulator, AServoHeldOffStaysOffAndItsBrakeIgnoresTheWorkload) {
+    ergosim::Profile profile;
+    profile.servo = ergosim::kServoHeldOff;
+    SimulatedPort port(profile);
+    ComPortConnection conn;
+    ASSERT_TRUE(conn.OpenCom(port.name));
+    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
+    port.sim.SetPower(90);
+    EXPECT_EQ(Exchange(conn, "servo on\rservo\r"), "off");
+    EXPECT_EQ(Exchange(conn, "power 200\rforce 7\rpower\r"), "90");
+}
+
 TEST(ErgometerSimulator, AfterAPowerCycleItsShellAnswersOnlyOnceTheTerminalHasAnswered) {
     SimulatedPort port(*ergosim::Profile::Named("special"));
     ComPortConnection conn;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "support/OldImportFixture.h"
 
@@ -168,6 +170,24 @@ TEST_F(ImportGroupsAndPersonsTest, ImportsOldProtocolsAndNeverStoresOneTwice) {
     ASSERT_TRUE(Import());
     Reload();
     EXPECT_EQ(m->CustomProtocols().size(), 3u);
+
+    // A protocol that differs only in its information text is another protocol:
+    // merged, its text would be lost.
+    paradox::WriteTable(
+        Old(), "ProtoR30",
+        {{"ID", Type::Alpha, 10},
+         {"Name", Type::Alpha},
+         {"Creator", Type::Alpha},
+         {"ProtocolInfo", Type::Alpha},
+         {"DataFile", Type::Blob}},
+        {{std::string("07"), std::string("Oxygen"), std::string("Sue"), std::string("other text"),
+          paradox::Blob{Steps('V', {{60, 10}, {120, 15}}) + "abc"}}});
+    ASSERT_TRUE(Import());
+    Reload();
+    std::multiset<std::string> oxygenTexts;
+    for (const auto& p : m->CustomProtocols())
+        if (p.Name == "Oxygen") oxygenTexts.insert(p.AdditionalInfo);
+    EXPECT_EQ(oxygenTexts, (std::multiset<std::string>{"info", "other text"}));
 }
 
 TEST_F(ImportGroupsAndPersonsTest, MissingOtherTablesLeaveGroupsAndPersonsImported) {

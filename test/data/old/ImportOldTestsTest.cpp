@@ -146,10 +146,12 @@ TEST_F(ImportOldTestsTest, MissingTablesAreAskedForOnceAndTheRestIsImported) {
 TEST_F(ImportOldTestsTest, StoredSettingsOfAPersonAreKept) {
     AddOtherTables();
     ASSERT_TRUE(Import());
-    Exec("UPDATE TesvalZorqTestSettings SET SeatHeight = 2 WHERE PersonID = " + kOla);
+    Exec("UPDATE TesvalZorqTestSettings SET SeatHeight = 2, BrakeWeight = 7500 WHERE PersonID = " + kOla);
     Reload();
     ASSERT_TRUE(Import());
-    EXPECT_EQ(Int("SELECT SeatHeight FROM TesvalZorqTestSettings WHERE PersonID = " + kOla), 2);
+    EXPECT_EQ(
+        Text("SELECT SeatHeight || '/' || BrakeWeight FROM TesvalZorqTestSettings WHERE PersonID = " + kOla),
+        "2/7500");
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTestSettings"), 1);
     EXPECT_TRUE(prompts.Messages().empty());
 }

@@ -14,6 +14,7 @@
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
+#include "support/LanguageFileWithout.h"
 #include "support/SqliteTestFile.h"
 #include "support/ui/WidgetShots.h"
 
@@ -194,6 +195,23 @@ TEST_F(AstrandRunWindow, StopBeforeTheEndStoresAFailedRunWithoutAskingAndWithout
     EXPECT_EQ(opened[0].testId, window->Record().ID);
     EXPECT_TRUE(analysis.isVisible());
     EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+// An incomplete language file must not cost a run: the end-of-test dialog
+// keeps its built-in captions, and the run ends and is stored.
+TEST_F(AstrandRunWindow, ALanguageFileWithoutTheEndOfTestDialogsTextsLosesNoRun) {
+    ScopedLanguageFileWithout lacking("NewTestInfoForm", databaseDir);
+    Open({});
+    WaitForReadings(140);
+    Start();
+    for (int i = 0; i < 5; ++i) Second();
+    window->StopToolButtonClick();
+    Second();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    RecordingPrompts readPrompts;
+    const std::list<CIxoAstrand> stored = StoredTests(readPrompts);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().Supervisor, "Sue");
 }
 
 TEST_F(AstrandRunWindow, RestartRunsANewTestAndClosingMidRunLeavesFiftyWatts) {
