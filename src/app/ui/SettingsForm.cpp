@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "app/ui/MaxHrRangeFields.h"
 #include "app/ui/WindowFactory.h"
 #include "base/FormatSettings.h"
@@ -29,6 +27,9 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
+#include "config/LanguageFile.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/DBLMapper.h"
 #include "data/DBTools.h"
 #include "device/PortRegistry.h"
@@ -415,7 +416,8 @@ void TSettingsForm::LanguageListChange(int index) {
     if (index < 0) return;
     const std::string file = languageList_->itemText(index).toStdString();
     settings_.SetLanguage(file);
-    TextCtrl::Instance().Load(LanguageFolder().toStdString() + file);
+    const std::string problem = LoadLanguage(LanguageFolder().toStdString(), file);
+    if (!problem.empty()) UserPrompts::Instance().ShowMessage(problem);
 }
 
 void TSettingsForm::AdvancedSerialSearch() {
