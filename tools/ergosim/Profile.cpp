@@ -44,6 +44,7 @@ std::optional<Profile> Profile::Named(const std::string& name) {
     if (name == "silent") {
         p.id.reset();
         p.servo.clear();
+        p.mute = true;
         return p;
     }
     return std::nullopt;

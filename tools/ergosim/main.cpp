@@ -2,6 +2,7 @@
 // without hardware:
 //   ergosim --profile v11 --hr 70,95@30,120@60 --rpm 60
 //   ergosim --profile special --power-cycle 5     (switched off and on after 5 s)
+//   ergosim --hr 120 --rpm 60 --fault silent@60-90 (no answer from 60 s to 90 s)
 // prints the device path and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "ergosim/Fault.h"
 #include "ergosim/Simulator.h"
 
 namespace {
@@ -56,6 +58,9 @@ const char kHelp[] =
     "  --unended-answer    take the terminal answer ESC [?1; without a line end\n"
     "  --cal-step MS       pause between the lines of a calibration run\n"
     "  --cal-error LINE    calibration line LINE (1-5) reads ERROR\n"
+    "  --fault MODE@S[-E]  a line fault from second S on (until second E): disconnect\n"
+    "                      (for good), silent, endless (digits without a line end),\n"
+    "                      random (random bytes for every reply)\n"
     "  --quiet             do not show the traffic\n"
     "  --help              show this text and exit\n"
     "\n"
@@ -75,6 +80,7 @@ int main(int argc, char** argv) {
     double force = 0;
     bool quiet = false;
     int powerCycleAfter = -1, calStep = 300, calError = 0;
+    std::optional<ergosim::FaultPlan> fault;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -116,6 +122,8 @@ int main(int argc, char** argv) {
             calStep = std::atoi(value().c_str());
         } else if (arg == "--cal-error" && hasValue) {
             calError = std::atoi(value().c_str());
+        } else if (arg == "--fault" && hasValue) {
+            if (!(fault = ergosim::ParseFaultPlan(value()))) return Usage();
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -143,6 +151,9 @@ int main(int argc, char** argv) {
         std::signal(SIGTERM, OnSignal);
         for (int tenths = 0; !g_stop; ++tenths) {
             if (tenths == powerCycleAfter * 10) sim.PowerCycle();
+            if (fault && tenths == fault->from * 10) ergosim::SwitchFault(sim, fault->fault, true);
+            if (fault && fault->until && tenths == *fault->until * 10)
+                ergosim::SwitchFault(sim, fault->fault, false);
             ::usleep(100000);
         }
     } catch (const std::exception& e) {
