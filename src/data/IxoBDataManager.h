@@ -257,8 +257,10 @@ private:
     template <class R, class P>
     void ForgetProtocol(const P* protocol);
     template <class R>
-    void ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person, std::list<CIxoCustomProtocol>& oldProtocols);
-    void ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person, std::list<CIxoCustomProtocol>& oldProtocols);
+    void ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person,
+                          std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks);
+    void ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person,
+                                std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks);
     void ImportOldSettingsOfPerson(OldTableSet& tables, CIxoPerson& person);
 
     // The loaded element for a person: FindPersonById, searching the person's own group first.
