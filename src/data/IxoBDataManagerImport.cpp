@@ -39,7 +39,10 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
         for (TestSignal& signal : signals)
             if (!SignalExists(signal)) AddSignal(signal);
 
-    OldTableSet tables(reader, oldFolder);
+    OldTableSet tables(reader, oldFolder, [&](const std::string& table) {
+        if (hooks.problem)
+            hooks.problem({table, {}, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTableFields"), 0});
+    });
     int position = 0;
     for (CIxoGroup& group : oldGroups) {
         const CIxoPerson* current = nullptr;
@@ -50,7 +53,7 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                 if (hooks.yield) hooks.yield();
                 if (hooks.progress) hooks.progress(position++, oldPersonCount);
                 ImportOldSettingsOfPerson(tables, person);
-                ImportOldTestsOfPerson(tables, person, protocols);
+                ImportOldTestsOfPerson(tables, person, protocols, hooks);
             }
         } catch (const std::exception&) {
             const std::string name = current ? current->FirstName + " " + current->LastName : std::string();

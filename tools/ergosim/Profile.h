@@ -33,6 +33,7 @@ struct Profile {
     std::string servo = "on";
     bool v10Readings = false;               // readings as "rpmres=0060" instead of "60"
     bool neverSilent = false;               // streams bytes without a pause
+    bool mute = false;                      // hears everything and answers nothing, not even readings
     std::optional<std::string> kp;          // reply to "kp", the force in kp ("4.2" or "4,2")
     // After "reboot" the ergometer hears and says nothing for this long.
     std::chrono::milliseconds rebootSilence{0};

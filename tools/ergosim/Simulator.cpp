@@ -436,6 +436,7 @@ void Simulator::OnBytes(const std::string& bytes) {
         {
             std::lock_guard lock(mutex_);
             if (Clock::now() < rebootedAt_ + profile_.rebootSilence) continue;  // still restarting
+            if (profile_.mute) continue;
             if (profile_.echo) pending_ += c == '\r' ? std::string("\r\n") : std::string(1, c);
             if (c != '\r') {
                 if (c != '\n' && c != 17 && c != 19) line_ += c;  // LF ends "AT\r\n"; 17 and 19 are flow control

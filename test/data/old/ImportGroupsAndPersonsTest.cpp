@@ -54,9 +54,10 @@ TEST_F(ImportGroupsAndPersonsTest, AddsOldGroupsAndPersonsWithTheirValues) {
     EXPECT_DOUBLE_EQ(std::stod(Text("SELECT DateOfBirth FROM Persons WHERE LastName = 'Vik'")), 25734.0);
     EXPECT_EQ(Int("SELECT Height FROM Persons WHERE LastName = 'Vik'"), 168);
     EXPECT_EQ(yields, 2 + 3);
-    EXPECT_EQ(statuses, (std::vector<std::string>{"Importing groups...", "Importing persons...",
-                                                  "Importing persons..."}));
-    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));
+    // The old tables are read first, then the groups and their persons are stored.
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Reading the old tables...", "Importing groups...",
+                                                  "Importing persons...", "Importing persons..."}));
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}, {0, 2}, {1, 2}}));
 }
 
 TEST_F(ImportGroupsAndPersonsTest, SecondImportAfterTheReloadAddsNothing) {
