@@ -4,6 +4,9 @@
 //   ergosim --profile special --power-cycle 5     (switched off and on after 5 s)
 // prints the device path and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
+//   ergosim --r40e astrand --sex M --watts 150 --hr 140
+// streams the USB frames of a test that the ergometer runs by itself instead,
+// printing the socket and the TESVAL_USB_FRAMES value.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "ergosim/FrameServer.h"
 #include "ergosim/Simulator.h"
 
 namespace {
@@ -56,6 +60,12 @@ const char kHelp[] =
     "  --unended-answer    take the terminal answer ESC [?1; without a line end\n"
     "  --cal-step MS       pause between the lines of a calibration run\n"
     "  --cal-error LINE    calibration line LINE (1-5) reads ERROR\n"
+    "  --r40e KIND         stream the USB frames of a test the ergometer runs by itself,\n"
+    "                      one per second from 0:00, instead of the serial line:\n"
+    "                      astrand, ymca, manual or calc\n"
+    "  --sex M|F           the person the ergometer tests (with --r40e; default M)\n"
+    "  --watts SCRIPT      workload in watts over the test seconds (with --r40e; default 150);\n"
+    "                      --hr gives its heart rate (default 140)\n"
     "  --quiet             do not show the traffic\n"
     "  --help              show this text and exit\n"
     "\n"
@@ -66,11 +76,45 @@ int Usage() {
     return 2;
 }
 
+std::optional<int> R40Kind(const std::string& name) {
+    const char* kinds[] = {"astrand", "ymca", "manual", "calc"};
+    for (int i = 0; i < 4; ++i)
+        if (name == kinds[i]) return i;
+    return std::nullopt;
+}
+
+int StreamFrames(const ergosim::R40Script& script, bool quiet) {
+    try {
+        ergosim::FrameServer server;
+        if (!quiet)
+            server.SetTrace([](const ergosim::R40Reading& r) {
+                std::printf("-> %d:%02d  %d.%d W  %d bpm  %d.%d kcal\n", r.second / 60, r.second % 60,
+                            r.workloadTenths / 10, r.workloadTenths % 10, r.heartRate, r.kcalTenths / 10,
+                            r.kcalTenths % 10);
+                std::fflush(stdout);
+            });
+        std::printf("%s\nTESVAL_USB_FRAMES=%s\n", server.SocketPath().c_str(), server.SocketPath().c_str());
+        std::fflush(stdout);
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        // The ergometer's test starts with the program listening.
+        while (!g_stop && !server.WaitForProgram(std::chrono::milliseconds(100))) {}
+        server.Play(script);
+        while (!g_stop) ::usleep(100000);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ergosim: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ergosim::Profile profile;
-    std::optional<ergosim::Script> hr, rpm;
+    std::optional<ergosim::Script> hr, rpm, watts;
+    std::optional<int> r40eKind;
+    bool female = false;
     int port = 5, power = 0;
     double force = 0;
     bool quiet = false;
@@ -116,11 +160,28 @@ int main(int argc, char** argv) {
             calStep = std::atoi(value().c_str());
         } else if (arg == "--cal-error" && hasValue) {
             calError = std::atoi(value().c_str());
+        } else if (arg == "--r40e" && hasValue) {
+            if (!(r40eKind = R40Kind(value()))) return Usage();
+        } else if (arg == "--sex" && hasValue) {
+            const std::string sex = value();
+            if (sex != "M" && sex != "F") return Usage();
+            female = sex == "F";
+        } else if (arg == "--watts" && hasValue) {
+            if (!(watts = ergosim::ParseScript(value()))) return Usage();
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
             return Usage();
         }
+    }
+
+    if (r40eKind) {
+        ergosim::R40Script script;
+        script.kind = *r40eKind;
+        script.female = female;
+        if (watts) script.watts = *watts;
+        if (hr) script.heartRate = *hr;
+        return StreamFrames(script, quiet);
     }
 
     profile.calibration = ergosim::Profile::StandardCalibration(std::chrono::milliseconds(calStep));
