@@ -1,21 +1,16 @@
 #include "guided/R40DisplayTexts.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "base/FormatSettings.h"
+#include "exercise/frame/TagList.h"
 
 namespace r40_display {
 
 std::string FormatTestTime(int second) {
     if (second % 2 != 0) ++second;
-    const int s = second % 60, m = (second / 60) % 60, h = second / 3600;
-    char text[32];
-    if (h != 0)
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
-    else
-        std::snprintf(text, sizeof text, "%02d:%02d", m, s);
-    return text;
+    return FormatTagTime(static_cast<unsigned>(std::max(second, 0)));
 }
 
 std::string GridTime(int second) { return FormatTestTime(second % 10 == 1 ? second - 1 : second); }

@@ -107,6 +107,8 @@ TTesvalR40TestForm::TTesvalR40TestForm(WindowContext& context, std::unique_ptr<U
     connect(CloseButton, &QPushButton::clicked, this, Guarded(this, &TTesvalR40TestForm::CloseButtonClick));
     TranslateTexts();
     resize(629, 526);
+    SetToday(DateTime::Today());
+    ResetHrGrid();
 
     reader_ = std::make_unique<W375_Ctrl>(std::move(source));
     try {
@@ -123,8 +125,6 @@ TTesvalR40TestForm::TTesvalR40TestForm(WindowContext& context, std::unique_ptr<U
         UserPrompts::Instance().ShowMessage(e.what());
         SetStatusText(TextCtrl::Instance().GetText("TesvalR40TestForm", "_ErrorInitializing"));
     }
-    SetToday(DateTime::Today());
-    ResetHrGrid();
 }
 
 TTesvalR40TestForm::~TTesvalR40TestForm() {
@@ -164,13 +164,13 @@ QWidget* TTesvalR40TestForm::BuildChart() {
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
     BottomAxis = FixedAxis(720, 60);
-    auto* leftAxis = FixedAxis(230, 20);
-    auto* rightAxis = FixedAxis(575, 50);
+    leftAxis_ = FixedAxis(230, 20);
+    rightAxis_ = FixedAxis(575, 50);
     auto* topAxis = FixedAxis(kMaxHrLineSpan, 60);
     topAxis->setVisible(false);
     chart->addAxis(BottomAxis, Qt::AlignBottom);
-    chart->addAxis(leftAxis, Qt::AlignLeft);
-    chart->addAxis(rightAxis, Qt::AlignRight);
+    chart->addAxis(leftAxis_, Qt::AlignLeft);
+    chart->addAxis(rightAxis_, Qt::AlignRight);
     chart->addAxis(topAxis, Qt::AlignTop);
     HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red);
     WorkloadSeries = MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
@@ -181,10 +181,10 @@ QWidget* TTesvalR40TestForm::BuildChart() {
         series->attachAxis(x);
         series->attachAxis(y);
     };
-    add(HeartRateSeries, BottomAxis, leftAxis);
-    add(WorkloadSeries, BottomAxis, rightAxis);
-    add(MaxHRSeries, topAxis, leftAxis);
-    add(SeventyFiveMaxHRSeries, topAxis, leftAxis);
+    add(HeartRateSeries, BottomAxis, leftAxis_);
+    add(WorkloadSeries, BottomAxis, rightAxis_);
+    add(MaxHRSeries, topAxis, leftAxis_);
+    add(SeventyFiveMaxHRSeries, topAxis, leftAxis_);
     MaxHRSeries->setPointLabelsColor(Qt::red);
     SeventyFiveMaxHRSeries->setPointLabelsColor(Qt::red);
 
@@ -264,13 +264,8 @@ void TTesvalR40TestForm::TranslateTexts() {
              HeartRateGroupBox, CaloriesGroupBox, AdjustedPowerGroupBox, TimeGroupBox, TestGraphGroupBox,
              InstructionLabel, TableLabel, HelpButton, CloseButton})
         TranslateControl("TesvalR40TestForm", control);
-    auto* chart = TestDataChart->chart();
-    chart->axes(Qt::Vertical)
-        .at(0)
-        ->setTitleText(Q(TextCtrl::Instance().GetText("TesvalR40TestForm", "_LeftAxisTitle")));
-    chart->axes(Qt::Vertical)
-        .at(1)
-        ->setTitleText(Q(TextCtrl::Instance().GetText("TesvalR40TestForm", "_RightAxisTitle")));
+    leftAxis_->setTitleText(Q(TextCtrl::Instance().GetText("TesvalR40TestForm", "_LeftAxisTitle")));
+    rightAxis_->setTitleText(Q(TextCtrl::Instance().GetText("TesvalR40TestForm", "_RightAxisTitle")));
     BottomAxis->setTitleText(Q(TextCtrl::Instance().GetText("TesvalR40TestForm", "_BottomAxisTitle")));
     StatusCaption->setText(Q(TextCtrl::Instance().GetText("TesvalR40TestForm", "_StatusBar")));
 }
@@ -379,7 +374,7 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
         ShowInfo(TextCtrl::Instance().GetText("TesvalR40TestForm", "_StartFromBeginning"));
         return;
     }
-    if (packet.testKind != currentTestKind_ || start) StartTest(packet, start);
+    if (packet.testKind != currentTestKind_ || start) StartTest(packet);
     if (seconds_ == 1) Beeper::Instance().Beep();
     currentSample_ = {seconds_, packet.heartRate, 0, 0, 0};
     if (started_ && !finishing_ && !ended_) {
@@ -389,7 +384,7 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
 }
 
 // A new test, or the same kind started again: everything of the one before goes.
-void TTesvalR40TestForm::StartTest(const dataPacket& packet, bool) {
+void TTesvalR40TestForm::StartTest(const dataPacket& packet) {
     currentTestKind_ = packet.testKind;
     setWindowTitle(Q(FormatText(TextCtrl::Instance().GetText("TesvalR40TestForm", "_Caption"),
                                 {packet.testKind, person_.LastName, person_.FirstName})));
@@ -407,16 +402,21 @@ void TTesvalR40TestForm::StartTest(const dataPacket& packet, bool) {
     } else if (RunningKind("YMCA")) {
         ymca_ = std::make_unique<TesvalR40YmcaTest>(women);
         ShowInfo(TextCtrl::Instance().GetText("TesvalR40TestForm", "_YmcaStarted"));
+        ShowWaiting();
         BottomAxis->setMax(600);
     } else if (RunningKind("Manual")) {
         manual_ = std::make_unique<TesvalR40ManualTest>(women);
         ShowInfo(TextCtrl::Instance().GetText("TesvalR40TestForm", "_ManualStarted"));
+        ShowWaiting();
         BottomAxis->setMax(720);
     } else {
         return;
     }
     ++interpretersMade_;
-    // Shown until the next frame's status; not acted on, since it is no news from the reader.
+}
+
+// Shown until the next frame's status; not acted on, since it is no news from the reader.
+void TTesvalR40TestForm::ShowWaiting() {
     statusText_ = TextCtrl::Instance().GetText("TesvalR40TestForm", "_UsbWaiting");
     statusPanel_->Show(UsbStatusPanel::Other, Q(statusText_));
 }

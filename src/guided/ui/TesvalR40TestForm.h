@@ -113,7 +113,8 @@ private:
     void StartReading();
     void DrawMaxHrLines();
     void PlotSample(const dataPacket& packet);
-    void StartTest(const dataPacket& packet, bool restart);
+    void StartTest(const dataPacket& packet);
+    void ShowWaiting();
     void ResetHrGrid();
     void AddHrGridRow(int second, int heartRate);
     void AddInfoLine(const std::string& text);
@@ -130,6 +131,8 @@ private:
     float NewestKcal() const;
     bool RunningKind(const char* kind) const { return currentTestKind_ == kind; }
 
+    QValueAxis* leftAxis_;
+    QValueAxis* rightAxis_;
     MainWindowAccess* mainWindow_;
     DialogRunner runDialog_;
     CIxoPerson person_;  // a copy: the window never holds the data manager's element
