@@ -42,5 +42,7 @@ struct TestMessageCode {
         WorkloadChangedAfterLock = 22,
         FirstSteadyCheckFailed = 23,
         PowerRaisedToMinimum = 24,
+        // A stage without a heart rate kept its workload; value: that workload.
+        WorkloadHeldWithoutHeartRate = 25,
     };
 };
