@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
+#include <list>
+#include <optional>
 
 #include "base/DateTime.h"
 #include "config/Settings.h"
@@ -132,6 +134,14 @@ protected:
         for (int s = from; s <= to && window->result() != QDialog::Accepted; ++s)
             Second(kind, s, heartRate, workloadTenths, s);
     }
+    // The one Astrand test stored for the person, with its samples; none when there are more.
+    std::optional<CIxoAstrand> OnlyStoredAstrandTest() const {
+        std::list<CIxoAstrand>& tests = GetDataManager()->GetAstrandTests(main.person);
+        if (tests.size() != 1) return std::nullopt;
+        CIxoAstrand stored = tests.front();
+        if (!GetDataManager()->LoadAstrandTestData(stored)) return std::nullopt;
+        return stored;
+    }
     std::string Memo() const { return window->InfoMemo->toPlainText().toStdString(); }
     std::string Cell(int column, int row) const {
         return grid_cells::Cell(*window->HrProgressStringGrid, column, row);
@@ -226,19 +236,17 @@ TEST_F(R40Window, AnAstrandTestFromTheErgometerIsStoredAndAnalysed) {
     EXPECT_FALSE(window->Ended());
     EXPECT_FALSE(window->Started());
 
-    std::list<CIxoAstrand>& tests = GetDataManager()->GetAstrandTests(main.person);
-    ASSERT_EQ(tests.size(), 1u);
-    CIxoAstrand stored = tests.front();
-    ASSERT_TRUE(GetDataManager()->LoadAstrandTestData(stored));
-    EXPECT_EQ(stored.Workload, 900);
-    EXPECT_EQ(stored.AcceptedHr, 140);
-    EXPECT_EQ(stored.Supervisor, "Sue");
-    EXPECT_EQ(stored.MaxHeartRate, window->MaxHr());
-    EXPECT_EQ(stored.PersonWeight, 80.0);
+    const std::optional<CIxoAstrand> stored = OnlyStoredAstrandTest();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Workload, 900);
+    EXPECT_EQ(stored->AcceptedHr, 140);
+    EXPECT_EQ(stored->Supervisor, "Sue");
+    EXPECT_EQ(stored->MaxHeartRate, window->MaxHr());
+    EXPECT_EQ(stored->PersonWeight, 80.0);
 
     ASSERT_EQ(opened[AnalysisWindow::Astrand].asked.size(), 1u);
     const auto& [ids, metric] = opened[AnalysisWindow::Astrand].asked[0];
-    EXPECT_EQ(ids.testId, stored.ID);
+    EXPECT_EQ(ids.testId, stored->ID);
     EXPECT_EQ(ids.personId, main.person->ID);
     EXPECT_TRUE(metric);
     EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), QPoint(10, 92));
@@ -459,18 +467,16 @@ TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
     }
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_TRUE(Contains(endDialogText, T("_CaloriesConsumed")));
-    std::list<CIxoAstrand>& tests = GetDataManager()->GetAstrandTests(main.person);
-    ASSERT_EQ(tests.size(), 1u);
-    CIxoAstrand stored = tests.front();
-    ASSERT_TRUE(GetDataManager()->LoadAstrandTestData(stored));
-    EXPECT_EQ(stored.Workload, 900);
-    EXPECT_EQ(stored.AcceptedHr, 140);
-    ASSERT_EQ(stored.Data.size(), 360u);
-    EXPECT_EQ(stored.Data.front().Second, 360) << "newest first";
+    const std::optional<CIxoAstrand> stored = OnlyStoredAstrandTest();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Workload, 900);
+    EXPECT_EQ(stored->AcceptedHr, 140);
+    ASSERT_EQ(stored->Data.size(), 360u);
+    EXPECT_EQ(stored->Data.front().Second, 360) << "newest first";
     // The frame of second 1 starts the test again, so second 0 holds no workload.
-    ASSERT_EQ(stored.WorkloadInfo.size(), 361u);
-    EXPECT_EQ(stored.WorkloadInfo[0], 0);
-    for (int s = 1; s <= 360; ++s) EXPECT_EQ(stored.WorkloadInfo[static_cast<size_t>(s)], 900) << s;
+    ASSERT_EQ(stored->WorkloadInfo.size(), 361u);
+    EXPECT_EQ(stored->WorkloadInfo[0], 0);
+    for (int s = 1; s <= 360; ++s) EXPECT_EQ(stored->WorkloadInfo[static_cast<size_t>(s)], 900) << s;
     EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), QPoint(10, 92));
 }
 
