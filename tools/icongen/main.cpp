@@ -314,6 +314,32 @@ void Bin(QPainter& p, const QColor& colour) {
     for (double x : {12.5, 16.0, 19.5}) p.drawLine(QPointF(x, 13), QPointF(x, 26));
 }
 
+// The USB trident: a stem ending in an arrow, a round branch and a square one.
+void UsbTrident(QPainter& p, const QColor& colour, double width) {
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(colour);
+    p.drawLine(QPointF(16, 7), QPointF(16, 27));
+    p.drawPolygon(QPolygonF({QPointF(16, 2), QPointF(19.5, 7.5), QPointF(12.5, 7.5)}));
+    p.drawPolyline(QPolygonF({QPointF(16, 21), QPointF(9, 16), QPointF(9, 12)}));
+    p.drawEllipse(QPointF(9, 11), 2.2, 2.2);
+    p.drawPolyline(QPolygonF({QPointF(16, 18), QPointF(23, 13), QPointF(23, 10)}));
+    p.drawRect(QRectF(21, 7, 4, 4));
+    p.drawEllipse(QPointF(16, 27.5), 2.6, 2.6);
+}
+
+// The USB link's state in the R40E window's status bar: no device, device
+// ready, anything else (data flowing or awaited).
+const Icon kUsbIcons[] = {
+    {"usb_absent",
+     [](QPainter& p) {
+         UsbTrident(p, QColor(130, 130, 140), 2.6);
+         p.setPen(QPen(kRed, 3.2, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(5, 5), QPointF(27, 27));
+     }},
+    {"usb_ready", [](QPainter& p) { UsbTrident(p, kGreen, 2.6); }},
+    {"usb_active", [](QPainter& p) { UsbTrident(p, kBlue, 2.6); }},
+};
+
 // The database tree's node pictures; the contents list shares them.
 const Icon kTreeIcons[] = {
     {"tree_select",
@@ -384,6 +410,9 @@ int main(int argc, char** argv) {
     }
     for (const Icon& icon : kStatusIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
     for (const Icon& icon : kTreeIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
+    for (const Icon& icon : kUsbIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
+    // The symbol the ergometer's screen shows while it sends over USB.
+    ok &= Save(Paint(32, [](QPainter& p) { UsbTrident(p, kInk, 2.2); }), folder, "usb_symbol");
     ok &= Save(Paint(64, PaintApplicationIcon), folder, "application");
     return ok ? 0 : 1;
 }

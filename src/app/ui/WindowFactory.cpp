@@ -39,6 +39,7 @@
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/TesvalR40TestForm.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::ManualTest, RunManualTestWindow);
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
+    Register(AppWindow::R40Test, RunR40TestWindow);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
