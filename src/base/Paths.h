@@ -12,7 +12,7 @@ std::string ProgramFolder();
 std::string UserDocumentsFolder();
 
 // The documents folder shared by every user of the machine, with a trailing '/':
-// $TESVAL_COMMON_DOCUMENTS_DIR when set, else "/srv/".
+// $TESVAL_COMMON_DOCUMENTS_DIR when set, else $TESVAL_SETTINGS_ROOT when set, else "/srv/".
 std::string CommonDocumentsFolder();
 
 // The folder "Tesval" that holds the settings folder and the database folder,

@@ -226,10 +226,18 @@ void TTesvalMainForm::CmdTypeItemClick() {
 
 void TTesvalMainForm::FilePrintSetupItemClick() { RunWithSearchStopped(AppWindow::PrinterSettings); }
 
-void TTesvalMainForm::FileSettingsItemClick() {
+void TTesvalMainForm::FileSettingsItemClick() { OpenSettings(false); }
+
+void TTesvalMainForm::FirstStartSettings() { OpenSettings(true); }
+
+void TTesvalMainForm::OpenSettings(bool firstStart) {
     RunCommand([&] {
         StopDeviceSearch();
-        if (OpenWindow(AppWindow::Settings, false) == QDialog::Accepted) {
+        WindowContext context;
+        context.mainWindow = this;
+        context.person = SelectedPerson();
+        context.firstStart = firstStart;
+        if (services_.windows.Run(AppWindow::Settings, context) == QDialog::Accepted) {
             TranslateForm();
             if (browser_) browser_->TranslateForm();
         }
