@@ -220,9 +220,8 @@ void TTesvalMainForm::CalibrateMenuItemClick() { RunWithSearchStopped(AppWindow:
 
 void TTesvalMainForm::TerminalMenuItemClick() { RunWithSearchStopped(AppWindow::Terminal); }
 
-void TTesvalMainForm::CmdTypeItemClick() {
-    RunCommand([&] { OpenWindow(AppWindow::CommandType, false); });
-}
+// The exchange needs the port to itself: a search polling it would take its answers.
+void TTesvalMainForm::CmdTypeItemClick() { RunWithSearchStopped(AppWindow::CommandType); }
 
 void TTesvalMainForm::FilePrintSetupItemClick() { RunWithSearchStopped(AppWindow::PrinterSettings); }
 
