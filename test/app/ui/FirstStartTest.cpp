@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <filesystem>
 
 #include "StartedMainFormFixture.h"
@@ -41,6 +42,14 @@ protected:
     ScopedEnv noDocuments_{"XDG_DOCUMENTS_DIR", ""};
     ScopedEnv noRoot_{"TESVAL_SETTINGS_ROOT", ""};
     ScopedEnv sharedEnv_{"TESVAL_COMMON_DOCUMENTS_DIR", shared_};
+    static std::vector<std::string> Tree(const std::string& folder) {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            found.push_back(fs::relative(entry.path(), folder).string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
     ScriptedModalRunner dialogs;
     RecordingPrompts prompts;
 };
@@ -59,6 +68,15 @@ TEST_F(FirstStart, EnterThroughEveryDialogReachesTheMainWindowWithEverythingUnde
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(prompts.Messages().empty());
     EXPECT_TRUE(fs::is_regular_file(shared_));
+}
+
+TEST_F(FirstStart, ChoicesRememberedOnTheWayLeaveTheProgramFolderAsShipped) {
+    const auto shipped = Tree(programDir_.path());
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    Activate("TestWhoItem");  // remembered as the last test kind even without a person
+    EXPECT_EQ(Tree(programDir_.path()), shipped);
+    Settings::Instance().Load();
+    EXPECT_EQ(Settings::Instance().LastTestType, 3);
 }
 
 TEST_F(FirstStart, QuittingAtTheLocationCreatesNothingAndEndsTheStart) {
