@@ -4,7 +4,7 @@
 namespace Paths {
 
 // The folder that holds the program's data files (Languages/, nomogram and
-// norm files, the program-folder settings.ini), with a trailing '/'.
+// norm files, the manual), with a trailing '/'. The program only reads it.
 // $TESVAL_PROGRAM_DIR overrides it (tests point it at a folder of their own).
 std::string ProgramFolder();
 
