@@ -270,11 +270,6 @@ int TBaseTestForm::RunPreTestDialogOver(TTestSettingsForm& dialog) {
     const int result = RunDialog(dialog);
     const bool cooldown = dialog.CoolDownRadioGroup->ItemIndex() == 0;
     settings.StoreCooldown(cooldown);
-    // The program-folder file above is never read back: the choice takes effect through the settings.
-    if (settings.Cooldown != cooldown) {
-        settings.Cooldown = cooldown;
-        settings.Save();
-    }
     return result;
 }
 
