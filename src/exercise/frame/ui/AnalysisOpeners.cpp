@@ -1,5 +1,6 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 
+#include <QWidget>
 #include <array>
 #include <exception>
 
@@ -25,6 +26,14 @@ QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowA
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+bool OpenShown(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow) {
+    QWidget* window = Open(kind, test, metric, mainWindow);
+    if (!window) return false;
+    window->show();
+    window->move(window->pos() + QPoint(0, 72));
+    return true;
 }
 
 }  // namespace analysis_openers

@@ -19,5 +19,8 @@ using Opener = std::function<QWidget*(const TestIds& test, bool metric, MainWind
 void Install(AnalysisWindow kind, Opener opener);
 // The window the installed opener built, or null when none is installed or it threw.
 QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow);
+// Opens and shows the window 72 px below its own place, as a test that has
+// just been stored shows its analysis; false when none was built.
+bool OpenShown(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow);
 
 }  // namespace analysis_openers

@@ -34,16 +34,6 @@ using namespace run_window_parts;
 
 constexpr int kUnitsPerMinute = run_window_parts::kPointsPerMinute;
 
-// One labelled point on a line: the series shows its label only there.
-void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled, const std::string& label) {
-    series->clear();
-    series->append(QList<QPointF>(points.begin(), points.end()));
-    series->setPointLabelsFormat(QString::fromStdString(label));
-    series->setPointLabelsVisible(true);
-    for (int i = 0; i < static_cast<int>(points.size()); ++i)
-        series->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, i == labelled);
-}
-
 }  // namespace
 
 TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer::Clock clock)

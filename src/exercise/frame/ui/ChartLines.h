@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QLineSeries>
 #include <QPen>
+#include <string>
 #include <vector>
 
 #include "exercise/frame/AnalyzeFrame.h"
@@ -18,6 +19,17 @@ inline QLineSeries* MakeLineSeries(const char* name, const QColor& colour, Qt::P
     pen.setStyle(style);
     series->setPen(pen);
     return series;
+}
+
+// A line through `points` whose label shows at the point `labelled` only.
+inline void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled,
+                    const std::string& label) {
+    series->clear();
+    series->append(QList<QPointF>(points.begin(), points.end()));
+    series->setPointLabelsFormat(QString::fromStdString(label));
+    series->setPointLabelsVisible(true);
+    for (int i = 0; i < static_cast<int>(points.size()); ++i)
+        series->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, i == labelled);
 }
 
 inline QList<QPointF> ChartPoints(const std::vector<analyze_frame::ChartPoint>& points) {
