@@ -7,7 +7,18 @@
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "multi/ui/SeparateWindowFixture.h"
 
-using BaseMultiFormTest = SeparateWindowFixture;
+class BaseMultiFormTest : public SeparateWindowFixture {
+protected:
+    // One ergometer running a manual test for a chosen person.
+    bool StartOneManualTest() {
+        const int ola = AddPerson("Ola");
+        AddErgometer("COM5");
+        if (!Run(Choice(MultiTestKind::Manual, 1))) return false;
+        Bike(0).OnPersonSelected(ola);
+        controller->StartAll();
+        return true;
+    }
+};
 
 TEST_F(BaseMultiFormTest, HeldWorkloadButtonStepsAtOnceThenAfterASecondThenEvery100Ms) {
     AddErgometer("COM5");
@@ -45,11 +56,7 @@ TEST_F(BaseMultiFormTest, HeldWorkloadButtonStepsAtOnceThenAfterASecondThenEvery
 }
 
 TEST_F(BaseMultiFormTest, TestTickAfterTheEndPausesTheBeatAndNoTickFollows) {
-    const int ola = AddPerson("Ola");
-    AddErgometer("COM5");
-    ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 1)));
-    Bike(0).OnPersonSelected(ola);
-    controller->StartAll();
+    ASSERT_TRUE(StartOneManualTest());
     TSeparateMultiForm& form = Form(0);
     form.show();
     ASSERT_NE(form.Beat(), nullptr);
@@ -89,11 +96,7 @@ TEST_F(BaseMultiFormTest, PanelDestroyedWithATickOwedGetsNone) {
 }
 
 TEST_F(BaseMultiFormTest, CadenceLampsWalkInFromTheRedLeftEnd) {
-    const int ola = AddPerson("Ola");
-    AddErgometer("COM5");
-    ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 1)));
-    Bike(0).OnPersonSelected(ola);
-    controller->StartAll();
+    ASSERT_TRUE(StartOneManualTest());
     TSeparateMultiForm& form = Form(0);
     form.SetMetronomeRpm(60);
     const auto lit = [&] {
