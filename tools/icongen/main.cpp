@@ -372,6 +372,58 @@ const Icon kTreeIcons[] = {
      }},
 };
 
+// The multi-ergometer test's buttons: workload steps, Stop and the bar's commands.
+void Triangle(QPainter& p, double left, const QColor& colour) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF({QPointF(left, 6), QPointF(left + 16, 16), QPointF(left, 26)}));
+}
+
+const Icon kMultiGlyphs[] = {
+    {"multi_plus",
+     [](QPainter& p) {
+         p.setPen(QPen(kGreen, 6, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(16, 6), QPointF(16, 26));
+         p.drawLine(QPointF(6, 16), QPointF(26, 16));
+     }},
+    {"multi_minus",
+     [](QPainter& p) {
+         p.setPen(QPen(kRed, 6, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(6, 16), QPointF(26, 16));
+     }},
+    {"multi_stop",
+     [](QPainter& p) {
+         p.setPen(Qt::NoPen);
+         p.setBrush(kRed);
+         p.drawRoundedRect(QRectF(7, 7, 18, 18), 3, 3);
+     }},
+    {"multi_start_all",
+     [](QPainter& p) {
+         Triangle(p, 4, kGreen);
+         Triangle(p, 14, kGreen.darker(130));
+     }},
+    {"multi_delayed_start",
+     [](QPainter& p) {
+         Triangle(p, 2, kGreen);
+         p.setPen(QPen(kInk, 2));
+         p.setBrush(Qt::white);
+         p.drawEllipse(QPointF(22, 20), 8, 8);
+         p.drawLine(QPointF(22, 20), QPointF(22, 15));
+         p.drawLine(QPointF(22, 20), QPointF(26, 20));
+     }},
+    {"multi_save_analyse",
+     [](QPainter& p) {
+         Document(p);
+         Bars(p, 9, kBlue, {6, 10, 14});
+     }},
+    {"multi_close",
+     [](QPainter& p) {
+         p.setPen(QPen(kRed, 5, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(8, 8), QPointF(24, 24));
+         p.drawLine(QPointF(24, 8), QPointF(8, 24));
+     }},
+};
+
 void PaintApplicationIcon(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(kDarkBlue);
@@ -403,6 +455,13 @@ int main(int argc, char** argv) {
     // Tool icons also at 64 px as "@2x" files, which QIcon picks on a screen scaled to 200 %.
     for (const Icon& icon : kToolIcons) {
         for (const auto& [size, suffix] : {std::pair{32, ""}, std::pair{64, "@2x"}}) {
+            const QImage image = Paint(size, icon.paint);
+            ok &= Save(image, folder, icon.name + QString(suffix));
+            ok &= Save(Disabled(image), folder, icon.name + QString("_disabled") + suffix);
+        }
+    }
+    for (const Icon& icon : kMultiGlyphs) {
+        for (const auto& [size, suffix] : {std::pair{24, ""}, std::pair{48, "@2x"}}) {
             const QImage image = Paint(size, icon.paint);
             ok &= Save(image, folder, icon.name + QString(suffix));
             ok &= Save(Disabled(image), folder, icon.name + QString("_disabled") + suffix);
