@@ -83,7 +83,13 @@ bool CIxoBDataManager::UpdateRampProtocol(const CIxoRampProtocol& p) {
         if (listed.ID == p.ID) listed = p;
     return true;
 }
-bool CIxoBDataManager::UpdateZorqProtocol(CIxoTesvalZorqProtocol& p) { return zorqProtocolCtrl->Update(p); }
+bool CIxoBDataManager::UpdateZorqProtocol(const CIxoTesvalZorqProtocol& p) {
+    CIxoTesvalZorqProtocol row = p;
+    if (!zorqProtocolCtrl->Update(row)) return false;
+    for (CIxoTesvalZorqProtocol& listed : zorqProtocols_)
+        if (listed.ID == p.ID) listed = p;
+    return true;
+}
 
 bool CIxoBDataManager::FindCustomProtocol(CIxoCustomProtocol& p) { return FindByContent(customProtocols_, p); }
 bool CIxoBDataManager::FindRampProtocol(CIxoRampProtocol& p) { return FindByContent(rampProtocols_, p); }
