@@ -75,7 +75,7 @@ TEST_F(ZorqProtocolEditor, ANewProtocolNeedsANameAndABoutAndIsStoredAndListed) {
     EXPECT_FALSE(editor.SaveBitBtn()->isEnabled());
     editor.NameEdit()->setText("Sprints");
 
-    editor.WeightRadioGroup()->SetItemIndex(1);
+    editor.WeightRadioGroup()->Item(1)->click();
     EXPECT_EQ(editor.BoutListView()->headerItem()->text(1).toStdString(), Text("_BrakeWeightPerc"));
     EXPECT_EQ(Column(editor.BoutListView(), 1), (QStringList{"7,5"})) << "the numbers only change their unit";
     editor.Weight()->PercentageEdit()->setText("12,5");
