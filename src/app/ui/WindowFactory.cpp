@@ -18,6 +18,7 @@
 #include "browser/ui/SyncForm.h"
 #include "browser/ui/WelcomeScreenForm.h"
 #include "app/ui/OldDatabaseImport.h"
+#include "anaerobic/ui/InertiaForm.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
@@ -60,12 +61,6 @@ int ShowNotAvailable(WindowContext& context) {
     return dialog.exec();
 }
 
-// For windows that hand back a choice: without the window there is none.
-int ShowNotAvailableThenCancel(WindowContext& context) {
-    ShowNotAvailable(context);
-    return QDialog::Rejected;
-}
-
 // A built analysis or comparison window beside the main window, lower than its own place
 // so that it does not cover the one opened before it.
 int ShowAnalysisWindow(QWidget* window) {
@@ -87,7 +82,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Calibration, ShowCalibration);
     Register(AppWindow::Terminal, ShowTerminal);
     Register(AppWindow::CommandType, ShowCommandType);
-    Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
+    Register(AppWindow::Inertia, RunInertiaForm);
     Register(AppWindow::SyncDatabases, RunSyncForm);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);

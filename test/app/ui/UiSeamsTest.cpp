@@ -153,30 +153,13 @@ TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST(WindowFactory, StandInsOfWindowsThatHandBackAChoiceAnswerCancel) {
-    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
-    WindowFactory windows;
-    for (const AppWindow window : {AppWindow::Inertia}) {
-        WindowContext context;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            shown = true;
-            static_cast<QDialog*>(modal)->accept();
-        });
-        EXPECT_EQ(windows.Run(window, context), QDialog::Rejected);
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(context.portNumber, 0);
-    }
-}
-
 TEST(WindowFactory, ShellDialogsAreRegistered) {
     TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
     WindowFactory windows;
     const std::pair<AppWindow, QString> entries[] = {{AppWindow::Settings, "SettingsForm"},
                                                      {AppWindow::PrinterSettings, "PrinterSettingsForm"},
-                                                     {AppWindow::About, "AboutBoxForm"}};
+                                                     {AppWindow::About, "AboutBoxForm"},
+                                                     {AppWindow::Inertia, "InertiaForm"}};
     for (const auto& [window, formName] : entries) {
         WindowContext context;
         QString shown;
