@@ -276,8 +276,9 @@ public:
         for (const char* table : kTestTables) {
             // The head columns the lists show; the anaerobic table has no MaxHeartRate.
             const bool anaerobic = std::string(table) == "TesvalZorqTests";
-            const std::string sql = std::string("SELECT ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
-                                                "PersonWeight") +
+            const std::string sql = std::string(
+                                        "SELECT ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
+                                        "PersonWeight") +
                                     (anaerobic ? "" : ", MaxHeartRate") + " FROM " + table +
                                     " WHERE PersonID = ? ORDER BY Name ASC";
             statements_.push_back(std::make_unique<Statement>(db, sql.c_str()));
@@ -348,7 +349,8 @@ double GroupSelectionSecondsByHand(sqlite3* db, int groupId, long long& tests) {
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run)
         runs.push_back(bench::TimeSeconds([&] {
-            Statement persons(db, "SELECT ID, LastName, FirstName, Sex, Created FROM Persons WHERE GroupID = ?");
+            Statement persons(db,
+                              "SELECT ID, LastName, FirstName, Sex, Created FROM Persons WHERE GroupID = ?");
             persons.Int(1, groupId);
             std::unordered_set<long long> members;
             sqlite3_stmt* st = persons.Handle();
@@ -358,7 +360,9 @@ double GroupSelectionSecondsByHand(sqlite3* db, int groupId, long long& tests) {
             }
             for (const char* table : kTestTables) {
                 if (std::string(table) == "TesvalZorqTests") continue;
-                Statement counts(db, (std::string("SELECT PersonID, COUNT(*) FROM ") + table + " GROUP BY PersonID").c_str());
+                Statement counts(
+                    db,
+                    (std::string("SELECT PersonID, COUNT(*) FROM ") + table + " GROUP BY PersonID").c_str());
                 sqlite3_stmt* c = counts.Handle();
                 while (sqlite3_step(c) == SQLITE_ROW)
                     if (members.count(sqlite3_column_int64(c, 0))) tests += sqlite3_column_int64(c, 1);
@@ -400,7 +404,8 @@ int main(int argc, char* argv[]) {
         if (arg == "--size" && i + 1 < argc) {
             label = argv[++i];
             if (label == "clinic") size = {10000, 100000};
-            else if (label == "large") size = {100000, 1000000};
+            else if (label == "large")
+                size = {100000, 1000000};
             else if (label != "small") return std::fprintf(stderr, "unknown size %s\n", label.c_str()), 2;
         } else if (arg == "--keep" && i + 1 < argc) {
             keep = argv[++i];
@@ -443,7 +448,8 @@ int main(int argc, char* argv[]) {
         bench::PrintLimit("  peak RSS (limit with the large file)", openRss, 300, "MB");
 
         {
-            const std::string group = "group of " + std::to_string(SelectedGroupSize(size)) + " persons selected";
+            const std::string group =
+                "group of " + std::to_string(SelectedGroupSize(size)) + " persons selected";
             size_t rows = 0;
             long long tests = 0;
             bench::ResetPeakRss();
@@ -462,11 +468,11 @@ int main(int argc, char* argv[]) {
         ids.lightPersons.resize(std::min<size_t>(ids.lightPersons.size(), 200));
         bench::ResetPeakRss();
         const double light = ListSeconds(*m, ids.lightPersons) * 1e3;
-        bench::Print("a person's test list, 7 tests", light, ListSecondsByHand(raw.Handle(), ids.lightPersons) * 1e3,
-                     "ms");
+        bench::Print("a person's test list, 7 tests", light,
+                     ListSecondsByHand(raw.Handle(), ids.lightPersons) * 1e3, "ms");
         const double heavy = ListSeconds(*m, {ids.heavyPerson}) * 1e3;
-        bench::Print("a person's test list, 1,000 tests", heavy, ListSecondsByHand(raw.Handle(), {ids.heavyPerson}) * 1e3,
-                     "ms");
+        bench::Print("a person's test list, 1,000 tests", heavy,
+                     ListSecondsByHand(raw.Handle(), {ids.heavyPerson}) * 1e3, "ms");
         bench::PrintValue("  peak RSS", bench::StatusMb("VmHWM"), "MB");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

@@ -73,14 +73,16 @@ int main(int argc, char* argv[]) {
         else if (arg == "--floor") floor = argv[i + 1];
         else if (arg == "--seconds") seconds = std::atoi(argv[i + 1]);
         else if (arg == "--settle") settle = std::atoi(argv[i + 1]);
-        else if (arg == "--runs") runs = std::atoi(argv[i + 1]);
+        else if (arg == "--runs")
+            runs = std::atoi(argv[i + 1]);
     }
     if (program.empty() || floor.empty() || seconds <= 0 || runs <= 0) {
         std::fprintf(stderr, "usage: %s --program path --floor path [--seconds n] [--settle n] [--runs n]\n",
                      argv[0]);
         return 2;
     }
-    std::printf("idle, %d s after %d s of start-up, no ergometer answering, median of %d\n", seconds, settle, runs);
+    std::printf("idle, %d s after %d s of start-up, no ergometer answering, median of %d\n", seconds, settle,
+                runs);
     bench::PrintHeader();
     std::vector<double> measuredRuns, floorRuns;
     for (int r = 0; r < runs; ++r) {

@@ -106,7 +106,8 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--database") database = argv[i + 1];
-        else if (arg == "--floor") floor = argv[i + 1];
+        else if (arg == "--floor")
+            floor = argv[i + 1];
         else if (arg == "--runs") runs = std::atoi(argv[i + 1]);
     }
     if (floor.empty() || runs <= 0) {

@@ -135,7 +135,8 @@ int CIxoBDataManager::CountTests(CIxoGroup* group) {
     if (!group) return CtrlOf<R>().CountTests();
     // A read list counts as the person's view shows it; the others come from
     // one grouped query instead of a read of every member's list.
-    const TestCountsByPerson::Counts* stored = storedTestCounts_.Of(GetDatabase() ? GetDatabase()->GetHandle() : nullptr, TestKindOf<R>::table);
+    const TestCountsByPerson::Counts* stored =
+        storedTestCounts_.Of(GetDatabase() ? GetDatabase()->GetHandle() : nullptr, TestKindOf<R>::table);
     int count = 0;
     for (CIxoPerson& member : group->Members) {
         if (auto cached = Cache<R>().find(member.ID); cached != Cache<R>().end())

@@ -131,11 +131,16 @@ TEST_F(DataManagerTestsTest, GroupCountsEqualTheMembersListsAfterEveryChange) {
              ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(test, false));
          }},
         {"another program deletes an unread member's test",
-         [&] { ASSERT_TRUE(elsewhere.DeleteWHOTest(&elsewhere.GetWHOTests(elsewhere.FindPersonById(bo->ID)).front())); }},
+         [&] {
+             ASSERT_TRUE(
+                 elsewhere.DeleteWHOTest(&elsewhere.GetWHOTests(elsewhere.FindPersonById(bo->ID)).front()));
+         }},
         {"every test of a member deleted", [&] { ASSERT_TRUE(m->DeleteTestsOfPerson(cy)); }},
         {"a rolled back insert",
-         [&] { Exec("BEGIN; INSERT INTO TesvalR60WHOTests (ID, PersonID) VALUES (98, " + std::to_string(bo->ID) +
-                    "); ROLLBACK;"); }},
+         [&] {
+             Exec("BEGIN; INSERT INTO TesvalR60WHOTests (ID, PersonID) VALUES (98, " +
+                  std::to_string(bo->ID) + "); ROLLBACK;");
+         }},
     };
     for (const auto& [change, apply] : changes) {
         SCOPED_TRACE(change);
@@ -147,7 +152,8 @@ TEST_F(DataManagerTestsTest, GroupCountsEqualTheMembersListsAfterEveryChange) {
         CIxoBDataManager fresh(OpenDatabase(Path(), freshPrompts));
         auto listed = [&](CIxoGroup* group, auto list) {
             int n = 0;
-            for (CIxoPerson& member : fresh.FindGroupById(group->ID)->Members) n += static_cast<int>(list(&member).size());
+            for (CIxoPerson& member : fresh.FindGroupById(group->ID)->Members)
+                n += static_cast<int>(list(&member).size());
             return n;
         };
         auto who = [&](CIxoPerson* p) -> auto& { return fresh.GetWHOTests(p); };
