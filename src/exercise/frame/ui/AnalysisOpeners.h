@@ -19,5 +19,9 @@ using Opener = std::function<QWidget*(const TestIds& test, bool metric, MainWind
 void Install(AnalysisWindow kind, Opener opener);
 // The window the installed opener built, or null when none is installed or it threw.
 QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow);
+// Open, then shown modeless 72 px below its own place, so that it does not
+// cover the window it was opened from; null as Open.
+QWidget* OpenBelowItsPlace(AnalysisWindow kind, const TestIds& test, bool metric,
+                           MainWindowAccess* mainWindow);
 
 }  // namespace analysis_openers

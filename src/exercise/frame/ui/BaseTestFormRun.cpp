@@ -121,11 +121,7 @@ void TBaseTestForm::OnPollThread() { PollBike(); }
 void TBaseTestForm::ShowConnectionFailed() { UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_ConnectionFailed")); }
 
 bool TBaseTestForm::OpenAnalysisWindow(AnalysisWindow kind, const TestIds& test) {
-    QWidget* window = analysis_openers::Open(kind, test, metric_, mainWindow_);
-    if (!window) return false;
-    window->show();
-    window->move(window->pos() + QPoint(0, 72));
-    return true;
+    return analysis_openers::OpenBelowItsPlace(kind, test, metric_, mainWindow_) != nullptr;
 }
 
 void TBaseTestForm::ShowPolledReadings(Test* test, bool followServo) {
