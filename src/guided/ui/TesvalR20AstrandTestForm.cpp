@@ -77,7 +77,8 @@ TTesvalR20AstrandTestForm::TTesvalR20AstrandTestForm(WindowContext& context, CIx
     ScriptArea()->addLayout(choice);
     ScriptArea()->addLayout(values);
     ScriptArea()->addWidget(EnterValuePanel);
-    ScriptArea()->addWidget(InfoStringGrid, 1);
+    SideArea()->addWidget(InfoStringGrid, 1);
+    ScriptArea()->addStretch(1);
 
     for (QWidget* control : std::initializer_list<QWidget*>{WorkloadRadioGroup, HRGroupBox, PedalSpeedLabel,
                                                             HeartRateLabel, PendelForceLabel})

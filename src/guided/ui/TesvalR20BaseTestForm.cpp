@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "base/Beeper.h"
@@ -84,8 +85,8 @@ TTesvalR20BaseTestForm::TTesvalR20BaseTestForm(WindowContext& context, CIxoTimer
     InfoMemo->setPlainText(
         QString::fromStdString(TextCtrl::Instance().GetText("TesvalR20BaseTestForm", "_InfoMemo")));
     LoadPictures(pictureFolder.empty() ? Paths::Join(Paths::ProgramFolder(), "Images") : pictureFolder);
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(kMinimumWidth, kMinimumHeight);
+    // The layouts set the least size; the designed one is a floor on top of it.
+    resize(sizeHint().expandedTo(QSize(kMinimumWidth, kMinimumHeight)));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, area.height() / 2 - height() / 2 + 44);
@@ -113,7 +114,7 @@ void TTesvalR20BaseTestForm::BuildControls() {
     auto* clockLayout = new QVBoxLayout(ClockGroupBox);
     clockLayout->addWidget(Clock, 1);
     clockLayout->addWidget(TimeEdit);
-    left->addWidget(ClockGroupBox, 1);
+    left->addWidget(ClockGroupBox);
 
     auto* pacerBox = new PacerBox(this);
     PacerGroupBox = pacerBox;
@@ -128,6 +129,8 @@ void TTesvalR20BaseTestForm::BuildControls() {
     pacerBox->clicked = [this] { PacerGroupBoxClick(); };
     PacerGroupBox->setVisible(false);
     left->addWidget(PacerGroupBox);
+    sideArea_ = new QVBoxLayout;
+    left->addLayout(sideArea_, 1);
 
     auto* middle = new QVBoxLayout;
     scriptArea_ = new QVBoxLayout;
@@ -137,7 +140,7 @@ void TTesvalR20BaseTestForm::BuildControls() {
     InfoMemo = new QPlainTextEdit(this);
     InfoMemo->setObjectName("InfoMemo");
     InfoMemo->setReadOnly(true);
-    InfoMemo->setMinimumWidth(kPictureWidth);
+    InfoMemo->setMinimumWidth(kPictureWidth * 2 / 3);
     right->addWidget(InfoMemo, 1);
     TimeCommentLabel = new QLabel(this);
     TimeCommentLabel->setObjectName("TimeCommentLabel");
@@ -157,6 +160,7 @@ void TTesvalR20BaseTestForm::BuildControls() {
     Image->setFrameShape(QFrame::Panel);
     Image->setFrameShadow(QFrame::Sunken);
     right->addWidget(Image, 0, Qt::AlignHCenter);
+    right->addStretch(0);
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 0);
@@ -183,6 +187,7 @@ void TTesvalR20BaseTestForm::BuildControls() {
     SelectedWorkloadEdit = new QLineEdit("0.00", this);
     SelectedWorkloadEdit->setObjectName("SelectedWorkloadEdit");
     SelectedWorkloadEdit->setReadOnly(true);
+    FitValueEdits();
 
     connect(ControlBitBtn, &QPushButton::clicked, this,
             Guarded(this, &TTesvalR20BaseTestForm::ControlBitBtnClick));
@@ -397,6 +402,33 @@ void TTesvalR20BaseTestForm::ShowRow(int row, const std::string& first, const st
     if (!first.empty()) set(0, first);
     set(1, second);
     set(2, third);
+    FitGridWidth();
+}
+
+void TTesvalR20BaseTestForm::FitGridWidth() {
+    if (!InfoStringGrid) return;
+    InfoStringGrid->resizeColumnsToContents();
+    int width =
+        2 * InfoStringGrid->frameWidth() + (InfoStringGrid->verticalHeader()->isHidden()
+                                                ? 0
+                                                : InfoStringGrid->verticalHeader()->sizeHint().width());
+    for (int column = 0; column < InfoStringGrid->columnCount(); ++column)
+        width += InfoStringGrid->columnWidth(column);
+    if (InfoStringGrid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += InfoStringGrid->verticalScrollBar()->sizeHint().width();
+    InfoStringGrid->setMinimumWidth(width);
+}
+
+void TTesvalR20BaseTestForm::FitValueEdits() {
+    for (QLineEdit* edit : {SpeedEdit, SelectedWorkloadEdit})
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("0000,00") + 12);
+}
+
+void TTesvalR20BaseTestForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    FitGridWidth();
+    FitValueEdits();
 }
 
 void TTesvalR20BaseTestForm::ShowIndicator(int row) {
@@ -474,8 +506,6 @@ QTableWidget* TTesvalR20BaseTestForm::AddGrid(int rows, const std::string& minut
     InfoStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     InfoStringGrid->setSelectionMode(QAbstractItemView::NoSelection);
     InfoStringGrid->setFocusPolicy(Qt::NoFocus);
-    InfoStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    InfoStringGrid->horizontalHeader()->setStretchLastSection(true);
     const std::string headers[] = {minute, force, heartRate};
     for (int column = 0; column < 3; ++column) {
         auto* item = new QTableWidgetItem(QString::fromStdString(headers[column]));
@@ -487,6 +517,7 @@ QTableWidget* TTesvalR20BaseTestForm::AddGrid(int rows, const std::string& minut
         InfoStringGrid->setItem(static_cast<int>(row) + 1, 0, item);
     }
     ShowIndicator(0);
+    FitGridWidth();
     return InfoStringGrid;
 }
 

@@ -122,11 +122,14 @@ protected:
     // The kind's controls go here, left of the instructions.
     QBoxLayout* ScriptArea() const { return scriptArea_; }
     QBoxLayout* ButtonRow() const { return buttonRow_; }
+    // Under the clock: the results grid.
+    QBoxLayout* SideArea() const { return sideArea_; }
     // A label and a read-only edit on one row of `grid`.
     QLineEdit* AddValueRow(QGridLayout* grid, int row, QLabel* label, const QString& text);
     // An entry with its label in a raised panel, registered for the script.
     QFrame* AddEntryPanel(GuidedEntry entry, QLabel* label, TGuidedEntryEdit*& edit);
     // The results grid: a header row and `rows` rows, the indicator in the row header.
+    void changeEvent(QEvent* event) override;
     QTableWidget* AddGrid(int rows, const std::string& minute, const std::string& force,
                           const std::string& heartRate, const std::vector<QString>& firstColumn = {});
 
@@ -138,6 +141,9 @@ private:
     void OnPacerTick();
     void ShowPixmap(const QImage& background, const QImage* heart, bool banner);
     void StopPacer();
+    // The grid shows its three columns whole, at every font.
+    void FitGridWidth();
+    void FitValueEdits();
 
     CIxoPerson person_;
     MainWindowAccess* mainWindow_;
@@ -159,5 +165,6 @@ private:
     std::unique_ptr<CIxoTimerDriver> pacer_;
     QBoxLayout* scriptArea_ = nullptr;
     QBoxLayout* buttonRow_ = nullptr;
+    QBoxLayout* sideArea_ = nullptr;
     std::map<GuidedEntry, std::pair<QFrame*, TGuidedEntryEdit*>> entries_;
 };

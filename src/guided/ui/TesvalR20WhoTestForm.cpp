@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QVBoxLayout>
 
 #include "base/DateTime.h"
 #include "base/Paths.h"
@@ -51,6 +52,9 @@ TTesvalR20WhoTestForm::TTesvalR20WhoTestForm(WindowContext& context, WhoPowerLim
         watts->setObjectName(wattLabels[level]);
         auto* hr = new QLabel(TestInfoGroupBox);
         hr->setObjectName(hrLabels[level]);
+        // Long captions take a second line rather than widen the window.
+        watts->setWordWrap(true);
+        hr->setWordWrap(true);
         PowerRangeEdits[level] = AddValueRow(info, 2 * level, watts, "");
         PowerRangeEdits[level]->setObjectName(powerEdits[level]);
         HRRangeEdits[level] = AddValueRow(info, 2 * level + 1, hr, "");
@@ -80,7 +84,7 @@ TTesvalR20WhoTestForm::TTesvalR20WhoTestForm(WindowContext& context, WhoPowerLim
     EnterRatePanel = AddEntryPanel(GuidedEntry::HeartRate, HeartRateLabel, RateEdit);
     EnterRatePanel->setObjectName("EnterRatePanel");
     RateEdit->setObjectName("RateEdit");
-    auto* entries = new QHBoxLayout;
+    auto* entries = new QVBoxLayout;
     entries->addWidget(EnterWorkloadPanel);
     entries->addWidget(EnterRatePanel);
 
@@ -94,7 +98,8 @@ TTesvalR20WhoTestForm::TTesvalR20WhoTestForm(WindowContext& context, WhoPowerLim
     ScriptArea()->addWidget(TestInfoGroupBox);
     ScriptArea()->addLayout(values);
     ScriptArea()->addLayout(entries);
-    ScriptArea()->addWidget(InfoStringGrid, 1);
+    SideArea()->addWidget(InfoStringGrid, 1);
+    ScriptArea()->addStretch(1);
     for (QWidget* control : std::initializer_list<QWidget*>{TestInfoGroupBox, PedalingSpeedLabel,
                                                             PendelForceLabel, WorkloadLabel, HeartRateLabel})
         TranslateControl("TesvalR20WhoTestForm", control);
