@@ -176,15 +176,10 @@ QWidget* TTesvalR40TestForm::BuildChart() {
     WorkloadSeries = MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
     MaxHRSeries = MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
     SeventyFiveMaxHRSeries = MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
-    const auto add = [chart](QLineSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
-    };
-    add(HeartRateSeries, BottomAxis, leftAxis_);
-    add(WorkloadSeries, BottomAxis, rightAxis_);
-    add(MaxHRSeries, topAxis, leftAxis_);
-    add(SeventyFiveMaxHRSeries, topAxis, leftAxis_);
+    AddSeriesOnAxes(chart, HeartRateSeries, BottomAxis, leftAxis_);
+    AddSeriesOnAxes(chart, WorkloadSeries, BottomAxis, rightAxis_);
+    AddSeriesOnAxes(chart, MaxHRSeries, topAxis, leftAxis_);
+    AddSeriesOnAxes(chart, SeventyFiveMaxHRSeries, topAxis, leftAxis_);
     MaxHRSeries->setPointLabelsColor(Qt::red);
     SeventyFiveMaxHRSeries->setPointLabelsColor(Qt::red);
 

@@ -173,17 +173,12 @@ QWidget* TSeparateMultiForm::BuildChart() {
     Series1->setName("FutureWorkloadSeries");
     MaxHRSeries = MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
     SeventyFiveMaxHRSeries = MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
-    const auto add = [chart](QLineSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
-    };
-    add(HeartRateSeries, BottomAxis, LeftAxis);
-    add(RpmSeries, BottomAxis, LeftAxis);
-    add(WorkloadSeries, BottomAxis, RightAxis);
-    add(Series1, BottomAxis, RightAxis);
-    add(MaxHRSeries, TopAxis, LeftAxis);
-    add(SeventyFiveMaxHRSeries, TopAxis, LeftAxis);
+    AddSeriesOnAxes(chart, HeartRateSeries, BottomAxis, LeftAxis);
+    AddSeriesOnAxes(chart, RpmSeries, BottomAxis, LeftAxis);
+    AddSeriesOnAxes(chart, WorkloadSeries, BottomAxis, RightAxis);
+    AddSeriesOnAxes(chart, Series1, BottomAxis, RightAxis);
+    AddSeriesOnAxes(chart, MaxHRSeries, TopAxis, LeftAxis);
+    AddSeriesOnAxes(chart, SeventyFiveMaxHRSeries, TopAxis, LeftAxis);
     MaxHRSeries->setPointLabelsColor(Qt::red);
     SeventyFiveMaxHRSeries->setPointLabelsColor(Qt::red);
     SetTimeAxis(0, 720);

@@ -1,6 +1,9 @@
 #pragma once
 // A line series of the test windows' charts, named after its component, and
 // the points a core computation gives for a series.
+#include <QAbstractAxis>
+#include <QAbstractSeries>
+#include <QChart>
 #include <QColor>
 #include <QLineSeries>
 #include <QPen>
@@ -8,6 +11,13 @@
 #include <vector>
 
 #include "exercise/frame/AnalyzeFrame.h"
+
+// Adds `series` to `chart` on its axes `x` and `y`; the series draw in the order they are added.
+inline void AddSeriesOnAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
 
 inline QLineSeries* MakeLineSeries(const char* name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,
                                    int width = 2) {
