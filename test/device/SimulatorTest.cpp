@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <optional>
 
 #include "device/ComPortConnection.h"
+#include "ergosim/Fault.h"
 #include "ergosim/Script.h"
 #include "support/SimulatedPort.h"
 #include "support/WaitUntil.h"
@@ -58,6 +61,18 @@ TEST(ErgometerSimulator, AnswersAsItsProfileSays) {
     port.sim.SetProfile(*ergosim::Profile::Named("special"));
     EXPECT_EQ(Exchange(conn, "id\r"), "id");
     EXPECT_EQ(Exchange(conn, "AT\r\n"), "AT\r\nOK");  // the LF is echoed after the reply to the line it ends
+}
+
+TEST(ErgometerSimulator, AServoHeldOffStaysOffAndItsBrakeIgnoresTheWorkload) {
+    ergosim::Profile profile;
+    profile.servo = ergosim::kServoHeldOff;
+    SimulatedPort port(profile);
+    ComPortConnection conn;
+    ASSERT_TRUE(conn.OpenCom(port.name));
+    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
+    port.sim.SetPower(90);
+    EXPECT_EQ(Exchange(conn, "servo on\rservo\r"), "off");
+    EXPECT_EQ(Exchange(conn, "power 200\rforce 7\rpower\r"), "90");
 }
 
 TEST(ErgometerSimulator, AfterAPowerCycleItsShellAnswersOnlyOnceTheTerminalHasAnswered) {
@@ -298,4 +313,45 @@ TEST(ErgometerSimulator, TheSprintErgometerStreamsAndHearsOnlyCarriageReturns) {
     port.sim.Sprint()->DropLoadByHand();
     EXPECT_TRUE(WaitUntil([&] { return port.sim.Sprint()->EventStamps().size() == 2; }));
     EXPECT_EQ(port.sim.ReceivedBytes(), "id\r");
+}
+
+TEST(ErgometerSimulator, AFaultSwitchedOnAndOffAgainAndItsCommandLinePlan) {
+    SimulatedPort port;
+    port.sim.SetCadence(60);
+    RawLine line(port.sim.SlavePath());
+    ASSERT_TRUE(line.Ok());
+    ergosim::SwitchFault(port.sim, ergosim::Fault::Silent, true);
+    line.Write("pedal\r");
+    EXPECT_TRUE(line.Read(200ms).empty());  // it hears and says nothing
+    ergosim::SwitchFault(port.sim, ergosim::Fault::Silent, false);
+    line.Write("pedal\r");
+    EXPECT_EQ(RawLine::Joined(line.Read(300ms)), "60\r\n");
+
+    struct Case {
+        const char* text;
+        bool valid;
+        ergosim::Fault fault;
+        int from;
+        std::optional<int> until;
+    };
+    const Case cases[] = {
+        {"silent@60-90", true, ergosim::Fault::Silent, 60, 90},
+        {"disconnect@5", true, ergosim::Fault::Disconnect, 5, std::nullopt},
+        {"endless@0-1", true, ergosim::Fault::Endless, 0, 1},
+        {"random@12", true, ergosim::Fault::Random, 12, std::nullopt},
+        {"disconnect@5-9", false, {}, 0, {}},  // a hang-up does not end
+        {"silent@9-9", false, {}, 0, {}},
+        {"silent@-1", false, {}, 0, {}},
+        {"noisy@3", false, {}, 0, {}},
+        {"silent", false, {}, 0, {}},
+        {"silent@3-", false, {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const auto plan = ergosim::ParseFaultPlan(c.text);
+        ASSERT_EQ(plan.has_value(), c.valid) << c.text;
+        if (!plan) continue;
+        EXPECT_EQ(plan->fault, c.fault) << c.text;
+        EXPECT_EQ(plan->from, c.from) << c.text;
+        EXPECT_EQ(plan->until, c.until) << c.text;
+    }
 }

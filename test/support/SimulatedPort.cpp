@@ -12,6 +12,17 @@ LinkTiming FastLinkTiming() {
     t.idPause = std::chrono::milliseconds(10);
     t.atPause = std::chrono::milliseconds(20);
     t.modelnamePause = std::chrono::milliseconds(10);
+    t.readingLifetime = std::chrono::seconds(10);
+    t.linkLostAfter = std::chrono::seconds(10);
+    return t;
+}
+
+LinkTiming LinkLossTiming() {
+    LinkTiming t = FastLinkTiming();
+    t.failedTurnPause = std::chrono::milliseconds(50);
+    t.replyLimit = std::chrono::milliseconds(300);
+    t.readingLifetime = std::chrono::milliseconds(300);
+    t.linkLostAfter = std::chrono::milliseconds(600);
     return t;
 }
 

@@ -10,8 +10,13 @@
 #include "support/TempDir.h"
 
 // Link timing for tests: short enough that silent exchanges cost little, long
-// enough that a busy machine still gets every reply inside one read wait.
+// enough that a busy machine still gets every reply inside one read wait. A
+// reading stands, and a link holds, for seconds: a test that drives a run's
+// clock by hand never meets a reading that aged while the machine was busy.
 LinkTiming FastLinkTiming();
+// The fast timing with a link that counts as lost after a few failed turns,
+// for tests of a lost link.
+LinkTiming LinkLossTiming();
 
 // Installs a process-wide timing (T::Current/T::SetCurrent) for the scope and
 // restores the previous one.

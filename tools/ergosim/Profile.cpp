@@ -44,7 +44,10 @@ std::optional<Profile> Profile::Named(const std::string& name) {
     if (name == "silent" || name == "sprint") {
         p.id.reset();
         p.servo.clear();
-        if (name == "sprint") p.sprint = SprintOptions{};
+        if (name == "sprint")
+            p.sprint = SprintOptions{};
+        else
+            p.mute = true;
         return p;
     }
     return std::nullopt;

@@ -15,6 +15,9 @@ struct TimedLine {
     std::string text;
 };
 
+// The servo state of a brake left unpowered whatever it is sent (Profile::servo).
+inline constexpr char kServoHeldOff[] = "held";
+
 // How the simulated ergometer answers. Every reply is its text followed by
 // CR LF and the prompt (when there is one); an unset reply means silence.
 struct Profile {
@@ -24,9 +27,13 @@ struct Profile {
     std::optional<std::string> modelname;   // reply to "modelname"
     bool echo = false;                      // every received byte is sent back, CR as CR LF
     std::string prompt;                     // sent after every line, e.g. ">"
-    std::string servo = "on";               // reply to "servo": "on", "off", "no"; "" is silence
+    // Reply to "servo": "on", "off", "no"; "" is silence. "held" answers "off"
+    // and stays off: "servo on" is ignored, and "power N" / "force X" leave the
+    // readings as set, as an unpowered brake measures what the person pedals.
+    std::string servo = "on";
     bool v10Readings = false;               // readings as "rpmres=0060" instead of "60"
     bool neverSilent = false;               // streams bytes without a pause
+    bool mute = false;                      // hears everything and answers nothing, not even readings
     std::optional<std::string> kp;          // reply to "kp", the force in kp ("4.2" or "4,2")
     // After "reboot" the ergometer hears and says nothing for this long.
     std::chrono::milliseconds rebootSilence{0};

@@ -436,6 +436,7 @@ void Simulator::OnBytes(const std::string& bytes) {
         {
             std::lock_guard lock(mutex_);
             if (Clock::now() < rebootedAt_ + profile_.rebootSilence) continue;  // still restarting
+            if (profile_.mute) continue;
             if (profile_.echo) pending_ += c == '\r' ? std::string("\r\n") : std::string(1, c);
             if (c != '\r') {
                 if (c != '\n' && c != 17 && c != 19) line_ += c;  // LF ends "AT\r\n"; 17 and 19 are flow control
@@ -576,7 +577,7 @@ void Simulator::BuiltIn(const std::string& line) {
     } else if (line == "kp") {
         reply(profile_.kp);
     } else if (line == "servo") {
-        if (!servo_.empty()) reply(servo_);
+        if (!servo_.empty()) reply(servo_ == kServoHeldOff ? std::string("off") : servo_);
     } else if (line == "servo mode") {
         static const char* const modes[] = {"Force in Newtons.", "Force in kp.",      "Power in watts.",
                                             "Power in kpm/min.", "Vo2 in ml/min/kg.", "Vo2 in l/min.",
@@ -588,10 +589,11 @@ void Simulator::BuiltIn(const std::string& line) {
     } else if (line == "servo on" || line == "servo off") {
         if (servo_ == "on" || servo_ == "off") servo_ = line.substr(6);
     } else if (StartsWith(line, "power ")) {
-        power_ = std::atoi(line.c_str() + 6);
+        // An unpowered brake measures what the person pedals, not what is asked of it.
+        if (servo_ != kServoHeldOff) power_ = std::atoi(line.c_str() + 6);
     } else if (StartsWith(line, "force ")) {
         const char* text = line.c_str() + 6;
-        std::from_chars(text, line.c_str() + line.size(), force_);
+        if (servo_ != kServoHeldOff) std::from_chars(text, line.c_str() + line.size(), force_);
     } else if (line == "env") {
         std::string listing;
         for (const auto& [name, value] : env_) listing += name + "=" + value + "\r\n";

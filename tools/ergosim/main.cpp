@@ -3,6 +3,7 @@
 //   ergosim --profile v11 --hr 70,95@30,120@60 --rpm 60
 //   ergosim --profile special --power-cycle 5     (switched off and on after 5 s)
 //   ergosim --sprint --magnets 6 --rpm 0,130@5 --hr 150
+//   ergosim --hr 120 --rpm 60 --fault silent@60-90 (no answer from 60 s to 90 s)
 //   ergosim --count 3 --hr 140                     (COM5, COM6 and COM7)
 // prints the device paths and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "ergosim/Fault.h"
 #include "ergosim/PortsValue.h"
 #include "ergosim/Simulator.h"
 
@@ -53,7 +55,9 @@ const char kHelp[] =
     "  --echo              echo every received byte, as some firmware does\n"
     "  --prompt TEXT       prompt sent after each reply\n"
     "  --id TEXT           identification text of the ergometer\n"
-    "  --servo on|off|no   state of the servo (no: the model has none)\n"
+    "  --servo on|off|held|no\n"
+    "                      state of the servo (held: off whatever is sent; no: the\n"
+    "                      model has none)\n"
     "  --hr SCRIPT         heart rate over time\n"
     "  --rpm SCRIPT        cadence over time\n"
     "  --power W           power reading in watts\n"
@@ -70,6 +74,9 @@ const char kHelp[] =
     "  --magnets N         sprint: magnets on the flywheel (default 1)\n"
     "  --clock-start TICKS sprint: first reading of its 57600 Hz clock (default 0)\n"
     "  --start-delay MS    sprint: from a received CR to the start event (default 50)\n"
+    "  --fault MODE@S[-E]  a line fault from second S on (until second E): disconnect\n"
+    "                      (for good), silent, endless (digits without a line end),\n"
+    "                      random (random bytes for every reply)\n"
     "  --quiet             do not show the traffic\n"
     "  --help              show this text and exit\n"
     "\n"
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
     int powerCycleAfter = -1, calStep = 300, calError = 0;
     ergosim::SprintOptions sprint;
     bool sprintOptionGiven = false;
+    std::optional<ergosim::FaultPlan> fault;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -147,6 +155,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--start-delay" && hasValue) {
             sprint.startDelay = std::chrono::milliseconds(std::atoi(value().c_str()));
             sprintOptionGiven = true;
+        } else if (arg == "--fault" && hasValue) {
+            if (!(fault = ergosim::ParseFaultPlan(value()))) return Usage();
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -187,6 +197,10 @@ int main(int argc, char** argv) {
         for (int tenths = 0; !g_stop; ++tenths) {
             if (tenths == powerCycleAfter * 10)
                 for (auto& sim : sims) sim->PowerCycle();
+            if (fault && tenths == fault->from * 10)
+                for (auto& sim : sims) ergosim::SwitchFault(*sim, fault->fault, true);
+            if (fault && fault->until && tenths == *fault->until * 10)
+                for (auto& sim : sims) ergosim::SwitchFault(*sim, fault->fault, false);
             ::usleep(100000);
         }
     } catch (const std::exception& e) {

@@ -27,6 +27,7 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
+#include "config/LanguageFile.h"
 #include "config/RunMagnetCount.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
@@ -411,7 +412,8 @@ void TSettingsForm::LanguageListChange(int index) {
     if (index < 0) return;
     const std::string file = languageList_->itemText(index).toStdString();
     settings_.SetLanguage(file);
-    TextCtrl::Instance().Load(LanguageFolder().toStdString() + file);
+    const std::string problem = LoadLanguage(LanguageFolder().toStdString(), file);
+    if (!problem.empty()) UserPrompts::Instance().ShowMessage(problem);
 }
 
 void TSettingsForm::AdvancedSerialSearch() {

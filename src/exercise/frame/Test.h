@@ -24,6 +24,9 @@ public:
         EConnectFailed() : std::runtime_error("No ergometer answered when the test started.") {}
     };
 
+    // What the ergometer is left at when a test ends or its window closes.
+    static constexpr unsigned kRestingWatts = 50;
+
     // Where the test gets its ergometer: (must connect, port name) -> the
     // ergometer or null. Called from a worker thread before the start.
     using BikeSource = std::function<std::unique_ptr<Bike>(bool mustConnect, const std::string& portName)>;
@@ -38,6 +41,15 @@ public:
     // false when already started or the kind refuses.
     virtual bool Start();
     virtual void StopByUser();
+    // Before each tick: takes the ergometer's latest reading for it. False
+    // while a running test has none (the ergometer has not read yet after the
+    // start, or its link failed): such a tick would count nothing, so the
+    // window holds its clock with the test's. The first second of a run is
+    // thus the first reading. A test that is not running is always ready.
+    bool ReadyForTick();
+    // The running test's ergometer link is lost (see Bike::IsLinkLost).
+    bool IsLinkLost() const { return bike_ && bike_->IsLinkLost(); }
+    // One tick; counts a second only on a reading (taken here when the window did not).
     virtual TestParams::TickResult Tick();
     // Live readings before the start, polled every 100 ms with the connected
     // state of the last call. Returns at once: an ergometer search runs on a
@@ -46,7 +58,8 @@ public:
     virtual int GetCurrentLevel() { return currentLevel_; }
     virtual std::uint32_t GetStepStart() { return stepStart_; }
     virtual bool IsProtocolFinished() { return protocolFinished_; }
-    virtual bool IsConnected() { return connected_; }
+    // An ergometer answered, and its link is not lost.
+    virtual bool IsConnected() { return connected_ && !IsLinkLost(); }
     virtual int GetLookAhead() { return lookAhead_; }
     virtual std::uint32_t GetStepDuration() { return stepDuration_; }
     virtual bool IsInCooldown() = 0;
@@ -76,7 +89,8 @@ protected:
     // Makes `sample` the displayed one and its second the test's second counter.
     void SetCurrentSample(const TestParams::TestData& sample);
     Bike* GetBike() const { return bike_.get(); }
-    void ReadSample(TestParams::TestData& sample);
+    // Fills heart rate, power, rpm and force from the reading taken for this tick.
+    void ReadSample(TestParams::TestData& sample) const;
 
     // One per elapsed second, index = second, starting with an all-zero sample.
     std::vector<TestParams::TestData> samples_;
@@ -110,4 +124,7 @@ private:
     bool readerTried_ = false;
     bool connected_ = false;
     bool displayHalf_ = false;
+    Bike::Reading reading_{};  // taken for the next tick
+    bool readingTaken_ = false;
+    bool firstReadingShown_ = false;
 };

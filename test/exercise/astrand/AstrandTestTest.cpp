@@ -2,6 +2,7 @@
 
 #include "AstrandTestFixture.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 
@@ -145,8 +146,8 @@ TEST(AstrandTestCooldown, SendsFifteenWattsToAVersion3Ergometer) {
         ASSERT_TRUE(test.Start()) << c.profile;
         port.sim.ClearLog();
         bool cooldown = false;
-        // The readings reach the ergometer object on its own thread; the steady
-        // heart rate makes the check at 360 accept whatever the first seconds read.
+        // The readings reach the ergometer object on its own thread; the test's clock starts with the first.
+        ASSERT_TRUE(WaitUntil([&] { return test.ReadyForTick(); })) << c.profile;
         for (int tick = 0; tick < 2 * 360 && !cooldown; ++tick) {
             test.Tick();
             cooldown = test.IsInCooldown();
