@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "ZorqBenchLogs.h"
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
 #include "data/anaerobic/IxoTesvalZorqTest.h"
 
 namespace {
 
-constexpr int32_t kTicksPerSecond = 57600;
 // 100 pedal rpm x 52/14 flywheel revolutions x 6 magnets: a pulse every 1551 ticks.
 constexpr int32_t kInterval = 1551;
-
-std::vector<int32_t> BoutLog(int32_t seconds) {
-    const int32_t start = 1'000'000;
-    std::vector<int32_t> log = {start - 2 * kInterval, start - kInterval, -1, start};
-    const int64_t end = int64_t{seconds + 1} * kTicksPerSecond;
-    int64_t t = 0;
-    for (int64_t k = 0; (t += kInterval + k % 7 - 3) <= end; ++k) log.push_back(static_cast<int32_t>(start + t));
-    return log;
-}
 
 CIxoTesvalZorqTest TestOf(int bouts, int32_t seconds) {
     CIxoTesvalZorqTest test;
@@ -33,7 +24,7 @@ CIxoTesvalZorqTest TestOf(int bouts, int32_t seconds) {
     CIxoTesvalZorqBout bout;
     bout.BrakeWeight = 7.5;
     bout.Duration = seconds;
-    bout.FlyWheelLog = BoutLog(seconds);
+    bout.FlyWheelLog = zorq_bench::BoutLog(seconds, kInterval);
     for (int i = 0; i < bouts; ++i) test.AddBout(bout);
     return test;
 }
@@ -52,19 +43,15 @@ double AnalysisSeconds(CIxoTesvalZorqTest& test, int runs) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    int runs = 5;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--runs") runs = std::atoi(argv[i + 1]);
-    if (runs <= 0) {
-        std::fprintf(stderr, "usage: %s [--runs n]\n", argv[0]);
-        return 2;
-    }
+    const int runs = zorq_bench::RunsOption(argc, argv);
+    if (runs == 0) return 2;
     CIxoTesvalZorqTest longBout = TestOf(1, 600);
     CIxoTesvalZorqTest tenBouts = TestOf(10, 60);
     const double floor = AnalysisSeconds(tenBouts, runs);
     const double measured = AnalysisSeconds(longBout, runs);
-    std::printf("repeated-sprint analysis, %zu pulses in one bout and %zu in each of ten, median of %d runs\n",
-                longBout.Bouts().front().FlyWheelLog.size(), tenBouts.Bouts().front().FlyWheelLog.size(), runs);
+    std::printf(
+        "repeated-sprint analysis, %zu pulses in one bout and %zu in each of ten, median of %d runs\n",
+        longBout.Bouts().front().FlyWheelLog.size(), tenBouts.Bouts().front().FlyWheelLog.size(), runs);
     bench::PrintHeader();
     bench::Print("analysis of one 600-s bout", measured * 1e3, floor * 1e3, "ms");
     return 0;

@@ -6,34 +6,35 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "base/Paths.h"
-#include "config/TextCtrl.h"
+#include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
+#include "app/ui/AnalysisStandIn.h"
+#include "app/ui/OldDatabaseImport.h"
 #include "app/ui/PrinterSettingsForm.h"
 #include "app/ui/SettingsForm.h"
-#include "app/ui/AnalysisStandIn.h"
-#include "compare/ui/CompareWindows.h"
+#include "base/Paths.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/UiServices.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "browser/ui/SettingsDirectoryForm.h"
 #include "browser/ui/SyncForm.h"
 #include "browser/ui/WelcomeScreenForm.h"
-#include "app/ui/OldDatabaseImport.h"
-#include "base/ui/MainWindowAccess.h"
-#include "base/ui/UiServices.h"
+#include "compare/ui/CompareWindows.h"
+#include "config/TextCtrl.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
-#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
+#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
-#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampWindows.h"
+#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/ManualForm.h"
+#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
+#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
@@ -120,6 +121,9 @@ WindowFactory::WindowFactory() {
     });
     RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
         return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::AnaerobicBouts, [](const WindowContext& context) {
+        return OpenZorqBoutAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
