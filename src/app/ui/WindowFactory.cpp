@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "anaerobic/ui/InertiaForm.h"
+#include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/OldDatabaseImport.h"
@@ -124,6 +125,9 @@ WindowFactory::WindowFactory() {
     });
     RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
         return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::AnaerobicBouts, [](const WindowContext& context) {
+        return OpenZorqBoutAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
