@@ -212,7 +212,7 @@ TEST(TesvalR30E, AVanishedErgometerKeepsTheLastReadingsWithoutSpinning) {
 
     const auto start = Clock::now();
     polled.bike.reset();
-    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_LT(Clock::now() - start, kWaitLimit) << "the polling thread ends";
 }
 
 TEST(TesvalR30E, AnErgometerThatNeverFallsSilentDoesNotKeepTheThreadBusy) {

@@ -9,6 +9,7 @@
 #include "service/ui/RadioGroup.h"
 #include "service/ui/ServiceSetupForm.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST(ServiceSetupForm, ClosingReleasesTheErgometer) {
         ServiceSetupForm form;
         ergometer.Sim().ClearLog();
     }
-    EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", 2s));
+    EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", kWaitLimit));
     EXPECT_EQ(ergometer.Sim().ReceivedBytes(), "servo on\r");
     EXPECT_NE(TesvalFactory::Instance().GetComPortConnection(), nullptr);
 }

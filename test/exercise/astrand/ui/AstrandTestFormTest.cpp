@@ -206,11 +206,14 @@ TEST_F(AstrandRunWindow, RestartRunsANewTestAndClosingMidRunLeavesFiftyWatts) {
     Second();
     ASSERT_EQ(window->State(), RunState::Finished);
     const int firstId = window->Record().ID;
-    const AstrandTest* first = window->CurrentTest();
+    ASSERT_GT(window->CurrentTest()->GetSamples().size(), 1u);
 
     window->StartToolButtonClick();
     ASSERT_EQ(window->State(), RunState::Running);
-    EXPECT_NE(window->CurrentTest(), first);
+    // Only a new test holds nothing but its all-zero first sample; the finished
+    // one keeps its seconds. Its address says nothing: the new test may get the
+    // memory the finished one had.
+    EXPECT_EQ(window->CurrentTest()->GetSamples().size(), 1u) << "a restart runs a new test";
     EXPECT_EQ(window->WorkloadSelector()->GetValue(), 300u) << "a restart prepares the test anew";
     for (int i = 0; i < 5; ++i) Second();
     EXPECT_EQ(ShownSecond(), 5u);

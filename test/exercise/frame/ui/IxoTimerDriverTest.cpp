@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "exercise/frame/ui/IxoTimerDriver.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono;
 
@@ -36,7 +37,7 @@ void ProcessEventsFor(int ms) {
     while (elapsed.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
+bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = kWaitLimitMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done() && elapsed.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -71,7 +72,7 @@ TEST(CIxoTimerDriver, ModalCallbackGetsNoNestedCallAndTheMissedPeriodsFollow) {
     driver = &timer;
     clock.now += 200ms;  // the first period is due when the timer event comes
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return calls >= 5; }, 10000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls >= 5; }));
     EXPECT_EQ(deepest, 1);
     ProcessEventsFor(250);
     EXPECT_EQ(calls, 5) << "the next period is not due yet";
