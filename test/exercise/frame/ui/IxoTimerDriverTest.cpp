@@ -8,6 +8,7 @@
 
 #include "exercise/frame/ui/IxoTimerDriver.h"
 #include "support/WaitLimit.h"
+#include "support/ui/RunWindowHarness.h"
 
 using namespace std::chrono;
 
@@ -19,15 +20,6 @@ struct SkewedClock {
     nanoseconds skew{0};
     CIxoTimer::Clock Get() {
         return [this] { return steady_clock::now() + skew; };
-    }
-};
-
-// A clock that moves only when the test moves it, so that how many periods are
-// due does not depend on how late a loaded machine delivers the timer events.
-struct ManualClock {
-    steady_clock::time_point now = steady_clock::now();
-    CIxoTimer::Clock Get() {
-        return [this] { return now; };
     }
 };
 
