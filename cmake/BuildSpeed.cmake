@@ -89,9 +89,9 @@ function(tesval_unity_build target batch)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
-# The core's sources that cannot share a unit: the table controllers each name
-# their table kTable or kTexts, and UserPrompts and Beeper each keep a g_installed.
-set(TESVAL_CORE_UNITY_SKIP "DataCtrl\\.cpp$" "^base/UserPrompts\\.cpp$")
+# The core's sources that cannot share a unit: the table controllers name their
+# table kTable and their texts kTexts each, one pattern for all of them.
+set(TESVAL_CORE_UNITY_SKIP "DataCtrl\\.cpp$")
 
 # The headers most sources of a kind include; a precompiled header holds them
 # parsed once per target.

@@ -10,7 +10,6 @@
 
 namespace {
 
-using paradox::Blob;
 using paradox::Field;
 using paradox::Type;
 
@@ -24,15 +23,21 @@ class PxReaderTest : public ::testing::Test {
 protected:
     void WriteTests(const std::string& name) {
         paradox::WriteTable(dir.path(), name,
-                            {{"ID", Type::Alpha, 10}, {"Supervisor", Type::Alpha}, {"MaxHeartRate", Type::Long},
-                             {"Weight", Type::Number}, {"Passed3", Type::Logical}, {"Created", Type::Timestamp},
-                             {"DateOfBirth", Type::Date}, {"Beats", Type::Short}, {"DataFile", Type::Blob}},
+                            {{"ID", Type::Alpha, 10},
+                             {"Supervisor", Type::Alpha},
+                             {"MaxHeartRate", Type::Long},
+                             {"Weight", Type::Number},
+                             {"Passed3", Type::Logical},
+                             {"Created", Type::Timestamp},
+                             {"DateOfBirth", Type::Date},
+                             {"Beats", Type::Short},
+                             {"DataFile", Type::Blob}},
                             {{std::string("07"), std::string("Jörg"), int32_t{185}, paradox::Number{70500.9},
                               paradox::Logical{true}, paradox::Timestamp{2003, 3, 14, 10, 25, 0},
-                              paradox::Date{1970, 6, 15}, int32_t{-3}, Blob{Bytes(45)}},
+                              paradox::Date{1970, 6, 15}, int32_t{-3}, paradox::Blob{Bytes(45)}},
                              {std::string("8"), std::string(""), int32_t{-2}, paradox::Number{-1.5},
                               paradox::Logical{false}, paradox::Timestamp{1999, 12, 31, 23, 59, 59},
-                              paradox::Date{2000, 2, 29}, int32_t{0}, Blob{""}}});
+                              paradox::Date{2000, 2, 29}, int32_t{0}, paradox::Blob{""}}});
     }
     TempDir dir;
 };
@@ -67,7 +72,7 @@ TEST_F(PxReaderTest, ReadsEveryFieldTypeWithOldDayNumbers) {
 TEST_F(PxReaderTest, BlobsReadBackByteForByte) {
     const std::vector<size_t> sizes{0, 5, 45, 300, 5000};
     std::vector<std::vector<paradox::Cell>> rows;
-    for (size_t n : sizes) rows.push_back({int32_t(n), Blob{Bytes(n)}});
+    for (size_t n : sizes) rows.push_back({int32_t(n), paradox::Blob{Bytes(n)}});
     paradox::WriteTable(dir.path(), "blobs", {{"N", Type::Long}, {"Data", Type::Blob}}, rows);
     auto t = PxOldTableReader().Open(dir.path() + "/", "BLOBS");
     ASSERT_EQ(t->RowCount(), 5);
