@@ -1,8 +1,8 @@
 #include "browser/ui/EditPersonForm.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,14 +12,16 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
+#include "base/DateTime.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/ModalRunner.h"
 #include "base/ui/Translate.h"
 #include "browser/ui/EditFormRows.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/DBLMapper.h"
 #include "data/IxoPerson.h"
 
@@ -35,6 +37,14 @@ const QDate kDayZero(1899, 12, 30);
 
 QDate DateOf(double day) { return kDayZero.addDays(static_cast<qint64>(day)); }
 double DayOf(const QDate& date) { return static_cast<double>(kDayZero.daysTo(date)); }
+
+// Typing stops at the column's declared length; a longer text stored before
+// (by another program, an import) is shown and kept whole.
+void ShowLimited(QLineEdit* edit, const std::string& text, int declaredLength) {
+    const QString shown = QString::fromStdString(text);
+    edit->setMaxLength(std::max(declaredLength, static_cast<int>(shown.size())));
+    edit->setText(shown);
+}
 
 // The controls side by side at the left of one grid cell.
 QWidget* LeftAlignedRow(QWidget* parent, std::initializer_list<QWidget*> controls) {
@@ -156,13 +166,13 @@ void TEditPersonForm::Translate() {
 
 void TEditPersonForm::ShowPerson(const CIxoPerson* person) {
     shown_ = ValuesOfPerson(*person, siUnits_, controller_.GetCountryTexts());
-    firstNameEdit_->setText(Q(shown_.firstName));
-    lastNameEdit_->setText(Q(shown_.lastName));
-    addressEdit_->setText(Q(shown_.streetAddress));
-    townEdit_->setText(Q(shown_.town));
-    postCodeEdit_->setText(Q(shown_.postCode));
-    phoneEdit_->setText(Q(shown_.phone));
-    emailEdit_->setText(Q(shown_.email));
+    ShowLimited(firstNameEdit_, shown_.firstName, kFirstNameLength);
+    ShowLimited(lastNameEdit_, shown_.lastName, kLastNameLength);
+    ShowLimited(addressEdit_, shown_.streetAddress, kStreetAddressLength);
+    ShowLimited(townEdit_, shown_.town, kTownLength);
+    ShowLimited(postCodeEdit_, shown_.postCode, kPostCodeLength);
+    ShowLimited(phoneEdit_, shown_.phone, kPhoneLength);
+    ShowLimited(emailEdit_, shown_.email, kEMailLength);
     addInfoMemo_->setPlainText(Q(shown_.additionalInfo));
     (shown_.sex == SexChoice::Female ? femaleRadioButton_ : maleRadioButton_)->setChecked(true);
     dateTimePicker_->setDate(DateOf(shown_.dateOfBirth));
@@ -201,12 +211,20 @@ bool TEditPersonForm::StorePerson(CIxoPerson* person) const {
 void TEditPersonForm::OKBitBtnClick() {
     // A refused OK leaves the dialog open with everything the user typed.
     const TextCtrl& t = TextCtrl::Instance();
-    switch (CheckPersonOk(Values())) {
+    switch (CheckPersonOk(Values(), DateTime::Now())) {
         case PersonOkRefusal::EnterBothNames:
             UserPrompts::Instance().ShowInformation(t.GetText("EditPersonForm", "_EnterBothNames"));
             return;
         case PersonOkRefusal::ChooseGender:
             UserPrompts::Instance().ShowInformation(t.GetText("EditPersonForm", "_ChooseGender"));
+            return;
+        case PersonOkRefusal::BirthDateInFuture:
+            UserPrompts::Instance().ShowInformation(t.GetText("EditPersonForm", "_BirthDateInFuture"));
+            dateTimePicker_->setFocus();
+            return;
+        case PersonOkRefusal::BirthDateBefore1900:
+            UserPrompts::Instance().ShowInformation(t.GetText("EditPersonForm", "_BirthDateBefore1900"));
+            dateTimePicker_->setFocus();
             return;
         case PersonOkRefusal::None: accept(); return;
     }

@@ -279,9 +279,7 @@ void TAstrandAnalyzeForm::FillResults() {
     TestTimeEdit->setText(test_.Recorded != 0 ? Q(Format::Fixed(analysis_->TestTime, 2)) : QString("MANUAL"));
     AcceptedHeartRateEdit->setText(QString::number(test_.AcceptedHr));
     VO2lminEdit->setText(Q(Format::Fixed(analysis_->VO2lmin, 2)));
-    // Without a body weight there is no per-kilogram value.
-    VO2mlkgminEdit->setText(test_.PersonWeight > 0 ? Q(Format::Fixed(analysis_->VO2mlkgmin, 2))
-                                                   : QString::fromUtf8("\u2013"));
+    VO2mlkgminEdit->setText(Q(analysis_->VO2mlkgminText()));
 }
 
 void TAstrandAnalyzeForm::FillCooldownDrop() {

@@ -14,15 +14,16 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/Translate.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ElapsedTimeText.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
+#include "exercise/frame/ui/ChartLines.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
@@ -107,6 +108,8 @@ void TBaseTestForm::Build() {
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(BuildReadings());
+    LinkLossNotice = new TLinkLossNotice(client);
+    column->addWidget(LinkLossNotice);
     column->addWidget(BuildChart(), 1);
     column->addWidget(BuildTables());
     outer->addWidget(client, 1);

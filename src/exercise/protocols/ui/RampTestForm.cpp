@@ -4,16 +4,17 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
+#include "exercise/protocols/RampStages.h"
 
 namespace {
 
@@ -188,12 +189,7 @@ bool TRampTestForm::SaveTest() {
     record_.SetBorgOn(runSettings_.Borg);
     record_.SetData(std::move(samples));
     record_.SetRecorded(1);
-    record_.SetPower1(static_cast<float>(test_->GetStagePower(1)));
-    record_.SetPower2(static_cast<float>(test_->GetStagePower(2)));
-    record_.SetPower3(static_cast<float>(test_->GetStagePower(3)));
-    record_.SetRate1(static_cast<int>(test_->GetStageHeartRate(1)));
-    record_.SetRate2(static_cast<int>(test_->GetStageHeartRate(2)));
-    record_.SetRate3(static_cast<int>(test_->GetStageHeartRate(3)));
+    FillStages(record_, *test_);
     record_.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
     return GetDataManager()->AddRampTest(&record_, true);
 }

@@ -121,7 +121,7 @@ void TLevelsAnalyzeForm::FillTestChart() {
 }
 
 void TLevelsAnalyzeForm::FillResults() {
-    if (analysis_->VO2lmin == 0) {
+    if (levels_report::OutOfTable(*analysis_)) {
         ClassifyEdit->setText(Q(Text(KindText::OutOfTable)));
         VO2lminEdit->clear();
         VO2mlkgminEdit->clear();
