@@ -87,6 +87,10 @@ function(tesval_unity_build target batch)
     endforeach()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC warns of a class that derives from a type of an anonymous namespace
+  # (every TEST_F of a fixture there) unless both stand in the main file, which
+  # the sources joined into a unit no longer are.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # The core's sources that cannot share a unit: the table controllers name their
