@@ -4,6 +4,8 @@
 # that pay most for parsing the same headers again and again.
 # Used by the main project and by fuzz/.
 
+include(${CMAKE_CURRENT_LIST_DIR}/SplitUiSources.cmake)
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # A compilation that uses a precompiled header is cached only when ccache is
@@ -46,18 +48,13 @@ function(tesval_unity_build target batch)
   if(ARG_ROOT)
     set(dir ${ARG_ROOT})
   endif()
-  set(units)
+  set(folders)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
     file(RELATIVE_PATH rel ${dir} ${source})
-    set(skipped FALSE)
-    foreach(skip IN LISTS ARG_SKIP)
-      if(rel MATCHES "${skip}")
-        set(skipped TRUE)
-      endif()
-    endforeach()
+    tesval_matches_any(skipped "${rel}" ${ARG_SKIP})
     if(skipped)
       continue()
     endif()
