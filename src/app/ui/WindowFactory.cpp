@@ -6,40 +6,44 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "base/Paths.h"
-#include "config/TextCtrl.h"
+#include "anaerobic/ui/InertiaForm.h"
+#include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
+#include "app/ui/AnalysisStandIn.h"
+#include "app/ui/OldDatabaseImport.h"
 #include "app/ui/PrinterSettingsForm.h"
 #include "app/ui/SettingsForm.h"
-#include "app/ui/AnalysisStandIn.h"
-#include "compare/ui/CompareWindows.h"
+#include "base/Paths.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/UiServices.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "browser/ui/SettingsDirectoryForm.h"
 #include "browser/ui/SyncForm.h"
 #include "browser/ui/WelcomeScreenForm.h"
-#include "app/ui/OldDatabaseImport.h"
-#include "anaerobic/ui/InertiaForm.h"
-#include "base/ui/MainWindowAccess.h"
-#include "base/ui/UiServices.h"
+#include "compare/ui/CompareWindows.h"
+#include "config/TextCtrl.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
-#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
+#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
-#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampWindows.h"
+#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/ManualForm.h"
+#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
+#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/TesvalR20AstrandTestForm.h"
+#include "guided/ui/TesvalR20WhoTestForm.h"
+#include "guided/ui/TesvalR20YmcaTestForm.h"
 #include "guided/ui/TesvalR40TestForm.h"
 #include "multi/ui/MultiProgramServices.h"
 
@@ -91,6 +95,9 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
     Register(AppWindow::R40Test, RunR40TestWindow);
+    Register(AppWindow::R20AstrandTest, RunR20AstrandTestWindow);
+    Register(AppWindow::R20WhoTest, RunR20WhoTestWindow);
+    Register(AppWindow::R20YmcaTest, RunR20YmcaTestWindow);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
@@ -118,6 +125,9 @@ WindowFactory::WindowFactory() {
     });
     RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
         return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::AnaerobicBouts, [](const WindowContext& context) {
+        return OpenZorqBoutAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
