@@ -39,7 +39,6 @@
 #include <vector>
 
 #include "base/Report.h"
-#include "data/TestParams.h"
 #include "data/IxoPerson.h"
 #include "data/TestParams.h"
 #include "exercise/frame/TagCellEditor.h"

@@ -12,8 +12,8 @@
 //   or stopped early, 1 heart rate too low, 2 too high, 4 passed). FinishTest
 //   runs once per run: ticks still queued after the end do nothing;
 // - opens every modal dialog of its own with RunDialog;
-// - opens its analysis with OpenAnalysisWindow (the opener its analysis
-//   window installed in analysis_openers).
+// - opens its analysis with OpenAnalysisWindow (the opener the window
+//   factory installed in analysis_openers for its kind).
 // Seams for tests: the constructor's clock drives both beats (TickBeat() and
 // PollBeat() with CIxoTimerDriver::Reschedule), SetDialogRunner scripts every
 // modal dialog, and the boxes go through UserPrompts.
