@@ -111,7 +111,7 @@ TEST(IncludeLayers, RuleTable) {
         {"exercise/frame/ui/BaseAnalyzeForm.cpp", "exercise/astrand/AstrandAnalyze.h", false},
         {"exercise/frame/Test.cpp", "exercise/who_ymca/WHOTest.h", false},
         {"exercise/astrand/AstrandTest.cpp", "exercise/who_ymca/WHOTest.h", false},
-        {"exercise/who_ymca/ui/WhoAnalyzeForm.cpp", "exercise/protocols/ui/NamedWidgets.h", false},
+        {"exercise/who_ymca/ui/WhoAnalyzeForm.cpp", "exercise/protocols/ui/RampAnalyzeForm.h", false},
         {"exercise/unlisted/X.cpp", "exercise/frame/Test.h", false},
         {"compare/ComparisonLoader.cpp", "exercise/who_ymca/WhoAnalyze.h", true},
         // The data layer's sub-folders are the data layer.

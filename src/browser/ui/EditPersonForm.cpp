@@ -13,13 +13,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "browser/ui/EditFormRows.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/DBLMapper.h"
 #include "data/IxoPerson.h"
 
@@ -56,7 +58,7 @@ TEditPersonForm::TEditPersonForm(QWidget* owner, CIxoEditPersonCtrl& controller)
     resize(384, 514);
     auto* column = new QVBoxLayout(this);
 
-    QGroupBox* general = NamedGroupBox(this, "GeneralGroupBox", "General:");
+    QGroupBox* general = NamedGroup("GeneralGroupBox", "General:", this);
     auto* generalGrid = new QGridLayout(general);
     firstNameEdit_ = AddCaptionedEdit(generalGrid, "FirstNameLabel", "FirstNameEdit", "First Name:");
     lastNameEdit_ = AddCaptionedEdit(generalGrid, "LastNameLabel", "LastNameEdit", "Last Name:");
@@ -75,7 +77,7 @@ TEditPersonForm::TEditPersonForm(QWidget* owner, CIxoEditPersonCtrl& controller)
     AddMailButton(generalGrid, "");
     column->addWidget(general);
 
-    QGroupBox* physical = NamedGroupBox(this, "PhysicalGroupBox", "Physical Attributes:");
+    QGroupBox* physical = NamedGroup("PhysicalGroupBox", "Physical Attributes:", this);
     auto* physicalGrid = new QGridLayout(physical);
     heightUpDown_ = AddSpin("HeightUpDown", kHeightRange, 175);
     inchUpDown_ = AddSpin("InchUpDown", kInchRange, 0);
@@ -129,21 +131,21 @@ QSpinBox* TEditPersonForm::AddSpin(const char* name, SpinRange range, int design
 
 void TEditPersonForm::FillCountries() {
     countryComboBox_->clear();
-    for (const std::string& text : controller_.GetCountryTexts()) countryComboBox_->addItem(Q(text));
+    for (const std::string& text : controller_.GetCountryTexts()) countryComboBox_->addItem(ToQString(text));
 }
 
 void TEditPersonForm::ShowSIUnits() {
     siUnits_ = true;
     inchUpDown_->hide();
-    heightLabel_->setText(Q(TextCtrl::Instance().GetText("EditPersonForm", "_HeightSI")));
-    weightLabel_->setText(Q(TextCtrl::Instance().GetText("EditPersonForm", "_WeightSI")));
+    heightLabel_->setText(ToQString(TextCtrl::Instance().GetText("EditPersonForm", "_HeightSI")));
+    weightLabel_->setText(ToQString(TextCtrl::Instance().GetText("EditPersonForm", "_WeightSI")));
 }
 
 void TEditPersonForm::ShowUSUnits() {
     siUnits_ = false;
     inchUpDown_->show();
-    heightLabel_->setText(Q(TextCtrl::Instance().GetText("EditPersonForm", "_HeightUS")));
-    weightLabel_->setText(Q(TextCtrl::Instance().GetText("EditPersonForm", "_WeightUS")));
+    heightLabel_->setText(ToQString(TextCtrl::Instance().GetText("EditPersonForm", "_HeightUS")));
+    weightLabel_->setText(ToQString(TextCtrl::Instance().GetText("EditPersonForm", "_WeightUS")));
 }
 
 void TEditPersonForm::Translate() {
@@ -156,14 +158,14 @@ void TEditPersonForm::Translate() {
 
 void TEditPersonForm::ShowPerson(const CIxoPerson* person) {
     shown_ = ValuesOfPerson(*person, siUnits_, controller_.GetCountryTexts());
-    firstNameEdit_->setText(Q(shown_.firstName));
-    lastNameEdit_->setText(Q(shown_.lastName));
-    addressEdit_->setText(Q(shown_.streetAddress));
-    townEdit_->setText(Q(shown_.town));
-    postCodeEdit_->setText(Q(shown_.postCode));
-    phoneEdit_->setText(Q(shown_.phone));
-    emailEdit_->setText(Q(shown_.email));
-    addInfoMemo_->setPlainText(Q(shown_.additionalInfo));
+    firstNameEdit_->setText(ToQString(shown_.firstName));
+    lastNameEdit_->setText(ToQString(shown_.lastName));
+    addressEdit_->setText(ToQString(shown_.streetAddress));
+    townEdit_->setText(ToQString(shown_.town));
+    postCodeEdit_->setText(ToQString(shown_.postCode));
+    phoneEdit_->setText(ToQString(shown_.phone));
+    emailEdit_->setText(ToQString(shown_.email));
+    addInfoMemo_->setPlainText(ToQString(shown_.additionalInfo));
     (shown_.sex == SexChoice::Female ? femaleRadioButton_ : maleRadioButton_)->setChecked(true);
     dateTimePicker_->setDate(DateOf(shown_.dateOfBirth));
     countryComboBox_->setCurrentIndex(shown_.countryIndex);

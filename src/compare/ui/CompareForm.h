@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
+class PrintExportHook;
 class QTableWidget;
 
 class TCompareForm : public QWidget {
@@ -51,7 +52,8 @@ public:
     void InfoStringGridClick();
     // A click on the point of grid row `row` selects it.
     void PointClick(int row);
-    // Gives the main window's Print command to this window.
+    // Gives the main window's Print command to this window, as activating it
+    // does; closing it takes the command back.
     void FormActivate();
     // The report of the comparison in the program's preview; nothing without rows.
     virtual void PrintComparison();
@@ -77,10 +79,10 @@ protected:
 
     CIxoBDataManager& data_;
     MainWindowAccess* mainWindow_;
+    PrintExportHook* printExport_ = nullptr;
     ComparisonModel model_;
     QLineEdit* whoEdit_ = nullptr;
 
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -6,19 +6,18 @@
 #include <QMenu>
 #include <QLabel>
 
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/QtText.h"
 #include "compare/ComparisonReports.h"
 #include "compare/ui/CompareChart.h"
 #include "compare/ui/CompareReportPrintOptionsForm.h"
+#include "config/TextCtrl.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 comparison_report::Picture PictureOf(std::vector<std::uint8_t> png) {
     return {std::move(png), DateTime::Now()};
@@ -41,7 +40,7 @@ TOnePersonCompareForm::TOnePersonCompareForm(WindowContext& context, int personI
                                              CIxoBDataManager& data)
     : TCompareForm(context, type, data), personId_(personId) {
     setObjectName("OnePersonCompareForm");
-    setWindowTitle(Q(TextCtrl::Instance().GetText("OnePersonCompareForm", "Caption")));
+    setWindowTitle(ToQString(TextCtrl::Instance().GetText("OnePersonCompareForm", "Caption")));
 }
 
 bool TOnePersonCompareForm::LoadTests() {
@@ -56,9 +55,9 @@ void TOnePersonCompareForm::OnOpened() {
 }
 
 QString TOnePersonCompareForm::SubjectText() const {
-    return Q(TextCtrl::Instance().GetText("OnePersonCompareForm", "_Person"));
+    return ToQString(TextCtrl::Instance().GetText("OnePersonCompareForm", "_Person"));
 }
-QString TOnePersonCompareForm::WhoText() const { return Q(personName_); }
+QString TOnePersonCompareForm::WhoText() const { return ToQString(personName_); }
 
 void TOnePersonCompareForm::DrawChart() {
     TCompareForm::DrawChart();
@@ -76,7 +75,7 @@ TWithinGroupCompareForm::TWithinGroupCompareForm(WindowContext& context, int gro
                                                  CIxoBDataManager& data)
     : TCompareForm(context, type, data), groupId_(groupId) {
     setObjectName("WithinGroupCompareForm");
-    setWindowTitle(Q(TextCtrl::Instance().GetText("WithinGroupCompareForm", "Caption")));
+    setWindowTitle(ToQString(TextCtrl::Instance().GetText("WithinGroupCompareForm", "Caption")));
     QAction* best = GridPopupMenu()->addAction("Select only persons' best results");
     best->setObjectName("BestItem");
     QAction* worst = GridPopupMenu()->addAction("Select only persons' worst results");
@@ -97,9 +96,9 @@ void TWithinGroupCompareForm::OnOpened() {
 }
 
 QString TWithinGroupCompareForm::SubjectText() const {
-    return Q(TextCtrl::Instance().GetText("WithinGroupCompareForm", "_Group"));
+    return ToQString(TextCtrl::Instance().GetText("WithinGroupCompareForm", "_Group"));
 }
-QString TWithinGroupCompareForm::WhoText() const { return Q(groupName_); }
+QString TWithinGroupCompareForm::WhoText() const { return ToQString(groupName_); }
 
 void TWithinGroupCompareForm::BestItemClick() {
     if (model_.KeepBestPerPerson()) RefreshComparison();
@@ -128,7 +127,7 @@ TWithinContainerCompareForm::TWithinContainerCompareForm(WindowContext& context,
                                                          CompareTestType type, CIxoBDataManager& data)
     : TCompareForm(context, type, data), entries_(std::move(entries)) {
     setObjectName("WithinContainerCompareForm");
-    setWindowTitle(Q(TextCtrl::Instance().GetText("WithinContainerCompareForm", "Caption")));
+    setWindowTitle(ToQString(TextCtrl::Instance().GetText("WithinContainerCompareForm", "Caption")));
     // Its rows belong to many persons: there is no one name to show.
     whoEdit_->hide();
     StatisticsLabel("NameLabel")->hide();
@@ -137,7 +136,7 @@ TWithinContainerCompareForm::TWithinContainerCompareForm(WindowContext& context,
 bool TWithinContainerCompareForm::LoadTests() { return LoadContainerComparison(model_, data_, entries_); }
 
 QString TWithinContainerCompareForm::SubjectText() const {
-    return Q(TextCtrl::Instance().GetText("WithinContainerCompareForm", "_TestContainer"));
+    return ToQString(TextCtrl::Instance().GetText("WithinContainerCompareForm", "_TestContainer"));
 }
 
 report::Report TWithinContainerCompareForm::BuildReport() {

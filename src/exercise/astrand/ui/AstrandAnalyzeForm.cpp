@@ -24,17 +24,20 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/ExportForm.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/QtText.h"
+#include "base/ui/ReportPrinting.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/AstrandAnalyzeDisplay.h"
 #include "exercise/astrand/AstrandExportText.h"
@@ -42,22 +45,12 @@
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QList<QPointF> Points(const std::vector<astrand_display::Point>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
 
 double LargestX(const QLineSeries* series) {
     double largest = 0;
@@ -124,7 +117,7 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     AcceptedHeartRateEdit = parameters[1];
     TestTimeEdit = parameters[2];
 
-    const AnalysisChartParts parts = MakeAnalysisChart();
+    const chart_kit::TimeChart parts = chart_kit::MakeTimeChart();
     analyzeChart_ = parts.chart;
     analyzeBottomAxis_ = parts.bottom;
     analyzeLeftAxis_ = parts.left;
@@ -134,15 +127,15 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
     analyzeRightAxis_->setRange(0, 2000);
     analyzeRightAxis_->setTitleText("Workload [kpm/min]");
-    AnalyzeHRSeries = MakeLineSeries("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
+    AnalyzeHRSeries = chart_kit::MakeLineSeries("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
     AnalyzeHRSeries->setName("Average Heart Rate");
-    AnalyzeActualHRSeries = MakeLineSeries("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
+    AnalyzeActualHRSeries = chart_kit::MakeLineSeries("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
     AnalyzeActualHRSeries->setName("Heart Rate");
-    WorkloadSeries = MakeLineSeries("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
+    WorkloadSeries = chart_kit::MakeLineSeries("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
     WorkloadSeries->setName("Workload");
     for (QLineSeries* series : {AnalyzeHRSeries, AnalyzeActualHRSeries, WorkloadSeries})
         parts.Add(series, series == WorkloadSeries);
-    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, AnalyzeTabSheet, {320, 220});
+    AnalyzeChart = chart_kit::MakeChartView(analyzeChart_, AnalyzeTabSheet, "AnalyzeChart", {320, 220});
     AnalyzeMainLayout()->addWidget(AnalyzeChart);
     SetAnalyzeTimeRange(0);
 
@@ -178,14 +171,14 @@ void TAstrandAnalyzeForm::FillPersonAndTest() {
         ShowBodyFields(false, t.GetText("AstrandAnalyzeForm", "_WeightLbs"),
                        t.GetText("AstrandAnalyzeForm", "_WeightInTestLbs"), test_.PersonWeight);
     TestTypeEdit->setText("Astrand");
-    DateOfTestEdit->setText(Q(DateOfTestText()));
-    SupervisorEdit->setText(Q(test_.Supervisor));
-    ClassifyEdit->setText(Q(analysis_->ClassText));
+    DateOfTestEdit->setText(ToQString(DateOfTestText()));
+    SupervisorEdit->setText(ToQString(test_.Supervisor));
+    ClassifyEdit->setText(ToQString(analysis_->ClassText));
     const int classNumber = analysis_->ClassNumber;
     SetClassColour(classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size())
                        ? ClassColors[static_cast<size_t>(classNumber)]
                        : QColor(Qt::red));
-    AdditionalInfoMemo->setPlainText("\n" + Q(test_.AdditionalInfo));
+    AdditionalInfoMemo->setPlainText("\n" + ToQString(test_.AdditionalInfo));
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
@@ -195,7 +188,7 @@ void TAstrandAnalyzeForm::FillSampleGrid() { FillSampleRows(analysis_->Data, 6.0
 
 void TAstrandAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     if (const auto heartRate = CellInt(*TestDataStringGrid, 1, second + 1))
-        TagSeries->Add(second, *heartRate, Q(info));
+        TagSeries->Add(second, *heartRate, ToQString(info));
 }
 
 void TAstrandAnalyzeForm::FillTags() {
@@ -260,11 +253,11 @@ void TAstrandAnalyzeForm::FillCharts() {
         if (auto* line = qobject_cast<QLineSeries*>(series); line && line->count() > 0)
             maximum = std::max(maximum, std::trunc(LargestX(line)));
     SetAnalyzeTimeRange(maximum);
-    AnalyzeHRSeries->replace(Points(astrand_display::GroupAverages(heartRatePoints, 10)));
+    AnalyzeHRSeries->replace(chart_kit::ChartPoints(astrand_display::GroupAverages(heartRatePoints, 10)));
 }
 
 void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    SetMinuteAxis(*analyzeBottomAxis_, maximum, astrand_display::AnalyzeChartAxisLabel);
+    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, astrand_display::AnalyzeChartAxisLabel);
 }
 
 QStringList TAstrandAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
@@ -276,11 +269,12 @@ std::string TAstrandAnalyzeForm::TestChartAxisLabel(double value) const {
 
 void TAstrandAnalyzeForm::FillResults() {
     WorkloadEdit->setText(QString::number(test_.Workload));
-    TestTimeEdit->setText(test_.Recorded != 0 ? Q(Format::Fixed(analysis_->TestTime, 2)) : QString("MANUAL"));
+    TestTimeEdit->setText(test_.Recorded != 0 ? ToQString(Format::Fixed(analysis_->TestTime, 2))
+                                              : QString("MANUAL"));
     AcceptedHeartRateEdit->setText(QString::number(test_.AcceptedHr));
-    VO2lminEdit->setText(Q(Format::Fixed(analysis_->VO2lmin, 2)));
+    VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
     // Without a body weight there is no per-kilogram value.
-    VO2mlkgminEdit->setText(test_.PersonWeight > 0 ? Q(Format::Fixed(analysis_->VO2mlkgmin, 2))
+    VO2mlkgminEdit->setText(test_.PersonWeight > 0 ? ToQString(Format::Fixed(analysis_->VO2mlkgmin, 2))
                                                    : QString::fromUtf8("\u2013"));
 }
 
@@ -296,16 +290,17 @@ void TAstrandAnalyzeForm::TranslateForm() {
     const TextCtrl& t = TextCtrl::Instance();
     const std::string caption = FormatText(t.GetText("AstrandAnalyzeForm", "Caption"),
                                            {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()});
-    if (!caption.empty()) setWindowTitle(Q(caption));
+    if (!caption.empty()) setWindowTitle(ToQString(caption));
     for (const char* name : {"TestParametersGroupBox", "TestWorkloadLabel", "AcceptedHRLabel", "ATestTimeLabel"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("AstrandAnalyzeForm", control);
-    analyzeLeftAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_LeftAxisTitle")));
-    analyzeRightAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_RightAxisTitle")));
-    analyzeBottomAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_BottomAxisTitle")));
-    AnalyzeHRSeries->setName(Q(t.GetText("AstrandAnalyzeForm", "_AnalyzeHRSeriesTitle")));
-    AnalyzeActualHRSeries->setName(Q(t.GetText("AstrandAnalyzeForm", "_AnalyzeActualHRSeriesTitle")));
+    analyzeLeftAxis_->setTitleText(ToQString(t.GetText("AstrandAnalyzeForm", "_LeftAxisTitle")));
+    analyzeRightAxis_->setTitleText(ToQString(t.GetText("AstrandAnalyzeForm", "_RightAxisTitle")));
+    analyzeBottomAxis_->setTitleText(ToQString(t.GetText("AstrandAnalyzeForm", "_BottomAxisTitle")));
+    AnalyzeHRSeries->setName(ToQString(t.GetText("AstrandAnalyzeForm", "_AnalyzeHRSeriesTitle")));
+    AnalyzeActualHRSeries->setName(ToQString(t.GetText("AstrandAnalyzeForm", "_AnalyzeActualHRSeriesTitle")));
     // The test chart shows power in kpm/min here.
-    TestChartRightAxis()->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_TestChartRightAxisTitle")));
+    TestChartRightAxis()->setTitleText(
+        ToQString(t.GetText("AstrandAnalyzeForm", "_TestChartRightAxisTitle")));
 }
 
 void TAstrandAnalyzeForm::AdjustPagesForManualTest() {
@@ -396,13 +391,13 @@ bool TAstrandAnalyzeForm::CopyToClipboard() {
         limits = ExportPeriod{TestChartTimeMin(), TestChartTimeMax()};
     else if (period == TExportForm::kCustomPeriod)
         limits = ExportPeriod{static_cast<double>(start), static_cast<double>(end)};
-    const QString text = Q(BuildAstrandExportText(input, limits));
+    const QString text = ToQString(BuildAstrandExportText(input, limits));
 
     if (destination == TExportForm::kClipboard) {
         QGuiApplication::clipboard()->setText(text);
         return true;
     }
-    QFile file(Q(fileName));
+    QFile file(ToQString(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Utf16LittleEndian(text)) < 0) {
         UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_FileNotCreated") +
                                             "\n" + fileName + "\n" + file.errorString().toStdString());

@@ -34,26 +34,27 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "config/TextCtrl.h"
+#include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
-#include "base/ui/MainWindowAccess.h"
-#include "base/ui/Printers.h"
-#include "base/ui/ReportRenderer.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/PrintExportHook.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
-#include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/AnalyzeReport.h"
-#include "exercise/frame/ui/AddSignalForm.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 #include "data/TestSignal.h"
 #include "data/TestTag.h"
-#include "base/FormatSettings.h"
-#include "exercise/frame/ui/ChartLines.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/PersonInfoGroup.h"
 #include "exercise/frame/ui/RadioGroup.h"
 
 namespace {
@@ -86,32 +87,6 @@ private:
     bool colourByColumn_;
 };
 
-QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QLabel* Label(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QGroupBox* Group(const char* name, const char* title, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QWidget* Page(const char* name, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
-    return page;
-}
-
 QTableWidget* Grid(const char* name, int columns, int dataRows, QWidget* parent) {
     auto* grid = new QTableWidget(dataRows, columns, parent);
     grid->setObjectName(name);
@@ -138,7 +113,7 @@ QScatterSeries* Title(const char* name) {
 void SetLabelledPoint(QScatterSeries* series, double x, double y, const std::string& label) {
     series->clear();
     series->append(x, y);
-    series->setPointLabelsFormat(QString::fromStdString(label));
+    series->setPointLabelsFormat(ToQString(label));
     series->setPointLabelsVisible(true);
 }
 
@@ -157,6 +132,8 @@ TBaseAnalyzeForm::TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Base Analyze");
     Build();
+    printExport_ = PrintExportHook::Install(
+        *this, mainWindow, [this] { PrintReport(); }, [this] { return CopyToClipboard(); });
     TranslateForm();
     resize(662, 408);
 }
@@ -185,58 +162,25 @@ void TBaseAnalyzeForm::Build() {
 }
 
 QWidget* TBaseAnalyzeForm::BuildGeneralPage() {
-    GeneralInformationTabSheet = Page("GeneralInformationTabSheet", this);
+    GeneralInformationTabSheet = NamedPage("GeneralInformationTabSheet", this);
     auto* page = GeneralInformationTabSheet;
 
-    PersonInfoGroupBox = Group("PersonInfoGroupBox", "Person Information", page);
-    FirstNameEdit = ReadOnlyEdit("FirstNameEdit", PersonInfoGroupBox);
-    LastNameEdit = ReadOnlyEdit("LastNameEdit", PersonInfoGroupBox);
-    GroupNameEdit = ReadOnlyEdit("GroupNameEdit", PersonInfoGroupBox);
-    SexRadioGroup = new RadioGroup("SexRadioGroup", "Sex", {"Male", "Female"}, PersonInfoGroupBox);
-    // Shows the person's sex only.
-    for (int i = 0; i < SexRadioGroup->Count(); ++i) SexRadioGroup->Item(i)->setFocusPolicy(Qt::NoFocus);
-    SexRadioGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* names = new QGridLayout;
-    names->addWidget(Label("FirstNameLabel", "First Name:", PersonInfoGroupBox), 0, 0);
-    names->addWidget(FirstNameEdit, 0, 1);
-    names->addWidget(Label("LastNameLabel", "Last Name:", PersonInfoGroupBox), 1, 0);
-    names->addWidget(LastNameEdit, 1, 1);
-    names->addWidget(Label("GroupNameLabel", "Group:", PersonInfoGroupBox), 2, 0);
-    names->addWidget(GroupNameEdit, 2, 1);
+    PersonInfoGroupBox = new PersonInfoGroup(page);
+    FirstNameEdit = PersonInfoGroupBox->FirstNameEdit;
+    LastNameEdit = PersonInfoGroupBox->LastNameEdit;
+    GroupNameEdit = PersonInfoGroupBox->GroupNameEdit;
+    SexRadioGroup = PersonInfoGroupBox->SexRadioGroup;
+    DoBGroupBox = PersonInfoGroupBox->DoBGroupBox;
+    DayEdit = PersonInfoGroupBox->DayEdit;
+    MonthEdit = PersonInfoGroupBox->MonthEdit;
+    YearEdit = PersonInfoGroupBox->YearEdit;
+    SIGroupBox = PersonInfoGroupBox->SIGroupBox;
+    HeightLabel = PersonInfoGroupBox->HeightLabel;
+    WeightLabel = PersonInfoGroupBox->WeightLabel;
+    HeightEdit = PersonInfoGroupBox->HeightEdit;
+    WeightEdit = PersonInfoGroupBox->WeightEdit;
 
-    DoBGroupBox = Group("DoBGroupBox", "Date of Birth", PersonInfoGroupBox);
-    DayEdit = ReadOnlyEdit("DayEdit", DoBGroupBox);
-    MonthEdit = ReadOnlyEdit("MonthEdit", DoBGroupBox);
-    YearEdit = ReadOnlyEdit("YearEdit", DoBGroupBox);
-    auto* dob = new QGridLayout(DoBGroupBox);
-    dob->addWidget(Label("DayLabel", "Day", DoBGroupBox), 0, 0);
-    dob->addWidget(Label("MonthLabel", "Month", DoBGroupBox), 0, 1);
-    dob->addWidget(Label("YearLabel", "Year", DoBGroupBox), 0, 2);
-    dob->addWidget(DayEdit, 1, 0);
-    dob->addWidget(MonthEdit, 1, 1);
-    dob->addWidget(YearEdit, 1, 2);
-
-    SIGroupBox = Group("SIGroupBox", "", PersonInfoGroupBox);
-    HeightLabel = Label("HeightLabel", "Height [cm]:", SIGroupBox);
-    WeightLabel = Label("WeightLabel", "Weight [kg]:", SIGroupBox);
-    HeightEdit = ReadOnlyEdit("HeightEdit", SIGroupBox);
-    WeightEdit = ReadOnlyEdit("WeightEdit", SIGroupBox);
-    auto* si = new QGridLayout(SIGroupBox);
-    si->addWidget(HeightLabel, 0, 0);
-    si->addWidget(HeightEdit, 0, 1);
-    si->addWidget(WeightLabel, 1, 0);
-    si->addWidget(WeightEdit, 1, 1);
-
-    auto* person = new QVBoxLayout(PersonInfoGroupBox);
-    person->addLayout(names);
-    auto* personRow = new QHBoxLayout;
-    personRow->addWidget(SexRadioGroup);
-    personRow->addWidget(DoBGroupBox, 1);
-    person->addLayout(personRow);
-    person->addWidget(SIGroupBox);
-    person->addStretch();
-
-    TestInfoGroupBox = Group("TestInfoGroupBox", "Test Information", page);
+    TestInfoGroupBox = NamedGroup("TestInfoGroupBox", "Test Information", page);
     TestTypeEdit = ReadOnlyEdit("TestTypeEdit", TestInfoGroupBox);
     DateOfTestEdit = ReadOnlyEdit("DateOfTestEdit", TestInfoGroupBox);
     SupervisorEdit = ReadOnlyEdit("SupervisorEdit", TestInfoGroupBox);
@@ -246,27 +190,28 @@ QWidget* TBaseAnalyzeForm::BuildGeneralPage() {
     AdditionalInfoMemo->setFocusPolicy(Qt::NoFocus);
     AdditionalInfoMemo->setMinimumHeight(48);
     auto* test = new QGridLayout(TestInfoGroupBox);
-    test->addWidget(Label("TestTypeLabel", "Test Type:", TestInfoGroupBox), 0, 0);
+    test->addWidget(NamedLabel("TestTypeLabel", "Test Type:", TestInfoGroupBox), 0, 0);
     test->addWidget(TestTypeEdit, 0, 1);
-    test->addWidget(Label("TestTimeLabel", "Date of Test:", TestInfoGroupBox), 1, 0);
+    test->addWidget(NamedLabel("TestTimeLabel", "Date of Test:", TestInfoGroupBox), 1, 0);
     test->addWidget(DateOfTestEdit, 1, 1);
-    test->addWidget(Label("SupervisorLabel", "Supervisor:", TestInfoGroupBox), 2, 0);
+    test->addWidget(NamedLabel("SupervisorLabel", "Supervisor:", TestInfoGroupBox), 2, 0);
     test->addWidget(SupervisorEdit, 2, 1);
-    test->addWidget(Label("AdditionalInfoLabel", "Additional Information:", TestInfoGroupBox), 3, 0, 1, 2);
+    test->addWidget(NamedLabel("AdditionalInfoLabel", "Additional Information:", TestInfoGroupBox), 3, 0, 1,
+                    2);
     test->addWidget(AdditionalInfoMemo, 4, 0, 1, 2);
 
-    TestSIGroupBox = Group("TestSIGroupBox", "", TestInfoGroupBox);
-    TestWeightLabel = Label("TestWeightLabel", "Weight in Test [kg]:", TestSIGroupBox);
+    TestSIGroupBox = NamedGroup("TestSIGroupBox", "", TestInfoGroupBox);
+    TestWeightLabel = NamedLabel("TestWeightLabel", "Weight in Test [kg]:", TestSIGroupBox);
     TestWeightEdit = ReadOnlyEdit("TestWeightEdit", TestSIGroupBox);
     TestMaxHREdit = ReadOnlyEdit("TestMaxHREdit", TestSIGroupBox);
-    CooldownDropLabel = Label("CooldownDropLabel", "HR Drop During Cool Down [bpm]:", TestSIGroupBox);
+    CooldownDropLabel = NamedLabel("CooldownDropLabel", "HR Drop During Cool Down [bpm]:", TestSIGroupBox);
     HRDropEdit = ReadOnlyEdit("HRDropEdit", TestSIGroupBox);
     CooldownDropLabel->hide();
     HRDropEdit->hide();
     auto* testSi = new QGridLayout(TestSIGroupBox);
     testSi->addWidget(TestWeightLabel, 0, 0);
     testSi->addWidget(TestWeightEdit, 0, 1);
-    testSi->addWidget(Label("MaxHRLabel", "Max HR [bpm]:", TestSIGroupBox), 1, 0);
+    testSi->addWidget(NamedLabel("MaxHRLabel", "Max HR [bpm]:", TestSIGroupBox), 1, 0);
     testSi->addWidget(TestMaxHREdit, 1, 1);
     testSi->addWidget(CooldownDropLabel, 2, 0);
     testSi->addWidget(HRDropEdit, 2, 1);
@@ -280,8 +225,8 @@ QWidget* TBaseAnalyzeForm::BuildGeneralPage() {
 }
 
 QWidget* TBaseAnalyzeForm::BuildAnalyzePage() {
-    AnalyzeTabSheet = Page("AnalyzeTabSheet", this);
-    TestResultsGroupBox = Group("TestResultsGroupBox", "Test Results", AnalyzeTabSheet);
+    AnalyzeTabSheet = NamedPage("AnalyzeTabSheet", this);
+    TestResultsGroupBox = NamedGroup("TestResultsGroupBox", "Test Results", AnalyzeTabSheet);
     VO2lminEdit = ReadOnlyEdit("VO2lminEdit", TestResultsGroupBox);
     VO2mlkgminEdit = ReadOnlyEdit("VO2mlkgminEdit", TestResultsGroupBox);
     ClassifyEdit = ReadOnlyEdit("ClassifyEdit", TestResultsGroupBox);
@@ -291,11 +236,12 @@ QWidget* TBaseAnalyzeForm::BuildAnalyzePage() {
     ClassifyPanel->setAutoFillBackground(true);
     ClassifyPanel->setMinimumSize(24, 18);
     auto* results = new QGridLayout(TestResultsGroupBox);
-    results->addWidget(Label("MaxVOLMINLabel", "Maximal VO2 [l/min]:", TestResultsGroupBox), 0, 0);
+    results->addWidget(NamedLabel("MaxVOLMINLabel", "Maximal VO2 [l/min]:", TestResultsGroupBox), 0, 0);
     results->addWidget(VO2lminEdit, 0, 1, 1, 2);
-    results->addWidget(Label("MaximalVO2mlkgminLabel", "Maximal VO2 [ml/kg/min]:", TestResultsGroupBox), 1, 0);
+    results->addWidget(NamedLabel("MaximalVO2mlkgminLabel", "Maximal VO2 [ml/kg/min]:", TestResultsGroupBox),
+                       1, 0);
     results->addWidget(VO2mlkgminEdit, 1, 1, 1, 2);
-    results->addWidget(Label("ClassificationLabel", "Classification:", TestResultsGroupBox), 2, 0);
+    results->addWidget(NamedLabel("ClassificationLabel", "Classification:", TestResultsGroupBox), 2, 0);
     results->addWidget(ClassifyEdit, 2, 1);
     results->addWidget(ClassifyPanel, 2, 2);
 
@@ -312,8 +258,8 @@ QWidget* TBaseAnalyzeForm::BuildAnalyzePage() {
 }
 
 QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
-    TestDataTabSheet = Page("TestDataTabSheet", this);
-    TestDataGroupBox = Group("TestDataGroupBox", "Test Data", TestDataTabSheet);
+    TestDataTabSheet = NamedPage("TestDataTabSheet", this);
+    TestDataGroupBox = NamedGroup("TestDataGroupBox", "Test Data", TestDataTabSheet);
     TestDataStringGrid = Grid("TestDataStringGrid", 5, 1, TestDataGroupBox);
     TestDataStringGrid->setItemDelegate(new CentredCells(TestDataStringGrid, true));
     TestDataStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -324,7 +270,7 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
     }
     (new QVBoxLayout(TestDataGroupBox))->addWidget(TestDataStringGrid);
 
-    BorgsIndexGroupBox = Group("BorgsIndexGroupBox", "Borg's Scale", TestDataTabSheet);
+    BorgsIndexGroupBox = NamedGroup("BorgsIndexGroupBox", "Borg's Scale", TestDataTabSheet);
     BorgStringGrid = Grid("BorgStringGrid", 3, 8, BorgsIndexGroupBox);
     BorgStringGrid->setItemDelegate(new CentredCells(BorgStringGrid, false));
     BorgStringGrid->setColumnWidth(0, 57);
@@ -333,7 +279,7 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
     BorgStringGrid->setMinimumWidth(57 + 37 + 114 + 24);
     (new QVBoxLayout(BorgsIndexGroupBox))->addWidget(BorgStringGrid);
 
-    TagGroupBox = Group("TagGroupBox", "Tags", TestDataTabSheet);
+    TagGroupBox = NamedGroup("TagGroupBox", "Tags", TestDataTabSheet);
     TagUpDown = new QSpinBox(TagGroupBox);
     TagUpDown->setObjectName("TagUpDown");
     TagUpDown->setRange(0, 9999);
@@ -356,9 +302,9 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
     ShowTagsCheckBox = new QCheckBox("Show in Test Graph", TagGroupBox);
     ShowTagsCheckBox->setObjectName("ShowTagsCheckBox");
     auto* tags = new QGridLayout(TagGroupBox);
-    tags->addWidget(Label("TagTimeLabel", "Time [s]:", TagGroupBox), 0, 0);
+    tags->addWidget(NamedLabel("TagTimeLabel", "Time [s]:", TagGroupBox), 0, 0);
     tags->addWidget(TagUpDown, 0, 1);
-    tags->addWidget(Label("TagInfoLabel", "Tag:", TagGroupBox), 1, 0, 1, 2);
+    tags->addWidget(NamedLabel("TagInfoLabel", "Tag:", TagGroupBox), 1, 0, 1, 2);
     tags->addWidget(TagInfoMemo, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SaveBitBtn);
@@ -389,7 +335,7 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
 }
 
 QWidget* TBaseAnalyzeForm::BuildTestGraphPage() {
-    TestGraphTabSheet = Page("TestGraphTabSheet", this);
+    TestGraphTabSheet = NamedPage("TestGraphTabSheet", this);
     BuildTestChart(TestGraphTabSheet);
     auto* layout = new QVBoxLayout(TestGraphTabSheet);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -421,9 +367,7 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     chart_->addAxis(rightAxis_, Qt::AlignRight);
 
     const auto add = [this](QAbstractSeries* series, QAbstractAxis* y) {
-        chart_->addSeries(series);
-        series->attachAxis(bottomAxis_);
-        series->attachAxis(y);
+        chart_kit::AddSeries(*chart_, series, bottomAxis_, y);
     };
     cooldownUpper_ = new QLineSeries(this);
     CooldownSeries = new QAreaSeries(cooldownUpper_);
@@ -432,13 +376,13 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     CooldownSeries->setColor(QColor(218, 218, 218));
     CooldownSeries->setBorderColor(QColor(218, 218, 218));
     add(CooldownSeries, leftAxis_);
-    TMaxHRSeries = MakeLineSeries("TMaxHRSeries", Qt::red, Qt::SolidLine, 1);
+    TMaxHRSeries = chart_kit::MakeLineSeries("TMaxHRSeries", Qt::red, Qt::SolidLine, 1);
     TMaxHRTitleSeries = Title("TMaxHRTitleSeries");
-    TSeventyFiveMaxHRSeries = MakeLineSeries("TSeventyFiveMaxHRSeries", Qt::red, Qt::DotLine, 1);
+    TSeventyFiveMaxHRSeries = chart_kit::MakeLineSeries("TSeventyFiveMaxHRSeries", Qt::red, Qt::DotLine, 1);
     TSeventyFiveMaxHRTitleSeries = Title("TSeventyFiveMaxHRTitleSeries");
-    RpmSeries = MakeLineSeries("RpmSeries", QColor(0x00, 0x80, 0x00), Qt::SolidLine, 1);
-    PowerSeries = MakeLineSeries("PowerSeries", Qt::blue, Qt::SolidLine, 1);
-    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red, Qt::SolidLine, 1);
+    RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0x00, 0x80, 0x00), Qt::SolidLine, 1);
+    PowerSeries = chart_kit::MakeLineSeries("PowerSeries", Qt::blue, Qt::SolidLine, 1);
+    HeartRateSeries = chart_kit::MakeLineSeries("HeartRateSeries", Qt::red, Qt::SolidLine, 1);
     auto* tagPoints = new QScatterSeries;
     tagPoints->setObjectName("TagSeries");
     tagPoints->setColor(Qt::yellow);
@@ -457,11 +401,7 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
              TMaxHRSeries, TMaxHRTitleSeries, TSeventyFiveMaxHRSeries, TSeventyFiveMaxHRTitleSeries})
         for (QLegendMarker* marker : chart_->legend()->markers(hidden)) marker->setVisible(false);
 
-    TestChart = new QChartView(chart_, parent);
-    TestChart->setObjectName("TestChart");
-    TestChart->setRenderHint(QPainter::Antialiasing);
-    TestChart->setMinimumSize(400, 250);
-    ChartCursors::Instance().AttachToChart(TestChart);
+    TestChart = chart_kit::MakeChartView(chart_, parent, "TestChart", {400, 250});
     axis_ticks::KeepLabelsReadable(chart_);
     SetTestChartTimeRange(0, 25);
     connect(bottomAxis_, &QCategoryAxis::rangeChanged, this, [this] { RelabelTimeAxis(); });
@@ -492,19 +432,18 @@ void TBaseAnalyzeForm::TranslateForm() {
     TranslateMenuItem("BaseAnalyzeForm", AddSignalItem);
     TranslateMenuItem("BaseAnalyzeForm", DeleteSignalsItem);
 
-    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
-    leftAxis_->setTitleText(text(t.GetText("BaseAnalyzeForm", "_LeftAxisTitle")));
-    rightAxis_->setTitleText(text(t.GetText("BaseAnalyzeForm", "_RightAxisTitle")));
-    bottomAxis_->setTitleText(text(t.GetText("BaseAnalyzeForm", "_BottomAxisTitle")));
-    HeartRateSeries->setName(text(t.GetText("BaseAnalyzeForm", "_HRSeries")));
-    RpmSeries->setName(text(t.GetText("BaseAnalyzeForm", "_RPMSeries")));
-    PowerSeries->setName(text(t.GetText("BaseAnalyzeForm", "_PowerSeries")));
-    CooldownSeries->setName(text(t.GetText("BaseAnalyzeForm", "_CooldownSeries")));
-    TagSeries->Series()->setName(text(t.GetText("BaseAnalyzeForm", "_TagSeries")));
+    leftAxis_->setTitleText(ToQString(t.GetText("BaseAnalyzeForm", "_LeftAxisTitle")));
+    rightAxis_->setTitleText(ToQString(t.GetText("BaseAnalyzeForm", "_RightAxisTitle")));
+    bottomAxis_->setTitleText(ToQString(t.GetText("BaseAnalyzeForm", "_BottomAxisTitle")));
+    HeartRateSeries->setName(ToQString(t.GetText("BaseAnalyzeForm", "_HRSeries")));
+    RpmSeries->setName(ToQString(t.GetText("BaseAnalyzeForm", "_RPMSeries")));
+    PowerSeries->setName(ToQString(t.GetText("BaseAnalyzeForm", "_PowerSeries")));
+    CooldownSeries->setName(ToQString(t.GetText("BaseAnalyzeForm", "_CooldownSeries")));
+    TagSeries->Series()->setName(ToQString(t.GetText("BaseAnalyzeForm", "_TagSeries")));
 
     FitToText();
-    SexRadioGroup->SetItems({text(t.GetText("BaseAnalyzeForm", "SexRadioGroup0")),
-                             text(t.GetText("BaseAnalyzeForm", "SexRadioGroup1"))});
+    PersonInfoGroupBox->SetSexTexts(ToQString(t.GetText("BaseAnalyzeForm", "SexRadioGroup0")),
+                                    ToQString(t.GetText("BaseAnalyzeForm", "SexRadioGroup1")));
 }
 
 std::string TBaseAnalyzeForm::TrimAnsiString(std::string_view text) { return analyze_frame::TrimAnsiString(text); }
@@ -515,7 +454,7 @@ void TBaseAnalyzeForm::SelectTagRow(int row) {
     const TagCellEditor::Selection selection = tagEditor_.Select(row);
     {
         const QSignalBlocker blocker(TagInfoMemo);
-        TagInfoMemo->setPlainText(QString::fromStdString(selection.memo));
+        TagInfoMemo->setPlainText(ToQString(selection.memo));
     }
     SaveBitBtn->setEnabled(selection.saveEnabled);
     RemoveBitBtn->setEnabled(selection.removeEnabled);
@@ -532,7 +471,7 @@ void TBaseAnalyzeForm::TagUpDownClick(int position) {
     }
     {
         const QSignalBlocker blocker(TagInfoMemo);
-        TagInfoMemo->setPlainText(QString::fromStdString(selection.memo));
+        TagInfoMemo->setPlainText(ToQString(selection.memo));
     }
     SaveBitBtn->setEnabled(selection.saveEnabled);
     RemoveBitBtn->setEnabled(selection.removeEnabled);
@@ -615,7 +554,7 @@ void TBaseAnalyzeForm::RelabelTimeAxis() {
     // Category labels must differ: repeated texts get invisible padding.
     QStringList used;
     for (double value = std::ceil(minimum / timeStep_) * timeStep_; value <= maximum; value += timeStep_) {
-        QString label = QString::fromStdString(TestChartAxisLabel(value));
+        QString label = ToQString(TestChartAxisLabel(value));
         while (used.contains(label)) label += QChar(0x200B);
         used.append(label);
         bottomAxis_->append(label, value);
@@ -639,9 +578,7 @@ void TBaseAnalyzeForm::ClearCooldownArea() {
 }
 
 void TBaseAnalyzeForm::AddTestChartSeries(QAbstractSeries* series, bool rightAxis) {
-    chart_->addSeries(series);
-    series->attachAxis(bottomAxis_);
-    series->attachAxis(rightAxis ? rightAxis_ : leftAxis_);
+    chart_kit::AddSeries(*chart_, series, bottomAxis_, rightAxis ? rightAxis_ : leftAxis_);
 }
 
 CIxoPerson* TBaseAnalyzeForm::AdoptPerson(const CIxoPerson* person) {
@@ -652,24 +589,13 @@ CIxoPerson* TBaseAnalyzeForm::AdoptPerson(const CIxoPerson* person) {
 }
 
 void TBaseAnalyzeForm::ShowPersonFields(BirthDayDigits digits) {
-    const bool twoDigits = digits == BirthDayDigits::TwoDigits;
-    FirstNameEdit->setText(QString::fromStdString(personCopy_.FirstName));
-    LastNameEdit->setText(QString::fromStdString(personCopy_.LastName));
-    GroupNameEdit->setText(QString::fromStdString(groupNameCopy_));
-    SexRadioGroup->SetItemIndex(personCopy_.Sex == "M" ? 0 : 1);
-    DayEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, twoDigits ? "dd" : "d")));
-    MonthEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, twoDigits ? "MM" : "M")));
-    YearEdit->setText(QString::fromStdString(Format::DateTimeWith(personCopy_.DateOfBirth, "yyyy")));
+    PersonInfoGroupBox->ShowPerson(personCopy_, groupNameCopy_, digits);
 }
 
 void TBaseAnalyzeForm::ShowBodyFields(bool metric, const std::string& weightCaption,
                                       const std::string& testWeightCaption, double testWeightKg) {
-    WeightLabel->setText(QString::fromStdString(weightCaption));
-    TestWeightLabel->setText(QString::fromStdString(testWeightCaption));
-    HeightEdit->setText(metric
-                            ? QString::number(personCopy_.Height)
-                            : QString::fromStdString(analyze_frame::FeetAndInchesText(personCopy_.Height)));
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(personCopy_.Weight, metric)));
+    PersonInfoGroupBox->ShowBody(personCopy_, metric, weightCaption);
+    TestWeightLabel->setText(ToQString(testWeightCaption));
     TestWeightEdit->setText(QString::number(analyze_frame::ShownTestWeight(testWeightKg, metric)));
 }
 
@@ -724,43 +650,13 @@ report::ImageItem* TBaseAnalyzeForm::FindReportImage(report::Page& parent, const
     return parent.FindImage(name);
 }
 
-std::vector<std::uint8_t> TBaseAnalyzeForm::GrabChart(QChartView& chart, QSize size) {
-    // The chart is laid out at the picture's size for the time of drawing it.
-    QChart* content = chart.chart();
-    const QRectF geometry = content->geometry();
-    const QBrush background = content->backgroundBrush();
-    content->setBackgroundBrush(Qt::white);
-    content->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        content->scene()->render(&painter, QRectF(image.rect()), QRectF(QPointF(0, 0), QSizeF(size)));
-    }
-    content->setGeometry(geometry);
-    content->setBackgroundBrush(background);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return {bytes.begin(), bytes.end()};
-}
-
-QSize TBaseAnalyzeForm::PictureSize(const report::ImageItem& image) {
-    constexpr int width = 1000;
-    return image.box.width > 0 ? QSize(width, static_cast<int>(width * image.box.height / image.box.width))
-                               : QSize(width, width * 3 / 4);
-}
-
 void TBaseAnalyzeForm::PutChartIntoReport(report::Report& report) {
     report::Page* page = FindReportPage(report, analyze_report::kTestGraphPage);
     if (!page) return;
     report::ImageItem* image = FindReportImage(*page, analyze_report::kTestGraphBitmap);
     if (!image) return;
-    image->png = GrabChart(*TestChart, PictureSize(*image));
+    image->png =
+        chart_kit::ChartPicture(*TestChart, chart_kit::PictureSizeFor(image->box.width, image->box.height));
 }
 
 void TBaseAnalyzeForm::PutLogoIntoReport(report::Report& report) {
@@ -770,7 +666,7 @@ void TBaseAnalyzeForm::PutLogoIntoReport(report::Report& report) {
     std::string relative = analyze_frame::kReportLogo;
     for (char& c : relative)
         if (c == '\\') c = '/';
-    const QImage picture(QString::fromStdString(Paths::Join(Paths::ProgramFolder(), relative)));
+    const QImage picture(ToQString(Paths::Join(Paths::ProgramFolder(), relative)));
     if (picture.isNull()) return;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -779,24 +675,12 @@ void TBaseAnalyzeForm::PutLogoIntoReport(report::Report& report) {
     logo->png.assign(bytes.begin(), bytes.end());
 }
 
-bool TBaseAnalyzeForm::PrintOnCurrentPrinter(const report::Report& report) {
-    std::unique_ptr<QPagedPaintDevice> printer = Printers::Instance().Open(CurrentPrinter());
-    return printer && RenderReport(report, *printer);
-}
-
-bool TBaseAnalyzeForm::PrintBuiltReport(const std::function<report::Report()>& build) {
-    try {
-        return PrintOnCurrentPrinter(build());
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void TBaseAnalyzeForm::PutChartsIntoReport(report::Report& report, const std::string& pageName,
                                            const std::string& imageName, QChartView& chart) {
     if (report::Page* page = FindReportPage(report, pageName))
         if (report::ImageItem* picture = FindReportImage(*page, imageName))
-            picture->png = GrabChart(chart, PictureSize(*picture));
+            picture->png = chart_kit::ChartPicture(
+                chart, chart_kit::PictureSizeFor(picture->box.width, picture->box.height));
     PutChartIntoReport(report);
     PutLogoIntoReport(report);
 }
@@ -804,35 +688,22 @@ void TBaseAnalyzeForm::PutChartsIntoReport(report::Report& report, const std::st
 // ---- activation ----
 
 void TBaseAnalyzeForm::FormActivate() {
-    if (!mainWindow_) return;
-    mainWindow_->EnablePrintExport(true, true);
-    mainWindow_->SetPrintExportHandlers(
-        this, [this](QObject*) { PrintReport(); }, [this] { return CopyToClipboard(); });
+    if (printExport_) printExport_->Activate();
 }
 
 void TBaseAnalyzeForm::FormClose() {
-    if (mainWindow_) mainWindow_->EnablePrintExport(false, false);
+    if (printExport_) printExport_->Deactivate();
 }
 
 void TBaseAnalyzeForm::FitToText() {
     grid_cells::FitHeaderWidths(*TestDataStringGrid);
     grid_cells::FitHeaderWidths(*BorgStringGrid);
-    const QFontMetrics metrics(font());
-    const int margin = 4 * metrics.averageCharWidth();
-    DayEdit->setMinimumWidth(metrics.horizontalAdvance("00") + margin);
-    MonthEdit->setMinimumWidth(metrics.horizontalAdvance("00") + margin);
-    YearEdit->setMinimumWidth(metrics.horizontalAdvance("0000") + margin);
+    PersonInfoGroupBox->FitToText();
 }
 
 void TBaseAnalyzeForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) FitToText();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
-}
-
-void TBaseAnalyzeForm::closeEvent(QCloseEvent* event) {
-    RunGuarded([this] { FormClose(); });
-    QWidget::closeEvent(event);
 }
 
 // ---- tags and signals ----
@@ -897,7 +768,7 @@ bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
 void TBaseAnalyzeForm::AddTagPointOnSample(int second, const std::string& info,
                                            const std::vector<TestParams::TestData>& newestFirst) {
     if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(newestFirst, second))
-        TagSeries->Add(second, sample->HeartRate, QString::fromStdString(info));
+        TagSeries->Add(second, sample->HeartRate, ToQString(info));
 }
 
 bool TBaseAnalyzeForm::DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index) {
@@ -921,43 +792,6 @@ void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>&
     }
     SaveBitBtn->setEnabled(false);
     RemoveBitBtn->setEnabled(false);
-}
-
-void TBaseAnalyzeForm::AnalysisChartParts::Add(QAbstractSeries* series, bool onRightAxis) const {
-    chart->addSeries(series);
-    series->attachAxis(bottom);
-    series->attachAxis(onRightAxis ? right : left);
-}
-
-QChartView* TBaseAnalyzeForm::MakeAnalysisChartView(QChart* chart, QWidget* parent, QSize minimum, bool zoomable) {
-    auto* view = new QChartView(chart, parent);
-    view->setObjectName("AnalyzeChart");
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(minimum);
-    if (zoomable) ChartCursors::Instance().AttachToChart(view);
-    return view;
-}
-
-TBaseAnalyzeForm::AnalysisChartParts TBaseAnalyzeForm::MakeAnalysisChart() {
-    AnalysisChartParts parts{new QChart, new QCategoryAxis, new QValueAxis, new QValueAxis};
-    parts.chart->legend()->setAlignment(Qt::AlignBottom);
-    parts.chart->setMargins(QMargins(2, 2, 2, 2));
-    parts.chart->setPlotAreaBackgroundBrush(Qt::white);
-    parts.chart->setPlotAreaBackgroundVisible(true);
-    parts.bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    parts.left->setLabelFormat("%d");
-    parts.right->setLabelFormat("%d");
-    parts.chart->addAxis(parts.bottom, Qt::AlignBottom);
-    parts.chart->addAxis(parts.left, Qt::AlignLeft);
-    parts.chart->addAxis(parts.right, Qt::AlignRight);
-    return parts;
-}
-
-void TBaseAnalyzeForm::SetMinuteAxis(QCategoryAxis& axis, double maximum, std::string (*label)(double seconds)) {
-    for (const QString& text : axis.categoriesLabels()) axis.remove(text);
-    axis.setStartValue(0);
-    for (double value = 0; value <= maximum; value += 60) axis.append(QString::fromStdString(label(value)), value);
-    axis.setRange(0, std::max(maximum, 1.0));
 }
 
 void TBaseAnalyzeForm::ShowTags(const std::vector<TestTag>& tags,
@@ -997,14 +831,14 @@ void TBaseAnalyzeForm::FillSignalColumns(const std::vector<TestSignal>& signals,
         grid.setColumnCount(column + 1);
         grid_cells::SetCell(grid, column, 0, signal.SignalName);
 
-        QAction* item = DeleteSignalsItem->addAction(QString::fromStdString(signal.SignalName));
+        QAction* item = DeleteSignalsItem->addAction(ToQString(signal.SignalName));
         item->setData(static_cast<int>(i));
         connect(item, &QAction::triggered, this,
                 Guarded([deleteSignal, index = static_cast<int>(i)] { deleteSignal(index); }));
 
         auto* series = new QLineSeries;
         series->setObjectName("SignalSeries");
-        series->setName(QString::fromStdString(signal.SignalName));
+        series->setName(ToQString(signal.SignalName));
         series->setColor(QColor(0x00, 0x80, 0x80));
         QList<QPointF> points;
         const int rows = grid_cells::RowCount(grid);
@@ -1049,12 +883,12 @@ std::vector<QLineEdit*> TBaseAnalyzeForm::AddTestParametersGroupBox(const std::v
 QGroupBox* TBaseAnalyzeForm::AddParameterBox(const char* name, const char* title,
                                              const std::vector<TestParameterRow>& rows,
                                              std::vector<QLineEdit*>& edits) {
-    QGroupBox* box = Group(name, title, AnalyzeTabSheet);
+    QGroupBox* box = NamedGroup(name, title, AnalyzeTabSheet);
     auto* grid = new QGridLayout(box);
     int line = 0;
     for (const TestParameterRow& row : rows) {
         QLineEdit* edit = ReadOnlyEdit(row.editName, box);
-        grid->addWidget(Label(row.labelName, row.labelText, box), line, 0);
+        grid->addWidget(NamedLabel(row.labelName, row.labelText, box), line, 0);
         grid->addWidget(edit, line++, 1);
         edits.push_back(edit);
     }

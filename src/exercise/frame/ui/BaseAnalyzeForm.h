@@ -24,7 +24,7 @@
 //   parameters (SetTranslatedReportParam for language texts), a first page
 //   starting with analyze_report::AddPersonAndTestBlock, optionally
 //   analyze_report::AddTestGraphPage and PutChartIntoReport, then
-//   PrintOnCurrentPrinter.
+//   PrintOnCurrentPrinter (base/ui/ReportPrinting.h).
 // Grids are addressed with grid_cells (row 0 is the header row).
 // A window is registered with WindowFactory::RegisterAnalysis
 // (app/ui/WindowFactory.cpp), which also makes it its run window's Analyze
@@ -42,10 +42,12 @@
 #include "data/IxoPerson.h"
 #include "data/TestParams.h"
 #include "exercise/frame/TagCellEditor.h"
+#include "exercise/frame/ui/PersonInfoGroup.h"
 
 class CIxoBDataManager;
 class LabelledPointSeries;
 class MainWindowAccess;
+class PrintExportHook;
 class QAbstractSeries;
 class QAction;
 class QAreaSeries;
@@ -120,17 +122,6 @@ public:
     void PutChartIntoReport(report::Report& report);
     // The program folder's logo as the first page's logo picture, when both exist.
     static void PutLogoIntoReport(report::Report& report);
-    // `chart` drawn on a white background as PNG bytes of `size` pixels (the
-    // chart is laid out at that size for the drawing; pick the aspect of the
-    // report's picture box).
-    static std::vector<std::uint8_t> GrabChart(QChartView& chart, QSize size = {1000, 750});
-    // The pixels to draw a chart at for a report picture: its box's aspect.
-    static QSize PictureSize(const report::ImageItem& image);
-    // Prints on the current printer; false when there is none or it refused.
-    static bool PrintOnCurrentPrinter(const report::Report& report);
-    // Prints the report `build` makes on the current printer; false when
-    // building threw, there is no printer or it refused.
-    static bool PrintBuiltReport(const std::function<report::Report()>& build);
     // The pictures of a window's report, where the report has their places:
     // `chart` as the picture `imageName` of the page `pageName`, the test
     // chart on its page and the program's logo.
@@ -178,7 +169,7 @@ public:
     QWidget* AnalyzeTabSheet;
     QWidget* TestDataTabSheet;
     QWidget* TestGraphTabSheet;
-    QGroupBox* PersonInfoGroupBox;
+    PersonInfoGroup* PersonInfoGroupBox;
     QLineEdit* FirstNameEdit;
     QLineEdit* LastNameEdit;
     QLineEdit* GroupNameEdit;
@@ -242,7 +233,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
     // Where a derived window puts its Analyze page controls.
     QVBoxLayout* AnalyzeSideLayout() const { return analyzeSide_; }
@@ -251,24 +241,6 @@ protected:
     void TranslateForm();
     // Widens grid columns and the date edits to their texts at the current font.
     void FitToText();
-
-    // The Analyze page's chart before its series: legend at the bottom, a
-    // white plot area, the time axis below and whole-number value axes left
-    // and right, all added to the chart.
-    struct AnalysisChartParts {
-        QChart* chart;
-        QCategoryAxis* bottom;
-        QValueAxis* left;
-        QValueAxis* right;
-        // Adds `series` over the time axis and the left or the right axis.
-        void Add(QAbstractSeries* series, bool onRightAxis = false) const;
-    };
-    static AnalysisChartParts MakeAnalysisChart();
-    // The view "AnalyzeChart" of `chart` in `parent`, at least `minimum` in size;
-    // a zoomable one gets the shared chart cursors.
-    static QChartView* MakeAnalysisChartView(QChart* chart, QWidget* parent, QSize minimum, bool zoomable = true);
-    // Labels `axis` from 0 to `maximum` at every 60 s with `label`'s text.
-    static void SetMinuteAxis(QCategoryAxis& axis, double maximum, std::string (*label)(double seconds));
 
     // One row of the Test Parameters box: its label and its read-only edit.
     struct TestParameterRow {
@@ -291,7 +263,7 @@ protected:
     // answers the copy, for the window's test record to point to.
     CIxoPerson* AdoptPerson(const CIxoPerson* person);
     // How a kind's window writes the day and month of birth.
-    enum class BirthDayDigits { TwoDigits, NoLeadingZero };
+    using BirthDayDigits = PersonInfoGroup::BirthDayDigits;
     // Names, group, sex and date of birth from the person copy.
     void ShowPersonFields(BirthDayDigits digits);
     // The person's height and weight and the test's weight (kg) in the units
@@ -343,9 +315,10 @@ protected:
     // Runs the import dialog; true when a signal was stored.
     bool RunAddSignalDialog(int testSeconds, const std::string& tableName, double testCreated);
 
-    // Enables the main window's Print and Export for this window.
+    // Enables the main window's Print and Export for this window, as
+    // activating it does.
     void FormActivate();
-    // Disables them again.
+    // Disables them again, as closing it does.
     void FormClose();
 
 private:
@@ -378,4 +351,5 @@ private:
     QVBoxLayout* analyzeMain_ = nullptr;
     std::vector<QLineSeries*> signalSeries_;
     AddSignalDialog addSignalDialog_;
+    PrintExportHook* printExport_ = nullptr;
 };

@@ -14,14 +14,15 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ElapsedTimeText.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -133,10 +134,10 @@ QWidget* TBaseTestForm::BuildReadings() {
     tools->setObjectName("ToolBarPanel");
     auto* buttons = new QGridLayout(tools);
     buttons->setContentsMargins(0, 0, 0, 0);
-    StartSpeedButton = ToolButton("StartSpeedButton", "Start", tools);
-    StopSpeedButton = ToolButton("StopSpeedButton", "Stop", tools);
-    AnalyzeSpeedButton = ToolButton("AnalyzeSpeedButton", "Analyze", tools);
-    HelpSpeedButton = ToolButton("HelpSpeedButton", "Help", tools);
+    StartSpeedButton = NamedButton("StartSpeedButton", "Start", tools);
+    StopSpeedButton = NamedButton("StopSpeedButton", "Stop", tools);
+    AnalyzeSpeedButton = NamedButton("AnalyzeSpeedButton", "Analyze", tools);
+    HelpSpeedButton = NamedButton("HelpSpeedButton", "Help", tools);
     StartSpeedButton->setEnabled(false);
     StopSpeedButton->setEnabled(false);
     AnalyzeSpeedButton->setEnabled(false);
@@ -187,17 +188,15 @@ QWidget* TBaseTestForm::BuildChart() {
     chart_->addAxis(rightAxis_, Qt::AlignRight);
     chart_->addAxis(topAxis_, Qt::AlignTop);
 
-    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red);
-    RpmSeries = MakeLineSeries("RpmSeries", QColor(0, 128, 0));
-    Series1 = MakeLineSeries("Series1", QColor(128, 255, 255), Qt::DotLine);
+    HeartRateSeries = chart_kit::MakeLineSeries("HeartRateSeries", Qt::red);
+    RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0, 128, 0));
+    Series1 = chart_kit::MakeLineSeries("Series1", QColor(128, 255, 255), Qt::DotLine);
     Series1->setName("FutureWorkloadSeries");
-    WorkloadSeries = MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
-    MaxHRSeries = MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
-    SeventyFiveMaxHRSeries = MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
+    WorkloadSeries = chart_kit::MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
+    MaxHRSeries = chart_kit::MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
+    SeventyFiveMaxHRSeries = chart_kit::MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
     const auto add = [this](QLineSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
-        chart_->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
+        chart_kit::AddSeries(*chart_, series, x, y);
     };
     add(HeartRateSeries, bottomAxis_, leftAxis_);
     add(RpmSeries, bottomAxis_, leftAxis_);

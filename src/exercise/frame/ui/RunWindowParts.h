@@ -1,6 +1,6 @@
 #pragma once
 // The parts every run window builds the same way: the big reading labels in
-// their captioned boxes, the tool buttons, the chart's curves and its time
+// their captioned boxes, the chart's curves and its time
 // axis, which counts half seconds and is labelled at whole minutes.
 #include <QColor>
 #include <QGroupBox>
@@ -17,7 +17,6 @@ namespace run_window_parts {
 QLabel* ReadingLabel(const char* name, const char* text, QWidget* parent);
 // A captioned box around `content`.
 QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* parent);
-QPushButton* ToolButton(const char* name, const char* text, QWidget* parent);
 
 inline constexpr int kPointsPerMinute = 120;
 // Sets the time axis to minimum .. maximum, labelled at each multiple of 120

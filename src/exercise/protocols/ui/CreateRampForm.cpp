@@ -4,11 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/WindowCaption.h"
 
 namespace {
@@ -65,8 +66,7 @@ QSpinBox* NumberBox(QWidget* parent, const char* name, int min, int max, int pos
 }
 
 QGroupBox* LevelGroup(QWidget* parent, const char* name, const char* title, LevelControls& level) {
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(name);
+    QGroupBox* group = NamedGroup(name, title, parent);
     group->setLayout(level.Row());
     ArrowOnly(level.whole);
     ArrowOnly(level.tenths);

@@ -26,18 +26,21 @@
 #include <map>
 #include <sstream>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
+#include "base/ui/ReportPrinting.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -46,20 +49,7 @@
 #include "exercise/protocols/CustomAnalyzeReport.h"
 #include "exercise/protocols/CustomClipboardText.h"
 #include "exercise/protocols/CustomRunRules.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 #include "exercise/protocols/ui/PhaseGridDelegate.h"
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QGroupBox* NamedGroup(const char* name, const char* title, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-}  // namespace
 
 TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits, MainWindowAccess* mainWindow,
                                        QWidget* owner, CIxoBDataManager& data)
@@ -84,9 +74,9 @@ TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits,
     FitToText();
     UseAddSignalForm(data_);
     ShowTest();
-    setWindowTitle(Q(FormatText(t.GetText("CustomAnalyzeForm", "Caption"),
-                                {protocol_.Name, PersonCopy().FirstName, PersonCopy().LastName,
-                                 DateOfTestEdit->text().toStdString()})));
+    setWindowTitle(ToQString(FormatText(t.GetText("CustomAnalyzeForm", "Caption"),
+                                        {protocol_.Name, PersonCopy().FirstName, PersonCopy().LastName,
+                                         DateOfTestEdit->text().toStdString()})));
     AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
     data_.AddLastUsedTest(test, TestKind::Custom);
 }
@@ -150,7 +140,7 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     AnalyzeSideLayout()->addWidget(HRGroupBox, 1);
 
     ProtProgGroupBox = NamedGroup("ProtProgGroupBox", "Protocol Progression", AnalyzeTabSheet);
-    const AnalysisChartParts parts = MakeAnalysisChart();
+    const chart_kit::TimeChart parts = chart_kit::MakeTimeChart();
     analyzeChart_ = parts.chart;
     analyzeBottomAxis_ = parts.bottom;
     analyzeLeftAxis_ = parts.left;
@@ -159,16 +149,17 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     analyzeLeftAxis_->setRange(0, 220);
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
     analyzeRightAxis_->setTitleText("Workload");
-    AnalyzeWorkloadSeries = MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
+    AnalyzeWorkloadSeries = chart_kit::MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
     AnalyzeWorkloadSeries->setName("Power / Force");
-    HRSeries = MakeLineSeries("HRSeries", Qt::red, Qt::DotLine, 1);
+    HRSeries = chart_kit::MakeLineSeries("HRSeries", Qt::red, Qt::DotLine, 1);
     HRSeries->setName("Heart Rate");
-    AverageHRSeries = MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
+    AverageHRSeries = chart_kit::MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
     AverageHRSeries->setName("Average Heart Rate");
     for (QLineSeries* series : {AnalyzeWorkloadSeries, HRSeries, AverageHRSeries})
         parts.Add(series, series == AnalyzeWorkloadSeries);
     // The protocol's progression is shown whole; it has no zoom.
-    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, ProtProgGroupBox, {440, 300}, false);
+    AnalyzeChart =
+        chart_kit::MakeChartView(analyzeChart_, ProtProgGroupBox, "AnalyzeChart", {440, 300}, false);
     auto* progression = new QVBoxLayout(ProtProgGroupBox);
     progression->addWidget(AnalyzeChart);
     AnalyzeMainLayout()->addWidget(ProtProgGroupBox);
@@ -185,11 +176,11 @@ void TCustomAnalyzeForm::TranslateTexts() {
                              "ProtocolInfoGroupBox", "ProtNameLabel", "ProtCreatorLabel", "ProtocolTimeLabel",
                              "ProtnfoLabel", "ProtProgGroupBox"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("CustomAnalyzeForm", control);
-    analyzeLeftAxis_->setTitleText(Q(t.GetText("CustomAnalyzeForm", "_LeftAxisTitle")));
-    analyzeBottomAxis_->setTitleText(Q(t.GetText("CustomAnalyzeForm", "_BottomAxisTitle")));
-    HRSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_HRSeriesTitle")));
-    AnalyzeWorkloadSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_WorkloadSeriesTitle")));
-    AverageHRSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_AvHRSeriesTitle")));
+    analyzeLeftAxis_->setTitleText(ToQString(t.GetText("CustomAnalyzeForm", "_LeftAxisTitle")));
+    analyzeBottomAxis_->setTitleText(ToQString(t.GetText("CustomAnalyzeForm", "_BottomAxisTitle")));
+    HRSeries->setName(ToQString(t.GetText("CustomAnalyzeForm", "_HRSeriesTitle")));
+    AnalyzeWorkloadSeries->setName(ToQString(t.GetText("CustomAnalyzeForm", "_WorkloadSeriesTitle")));
+    AverageHRSeries->setName(ToQString(t.GetText("CustomAnalyzeForm", "_AvHRSeriesTitle")));
 }
 
 // ---- filling ----
@@ -218,10 +209,10 @@ void TCustomAnalyzeForm::FillPersonAndTest() {
     else
         ShowBodyFields(false, t.GetText("CustomAnalyzeForm", "_WeightLbs"),
                        t.GetText("CustomAnalyzeForm", "_WeightInTestLbs"), test_.PersonWeight);
-    TestTypeEdit->setText(Q(t.GetText("CustomAnalyzeForm", "_Custom")));
-    DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
-    SupervisorEdit->setText(Q(test_.Supervisor));
-    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
+    TestTypeEdit->setText(ToQString(t.GetText("CustomAnalyzeForm", "_Custom")));
+    DateOfTestEdit->setText(ToQString(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
+    SupervisorEdit->setText(ToQString(test_.Supervisor));
+    AdditionalInfoMemo->setPlainText(ToQString(test_.AdditionalInfo));
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
@@ -236,7 +227,7 @@ void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     const auto heartRate = HeartRateAt(second);
     if (!heartRate) return;
     const auto mark = custom_display::TagMarkText(analysis_->Tags, second);
-    TagSeries->Add(second, *heartRate, Q(mark.value_or(info)));
+    TagSeries->Add(second, *heartRate, ToQString(mark.value_or(info)));
 }
 
 void TCustomAnalyzeForm::FillSignals() {
@@ -288,8 +279,8 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
         case 3: title = t.GetText("CustomAnalyzeForm", "_OxygenUptakeMLKGMIN"); break;
         default: title = t.GetText("CustomAnalyzeForm", "_WorkloadWatt"); break;
     }
-    AnalyzeWorkloadSeries->setName(Q(title));
-    analyzeRightAxis_->setTitleText(Q(title));
+    AnalyzeWorkloadSeries->setName(ToQString(title));
+    analyzeRightAxis_->setTitleText(ToQString(title));
 
     QList<QPointF> stairs;
     for (const auto& [x, y] : custom_display::ProtocolStairs(steps, protocol_.Mode)) stairs.append(QPointF(x, y));
@@ -305,17 +296,15 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
 
     const QList<QPointF> heartRate = HeartRateSeries->points();
     HRSeries->replace(heartRate);
-    std::vector<analyze_frame::ChartPoint> points;
-    points.reserve(static_cast<size_t>(heartRate.size()));
-    for (const QPointF& p : heartRate) points.push_back({p.x(), p.y()});
-    AverageHRSeries->replace(ChartPoints(analyze_frame::GroupAverages(points, 10)));
+    AverageHRSeries->replace(
+        chart_kit::ChartPoints(analyze_frame::GroupAverages(chart_kit::CorePoints(heartRate), 10)));
     SetAnalyzeTimeRange(std::max<double>(analysis_->TestSeconds, protocolTime_));
 
-    ProtocolTimeEdit->setText(Q(custom_display::MinutesDotSecondsText(protocolTime_)));
+    ProtocolTimeEdit->setText(ToQString(custom_display::MinutesDotSecondsText(protocolTime_)));
 }
 
 void TCustomAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::TestChartAxisLabel);
+    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::TestChartAxisLabel);
 }
 
 QStringList TCustomAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
@@ -325,12 +314,12 @@ std::string TCustomAnalyzeForm::TestChartAxisLabel(double value) const {
 }
 
 void TCustomAnalyzeForm::FillResults() {
-    TestLenghtEdit->setText(Q(Format::Fixed(analysis_->TestTime, 2)));
+    TestLenghtEdit->setText(ToQString(Format::Fixed(analysis_->TestTime, 2)));
     FinalHREdit->setText(QString::number(analysis_->FinalHR));
     KcalEdit->setText(QString::number(test_.KCal));
-    ProtNameEdit->setText(Q(protocol_.Name));
-    ProtCreatorEdit->setText(Q(protocol_.Creator));
-    ProtMemo->setPlainText(Q(protocol_.AdditionalInfo));
+    ProtNameEdit->setText(ToQString(protocol_.Name));
+    ProtCreatorEdit->setText(ToQString(protocol_.Creator));
+    ProtMemo->setPlainText(ToQString(protocol_.AdditionalInfo));
 }
 
 // ---- editing ----
@@ -344,7 +333,7 @@ void TCustomAnalyzeForm::SaveBitBtnClick() {
     if (tag == analysis_->Tags.end()) return;
     // The memo shows the text as it was stored; the tag cell holds it already.
     const QSignalBlocker blocker(TagInfoMemo);
-    TagInfoMemo->setPlainText(Q(tag->Info));
+    TagInfoMemo->setPlainText(ToQString(tag->Info));
 }
 
 void TCustomAnalyzeForm::RemoveBitBtnClick() {
@@ -407,7 +396,7 @@ std::string TCustomAnalyzeForm::ClipboardText() const {
 }
 
 bool TCustomAnalyzeForm::CopyToClipboard() {
-    QGuiApplication::clipboard()->setText(Q(ClipboardText()));
+    QGuiApplication::clipboard()->setText(ToQString(ClipboardText()));
     return true;
 }
 

@@ -15,14 +15,16 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/WindowCaption.h"
@@ -30,7 +32,6 @@
 #include "exercise/protocols/ui/AddStepForm.h"
 #include "exercise/protocols/ui/CreateRampForm.h"
 #include "exercise/protocols/ui/LevelControls.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
@@ -48,8 +49,6 @@ std::string LevelTitle(int mode) {
         default: return texts.GetText("ProtocolBuilderForm", "_PowerW");
     }
 }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 struct ToolButton {
     const char* name;
     const char* text;
@@ -96,7 +95,7 @@ TProtocolModeForm::TProtocolModeForm(QWidget* parent, int* mode) : QDialog(paren
                                   texts.GetText("ProtocolModeForm", "ModeRadioGroup2"),
                                   texts.GetText("ProtocolModeForm", "ModeRadioGroup3")};
     for (int i = 0; i < 4; ++i)
-        if (!items[i].empty()) group_->Item(i)->setText(Q(items[i]));
+        if (!items[i].empty()) group_->Item(i)->setText(ToQString(items[i]));
     group_->SetItemIndex(ModeItemOfMode(*mode_));
 }
 
@@ -157,9 +156,9 @@ TProtocolBuilderForm::TProtocolBuilderForm(QWidget* parent, bool readOnly, CIxoC
 
     TranslateTexts();
     if (protocol_) {
-        name_->setText(Q(protocol_->Name));
-        creator_->setText(Q(protocol_->Creator));
-        info_->appendPlainText(Q(protocol_->AdditionalInfo));
+        name_->setText(ToQString(protocol_->Name));
+        creator_->setText(ToQString(protocol_->Creator));
+        info_->appendPlainText(ToQString(protocol_->AdditionalInfo));
         editor_.SetSteps(protocol_->Steps);
         editor_.SetMode(protocol_->Mode);
     }
@@ -288,15 +287,15 @@ void TProtocolBuilderForm::TranslateTexts() {
     for (QLabel* label : findChildren<QLabel*>())
         if (label != powerLabel_) TranslateControl("ProtocolBuilderForm", label);
     const std::string bottom = TextCtrl::Instance().GetText("ProtocolBuilderForm", "_BottomAxisTitle");
-    if (!bottom.empty()) bottomAxis_->setTitleText(Q(bottom));
+    if (!bottom.empty()) bottomAxis_->setTitleText(ToQString(bottom));
 }
 
 void TProtocolBuilderForm::ApplyModeTexts() {
     const int mode = ModeIndex(editor_.GetMode());
     std::string text = LevelTitle(mode);
     if (text.empty()) text = kModeDesignTexts[mode];
-    powerLabel_->setText(Q(text));
-    leftAxis_->setTitleText(Q(text));
+    powerLabel_->setText(ToQString(text));
+    leftAxis_->setTitleText(ToQString(text));
     const AxisRange range = EmptyProtocolAxis(editor_.GetMode());
     leftAxis_->setRange(range.minimum, range.maximum);
 }
@@ -317,11 +316,11 @@ void TProtocolBuilderForm::RefreshProtocol() {
             ProtocolTableRows(steps, TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
         if (grid_->rowCount() < static_cast<int>(rows.size()))
             grid_->setRowCount(static_cast<int>(rows.size()));
-        const QString start = Q(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Start"));
-        const QString finish = Q(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
+        const QString start = ToQString(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Start"));
+        const QString finish = ToQString(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
             for (int c = 0; c < 3; ++c) {
-                auto* item = new QTableWidgetItem(Q(rows[r][c]));
+                auto* item = new QTableWidgetItem(ToQString(rows[r][c]));
                 item->setTextAlignment(Qt::AlignCenter);
                 if (!item->text().isEmpty() && (item->text() == start || item->text() == finish))
                     item->setForeground(Qt::blue);
@@ -349,7 +348,7 @@ void TProtocolBuilderForm::FillChart() {
     const double end = chartPoints_.back().first;
     bottomAxis_->setRange(0, std::max(end, 60.0));
     for (long long tick = 60; tick <= static_cast<long long>(std::max(end, 60.0)); tick += 60)
-        bottomAxis_->append(Q(ProtocolMinuteLabel(std::to_string(tick))), static_cast<double>(tick));
+        bottomAxis_->append(ToQString(ProtocolMinuteLabel(std::to_string(tick))), static_cast<double>(tick));
 }
 
 int TProtocolBuilderForm::FirstSelectedRow() const {

@@ -23,18 +23,21 @@
 #include <cstdint>
 #include <optional>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
+#include "base/ui/ReportPrinting.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -43,17 +46,11 @@
 #include "exercise/protocols/RampAnalyze.h"
 #include "exercise/protocols/RampAnalyzeReport.h"
 #include "exercise/protocols/RampClipboardText.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 QLineEdit* LevelEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* edit = ReadOnlyEdit(name, parent);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
@@ -101,8 +98,7 @@ void TRampAnalyzeForm::BuildControls() {
     if (auto* grid = qobject_cast<QGridLayout*>(TestSIGroupBox->layout()))
         grid->addWidget(UpdateMaxHRButton, grid->indexOf(TestMaxHREdit) >= 0 ? 1 : 0, 2);
 
-    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
-    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
+    TestParametersGroupBox = NamedGroup("TestParametersGroupBox", "Test Parameters", AnalyzeTabSheet);
     QWidget* box = TestParametersGroupBox;
     LevelLabel = NamedLabel("LevelLabel", "Last 3 Levels:", box);
     PowerLabel = NamedLabel("PowerLabel", "Power [w]", box);
@@ -152,7 +148,7 @@ void TRampAnalyzeForm::BuildControls() {
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
     analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
     analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
-    HRLineSeries = MakeLineSeries("HRLineSeries", QColor(0x00, 0xFF, 0x00), Qt::SolidLine, 2);
+    HRLineSeries = chart_kit::MakeLineSeries("HRLineSeries", QColor(0x00, 0xFF, 0x00), Qt::SolidLine, 2);
     HRLineSeries->setName("Heart Rate Line");
     HRPointsSeries = new QScatterSeries;
     HRPointsSeries->setObjectName("HRPointsSeries");
@@ -161,12 +157,9 @@ void TRampAnalyzeForm::BuildControls() {
     HRPointsSeries->setColor(Qt::blue);
     HRPointsSeries->setBorderColor(Qt::blue);
     HRPointsSeries->setMarkerSize(8);
-    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{HRLineSeries, HRPointsSeries}) {
-        analyzeChart_->addSeries(series);
-        series->attachAxis(analyzeBottomAxis_);
-        series->attachAxis(analyzeLeftAxis_);
-    }
-    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, AnalyzeTabSheet, {320, 200});
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{HRLineSeries, HRPointsSeries})
+        chart_kit::AddSeries(*analyzeChart_, series, analyzeBottomAxis_, analyzeLeftAxis_);
+    AnalyzeChart = chart_kit::MakeChartView(analyzeChart_, AnalyzeTabSheet, "AnalyzeChart", {320, 200});
     AnalyzeMainLayout()->addWidget(AnalyzeChart, 1);
 
     connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
@@ -177,14 +170,15 @@ void TRampAnalyzeForm::BuildControls() {
 
 void TRampAnalyzeForm::TranslateTexts() {
     const TextCtrl& t = TextCtrl::Instance();
-    setWindowTitle(Q(FormatText(t.GetText("RampAnalyzeForm", "Caption"),
-                                {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
+    setWindowTitle(ToQString(
+        FormatText(t.GetText("RampAnalyzeForm", "Caption"),
+                   {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("RampAnalyzeForm", "_BottomAxisTitle"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("RampAnalyzeForm", "_Tag"));
-    analyzeLeftAxis_->setTitleText(Q(t.GetText("RampAnalyzeForm", "_LeftAxisTitle")));
-    analyzeBottomAxis_->setTitleText(Q(t.GetText("RampAnalyzeForm", "_BottomAxisTitle")));
-    HRLineSeries->setName(Q(t.GetText("RampAnalyzeForm", "_HRLineSeriesTitle")));
-    HRPointsSeries->setName(Q(t.GetText("RampAnalyzeForm", "_HRPointsSeriesTitle")));
+    analyzeLeftAxis_->setTitleText(ToQString(t.GetText("RampAnalyzeForm", "_LeftAxisTitle")));
+    analyzeBottomAxis_->setTitleText(ToQString(t.GetText("RampAnalyzeForm", "_BottomAxisTitle")));
+    HRLineSeries->setName(ToQString(t.GetText("RampAnalyzeForm", "_HRLineSeriesTitle")));
+    HRPointsSeries->setName(ToQString(t.GetText("RampAnalyzeForm", "_HRPointsSeriesTitle")));
     for (QWidget* control : std::initializer_list<QWidget*>{UpdateMaxHRButton, TestParametersGroupBox, LevelLabel,
                                                             PowerLabel, HeartRateLabel})
         TranslateControl("RampAnalyzeForm", control);
@@ -238,21 +232,21 @@ void TRampAnalyzeForm::FillPersonAndTest() {
     else
         ShowBodyFields(false, t.GetText("RampAnalyzeForm", "_WeightLbs"),
                        t.GetText("RampAnalyzeForm", "_WeightTestLbs"), test_.PersonWeight);
-    TestTypeEdit->setText(Q(t.GetText("RampAnalyzeForm", "_Incremental")));
-    DateOfTestEdit->setText(Q(DateOfTestText()));
-    SupervisorEdit->setText(Q(test_.Supervisor));
-    ClassifyEdit->setText(Q(analysis_->ClassText));
+    TestTypeEdit->setText(ToQString(t.GetText("RampAnalyzeForm", "_Incremental")));
+    DateOfTestEdit->setText(ToQString(DateOfTestText()));
+    SupervisorEdit->setText(ToQString(test_.Supervisor));
+    ClassifyEdit->setText(ToQString(analysis_->ClassText));
     const int classNumber = analysis_->ClassNumber;
     SetClassColour(classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size())
                        ? ClassColors[static_cast<size_t>(classNumber)]
                        : QColor(Qt::red));
-    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
+    AdditionalInfoMemo->setPlainText(ToQString(test_.AdditionalInfo));
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
 void TRampAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(analysis_->Data, second))
-        TagSeries->Add(second, sample->HeartRate, Q(info));
+        TagSeries->Add(second, sample->HeartRate, ToQString(info));
 }
 
 void TRampAnalyzeForm::FillTags() {
@@ -306,19 +300,19 @@ std::string TRampAnalyzeForm::TestChartAxisLabel(double value) const {
 }
 
 void TRampAnalyzeForm::FillLevels() {
-    Power1Edit->setText(Q(Format::Float(test_.Power1)));
-    Power2Edit->setText(Q(Format::Float(test_.Power2)));
-    Power3Edit->setText(Q(Format::Float(test_.Power3)));
+    Power1Edit->setText(ToQString(Format::Float(test_.Power1)));
+    Power2Edit->setText(ToQString(Format::Float(test_.Power2)));
+    Power3Edit->setText(ToQString(Format::Float(test_.Power3)));
     HeartRate1Edit->setText(QString::number(test_.Rate1));
     HeartRate2Edit->setText(QString::number(test_.Rate2));
     HeartRate3Edit->setText(QString::number(test_.Rate3));
-    VO2lminEdit->setText(Q(Format::Fixed(analysis_->VO2lmin, 2)));
-    VO2mlkgminEdit->setText(Q(Format::Fixed(analysis_->VO2mlkgmin, 2)));
+    VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
+    VO2mlkgminEdit->setText(ToQString(Format::Fixed(analysis_->VO2mlkgmin, 2)));
     const auto intervals =
         ramp_pages::LevelIntervals(test_.Protocol, test_.Power1, test_.Power2, test_.Power3);
     QLabel* labels[] = {Level1Label, Level2Label, Level3Label};
     for (size_t level = 0; level < intervals.size(); ++level)
-        if (intervals[level]) labels[level]->setText(Q(*intervals[level]));
+        if (intervals[level]) labels[level]->setText(ToQString(*intervals[level]));
 }
 
 void TRampAnalyzeForm::FillCooldownDrop() {
@@ -408,7 +402,7 @@ bool TRampAnalyzeForm::CopyToClipboard() {
     for (int row = 1; row <= static_cast<int>(input.samples.size()); ++row)
         input.gridRows.push_back({grid_cells::Cell(*TestDataStringGrid, 2, row),
                                   grid_cells::Cell(*TestDataStringGrid, TagColumn(), row)});
-    QGuiApplication::clipboard()->setText(Q(BuildRampClipboardText(input)));
+    QGuiApplication::clipboard()->setText(ToQString(BuildRampClipboardText(input)));
     return true;
 }
 

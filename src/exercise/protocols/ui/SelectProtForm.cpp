@@ -9,25 +9,24 @@
 #include <fstream>
 #include <iterator>
 
-#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomProtocolFile.h"
 #include "exercise/protocols/ui/ProtocolBuilderForm.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A staircase: what every custom protocol looks like in the list.
 QIcon ProtocolIcon() {
@@ -133,7 +132,7 @@ bool TSelectProtForm::LoadProtocolList() {
     items_->clear();
     const QIcon icon = ProtocolIcon();
     for (const CIxoCustomProtocol& protocol : data_.CustomProtocols()) {
-        auto* item = new QStandardItem(icon, Q(protocol.Name));
+        auto* item = new QStandardItem(icon, ToQString(protocol.Name));
         item->setData(protocol.ID, kIdRole);
         items_->appendRow(item);
     }

@@ -23,16 +23,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
-#include "base/ui/WindowContext.h"
+#include "base/ui/ChartKit.h"
+#include "base/ui/QtText.h"
+#include "base/ui/ReportPrinting.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -40,8 +42,6 @@
 #include "exercise/pwc_manual/ManualAnalyzeReport.h"
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kTagColumn = 5;
 constexpr int kFixedColumns = 6;
@@ -71,23 +71,6 @@ void KeepDisabledAlways(QWidget* widget) {
 
 QList<QPointF> PointsOf(const QLineSeries* series) { return series->points(); }
 
-std::vector<analyze_frame::ChartPoint> ChartPoints(const QList<QPointF>& points) {
-    std::vector<analyze_frame::ChartPoint> out;
-    out.reserve(static_cast<size_t>(points.size()));
-    for (const QPointF& p : points) out.push_back({p.x(), p.y()});
-    return out;
-}
-
-// Each value holds until the next point's x.
-QList<QPointF> Stairs(const std::vector<QPointF>& points) {
-    QList<QPointF> list;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i > 0 && points[i].y() != points[i - 1].y()) list.append(QPointF(points[i].x(), points[i - 1].y()));
-        list.append(points[i]);
-    }
-    return list;
-}
-
 double LargestY(const QList<QPointF>& points) {
     double largest = 0;
     for (const QPointF& p : points) largest = std::max(largest, p.y());
@@ -114,8 +97,8 @@ ManualAnalysisWindow::ManualAnalysisWindow(Kind kind, const CIxoManual& test, bo
     SetModeHeadersAndAxis();
     FillPages();
     if (Older()) {
-        setWindowTitle(Q(manual_pages::OldCaption(PersonCopy().FirstName, PersonCopy().LastName,
-                                                  DateOfTestEdit->text().toStdString())));
+        setWindowTitle(ToQString(manual_pages::OldCaption(PersonCopy().FirstName, PersonCopy().LastName,
+                                                          DateOfTestEdit->text().toStdString())));
     } else {
         TranslateTexts();
         data_.AddLastUsedTest(test, TestKind::Manual);
@@ -166,8 +149,8 @@ void ManualAnalysisWindow::BuildAnalyzePage() {
     }
     analyzeBottomAxis_ = new QCategoryAxis;
     analyzeBottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    analyzeBottomAxis_->setTitleText(Older() ? "Time (min)"
-                                             : Q(TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_Time")));
+    analyzeBottomAxis_->setTitleText(
+        Older() ? "Time (min)" : ToQString(TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_Time")));
     analyzeLeftAxis_ = new QValueAxis;
     analyzeLeftAxis_->setRange(0, 220);
     analyzeLeftAxis_->setLabelFormat("%d");
@@ -183,27 +166,25 @@ void ManualAnalysisWindow::BuildAnalyzePage() {
 
     const QColor green(0x00, 0x80, 0x00);
     if (!Older()) {
-        AnalyzeRpmSeries = MakeLineSeries("AnalyzeRpmSeries", green, Qt::SolidLine, 2);
+        AnalyzeRpmSeries = chart_kit::MakeLineSeries("AnalyzeRpmSeries", green, Qt::SolidLine, 2);
         AnalyzeRpmSeries->setName("Rpm");
     }
-    AnalyzeWorkloadSeries = MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
+    AnalyzeWorkloadSeries = chart_kit::MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
     AnalyzeWorkloadSeries->setName(Older() ? "Power / Force" : "Power");
-    HRSeries = MakeLineSeries("HRSeries", Qt::red, Older() ? Qt::DotLine : Qt::SolidLine, 1);
+    HRSeries = chart_kit::MakeLineSeries("HRSeries", Qt::red, Older() ? Qt::DotLine : Qt::SolidLine, 1);
     HRSeries->setName(Older() ? "Heart Rate" : "HeartRate");
-    AverageHRSeries = MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
+    AverageHRSeries = chart_kit::MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
     AverageHRSeries->setName("Average Heart Rate");
-    for (QLineSeries* series : {AnalyzeRpmSeries, AnalyzeWorkloadSeries, HRSeries, AverageHRSeries}) {
-        if (!series) continue;
-        analyzeChart_->addSeries(series);
-        series->attachAxis(analyzeBottomAxis_);
-        series->attachAxis(series == AnalyzeWorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
-    }
+    for (QLineSeries* series : {AnalyzeRpmSeries, AnalyzeWorkloadSeries, HRSeries, AverageHRSeries})
+        if (series)
+            chart_kit::AddSeries(*analyzeChart_, series, analyzeBottomAxis_,
+                                 series == AnalyzeWorkloadSeries ? analyzeRightAxis_ : analyzeLeftAxis_);
     // The average is drawn in the older window only.
     AverageHRSeries->setVisible(Older());
 
     ProtProgGroupBox = new QGroupBox("Protocol Progression", AnalyzeTabSheet);
     ProtProgGroupBox->setObjectName("ProtProgGroupBox");
-    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, ProtProgGroupBox, {320, 220});
+    AnalyzeChart = chart_kit::MakeChartView(analyzeChart_, ProtProgGroupBox, "AnalyzeChart", {320, 220});
     auto* progression = new QVBoxLayout(ProtProgGroupBox);
     progression->setContentsMargins(2, 2, 2, 2);
     progression->addWidget(AnalyzeChart);
@@ -225,23 +206,25 @@ void ManualAnalysisWindow::SetModeHeadersAndAxis() {
     if (!texts) return;
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, texts->column4Header);
     workloadAxis_.maximum = *maximum;
-    analyzeRightAxis_->setTitleText(Q(texts->axisTitle));
+    analyzeRightAxis_->setTitleText(ToQString(texts->axisTitle));
 }
 
 void ManualAnalysisWindow::TranslateTexts() {
     const TextCtrl& t = TextCtrl::Instance();
-    setWindowTitle(Q(FormatText(t.GetText("NewManualAnalyzeForm", "Caption"),
-                                {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
+    setWindowTitle(ToQString(
+        FormatText(t.GetText("NewManualAnalyzeForm", "Caption"),
+                   {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
     for (QWidget* control : std::initializer_list<QWidget*>{ProtPramsGroupBox, findChild<QWidget*>("DistanceLabel"),
                                                             findChild<QWidget*>("FinalHRLabel"),
                                                             findChild<QWidget*>("KcalLabel"),
                                                             findChild<QWidget*>("TestLenghtLabel"), ProtProgGroupBox})
         if (control) TranslateControl("NewManualAnalyzeForm", control);
-    AnalyzeWorkloadSeries->setName(Q(t.GetText("NewManualAnalyzeForm", "_AnalyzeWorkloadSeriesTitle")));
-    AverageHRSeries->setName(Q(t.GetText("NewManualAnalyzeForm", "_AverageHRSeriesTitle")));
-    HRSeries->setName(Q(t.GetText("NewManualAnalyzeForm", "_HRSeriesTitle")));
-    analyzeBottomAxis_->setTitleText(Q(t.GetText("NewManualAnalyzeForm", "_BottomAxisTitle")));
-    analyzeLeftAxis_->setTitleText(Q(t.GetText("NewManualAnalyzeForm", "_LeftAxisTitle")));
+    AnalyzeWorkloadSeries->setName(
+        ToQString(t.GetText("NewManualAnalyzeForm", "_AnalyzeWorkloadSeriesTitle")));
+    AverageHRSeries->setName(ToQString(t.GetText("NewManualAnalyzeForm", "_AverageHRSeriesTitle")));
+    HRSeries->setName(ToQString(t.GetText("NewManualAnalyzeForm", "_HRSeriesTitle")));
+    analyzeBottomAxis_->setTitleText(ToQString(t.GetText("NewManualAnalyzeForm", "_BottomAxisTitle")));
+    analyzeLeftAxis_->setTitleText(ToQString(t.GetText("NewManualAnalyzeForm", "_LeftAxisTitle")));
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("NewManualAnalyzeForm", "_PowerW"));
     grid_cells::SetCell(*TestDataStringGrid, kTagColumn, 0, t.GetText("NewManualAnalyzeForm", "_Tag"));
 }
@@ -273,10 +256,11 @@ void ManualAnalysisWindow::FillPersonAndTest() {
             false, Older() ? manual_pages::OldText(9057) : t.GetText("NewManualAnalyzeForm", "_WeighLbs"),
             Older() ? manual_pages::OldText(9058) : t.GetText("NewManualAnalyzeForm", "_WeightTestLbs"),
             test_.PersonWeight);
-    TestTypeEdit->setText(Q(Older() ? manual_pages::OldText(9195) : t.GetText("NewManualAnalyzeForm", "_Manual")));
-    DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
-    SupervisorEdit->setText(Q(test_.Supervisor));
-    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
+    TestTypeEdit->setText(
+        ToQString(Older() ? manual_pages::OldText(9195) : t.GetText("NewManualAnalyzeForm", "_Manual")));
+    DateOfTestEdit->setText(ToQString(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
+    SupervisorEdit->setText(ToQString(test_.Supervisor));
+    AdditionalInfoMemo->setPlainText(ToQString(test_.AdditionalInfo));
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
@@ -308,7 +292,7 @@ void ManualAnalysisWindow::FillTags() {
         if (tag.Seconds + 1 < rows) grid_cells::SetCell(*TestDataStringGrid, kTagColumn, tag.Seconds + 1, tag.Info);
         // A tag at a second without a sample has no heart rate to sit on.
         if (const auto heartRate = manual_pages::TagHeartRate(analysis_->Data, tag.Seconds))
-            TagSeries->Add(tag.Seconds, *heartRate, Q(TagSeriesGetMarkText(tag.Seconds)));
+            TagSeries->Add(tag.Seconds, *heartRate, ToQString(TagSeriesGetMarkText(tag.Seconds)));
     }
     SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, kTagColumn, 1), 0);
 }
@@ -318,10 +302,10 @@ std::string ManualAnalysisWindow::TagSeriesGetMarkText(double x) const {
 }
 
 void ManualAnalysisWindow::FillProtocolParameters() {
-    TestLenghtEdit->setText(Q(manual_pages::TestLengthText(analysis_->TestLength)));
+    TestLenghtEdit->setText(ToQString(manual_pages::TestLengthText(analysis_->TestLength)));
     FinalHREdit->setText(QString::number(static_cast<std::uint32_t>(analysis_->FinalHR)));
     KcalEdit->setText(QString::number(test_.KCal));
-    DistanceEdit->setText(Q(manual_pages::DistanceKmText(test_.Distance)));
+    DistanceEdit->setText(ToQString(manual_pages::DistanceKmText(test_.Distance)));
 }
 
 // ---- charts ----
@@ -350,7 +334,7 @@ void ManualAnalysisWindow::DrawAnalyzeChart() {
         if (!workloadCurve_.empty()) timeMax = std::max(timeMax, workloadCurve_.back().x());
     } else {
         if (const auto texts = manual_pages::NewWindowModeTexts(test_.Mode)) {
-            AnalyzeWorkloadSeries->setName(Q(texts->seriesTitle));
+            AnalyzeWorkloadSeries->setName(ToQString(texts->seriesTitle));
             // The constructor's maximum is in tenths of l/min; once converted it stays.
             if (test_.Mode == 2 && !axisInLitres_) {
                 workloadAxis_.minimum *= 0.1;
@@ -365,20 +349,24 @@ void ManualAnalysisWindow::DrawAnalyzeChart() {
         ShowWorkloadAxis(LargestY(PointsOf(PowerSeries)));
     }
     HRSeries->replace(heartRate);
-    AverageHRSeries->replace(ChartPoints(analyze_frame::GroupAverages(ChartPoints(heartRate), 10)));
+    AverageHRSeries->replace(
+        chart_kit::ChartPoints(analyze_frame::GroupAverages(chart_kit::CorePoints(heartRate), 10)));
     SetAnalyzeTimeRange(timeMax);
 }
 
 void ManualAnalysisWindow::DrawOlderWorkloadCurve() {
     const std::vector<std::int32_t> workloads = analysis_->WorkloadInfo;
     workloadAxis_ = manual_pages::OldWorkloadAxis(workloads, test_.Mode);
-    if (const auto title = manual_pages::OldSeriesTitle(test_.Mode)) AnalyzeWorkloadSeries->setName(Q(*title));
+    if (const auto title = manual_pages::OldSeriesTitle(test_.Mode))
+        AnalyzeWorkloadSeries->setName(ToQString(*title));
     analyzeRightAxis_->setTitleText(AnalyzeWorkloadSeries->name());
     const double scale = test_.Mode == 2 ? 0.1 : 1;
-    workloadCurve_.clear();
+    std::vector<ChartPoint> curve;
     for (size_t i = 0; i < workloads.size(); ++i)
-        workloadCurve_.emplace_back(static_cast<double>(i), static_cast<float>(workloads[i] * scale));
-    AnalyzeWorkloadSeries->replace(Stairs(workloadCurve_));
+        curve.push_back({static_cast<double>(i), static_cast<float>(workloads[i] * scale)});
+    workloadCurve_.clear();
+    for (const ChartPoint& point : curve) workloadCurve_.emplace_back(point.x, point.y);
+    AnalyzeWorkloadSeries->replace(chart_kit::Stairs(curve));
     ShowWorkloadAxis(0);
 }
 
@@ -391,11 +379,7 @@ void ManualAnalysisWindow::ShowWorkloadAxis(double curveMaximum) {
 }
 
 void ManualAnalysisWindow::SetAnalyzeTimeRange(double maximum) {
-    for (const QString& label : analyzeBottomAxis_->categoriesLabels()) analyzeBottomAxis_->remove(label);
-    analyzeBottomAxis_->setStartValue(0);
-    for (double value = 0; value <= maximum; value += 60)
-        analyzeBottomAxis_->append(Q(manual_pages::MinuteLabel(value)), value);
-    analyzeBottomAxis_->setRange(0, std::max(maximum, 1.0));
+    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, manual_pages::MinuteLabel);
 }
 
 QStringList ManualAnalysisWindow::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
@@ -438,7 +422,7 @@ bool ManualAnalysisWindow::CopyToClipboard() {
                 : FormatText(TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_ClipboardLine"),
                              {PersonCopy().FirstName, PersonCopy().LastName, date});
     QGuiApplication::clipboard()->setText(
-        Q(head + manual_pages::ClipboardSampleLines(analysis_->Data, analysis_->Tags)));
+        ToQString(head + manual_pages::ClipboardSampleLines(analysis_->Data, analysis_->Tags)));
     return true;
 }
 

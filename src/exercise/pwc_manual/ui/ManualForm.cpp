@@ -15,14 +15,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "device/TesvalFactory.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
@@ -32,8 +34,6 @@
 namespace {
 
 using namespace run_window_parts;
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -51,8 +51,8 @@ TManualForm::TManualForm(WindowContext& context, CIxoTimer::Clock clock, Test::B
     TranslateForm();
     if (Settings::Instance().GetSI() != 1) {
         distanceUnit_ = 1609;
-        SpeedKmhGroupBox->setTitle(Text(TextCtrl::Instance().GetText("ManualForm", "_SpeedMPH")));
-        DistanceGroupBox->setTitle(Text(TextCtrl::Instance().GetText("ManualForm", "_DistanceMiles")));
+        SpeedKmhGroupBox->setTitle(ToQString(TextCtrl::Instance().GetText("ManualForm", "_SpeedMPH")));
+        DistanceGroupBox->setTitle(ToQString(TextCtrl::Instance().GetText("ManualForm", "_DistanceMiles")));
     }
     metronome_->SetTargetRpm(50);
     tagWindow_->hide();
@@ -131,12 +131,12 @@ QWidget* TManualForm::BuildToolBar() {
     bar->setObjectName("ToolBar");
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    StartSpeedButton = ToolButton("StartSpeedButton", "Start", bar);
-    StopSpeedButton = ToolButton("StopSpeedButton", "Stop", bar);
-    SettingsSpeedButton = ToolButton("SettingsSpeedButton", "Settings", bar);
-    HelpSpeedButton = ToolButton("HelpSpeedButton", "Help", bar);
-    printButton = ToolButton("printButton", "Print", bar);
-    AnalyzeSpeedButton = ToolButton("AnalyzeSpeedButton", "Analyze", bar);
+    StartSpeedButton = NamedButton("StartSpeedButton", "Start", bar);
+    StopSpeedButton = NamedButton("StopSpeedButton", "Stop", bar);
+    SettingsSpeedButton = NamedButton("SettingsSpeedButton", "Settings", bar);
+    HelpSpeedButton = NamedButton("HelpSpeedButton", "Help", bar);
+    printButton = NamedButton("printButton", "Print", bar);
+    AnalyzeSpeedButton = NamedButton("AnalyzeSpeedButton", "Analyze", bar);
     for (QPushButton* button : {StartSpeedButton, StopSpeedButton, SettingsSpeedButton, HelpSpeedButton,
                                 printButton, AnalyzeSpeedButton})
         row->addWidget(button);
@@ -191,19 +191,14 @@ QWidget* TManualForm::BuildChart() {
     chart_->addAxis(bottomAxis_, Qt::AlignBottom);
     chart_->addAxis(leftAxis_, Qt::AlignLeft);
     chart_->addAxis(rightAxis_, Qt::AlignRight);
-    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red);
-    RpmSeries = MakeLineSeries("RpmSeries", QColor(0, 128, 0));
-    AdjustedPowerSeries = MakeLineSeries("AdjustedPowerSeries", QColor(0, 0, 139));
-    for (QLineSeries* series : {HeartRateSeries, RpmSeries, AdjustedPowerSeries}) {
-        chart_->addSeries(series);
-        series->attachAxis(bottomAxis_);
-        series->attachAxis(series == AdjustedPowerSeries ? rightAxis_ : leftAxis_);
-    }
+    HeartRateSeries = chart_kit::MakeLineSeries("HeartRateSeries", Qt::red);
+    RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0, 128, 0));
+    AdjustedPowerSeries = chart_kit::MakeLineSeries("AdjustedPowerSeries", QColor(0, 0, 139));
+    for (QLineSeries* series : {HeartRateSeries, RpmSeries, AdjustedPowerSeries})
+        chart_kit::AddSeries(*chart_, series, bottomAxis_,
+                             series == AdjustedPowerSeries ? rightAxis_ : leftAxis_);
     SetTimeAxisRange(0, kTimeAxisSpan);
-    TestDataChart = new QChartView(chart_, this);
-    TestDataChart->setObjectName("TestDataChart");
-    TestDataChart->setRenderHint(QPainter::Antialiasing);
-    TestDataChart->setMinimumSize(400, 220);
+    TestDataChart = chart_kit::MakeChartView(chart_, this, "TestDataChart", {400, 220}, false);
     return TestDataChart;
 }
 
@@ -232,8 +227,8 @@ void TManualForm::TranslateForm() {
              StopSpeedButton, SettingsSpeedButton, HelpSpeedButton, printButton, AnalyzeSpeedButton,
              DistanceGroupBox, KcalGroupBox, SpeedKmhGroupBox, TimeGroupBox, MetronomWrapper, WorkloadWrapper})
         TranslateControl("ManualForm", control);
-    bottomAxis_->setTitleText(Text(t.GetText("ManualForm", "_BottomAxisTitle")));
-    leftAxis_->setTitleText(Text(t.GetText("ManualForm", "_LeftAxisTitle")));
+    bottomAxis_->setTitleText(ToQString(t.GetText("ManualForm", "_BottomAxisTitle")));
+    leftAxis_->setTitleText(ToQString(t.GetText("ManualForm", "_LeftAxisTitle")));
 }
 
 double TManualForm::WorkloadAxisMaximum() const { return rightAxis_->max(); }

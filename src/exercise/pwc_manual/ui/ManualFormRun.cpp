@@ -10,24 +10,25 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/QtText.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/TestKind.h"
 #include "device/Bike.h"
 #include "exercise/frame/InterfaceVersion.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
-#include "exercise/frame/ui/BaseAnalyzeForm.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
@@ -39,8 +40,6 @@
 #include "exercise/pwc_manual/ui/ManualSettingsForm.h"
 
 namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 std::vector<std::uint8_t> PngOf(const QImage& image) {
     QByteArray bytes;
@@ -87,9 +86,9 @@ bool TManualForm::SetWorkloadRange() {
     workloadSelector_->SetRange(range_.minimum, range_.maximum, range_.tenths, range_.smallStep, range_.middleStep,
                                 range_.largeStep);
     rightAxis_->setMax(range_.axisMaximum);
-    WorkloadWrapper->setTitle(Text(GetManualFormText(range_.selectorCaption)));
-    rightAxis_->setTitleText(Text(GetManualFormText(range_.axisTitle)));
-    AdjustedPowerGroupBox->setTitle(Text(GetManualFormText(range_.boxCaption)));
+    WorkloadWrapper->setTitle(ToQString(GetManualFormText(range_.selectorCaption)));
+    rightAxis_->setTitleText(ToQString(GetManualFormText(range_.axisTitle)));
+    AdjustedPowerGroupBox->setTitle(ToQString(GetManualFormText(range_.boxCaption)));
     return true;
 }
 
@@ -111,8 +110,8 @@ void TManualForm::ResetTest() {
     workloadInfo_.clear();
     maxHeartRate_ = 0;
     const ManualModeCaptions captions = ResetCaptionsOf(Mode());
-    AdjustedPowerGroupBox->setTitle(Text(GetManualFormText(captions.boxCaption)));
-    rightAxis_->setTitleText(Text(GetManualFormText(captions.axisTitle)));
+    AdjustedPowerGroupBox->setTitle(ToQString(GetManualFormText(captions.boxCaption)));
+    rightAxis_->setTitleText(ToQString(GetManualFormText(captions.axisTitle)));
     PowerGroupBox->setVisible(captions.powerBoxShown);
     if (captions.powerBoxShown) PowerLabel->setText("0");
     PlaceWindow();
@@ -137,8 +136,8 @@ void TManualForm::StartToolButtonClick() {
         const CIxoPerson* person = mainWindow_ ? mainWindow_->SelectedPerson() : nullptr;
         personWeight_ = person ? person->Weight / 1000 : 0;
         if (person)
-            setWindowTitle(Text(FormatText(TextCtrl::Instance().GetText("ManualForm", "_ManualTestDone"),
-                                           {person->FirstName, person->LastName})));
+            setWindowTitle(ToQString(FormatText(TextCtrl::Instance().GetText("ManualForm", "_ManualTestDone"),
+                                                {person->FirstName, person->LastName})));
     }
     StartSpeedButton->setEnabled(false);
     SettingsSpeedButton->setEnabled(false);
@@ -167,7 +166,7 @@ void TManualForm::OnTestTimer() {
     if (!halfTick_) ++seconds_;
     TakeSample();
     ApplyWorkloadChange();
-    TimeLabel->setText(Text(TBaseTestForm::FormatTime(static_cast<unsigned>(seconds_))));
+    TimeLabel->setText(ToQString(TBaseTestForm::FormatTime(static_cast<unsigned>(seconds_))));
 }
 
 void TManualForm::TakeSample() {
@@ -207,9 +206,9 @@ void TManualForm::TakeSample() {
 void TManualForm::UpdateDistanceAndEnergy(int rpm, int power) {
     AddRideShare(distance_, energy_, rpm, power, 120);
     speed_ = static_cast<float>(SpeedOf(rpm, distanceUnit_));
-    DistanceLabel->setText(Text(DistanceText(distance_, distanceUnit_)));
+    DistanceLabel->setText(ToQString(DistanceText(distance_, distanceUnit_)));
     SpeedKmhLabel->setNum(static_cast<int>(speed_));
-    KcalLabel->setText(Text(Format::Fixed(energy_, 2)));
+    KcalLabel->setText(ToQString(Format::Fixed(energy_, 2)));
 }
 
 void TManualForm::ApplyWorkloadChange() {
@@ -221,7 +220,7 @@ void TManualForm::ApplyWorkloadChange() {
         AdjustedWorkloadLabel->setNum(mode == ManualMode::ForceN ? current_.Force : current_.Power);
         return;
     }
-    AdjustedWorkloadLabel->setText(Text(SetValueText(mode, setValue_)));
+    AdjustedWorkloadLabel->setText(ToQString(SetValueText(mode, setValue_)));
     if (const auto watts = PowerBoxWatts(mode, setValue_, PersonWeightKg())) PowerLabel->setNum(*watts);
 }
 
@@ -339,8 +338,8 @@ report::Report TManualForm::BuildReport() const {
     values.time = TimeLabel->text().toStdString();
     values.kcal = KcalLabel->text().toStdString();
     values.printedAt = DateTime::Now();
-    values.chartPng = TBaseAnalyzeForm::GrabChart(*TestDataChart);
-    values.logoPng = PngOf(QImage(Text(Paths::Join(Paths::ProgramFolder(), kManualReportLogo))));
+    values.chartPng = chart_kit::ChartPicture(*TestDataChart);
+    values.logoPng = PngOf(QImage(ToQString(Paths::Join(Paths::ProgramFolder(), kManualReportLogo))));
     return BuildManualRunReport(values);
 }
 

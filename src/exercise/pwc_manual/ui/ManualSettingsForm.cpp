@@ -4,18 +4,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/CadenceChoice.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/pwc_manual/ManualMode.h"
-
-namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 TManualSettingsForm::TManualSettingsForm(QWidget* owner, int& cadence, int& mode, bool& tags)
     : QDialog(owner), cadence_(cadence), mode_(mode), tags_(tags) {
@@ -76,17 +71,17 @@ void TManualSettingsForm::TranslateForm() {
     for (QWidget* control : std::initializer_list<QWidget*>{MiscGroupBox, TagsCheckBox, MetronomeRadioGroup,
                                                             ModeRadioGroup, OkBitBtn, CancelBitBtn})
         TranslateControl("ManualSettingsForm", control);
-    MetronomeRadioGroup->SetItems({Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup0")),
-                                   Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup1")),
-                                   Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup2")),
-                                   Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup3")),
-                                   Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup4"))});
-    ModeRadioGroup->SetItems({Text(t.GetText("ManualSettingsForm", "ModeRadioGroup0")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup1")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup2")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup3")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup4")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup5"))});
+    MetronomeRadioGroup->SetItems({ToQString(t.GetText("ManualSettingsForm", "MetronomeRadioGroup0")),
+                                   ToQString(t.GetText("ManualSettingsForm", "MetronomeRadioGroup1")),
+                                   ToQString(t.GetText("ManualSettingsForm", "MetronomeRadioGroup2")),
+                                   ToQString(t.GetText("ManualSettingsForm", "MetronomeRadioGroup3")),
+                                   ToQString(t.GetText("ManualSettingsForm", "MetronomeRadioGroup4"))});
+    ModeRadioGroup->SetItems({ToQString(t.GetText("ManualSettingsForm", "ModeRadioGroup0")),
+                              ToQString(t.GetText("ManualSettingsForm", "ModeRadioGroup1")),
+                              ToQString(t.GetText("ManualSettingsForm", "ModeRadioGroup2")),
+                              ToQString(t.GetText("ManualSettingsForm", "ModeRadioGroup3")),
+                              ToQString(t.GetText("ManualSettingsForm", "ModeRadioGroup4")),
+                              ToQString(t.GetText("ManualSettingsForm", "ModeRadioGroup5"))});
     PlaceCustomCadence();
 }
 

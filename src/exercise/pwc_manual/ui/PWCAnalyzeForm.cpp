@@ -25,19 +25,21 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/QtText.h"
+#include "base/ui/ReportPrinting.h"
 #include "base/ui/Translate.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -45,32 +47,6 @@
 #include "exercise/pwc_manual/PwcAnalysisDisplay.h"
 #include "exercise/pwc_manual/PwcAnalyzeReport.h"
 #include "exercise/pwc_manual/PwcClipboardText.h"
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// Each value holds until the next point's x: a stair rises there.
-QList<QPointF> Stairs(const std::vector<analyze_frame::ChartPoint>& points) {
-    QList<QPointF> list;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i > 0 && points[i].y != points[i - 1].y) list.append(QPointF(points[i].x, points[i - 1].y));
-        list.append(QPointF(points[i].x, points[i].y));
-    }
-    return list;
-}
-
-QLineSeries* AnalyzeLine(const char* name, const QColor& colour, Qt::PenStyle style, int width) {
-    auto* series = new QLineSeries;
-    series->setObjectName(name);
-    QPen pen(colour);
-    pen.setStyle(style);
-    pen.setWidth(width);
-    series->setPen(pen);
-    return series;
-}
-
-}  // namespace
 
 TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWindowAccess* mainWindow,
                                  QWidget* owner, CIxoBDataManager& data)
@@ -91,9 +67,9 @@ TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWind
     FitToText();
     UseAddSignalForm(data_);
     ShowTest();
-    setWindowTitle(Q(FormatText(t.GetText("PWCAnalyzeForm", "Caption"),
-                                {analysis_->HRLimit, PersonCopy().FirstName, PersonCopy().LastName,
-                                 DateOfTestEdit->text().toStdString()})));
+    setWindowTitle(ToQString(FormatText(t.GetText("PWCAnalyzeForm", "Caption"),
+                                        {analysis_->HRLimit, PersonCopy().FirstName, PersonCopy().LastName,
+                                         DateOfTestEdit->text().toStdString()})));
     AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
     data_.AddLastUsedTest(test, TestKind::PWC);
 }
@@ -121,7 +97,7 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
     TimePeriodEdit = parameters[2];
     HRLimitEdit = parameters[3];
 
-    const AnalysisChartParts parts = MakeAnalysisChart();
+    const chart_kit::TimeChart parts = chart_kit::MakeTimeChart();
     analyzeChart_ = parts.chart;
     analyzeBottomAxis_ = parts.bottom;
     analyzeLeftAxis_ = parts.left;
@@ -129,10 +105,10 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
     analyzeLeftAxis_->setRange(60, 190);
     analyzeRightAxis_->setRange(0, 1300);
 
-    AnalyzeActualHRSeries = AnalyzeLine("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
-    AnalyzeHRSeries = AnalyzeLine("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 3);
-    WorkloadSeries = AnalyzeLine("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
-    PWCSeries = AnalyzeLine("PWCSeries", Qt::red, Qt::SolidLine, 1);
+    AnalyzeActualHRSeries = chart_kit::MakeLineSeries("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
+    AnalyzeHRSeries = chart_kit::MakeLineSeries("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 3);
+    WorkloadSeries = chart_kit::MakeLineSeries("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
+    PWCSeries = chart_kit::MakeLineSeries("PWCSeries", Qt::red, Qt::SolidLine, 1);
     PWCSeries->setName("PWC Limit");
     PWCValueSeries = new QScatterSeries;
     PWCValueSeries->setObjectName("PWCValueSeries");
@@ -148,7 +124,7 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
         parts.Add(series, series == WorkloadSeries);
     for (QAbstractSeries* hidden : std::initializer_list<QAbstractSeries*>{PWCSeries, PWCValueSeries})
         for (QLegendMarker* marker : analyzeChart_->legend()->markers(hidden)) marker->setVisible(false);
-    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, AnalyzeTabSheet, {320, 220});
+    AnalyzeChart = chart_kit::MakeChartView(analyzeChart_, AnalyzeTabSheet, "AnalyzeChart", {320, 220});
     AnalyzeMainLayout()->addWidget(AnalyzeChart);
     SetAnalyzeTimeRange(pwc_display::kEmptyTimeAxis);
 
@@ -162,12 +138,12 @@ void TPWCAnalyzeForm::TranslateTexts() {
     for (const char* name :
          {"TestParametersGroupBox", "HRLabel", "InitialWorkloadLabel", "TimePeriodLabel", "WorkloadIncreaseLabel"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("PWCAnalyzeForm", control);
-    analyzeLeftAxis_->setTitleText(Q(t.GetText("PWCAnalyzeForm", "_LeftAxisTitle")));
-    analyzeBottomAxis_->setTitleText(Q(t.GetText("PWCAnalyzeForm", "_BottomAxisTitle")));
-    analyzeRightAxis_->setTitleText(Q(t.GetText("PWCAnalyzeForm", "_RightAxisTitle")));
-    AnalyzeActualHRSeries->setName(Q(t.GetText("PWCAnalyzeForm", "_AnalyzeActualHRSeries")));
-    AnalyzeHRSeries->setName(Q(t.GetText("PWCAnalyzeForm", "_AnalyzeHRSeries")));
-    WorkloadSeries->setName(Q(t.GetText("PWCAnalyzeForm", "_WorkloadSeries")));
+    analyzeLeftAxis_->setTitleText(ToQString(t.GetText("PWCAnalyzeForm", "_LeftAxisTitle")));
+    analyzeBottomAxis_->setTitleText(ToQString(t.GetText("PWCAnalyzeForm", "_BottomAxisTitle")));
+    analyzeRightAxis_->setTitleText(ToQString(t.GetText("PWCAnalyzeForm", "_RightAxisTitle")));
+    AnalyzeActualHRSeries->setName(ToQString(t.GetText("PWCAnalyzeForm", "_AnalyzeActualHRSeries")));
+    AnalyzeHRSeries->setName(ToQString(t.GetText("PWCAnalyzeForm", "_AnalyzeHRSeries")));
+    WorkloadSeries->setName(ToQString(t.GetText("PWCAnalyzeForm", "_WorkloadSeries")));
 }
 
 // ---- filling ----
@@ -189,19 +165,19 @@ void TPWCAnalyzeForm::FillPersonAndTest() {
     const TextCtrl& t = TextCtrl::Instance();
     ShowPersonFields(BirthDayDigits::TwoDigits);
     if (metricUnits_) {
-        WeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightKg")));
-        TestWeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightTestKg")));
+        WeightLabel->setText(ToQString(t.GetText("PWCAnalyzeForm", "_WeightKg")));
+        TestWeightLabel->setText(ToQString(t.GetText("PWCAnalyzeForm", "_WeightTestKg")));
     } else {
-        TestWeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightTestLbs")));
-        WeightLabel->setText(Q(t.GetText("PWCAnalyzeForm", "_WeightLbs")));
+        TestWeightLabel->setText(ToQString(t.GetText("PWCAnalyzeForm", "_WeightTestLbs")));
+        WeightLabel->setText(ToQString(t.GetText("PWCAnalyzeForm", "_WeightLbs")));
     }
-    HeightEdit->setText(Q(pwc_display::HeightText(PersonCopy().Height, metricUnits_)));
+    HeightEdit->setText(ToQString(pwc_display::HeightText(PersonCopy().Height, metricUnits_)));
     WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(PersonCopy().Weight, metricUnits_)));
-    TestTypeEdit->setText(Q(pwc_display::TestTypeText(analysis_->HRLimit)));
-    DateOfTestEdit->setText(Q(pwc_display::DateOfTestText(test_.Created)));
-    SupervisorEdit->setText(Q(test_.Supervisor));
-    ClassifyEdit->setText(Q(analysis_->ClassText));
-    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
+    TestTypeEdit->setText(ToQString(pwc_display::TestTypeText(analysis_->HRLimit)));
+    DateOfTestEdit->setText(ToQString(pwc_display::DateOfTestText(test_.Created)));
+    SupervisorEdit->setText(ToQString(test_.Supervisor));
+    ClassifyEdit->setText(ToQString(analysis_->ClassText));
+    AdditionalInfoMemo->setPlainText(ToQString(test_.AdditionalInfo));
     TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
 }
 
@@ -221,9 +197,9 @@ void TPWCAnalyzeForm::DrawCharts() {
     const pwc_display::PwcCharts charts =
         pwc_display::ComputeCharts(*analysis_, test_.AdditionalInfo, TestChartLeftAxis()->max());
     SetTestChartTimeRange(0, charts.testTimeMax);
-    RpmSeries->replace(ChartPoints(charts.rpm));
-    HeartRateSeries->replace(ChartPoints(charts.heartRate));
-    PowerSeries->replace(ChartPoints(charts.power));
+    RpmSeries->replace(chart_kit::ChartPoints(charts.rpm));
+    HeartRateSeries->replace(chart_kit::ChartPoints(charts.heartRate));
+    PowerSeries->replace(chart_kit::ChartPoints(charts.power));
     TestChartRightAxis()->setMax(charts.powerAxisMax);
     if (charts.cooldown.size() == 2)
         SetCooldownArea(charts.cooldown[0].x, charts.cooldown[1].x, charts.cooldown[0].y);
@@ -231,15 +207,15 @@ void TPWCAnalyzeForm::DrawCharts() {
         ClearCooldownArea();
 
     SetAnalyzeTimeRange(charts.analyzeTimeMax);
-    AnalyzeActualHRSeries->replace(ChartPoints(charts.heartRate));
-    AnalyzeHRSeries->replace(ChartPoints(analyze_frame::GroupAverages(charts.heartRate, 10)));
-    WorkloadSeries->replace(Stairs(charts.workload));
-    PWCSeries->replace(ChartPoints(charts.pwcLine));
-    PWCValueSeries->replace(ChartPoints({charts.pwcValue}));
+    AnalyzeActualHRSeries->replace(chart_kit::ChartPoints(charts.heartRate));
+    AnalyzeHRSeries->replace(chart_kit::ChartPoints(analyze_frame::GroupAverages(charts.heartRate, 10)));
+    WorkloadSeries->replace(chart_kit::Stairs(charts.workload));
+    PWCSeries->replace(chart_kit::ChartPoints(charts.pwcLine));
+    PWCValueSeries->replace(chart_kit::ChartPoints({charts.pwcValue}));
 }
 
 void TPWCAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::AnalyzeChartAxisLabel);
+    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::AnalyzeChartAxisLabel);
 }
 
 void TPWCAnalyzeForm::AnalyzeChartZoom(const QRectF& plotRect) { analyzeChart_->zoomIn(plotRect); }
@@ -257,13 +233,15 @@ void TPWCAnalyzeForm::FillResults() {
     IncreaseWattEdit->setText(QString::number(analysis_->IncreaseWatt));
     TimePeriodEdit->setText(QString::number(analysis_->TimePeriod));
     HRLimitEdit->setText(QString::number(analysis_->HRLimit));
-    VO2lminEdit->setText(Q(pwc_display::PwcText(*analysis_)));
-    VO2mlkgminEdit->setText(Q(pwc_display::PwcKgText(*analysis_)));
+    VO2lminEdit->setText(ToQString(pwc_display::PwcText(*analysis_)));
+    VO2mlkgminEdit->setText(ToQString(pwc_display::PwcKgText(*analysis_)));
     // The base's captions name oxygen uptake; here they name the target.
     if (auto* label = findChild<QLabel*>("MaxVOLMINLabel"))
-        label->setText(Q(FormatText(t.GetText("PWCAnalyzeForm", "_PWCResultLabel"), {analysis_->HRLimit})));
+        label->setText(
+            ToQString(FormatText(t.GetText("PWCAnalyzeForm", "_PWCResultLabel"), {analysis_->HRLimit})));
     if (auto* label = findChild<QLabel*>("MaximalVO2mlkgminLabel"))
-        label->setText(Q(FormatText(t.GetText("PWCAnalyzeForm", "_PWCResultKgLabel"), {analysis_->HRLimit})));
+        label->setText(
+            ToQString(FormatText(t.GetText("PWCAnalyzeForm", "_PWCResultKgLabel"), {analysis_->HRLimit})));
 }
 
 // ---- editing ----
@@ -322,7 +300,7 @@ bool TPWCAnalyzeForm::CopyToClipboard() {
     input.pwc = analysis_->PWC;
     if (analysis_->HasPWCKg) input.pwcKg = analysis_->PWCKg;
     input.samples = analysis_->Data;
-    QGuiApplication::clipboard()->setText(Q(BuildPwcClipboardText(input)));
+    QGuiApplication::clipboard()->setText(ToQString(BuildPwcClipboardText(input)));
     return true;
 }
 

@@ -3,16 +3,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "config/TextCtrl.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
-#include "exercise/pwc_manual/ui/OkButtonPanel.h"
+#include "config/TextCtrl.h"
 #include "exercise/pwc_manual/PwcSettingsChoice.h"
-
-namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
+#include "exercise/pwc_manual/ui/OkButtonPanel.h"
 
 TPWCSettingsForm::TPWCSettingsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("PWCSettingsForm");
@@ -36,20 +31,20 @@ TPWCSettingsForm::TPWCSettingsForm(QWidget* parent) : QDialog(parent) {
 
 void TPWCSettingsForm::TranslateTexts() {
     auto& t = TextCtrl::Instance();
-    setWindowTitle(Text(t.GetText("PWCSettingsForm", "Caption")));
+    setWindowTitle(ToQString(t.GetText("PWCSettingsForm", "Caption")));
     for (QWidget* w : std::initializer_list<QWidget*>{TypeRadioGroup, IncreaseRadioGroup, StartRadioGroup})
         TranslateControl("PWCSettingsForm", w);
-    TypeRadioGroup->SetItems({Text(t.GetText("PWCSettingsForm", "TypeRadioGroup0")),
-                              Text(t.GetText("PWCSettingsForm", "TypeRadioGroup1")),
-                              Text(t.GetText("PWCSettingsForm", "TypeRadioGroup2"))});
-    IncreaseRadioGroup->SetItems({Text(t.GetText("PWCSettingsForm", "IncreaseRadioGroup0")),
-                                  Text(t.GetText("PWCSettingsForm", "IncreaseRadioGroup1")),
-                                  Text(t.GetText("PWCSettingsForm", "IncreaseRadioGroup2"))});
-    StartRadioGroup->SetItems({Text(t.GetText("PWCSettingsForm", "StartRadioGroup0")),
-                               Text(t.GetText("PWCSettingsForm", "StartRadioGroup1")),
-                               Text(t.GetText("PWCSettingsForm", "StartRadioGroup2")),
-                               Text(t.GetText("PWCSettingsForm", "StartRadioGroup3")),
-                               Text(t.GetText("PWCSettingsForm", "StartRadioGroup4"))});
+    TypeRadioGroup->SetItems({ToQString(t.GetText("PWCSettingsForm", "TypeRadioGroup0")),
+                              ToQString(t.GetText("PWCSettingsForm", "TypeRadioGroup1")),
+                              ToQString(t.GetText("PWCSettingsForm", "TypeRadioGroup2"))});
+    IncreaseRadioGroup->SetItems({ToQString(t.GetText("PWCSettingsForm", "IncreaseRadioGroup0")),
+                                  ToQString(t.GetText("PWCSettingsForm", "IncreaseRadioGroup1")),
+                                  ToQString(t.GetText("PWCSettingsForm", "IncreaseRadioGroup2"))});
+    StartRadioGroup->SetItems({ToQString(t.GetText("PWCSettingsForm", "StartRadioGroup0")),
+                               ToQString(t.GetText("PWCSettingsForm", "StartRadioGroup1")),
+                               ToQString(t.GetText("PWCSettingsForm", "StartRadioGroup2")),
+                               ToQString(t.GetText("PWCSettingsForm", "StartRadioGroup3")),
+                               ToQString(t.GetText("PWCSettingsForm", "StartRadioGroup4"))});
     TypeRadioGroup->SetItemIndex(1);
     IncreaseRadioGroup->SetItemIndex(1);
     StartRadioGroup->SetItemIndex(0);

@@ -17,23 +17,20 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/QtText.h"
+#include "base/ui/ReportPrinting.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/StoredTestAnalyze.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/who_ymca/LevelsReport.h"
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 TLevelsAnalyzeForm::TLevelsAnalyzeForm(const Kind& kind, bool metricUnits, MainWindowAccess* mainWindow,
                                        QWidget* owner, CIxoBDataManager& data)
@@ -58,8 +55,9 @@ void TLevelsAnalyzeForm::Start(const CIxoBaseTest& copy, StoredTestAnalyze& anal
     FitToText();
     UseAddSignalForm(data_);
     ShowTest();
-    setWindowTitle(Q(FormatText(Text(KindText::Caption), {PersonCopy().FirstName, PersonCopy().LastName,
-                                                          DateOfTestEdit->text().toStdString()})));
+    setWindowTitle(
+        ToQString(FormatText(Text(KindText::Caption), {PersonCopy().FirstName, PersonCopy().LastName,
+                                                       DateOfTestEdit->text().toStdString()})));
     HideRecordingTabs();
     data_.AddLastUsedTest(callersRecord, kind_.testKind);
 }
@@ -90,9 +88,9 @@ void TLevelsAnalyzeForm::FillUnitsAndTestInfo() {
         ShowBodyFields(false, Text(KindText::WeightPounds), Text(KindText::TestWeightPounds),
                        test_->PersonWeight);
     TestTypeEdit->setText(kind_.testType);
-    DateOfTestEdit->setText(Q(Format::DateTimeWith(test_->Created, "d.M.yyyy H:mm:ss")));
-    SupervisorEdit->setText(Q(test_->Supervisor));
-    AdditionalInfoMemo->setPlainText(Q(test_->AdditionalInfo));
+    DateOfTestEdit->setText(ToQString(Format::DateTimeWith(test_->Created, "d.M.yyyy H:mm:ss")));
+    SupervisorEdit->setText(ToQString(test_->Supervisor));
+    AdditionalInfoMemo->setPlainText(ToQString(test_->AdditionalInfo));
     TestMaxHREdit->setText(QString::number(test_->MaxHeartRate));
 }
 
@@ -122,17 +120,17 @@ void TLevelsAnalyzeForm::FillTestChart() {
 
 void TLevelsAnalyzeForm::FillResults() {
     if (analysis_->VO2lmin == 0) {
-        ClassifyEdit->setText(Q(Text(KindText::OutOfTable)));
+        ClassifyEdit->setText(ToQString(Text(KindText::OutOfTable)));
         VO2lminEdit->clear();
         VO2mlkgminEdit->clear();
         return;
     }
-    ClassifyEdit->setText(Q(analysis_->ClassText));
+    ClassifyEdit->setText(ToQString(analysis_->ClassText));
     const int classNumber = analysis_->ClassNumber;
     if (classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size()))
         SetClassColour(ClassColors[static_cast<size_t>(classNumber)]);
-    VO2lminEdit->setText(Q(Format::Fixed(analysis_->VO2lmin, 2)));
-    VO2mlkgminEdit->setText(Q(Format::Fixed(analysis_->VO2mlkgmin, 2)));
+    VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
+    VO2mlkgminEdit->setText(ToQString(Format::Fixed(analysis_->VO2mlkgmin, 2)));
 }
 
 void TLevelsAnalyzeForm::FillCooldownDrop() {
@@ -191,7 +189,7 @@ void TLevelsAnalyzeForm::SaveBitBtnClick() {
     if (saved == analysis_->Tags.end()) return;
     // The grid already holds the stored form; the buttons stay as the save left them.
     const QSignalBlocker blocker(TagInfoMemo);
-    TagInfoMemo->setPlainText(Q(saved->Info));
+    TagInfoMemo->setPlainText(ToQString(saved->Info));
 }
 
 void TLevelsAnalyzeForm::RemoveBitBtnClick() {
@@ -217,23 +215,18 @@ report::Report TLevelsAnalyzeForm::BuildReport() {
     report::Report report = BuildKindReport();
     for (report::Page& page : report.Pages())
         if (report::ImageItem* chart = FindReportImage(page, levels_report::kAnalyzeChart))
-            chart->png = GrabChart(*AnalyzeChart, AnalyzeChartPictureSize(*chart));
+            chart->png = chart_kit::ChartPicture(*AnalyzeChart, AnalyzeChartPictureSize(*chart));
     PutChartIntoReport(report);
     PutLogoIntoReport(report);
     return report;
 }
 
 void TLevelsAnalyzeForm::PrintReport() {
-    bool printed = false;
-    try {
-        printed = PrintOnCurrentPrinter(BuildReport());
-    } catch (const std::exception&) {
-        printed = false;
-    }
-    if (!printed) UserPrompts::Instance().ShowMessage(Text(KindText::NoPrinter));
+    if (!PrintBuiltReport([this] { return BuildReport(); }))
+        UserPrompts::Instance().ShowMessage(Text(KindText::NoPrinter));
 }
 
 bool TLevelsAnalyzeForm::CopyToClipboard() {
-    QGuiApplication::clipboard()->setText(Q(ClipboardText()));
+    QGuiApplication::clipboard()->setText(ToQString(ClipboardText()));
     return true;
 }

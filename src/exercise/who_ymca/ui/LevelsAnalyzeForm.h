@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ui/ChartKit.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
 #include "data/TestKind.h"
@@ -80,7 +81,9 @@ protected:
     // charts into it.
     virtual report::Report BuildKindReport() const = 0;
     // The pixels the analysis chart is drawn at for the report's picture.
-    virtual QSize AnalyzeChartPictureSize(const report::ImageItem& picture) const { return PictureSize(picture); }
+    virtual QSize AnalyzeChartPictureSize(const report::ImageItem& picture) const {
+        return chart_kit::PictureSizeFor(picture.box.width, picture.box.height);
+    }
 
     // The sample grid's texts of `column` for each sample, oldest first.
     std::vector<std::string> SampleColumnTexts(int column) const;

@@ -9,14 +9,15 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/who_ymca/WhoAnalysisDisplay.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
@@ -25,8 +26,6 @@
 #include "exercise/who_ymca/ui/LevelsAnalyzePage.h"
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 const TLevelsAnalyzeForm::Kind kWho{WhoAnalyze::kTableName, TestKind::WHO, "WHO", 1, false};
 
@@ -85,10 +84,10 @@ void TWHOAnalyzeForm::TranslateTexts() {
                              "Level2Label", "Level3Label"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("WHOAnalyzeForm", control);
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("WHOAnalyzeForm", "_PowerWatt"));
-    heartRateAxis_->setTitleText(Q(t.GetText("WHOAnalyzeForm", "_LeftAxisTitle")));
-    powerAxis_->setTitleText(Q(t.GetText("WHOAnalyzeForm", "_BottomAxisTitle")));
-    HRLineSeries->setName(Q(t.GetText("WHOAnalyzeForm", "_HRLineSeries")));
-    HRPointsSeries->setName(Q(t.GetText("WHOAnalyzeForm", "_HRPointsSeries")));
+    heartRateAxis_->setTitleText(ToQString(t.GetText("WHOAnalyzeForm", "_LeftAxisTitle")));
+    powerAxis_->setTitleText(ToQString(t.GetText("WHOAnalyzeForm", "_BottomAxisTitle")));
+    HRLineSeries->setName(ToQString(t.GetText("WHOAnalyzeForm", "_HRLineSeries")));
+    HRPointsSeries->setName(ToQString(t.GetText("WHOAnalyzeForm", "_HRPointsSeries")));
 }
 
 std::string TWHOAnalyzeForm::Text(KindText text) const {
@@ -109,9 +108,9 @@ std::string TWHOAnalyzeForm::Text(KindText text) const {
 int TWHOAnalyzeForm::MainPhaseEnd() const { return 720; }
 
 void TWHOAnalyzeForm::FillLevels() {
-    Power1Edit->setText(Q(Format::Float(test_.Power1)));
-    Power2Edit->setText(Q(Format::Float(test_.Power2)));
-    Power3Edit->setText(Q(Format::Float(test_.Power3)));
+    Power1Edit->setText(ToQString(Format::Float(test_.Power1)));
+    Power2Edit->setText(ToQString(Format::Float(test_.Power2)));
+    Power3Edit->setText(ToQString(Format::Float(test_.Power3)));
     HeartRate1Edit->setText(QString::number(test_.Rate1));
     HeartRate2Edit->setText(QString::number(test_.Rate2));
     HeartRate3Edit->setText(QString::number(test_.Rate3));
@@ -121,9 +120,9 @@ void TWHOAnalyzeForm::FillAnalyzeChart() {
     const who_display::AnalyzeChart chart =
         who_display::ComputeAnalyzeChart(test_, test_.MaxHeartRate, analysis_->MaxWorkload, heartRateAxis_->min());
     powerAxis_->setMax(who_display::kPowerAxisMax);
-    HRPointsSeries->replace(ChartPoints(chart.points));
-    HRLineSeries->replace(ChartPoints(chart.line));
-    VerticalSeries->replace(ChartPoints(chart.vertical));
+    HRPointsSeries->replace(chart_kit::ChartPoints(chart.points));
+    HRLineSeries->replace(chart_kit::ChartPoints(chart.line));
+    VerticalSeries->replace(chart_kit::ChartPoints(chart.vertical));
 }
 
 report::Report TWHOAnalyzeForm::BuildKindReport() const {
