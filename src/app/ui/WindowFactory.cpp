@@ -6,34 +6,35 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "base/Paths.h"
-#include "config/TextCtrl.h"
 #include "app/ui/AboutBoxForm.h"
+#include "app/ui/AnalysisStandIn.h"
+#include "app/ui/OldDatabaseImport.h"
 #include "app/ui/PrinterSettingsForm.h"
 #include "app/ui/SettingsForm.h"
-#include "app/ui/AnalysisStandIn.h"
-#include "compare/ui/CompareWindows.h"
+#include "base/Paths.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/RunModalWindow.h"
+#include "base/ui/UiServices.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "browser/ui/SettingsDirectoryForm.h"
 #include "browser/ui/SyncForm.h"
 #include "browser/ui/WelcomeScreenForm.h"
-#include "app/ui/OldDatabaseImport.h"
-#include "base/ui/MainWindowAccess.h"
-#include "base/ui/UiServices.h"
+#include "compare/ui/CompareWindows.h"
+#include "config/TextCtrl.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
-#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AddTestForm.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
+#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
-#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampWindows.h"
+#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/ManualForm.h"
+#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
+#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 #include "exercise/pwc_manual/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
 #include "exercise/who_ymca/ui/WhoTestForm.h"
@@ -64,6 +65,13 @@ int ShowNotAvailableThenCancel(WindowContext& context) {
     return QDialog::Rejected;
 }
 
+// The builder of a stored test's analysis window from its opener, over the
+// program's data manager.
+template <QWidget* (*open)(const TestIds&, bool, MainWindowAccess*, CIxoBDataManager&)>
+QWidget* StoredTestWindow(const WindowContext& context) {
+    return open(context.test, context.metric, context.mainWindow, *GetDataManager());
+}
+
 // A built analysis or comparison window beside the main window, lower than its own place
 // so that it does not cover the one opened before it.
 int ShowAnalysisWindow(QWidget* window) {
@@ -88,39 +96,23 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
     Register(AppWindow::SyncDatabases, RunSyncForm);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
-    Register(AppWindow::AstrandTest, RunAstrandTestWindow);
-    Register(AppWindow::PwcTest, RunPwcTestWindow);
-    Register(AppWindow::ManualTest, RunManualTestWindow);
-    Register(AppWindow::WhoTest, RunWhoTestWindow);
-    Register(AppWindow::YmcaTest, RunYmcaTestWindow);
+    Register(AppWindow::AstrandTest, RunModalWindow<TAstrandTestForm>);
+    Register(AppWindow::PwcTest, RunModalWindow<TPWCTestForm>);
+    Register(AppWindow::ManualTest, RunModalWindow<TManualForm>);
+    Register(AppWindow::WhoTest, RunModalWindow<TWHOTestForm>);
+    Register(AppWindow::YmcaTest, RunModalWindow<TYmcaTestForm>);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
     }
-    RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
-        return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::WHO, [](const WindowContext& context) {
-        return OpenWhoAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::YMCA, [](const WindowContext& context) {
-        return OpenYmcaAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::Custom, [](const WindowContext& context) {
-        return OpenCustomAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::Manual, [](const WindowContext& context) {
-        return OpenManualAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::PWC, [](const WindowContext& context) {
-        return OpenPwcAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::Incremental, [](const WindowContext& context) {
-        return OpenRampAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
-        return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
-    });
+    RegisterAnalysis(AnalysisWindow::Astrand, StoredTestWindow<OpenAstrandAnalysis>);
+    RegisterAnalysis(AnalysisWindow::WHO, StoredTestWindow<OpenWhoAnalysis>);
+    RegisterAnalysis(AnalysisWindow::YMCA, StoredTestWindow<OpenYmcaAnalysis>);
+    RegisterAnalysis(AnalysisWindow::Custom, StoredTestWindow<OpenCustomAnalysis>);
+    RegisterAnalysis(AnalysisWindow::Manual, StoredTestWindow<OpenManualAnalysis>);
+    RegisterAnalysis(AnalysisWindow::PWC, StoredTestWindow<OpenPwcAnalysis>);
+    RegisterAnalysis(AnalysisWindow::Incremental, StoredTestWindow<OpenRampAnalysis>);
+    RegisterAnalysis(AnalysisWindow::OlderManual, StoredTestWindow<OpenOlderManualAnalysis>);
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
     Register(AppWindow::GroupComparison, ShowGroupComparison);

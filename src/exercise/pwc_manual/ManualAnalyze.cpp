@@ -1,7 +1,9 @@
 #include "exercise/pwc_manual/ManualAnalyze.h"
 
+#include "data/TestKindRecords.h"
+
 ManualAnalyze::ManualAnalyze(const CIxoManual& record, CIxoBDataManager& data)
-    : StoredTestAnalyze(record, kTableName, data) {
+    : StoredTestAnalyze(record, TestKindOf<CIxoManual>::table, data) {
     WorkloadInfo = record.WorkloadInfo;
     if (!Data.empty()) {
         const auto seconds = static_cast<std::uint32_t>(Data.front().Second);

@@ -10,8 +10,6 @@
 
 class ManualAnalyze : public StoredTestAnalyze {
 public:
-    static constexpr char kTableName[] = "TesvalR60ManualTests";
-
     // Copies what it needs; `record` may go once the constructor returns.
     // Its samples are newest first, as the manual test is stored.
     explicit ManualAnalyze(const CIxoManual& record, CIxoBDataManager& data = *GetDataManager());

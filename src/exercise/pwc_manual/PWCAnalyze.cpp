@@ -1,9 +1,11 @@
 #include "exercise/pwc_manual/PWCAnalyze.h"
 
+#include "data/TestKindRecords.h"
+
 #include <algorithm>
 
 PWCAnalyze::PWCAnalyze(const CIxoPWC* test, CIxoBDataManager& data)
-    : StoredTestAnalyze(*test, kTableName, data),
+    : StoredTestAnalyze(*test, TestKindOf<CIxoPWC>::table, data),
       TimePeriod(test->TimePeriod),
       TestRecord(test),
       StartWatt(test->StartWatt),

@@ -8,8 +8,6 @@
 
 class PWCAnalyze : public StoredTestAnalyze {
 public:
-    static constexpr char kTableName[] = "TesvalR60PWCTests";
-
     // `test` is the analysis window's own copy and must outlive the calculator.
     explicit PWCAnalyze(const CIxoPWC* test, CIxoBDataManager& data = *GetDataManager());
 

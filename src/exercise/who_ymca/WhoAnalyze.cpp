@@ -1,10 +1,11 @@
 #include "exercise/who_ymca/WhoAnalyze.h"
 
-#include "exercise/frame/WHOCalc.h"
+#include "data/TestKindRecords.h"
 #include "device/Flywheel.h"
+#include "exercise/frame/WHOCalc.h"
 
 WhoAnalyze::WhoAnalyze(const CIxoWHO* test, CIxoBDataManager& data)
-    : StoredTestAnalyze(*test, kTableName, data), test_(test), sex_(SexOf(*test)) {
+    : StoredTestAnalyze(*test, TestKindOf<CIxoWHO>::table, data), test_(test), sex_(SexOf(*test)) {
     Age = AgeAtTest(*test);
     RunClassified();
 }

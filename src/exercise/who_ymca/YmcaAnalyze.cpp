@@ -1,7 +1,8 @@
 #include "exercise/who_ymca/YmcaAnalyze.h"
 
-#include "exercise/frame/YMCACalc.h"
+#include "data/TestKindRecords.h"
 #include "device/Flywheel.h"
+#include "exercise/frame/YMCACalc.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr double kHighestValid = 5.1;  // l/min
 }  // namespace
 
 YmcaAnalyze::YmcaAnalyze(CIxoYMCA* test, CIxoBDataManager& data)
-    : StoredTestAnalyze(*test, kTableName, data), test_(test), sex_(SexOf(*test)) {
+    : StoredTestAnalyze(*test, TestKindOf<CIxoYMCA>::table, data), test_(test), sex_(SexOf(*test)) {
     Age = AgeAtTest(*test);
     // The stored test holds no first stage; it is fixed by sex.
     test_->SetWorkload1(sex_ == "M" ? 300.0f : 150.0f);

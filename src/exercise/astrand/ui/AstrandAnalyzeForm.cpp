@@ -38,16 +38,17 @@
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "data/TestKindRecords.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/AstrandAnalyzeDisplay.h"
 #include "exercise/astrand/AstrandExportText.h"
 #include "exercise/astrand/AstrandReport.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/frame/ui/RadioGroup.h"
 
 namespace {
@@ -321,7 +322,7 @@ void TAstrandAnalyzeForm::AdjustPagesForManualTest() {
 void TAstrandAnalyzeForm::SaveBitBtnClick() {
     const int s = TagUpDown->value();
     if (!CellInt(*TestDataStringGrid, 1, s + 1)) return;
-    SaveTagAt(data_, analysis_->Tags, AstrandAnalyze::kTableName, test_.Created, s, s);
+    SaveTagAt(data_, analysis_->Tags, TestKindOf<CIxoAstrand>::table, test_.Created, s, s);
 }
 
 void TAstrandAnalyzeForm::RemoveBitBtnClick() {
@@ -331,7 +332,7 @@ void TAstrandAnalyzeForm::RemoveBitBtnClick() {
 
 void TAstrandAnalyzeForm::AddSignalItemClick() {
     const int testSeconds = test_.Recorded == 1 ? analysis_->TestSeconds() : 0;
-    if (!RunAddSignalDialog(testSeconds, AstrandAnalyze::kTableName, test_.Created)) return;
+    if (!RunAddSignalDialog(testSeconds, TestKindOf<CIxoAstrand>::table, test_.Created)) return;
     analysis_->LoadSignals();
     FillForm();
 }
@@ -410,8 +411,6 @@ bool TAstrandAnalyzeForm::CopyToClipboard() {
 
 QWidget* OpenAstrandAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                              CIxoBDataManager& data) {
-    const auto test = CopyStoredTest(data, TestKind::Astrand, ids.personId, ids.testId,
-                                     &CIxoBDataManager::LoadAstrandTestData);
-    if (!test) return nullptr;
-    return new TAstrandAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TAstrandAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                     &CIxoBDataManager::LoadAstrandTestData);
 }

@@ -296,8 +296,3 @@ bool TAstrandTestForm::OpenAnalysis() {
 void TAstrandTestForm::PollBike() {
     PollBetweenRuns(test_, [this] { return MakeTest(); });
 }
-
-int RunAstrandTestWindow(WindowContext& context) {
-    TAstrandTestForm window(context);
-    return window.exec();
-}

@@ -83,6 +83,9 @@ public:
     TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner);
     ~TBaseAnalyzeForm() override;
 
+    // How a kind's window writes the day and month of birth.
+    using BirthDayDigits = PersonInfoGroup::BirthDayDigits;
+
     // The import dialog of a signal: owner, the test's length in seconds, the
     // test's table and Created (the signal's key). True when a signal was stored.
     using AddSignalDialog =
@@ -262,8 +265,6 @@ protected:
     // name, so a reload of the data manager's cache never reaches the window;
     // answers the copy, for the window's test record to point to.
     CIxoPerson* AdoptPerson(const CIxoPerson* person);
-    // How a kind's window writes the day and month of birth.
-    using BirthDayDigits = PersonInfoGroup::BirthDayDigits;
     // Names, group, sex and date of birth from the person copy.
     void ShowPersonFields(BirthDayDigits digits);
     // The person's height and weight and the test's weight (kg) in the units

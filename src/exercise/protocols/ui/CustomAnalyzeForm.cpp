@@ -39,10 +39,11 @@
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/protocols/CustomAnalysisDisplay.h"
 #include "exercise/protocols/CustomAnalyze.h"
@@ -327,7 +328,8 @@ void TCustomAnalyzeForm::FillResults() {
 void TCustomAnalyzeForm::SaveBitBtnClick() {
     const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
-    SaveTagAt(data_, analysis_->Tags, CustomAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
+    SaveTagAt(data_, analysis_->Tags, TestKindOf<CIxoCustom>::table, test_.Created, *second,
+              TagUpDown->value());
     const auto tag = std::find_if(analysis_->Tags.begin(), analysis_->Tags.end(),
                                   [&](const TestTag& t) { return t.Seconds == *second; });
     if (tag == analysis_->Tags.end()) return;
@@ -344,7 +346,8 @@ void TCustomAnalyzeForm::RemoveBitBtnClick() {
 
 void TCustomAnalyzeForm::AddSignalItemClick() {
     // A test without samples still takes a signal; its length is then 0.
-    if (!RunAddSignalDialog(static_cast<int>(analysis_->TestSeconds), CustomAnalyze::kTableName, test_.Created))
+    if (!RunAddSignalDialog(static_cast<int>(analysis_->TestSeconds), TestKindOf<CIxoCustom>::table,
+                            test_.Created))
         return;
     analysis_->LoadSignals();
     ShowTest();
@@ -404,8 +407,6 @@ bool TCustomAnalyzeForm::CopyToClipboard() {
 
 QWidget* OpenCustomAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                             CIxoBDataManager& data) {
-    const auto test =
-        CopyStoredTest(data, TestKind::Custom, ids.personId, ids.testId, &CIxoBDataManager::LoadCustomTestData);
-    if (!test) return nullptr;
-    return new TCustomAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TCustomAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                    &CIxoBDataManager::LoadCustomTestData);
 }

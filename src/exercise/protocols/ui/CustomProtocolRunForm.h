@@ -11,6 +11,7 @@
 
 #include "data/IxoProtocols.h"
 #include "data/IxoTests.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/protocols/CustomProtocol.h"
 
@@ -32,7 +33,6 @@ private:
 class TCustomProtocolRunForm : public TBaseTestForm {
     Q_OBJECT
 public:
-    static constexpr const char* kTableName = "TesvalR60CustomTests";
     enum DrawOption { DontDraw = 0, TenSecondsAhead = 1, WholeProtocol = 2 };
 
     // The option dialog runs through `runner` before the window shows.
@@ -52,7 +52,7 @@ public:
     virtual void RedrawComingWorkload();
 
 protected:
-    std::string GetTableName() override { return kTableName; }
+    std::string GetTableName() override { return TestKindOf<CIxoCustom>::table; }
     bool StartTest() override;
     bool StopTest() override;
     void OnTestTick() override;

@@ -36,11 +36,12 @@
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/protocols/RampAnalysisPages.h"
 #include "exercise/protocols/RampAnalyze.h"
@@ -330,7 +331,7 @@ void TRampAnalyzeForm::SaveBitBtnClick() {
     const int s = TagUpDown->value();
     // A second past the last row has nowhere to show its tag.
     if (s + 1 >= grid_cells::RowCount(*TestDataStringGrid)) return;
-    SaveTagAt(data_, analysis_->Tags, RampAnalyze::kTableName, test_.Created, s, s);
+    SaveTagAt(data_, analysis_->Tags, TestKindOf<CIxoRamp>::table, test_.Created, s, s);
 }
 
 void TRampAnalyzeForm::RemoveBitBtnClick() {
@@ -341,7 +342,7 @@ void TRampAnalyzeForm::RemoveBitBtnClick() {
 void TRampAnalyzeForm::AddSignalItemClick() {
     // The dialog's length comes from the single-precision minutes.
     const int testSeconds = static_cast<int>(static_cast<double>(analysis_->TestLength) * 60);
-    if (!RunAddSignalDialog(testSeconds, RampAnalyze::kTableName, test_.Created)) return;
+    if (!RunAddSignalDialog(testSeconds, TestKindOf<CIxoRamp>::table, test_.Created)) return;
     analysis_->LoadSignals();
     FillPages();
 }
@@ -410,8 +411,6 @@ bool TRampAnalyzeForm::CopyToClipboard() {
 
 QWidget* OpenRampAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                           CIxoBDataManager& data) {
-    const auto test = CopyStoredTest(data, TestKind::Incremental, ids.personId, ids.testId,
-                                     &CIxoBDataManager::LoadRampTestData);
-    if (!test) return nullptr;
-    return new TRampAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TRampAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                  &CIxoBDataManager::LoadRampTestData);
 }

@@ -34,7 +34,6 @@
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -424,8 +423,4 @@ bool ManualAnalysisWindow::CopyToClipboard() {
     QGuiApplication::clipboard()->setText(
         ToQString(head + manual_pages::ClipboardSampleLines(analysis_->Data, analysis_->Tags)));
     return true;
-}
-
-std::optional<CIxoManual> LoadStoredManualTest(const TestIds& ids, CIxoBDataManager& data) {
-    return CopyStoredTest(data, TestKind::Manual, ids.personId, ids.testId, &CIxoBDataManager::LoadManualTestData);
 }

@@ -102,7 +102,3 @@ private:
     QValueAxis* analyzeLeftAxis_ = nullptr;
     QValueAxis* analyzeRightAxis_ = nullptr;
 };
-
-// The stored manual test `ids` with its samples, for an opener; none when it
-// is not found.
-std::optional<CIxoManual> LoadStoredManualTest(const TestIds& ids, CIxoBDataManager& data);

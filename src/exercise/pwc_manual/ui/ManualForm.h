@@ -40,7 +40,6 @@ struct WindowContext;
 class TManualForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kTableName = "TesvalR60ManualTests";
     static constexpr int kTimeAxisSpan = 720;  // half seconds: six minutes
     using ReportShower = std::function<void(QWidget* owner, const report::Report& report)>;
 
@@ -185,6 +184,3 @@ private:
     std::unique_ptr<CIxoTimerDriver> idleBeat_;
     std::unique_ptr<CIxoTimerDriver> testBeat_;
 };
-
-// The window factory's entry: runs the window modally.
-int RunManualTestWindow(WindowContext& context);

@@ -26,6 +26,7 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/TestKind.h"
+#include "data/TestKindRecords.h"
 #include "device/Bike.h"
 #include "exercise/frame/InterfaceVersion.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
@@ -271,7 +272,7 @@ void TManualForm::Store() {
     CIxoPerson* person = mainWindow_ ? mainWindow_->SelectedPerson() : nullptr;
     if (!person) return;
     const double created = DateTime::Now();
-    const std::vector<TestTag> tags = tagWindow_->GetTags(created, kTableName);
+    const std::vector<TestTag> tags = tagWindow_->GetTags(created, TestKindOf<CIxoManual>::table);
     record_.SetCreated(created);
     record_.SetPerson(person);
     record_.SetSupervisor(info.Supervisor().toStdString());
@@ -364,9 +365,4 @@ void TManualForm::done(int result) {
         tagWindow_->StopTagClock();
     }
     QDialog::done(result);
-}
-
-int RunManualTestWindow(WindowContext& context) {
-    TManualForm window(context);
-    return window.exec();
 }

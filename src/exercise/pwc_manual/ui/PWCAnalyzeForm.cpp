@@ -36,12 +36,13 @@
 #include "base/ui/Translate.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/StoredTestCopy.h"
 #include "exercise/frame/ui/AddSignalForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/pwc_manual/PWCAnalyze.h"
 #include "exercise/pwc_manual/PwcAnalysisDisplay.h"
@@ -249,7 +250,7 @@ void TPWCAnalyzeForm::FillResults() {
 void TPWCAnalyzeForm::SaveBitBtnClick() {
     const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
-    SaveTagAt(data_, analysis_->Tags, PWCAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
+    SaveTagAt(data_, analysis_->Tags, TestKindOf<CIxoPWC>::table, test_.Created, *second, TagUpDown->value());
 }
 
 void TPWCAnalyzeForm::RemoveBitBtnClick() {
@@ -261,7 +262,7 @@ void TPWCAnalyzeForm::RemoveBitBtnClick() {
 void TPWCAnalyzeForm::AddSignalItemClick() {
     if (analysis_->Data.empty()) return;
     const int testSeconds = analysis_->Data.front().Second;
-    if (!RunAddSignalDialog(testSeconds, PWCAnalyze::kTableName, test_.Created)) return;
+    if (!RunAddSignalDialog(testSeconds, TestKindOf<CIxoPWC>::table, test_.Created)) return;
     analysis_->LoadSignals();
     ShowTest();
 }
@@ -307,8 +308,6 @@ bool TPWCAnalyzeForm::CopyToClipboard() {
 // ---- opening ----
 
 QWidget* OpenPwcAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow, CIxoBDataManager& data) {
-    const auto test =
-        CopyStoredTest(data, TestKind::PWC, ids.personId, ids.testId, &CIxoBDataManager::LoadPWCTestData);
-    if (!test) return nullptr;
-    return new TPWCAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TPWCAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                 &CIxoBDataManager::LoadPWCTestData);
 }

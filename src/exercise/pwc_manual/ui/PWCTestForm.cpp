@@ -159,8 +159,3 @@ bool TPWCTestForm::OpenAnalysis() {
 void TPWCTestForm::PollBike() {
     PollBetweenRuns(engine_, [this] { return MakeEngine(); });
 }
-
-int RunPwcTestWindow(WindowContext& context) {
-    TPWCTestForm window(context);
-    return window.exec();
-}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/IxoTests.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/pwc_manual/PWCTest.h"
 
@@ -15,7 +16,6 @@ class TPWCSettingsForm;
 class TPWCTestForm : public TBaseTestForm {
     Q_OBJECT
 public:
-    static constexpr const char* kTableName = "TesvalR60PWCTests";
     static constexpr int kTimePeriod = PWCTest::kStageSeconds;
 
     // Builds an engine: (port name, cadence reference, cooldown flag).
@@ -35,7 +35,7 @@ public:
     float PwcResultKg() const { return pwcResultKg_; }
 
 protected:
-    std::string GetTableName() override { return kTableName; }
+    std::string GetTableName() override { return TestKindOf<CIxoPWC>::table; }
     bool StartTest() override;
     bool StopTest() override;
     void OnTestTick() override;
@@ -65,6 +65,3 @@ private:
     // The run has ended: later ticks of it are ignored until the next preparation.
     bool runEnded_ = false;
 };
-
-// The window factory's entry: runs the window modally for context.person.
-int RunPwcTestWindow(WindowContext& context);

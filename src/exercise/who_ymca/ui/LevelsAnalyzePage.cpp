@@ -14,6 +14,8 @@
 
 #include "base/ui/ChartKit.h"
 #include "base/ui/NamedWidgets.h"
+#include "exercise/frame/StoredTestAnalyze.h"
+#include "exercise/frame/ui/StoredTestAnalyzeForm.h"
 
 namespace levels_page {
 
@@ -77,6 +79,20 @@ Chart BuildChart(QWidget* parent, const ChartSetup& setup) {
 
     result.view = chart_kit::MakeChartView(result.chart, parent, "AnalyzeChart", {320, 220});
     return result;
+}
+
+void FillClipboardCommon(levels_clipboard::Common& input, const StoredTestAnalyzeForm& window,
+                         const CIxoBaseTest& test, const StoredTestAnalyze& analysis, int maxWorkload) {
+    input.firstName = window.PersonCopy().FirstName;
+    input.lastName = window.PersonCopy().LastName;
+    input.dateOfTest = window.DateOfTestEdit->text().toStdString();
+    input.maxWorkload = maxWorkload;
+    input.maxHeartRate = test.MaxHeartRate;
+    input.vo2lmin = window.VO2lminEdit->text().toStdString();
+    input.vo2mlkgmin = window.VO2mlkgminEdit->text().toStdString();
+    input.samples = analysis.Data;
+    input.cadenceCells = window.SampleColumnTexts(2);
+    input.tagCells = window.SampleColumnTexts(window.TagColumn());
 }
 
 }  // namespace levels_page

@@ -17,8 +17,10 @@
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "exercise/frame/StoredTestCopy.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
+#include "exercise/who_ymca/LevelsReport.h"
 #include "exercise/who_ymca/WhoAnalysisDisplay.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/WhoClipboardText.h"
@@ -27,13 +29,20 @@
 
 namespace {
 
-const TLevelsAnalyzeForm::Kind kWho{WhoAnalyze::kTableName, TestKind::WHO, "WHO", 1, false};
+const StoredTestAnalyzeForm::Kind kWho{.tableName = TestKindOf<CIxoWHO>::table,
+                                       .testKind = TestKind::WHO,
+                                       .powerFactor = 1,
+                                       .birthDay = StoredTestAnalyzeForm::BirthDayDigits::NoLeadingZero,
+                                       .borgRows = 9,
+                                       .spareSampleRows = 1,
+                                       .memoShowsStoredTag = false,
+                                       .analyzeChartPicture = levels_report::kAnalyzeChart};
 
 }  // namespace
 
 TWHOAnalyzeForm::TWHOAnalyzeForm(const CIxoWHO& test, bool metricUnits, MainWindowAccess* mainWindow,
                                  QWidget* owner, CIxoBDataManager& data)
-    : TLevelsAnalyzeForm(kWho, metricUnits, mainWindow, owner, data), test_(test) {
+    : StoredTestAnalyzeForm(kWho, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("WHOAnalyzeForm");
     setWindowTitle("WHO Analyze");
     BuildAnalyzePage();
@@ -98,6 +107,7 @@ std::string TWHOAnalyzeForm::Text(KindText text) const {
         case KindText::TestWeightMetric: return t.GetText("WHOAnalyzeForm", "_WeightTestSI");
         case KindText::WeightPounds: return t.GetText("WHOAnalyzeForm", "_WeightUS");
         case KindText::TestWeightPounds: return t.GetText("WHOAnalyzeForm", "_WeightTestUS");
+        case KindText::TestType: return "WHO";
         case KindText::OutOfTable: return t.GetText("WHOAnalyzeForm", "_OutOfTable");
         case KindText::NoPrinter: return t.GetText("WHOAnalyzeForm", "_NoPrinter");
     }
@@ -106,6 +116,12 @@ std::string TWHOAnalyzeForm::Text(KindText text) const {
 
 // The main phase ends with the third level.
 int TWHOAnalyzeForm::MainPhaseEnd() const { return 720; }
+
+void TWHOAnalyzeForm::FillAnalyzePage() {
+    FillResults();
+    FillLevels();
+    FillAnalyzeChart();
+}
 
 void TWHOAnalyzeForm::FillLevels() {
     Power1Edit->setText(ToQString(Format::Float(test_.Power1)));
@@ -132,7 +148,7 @@ report::Report TWHOAnalyzeForm::BuildKindReport() const {
 
 std::string TWHOAnalyzeForm::ClipboardText() const {
     WhoClipboardInput input;
-    FillClipboardCommon(input, analysis_->MaxWorkload);
+    levels_page::FillClipboardCommon(input, *this, test_, *analysis_, analysis_->MaxWorkload);
     input.power1 = test_.Power1;
     input.power2 = test_.Power2;
     input.power3 = test_.Power3;
@@ -145,7 +161,6 @@ std::string TWHOAnalyzeForm::ClipboardText() const {
 // ---- opening ----
 
 QWidget* OpenWhoAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow, CIxoBDataManager& data) {
-    const auto test = CopyStoredTest(data, TestKind::WHO, ids.personId, ids.testId, &CIxoBDataManager::LoadWHOTestData);
-    if (!test) return nullptr;
-    return new TWHOAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TWHOAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                 &CIxoBDataManager::LoadWHOTestData);
 }

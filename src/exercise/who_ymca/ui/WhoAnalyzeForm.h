@@ -1,18 +1,19 @@
 #pragma once
 // The analysis window of one stored WHO test: the three levels with the
 // chart of heart rate over power extrapolated to the maximal heart rate and
-// the oxygen uptake on the Analyze page; the rest is the level tests' window.
+// the oxygen uptake on the Analyze page; the rest is the stored-test
+// analysis window's.
 #include <memory>
 #include <string>
 
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
-#include "exercise/who_ymca/ui/LevelsAnalyzeForm.h"
+#include "exercise/frame/ui/StoredTestAnalyzeForm.h"
 
 class WhoAnalyze;
 struct TestIds;
 
-class TWHOAnalyzeForm : public TLevelsAnalyzeForm {
+class TWHOAnalyzeForm : public StoredTestAnalyzeForm {
     Q_OBJECT
 public:
     // Works on its own copies of `test` and of its person, so a reload of the
@@ -42,8 +43,9 @@ public:
 private:
     void BuildAnalyzePage();
     std::string Text(KindText text) const override;
-    void FillLevels() override;
-    void FillAnalyzeChart() override;
+    void FillAnalyzePage() override;
+    void FillLevels();
+    void FillAnalyzeChart();
     int MainPhaseEnd() const override;
     report::Report BuildKindReport() const override;
 

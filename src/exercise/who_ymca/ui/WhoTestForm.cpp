@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/IxoBDataManager.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 
 namespace {
@@ -13,7 +14,8 @@ constexpr unsigned kLargeStep = 20, kMediumStep = 10, kSmallStep = 5;
 }  // namespace
 
 TWHOTestForm::TWHOTestForm(WindowContext& context, CIxoTimer::Clock clock)
-    : TStageTestForm(context, std::move(clock), "WHOTestForm", kTableName, AnalysisWindow::WHO, TestKind::WHO, 1440) {
+    : TStageTestForm(context, std::move(clock), "WHOTestForm", TestKindOf<CIxoWHO>::table,
+                     AnalysisWindow::WHO, TestKind::WHO, 1440) {
     setWindowTitle("WHO Test");
     WorkloadAxis()->setRange(0, 500);
     WorkloadAxis()->setTickInterval(100);
@@ -117,9 +119,4 @@ bool TWHOTestForm::SaveTest() {
     record_.SetRate3(test_->GetLevelHeartRate(3));
     // The store answers whether the row exists: a failed store offers no analysis of it.
     return GetDataManager()->AddWHOTest(&record_, true);
-}
-
-int RunWhoTestWindow(WindowContext& context) {
-    TWHOTestForm window(context);
-    return window.exec();
 }

@@ -8,8 +8,6 @@
 
 class TWHOTestForm : public TStageTestForm<WHOTest, CIxoWHO> {
 public:
-    static constexpr const char* kTableName = "TesvalR60WHOTests";
-
     explicit TWHOTestForm(WindowContext& context, CIxoTimer::Clock clock = {});
 
     // "<suggestion text>(s-10)-(s+10)W" and "<target text>(t-10)-t".
@@ -29,6 +27,3 @@ private:
 
     int lockedWorkload_ = 0;
 };
-
-// The window factory's entry: runs the window modally for context.person.
-int RunWhoTestWindow(WindowContext& context);

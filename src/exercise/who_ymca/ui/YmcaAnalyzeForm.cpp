@@ -18,8 +18,10 @@
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "exercise/frame/StoredTestCopy.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
+#include "exercise/who_ymca/LevelsReport.h"
 #include "exercise/who_ymca/YmcaAnalysisDisplay.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
 #include "exercise/who_ymca/YmcaClipboardText.h"
@@ -29,7 +31,14 @@
 namespace {
 
 // Samples store watts; the window shows kpm/min.
-const TLevelsAnalyzeForm::Kind kYmca{YmcaAnalyze::kTableName, TestKind::YMCA, "YMCA", 6, true};
+const StoredTestAnalyzeForm::Kind kYmca{.tableName = TestKindOf<CIxoYMCA>::table,
+                                        .testKind = TestKind::YMCA,
+                                        .powerFactor = 6,
+                                        .birthDay = StoredTestAnalyzeForm::BirthDayDigits::NoLeadingZero,
+                                        .borgRows = 9,
+                                        .spareSampleRows = 1,
+                                        .memoShowsStoredTag = true,
+                                        .analyzeChartPicture = levels_report::kAnalyzeChart};
 
 // A stage not reached shows its edits on the menu colour, as unused.
 void ShowAsUsed(QLineEdit* edit, bool used) {
@@ -42,7 +51,7 @@ void ShowAsUsed(QLineEdit* edit, bool used) {
 
 TYmcaAnalyzeForm::TYmcaAnalyzeForm(const CIxoYMCA& test, bool metricUnits, MainWindowAccess* mainWindow,
                                    QWidget* owner, CIxoBDataManager& data)
-    : TLevelsAnalyzeForm(kYmca, metricUnits, mainWindow, owner, data), test_(test) {
+    : StoredTestAnalyzeForm(kYmca, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("YmcaAnalyzeForm");
     setWindowTitle("YMCA Analyze");
     BuildAnalyzePage();
@@ -115,6 +124,7 @@ std::string TYmcaAnalyzeForm::Text(KindText text) const {
         case KindText::TestWeightMetric: return t.GetText("YmcaAnalyzeForm", "_WeightTestKG");
         case KindText::WeightPounds: return t.GetText("YmcaAnalyzeForm", "_WeightLbs");
         case KindText::TestWeightPounds: return t.GetText("YmcaAnalyzeForm", "_WeightTestLbs");
+        case KindText::TestType: return "YMCA";
         case KindText::OutOfTable: return t.GetText("YmcaAnalyzeForm", "_OutOfTable");
         case KindText::NoPrinter: return t.GetText("YmcaAnalyzeForm", "_NoPrinter");
     }
@@ -122,6 +132,12 @@ std::string TYmcaAnalyzeForm::Text(KindText text) const {
 }
 
 int TYmcaAnalyzeForm::MainPhaseEnd() const { return ymca_display::MainPhaseEnd(test_); }
+
+void TYmcaAnalyzeForm::FillAnalyzePage() {
+    FillResults();
+    FillLevels();
+    FillAnalyzeChart();
+}
 
 void TYmcaAnalyzeForm::FillLevels() {
     Workload1Edit->setText(ToQString(Format::Float(test_.Workload1)));
@@ -148,7 +164,7 @@ report::Report TYmcaAnalyzeForm::BuildKindReport() const {
 
 std::string TYmcaAnalyzeForm::ClipboardText() const {
     YmcaClipboardInput input;
-    FillClipboardCommon(input, analysis_->MaxWorkload);
+    levels_page::FillClipboardCommon(input, *this, test_, *analysis_, analysis_->MaxWorkload);
     input.passed3 = test_.Passed3;
     input.workload1 = test_.Workload1;
     input.workload2 = test_.Workload2;
@@ -163,8 +179,6 @@ std::string TYmcaAnalyzeForm::ClipboardText() const {
 
 QWidget* OpenYmcaAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                           CIxoBDataManager& data) {
-    const auto test =
-        CopyStoredTest(data, TestKind::YMCA, ids.personId, ids.testId, &CIxoBDataManager::LoadYMCATestData);
-    if (!test) return nullptr;
-    return new TYmcaAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TYmcaAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                  &CIxoBDataManager::LoadYMCATestData);
 }

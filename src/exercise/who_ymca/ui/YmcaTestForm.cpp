@@ -5,10 +5,11 @@
 
 #include "base/ui/Translate.h"
 #include "data/IxoBDataManager.h"
+#include "data/TestKindRecords.h"
 
 TYmcaTestForm::TYmcaTestForm(WindowContext& context, CIxoTimer::Clock clock)
-    : TStageTestForm(context, std::move(clock), "YmcaTestForm", kTableName, AnalysisWindow::YMCA, TestKind::YMCA,
-                     2 * kStage3End) {
+    : TStageTestForm(context, std::move(clock), "YmcaTestForm", TestKindOf<CIxoYMCA>::table,
+                     AnalysisWindow::YMCA, TestKind::YMCA, 2 * kStage3End) {
     setWindowTitle("YMCA Test");
     WorkloadAxis()->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("YmcaTestForm", "_RightAxisTitle")));
     TranslateControl("YmcaTestForm", AdjustedPowerGroupBox);
@@ -70,9 +71,4 @@ bool TYmcaTestForm::SaveTest() {
     record_.SetRate2(test_->GetStageHeartRate(2));
     record_.SetRate3(test_->GetStageHeartRate(3));
     return GetDataManager()->AddYMCATest(&record_, true);
-}
-
-int RunYmcaTestWindow(WindowContext& context) {
-    TYmcaTestForm window(context);
-    return window.exec();
 }

@@ -7,7 +7,6 @@
 
 class TYmcaTestForm : public TStageTestForm<YMCATest, CIxoYMCA> {
 public:
-    static constexpr const char* kTableName = "TesvalR60YMCATests";
     // The second at which stage 3's heart rate is taken.
     static constexpr int kStage3End = 540;
     // Watts to kpm/min as the window shows them.
@@ -23,6 +22,3 @@ protected:
     void OnTestTick() override;
     bool SaveTest() override;
 };
-
-// The window factory's entry: runs the window modally for context.person.
-int RunYmcaTestWindow(WindowContext& context);

@@ -26,10 +26,11 @@
 #include <QValueAxis>
 #include <fstream>
 
-#include "config/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "base/ui/ReportRenderer.h"
+#include "config/Settings.h"
+#include "data/TestKindRecords.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/frame/AnalyzeReport.h"
@@ -90,13 +91,14 @@ protected:
     }
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     void StoreTag(int second, const std::string& info) {
-        analysis_store::StoreTag(*m, test.Created, AstrandAnalyze::kTableName, second, info);
+        analysis_store::StoreTag(*m, test.Created, TestKindOf<CIxoAstrand>::table, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        analysis_store::StoreSignal(*m, test.Created, AstrandAnalyze::kTableName, name, std::move(values));
+        analysis_store::StoreSignal(*m, test.Created, TestKindOf<CIxoAstrand>::table, name,
+                                    std::move(values));
     }
     std::vector<std::string> StoredTags() {
-        return analysis_store::StoredTags(*m, test.Created, AstrandAnalyze::kTableName);
+        return analysis_store::StoredTags(*m, test.Created, TestKindOf<CIxoAstrand>::table);
     }
     // Selects the second, types the memo text and saves.
     void SaveTag(int second, const QString& text) { analysis_window::SaveTag(*window, second, text); }

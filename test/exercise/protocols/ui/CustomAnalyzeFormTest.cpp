@@ -23,11 +23,12 @@
 #include <QPointer>
 #include <sstream>
 
-#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
 #include "data/IxoLastObject.h"
 #include "data/TestKind.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/protocols/CustomAnalyze.h"
@@ -97,7 +98,7 @@ protected:
         return rows;
     }
     std::vector<std::string> StoredTags() {
-        return analysis_store::StoredTags(*m, test.Created, CustomAnalyze::kTableName);
+        return analysis_store::StoredTags(*m, test.Created, TestKindOf<CIxoCustom>::table);
     }
 
     CIxoCustom test;

@@ -24,12 +24,13 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "config/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
+#include "config/Settings.h"
 #include "data/IxoProtocols.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -108,7 +109,7 @@ protected:
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     static std::string Text(const QLabel* label) { return label->text().toStdString(); }
     std::vector<TestTag> StoredTags() {
-        return analysis_store::Tags(*m, test.Created, RampAnalyze::kTableName);
+        return analysis_store::Tags(*m, test.Created, TestKindOf<CIxoRamp>::table);
     }
     void SaveTag(int second, const QString& text) { analysis_window::SaveTag(*window, second, text); }
     static std::vector<QPointF> PointsOf(QXYSeries* series) {
@@ -353,8 +354,8 @@ TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleKeepsItsTextButHasNoMark) {
     test.Data = Recorded(20);
     test.Data.erase(test.Data.begin() + 10);  // second 10 is missing
     Store();
-    AddTag(test, RampAnalyze::kTableName, 10, "gap");
-    AddTag(test, RampAnalyze::kTableName, 5, "kept");
+    AddTag(test, TestKindOf<CIxoRamp>::table, 10, "gap");
+    AddTag(test, TestKindOf<CIxoRamp>::table, 5, "kept");
     TRampAnalyzeForm& w = Open();
     EXPECT_EQ(Cell(4, 11), "gap");
     ASSERT_EQ(w.TagSeries->Count(), 1);
@@ -403,7 +404,7 @@ TEST_F(RampAnalyzeWindow, SignalsAddedUnderTheExactCreatedShowAndDeleteOneByOne)
 
 TEST_F(RampAnalyzeWindow, UpdateStoresTheMaximalHeartRateOnceAndRefillsTheSame) {
     Store();
-    AddSignal(test, RampAnalyze::kTableName, "S1");
+    AddSignal(test, TestKindOf<CIxoRamp>::table, "S1");
     TRampAnalyzeForm& w = Open();
     SaveTag(10, "tag");
     const int rows = grid_cells::RowCount(*w.TestDataStringGrid);
@@ -543,7 +544,7 @@ TEST_F(RampAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest
 }
 
 TEST_F(RampAnalyzeWindow, PagesFitAt9And12Points) {
-    AddSignal(test, RampAnalyze::kTableName, "EMG");
+    AddSignal(test, TestKindOf<CIxoRamp>::table, "EMG");
     test.BorgOn = true;
     test.BorgScale = {9, 11, 13};
     test.AdditionalInfo = "Cool Down on.";

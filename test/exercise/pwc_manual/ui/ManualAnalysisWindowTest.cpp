@@ -18,9 +18,10 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "config/Settings.h"
 #include "base/DateTime.h"
+#include "config/Settings.h"
 #include "data/IxoLastObject.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/pwc_manual/ManualAnalyze.h"
@@ -84,11 +85,11 @@ protected:
     }
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-    void StoreTag(int second, const std::string& info, const char* table = ManualAnalyze::kTableName) {
+    void StoreTag(int second, const std::string& info, const char* table = TestKindOf<CIxoManual>::table) {
         analysis_store::StoreTag(*m, test.Created, table, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        analysis_store::StoreSignal(*m, test.Created, ManualAnalyze::kTableName, name, std::move(values));
+        analysis_store::StoreSignal(*m, test.Created, TestKindOf<CIxoManual>::table, name, std::move(values));
     }
     std::string Clipboard() {
         EXPECT_TRUE(window->CopyToClipboard());
@@ -296,7 +297,7 @@ TEST_F(ManualAnalysisWindowTest, SignalsFillTheirColumnsAndADeletedOneLeavesTheR
     EXPECT_EQ(w.HeartRateSeries->count(), 600);
     EXPECT_EQ(w.AnalyzeChartRightAxis()->max(), 3) << "tenths converted once";
     std::vector<TestSignal> stored;
-    ASSERT_TRUE(m->GetTestSignals(stored, test.Created, ManualAnalyze::kTableName));
+    ASSERT_TRUE(m->GetTestSignals(stored, test.Created, TestKindOf<CIxoManual>::table));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].SignalName, "EMG");
     w.DeleteSignalClick(5);

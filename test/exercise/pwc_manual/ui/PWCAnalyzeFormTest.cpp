@@ -22,10 +22,11 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
+#include "config/Settings.h"
 #include "data/IxoLastObject.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -83,10 +84,10 @@ protected:
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     std::string Text(QLineEdit* edit) const { return edit->text().toStdString(); }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        analysis_store::StoreSignal(*m, test.Created, PWCAnalyze::kTableName, name, std::move(values));
+        analysis_store::StoreSignal(*m, test.Created, TestKindOf<CIxoPWC>::table, name, std::move(values));
     }
     std::vector<std::string> StoredTags() {
-        return analysis_store::StoredTags(*m, test.Created, PWCAnalyze::kTableName);
+        return analysis_store::StoredTags(*m, test.Created, TestKindOf<CIxoPWC>::table);
     }
     void SaveTag(int position, const QString& text) { analysis_window::SaveTag(*window, position, text); }
     static std::vector<QPointF> PointsOf(QAbstractSeries* series) {

@@ -21,11 +21,12 @@
 #include <optional>
 #include <sqlite3.h>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/Printers.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoLastObject.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -86,12 +87,14 @@ protected:
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     std::string T(const char* key) const { return TextCtrl::Instance().GetText("WHOAnalyzeForm", key); }
     void StoreTag(int second, const std::string& info) {
-        analysis_store::StoreTag(*m, test.Created, WhoAnalyze::kTableName, second, info);
+        analysis_store::StoreTag(*m, test.Created, TestKindOf<CIxoWHO>::table, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        analysis_store::StoreSignal(*m, test.Created, WhoAnalyze::kTableName, name, std::move(values));
+        analysis_store::StoreSignal(*m, test.Created, TestKindOf<CIxoWHO>::table, name, std::move(values));
     }
-    std::vector<std::string> StoredTags() { return analysis_store::StoredTags(*m, test.Created, WhoAnalyze::kTableName); }
+    std::vector<std::string> StoredTags() {
+        return analysis_store::StoredTags(*m, test.Created, TestKindOf<CIxoWHO>::table);
+    }
     // An import dialog that stores the signal `name` as the real one would.
     TBaseAnalyzeForm::AddSignalDialog StoringDialog(const std::string& name, std::vector<double> values) {
         return [this, name, values](QWidget*, int, const std::string& table, double created) {

@@ -21,10 +21,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "base/ui/Printers.h"
+#include "config/Settings.h"
 #include "data/IxoLastObject.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -96,14 +97,14 @@ protected:
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     void StoreTag(int second, const std::string& info) {
-        analysis_store::StoreTag(*m, test.Created, YmcaAnalyze::kTableName, second, info);
+        analysis_store::StoreTag(*m, test.Created, TestKindOf<CIxoYMCA>::table, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        analysis_store::StoreSignal(*m, test.Created, YmcaAnalyze::kTableName, name, std::move(values));
+        analysis_store::StoreSignal(*m, test.Created, TestKindOf<CIxoYMCA>::table, name, std::move(values));
     }
     // With their IDs.
     std::vector<TestTag> StoredTags() {
-        return analysis_store::Tags(*m, test.Created, YmcaAnalyze::kTableName);
+        return analysis_store::Tags(*m, test.Created, TestKindOf<CIxoYMCA>::table);
     }
     // Selects the grid row of `position`, types the memo text and saves.
     void SaveTag(int position, const QString& text) { analysis_window::SaveTag(*window, position, text); }
@@ -447,7 +448,7 @@ TEST_F(YmcaAnalyzeWindow, SignalsAreImportedForTheTestAndDeletedByTheirPlace) {
     EXPECT_FALSE(reopened.DeleteSignalsItem->isEnabled());
     EXPECT_TRUE(reopened.SignalSeries().empty());
     std::vector<TestSignal> left;
-    ASSERT_TRUE(m->GetTestSignals(left, test.Created, YmcaAnalyze::kTableName));
+    ASSERT_TRUE(m->GetTestSignals(left, test.Created, TestKindOf<CIxoYMCA>::table));
     EXPECT_TRUE(left.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "exercise/who_ymca/ui/LevelsAnalyzeForm.h"
+#include "exercise/frame/ui/StoredTestAnalyzeForm.h"
 
 #include <QAction>
 #include <QChartView>
@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -24,16 +23,14 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/QtText.h"
 #include "base/ui/ReportPrinting.h"
-#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/StoredTestAnalyze.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
-#include "exercise/who_ymca/LevelsReport.h"
 
-TLevelsAnalyzeForm::TLevelsAnalyzeForm(const Kind& kind, bool metricUnits, MainWindowAccess* mainWindow,
-                                       QWidget* owner, CIxoBDataManager& data)
+StoredTestAnalyzeForm::StoredTestAnalyzeForm(const Kind& kind, bool metricUnits, MainWindowAccess* mainWindow,
+                                             QWidget* owner, CIxoBDataManager& data)
     : TBaseAnalyzeForm(mainWindow, owner), kind_(kind), metricUnits_(metricUnits), data_(data) {
     resize(678, 398);
     SetTagColumn(4);
@@ -46,10 +43,10 @@ TLevelsAnalyzeForm::TLevelsAnalyzeForm(const Kind& kind, bool metricUnits, MainW
     connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
 }
 
-TLevelsAnalyzeForm::~TLevelsAnalyzeForm() = default;
+StoredTestAnalyzeForm::~StoredTestAnalyzeForm() = default;
 
-void TLevelsAnalyzeForm::Start(const CIxoBaseTest& copy, StoredTestAnalyze& analysis,
-                               const CIxoBaseTest& callersRecord) {
+void StoredTestAnalyzeForm::Start(const CIxoBaseTest& copy, StoredTestAnalyze& analysis,
+                                  const CIxoBaseTest& callersRecord) {
     test_ = &copy;
     analysis_ = &analysis;
     FitToText();
@@ -58,47 +55,49 @@ void TLevelsAnalyzeForm::Start(const CIxoBaseTest& copy, StoredTestAnalyze& anal
     setWindowTitle(
         ToQString(FormatText(Text(KindText::Caption), {PersonCopy().FirstName, PersonCopy().LastName,
                                                        DateOfTestEdit->text().toStdString()})));
-    HideRecordingTabs();
+    RemoveSamplePages();
     data_.AddLastUsedTest(callersRecord, kind_.testKind);
 }
 
 // ---- filling ----
 
-void TLevelsAnalyzeForm::ShowTest() {
-    ShowPersonFields(BirthDayDigits::NoLeadingZero);
-    FillUnitsAndTestInfo();
-    FillBorgRows(test_->BorgOn, analysis_->BorgScale, 9);
-    FillSampleRows(analysis_->Data, kind_.powerFactor, 1);
-    ShowTags(analysis_->Tags, analysis_->Data);
-    FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
-    FillTestChart();
-    FillResults();
-    FillLevels();
-    FillAnalyzeChart();
+void StoredTestAnalyzeForm::ShowTest() {
+    ShowPersonFields(kind_.birthDay);
+    FillTestInformation();
+    // A removed page is gone for good: it is never filled again.
+    if (!samplePagesRemoved_) {
+        FillBorgRows(test_->BorgOn, analysis_->BorgScale, kind_.borgRows);
+        FillSampleRows(analysis_->Data, kind_.powerFactor, kind_.spareSampleRows);
+        ShowTags(analysis_->Tags, analysis_->Data);
+        FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
+        FillTestChart();
+    }
+    FillAnalyzePage();
     FillCooldownDrop();
+    if (samplePagesRemoved_) return;
     DrawMaxHrLines(test_->MaxHeartRate);
     if (!analysis_->Data.empty()) TagUpDown->setMaximum(analysis_->Data.front().Second);
 }
 
-void TLevelsAnalyzeForm::FillUnitsAndTestInfo() {
+void StoredTestAnalyzeForm::FillTestInformation() {
     if (metricUnits_)
         ShowBodyFields(true, Text(KindText::WeightMetric), Text(KindText::TestWeightMetric),
                        test_->PersonWeight);
     else
         ShowBodyFields(false, Text(KindText::WeightPounds), Text(KindText::TestWeightPounds),
                        test_->PersonWeight);
-    TestTypeEdit->setText(kind_.testType);
+    TestTypeEdit->setText(ToQString(Text(KindText::TestType)));
     DateOfTestEdit->setText(ToQString(Format::DateTimeWith(test_->Created, "d.M.yyyy H:mm:ss")));
     SupervisorEdit->setText(ToQString(test_->Supervisor));
     AdditionalInfoMemo->setPlainText(ToQString(test_->AdditionalInfo));
     TestMaxHREdit->setText(QString::number(test_->MaxHeartRate));
 }
 
-void TLevelsAnalyzeForm::AddTagPoint(int second, const std::string& info) {
+void StoredTestAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     AddTagPointOnSample(second, info, analysis_->Data);
 }
 
-void TLevelsAnalyzeForm::FillTestChart() {
+void StoredTestAnalyzeForm::FillTestChart() {
     for (QLineSeries* series : {RpmSeries, HeartRateSeries, PowerSeries}) series->clear();
     ClearCooldownArea();
     const std::vector<TestParams::TestData>& samples = analysis_->Data;
@@ -118,7 +117,7 @@ void TLevelsAnalyzeForm::FillTestChart() {
         SetCooldownArea(band->start, band->end, TestChartLeftAxis()->max());
 }
 
-void TLevelsAnalyzeForm::FillResults() {
+void StoredTestAnalyzeForm::FillResults() {
     if (analysis_->VO2lmin == 0) {
         ClassifyEdit->setText(ToQString(Text(KindText::OutOfTable)));
         VO2lminEdit->clear();
@@ -133,52 +132,42 @@ void TLevelsAnalyzeForm::FillResults() {
     VO2mlkgminEdit->setText(ToQString(Format::Fixed(analysis_->VO2mlkgmin, 2)));
 }
 
-void TLevelsAnalyzeForm::FillCooldownDrop() {
+void StoredTestAnalyzeForm::FillCooldownDrop() {
     const auto band = analyze_frame::CooldownAfter(test_->AdditionalInfo, analysis_->Data, MainPhaseEnd());
     CooldownDropLabel->setVisible(band.has_value());
     HRDropEdit->setVisible(band.has_value());
     HRDropEdit->setText(band ? QString::number(band->drop) : QString());
 }
 
-void TLevelsAnalyzeForm::HideRecordingTabs() {
+void StoredTestAnalyzeForm::RemoveSamplePages() {
     if (test_->Recorded == 0) {
-        // The pages go from the window; their controls stay, unseen, for the editing code.
+        // The pages leave the window; their controls stay, unseen, for the
+        // base's tag editor and font handling.
         for (QWidget* page : {TestDataTabSheet, TestGraphTabSheet}) {
             const int index = AnalyzePageControl->indexOf(page);
             if (index >= 0) AnalyzePageControl->removeTab(index);
             page->hide();
         }
+        samplePagesRemoved_ = true;
     }
     AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
 }
 
-std::string TLevelsAnalyzeForm::TestChartAxisLabel(double value) const {
+std::string StoredTestAnalyzeForm::TestChartAxisLabel(double value) const {
     return analyze_frame::TestChartAxisLabelText(Format::Float(value));
 }
 
-std::vector<std::string> TLevelsAnalyzeForm::SampleColumnTexts(int column) const {
+std::vector<std::string> StoredTestAnalyzeForm::SampleColumnTexts(int column) const {
     std::vector<std::string> texts;
     const int samples = static_cast<int>(analysis_->Data.size());
-    for (int row = 1; row <= samples; ++row) texts.push_back(grid_cells::Cell(*TestDataStringGrid, column, row));
+    for (int row = 1; row <= samples; ++row)
+        texts.push_back(grid_cells::Cell(*TestDataStringGrid, column, row));
     return texts;
-}
-
-void TLevelsAnalyzeForm::FillClipboardCommon(levels_clipboard::Common& input, int maxWorkload) const {
-    input.firstName = PersonCopy().FirstName;
-    input.lastName = PersonCopy().LastName;
-    input.dateOfTest = DateOfTestEdit->text().toStdString();
-    input.maxWorkload = maxWorkload;
-    input.maxHeartRate = test_->MaxHeartRate;
-    input.vo2lmin = VO2lminEdit->text().toStdString();
-    input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
-    input.samples = analysis_->Data;
-    input.cadenceCells = SampleColumnTexts(2);
-    input.tagCells = SampleColumnTexts(TagColumn());
 }
 
 // ---- editing ----
 
-void TLevelsAnalyzeForm::SaveBitBtnClick() {
+void StoredTestAnalyzeForm::SaveBitBtnClick() {
     const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
     if (!SaveTagAt(data_, analysis_->Tags, kind_.tableName, test_->Created, *second, TagUpDown->value()) ||
@@ -192,41 +181,45 @@ void TLevelsAnalyzeForm::SaveBitBtnClick() {
     TagInfoMemo->setPlainText(ToQString(saved->Info));
 }
 
-void TLevelsAnalyzeForm::RemoveBitBtnClick() {
+void StoredTestAnalyzeForm::RemoveBitBtnClick() {
     const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
     RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
 }
 
-void TLevelsAnalyzeForm::AddSignalItemClick() {
+void StoredTestAnalyzeForm::AddSignalItemClick() {
     if (analysis_->Data.empty()) return;
     if (!RunAddSignalDialog(analysis_->Data.front().Second, kind_.tableName, test_->Created)) return;
     analysis_->LoadSignals();
     ShowTest();
 }
 
-void TLevelsAnalyzeForm::DeleteSignalClick(int index) {
+void StoredTestAnalyzeForm::DeleteSignalClick(int index) {
     if (DeleteSignalAt(data_, analysis_->Signals, index)) ShowTest();
 }
 
 // ---- print and export ----
 
-report::Report TLevelsAnalyzeForm::BuildReport() {
+QSize StoredTestAnalyzeForm::AnalyzeChartPictureSize(const report::ImageItem& picture) const {
+    return chart_kit::PictureSizeFor(picture.box.width, picture.box.height);
+}
+
+report::Report StoredTestAnalyzeForm::BuildReport() {
     report::Report report = BuildKindReport();
     for (report::Page& page : report.Pages())
-        if (report::ImageItem* chart = FindReportImage(page, levels_report::kAnalyzeChart))
+        if (report::ImageItem* chart = FindReportImage(page, kind_.analyzeChartPicture))
             chart->png = chart_kit::ChartPicture(*AnalyzeChart, AnalyzeChartPictureSize(*chart));
     PutChartIntoReport(report);
     PutLogoIntoReport(report);
     return report;
 }
 
-void TLevelsAnalyzeForm::PrintReport() {
+void StoredTestAnalyzeForm::PrintReport() {
     if (!PrintBuiltReport([this] { return BuildReport(); }))
         UserPrompts::Instance().ShowMessage(Text(KindText::NoPrinter));
 }
 
-bool TLevelsAnalyzeForm::CopyToClipboard() {
+bool StoredTestAnalyzeForm::CopyToClipboard() {
     QGuiApplication::clipboard()->setText(ToQString(ClipboardText()));
     return true;
 }
