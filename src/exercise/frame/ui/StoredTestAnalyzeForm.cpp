@@ -32,12 +32,8 @@
 StoredTestAnalyzeForm::StoredTestAnalyzeForm(const Kind& kind, bool metricUnits, MainWindowAccess* mainWindow,
                                              QWidget* owner, CIxoBDataManager& data)
     : TBaseAnalyzeForm(mainWindow, owner), kind_(kind), metricUnits_(metricUnits), data_(data) {
-    resize(678, 398);
     SetTagColumn(4);
-    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
     TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
-    int column = 0;
-    for (int width : {53, 55, 78, 90, 93}) TestDataStringGrid->setColumnWidth(column++, width);
     connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
     connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
     connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
@@ -46,17 +42,26 @@ StoredTestAnalyzeForm::StoredTestAnalyzeForm(const Kind& kind, bool metricUnits,
 StoredTestAnalyzeForm::~StoredTestAnalyzeForm() = default;
 
 void StoredTestAnalyzeForm::Start(const CIxoBaseTest& copy, StoredTestAnalyze& analysis,
-                                  const CIxoBaseTest& callersRecord) {
+                                  const CIxoBaseTest* callersRecord) {
     test_ = &copy;
     analysis_ = &analysis;
     FitToText();
     UseAddSignalForm(data_);
     ShowTest();
-    setWindowTitle(
-        ToQString(FormatText(Text(KindText::Caption), {PersonCopy().FirstName, PersonCopy().LastName,
-                                                       DateOfTestEdit->text().toStdString()})));
+    // Without its text in the language file the window keeps its design caption.
+    if (const std::string caption = Caption(); !caption.empty()) setWindowTitle(ToQString(caption));
     RemoveSamplePages();
-    data_.AddLastUsedTest(callersRecord, kind_.testKind);
+    if (callersRecord) data_.AddLastUsedTest(*callersRecord, kind_.testKind);
+}
+
+void StoredTestAnalyzeForm::SetSampleColumnWidths(const std::array<int, 5>& widths) {
+    int column = 0;
+    for (int width : widths) TestDataStringGrid->setColumnWidth(column++, width);
+}
+
+std::string StoredTestAnalyzeForm::Caption() const {
+    return FormatText(Text(KindText::Caption),
+                      {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()});
 }
 
 // ---- filling ----
@@ -68,15 +73,13 @@ void StoredTestAnalyzeForm::ShowTest() {
     if (!samplePagesRemoved_) {
         FillBorgRows(test_->BorgOn, analysis_->BorgScale, kind_.borgRows);
         FillSampleRows(analysis_->Data, kind_.powerFactor, kind_.spareSampleRows);
-        ShowTags(analysis_->Tags, analysis_->Data);
+        FillTags();
         FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
         FillTestChart();
     }
     FillAnalyzePage();
     FillCooldownDrop();
-    if (samplePagesRemoved_) return;
-    DrawMaxHrLines(test_->MaxHeartRate);
-    if (!analysis_->Data.empty()) TagUpDown->setMaximum(analysis_->Data.front().Second);
+    if (!samplePagesRemoved_ && kind_.maxHrLines) DrawMaxHrLines(test_->MaxHeartRate);
 }
 
 void StoredTestAnalyzeForm::FillTestInformation() {
@@ -87,22 +90,38 @@ void StoredTestAnalyzeForm::FillTestInformation() {
         ShowBodyFields(false, Text(KindText::WeightPounds), Text(KindText::TestWeightPounds),
                        test_->PersonWeight);
     TestTypeEdit->setText(ToQString(Text(KindText::TestType)));
-    DateOfTestEdit->setText(ToQString(Format::DateTimeWith(test_->Created, "d.M.yyyy H:mm:ss")));
+    DateOfTestEdit->setText(ToQString(Format::DateTimeWith(test_->Created, kind_.dateOfTestFormat)));
     SupervisorEdit->setText(ToQString(test_->Supervisor));
     AdditionalInfoMemo->setPlainText(ToQString(test_->AdditionalInfo));
     TestMaxHREdit->setText(QString::number(test_->MaxHeartRate));
+}
+
+void StoredTestAnalyzeForm::FillTags() {
+    ShowTags(analysis_->Tags, analysis_->Data);
+    if (!analysis_->Data.empty()) TagUpDown->setMaximum(analysis_->Data.front().Second);
 }
 
 void StoredTestAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     AddTagPointOnSample(second, info, analysis_->Data);
 }
 
+std::optional<double> StoredTestAnalyzeForm::TestChartEnd() const {
+    if (test_->Recorded == 0 || analysis_->Data.empty()) return std::nullopt;
+    return analysis_->Data.front().Second;
+}
+
 void StoredTestAnalyzeForm::FillTestChart() {
     for (QLineSeries* series : {RpmSeries, HeartRateSeries, PowerSeries}) series->clear();
     ClearCooldownArea();
+    const auto end = TestChartEnd();
+    if (!end) return;
+    SetTestChartTimeRange(0, *end);
+    ShowSamplesOnTestChart();
+    if (const auto area = CooldownArea()) SetCooldownArea(area->from, area->to, TestChartLeftAxis()->max());
+}
+
+void StoredTestAnalyzeForm::ShowSamplesOnTestChart() {
     const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    if (test_->Recorded == 0 || samples.empty()) return;
-    SetTestChartTimeRange(0, samples.front().Second);
     QList<QPointF> rpm, heartRate, power;
     for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
         const double x = sample->Second;
@@ -113,8 +132,21 @@ void StoredTestAnalyzeForm::FillTestChart() {
     RpmSeries->replace(rpm);
     HeartRateSeries->replace(heartRate);
     PowerSeries->replace(power);
-    if (const auto band = analyze_frame::CooldownAfter(test_->AdditionalInfo, samples, MainPhaseEnd()))
-        SetCooldownArea(band->start, band->end, TestChartLeftAxis()->max());
+}
+
+std::optional<analyze_frame::Span> StoredTestAnalyzeForm::CooldownArea() const {
+    switch (kind_.cooldown) {
+        case Cooldown::None: return std::nullopt;
+        case Cooldown::AfterMainPhase:
+            if (const auto band =
+                    analyze_frame::CooldownAfter(test_->AdditionalInfo, analysis_->Data, MainPhaseEnd()))
+                return analyze_frame::Span{static_cast<double>(band->start), static_cast<double>(band->end)};
+            return std::nullopt;
+        case Cooldown::LastMinute:
+            if (!analyze_frame::HasCooldown(test_->AdditionalInfo)) return std::nullopt;
+            return analyze_frame::CooldownSpan(analysis_->Data);
+    }
+    return std::nullopt;
 }
 
 void StoredTestAnalyzeForm::FillResults() {
@@ -133,14 +165,22 @@ void StoredTestAnalyzeForm::FillResults() {
 }
 
 void StoredTestAnalyzeForm::FillCooldownDrop() {
-    const auto band = analyze_frame::CooldownAfter(test_->AdditionalInfo, analysis_->Data, MainPhaseEnd());
-    CooldownDropLabel->setVisible(band.has_value());
-    HRDropEdit->setVisible(band.has_value());
-    HRDropEdit->setText(band ? QString::number(band->drop) : QString());
+    std::optional<int> drop;
+    if (kind_.cooldown == Cooldown::AfterMainPhase) {
+        if (const auto band =
+                analyze_frame::CooldownAfter(test_->AdditionalInfo, analysis_->Data, MainPhaseEnd()))
+            drop = band->drop;
+    } else if (kind_.cooldown == Cooldown::LastMinute && analyze_frame::HasCooldown(test_->AdditionalInfo)) {
+        // Less than a minute of samples has no start of the last minute to measure from.
+        drop = analyze_frame::CooldownDrop(analysis_->Data);
+    }
+    CooldownDropLabel->setVisible(drop.has_value());
+    HRDropEdit->setVisible(drop.has_value());
+    HRDropEdit->setText(drop ? QString::number(*drop) : QString());
 }
 
 void StoredTestAnalyzeForm::RemoveSamplePages() {
-    if (test_->Recorded == 0) {
+    if (kind_.enteredByHand && test_->Recorded == 0) {
         // The pages leave the window; their controls stay, unseen, for the
         // base's tag editor and font handling.
         for (QWidget* page : {TestDataTabSheet, TestGraphTabSheet}) {
@@ -154,7 +194,7 @@ void StoredTestAnalyzeForm::RemoveSamplePages() {
 }
 
 std::string StoredTestAnalyzeForm::TestChartAxisLabel(double value) const {
-    return analyze_frame::TestChartAxisLabelText(Format::Float(value));
+    return analyze_frame::TestChartAxisLabel(value);
 }
 
 std::vector<std::string> StoredTestAnalyzeForm::SampleColumnTexts(int column) const {
@@ -167,35 +207,48 @@ std::vector<std::string> StoredTestAnalyzeForm::SampleColumnTexts(int column) co
 
 // ---- editing ----
 
+std::optional<int> StoredTestAnalyzeForm::TagSecond() const { return EditorSecond(analysis_->Data); }
+
+std::optional<int> StoredTestAnalyzeForm::SignalTestSeconds() const {
+    if (analysis_->Data.empty()) return std::nullopt;
+    return analysis_->Data.front().Second;
+}
+
 void StoredTestAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
+    const auto second = TagSecond();
     if (!second) return;
-    if (!SaveTagAt(data_, analysis_->Tags, kind_.tableName, test_->Created, *second, TagUpDown->value()) ||
-        !kind_.memoShowsStoredTag)
-        return;
-    const auto saved = std::find_if(analysis_->Tags.begin(), analysis_->Tags.end(),
-                                    [&](const TestTag& tag) { return tag.Seconds == *second; });
-    if (saved == analysis_->Tags.end()) return;
+    const bool saved =
+        SaveTagAt(data_, analysis_->Tags, kind_.tableName, test_->Created, *second, TagUpDown->value());
+    if (kind_.memoAfterSave == MemoAfterSave::Typed) return;
+    if (!saved && kind_.memoAfterSave == MemoAfterSave::Stored) return;
+    const auto stored = std::find_if(analysis_->Tags.begin(), analysis_->Tags.end(),
+                                     [&](const TestTag& tag) { return tag.Seconds == *second; });
+    if (stored == analysis_->Tags.end()) return;
     // The grid already holds the stored form; the buttons stay as the save left them.
     const QSignalBlocker blocker(TagInfoMemo);
-    TagInfoMemo->setPlainText(ToQString(saved->Info));
+    TagInfoMemo->setPlainText(ToQString(stored->Info));
 }
 
 void StoredTestAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
+    const auto second = TagSecond();
     if (!second) return;
     RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
 }
 
 void StoredTestAnalyzeForm::AddSignalItemClick() {
-    if (analysis_->Data.empty()) return;
-    if (!RunAddSignalDialog(analysis_->Data.front().Second, kind_.tableName, test_->Created)) return;
+    const auto testSeconds = SignalTestSeconds();
+    if (!testSeconds) return;
+    if (!RunAddSignalDialog(*testSeconds, kind_.tableName, test_->Created)) return;
     analysis_->LoadSignals();
     ShowTest();
 }
 
 void StoredTestAnalyzeForm::DeleteSignalClick(int index) {
-    if (DeleteSignalAt(data_, analysis_->Signals, index)) ShowTest();
+    CheckSignalIndex(index);
+    if (!DeleteSignalAt(data_, analysis_->Signals, index)) return;
+    // A page removed for good is not filled again: the series goes here.
+    DropSignalSeries(index);
+    ShowTest();
 }
 
 // ---- print and export ----

@@ -1,42 +1,30 @@
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
 
-#include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <map>
 #include <sstream>
 
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
-#include "base/UserPrompts.h"
 #include "base/ui/ChartKit.h"
-#include "base/ui/GuardedSlot.h"
-#include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
-#include "base/ui/ReportPrinting.h"
 #include "base/ui/Translate.h"
-#include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
@@ -44,7 +32,6 @@
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/OpenStoredTestWindow.h"
-#include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/protocols/CustomAnalysisDisplay.h"
 #include "exercise/protocols/CustomAnalyze.h"
 #include "exercise/protocols/CustomAnalyzeReport.h"
@@ -52,9 +39,28 @@
 #include "exercise/protocols/CustomRunRules.h"
 #include "exercise/protocols/ui/PhaseGridDelegate.h"
 
+namespace {
+
+const StoredTestAnalyzeForm::Kind kCustom{
+    .tableName = TestKindOf<CIxoCustom>::table,
+    .testKind = TestKind::Custom,
+    .powerFactor = 1,
+    .birthDay = StoredTestAnalyzeForm::BirthDayDigits::NoLeadingZero,
+    .dateOfTestFormat = "d.M.yyyy H:mm:ss",
+    .borgRows = 1,
+    .spareSampleRows = 0,
+    .memoAfterSave = StoredTestAnalyzeForm::MemoAfterSave::StoredEvenAfterFailure,
+    // The cool-down follows the protocol's end.
+    .cooldown = StoredTestAnalyzeForm::Cooldown::AfterMainPhase,
+    .maxHrLines = true,
+    .enteredByHand = false,
+    .analyzeChartPicture = custom_report::kAnalyzeChart};
+
+}  // namespace
+
 TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits, MainWindowAccess* mainWindow,
                                        QWidget* owner, CIxoBDataManager& data)
-    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+    : StoredTestAnalyzeForm(kCustom, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("CustomAnalyzeForm");
     setWindowTitle("Custom Analyze");
     // The person's fields and the protocol as they are now: a reload of the
@@ -63,29 +69,21 @@ TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits,
     test_.Person = AdoptPerson(test.Person);
     if (test.Protocol) protocol_ = *test.Protocol;
     test_.Protocol = test.Protocol ? &protocol_ : nullptr;
+    protocolTime_ = custom_display::ProtocolSeconds(protocol_.Steps);
 
-    SetTagColumn(4);
     BuildAnalyzePage();
-    analysis_ = std::make_unique<CustomAnalyze>(&test_, data_);
+    analysis_ = std::make_unique<CustomAnalyze>(&test_, data);
     TranslateTexts();
     const TextCtrl& t = TextCtrl::Instance();
     grid_cells::SetCell(*ProtHeartRatesStringGrid, 0, 0, t.GetText("CustomAnalyzeForm", "_Time"));
     grid_cells::SetCell(*ProtHeartRatesStringGrid, 1, 0, t.GetText("CustomAnalyzeForm", "_HR"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("CustomAnalyzeForm", "_Tag"));
-    FitToText();
-    UseAddSignalForm(data_);
-    ShowTest();
-    setWindowTitle(ToQString(FormatText(t.GetText("CustomAnalyzeForm", "Caption"),
-                                        {protocol_.Name, PersonCopy().FirstName, PersonCopy().LastName,
-                                         DateOfTestEdit->text().toStdString()})));
-    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
-    data_.AddLastUsedTest(test, TestKind::Custom);
+    Start(test_, *analysis_, &test);
 }
 
 TCustomAnalyzeForm::~TCustomAnalyzeForm() = default;
 
 void TCustomAnalyzeForm::BuildAnalyzePage() {
-    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
     TestResultsGroupBox->hide();
     TestChartRightAxis()->setRange(0, 800);
 
@@ -165,10 +163,6 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     progression->addWidget(AnalyzeChart);
     AnalyzeMainLayout()->addWidget(ProtProgGroupBox);
     SetAnalyzeTimeRange(0);
-
-    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
-    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
-    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
 }
 
 void TCustomAnalyzeForm::TranslateTexts() {
@@ -186,35 +180,39 @@ void TCustomAnalyzeForm::TranslateTexts() {
 
 // ---- filling ----
 
-void TCustomAnalyzeForm::ShowTest() {
-    FillPersonAndTest();
-    FillBorgRows(test_.BorgOn, analysis_->BorgScale, 1);
-    FillSampleRows(analysis_->Data, 1.0);
-    ShowTags(analysis_->Tags, analysis_->Data);
-    FillSignals();
-    protocolTime_ = custom_display::ProtocolSeconds(protocol_.Steps);
-    FillTestChart();
-    FillProtocolProgression();
-    FillResults();
-    FillCooldownDrop();
-    DrawMaxHrLines(test_.MaxHeartRate);
-    TagUpDown->setMaximum(static_cast<int>(analysis_->TestSeconds));
+std::string TCustomAnalyzeForm::Text(KindText text) const {
+    const TextCtrl& t = TextCtrl::Instance();
+    switch (text) {
+        case KindText::Caption: return t.GetText("CustomAnalyzeForm", "Caption");
+        case KindText::WeightMetric: return t.GetText("CustomAnalyzeForm", "_WeightKg");
+        case KindText::TestWeightMetric: return t.GetText("CustomAnalyzeForm", "_WeightInTestKg");
+        case KindText::WeightPounds: return t.GetText("CustomAnalyzeForm", "_WeightLbs");
+        case KindText::TestWeightPounds: return t.GetText("CustomAnalyzeForm", "_WeightInTestLbs");
+        case KindText::TestType: return t.GetText("CustomAnalyzeForm", "_Custom");
+        // The window shows the protocol's figures, no oxygen uptake.
+        case KindText::OutOfTable: return {};
+        case KindText::NoPrinter: return t.GetText("CustomAnalyzeForm", "_PrinterNotFound");
+    }
+    return {};
 }
 
-void TCustomAnalyzeForm::FillPersonAndTest() {
-    const TextCtrl& t = TextCtrl::Instance();
-    ShowPersonFields(BirthDayDigits::NoLeadingZero);
-    if (metricUnits_)
-        ShowBodyFields(true, t.GetText("CustomAnalyzeForm", "_WeightKg"),
-                       t.GetText("CustomAnalyzeForm", "_WeightInTestKg"), test_.PersonWeight);
-    else
-        ShowBodyFields(false, t.GetText("CustomAnalyzeForm", "_WeightLbs"),
-                       t.GetText("CustomAnalyzeForm", "_WeightInTestLbs"), test_.PersonWeight);
-    TestTypeEdit->setText(ToQString(t.GetText("CustomAnalyzeForm", "_Custom")));
-    DateOfTestEdit->setText(ToQString(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
-    SupervisorEdit->setText(ToQString(test_.Supervisor));
-    AdditionalInfoMemo->setPlainText(ToQString(test_.AdditionalInfo));
-    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+// The caption names the protocol first.
+std::string TCustomAnalyzeForm::Caption() const {
+    return FormatText(Text(KindText::Caption), {protocol_.Name, PersonCopy().FirstName, PersonCopy().LastName,
+                                                DateOfTestEdit->text().toStdString()});
+}
+
+// The test chart runs to the newest sample, 0 without samples.
+std::optional<double> TCustomAnalyzeForm::TestChartEnd() const { return analysis_->TestSeconds; }
+
+// A test without samples still takes a signal; its length is then 0.
+std::optional<int> TCustomAnalyzeForm::SignalTestSeconds() const {
+    return static_cast<int>(analysis_->TestSeconds);
+}
+
+void TCustomAnalyzeForm::FillAnalyzePage() {
+    FillProtocolProgression();
+    FillProtocolFields();
 }
 
 std::optional<int> TCustomAnalyzeForm::HeartRateAt(int second) const {
@@ -229,36 +227,6 @@ void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     if (!heartRate) return;
     const auto mark = custom_display::TagMarkText(analysis_->Tags, second);
     TagSeries->Add(second, *heartRate, ToQString(mark.value_or(info)));
-}
-
-void TCustomAnalyzeForm::FillSignals() {
-    FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
-}
-
-void TCustomAnalyzeForm::FillTestChart() {
-    ClearCooldownArea();
-    SetTestChartTimeRange(0, analysis_->TestSeconds);
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    QList<QPointF> rpm, heartRate, power;
-    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
-        const double x = sample->Second;
-        rpm.append(QPointF(x, sample->Rpm));
-        heartRate.append(QPointF(x, sample->HeartRate));
-        power.append(QPointF(x, sample->Power));
-    }
-    RpmSeries->replace(rpm);
-    HeartRateSeries->replace(heartRate);
-    PowerSeries->replace(power);
-    // The cool-down follows the protocol's end.
-    if (const auto band = analyze_frame::CooldownAfter(test_.AdditionalInfo, samples, protocolTime_))
-        SetCooldownArea(band->start, band->end, TestChartLeftAxis()->max());
-}
-
-void TCustomAnalyzeForm::FillCooldownDrop() {
-    const auto band = analyze_frame::CooldownAfter(test_.AdditionalInfo, analysis_->Data, protocolTime_);
-    CooldownDropLabel->setVisible(band.has_value());
-    HRDropEdit->setVisible(band.has_value());
-    HRDropEdit->setText(band ? QString::number(band->drop) : QString());
 }
 
 void TCustomAnalyzeForm::FillProtocolProgression() {
@@ -310,11 +278,7 @@ void TCustomAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
 
 QStringList TCustomAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
 
-std::string TCustomAnalyzeForm::TestChartAxisLabel(double value) const {
-    return analyze_frame::TestChartAxisLabel(value);
-}
-
-void TCustomAnalyzeForm::FillResults() {
+void TCustomAnalyzeForm::FillProtocolFields() {
     TestLenghtEdit->setText(ToQString(Format::Fixed(analysis_->TestTime, 2)));
     FinalHREdit->setText(QString::number(analysis_->FinalHR));
     KcalEdit->setText(QString::number(test_.KCal));
@@ -323,55 +287,12 @@ void TCustomAnalyzeForm::FillResults() {
     ProtMemo->setPlainText(ToQString(protocol_.AdditionalInfo));
 }
 
-// ---- editing ----
-
-void TCustomAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
-    if (!second) return;
-    SaveTagAt(data_, analysis_->Tags, TestKindOf<CIxoCustom>::table, test_.Created, *second,
-              TagUpDown->value());
-    const auto tag = std::find_if(analysis_->Tags.begin(), analysis_->Tags.end(),
-                                  [&](const TestTag& t) { return t.Seconds == *second; });
-    if (tag == analysis_->Tags.end()) return;
-    // The memo shows the text as it was stored; the tag cell holds it already.
-    const QSignalBlocker blocker(TagInfoMemo);
-    TagInfoMemo->setPlainText(ToQString(tag->Info));
-}
-
-void TCustomAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
-    if (!second) return;
-    RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
-}
-
-void TCustomAnalyzeForm::AddSignalItemClick() {
-    // A test without samples still takes a signal; its length is then 0.
-    if (!RunAddSignalDialog(static_cast<int>(analysis_->TestSeconds), TestKindOf<CIxoCustom>::table,
-                            test_.Created))
-        return;
-    analysis_->LoadSignals();
-    ShowTest();
-}
-
-void TCustomAnalyzeForm::DeleteSignalClick(int index) {
-    if (!DeleteSignalAt(data_, analysis_->Signals, index)) return;
-    DropSignalSeries(index);
-    ShowTest();
-}
-
 // ---- print and export ----
 
-report::Report TCustomAnalyzeForm::BuildReport() {
-    report::Report report =
-        custom_report::BuildCustomReport({test_, PersonCopy(), *analysis_, protocol_.Name, FinalHREdit->text().toStdString(),
-                                          metricUnits_, Settings::Instance().GetReportType()});
-    PutChartsIntoReport(report, custom_report::kFirstPage, custom_report::kAnalyzeChart, *AnalyzeChart);
-    return report;
-}
-
-void TCustomAnalyzeForm::PrintReport() {
-    if (!PrintBuiltReport([this] { return BuildReport(); }))
-        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("CustomAnalyzeForm", "_PrinterNotFound"));
+report::Report TCustomAnalyzeForm::BuildKindReport() const {
+    return custom_report::BuildCustomReport({test_, PersonCopy(), *analysis_, protocol_.Name,
+                                             FinalHREdit->text().toStdString(), MetricUnits(),
+                                             Settings::Instance().GetReportType()});
 }
 
 std::string TCustomAnalyzeForm::ClipboardText() const {
@@ -396,11 +317,6 @@ std::string TCustomAnalyzeForm::ClipboardText() const {
         const auto found = tags.find(second);
         return found != tags.end() ? found->second : std::string();
     });
-}
-
-bool TCustomAnalyzeForm::CopyToClipboard() {
-    QGuiApplication::clipboard()->setText(ToQString(ClipboardText()));
-    return true;
 }
 
 // ---- opening ----

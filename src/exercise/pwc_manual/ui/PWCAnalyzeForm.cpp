@@ -1,57 +1,56 @@
 #include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
 
-#include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
-#include <QDialog>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScatterSeries>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
-#include <cmath>
+#include <QValueAxis>
 
-#include "base/FormatSettings.h"
 #include "base/TextFormat.h"
-#include "base/UserPrompts.h"
 #include "base/ui/ChartKit.h"
-#include "base/ui/GuardedSlot.h"
-#include "base/ui/MainWindowAccess.h"
 #include "base/ui/QtText.h"
-#include "base/ui/ReportPrinting.h"
 #include "base/ui/Translate.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/ui/AddSignalForm.h"
-#include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/GridCells.h"
-#include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/OpenStoredTestWindow.h"
-#include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/pwc_manual/PWCAnalyze.h"
 #include "exercise/pwc_manual/PwcAnalysisDisplay.h"
 #include "exercise/pwc_manual/PwcAnalyzeReport.h"
 #include "exercise/pwc_manual/PwcClipboardText.h"
 
+namespace {
+
+// Samples store watts; the window shows kpm/min.
+const StoredTestAnalyzeForm::Kind kPwc{.tableName = TestKindOf<CIxoPWC>::table,
+                                       .testKind = TestKind::PWC,
+                                       .powerFactor = 6,
+                                       .birthDay = StoredTestAnalyzeForm::BirthDayDigits::TwoDigits,
+                                       .dateOfTestFormat = "d.M.yyyy  H:mm:ss",
+                                       .borgRows = 1,
+                                       .spareSampleRows = 0,
+                                       .memoAfterSave = StoredTestAnalyzeForm::MemoAfterSave::Typed,
+                                       // The test chart shades its own cool-down; the window shows no drop.
+                                       .cooldown = StoredTestAnalyzeForm::Cooldown::None,
+                                       .maxHrLines = false,
+                                       .enteredByHand = false,
+                                       .analyzeChartPicture = pwc_report::kAnalyzeChart};
+
+}  // namespace
+
 TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWindowAccess* mainWindow,
                                  QWidget* owner, CIxoBDataManager& data)
-    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+    : StoredTestAnalyzeForm(kPwc, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("PWCAnalyzeForm");
     setWindowTitle("PWC Analyze");
     resize(678, 398);
@@ -60,30 +59,19 @@ TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWind
     test_.Person = AdoptPerson(test.Person);
     BuildAnalyzePage();
     TranslateTexts();
-    SetTagColumn(4);
-    analysis_ = std::make_unique<PWCAnalyze>(&test_, data_);
+    analysis_ = std::make_unique<PWCAnalyze>(&test_, data);
     const TextCtrl& t = TextCtrl::Instance();
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("PWCAnalyzeForm", "_PowerKPM"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("PWCAnalyzeForm", "_Tag"));
-    FitToText();
-    UseAddSignalForm(data_);
-    ShowTest();
-    setWindowTitle(ToQString(FormatText(t.GetText("PWCAnalyzeForm", "Caption"),
-                                        {analysis_->HRLimit, PersonCopy().FirstName, PersonCopy().LastName,
-                                         DateOfTestEdit->text().toStdString()})));
-    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
-    data_.AddLastUsedTest(test, TestKind::PWC);
+    Start(test_, *analysis_, &test);
 }
 
 TPWCAnalyzeForm::~TPWCAnalyzeForm() = default;
 
 void TPWCAnalyzeForm::BuildAnalyzePage() {
-    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
-    int column = 0;
-    for (int width : {53, 55, 78, 90, 93}) TestDataStringGrid->setColumnWidth(column++, width);
+    SetSampleColumnWidths({53, 55, 78, 90, 93});
     TestSIGroupBox->hide();
-    for (const char* name : {"ClassificationLabel"})
-        if (auto* control = findChild<QWidget*>(name)) control->hide();
+    if (auto* label = findChild<QWidget*>("ClassificationLabel")) label->hide();
     ClassifyEdit->hide();
     ClassifyPanel->hide();
 
@@ -128,10 +116,6 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
     AnalyzeChart = chart_kit::MakeChartView(analyzeChart_, AnalyzeTabSheet, "AnalyzeChart", {320, 220});
     AnalyzeMainLayout()->addWidget(AnalyzeChart);
     SetAnalyzeTimeRange(pwc_display::kEmptyTimeAxis);
-
-    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
-    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
-    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
 }
 
 void TPWCAnalyzeForm::TranslateTexts() {
@@ -149,49 +133,35 @@ void TPWCAnalyzeForm::TranslateTexts() {
 
 // ---- filling ----
 
-void TPWCAnalyzeForm::ShowTest() {
-    FillPersonAndTest();
-    FillBorgGrid();
-    FillSampleGrid();
-    ShowTags(analysis_->Tags, analysis_->Data);
-    FillSignals();
-    DrawCharts();
-    FillResults();
-    if (!analysis_->Data.empty()) TagUpDown->setMaximum(analysis_->Data.front().Second);
+std::string TPWCAnalyzeForm::Text(KindText text) const {
+    const TextCtrl& t = TextCtrl::Instance();
+    switch (text) {
+        case KindText::Caption: return t.GetText("PWCAnalyzeForm", "Caption");
+        case KindText::WeightMetric: return t.GetText("PWCAnalyzeForm", "_WeightKg");
+        case KindText::TestWeightMetric: return t.GetText("PWCAnalyzeForm", "_WeightTestKg");
+        case KindText::WeightPounds: return t.GetText("PWCAnalyzeForm", "_WeightLbs");
+        case KindText::TestWeightPounds: return t.GetText("PWCAnalyzeForm", "_WeightTestLbs");
+        case KindText::TestType: return pwc_display::TestTypeText(analysis_->HRLimit);
+        // The window shows the PWC value, never a class from the table.
+        case KindText::OutOfTable: return {};
+        case KindText::NoPrinter: return t.GetText("PWCAnalyzeForm", "_CantFindPrinter");
+    }
+    return {};
+}
+
+// The caption names the target heart rate first.
+std::string TPWCAnalyzeForm::Caption() const {
+    return FormatText(Text(KindText::Caption), {analysis_->HRLimit, PersonCopy().FirstName,
+                                                PersonCopy().LastName, DateOfTestEdit->text().toStdString()});
+}
+
+void TPWCAnalyzeForm::FillTestChart() { DrawCharts(); }
+
+void TPWCAnalyzeForm::FillAnalyzePage() {
+    ClassifyEdit->setText(ToQString(analysis_->ClassText));
+    FillPwcResults();
     // There is no test length to import a signal against.
     AddSignalItem->setEnabled(!analysis_->Data.empty());
-}
-
-void TPWCAnalyzeForm::FillPersonAndTest() {
-    const TextCtrl& t = TextCtrl::Instance();
-    ShowPersonFields(BirthDayDigits::TwoDigits);
-    if (metricUnits_) {
-        WeightLabel->setText(ToQString(t.GetText("PWCAnalyzeForm", "_WeightKg")));
-        TestWeightLabel->setText(ToQString(t.GetText("PWCAnalyzeForm", "_WeightTestKg")));
-    } else {
-        TestWeightLabel->setText(ToQString(t.GetText("PWCAnalyzeForm", "_WeightTestLbs")));
-        WeightLabel->setText(ToQString(t.GetText("PWCAnalyzeForm", "_WeightLbs")));
-    }
-    HeightEdit->setText(ToQString(pwc_display::HeightText(PersonCopy().Height, metricUnits_)));
-    WeightEdit->setText(QString::number(analyze_frame::ShownPersonWeight(PersonCopy().Weight, metricUnits_)));
-    TestTypeEdit->setText(ToQString(pwc_display::TestTypeText(analysis_->HRLimit)));
-    DateOfTestEdit->setText(ToQString(pwc_display::DateOfTestText(test_.Created)));
-    SupervisorEdit->setText(ToQString(test_.Supervisor));
-    ClassifyEdit->setText(ToQString(analysis_->ClassText));
-    AdditionalInfoMemo->setPlainText(ToQString(test_.AdditionalInfo));
-    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
-}
-
-void TPWCAnalyzeForm::FillBorgGrid() { FillBorgRows(test_.BorgOn, analysis_->BorgScale, 1); }
-
-void TPWCAnalyzeForm::FillSampleGrid() { FillSampleRows(analysis_->Data, 6.0); }
-
-void TPWCAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    AddTagPointOnSample(second, info, analysis_->Data);
-}
-
-void TPWCAnalyzeForm::FillSignals() {
-    FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
 }
 
 void TPWCAnalyzeForm::DrawCharts() {
@@ -224,11 +194,7 @@ void TPWCAnalyzeForm::AnalyzeChartZoom(const QRectF& plotRect) { analyzeChart_->
 QStringList TPWCAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
 double TPWCAnalyzeForm::AnalyzeChartTimeMax() const { return analyzeBottomAxis_->max(); }
 
-std::string TPWCAnalyzeForm::TestChartAxisLabel(double value) const {
-    return analyze_frame::TestChartAxisLabel(value);
-}
-
-void TPWCAnalyzeForm::FillResults() {
+void TPWCAnalyzeForm::FillPwcResults() {
     const TextCtrl& t = TextCtrl::Instance();
     StartWattEdit->setText(QString::number(analysis_->StartWatt));
     IncreaseWattEdit->setText(QString::number(analysis_->IncreaseWatt));
@@ -245,50 +211,12 @@ void TPWCAnalyzeForm::FillResults() {
             ToQString(FormatText(t.GetText("PWCAnalyzeForm", "_PWCResultKgLabel"), {analysis_->HRLimit})));
 }
 
-// ---- editing ----
-
-void TPWCAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
-    if (!second) return;
-    SaveTagAt(data_, analysis_->Tags, TestKindOf<CIxoPWC>::table, test_.Created, *second, TagUpDown->value());
+report::Report TPWCAnalyzeForm::BuildKindReport() const {
+    return pwc_report::BuildPwcReport(
+        {test_, PersonCopy(), *analysis_, MetricUnits(), Settings::Instance().GetReportType()});
 }
 
-void TPWCAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
-    if (!second) return;
-    RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
-}
-
-void TPWCAnalyzeForm::AddSignalItemClick() {
-    if (analysis_->Data.empty()) return;
-    const int testSeconds = analysis_->Data.front().Second;
-    if (!RunAddSignalDialog(testSeconds, TestKindOf<CIxoPWC>::table, test_.Created)) return;
-    analysis_->LoadSignals();
-    ShowTest();
-}
-
-void TPWCAnalyzeForm::DeleteSignalClick(int index) {
-    if (DeleteSignalAt(data_, analysis_->Signals, index)) ShowTest();
-}
-
-// ---- print and export ----
-
-report::Report TPWCAnalyzeForm::BuildReport() {
-    report::Report report =
-        pwc_report::BuildPwcReport({test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
-    PutChartsIntoReport(report, pwc_report::kFirstPage, pwc_report::kAnalyzeChart, *AnalyzeChart);
-    return report;
-}
-
-void TPWCAnalyzeForm::PrintReport() {
-    if (!PrintBuiltReport([this] { return BuildReport(); })) {
-        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("PWCAnalyzeForm", "_CantFindPrinter"));
-        return;
-    }
-    TBaseAnalyzeForm::PrintReport();
-}
-
-bool TPWCAnalyzeForm::CopyToClipboard() {
+std::string TPWCAnalyzeForm::ClipboardText() const {
     PwcClipboardInput input;
     input.firstName = PersonCopy().FirstName;
     input.lastName = PersonCopy().LastName;
@@ -301,8 +229,7 @@ bool TPWCAnalyzeForm::CopyToClipboard() {
     input.pwc = analysis_->PWC;
     if (analysis_->HasPWCKg) input.pwcKg = analysis_->PWCKg;
     input.samples = analysis_->Data;
-    QGuiApplication::clipboard()->setText(ToQString(BuildPwcClipboardText(input)));
-    return true;
+    return BuildPwcClipboardText(input);
 }
 
 // ---- opening ----

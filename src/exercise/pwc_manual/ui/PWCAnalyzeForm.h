@@ -1,9 +1,8 @@
 #pragma once
 // The analysis window of one stored PWC test: the test parameters, the PWC
 // results and the analysis chart with the target heart rate on the Analyze
-// page, the samples with their tags and imported signals, the Borg ratings
-// and the test chart; tags and signals are edited here, and the window
-// answers the main window's Print and Export.
+// page, every workload in kpm/min; the rest is the stored-test analysis
+// window's.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,12 +12,12 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
-#include "exercise/frame/ui/BaseAnalyzeForm.h"
+#include "exercise/frame/ui/StoredTestAnalyzeForm.h"
 
 class PWCAnalyze;
 struct TestIds;
 
-class TPWCAnalyzeForm : public TBaseAnalyzeForm {
+class TPWCAnalyzeForm : public StoredTestAnalyzeForm {
     Q_OBJECT
 public:
     // Works on its own copies of `test` and of its person, so a reload of the
@@ -27,25 +26,10 @@ public:
                     CIxoBDataManager& data = *GetDataManager());
     ~TPWCAnalyzeForm() override;
 
-    // Fills every page from the test copy and the calculator; a second run
-    // shows the same.
-    void ShowTest();
+    // Both charts: the test chart and the analysis chart with the target.
     void DrawCharts();
     void TranslateTexts();
-
-    // The report as PrintReport prints it, the charts grabbed into it.
-    report::Report BuildReport();
-    void PrintReport() override;
-    bool CopyToClipboard() override;
-    std::string TestChartAxisLabel(double value) const override;
-
-    // ---- editing (bound to the tag buttons and the signal menu) ----
-    void SaveBitBtnClick();
-    void RemoveBitBtnClick();
-    void AddSignalItemClick();
-    // `index` is the signal's place in the calculator's list; nothing happens
-    // for an index outside it.
-    void DeleteSignalClick(int index);
+    std::string ClipboardText() const override;
 
     const CIxoPWC& TestRecord() const { return test_; }
     const PWCAnalyze& Analysis() const { return *analysis_; }
@@ -62,7 +46,6 @@ public:
     QLineEdit* IncreaseWattEdit;
     QLineEdit* TimePeriodEdit;
     QLineEdit* HRLimitEdit;
-    QChartView* AnalyzeChart;
     QLineSeries* PWCSeries;
     QScatterSeries* PWCValueSeries;
     QLineSeries* AnalyzeActualHRSeries;
@@ -71,18 +54,17 @@ public:
 
 private:
     void BuildAnalyzePage();
-    void FillPersonAndTest();
-    void FillBorgGrid();
-    void FillSampleGrid();
-    void FillSignals();
-    void FillResults();
+    std::string Text(KindText text) const override;
+    std::string Caption() const override;
+    void FillTestChart() override;
+    void FillAnalyzePage() override;
+    report::Report BuildKindReport() const override;
+    // The protocol's parameters and the PWC values under captions naming the target.
+    void FillPwcResults();
     void SetAnalyzeTimeRange(double maximum);
-    void AddTagPoint(int second, const std::string& info) override;
 
     CIxoPWC test_;
-    CIxoBDataManager& data_;
     std::unique_ptr<PWCAnalyze> analysis_;
-    bool metricUnits_;
     QChart* analyzeChart_ = nullptr;
     QCategoryAxis* analyzeBottomAxis_ = nullptr;
     QValueAxis* analyzeLeftAxis_ = nullptr;

@@ -18,6 +18,7 @@
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/who_ymca/LevelsReport.h"
@@ -33,9 +34,13 @@ const StoredTestAnalyzeForm::Kind kWho{.tableName = TestKindOf<CIxoWHO>::table,
                                        .testKind = TestKind::WHO,
                                        .powerFactor = 1,
                                        .birthDay = StoredTestAnalyzeForm::BirthDayDigits::NoLeadingZero,
+                                       .dateOfTestFormat = "d.M.yyyy H:mm:ss",
                                        .borgRows = 9,
                                        .spareSampleRows = 1,
-                                       .memoShowsStoredTag = false,
+                                       .memoAfterSave = StoredTestAnalyzeForm::MemoAfterSave::Typed,
+                                       .cooldown = StoredTestAnalyzeForm::Cooldown::AfterMainPhase,
+                                       .maxHrLines = true,
+                                       .enteredByHand = true,
                                        .analyzeChartPicture = levels_report::kAnalyzeChart};
 
 }  // namespace
@@ -45,11 +50,14 @@ TWHOAnalyzeForm::TWHOAnalyzeForm(const CIxoWHO& test, bool metricUnits, MainWind
     : StoredTestAnalyzeForm(kWho, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("WHOAnalyzeForm");
     setWindowTitle("WHO Analyze");
+    resize(678, 398);
+    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+    SetSampleColumnWidths({53, 55, 78, 90, 93});
     BuildAnalyzePage();
     TranslateTexts();
     test_.Person = AdoptPerson(test.Person);
     analysis_ = std::make_unique<WhoAnalyze>(&test_, data);
-    Start(test_, *analysis_, test);
+    Start(test_, *analysis_, &test);
 }
 
 TWHOAnalyzeForm::~TWHOAnalyzeForm() = default;
@@ -156,6 +164,11 @@ std::string TWHOAnalyzeForm::ClipboardText() const {
     input.rate2 = test_.Rate2;
     input.rate3 = test_.Rate3;
     return BuildWhoClipboardText(input);
+}
+
+// The rule of the level tests: the label's text read as a number of seconds.
+std::string TWHOAnalyzeForm::TestChartAxisLabel(double value) const {
+    return analyze_frame::TestChartAxisLabelText(Format::Float(value));
 }
 
 // ---- opening ----

@@ -24,6 +24,7 @@ public:
 
     void TranslateTexts();
     std::string ClipboardText() const override;
+    std::string TestChartAxisLabel(double value) const override;
 
     const CIxoWHO& TestRecord() const { return test_; }
     const WhoAnalyze& Analysis() const { return *analysis_; }

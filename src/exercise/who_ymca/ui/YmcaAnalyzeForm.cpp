@@ -19,6 +19,7 @@
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/who_ymca/LevelsReport.h"
@@ -35,9 +36,13 @@ const StoredTestAnalyzeForm::Kind kYmca{.tableName = TestKindOf<CIxoYMCA>::table
                                         .testKind = TestKind::YMCA,
                                         .powerFactor = 6,
                                         .birthDay = StoredTestAnalyzeForm::BirthDayDigits::NoLeadingZero,
+                                        .dateOfTestFormat = "d.M.yyyy H:mm:ss",
                                         .borgRows = 9,
                                         .spareSampleRows = 1,
-                                        .memoShowsStoredTag = true,
+                                        .memoAfterSave = StoredTestAnalyzeForm::MemoAfterSave::Stored,
+                                        .cooldown = StoredTestAnalyzeForm::Cooldown::AfterMainPhase,
+                                        .maxHrLines = true,
+                                        .enteredByHand = true,
                                         .analyzeChartPicture = levels_report::kAnalyzeChart};
 
 // A stage not reached shows its edits on the menu colour, as unused.
@@ -54,11 +59,14 @@ TYmcaAnalyzeForm::TYmcaAnalyzeForm(const CIxoYMCA& test, bool metricUnits, MainW
     : StoredTestAnalyzeForm(kYmca, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("YmcaAnalyzeForm");
     setWindowTitle("YMCA Analyze");
+    resize(678, 398);
+    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+    SetSampleColumnWidths({53, 55, 78, 90, 93});
     BuildAnalyzePage();
     TranslateTexts();
     test_.Person = AdoptPerson(test.Person);
     analysis_ = std::make_unique<YmcaAnalyze>(&test_, data);
-    Start(test_, *analysis_, test);
+    Start(test_, *analysis_, &test);
 }
 
 TYmcaAnalyzeForm::~TYmcaAnalyzeForm() = default;
@@ -173,6 +181,11 @@ std::string TYmcaAnalyzeForm::ClipboardText() const {
     input.rate2 = test_.Rate2;
     input.rate3 = test_.Rate3;
     return BuildYmcaClipboardText(input);
+}
+
+// The rule of the level tests: the label's text read as a number of seconds.
+std::string TYmcaAnalyzeForm::TestChartAxisLabel(double value) const {
+    return analyze_frame::TestChartAxisLabelText(Format::Float(value));
 }
 
 // ---- opening ----

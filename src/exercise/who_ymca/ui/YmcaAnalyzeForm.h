@@ -24,6 +24,7 @@ public:
 
     void TranslateTexts();
     std::string ClipboardText() const override;
+    std::string TestChartAxisLabel(double value) const override;
 
     // The window's copy, its first stage set by the calculator.
     const CIxoYMCA& TestRecord() const { return test_; }
