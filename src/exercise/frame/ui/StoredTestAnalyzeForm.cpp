@@ -74,6 +74,8 @@ void StoredTestAnalyzeForm::ShowTest() {
         FillBorgRows(test_->BorgOn, analysis_->BorgScale, kind_.borgRows);
         FillSampleRows(analysis_->Data, kind_.powerFactor, kind_.spareSampleRows);
         FillTags();
+        // Up to the newest sample: a row without one has nothing to tag.
+        TagUpDown->setMaximum(analysis_->Data.empty() ? 0 : analysis_->Data.front().Second);
         FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
         FillTestChart();
     }
@@ -92,14 +94,13 @@ void StoredTestAnalyzeForm::FillTestInformation() {
     TestTypeEdit->setText(ToQString(Text(KindText::TestType)));
     DateOfTestEdit->setText(ToQString(Format::DateTimeWith(test_->Created, kind_.dateOfTestFormat)));
     SupervisorEdit->setText(ToQString(test_->Supervisor));
-    AdditionalInfoMemo->setPlainText(ToQString(test_->AdditionalInfo));
+    AdditionalInfoMemo->setPlainText(ToQString(AdditionalInfoText()));
     TestMaxHREdit->setText(QString::number(test_->MaxHeartRate));
 }
 
-void StoredTestAnalyzeForm::FillTags() {
-    ShowTags(analysis_->Tags, analysis_->Data);
-    if (!analysis_->Data.empty()) TagUpDown->setMaximum(analysis_->Data.front().Second);
-}
+void StoredTestAnalyzeForm::FillTags() { ShowTags(analysis_->Tags, analysis_->Data); }
+
+std::string StoredTestAnalyzeForm::AdditionalInfoText() const { return test_->AdditionalInfo; }
 
 void StoredTestAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     AddTagPointOnSample(second, info, analysis_->Data);

@@ -7,9 +7,9 @@
 // text. The WHO window is the model of a kind's window.
 //
 // Display order of ShowTest: person, test information, Borg grid, sample
-// grid, tags, signals, test chart (these five only while the sample pages
-// are there), the kind's Analyze page, cool-down drop and the
-// maximal-heart-rate lines. What a kind does otherwise is a hook below.
+// grid, tags and the tag up-down's range, signals, test chart (these only
+// while the sample pages are there), the kind's Analyze page, cool-down drop
+// and the maximal-heart-rate lines. What a kind does otherwise is a hook below.
 #include <array>
 #include <optional>
 #include <string>
@@ -124,9 +124,10 @@ protected:
     virtual int MainPhaseEnd() const { return 0; }
     // The cool-down drop beside the test weight.
     virtual void FillCooldownDrop();
-    // The tags in the sample grid and on the test chart, and the tag
-    // up-down's range: up to the newest sample.
+    // The tags in the sample grid and on the test chart.
     virtual void FillTags();
+    // The additional information as the memo shows it.
+    virtual std::string AdditionalInfoText() const;
     // The second the tag up-down's row stands for; none where the row has no
     // sample to tag. The row's sample's own second here.
     virtual std::optional<int> TagSecond() const;
@@ -154,6 +155,8 @@ protected:
     CIxoBDataManager& DataManager() const { return data_; }
     const CIxoBaseTest& TestCopy() const { return *test_; }
     StoredTestAnalyze& Calculator() const { return *analysis_; }
+    // The calculator the window shows from now on, after a kind built a new one.
+    void SetCalculator(StoredTestAnalyze& analysis) { analysis_ = &analysis; }
 
     // Shows a tag's point on the heart rate of the sample of its second.
     void AddTagPoint(int second, const std::string& info) override;
