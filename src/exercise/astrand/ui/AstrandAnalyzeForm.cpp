@@ -73,6 +73,7 @@ const StoredTestAnalyzeForm::Kind kAstrand{.tableName = TestKindOf<CIxoAstrand>:
                                            .cooldown = StoredTestAnalyzeForm::Cooldown::LastMinute,
                                            .maxHrLines = true,
                                            .enteredByHand = true,
+                                           .opensOnAnalyzePage = true,
                                            .analyzeChartPicture = astrand_report::kAnalyzeChart};
 
 }  // namespace

@@ -72,11 +72,13 @@ void StoredTestAnalyzeForm::ShowTest() {
     // A removed page is gone for good: it is never filled again.
     if (!samplePagesRemoved_) {
         FillBorgRows(test_->BorgOn, analysis_->BorgScale, kind_.borgRows);
-        FillSampleRows(analysis_->Data, kind_.powerFactor, kind_.spareSampleRows);
+        FillSampleGrid();
         FillTags();
         // Up to the newest sample: a row without one has nothing to tag.
         TagUpDown->setMaximum(analysis_->Data.empty() ? 0 : analysis_->Data.front().Second);
-        FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
+        // The signals follow the tag column.
+        FillSignalColumns(analysis_->Signals, TagColumn() + 1,
+                          [this](int index) { DeleteSignalClick(index); });
         FillTestChart();
     }
     FillAnalyzePage();
@@ -96,6 +98,10 @@ void StoredTestAnalyzeForm::FillTestInformation() {
     SupervisorEdit->setText(ToQString(test_->Supervisor));
     AdditionalInfoMemo->setPlainText(ToQString(AdditionalInfoText()));
     TestMaxHREdit->setText(QString::number(test_->MaxHeartRate));
+}
+
+void StoredTestAnalyzeForm::FillSampleGrid() {
+    FillSampleRows(analysis_->Data, kind_.powerFactor, kind_.spareSampleRows);
 }
 
 void StoredTestAnalyzeForm::FillTags() { ShowTags(analysis_->Tags, analysis_->Data); }
@@ -191,7 +197,8 @@ void StoredTestAnalyzeForm::RemoveSamplePages() {
         }
         samplePagesRemoved_ = true;
     }
-    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+    AnalyzePageControl->setCurrentWidget(kind_.opensOnAnalyzePage || samplePagesRemoved_ ? AnalyzeTabSheet
+                                                                                         : TestDataTabSheet);
 }
 
 std::string StoredTestAnalyzeForm::TestChartAxisLabel(double value) const {

@@ -56,6 +56,9 @@ public:
         // Tests of the kind may be entered by hand: such a test (Recorded 0)
         // has no samples, and its window no Test Data and Test Graph pages.
         bool enteredByHand;
+        // The window opens on its Analyze page (else on the Test Data page,
+        // while it has one).
+        bool opensOnAnalyzePage;
         const char* analyzeChartPicture;  // the report's picture of AnalyzeChart
     };
     // The kind's language texts the shared code shows.
@@ -115,6 +118,8 @@ protected:
     // The window's caption: Caption's text with the person's names and the
     // date of the test.
     virtual std::string Caption() const;
+    // The sample grid: a row per sample, oldest first.
+    virtual void FillSampleGrid();
     // The test chart's series, time axis and cool-down area.
     virtual void FillTestChart();
     // Where the test chart's time axis ends: the newest sample of a recorded

@@ -54,6 +54,7 @@ const StoredTestAnalyzeForm::Kind kCustom{
     .cooldown = StoredTestAnalyzeForm::Cooldown::AfterMainPhase,
     .maxHrLines = true,
     .enteredByHand = false,
+    .opensOnAnalyzePage = true,
     .analyzeChartPicture = custom_report::kAnalyzeChart};
 
 }  // namespace

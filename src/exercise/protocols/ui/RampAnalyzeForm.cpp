@@ -55,6 +55,7 @@ const StoredTestAnalyzeForm::Kind kRamp{.tableName = TestKindOf<CIxoRamp>::table
                                         .cooldown = StoredTestAnalyzeForm::Cooldown::LastMinute,
                                         .maxHrLines = true,
                                         .enteredByHand = true,
+                                        .opensOnAnalyzePage = false,
                                         .analyzeChartPicture = ramp_report::kAnalyzeChart};
 
 }  // namespace
@@ -80,13 +81,8 @@ TRampAnalyzeForm::TRampAnalyzeForm(const CIxoRamp& test, bool metricUnits, MainW
     TranslateTexts();
     UpdateMaxHRButton->show();
     UpdateMaxHRButton->setEnabled(true);
-    if (SamplePagesRemoved()) {
-        // A test entered by hand has no samples to draw either.
-        AnalyzeChart->hide();
-    } else {
-        // A recorded test opens on its samples.
-        AnalyzePageControl->setCurrentWidget(TestDataTabSheet);
-    }
+    // A test entered by hand has no samples to draw either.
+    if (SamplePagesRemoved()) AnalyzeChart->hide();
 }
 
 TRampAnalyzeForm::~TRampAnalyzeForm() = default;

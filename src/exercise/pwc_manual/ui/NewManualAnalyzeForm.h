@@ -1,16 +1,29 @@
 #pragma once
-// The analysis window of one stored manual test, in the language file's texts.
+// The analysis window of one stored manual test, in the language file's
+// texts: the test's rpm and workload on the protocol-progression chart, whose
+// workload axis reaches as far as the workload does.
 #include "exercise/pwc_manual/ui/ManualAnalysisWindow.h"
 
 class MainWindowAccess;
+struct TestIds;
 
 class TNewManualAnalyzeForm : public ManualAnalysisWindow {
     Q_OBJECT
 public:
     // Copies `test` and its person; records the test as last used.
-    TNewManualAnalyzeForm(const CIxoManual& test, bool metricUnits, MainWindowAccess* mainWindow, QWidget* owner,
-                          CIxoBDataManager& data = *GetDataManager())
-        : ManualAnalysisWindow(Kind::Current, test, metricUnits, mainWindow, owner, data) {}
+    TNewManualAnalyzeForm(const CIxoManual& test, bool metricUnits, MainWindowAccess* mainWindow,
+                          QWidget* owner, CIxoBDataManager& data = *GetDataManager());
+
+    void TranslateTexts();
+
+private:
+    std::string Text(KindText text) const override;
+    void SetModeHeadersAndAxis() override;
+    double DrawWorkloadCurve() override;
+    std::string ClipboardHead(const std::string& dateOfTest) const override;
+    report::Report BuildKindReport() const override;
+
+    bool axisInLitres_ = false;
 };
 
 // Builds the analysis window of the stored manual test `ids` (not shown), or

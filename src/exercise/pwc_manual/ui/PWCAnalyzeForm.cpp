@@ -44,6 +44,7 @@ const StoredTestAnalyzeForm::Kind kPwc{.tableName = TestKindOf<CIxoPWC>::table,
                                        .cooldown = StoredTestAnalyzeForm::Cooldown::None,
                                        .maxHrLines = false,
                                        .enteredByHand = false,
+                                       .opensOnAnalyzePage = true,
                                        .analyzeChartPicture = pwc_report::kAnalyzeChart};
 
 }  // namespace

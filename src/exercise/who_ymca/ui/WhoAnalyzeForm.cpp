@@ -41,6 +41,7 @@ const StoredTestAnalyzeForm::Kind kWho{.tableName = TestKindOf<CIxoWHO>::table,
                                        .cooldown = StoredTestAnalyzeForm::Cooldown::AfterMainPhase,
                                        .maxHrLines = true,
                                        .enteredByHand = true,
+                                       .opensOnAnalyzePage = true,
                                        .analyzeChartPicture = levels_report::kAnalyzeChart};
 
 }  // namespace

@@ -43,6 +43,7 @@ const StoredTestAnalyzeForm::Kind kYmca{.tableName = TestKindOf<CIxoYMCA>::table
                                         .cooldown = StoredTestAnalyzeForm::Cooldown::AfterMainPhase,
                                         .maxHrLines = true,
                                         .enteredByHand = true,
+                                        .opensOnAnalyzePage = true,
                                         .analyzeChartPicture = levels_report::kAnalyzeChart};
 
 // A stage not reached shows its edits on the menu colour, as unused.

@@ -162,7 +162,7 @@ TEST_F(ManualAnalysisWindowTest, TheWorkloadAxisFollowsModeAndFlywheelAndSurvive
         Settings::Instance().SetFlywheelMax(c.flywheel);
         ManualAnalysisWindow& w = Open();
         for (int fill = 0; fill < 2; ++fill) {
-            if (fill == 1) w.FillPages();
+            if (fill == 1) w.ShowTest();
             EXPECT_EQ(w.WorkloadAxis().maximum, c.maximum) << c.mode << " at " << c.flywheel << ", fill " << fill;
             EXPECT_EQ(w.AnalyzeChartRightAxis()->max(), c.maximum) << c.mode << " at " << c.flywheel;
             EXPECT_EQ(Cell(4, 0), c.column4) << c.mode;
@@ -232,7 +232,7 @@ TEST_F(ManualAnalysisWindowTest, PoundUnitsAreForShowingAndTheReport) {
     ManualAnalysisWindow& w = Open(false);
     StoreSignal("EMG", {1, 2});
     for (int fill = 0; fill < 2; ++fill) {
-        if (fill == 1) w.FillPages();
+        if (fill == 1) w.ShowTest();
         EXPECT_EQ(Text(w.WeightEdit), "166");
         EXPECT_EQ(Text(w.TestWeightEdit), "166");
         EXPECT_EQ(Text(w.HeightEdit), "5'10''");
@@ -382,7 +382,7 @@ TEST_F(ManualAnalysisWindowTest, OlderWindowsAxisInLitresAndWithoutWorkload) {
     for (int v = 0; v <= 25; ++v) test.WorkloadInfo.push_back(v);
     ManualAnalysisWindow& w = OpenOlder();
     for (int fill = 0; fill < 2; ++fill) {
-        if (fill == 1) w.FillPages();
+        if (fill == 1) w.ShowTest();
         EXPECT_DOUBLE_EQ(w.AnalyzeChartRightAxis()->min(), -0.5);
         EXPECT_DOUBLE_EQ(w.AnalyzeChartRightAxis()->max(), 3.0);
         EXPECT_FLOAT_EQ(w.WorkloadCurve().back().y(), 2.5f);
