@@ -5,31 +5,23 @@
 // chart with its maximal-heart-rate lines, the tag editor, the signal menu,
 // and the hooks to the main window's Print and Export commands.
 //
-// What a derived window does:
-// - takes its own copy of the test (CopyStoredTest) and points it at
-//   AdoptPerson's copy of the person, so cache reloads never reach it;
-// - fills the person (ShowPersonFields), sample (FillSampleRows) and Borg
-//   (FillBorgRows) controls, finding samples by second (analyze_frame);
-// - calls SetTagColumn and fills the controls in its constructor; after
-//   filling the sample grid it calls SetSelectedTagCell(text of the tag cell
-//   of data row 1, 0), and after saving or removing a tag SetSelectedTagCell
-//   (the text, TagUpDown's position);
-// - overrides CopyToClipboard (and PrintReport) and answers the editing
-//   buttons (SaveBitBtn, RemoveBitBtn, AddSignalItem) with its own slots;
-// - adds its own controls to the Analyze page through AnalyzeSideLayout (below
-//   the results) and AnalyzeMainLayout (beside them);
-// - sets the test chart's time axis (SetTestChartTimeRange) and labels it
-//   through TestChartAxisLabel, then calls DrawMaxHrLines(max heart rate);
-// - prints by building a report::Report: SetReportHeaderParams, its own
-//   parameters (SetTranslatedReportParam for language texts), a first page
-//   starting with analyze_report::AddPersonAndTestBlock, optionally
-//   analyze_report::AddTestGraphPage and PutChartIntoReport, then
-//   PrintOnCurrentPrinter (base/ui/ReportPrinting.h).
-// Grids are addressed with grid_cells (row 0 is the header row).
-// A window is registered with WindowFactory::RegisterAnalysis
-// (app/ui/WindowFactory.cpp), which also makes it its run window's Analyze
-// target; both build it with `new`, show it and forget it: it deletes itself
-// when closed.
+// A kind's analysis window of a stored aerobic test derives from
+// StoredTestAnalyzeForm, which does what every kind does with this base
+// (fill the pages, edit tags and signals, print and export); read it first.
+// The base itself gives the window's parts: the copy of the person
+// (AdoptPerson), the person and test fields (ShowPersonFields,
+// ShowBodyFields), the sample and Borg grids (FillSampleRows, FillBorgRows;
+// samples are found by their second, analyze_frame), the tag editor and its
+// stored tags (SaveTagAt, RemoveTagAt, ShowTags), the signal columns and menu
+// (FillSignalColumns), the test chart (SetTestChartTimeRange,
+// TestChartAxisLabel, DrawMaxHrLines), the Analyze page's layouts
+// (AnalyzeSideLayout below the results, AnalyzeMainLayout beside them) and
+// the report's pictures (PutChartsIntoReport). Grids are addressed with
+// grid_cells (row 0 is the header row).
+// A window opens through OpenStoredTestWindow and is registered with
+// WindowFactory::RegisterAnalysis (app/ui/WindowFactory.cpp), which also makes
+// it its run window's Analyze target; both build it with `new`, show it and
+// forget it: it deletes itself when closed.
 #include <QWidget>
 #include <functional>
 #include <map>
