@@ -9,6 +9,7 @@
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
+#include "data/RecordLookup.h"
 #include "exercise/frame/PredictedMaxHr.h"
 
 namespace {
@@ -119,11 +120,6 @@ void SetThreeLevels(R& test, const ThreeLevels& levels) {
     test.SetRate3(levels.rate[2]);
 }
 
-CIxoRampProtocol* FindProtocol(std::list<CIxoRampProtocol>& protocols, int id) {
-    const auto it = std::find_if(protocols.begin(), protocols.end(), [id](const auto& p) { return p.ID == id; });
-    return it == protocols.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 bool ManualTestEntry::Store(ManualTestKind kind, const ManualTestValues& v) {
@@ -151,7 +147,7 @@ bool ManualTestEntry::Store(ManualTestKind kind, const ManualTestValues& v) {
     }
     case ManualTestKind::Incremental: {
         auto test = NewRecord<CIxoRamp>(v);
-        test.SetProtocol(FindProtocol(data_.RampProtocols(), v.protocolId));
+        test.SetProtocol(FindById(data_.RampProtocols(), v.protocolId));
         SetThreeLevels(test, v.incremental);
         return data_.AddRampTest(&test, true);
     }
@@ -161,7 +157,7 @@ bool ManualTestEntry::Store(ManualTestKind kind, const ManualTestValues& v) {
 
 ManualTestEntry::SaveResult ManualTestEntry::Save(ManualTestKind kind, const ManualTestValues& values) {
     // The protocol is looked up anew: the list may have been reloaded since it was chosen.
-    if (kind == ManualTestKind::Incremental && !FindProtocol(data_.RampProtocols(), values.protocolId))
+    if (kind == ManualTestKind::Incremental && !FindById(data_.RampProtocols(), values.protocolId))
         return SaveResult::NoProtocol;
     try {
         return Store(kind, values) ? SaveResult::Stored : SaveResult::Failed;

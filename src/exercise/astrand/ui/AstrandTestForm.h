@@ -53,7 +53,7 @@ protected:
 private:
     void ConfirmAutomaticIncrease(int increase);
     void ActOnMessage(const TestParams::Message& message, unsigned second);
-    void EndWith(const std::string& line, int result, int heartRate, unsigned second);
+    void EndWith(const std::string& line, RunEnd end, int heartRate, unsigned second);
     std::unique_ptr<AstrandTest> MakeTest() const;
     int MaximumWorkload() const { return personData_.Female ? 900 : 1500; }
     void SetWorkloadChecked(unsigned workload);

@@ -22,6 +22,7 @@
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/DBTools.h"
+#include "data/RecordLookup.h"
 #include "exercise/frame/ClassifyText.h"
 #include "exercise/frame/ui/ClassColors.h"
 
@@ -412,12 +413,10 @@ void TAddTestForm::ProtocolLabelClick() {
 }
 
 void TAddTestForm::ProtocolPopupClick(int protocolId) {
-    for (const CIxoRampProtocol& protocol : data_.RampProtocols())
-        if (protocol.ID == protocolId) {
-            protocolId_ = protocolId;
-            ProtocolLabel->setText(ToQString(protocol.Name));
-            return;
-        }
+    if (const CIxoRampProtocol* protocol = FindById(data_.RampProtocols(), protocolId)) {
+        protocolId_ = protocolId;
+        ProtocolLabel->setText(ToQString(protocol->Name));
+    }
 }
 
 bool TAddTestForm::eventFilter(QObject* watched, QEvent* event) {

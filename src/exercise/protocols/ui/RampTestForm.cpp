@@ -6,12 +6,12 @@
 
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/WindowContext.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
+#include "data/RecordLookup.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 
@@ -144,15 +144,15 @@ void TRampTestForm::ActOnMessage(const TestParams::Message& message, unsigned se
         case TestMessageCode::TestPassed:
             AddInfoLine(texts.GetText("RampTestForm", "_TestSuccesfull"));
             AddHeartRateRow(at, message.Value);
-            FinishTest(4);
+            FinishTest(RunEnd::Passed);
             break;
         case TestMessageCode::TestFailed:
             AddInfoLine(texts.GetText("RampTestForm", "_TestFailed"));
-            FinishTest(0);
+            FinishTest(RunEnd::FailedEarly);
             break;
         case TestMessageCode::CooldownFinished:
             AddInfoLine(texts.GetText("RampTestForm", "_CooldownFinish"));
-            FinishTest(4);
+            FinishTest(RunEnd::Passed);
             break;
         default:
             break;
@@ -167,34 +167,21 @@ void TRampTestForm::SetHeartRateLook(bool alarm) {
 }
 
 CIxoRampProtocol* TRampTestForm::CachedProtocol() const {
-    for (CIxoRampProtocol& p : GetDataManager()->RampProtocols())
-        if (p.ID == protocol_.ID) return &p;
-    return nullptr;
+    return FindById(GetDataManager()->RampProtocols(), protocol_.ID);
 }
 
 bool TRampTestForm::SaveTest() {
     if (!test_) return false;
-    std::vector<TestParams::TestData> samples = test_->GetSamples();
-    SetCreated(DateTime::Now());
-    record_.SetCreated(Created());
-    record_.SetPerson(Person());
-    record_.SetSupervisor(runSettings_.Supervisor);
-    record_.SetAdditionalInfo(runSettings_.AdditionalInfo);
-    record_.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
-    record_.SetMaxHeartRate(personData_.MaxHr);
+    FillCommonRecord(record_, test_->GetSamples());
     // The stored test outlives this window: it refers to the cached protocol, never to the window's copy.
     record_.SetProtocol(CachedProtocol());
     record_.SetElapsedSeconds(elapsedSeconds_);
-    record_.SetBorgOn(runSettings_.Borg);
-    record_.SetData(std::move(samples));
-    record_.SetRecorded(1);
     record_.SetPower1(static_cast<float>(test_->GetStagePower(1)));
     record_.SetPower2(static_cast<float>(test_->GetStagePower(2)));
     record_.SetPower3(static_cast<float>(test_->GetStagePower(3)));
     record_.SetRate1(static_cast<int>(test_->GetStageHeartRate(1)));
     record_.SetRate2(static_cast<int>(test_->GetStageHeartRate(2)));
     record_.SetRate3(static_cast<int>(test_->GetStageHeartRate(3)));
-    record_.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
     return GetDataManager()->AddRampTest(&record_, true);
 }
 

@@ -41,6 +41,7 @@ protected:
     void PollBike() override;
     // The protocol, not the setting, gives an incremental run its cool-down: Stop starts it.
     bool RunHasCooldown() const override { return protocol_.Cooldown; }
+    bool OffersCooldownChoice() const override { return false; }
 
 private:
     std::unique_ptr<RampTest> MakeTest() const;

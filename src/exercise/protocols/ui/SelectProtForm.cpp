@@ -19,6 +19,7 @@
 #include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
+#include "data/RecordLookup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomProtocolFile.h"
 #include "exercise/protocols/ui/ProtocolBuilderForm.h"
@@ -144,10 +145,7 @@ bool TSelectProtForm::LoadProtocolList() {
 CIxoCustomProtocol* TSelectProtForm::SelectedProtocol() const {
     const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
     if (selected.size() != 1) return nullptr;
-    const int id = selected.front().data(kIdRole).toInt();
-    for (CIxoCustomProtocol& protocol : data_.CustomProtocols())
-        if (protocol.ID == id) return &protocol;
-    return nullptr;
+    return FindById(data_.CustomProtocols(), selected.front().data(kIdRole).toInt());
 }
 
 void TSelectProtForm::SelectProtocol(int id) {

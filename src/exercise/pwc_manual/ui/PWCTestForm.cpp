@@ -5,7 +5,6 @@
 
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
@@ -100,11 +99,11 @@ void TPWCTestForm::ActOnMessage(const TestParams::Message& message, unsigned sec
             AddHeartRateRow(static_cast<int>(second), message.Value);
             break;
         case TestMessageCode::TestFailed:
-            End(TextCtrl::Instance().GetText("PWCTestForm", "_TestFailed"), 0);
+            End(TextCtrl::Instance().GetText("PWCTestForm", "_TestFailed"), RunEnd::FailedEarly);
             break;
         case TestMessageCode::CooldownFinished:
             TakePwcValue();
-            End(TextCtrl::Instance().GetText("PWCTestForm", "_TestSuccesfull"), 4);
+            End(TextCtrl::Instance().GetText("PWCTestForm", "_TestSuccesfull"), RunEnd::Passed);
             break;
         case TestMessageCode::PowerRaisedToMinimum:
             AddInfoLine(TextCtrl::Instance().GetText("Restrictions", "_SetPowerSmaller"));
@@ -114,11 +113,11 @@ void TPWCTestForm::ActOnMessage(const TestParams::Message& message, unsigned sec
     }
 }
 
-void TPWCTestForm::End(const std::string& line, int result) {
+void TPWCTestForm::End(const std::string& line, RunEnd end) {
     runEnded_ = true;
     AddInfoLine(line);
     SetPwcResult(hrLimit_, pwcResult_, pwcResultKg_);
-    FinishTest(result);
+    FinishTest(end);
 }
 
 void TPWCTestForm::TakePwcValue() {
@@ -132,18 +131,7 @@ void TPWCTestForm::TakePwcValue() {
 
 bool TPWCTestForm::SaveTest() {
     if (!engine_) return false;
-    std::vector<TestParams::TestData> samples = engine_->GetSamples();
-    SetCreated(DateTime::Now());
-    record_.SetCreated(Created());
-    record_.SetPerson(Person());
-    record_.SetSupervisor(runSettings_.Supervisor);
-    record_.SetAdditionalInfo(runSettings_.AdditionalInfo);
-    record_.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
-    record_.SetMaxHeartRate(personData_.MaxHr);
-    record_.SetBorgOn(runSettings_.Borg);
-    record_.SetData(std::move(samples));
-    record_.SetRecorded(1);
-    record_.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
+    FillCommonRecord(record_, engine_->GetSamples());
     record_.SetIncreaseWatt(static_cast<float>(increaseWatt_));
     record_.SetStartWatt(static_cast<float>(startWatt_));
     record_.SetHRLimit(static_cast<float>(hrLimit_));

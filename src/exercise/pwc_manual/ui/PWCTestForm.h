@@ -48,7 +48,7 @@ protected:
 private:
     std::unique_ptr<PWCTest> MakeEngine() const;
     void ActOnMessage(const TestParams::Message& message, unsigned second);
-    void End(const std::string& line, int result);
+    void End(const std::string& line, RunEnd end);
     void TakePwcValue();
 
     EngineFactory makeEngine_;

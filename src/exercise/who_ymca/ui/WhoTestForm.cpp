@@ -110,7 +110,7 @@ void TWHOTestForm::HandOverLevel() {
 
 bool TWHOTestForm::SaveTest() {
     if (!test_) return false;
-    FillCommonRecord();
+    FillStageRecord();
     record_.SetPower1(static_cast<float>(test_->GetLevelWorkload(1)));
     record_.SetPower2(static_cast<float>(test_->GetLevelWorkload(2)));
     record_.SetPower3(static_cast<float>(test_->GetLevelWorkload(3)));
