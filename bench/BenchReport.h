@@ -1,6 +1,8 @@
 #pragma once
 // What every benchmark prints: a figure, the floor measured in the same run
 // for the same work, and their ratio. scripts/bench collects these lines.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +38,17 @@ double TimeSeconds(F&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
     return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+// The calling thread's CPU time for f: a loaded machine's preemptions do not
+// count, so figures of work that never waits stay comparable with their floor.
+template <class F>
+double CpuSeconds(F&& f) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    f();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
 }
 
 inline double Median(std::vector<double> values) {

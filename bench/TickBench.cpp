@@ -1,6 +1,7 @@
 // How late the test tick fires: CIxoTimerDriver on the main thread's event
-// loop, against a thread that sleeps with clock_nanosleep(TIMER_ABSTIME) to
-// the same due times, both running over the same span.
+// loop, and the anaerobic bout's ThreadTimer on a thread of its own, against a
+// thread that sleeps with clock_nanosleep(TIMER_ABSTIME) to the same due
+// times, all three running over the same span.
 // Usage: tesval_bench_tick [--seconds n] [--interval ms]
 #include <time.h>
 
@@ -9,11 +10,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchReport.h"
+#include "anaerobic/ThreadTimer.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 
 namespace {
@@ -47,6 +50,24 @@ std::vector<double> SleepingThread(Clock::time_point start, std::chrono::millise
     return late;
 }
 
+// Notes how late each of its runs comes against its own schedule.
+class LatenessTask : public Task {
+public:
+    LatenessTask(std::vector<double>& late, std::chrono::milliseconds interval, int ticks)
+        : late_(late), interval_(interval), ticks_(ticks) {}
+    void Start(Clock::time_point start) { start_ = start; }
+    void Run() override {
+        if (static_cast<int>(late_.size()) < ticks_)
+            late_.push_back(MsLate(start_ + static_cast<int>(late_.size() + 1) * interval_));
+    }
+
+private:
+    std::vector<double>& late_;
+    std::chrono::milliseconds interval_;
+    int ticks_;
+    Clock::time_point start_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,8 +99,18 @@ int main(int argc, char* argv[]) {
                            intervalMs);
     std::vector<double> floorLate;
     std::thread floorThread([&] { floorLate = SleepingThread(start, interval, ticks); });
+    std::vector<double> threadLate;
+    threadLate.reserve(static_cast<size_t>(ticks));
+    auto task = std::make_unique<LatenessTask>(threadLate, interval, ticks);
+    LatenessTask& lateness = *task;
+    auto threadTimer = std::make_unique<ThreadTimer>(std::move(task), static_cast<std::uint32_t>(intervalMs));
+    // Its schedule begins inside Start, a few microseconds after this reading: its
+    // figures err on the early side by that much.
+    lateness.Start(Clock::now());
+    threadTimer->Start();
     application.exec();
     floorThread.join();
+    threadTimer.reset();  // joins its thread: the figures are complete
 
     std::printf("tick, %d ticks of %d ms\n", ticks, intervalMs);
     bench::PrintHeader();
@@ -88,5 +119,10 @@ int main(int argc, char* argv[]) {
     bench::Print("tick lateness p99", d.p99, f.p99, "ms");
     bench::Print("tick lateness max", d.max, f.max, "ms");
     bench::PrintLimit("tick p99 above the floor", d.p99 - f.p99, 1, "ms");
+    const Lateness t = Summary(threadLate);
+    bench::Print("thread timer lateness p50", t.p50, f.p50, "ms");
+    bench::Print("thread timer lateness p99", t.p99, f.p99, "ms");
+    bench::Print("thread timer lateness max", t.max, f.max, "ms");
+    bench::PrintLimit("thread timer p99 above the floor", t.p99 - f.p99, 1, "ms");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "browser/PersonDialogValues.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/IxoConversions.h"
 #include "base/DateTime.h"
@@ -73,8 +74,10 @@ void StorePersonValues(const PersonDialogValues& shown, const PersonDialogValues
     if (edited.weight != shown.weight) person.Weight = siUnits ? edited.weight * 1000 : PoundsToGrams(edited.weight);
 }
 
-PersonOkRefusal CheckPersonOk(const PersonDialogValues& values) {
+PersonOkRefusal CheckPersonOk(const PersonDialogValues& values, double today) {
     if (values.firstName.empty() || values.lastName.empty()) return PersonOkRefusal::EnterBothNames;
     if (values.sex == SexChoice::None) return PersonOkRefusal::ChooseGender;
+    if (values.dateOfBirth >= std::floor(today) + 1) return PersonOkRefusal::BirthDateInFuture;
+    if (values.dateOfBirth < DateTime::EncodeDate(1900, 1, 1)) return PersonOkRefusal::BirthDateBefore1900;
     return PersonOkRefusal::None;
 }

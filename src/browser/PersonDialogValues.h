@@ -36,6 +36,16 @@ inline constexpr SpinRange kHeightRange{1, 250};
 inline constexpr SpinRange kInchRange{0, 11};
 inline constexpr SpinRange kWeightRange{1, 999};
 
+// The lengths the Persons table declares for its text columns (varchar(n)):
+// typing stops there.
+inline constexpr int kFirstNameLength = 50;
+inline constexpr int kLastNameLength = 75;
+inline constexpr int kStreetAddressLength = 50;
+inline constexpr int kTownLength = 50;
+inline constexpr int kPostCodeLength = 50;
+inline constexpr int kPhoneLength = 50;
+inline constexpr int kEMailLength = 50;
+
 // A new person: 175 cm, 70000 g, born 1 January 1970, from the preferred country.
 void SetNewPersonDefaults(CIxoPerson& person, const std::string& preferredCountryText);
 
@@ -47,6 +57,8 @@ PersonDialogValues ValuesOfPerson(const CIxoPerson& person, bool siUnits, const 
 void StorePersonValues(const PersonDialogValues& shown, const PersonDialogValues& edited, bool siUnits,
                        const std::vector<std::string>& countries, CIxoPerson& person);
 
-// Why OK may not close the dialog. A blank counts as a name.
-enum class PersonOkRefusal { None, EnterBothNames, ChooseGender };
-PersonOkRefusal CheckPersonOk(const PersonDialogValues& values);
+// Why OK may not close the dialog. A blank counts as a name. A birth date
+// after `today` or before 1900 would give the person an age, and the tests a
+// maximal heart rate, that no one has.
+enum class PersonOkRefusal { None, EnterBothNames, ChooseGender, BirthDateInFuture, BirthDateBefore1900 };
+PersonOkRefusal CheckPersonOk(const PersonDialogValues& values, double today);

@@ -1,26 +1,18 @@
 #include "compare/ComparisonLoader.h"
 
-#include <cmath>
 #include <list>
 #include <memory>
+#include <optional>
 
 #include "base/DateTime.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
 #include "exercise/frame/AstrandCalc.h"
+#include "exercise/frame/IncrementalResult.h"
 #include "exercise/frame/PWCCalc.h"
-#include "exercise/frame/WHOCalc.h"
-#include "exercise/frame/YMCACalc.h"
-
-bool CannotCalculate(CompareTestType type, double value, IncrementalLeaveOut rule) {
-    switch (type) {
-        case CompareTestType::WHO: return std::trunc(value) == -1;
-        case CompareTestType::Incremental:
-            return rule == IncrementalLeaveOut::Truncated ? std::trunc(value) == -1 : value == -1.0;
-        default: return value == -1.0;
-    }
-}
+#include "exercise/frame/WhoResult.h"
+#include "exercise/frame/YmcaResult.h"
 
 TestKind ComparedKind(CompareTestType type) {
     switch (type) {
@@ -80,36 +72,30 @@ public:
                 dataFolder);
     }
 
-    double Calculate(const CIxoAstrand& t, int age, const std::string& sex) {
+    // Each: the value a row takes, none for a test without a value.
+    std::optional<double> Calculate(const CIxoAstrand& t, int age, const std::string& sex) {
+        // A workload beyond the nomogram gives 0 and keeps its row as an overload.
         astrand_->SetPerson(age, sex, t.MaxHeartRate);
         astrand_->SetTestValues(t.Workload, t.AcceptedHr);
         return astrand_->CalculateVO2max();
     }
-    double Calculate(const CIxoWHO& t, int age, const std::string&) { return ThreeLevels(who_, t, t, age); }
-    double Calculate(const CIxoRamp& t, int age, const std::string&) { return ThreeLevels(ramp_, t, t, age); }
-    double Calculate(const CIxoYMCA& t, int age, const std::string& sex) {
-        ymca_.SetPerson(age, sex, t.MaxHeartRate);
-        ymca_.SetStages(t.Rate1, t.Rate2, t.Rate3, t.Workload2, t.Workload3, t.Passed3);
-        return ymca_.Calculate();
+    std::optional<double> Calculate(const CIxoWHO& t, int age, const std::string&) {
+        return CalculateWhoResult(t, age).vo2mlkgmin;
     }
-    double Calculate(const CIxoPWC& t, int, const std::string&) {
+    std::optional<double> Calculate(const CIxoRamp& t, int age, const std::string&) {
+        return CalculateIncrementalResult(t, age).vo2mlkgmin;
+    }
+    std::optional<double> Calculate(const CIxoYMCA& t, int age, const std::string& sex) {
+        return CalculateYmcaResult(t, age, sex).vo2lmin;
+    }
+    std::optional<double> Calculate(const CIxoPWC& t, int, const std::string&) {
         pwc_.SetInputs(t.TimePeriod, t.HRLimit, t.StartWatt, t.IncreaseWatt, t.Created, t.Data);
         return pwc_.Calculate();
     }
 
 private:
-    static double ThreeLevels(WHOCalc& calc, const CIxoBaseTest& t, const CIxoThreeStages& s, int age) {
-        calc.SetPerson(age, t.MaxHeartRate, static_cast<float>(t.PersonWeight));
-        calc.SetLevels(s.Rate1, s.Rate2, s.Rate3, static_cast<int>(s.Power1), static_cast<int>(s.Power2),
-                       static_cast<int>(s.Power3));
-        return calc.Calculate();
-    }
-
     std::unique_ptr<AstrandCalc> astrand_;
-    WHOCalc who_;
-    YMCACalc ymca_;
     PWCCalc pwc_;
-    WHOCalc ramp_;
 };
 
 ResultPair PairOf(CompareTestType type, double value, double weight) {
@@ -125,8 +111,8 @@ ResultPair PairOf(CompareTestType type, double value, double weight) {
 
 class Loader {
 public:
-    Loader(ComparisonModel& model, CIxoBDataManager& data, IncrementalLeaveOut rule, const std::string& dataFolder)
-        : model_(model), data_(data), rule_(rule), calculators_(data, model.Type(), dataFolder) {}
+    Loader(ComparisonModel& model, CIxoBDataManager& data, const std::string& dataFolder)
+        : model_(model), data_(data), calculators_(data, model.Type(), dataFolder) {}
 
     template <class Kind>
     void AddTest(typename Kind::Record& test, const CIxoPerson& person) {
@@ -135,13 +121,13 @@ public:
         if (test.Data.empty() && (test.Recorded == 1 || type == CompareTestType::PWC))
             Kind::LoadSamples(data_, test);
         const int age = DateTime::AgeInYears(person.DateOfBirth, test.Created);
-        const double value = calculators_.Calculate(test, age, person.Sex);
-        if (CannotCalculate(type, value, rule_)) return;
-        const ResultPair pair = PairOf(type, value, test.PersonWeight);
+        const std::optional<double> value = calculators_.Calculate(test, age, person.Sex);
+        if (!value) return;
+        const ResultPair pair = PairOf(type, *value, test.PersonWeight);
         int workload = 0;
         if constexpr (std::is_same_v<typename Kind::Record, CIxoAstrand>) workload = test.Workload;
         model_.AddRow({person.FirstName + " " + person.LastName, test.Created, pair.absolute, pair.relative,
-                       person.Sex, age, workload});
+                       person.Sex, age, workload, person.ID});
     }
 
     template <class Kind>
@@ -152,7 +138,6 @@ public:
 private:
     ComparisonModel& model_;
     CIxoBDataManager& data_;
-    IncrementalLeaveOut rule_;
     Calculators calculators_;
 };
 
@@ -160,14 +145,14 @@ private:
 
 bool LoadPersonComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoPerson& person,
                           const std::string& dataFolder) {
-    Loader loader(model, data, IncrementalLeaveOut::Truncated, dataFolder);
+    Loader loader(model, data, dataFolder);
     WithCompareKind(model.Type(), [&](auto kind) { loader.AddTestsOf<decltype(kind)>(person); });
     return model.RowCount() > 0;
 }
 
 bool LoadGroupComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoGroup& group,
                          const std::string& dataFolder) {
-    Loader loader(model, data, IncrementalLeaveOut::Exact, dataFolder);
+    Loader loader(model, data, dataFolder);
     WithCompareKind(model.Type(), [&](auto kind) {
         for (CIxoPerson& member : group.Members) loader.AddTestsOf<decltype(kind)>(member);
     });
@@ -176,7 +161,7 @@ bool LoadGroupComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoGro
 
 bool LoadContainerComparison(ComparisonModel& model, CIxoBDataManager& data,
                              const std::vector<ComparedTestIds>& entries, const std::string& dataFolder) {
-    Loader loader(model, data, IncrementalLeaveOut::Exact, dataFolder);
+    Loader loader(model, data, dataFolder);
     const TestKind compared = ComparedKind(model.Type());
     WithCompareKind(model.Type(), [&](auto kind) {
         using Kind = decltype(kind);

@@ -1,9 +1,9 @@
 #pragma once
-// Turns stored tests into comparison rows: every test is calculated anew with
-// the test frame's calculators, from the weight stored with it and the age of
-// its person on the test's day. A test its calculator cannot calculate gets no
-// row. Loading reads the data manager's cache once; the rows are copies, so a
-// later reload of the cache leaves them as they are.
+// Turns stored tests into comparison rows: every test is calculated anew by
+// the function its kind's analysis window uses, from the weight stored with it
+// and the age of its person on the test's day, so a test gets a row exactly
+// when its analysis has a value. Loading reads the data manager's cache once;
+// the rows are copies, so a later reload of the cache leaves them as they are.
 #include <string>
 #include <vector>
 
@@ -14,13 +14,6 @@ class CIxoBDataManager;
 class CIxoBaseTest;
 class CIxoGroup;
 class CIxoPerson;
-
-// How an Incremental result of -1 (no line through the levels) is recognised:
-// the one-person comparison truncates the value first, the others do not.
-enum class IncrementalLeaveOut { Truncated, Exact };
-
-// True when the calculator's value says that the test cannot be calculated.
-bool CannotCalculate(CompareTestType type, double value, IncrementalLeaveOut rule);
 
 // The kind of stored test a comparison type compares.
 TestKind ComparedKind(CompareTestType type);

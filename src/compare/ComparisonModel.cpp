@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "exercise/frame/TestClassification.h"
@@ -17,6 +18,7 @@ void ComparisonModel::ForEachVector(F&& f) {
     f(RelativeResults);
     f(Sexes);
     f(Ages);
+    f(PersonIds);
     if (!Workloads.empty()) f(Workloads);
 }
 
@@ -27,13 +29,20 @@ void ComparisonModel::AddRow(const ComparisonRow& row) {
     RelativeResults.push_back(row.relativeResult);
     Sexes.push_back(row.sex);
     Ages.push_back(row.age);
+    PersonIds.push_back(row.personId);
     if (IsAstrand()) Workloads.push_back(row.workload);
 }
 
 ComparisonRow ComparisonModel::Row(int i) const {
     const size_t at = static_cast<size_t>(i);
-    return {Names.at(at),   Dates.at(at), Results.at(at), RelativeResults.at(at),
-            Sexes.at(at),   Ages.at(at),  Workloads.empty() ? 0 : Workloads.at(at)};
+    return {Names.at(at),
+            Dates.at(at),
+            Results.at(at),
+            RelativeResults.at(at),
+            Sexes.at(at),
+            Ages.at(at),
+            Workloads.empty() ? 0 : Workloads.at(at),
+            PersonIds.at(at)};
 }
 
 void ComparisonModel::SortByDate() {
@@ -77,27 +86,24 @@ bool ComparisonModel::KeepWorstPerPerson() { return KeepOnePerPerson(false); }
 
 bool ComparisonModel::KeepOnePerPerson(bool best) {
     if (Results.empty()) return false;
-    const ComparisonModel snapshot = *this;
-    const int n = snapshot.RowCount();
-    ForEachVector([](auto& v) { v.clear(); });
-    Workloads.clear();
-    for (int start = 0; start < n;) {
-        int end = start + 1;
-        while (end < n && snapshot.Names[end] == snapshot.Names[start]) ++end;
-        int chosen = start;
-        for (int i = start + 1; i < end; ++i) {
-            const double r = snapshot.Results[i];
-            if (best ? r > snapshot.Results[chosen] : r < snapshot.Results[chosen]) chosen = i;
-        }
-        Names.push_back(snapshot.Names[chosen]);
-        Dates.push_back(snapshot.Dates[chosen]);
-        Results.push_back(snapshot.Results[chosen]);
-        RelativeResults.push_back(snapshot.RelativeResults[chosen]);
-        Sexes.push_back(snapshot.Sexes[chosen]);
-        Ages.push_back(snapshot.Ages[chosen]);
-        if (!snapshot.Workloads.empty()) Workloads.push_back(snapshot.Workloads[chosen]);
-        start = end;
+    // Rows of one person need not be adjacent: the date order interleaves persons.
+    std::map<std::pair<int, std::string>, int> chosenOf;
+    for (int i = 0; i < RowCount(); ++i) {
+        const auto [at, isNew] = chosenOf.try_emplace({PersonIds[i], Names[i]}, i);
+        const double r = Results[i];
+        if (!isNew && (best ? r > Results[at->second] : r < Results[at->second])) at->second = i;
     }
+    std::vector<bool> keep(Results.size(), false);
+    for (const auto& entry : chosenOf) keep[static_cast<size_t>(entry.second)] = true;
+    ForEachVector([&](auto& v) {
+        size_t kept = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!keep[i]) continue;
+            if (kept != i) v[kept] = std::move(v[i]);
+            ++kept;
+        }
+        v.resize(kept);
+    });
     return true;
 }
 

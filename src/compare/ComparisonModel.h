@@ -18,6 +18,7 @@ struct ComparisonRow {
     std::string sex;
     int age = 0;
     int workload = 0;  // kpm/min, kept for Åstrand comparisons only
+    int personId = -1;  // tells apart persons of the same name; -1 when unknown
 };
 
 struct ComparisonStatistics {
@@ -53,6 +54,7 @@ public:
     std::vector<std::string> Sexes;
     std::vector<int> Ages;
     std::vector<int> Workloads;  // empty unless Åstrand
+    std::vector<int> PersonIds;
 
     int RowCount() const { return static_cast<int>(Results.size()); }
     void AddRow(const ComparisonRow& row);
@@ -63,8 +65,9 @@ public:
     ComparisonStatistics Statistics() const;
     // Takes row index out of the comparison unless it is the only one.
     RemoveAnswer Remove(int index);
-    // Thin every run of adjacent rows with equal names to its first row of the
-    // largest (smallest) absolute result. False, changing nothing, without rows.
+    // Thin the rows of every person (same ID and name), wherever they stand, to
+    // the person's first row of the largest (smallest) absolute result; the
+    // kept rows keep their order. False, changing nothing, without rows.
     bool KeepBestPerPerson();
     bool KeepWorstPerPerson();
 

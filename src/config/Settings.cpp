@@ -1,11 +1,14 @@
 #include "config/Settings.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "base/IniFile.h"
+#include "base/IxoConsoleLogger.h"
 #include "base/Paths.h"
 #include "base/TextEncoding.h"
 #include "base/UserPrompts.h"
+#include "config/LanguageFile.h"
 
 float FlywheelInertia = 0.91f;
 
@@ -22,23 +25,54 @@ void ShowWriteError(const IniFile& ini) {
     UserPrompts::Instance().ShowMessage("Error\n" + ini.Path() + ": " + ini.Failure());
 }
 
+// What a key may hold. A value read outside it takes the key's default, so
+// a damaged or hand-edited file never reaches the windows, the tests or the
+// next save.
+template <int Low, int High>
+bool Within(int value) {
+    return value >= Low && value <= High;
+}
+bool IsFlywheelSize(int kp) { return kp == 7 || kp == 10 || kp == 14; }
+// The inertia dialog writes one digit and two decimals.
+bool IsInertia(float value) { return std::isfinite(value) && value > 0 && value < 10; }
+
+template <class Value>
+using Check = bool (*)(Value);
+
+void LogOutOfRange(const char* section, const char* key, const std::string& value,
+                   const std::string& fallback) {
+    CIxoConsoleLogger::Instance().Write("Settings.ini: [" + std::string(section) + "] " + key + "=" + value +
+                                        " is out of range; " + fallback + " is used");
+}
+
 struct IniReader {
     const IniFile& ini;
 
-    void Integer(const char* section, const char* key, int& member, int fallback) {
+    void Integer(const char* section, const char* key, int& member, int fallback,
+                 Check<int> valid = nullptr) {
         member = ini.ReadInteger(section, key, fallback);
-    }
-    void Integer(const char* section, const char* key, std::atomic<int>& member, int fallback) {
-        member = ini.ReadInteger(section, key, fallback);
+        if (valid && !valid(member)) {
+            LogOutOfRange(section, key, std::to_string(member), std::to_string(fallback));
+            member = fallback;
+        }
     }
     void Boolean(const char* section, const char* key, bool& member, bool fallback) {
         member = ini.ReadBool(section, key, fallback);
     }
-    void Text(const char* section, const char* key, std::string& member, const char* fallback) {
+    void Text(const char* section, const char* key, std::string& member, const char* fallback,
+              Check<const std::string&> valid = nullptr) {
         member = ini.ReadString(section, key, fallback);
+        if (valid && !valid(member)) {
+            LogOutOfRange(section, key, member, fallback);
+            member = fallback;
+        }
     }
-    void Real(const char* section, const char* key, float& member, float fallback) {
+    void Real(const char* section, const char* key, float& member, float fallback, Check<float> valid) {
         member = static_cast<float>(ini.ReadFloat(section, key, fallback));
+        if (!valid(member)) {
+            LogOutOfRange(section, key, std::to_string(member), std::to_string(fallback));
+            member = fallback;
+        }
     }
     // Stored as a flag: true is the metric system 1, false the U.S. system 2.
     void UnitSystem(const char* section, const char* key, int& member) {
@@ -49,15 +83,15 @@ struct IniReader {
 struct IniWriter {
     IniFile& ini;
 
-    void Integer(const char* section, const char* key, int& member, int) { ini.WriteInteger(section, key, member); }
-    void Integer(const char* section, const char* key, std::atomic<int>& member, int) {
-        ini.WriteInteger(section, key, member.load());
+    void Integer(const char* section, const char* key, int& member, int, Check<int> = nullptr) {
+        ini.WriteInteger(section, key, member);
     }
     void Boolean(const char* section, const char* key, bool& member, bool) { ini.WriteBool(section, key, member); }
-    void Text(const char* section, const char* key, std::string& member, const char*) {
+    void Text(const char* section, const char* key, std::string& member, const char*,
+              Check<const std::string&> = nullptr) {
         ini.WriteString(section, key, member);
     }
-    void Real(const char* section, const char* key, float& member, float) {
+    void Real(const char* section, const char* key, float& member, float, Check<float>) {
         ini.WriteFloat(section, key, static_cast<double>(member));
     }
     void UnitSystem(const char* section, const char* key, int& member) { ini.WriteBool(section, key, member == 1); }
@@ -82,16 +116,16 @@ bool StoreInProgramFolder(Write write, bool reportFailure) {
 // The order of the calls is the order of the keys in a new file.
 template <class Io>
 void Settings::Exchange(Io& io) {
-    io.Integer("Settings", "Com", ComPort, 1);
+    io.Integer("Settings", "Com", ComPort, 1, Within<1, 255>);
     io.UnitSystem("Settings", "SI", SI);
     io.Text("Settings", "UserName", UserName, "");
     io.Text("Settings", "UserPhone", UserPhone, "");
-    io.Integer("Settings", "F1L", F1L, 0);
-    io.Integer("Settings", "F1H", F1H, 999);
-    io.Integer("Settings", "F2L", F2L, -1);
-    io.Integer("Settings", "F2H", F2H, -1);
-    io.Integer("Settings", "F3L", F3L, -1);
-    io.Integer("Settings", "F3H", F3H, -1);
+    io.Integer("Settings", "F1L", F1L, 0, Within<-1, 999>);
+    io.Integer("Settings", "F1H", F1H, 999, Within<-1, 999>);
+    io.Integer("Settings", "F2L", F2L, -1, Within<-1, 999>);
+    io.Integer("Settings", "F2H", F2H, -1, Within<-1, 999>);
+    io.Integer("Settings", "F3L", F3L, -1, Within<-1, 999>);
+    io.Integer("Settings", "F3H", F3H, -1, Within<-1, 999>);
     io.Text("Settings", "SupervisorName", SupervisorName, "");
     io.Boolean("Settings", "Cooldown", Cooldown, false);
     io.Boolean("Settings", "ParadoxImported", ParadoxImported, false);
@@ -100,25 +134,25 @@ void Settings::Exchange(Io& io) {
     io.Text("General", "Country", Country, "Sweden");
     io.Boolean("General", "SI Units", SIUnits, true);
     io.Boolean("General", "Welcoming Screen", WelcomingScreen, true);
-    io.Integer("Report", "Type", ReportType, 0);
-    io.Integer("Astrand Test", "Steady State HR", SteadyStateHR, 4);
+    io.Integer("Report", "Type", ReportType, 0, Within<0, 1>);
+    io.Integer("Astrand Test", "Steady State HR", SteadyStateHR, 4, Within<1, 30>);
     io.Boolean("General Test", "Borg On", BorgOn, true);
     io.Boolean("General Test", "Metronom On", MetronomOn, true);
     io.Boolean("General Test", "Tags On", TagsOn, false);
     io.Boolean("General Test", "Automatic Astrand", AutomaticAstrand, true);
-    io.Integer("General Test", "Automatic Astrand Level", AutomaticAstrandLevel, 1);
+    io.Integer("General Test", "Automatic Astrand Level", AutomaticAstrandLevel, 1, Within<0, 3>);
     io.Text("Sync", "DB1", SyncDB[0], "");
     io.Text("Sync", "DB2", SyncDB[1], "");
     io.Text("Sync", "DB3", SyncDB[2], "");
     io.Text("Sync", "DB4", SyncDB[3], "");
     io.Text("Sync", "DB5", SyncDB[4], "");
-    io.Integer("Sync", "Sync Selection", SyncSelection, -1);
+    io.Integer("Sync", "Sync Selection", SyncSelection, -1, Within<-1, 4>);
     ExchangeMulti(io);
-    io.Integer("Add-On", "Flywheel", Flywheel, 7);
-    io.Text("Settings", "Language", Language, "English.xml");
-    io.Real("Inertia", "value", FlywheelInertia, 0.91f);
+    io.Integer("Add-On", "Flywheel", Flywheel, 7, IsFlywheelSize);
+    io.Text("Settings", "Language", Language, "English.xml", IsLanguageFileName);
+    io.Real("Inertia", "value", FlywheelInertia, 0.91f, IsInertia);
     io.Integer("General", "LastTestType", LastTestType, 2);
-    io.Integer("Zorq", "SamplingVariable", SamplingVariable, 2692);
+    io.Integer("Zorq", "SamplingVariable", SamplingVariable, 2692, Within<1, 10000>);
     io.Boolean("Zorq", "Old Style Analyze", OldStyleAnalyze, false);
     io.Boolean("Zorq", "Print Graphs", PrintGraphs, true);
 }
@@ -127,10 +161,10 @@ template <class Io>
 void Settings::ExchangeMulti(Io& io) {
     io.Boolean("Multi", "Borg", MultiBorg, true);
     io.Boolean("Multi", "Cooldown", MultiCooldown, true);
-    io.Integer("Multi", "Metronom", MultiMetronom, 50);
-    io.Integer("Multi", "Protocol", MultiProtocol, 0);
+    io.Integer("Multi", "Metronom", MultiMetronom, 50, Within<30, 120>);
+    io.Integer("Multi", "Protocol", MultiProtocol, 0, Within<0, 4>);
     io.Boolean("Multi", "View", MultiView, true);
-    io.Integer("Multi", "StartDelay", MultiStartDelay, 5);
+    io.Integer("Multi", "StartDelay", MultiStartDelay, 5, Within<1, 120>);
 }
 
 Settings::Settings() { Load(); }

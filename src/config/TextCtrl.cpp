@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/IxoConsoleLogger.h"
 #include "base/Paths.h"
 #include "base/TextEncoding.h"
 
@@ -28,6 +29,8 @@ TextCtrl& TextCtrl::Instance() {
     return instance;
 }
 
+TextCtrl::TextCtrl(CIxoConsoleLogger* log) : log_(log ? log : &CIxoConsoleLogger::Instance()) {}
+
 bool TextCtrl::Load(const std::string& path) {
     {
         const std::lock_guard<std::mutex> lock(blocksLock_);
@@ -45,23 +48,27 @@ std::string TextCtrl::GetText(std::string_view section, std::string_view key) co
     return FindText(section, key).value_or(std::string());  // language-keys: exempt (forwards)
 }
 
-TextCtrl::Block TextCtrl::SectionBlock(const std::string& name) const {
+TextCtrl::Block TextCtrl::SectionBlock(std::string_view section) const {
+    // The file is Latin-1 and searched byte for byte.
+    std::string name = TextEncoding::Utf8ToLatin1(section);
+    name.erase(std::min(name.find('_'), name.size()));
     const std::lock_guard<std::mutex> lock(blocksLock_);
     auto [at, isNew] = blocks_.try_emplace(name);
     if (isNew) {
         at->second.start = text_.find('"' + name + '"');
-        if (at->second.start != kAbsent) at->second.end = text_.find("</Control>", at->second.start);
+        if (at->second.start != kAbsent)
+            at->second.end = text_.find("</Control>", at->second.start);
+        else
+            log_->Write("Language file: section \"" + std::string(section) + "\" not found");
     }
     return at->second;
 }
 
+bool TextCtrl::HasSection(std::string_view section) const { return SectionBlock(section).start != kAbsent; }
+
 std::optional<std::string> TextCtrl::FindText(std::string_view section, std::string_view key) const {  // language-keys: exempt (definition)
-    // The file is Latin-1 and searched byte for byte.
-    std::string name = TextEncoding::Utf8ToLatin1(section);
-    name.erase(std::min(name.find('_'), name.size()));
-    const auto [start, end] = SectionBlock(name);
-    if (start == kAbsent) throw ETextError("Error: \"" + std::string(section) + "\" not found!");
-    if (end == kAbsent) return std::nullopt;
+    const auto [start, end] = SectionBlock(section);
+    if (start == kAbsent || end == kAbsent) return std::nullopt;
     const std::string_view block = std::string_view(text_).substr(start, end - start);
 
     const std::string tag = TextEncoding::Utf8ToLatin1(key);

@@ -10,6 +10,7 @@
 
 #include "data/IxoDatabase.h"
 #include "data/IxoGroup.h"
+#include "data/old/OldImportProblem.h"
 
 class CGroupIxoDataCtrl;
 class CPersonIxoDataCtrl;
@@ -26,6 +27,8 @@ public:
         ImportProgressCallback progress;
         // Called once per old group and per old person, so the window can repaint.
         std::function<void()> yield;
+        // Told of what could not be read: a table, or a person's tests without samples.
+        std::function<void(const OldImportProblem&)> problem;
     };
 
     // No database: nothing may be called before SetDatabase.

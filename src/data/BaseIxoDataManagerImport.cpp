@@ -3,6 +3,8 @@
 #include "data/GroupIxoDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
 #include "data/old/OldTable.h"
+#include "data/old/OldTableNames.h"
+#include "data/old/PreloadedOldTables.h"
 
 namespace {
 
@@ -24,8 +26,15 @@ void Yield(const CBaseIxoDataManager::ImportHooks& hooks) {
 
 }  // namespace
 
-bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& reader, const std::string& oldFolder,
+bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, const std::string& oldFolder,
                                                  const ImportHooks& hooks, bool importOtherData) {
+    // Every old table is read before the transaction begins: no other program's
+    // writes wait while an old file is read, however long that takes.
+    std::vector<std::string> names = kOldGroupTables;
+    if (importOtherData) names.insert(names.end(), kOldOtherTables.begin(), kOldOtherTables.end());
+    if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_ReadingOldTables"));
+    PreloadedOldTables reader(oldReader, oldFolder, names, hooks.problem, hooks.progress);
+
     BeginTransaction();
     TransactionEnd end(*this);
     std::list<CIxoGroup> oldGroups;

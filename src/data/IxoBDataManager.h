@@ -56,6 +56,17 @@ class CIxoBDataManager : public CBaseIxoDataManager {
 public:
     // How this program names itself in the shared tables.
     static constexpr const char* kSoftwareName = "Tesval R60E Software";
+    // The columns Init adds to the tables of files of earlier versions: a
+    // table without them is still one of this program's.
+    struct AddedColumn {
+        const char* table;
+        const char* column;
+    };
+    static constexpr AddedColumn kAddedColumns[] = {
+        {"TesvalR60TestSettings", "RampProtocolID"}, {"TesvalZorqTests", "ProtocolID"},
+        {"TesvalZorqTests", "SamplingMagnets"},      {"TesvalZorqTestSettings", "PersonWeight"},
+        {"TesvalZorqTestSettings", "StartFoot"},     {"TesvalZorqBouts", "Created"},
+    };
 
     // No database: usable once SetDatabase has run.
     CIxoBDataManager();
@@ -246,8 +257,10 @@ private:
     template <class R, class P>
     void ForgetProtocol(const P* protocol);
     template <class R>
-    void ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person, std::list<CIxoCustomProtocol>& oldProtocols);
-    void ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person, std::list<CIxoCustomProtocol>& oldProtocols);
+    void ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person,
+                          std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks);
+    void ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person,
+                                std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks);
     void ImportOldSettingsOfPerson(OldTableSet& tables, CIxoPerson& person);
 
     // The loaded element for a person: FindPersonById, searching the person's own group first.

@@ -12,14 +12,17 @@
 int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& oldFolder,
                                   std::list<CIxoGroup>& oldGroups, const ImportHooks& hooks,
                                   int oldPersonCount) {
-    // An old protocol equal to a stored one is not stored again; it takes the stored one's ID.
+    // An old protocol equal to a stored one is not stored again; it takes the
+    // stored one's ID. Its information text counts: two protocols differing
+    // only there are two protocols, and merging them would lose one text.
     std::list<CIxoCustomProtocol> protocols;
     if (CIxoProtocolDataCtrl::ImportOldProtocols(reader, oldFolder, protocols)) {
         for (CIxoCustomProtocol& protocol : protocols) {
             auto equal =
                 std::find_if(customProtocols_.begin(), customProtocols_.end(), [&](const auto& stored) {
                     return stored.Name == protocol.Name && stored.Creator == protocol.Creator &&
-                           stored.Mode == protocol.Mode && stored.Steps == protocol.Steps;
+                           stored.AdditionalInfo == protocol.AdditionalInfo && stored.Mode == protocol.Mode &&
+                           stored.Steps == protocol.Steps;
                 });
             if (equal != customProtocols_.end())
                 protocol.SetID(equal->ID);
@@ -36,7 +39,10 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
         for (TestSignal& signal : signals)
             if (!SignalExists(signal)) AddSignal(signal);
 
-    OldTableSet tables(reader, oldFolder);
+    OldTableSet tables(reader, oldFolder, [&](const std::string& table) {
+        if (hooks.problem)
+            hooks.problem({table, {}, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTableFields"), 0});
+    });
     int position = 0;
     for (CIxoGroup& group : oldGroups) {
         const CIxoPerson* current = nullptr;
@@ -47,7 +53,7 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                 if (hooks.yield) hooks.yield();
                 if (hooks.progress) hooks.progress(position++, oldPersonCount);
                 ImportOldSettingsOfPerson(tables, person);
-                ImportOldTestsOfPerson(tables, person, protocols);
+                ImportOldTestsOfPerson(tables, person, protocols, hooks);
             }
         } catch (const std::exception&) {
             const std::string name = current ? current->FirstName + " " + current->LastName : std::string();

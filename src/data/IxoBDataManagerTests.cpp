@@ -369,32 +369,55 @@ CIxoBaseTest* CIxoBDataManager::FindTest(TestKind kind, int personId, int testId
 
 // ---- importing from the old database ----
 
+namespace {
+
+// Rows of the person whose blob in `field` could not be read: tests that come without their samples.
+int LostBlobs(const OldTable& table, const char* personField, const std::string& personId,
+              const char* field) {
+    if (!table.HasField(field)) return 0;
+    int lost = 0;
+    for (int r : table.RowsWhere(personField, personId)) lost += table.IsLostBlob(r, field) ? 1 : 0;
+    return lost;
+}
+
+void ReportLostSamples(const CBaseIxoDataManager::ImportHooks& hooks, const OldTable& table,
+                       const CIxoPerson& person, int lost) {
+    if (lost > 0 && hooks.problem)
+        hooks.problem({table.Name(), person.FirstName + " " + person.LastName, {}, lost});
+}
+
+}  // namespace
+
 // Imported tests go to the table only: the caller reloads the manager afterwards.
 template <class R>
 void CIxoBDataManager::ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person,
-                                        std::list<CIxoCustomProtocol>& oldProtocols) {
+                                        std::list<CIxoCustomProtocol>& oldProtocols,
+                                        const ImportHooks& hooks) {
     tables.Read(CaIxoTestDataCtrl<R>::OldTableName(), [&](const OldTable& table) {
         std::list<R> tests;
         if (!CaIxoTestDataCtrl<R>::ImportOldTests(table, person, oldProtocols, tests)) return false;
         for (R& test : tests)
             if (!TestExists(test)) CtrlOf<R>().InsertTest(test, true);
+        ReportLostSamples(hooks, table, person, LostBlobs(table, "ID", person.OldID, "DataFile"));
         return true;
     });
 }
 
 void CIxoBDataManager::ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person,
-                                              std::list<CIxoCustomProtocol>& oldProtocols) {
-    ImportOldTestsOf<CIxoAstrand>(tables, person, oldProtocols);
-    ImportOldTestsOf<CIxoWHO>(tables, person, oldProtocols);
-    ImportOldTestsOf<CIxoYMCA>(tables, person, oldProtocols);
-    ImportOldTestsOf<CIxoPWC>(tables, person, oldProtocols);
-    ImportOldTestsOf<CIxoManual>(tables, person, oldProtocols);
-    ImportOldTestsOf<CIxoCustom>(tables, person, oldProtocols);
+                                              std::list<CIxoCustomProtocol>& oldProtocols,
+                                              const ImportHooks& hooks) {
+    ImportOldTestsOf<CIxoAstrand>(tables, person, oldProtocols, hooks);
+    ImportOldTestsOf<CIxoWHO>(tables, person, oldProtocols, hooks);
+    ImportOldTestsOf<CIxoYMCA>(tables, person, oldProtocols, hooks);
+    ImportOldTestsOf<CIxoPWC>(tables, person, oldProtocols, hooks);
+    ImportOldTestsOf<CIxoManual>(tables, person, oldProtocols, hooks);
+    ImportOldTestsOf<CIxoCustom>(tables, person, oldProtocols, hooks);
     tables.Read("WatTable", [&](const OldTable& table) {
         std::list<CIxoTesvalZorqTest> tests;
         if (!CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(table, person, tests)) return false;
         for (CIxoTesvalZorqTest& test : tests)
             if (!TestExists(test)) zorqTestCtrl->Insert(test);
+        ReportLostSamples(hooks, table, person, LostBlobs(table, "PersonID", person.OldID, "FlywheelLog"));
         return true;
     });
 }

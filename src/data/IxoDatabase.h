@@ -9,6 +9,12 @@
 
 struct sqlite3;
 
+// SQLite's "database is locked" as the user is told it: the file, that another
+// program uses it, and SQLite's reason on a line of its own.
+std::string DatabaseInUseText(const std::string& path, const std::string& reason);
+// A result code of another connection's lock (SQLITE_BUSY, SQLITE_LOCKED, extended or not).
+bool IsLockedCode(int code);
+
 class CaIxoDatabase {
 public:
     // `prompts` shows SQLite's error texts for this object and its data controls.
@@ -48,6 +54,14 @@ public:
     virtual bool Detach(const std::string& alias) { return false; }
 
     UserPrompts& Prompts() const { return prompts_; }
+    // SQLite's latest error text of this connection.
+    std::string LastErrorText();
+    // A transaction is open on this connection.
+    bool InTransaction();
+    // The latest error of this connection was another program's lock.
+    bool LastErrorLocked();
+    // Takes the write lock for the writes that follow (BEGIN IMMEDIATE).
+    bool BeginWrite();
     // Shows SQLite's latest error text of this connection, untranslated.
     void ShowLastError();
     // After a failed commit or rollback: rolls back whatever is still open, so

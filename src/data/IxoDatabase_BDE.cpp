@@ -79,8 +79,9 @@ bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
     if (!Open(path)) return false;
     if (sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    openFailure_ = sqlite3_errmsg(handle_);
-    openFailedLocked_ = sqlite3_errcode(handle_) == SQLITE_BUSY;
+    openFailedLocked_ = IsLockedCode(sqlite3_errcode(handle_));
+    openFailure_ =
+        openFailedLocked_ ? DatabaseInUseText(path, sqlite3_errmsg(handle_)) : sqlite3_errmsg(handle_);
     Close();
     return false;
 }

@@ -21,3 +21,5 @@ ComPortBInterface::~ComPortBInterface() {
 std::uint8_t ComPortBInterface::ReadByte() { return connection_.ReadChar(); }
 
 bool ComPortBInterface::DropLoad() { return connection_.WriteChar(13); }
+
+bool ComPortBInterface::LinkFailed() const { return !connection_.IsOpen() || connection_.LastCallFailed(); }

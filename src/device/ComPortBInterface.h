@@ -14,6 +14,8 @@ public:
     std::uint8_t ReadByte() override;
     // Drops unread input, then writes the single byte CR.
     bool DropLoad() override;
+    // No port, or the last read or write ended on a port error.
+    bool LinkFailed() const override;
 
 private:
     ComPortConnection connection_;

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "base/IxoConsoleLogger.h"
+#include "device/Bike.h"
 #include "device/TesvalData.h"
 #include "device/TesvalInterface.h"
 
-TComThread::TComThread(TesvalData& data, TesvalInterface& iface)
-    : data_(data), interface_(iface), thread_([this] { Execute(); }) {}
+TComThread::TComThread(TesvalData& data, TesvalInterface& iface, LinkChange linkChange)
+    : data_(data), interface_(iface), linkChange_(std::move(linkChange)), thread_([this] { Execute(); }) {}
 
 TComThread::~TComThread() {
     Terminate();
@@ -45,21 +46,29 @@ bool TComThread::Terminated() {
 
 void TComThread::Execute() {
     while (!Terminated()) {
-        bool failed = true;
+        bool read = false;
         try {
             DispatchCommand();
-            ReadMeasurements();
-            failed = interface_.PortFailed();
+            read = ReadMeasurements();
         } catch (const std::exception& e) {
             CIxoConsoleLogger::Instance().Write(std::string("Ergometer polling failed: ") + e.what());
         } catch (...) {
             CIxoConsoleLogger::Instance().Write("Ergometer polling failed");
         }
-        if (failed) {
-            std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, interface_.Timing().failedTurnPause, [this] { return terminated_; });
+        const bool lost = read ? false : data_.SetNoReading();
+        if (lost != lost_) {
+            lost_ = lost;
+            CIxoConsoleLogger::Instance().Write(lost ? "Ergometer link lost" : "Ergometer link found again");
+            if (linkChange_) linkChange_(lost);
         }
+        if (!read) Rest();
     }
+}
+
+void TComThread::Rest() {
+    data_.CountRest();
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, interface_.Timing().failedTurnPause, [this] { return terminated_; });
 }
 
 void TComThread::DispatchCommand() {
@@ -69,8 +78,9 @@ void TComThread::DispatchCommand() {
         case ErgometerCommand::RpmRef: interface_.SetRpmRef(value); break;
         case ErgometerCommand::Power: interface_.SetPower(value); break;
         case ErgometerCommand::Force: interface_.SetForce(static_cast<float>(value)); break;
-        // kpm/min to W
-        case ErgometerCommand::PowerKpm: interface_.SetPower(static_cast<unsigned>(command.value / 6)); break;
+        case ErgometerCommand::PowerKpm:
+            interface_.SetPower(static_cast<unsigned>(KpmToWatts(command.value)));
+            break;
         case ErgometerCommand::MetronomeLed: interface_.SetMetronomeLed(command.value != 0); break;
         case ErgometerCommand::PulseRef: interface_.SetPulseRef(value); break;
         case ErgometerCommand::ServoState: data_.SetServoState(interface_.IsServoOff()); break;
@@ -78,8 +88,9 @@ void TComThread::DispatchCommand() {
     }
 }
 
-void TComThread::ReadMeasurements() {
+bool TComThread::ReadMeasurements() {
     int rpm = 0, pulse = 0, power = 0, force = 0;
-    interface_.ReadValues(rpm, pulse, power, force);
+    if (!interface_.ReadValues(rpm, pulse, power, force)) return false;
     data_.SetReadings(rpm, pulse, power, force);
+    return true;
 }

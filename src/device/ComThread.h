@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -8,13 +9,17 @@ class TesvalInterface;
 
 // The polling loop of one ergometer: each turn sends at most one queued
 // command, then reads all four measurements into the data. The serial
-// exchanges set the pace; after a turn that ended on a port error the loop
-// rests, so a vanished port does not make it spin. Nothing thrown inside
-// leaves the thread: it is written to the console log.
+// exchanges set the pace; after a turn that brought no complete reading (a
+// port error, silence, garbage) the loop rests, so a vanished port does not
+// make it spin. Nothing thrown inside leaves the thread: it is written to the
+// console log.
 class TComThread {
 public:
+    // Told, on the polling thread, when the link is lost (true) and found again (false).
+    using LinkChange = std::function<void(bool lost)>;
+
     // Starts at once. Neither argument is owned; both must outlive the thread.
-    TComThread(TesvalData& data, TesvalInterface& iface);
+    TComThread(TesvalData& data, TesvalInterface& iface, LinkChange linkChange = {});
     // Terminate and WaitFor, then sends the commands still queued (the load
     // a test leaves behind for the ergometer above all); a failing port ends that at once.
     ~TComThread();
@@ -29,11 +34,14 @@ private:
     void Execute();
     void DispatchCommand();
     void SendQueuedCommands();
-    void ReadMeasurements();
+    bool ReadMeasurements();
+    void Rest();
     bool Terminated();
 
     TesvalData& data_;
     TesvalInterface& interface_;
+    LinkChange linkChange_;
+    bool lost_ = false;  // as last told
     std::mutex mutex_;
     std::condition_variable wake_;
     bool terminated_ = false;

@@ -30,9 +30,16 @@ struct LinkTiming {
     ms idPause{200};
     ms atPause{500};
     ms modelnamePause{200};
-    // The polling thread's rest after a turn that ended on a port error, so a
-    // vanished port does not make it spin.
+    // The polling thread's rest after a turn that brought no complete reading
+    // (a port error, silence, garbage), so a vanished port does not make it spin.
     ms failedTurnPause{200};
+    // A complete reading stands for the present this long: a test's one-second
+    // sample never holds a value older than its second, also while a turn
+    // hangs (a line that never falls silent takes replyLimit to fail).
+    ms readingLifetime{1000};
+    // Without a complete reading for this long the link counts as lost (and
+    // the windows say so); the next complete reading finds it again.
+    ms linkLostAfter{2000};
 
     ms ReadWait(std::size_t bytes) const { return readConstant + readPerByte * static_cast<long>(bytes); }
     ms WriteWait(std::size_t bytes) const { return writeConstant + writePerByte * static_cast<long>(bytes); }

@@ -123,3 +123,16 @@ std::string TesvalInterface::GetEnvListing() {
 }
 
 std::string TesvalInterface::ReadReply() { return connection_->ReadAll(); }
+
+bool TesvalInterface::IsPlausibleReading(int rpm, int pulse, int power) {
+    constexpr int kHighest = 250;
+    return rpm >= 0 && rpm <= kHighest && pulse >= 0 && pulse <= kHighest && power >= 0;
+}
+
+bool TesvalInterface::IsCleanReply(const std::string& reply) {
+    for (const char c : reply) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 32 || byte > 126) && c != '\r' && c != '\n' && c != '\t') return false;
+    }
+    return true;
+}

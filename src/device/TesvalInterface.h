@@ -28,7 +28,10 @@ public:
     virtual int GetPedal() = 0;
     virtual int GetPower() = 0;
     virtual int GetPulse() = 0;
-    virtual void ReadValues(int& rpm, int& pulse, int& power, int& force) = 0;
+    // One combined reading of all four values. False, the arguments then
+    // meaning nothing, when the reply does not hold a complete, plausible
+    // reading (see IsPlausibleReading): no value is made up for a missing one.
+    virtual bool ReadValues(int& rpm, int& pulse, int& power, int& force) = 0;
 
     // Commands without a reply. Power and force are scaled for the flywheel.
     void SetBelBpm(bool on);
@@ -43,8 +46,16 @@ public:
     void Calibrate();
 
     // Replaces jumps of 15 bpm or more by the last accepted heart rate; the
-    // tenth jump in a row is accepted.
+    // tenth jump in a row is accepted. The first heart rate after the
+    // connection opened, or after a failed reading, is taken as it comes.
     int FilterPulse(int pulse) { return pulseFilter_.Filter(pulse); }
+
+    // What an ergometer can report: heart rate and cadence 0 to 250, no
+    // negative power. Anything else came from a damaged line.
+    static bool IsPlausibleReading(int rpm, int pulse, int power);
+    // Whether every byte of a reply is printable ASCII or a line end, as the
+    // ergometers' replies are; anything else is noise on the line.
+    static bool IsCleanReply(const std::string& reply);
 
     // Text exchanges. "Not Defined!!!" when the ergometer only echoed the
     // command; "0" when something failed inside.
@@ -65,6 +76,9 @@ public:
 
 protected:
     ComPortConnection& Connection() { return *connection_; }
+    // After a reading that failed: what is remembered from the readings before
+    // (the heart-rate filter's last value) must not reach the readings after.
+    void ForgetReadings() { pulseFilter_.Reset(); }
     void Pause(std::chrono::milliseconds duration) const;
 
 private:

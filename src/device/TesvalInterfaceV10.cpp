@@ -74,24 +74,37 @@ int TesvalInterfaceV10::GetPulse() {
     return ReadSingle("pulse\r", lastPulse_, [this](float v) { return FilterPulse(Flywheel::TruncateToInt(v)); });
 }
 
-void TesvalInterfaceV10::ReadValues(int& rpm, int& pulse, int& power, int& force) {
+bool TesvalInterfaceV10::ReadValues(int& rpm, int& pulse, int& power, int& force) {
     ComPortConnection& port = Connection();
     port.Purge();
     reply_ = port.ReadAll();  // a late answer to an earlier command
     port.WriteText("pedal\rpulse\rpower\rforce\r");
     reply_ = port.ReadAll();
 
-    auto field = [this](const char* key, int& last, auto adjust) {
+    int values[4] = {};
+    const char* const keys[4] = {"rpmres", "bpmres", "pwrres", "frcres"};
+    // Each tag once: a second one is a late answer to an earlier exchange mixed into this one.
+    bool complete = IsCleanReply(reply_);
+    for (const char* key : keys) {
+        const size_t first = reply_.find(key);
+        complete = complete && first != std::string::npos && reply_.find(key, first + 1) == std::string::npos;
+    }
+    for (int i = 0; i < 4 && complete; ++i) {
         try {
-            return last = adjust(Flywheel::TruncateToInt(ParseTaggedValue(key)));
-        } catch (...) {
-            return last;
+            values[i] = Flywheel::TruncateToInt(ParseTaggedValue(keys[i]));
+        } catch (const EBadArgs&) {
+            complete = false;
         }
-    };
+    }
     const int setting = Flywheel::Setting();
-    auto scale = [setting](int v) { return Flywheel::ScaleReading(v, setting); };
-    rpm = field("rpmres", lastRpm_, [](int v) { return v; });
-    pulse = field("bpmres", lastPulse_, [this](int v) { return FilterPulse(v); });
-    power = field("pwrres", lastPower_, scale);
-    force = field("frcres", lastForce_, scale);
+    const int scaledPower = Flywheel::ScaleReading(values[2], setting);
+    if (!complete || !IsPlausibleReading(values[0], values[1], scaledPower)) {
+        ForgetReadings();
+        return false;
+    }
+    rpm = lastRpm_ = values[0];
+    pulse = lastPulse_ = FilterPulse(values[1]);
+    power = lastPower_ = scaledPower;
+    force = lastForce_ = Flywheel::ScaleReading(values[3], setting);
+    return true;
 }

@@ -22,8 +22,9 @@ public:
     int GetPedal() override;
     int GetPower() override;
     int GetPulse() override;
-    // Each field that cannot be read keeps its last value; the others are still read.
-    void ReadValues(int& rpm, int& pulse, int& power, int& force) override;
+    // A field that cannot be read, or a value no ergometer reports, makes the
+    // whole exchange no reading.
+    bool ReadValues(int& rpm, int& pulse, int& power, int& force) override;
 
     // The stored reply without its first 7 characters, as a number raised by
     // 0.5 when its fraction is above one half. Throws EBadArgs.

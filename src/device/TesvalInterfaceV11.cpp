@@ -66,28 +66,40 @@ int TesvalInterfaceV11::ReadSingle(Quantity quantity, const char* command) {
     return value;
 }
 
-void TesvalInterfaceV11::ReadValues(int& rpm, int& pulse, int& power, int& force) {
+bool TesvalInterfaceV11::ReadValues(int& rpm, int& pulse, int& power, int& force) {
     ComPortConnection& port = Connection();
     port.Purge();
     port.ReadAll();  // a late answer to an earlier command
     port.WriteText("pedal\rpulse\rpower\rforce\r");
     reply_ = port.ReadAll();
+    const bool clean = IsCleanReply(reply_);
     const int rpmNumber = ParseNextNumber();
     const int pulseNumber = ParseNextNumber();
     const int powerNumber = ParseNextNumber();
     const int forceNumber = ParseNextNumber();
+    // A fifth number is a late answer to an earlier exchange mixed into this one: which four are now is
+    // unknown.
+    const bool extra = reply_.find_first_of("0123456789") != std::string::npos;
+    const int scaledPower = Scaled(powerNumber);
+    const int scaledForce = Scaled(forceNumber);
+    if (!clean || extra || forceNumber < 0 || powerNumber < 0 || scaledForce < 0 ||
+        !IsPlausibleReading(rpmNumber, pulseNumber, scaledPower)) {
+        ForgetReadings();
+        lastRpm_ = lastPower_ = lastForce_ = lastPulse_ = 0;
+        return false;
+    }
 
     rpm = ZeroRule(rpmNumber, lastRpm_);
-    const int filtered = FilterPulse(pulseNumber);
-    pulse = filtered >= 0 ? (lastPulse_ = filtered) : lastPulse_;
-    power = ZeroRule(Scaled(powerNumber), lastPower_);
-    force = ZeroRule(Scaled(forceNumber), lastForce_);
+    pulse = lastPulse_ = FilterPulse(pulseNumber);
+    power = ZeroRule(scaledPower, lastPower_);
+    force = ZeroRule(scaledForce, lastForce_);
 
     if (style_.traceValues)
         CIxoConsoleLogger::Instance().Write(std::to_string(static_cast<unsigned>(rpm)) + " " +
                                             std::to_string(static_cast<unsigned>(pulse)) + " " +
                                             std::to_string(static_cast<unsigned>(power)) + " " +
                                             std::to_string(static_cast<unsigned>(force)));
+    return true;
 }
 
 int TesvalInterfaceV11::ParseNextNumber(std::string& reply) {

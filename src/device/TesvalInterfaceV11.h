@@ -19,8 +19,11 @@ public:
     int GetPower() override;
     int GetPulse() override;
     // One combined exchange. A reading of 0 shows the previous value once, so
-    // a single stray 0 does not reach the caller; a missing number keeps the last value.
-    void ReadValues(int& rpm, int& pulse, int& power, int& force) override;
+    // a single stray 0 does not reach the caller. A reply without exactly four
+    // numbers (a fifth is a late answer mixed in), or with bytes no ergometer
+    // sends, or with values no ergometer reports, is no reading; what was
+    // remembered before it is forgotten.
+    bool ReadValues(int& rpm, int& pulse, int& power, int& force) override;
 
     // The next run of decimal digits in the stored reply; the run and the one
     // character after it are consumed. -1 when no digit is left or the run

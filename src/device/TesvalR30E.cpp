@@ -18,8 +18,10 @@ TesvalR30E::TesvalR30E(bool mustConnect, const std::string& portName)
         return;
     }
     if (!mustConnect) CIxoLogCtrl::Instance().Write("Starting comThread");
-    thread_ = std::make_unique<TComThread>(data_, *interface_);
+    const LinkTiming& timing = interface_->Timing();
+    data_.SetLinkTiming(timing.readingLifetime, timing.linkLostAfter);
     Connected = true;
+    thread_ = std::make_unique<TComThread>(data_, *interface_, [this](bool lost) { Connected = !lost; });
 }
 
 TesvalR30E::~TesvalR30E() {

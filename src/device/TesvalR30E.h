@@ -23,6 +23,10 @@ public:
     TesvalR30E(bool mustConnect, const std::string& portName);
     ~TesvalR30E() override;
 
+    bool GetReading(Reading& reading) override { return data_.GetReading(reading); }
+    bool IsLinkLost() override { return thread_ && data_.IsLinkLost(); }
+    // What the polling loop has done so far.
+    TesvalData::TurnCounts TurnCounts() const { return data_.Counts(); }
     int GetState() override { return data_.GetState(); }
     int GetRpm() override { return data_.GetRpm(); }
     int GetPulse() override { return data_.GetPulse(); }

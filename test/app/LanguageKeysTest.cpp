@@ -179,12 +179,10 @@ TEST(LanguageKeys, EveryLookupInTheSourcesIsInEnglishXml) {
             problems.push_back(file + " may not opt out of the language-key check");
         for (const auto& l : r.lookups) {
             const std::string where = file + " line " + std::to_string(l.line) + ": ";
-            try {
-                const auto value = english.FindText(l.section, l.key.value_or(""));
-                if (l.key && !value)
-                    problems.push_back(where + "key \"" + *l.key + "\" missing in section \"" + l.section + "\"");
-            } catch (const TextCtrl::ETextError&) {
+            if (!english.HasSection(l.section)) {
                 problems.push_back(where + "section \"" + l.section + "\" missing");
+            } else if (l.key && !english.FindText(l.section, *l.key)) {
+                problems.push_back(where + "key \"" + *l.key + "\" missing in section \"" + l.section + "\"");
             }
         }
     }

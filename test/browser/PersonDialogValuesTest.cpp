@@ -103,18 +103,40 @@ TEST(PersonDialogValues, ACountryNotInTheListSelectsNothingAndIsStoredEmpty) {
 }
 
 TEST(PersonDialogValues, OkNeedsBothNamesThenASex) {
+    const double today = DateTime::EncodeDate(2024, 5, 10) + 0.75;
     PersonDialogValues v;
+    v.dateOfBirth = DateTime::EncodeDate(1970, 1, 1);
     v.firstName = " ";
     v.lastName = "Berg";
-    EXPECT_EQ(CheckPersonOk(v), PersonOkRefusal::None);  // a blank is a name
+    EXPECT_EQ(CheckPersonOk(v, today), PersonOkRefusal::None);  // a blank is a name
     v.lastName.clear();
-    EXPECT_EQ(CheckPersonOk(v), PersonOkRefusal::EnterBothNames);
+    EXPECT_EQ(CheckPersonOk(v, today), PersonOkRefusal::EnterBothNames);
     v.lastName = "Berg";
     v.firstName.clear();
     v.sex = SexChoice::None;
-    EXPECT_EQ(CheckPersonOk(v), PersonOkRefusal::EnterBothNames);
+    EXPECT_EQ(CheckPersonOk(v, today), PersonOkRefusal::EnterBothNames);
     v.firstName = "Anna";
-    EXPECT_EQ(CheckPersonOk(v), PersonOkRefusal::ChooseGender);
+    EXPECT_EQ(CheckPersonOk(v, today), PersonOkRefusal::ChooseGender);
+}
+
+TEST(PersonDialogValues, OkRefusesBirthDatesAfterTodayAndBefore1900) {
+    const double today = DateTime::EncodeDate(2024, 5, 10) + 0.75;  // evening
+    const std::pair<double, PersonOkRefusal> cases[] = {
+        {DateTime::EncodeDate(2030, 1, 1), PersonOkRefusal::BirthDateInFuture},
+        {DateTime::EncodeDate(2024, 5, 11), PersonOkRefusal::BirthDateInFuture},
+        {DateTime::EncodeDate(2024, 5, 10), PersonOkRefusal::None},  // born today
+        {DateTime::EncodeDate(1900, 1, 1), PersonOkRefusal::None},
+        {DateTime::EncodeDate(1899, 12, 31), PersonOkRefusal::BirthDateBefore1900},
+        {0, PersonOkRefusal::BirthDateBefore1900},  // a date never entered
+        {DateTime::EncodeDate(1, 1, 1), PersonOkRefusal::BirthDateBefore1900},
+    };
+    for (const auto& [date, refusal] : cases) {
+        PersonDialogValues v;
+        v.firstName = "Anna";
+        v.lastName = "Berg";
+        v.dateOfBirth = date;
+        EXPECT_EQ(CheckPersonOk(v, today), refusal) << date;
+    }
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ private:
         CIxoTesvalZorqTestSettings anaerobic(&p);
         if (m_.GetZorqTestSettings(anaerobic))
             Add("anaerobic settings " + PersonKey(p) + "|" + std::to_string(anaerobic.SeatHeight) + "|" +
-                std::to_string(anaerobic.StartFoot));
+                std::to_string(anaerobic.BrakeWeight) + "|" + std::to_string(anaerobic.StartFoot));
         AddKind(p, "Astrand", &CIxoBDataManager::GetAstrandTests, &CIxoBDataManager::LoadAstrandTestData);
         AddKind(p, "WHO", &CIxoBDataManager::GetWHOTests, &CIxoBDataManager::LoadWHOTestData);
         AddKind(p, "YMCA", &CIxoBDataManager::GetYMCATests, &CIxoBDataManager::LoadYMCATestData);
@@ -261,6 +261,7 @@ protected:
         EXPECT_TRUE(m.AddTestSettings(&settings));
         CIxoTesvalZorqTestSettings anaerobic(eva);
         anaerobic.SeatHeight = 42;
+        anaerobic.BrakeWeight = 7500;  // another program's value, which no window here edits
         anaerobic.StartFoot = 0;
         EXPECT_TRUE(m.AddZorqTestSettings(&anaerobic));
     }

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "base/DateTime.h"
 #include "compare/ComparisonLoader.h"
 #include "compare/NormFiles.h"
 #include "data/IxoGroup.h"
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/YMCACalc.h"
+#include "exercise/protocols/RampAnalyze.h"
+#include "exercise/pwc_manual/PWCAnalyze.h"
+#include "exercise/who_ymca/LevelsReport.h"
+#include "exercise/who_ymca/WhoAnalyze.h"
+#include "exercise/who_ymca/YmcaAnalyze.h"
 #include "support/DataManagerFixture.h"
 
 namespace {
@@ -100,14 +107,21 @@ TEST_F(ComparisonLoaderTest, PwcValuesComeFromTheSamplesLoadedForTheComparison) 
     CIxoPWC atTarget = Pwc(eva, Day(1), 130);       // 200 W at the earlier stage's heart rate
     CIxoPWC belowZero = Pwc(eva, Day(2), 127, 0, 10);  // -1.5 W
     CIxoPWC flat = Pwc(eva, Day(3), 130);
-    flat.Data = {{0, 100, 0, 0, 0}, {120, 150, 0, 0, 0}, {240, 150, 0, 0, 0}};  // -1: no line
-    for (CIxoPWC* t : {&atTarget, &belowZero, &flat}) ASSERT_TRUE(m->AddPWCTest(t, true));
+    flat.Data = {{0, 100, 0, 0, 0}, {120, 150, 0, 0, 0}, {240, 150, 0, 0, 0}};  // no line
+    // Stopped within its sixth stage: stage k ends at 100 + 10 k bpm, at 200 + 50 (k - 1) W.
+    CIxoPWC stopped = Pwc(eva, Day(4), 170);
+    stopped.Data.clear();
+    for (int s = 0; s <= 660; ++s) stopped.Data.push_back({s, 100 + 10 * ((s + 119) / 120), 0, 0, 0});
+    for (CIxoPWC* t : {&atTarget, &belowZero, &flat, &stopped}) ASSERT_TRUE(m->AddPWCTest(t, true));
     ASSERT_TRUE(m->GetPWCTests(eva).front().Data.empty());
 
     ComparisonModel model = Model(CompareTestType::PWC);
     ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
-    EXPECT_EQ(model.Results, (std::vector<double>{200, -1.5}));
-    EXPECT_EQ(model.RelativeResults, (std::vector<double>{2.5, -1.5 / 80}));
+    model.SortByDate();
+    EXPECT_EQ(model.Results, (std::vector<double>{200, -1.5, 500}));
+    EXPECT_EQ(model.RelativeResults, (std::vector<double>{2.5, -1.5 / 80, 500.0 / 80}));
+    PWCAnalyze analysis(&stopped, *m);
+    EXPECT_FLOAT_EQ(analysis.PWC, 500);
     // The samples stay on the cached records.
     EXPECT_FALSE(m->GetPWCTests(eva).front().Data.empty());
 }
@@ -123,38 +137,73 @@ TEST_F(ComparisonLoaderTest, SamplesOfOtherKindsAreLoadedOnlyForRecordedTests) {
     for (const CIxoYMCA& t : cached) EXPECT_EQ(t.Data.empty(), t.Recorded == 0) << t.Created;
 }
 
-TEST_F(ComparisonLoaderTest, LeaveOutRulesPerKindAndWindow) {
-    EXPECT_TRUE(CannotCalculate(CompareTestType::WHO, -1.5, IncrementalLeaveOut::Exact));
-    EXPECT_FALSE(CannotCalculate(CompareTestType::WHO, -2.0, IncrementalLeaveOut::Exact));
-    EXPECT_FALSE(CannotCalculate(CompareTestType::PWC, -1.5, IncrementalLeaveOut::Truncated));
-    EXPECT_TRUE(CannotCalculate(CompareTestType::PWC, -1.0, IncrementalLeaveOut::Truncated));
-    EXPECT_FALSE(CannotCalculate(CompareTestType::Astrand, 0.0, IncrementalLeaveOut::Truncated));
-    EXPECT_TRUE(CannotCalculate(CompareTestType::Incremental, -1.5, IncrementalLeaveOut::Truncated));
-    EXPECT_FALSE(CannotCalculate(CompareTestType::Incremental, -1.5, IncrementalLeaveOut::Exact));
-    EXPECT_TRUE(CannotCalculate(CompareTestType::Incremental, -1.0, IncrementalLeaveOut::Exact));
+// The comparison leaves out exactly the tests whose analysis window shows no
+// value, and gives the others the value the window shows.
+TEST_F(ComparisonLoaderTest, ATestGetsARowExactlyWhenItsAnalysisHasAValue) {
+    struct Stages {
+        std::array<float, 3> powers;
+        std::array<int, 3> rates;
+        bool whoRow;
+        bool incrementalRow;
+    };
+    const Stages cases[] = {
+        {{50, 100, 150}, {110, 130, 150}, true, true},
+        {{50, 100, 0}, {110, 130, 0}, false, true},       // WHO stopped in its second level
+        {{50, 100, 150}, {150, 140, 130}, false, false},  // a falling line gives less than nothing
+        {{0, 0, 100}, {0, 0, 120}, false, false},         // one step
+        {{0, 75, 100}, {0, 110, 120}, false, true},       // two steps
+    };
+    std::vector<CIxoWHO> who;
+    std::vector<CIxoRamp> ramps;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Stages& c = cases[i];
+        CIxoWHO w = Levels<CIxoWHO>(eva, Day(static_cast<int>(i) + 1), 180);
+        w.Power1 = c.powers[0], w.Power2 = c.powers[1], w.Power3 = c.powers[2];
+        w.Rate1 = c.rates[0], w.Rate2 = c.rates[1], w.Rate3 = c.rates[2];
+        ASSERT_TRUE(m->AddWHOTest(&w, false));
+        who.push_back(w);
+        CIxoRamp r = Levels<CIxoRamp>(eva, w.Created, 180);
+        static_cast<CIxoThreeStages&>(r) = w;
+        ASSERT_TRUE(m->AddRampTest(&r, false));
+        ramps.push_back(r);
+    }
 
-    // The line of these levels gives about -1.5 ml/kg/min at 73 bpm and -1 with equal heart rates.
-    CIxoRamp low = Levels<CIxoRamp>(eva, Day(1), 73);
-    CIxoRamp flat = Levels<CIxoRamp>(eva, Day(2), 180);
-    flat.Rate3 = 100;
-    CIxoWHO who = Levels<CIxoWHO>(eva, Day(1), 73);
-    ASSERT_TRUE(m->AddRampTest(&low, false));
-    ASSERT_TRUE(m->AddRampTest(&flat, false));
-    ASSERT_TRUE(m->AddWHOTest(&who, false));
+    ComparisonModel whoRows = Model(CompareTestType::WHO);
+    ComparisonModel rampRows = Model(CompareTestType::Incremental);
+    ASSERT_TRUE(LoadGroupComparison(whoRows, *m, *club));
+    ASSERT_TRUE(LoadPersonComparison(rampRows, *m, *eva));
+    whoRows.SortByDate();
+    rampRows.SortByDate();
+    std::vector<double> whoShown, rampShown;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        WhoAnalyze whoAnalysis(&who[i], *m);
+        RampAnalyze rampAnalysis(&ramps[i], *m);
+        if (!levels_report::OutOfTable(whoAnalysis)) whoShown.push_back(whoAnalysis.VO2mlkgmin);
+        if (rampAnalysis.VO2mlkgmin != 0) rampShown.push_back(rampAnalysis.VO2mlkgmin);
+        EXPECT_EQ(!levels_report::OutOfTable(whoAnalysis), cases[i].whoRow) << i;
+        EXPECT_EQ(rampAnalysis.VO2mlkgmin != 0, cases[i].incrementalRow) << i;
+    }
+    EXPECT_EQ(whoRows.RelativeResults, whoShown);
+    EXPECT_EQ(rampRows.RelativeResults, rampShown);
+    ASSERT_EQ(rampRows.RowCount(), 3);
+    // Two steps of 75 W at 110 bpm and 100 W at 120 bpm reach 180 bpm at 250 W.
+    EXPECT_NEAR(rampRows.RelativeResults[2], (250 * 12.48 + 217) / 80, 1e-3);
 
-    ComparisonModel person = Model(CompareTestType::Incremental);
-    EXPECT_FALSE(LoadPersonComparison(person, *m, *eva));
-    ComparisonModel group = Model(CompareTestType::Incremental);
-    ASSERT_TRUE(LoadGroupComparison(group, *m, *club));
-    ASSERT_EQ(group.RowCount(), 1);
-    EXPECT_NEAR(group.RelativeResults[0], -1.5, 0.01);
-    EXPECT_DOUBLE_EQ(group.Results[0], group.RelativeResults[0] * 80 * 0.001);
-    ComparisonModel container = Model(CompareTestType::Incremental);
-    EXPECT_TRUE(LoadContainerComparison(container, *m, {{TestKind::Incremental, eva->ID, low.ID},
-                                                        {TestKind::Incremental, eva->ID, flat.ID}}));
-    EXPECT_EQ(container.RowCount(), 1);
-    ComparisonModel whoModel = Model(CompareTestType::WHO);
-    EXPECT_FALSE(LoadGroupComparison(whoModel, *m, *club));
+    // YMCA: in the table; below it; the third stage passed without its heart rate.
+    CIxoYMCA inTable = Ymca(eva, Day(1)), below = Ymca(eva, Day(2)), noRate3 = Ymca(eva, Day(3));
+    below.MaxHeartRate = 110;
+    noRate3.Rate3 = 0;
+    for (CIxoYMCA* t : {&inTable, &below, &noRate3}) ASSERT_TRUE(m->AddYMCATest(t, false));
+    ComparisonModel ymcaRows = Model(CompareTestType::YMCA);
+    ASSERT_TRUE(LoadPersonComparison(ymcaRows, *m, *eva));
+    EXPECT_EQ(ymcaRows.Dates, std::vector<double>{Day(1)});
+    for (CIxoYMCA* t : {&inTable, &below, &noRate3}) {
+        YmcaAnalyze analysis(t, *m);
+        EXPECT_EQ(!levels_report::OutOfTable(analysis), t == &inTable) << t->Created;
+        if (t == &inTable) {
+            EXPECT_EQ(ymcaRows.Results[0], analysis.VO2lmin);
+        }
+    }
 }
 
 TEST_F(ComparisonLoaderTest, LevelPowersEnterTruncated) {

@@ -136,26 +136,33 @@ TEST_F(ComparisonModelTest, AResultThatIsNotANumberHasNoClassAndNoStatistic) {
     EXPECT_FALSE(none.Statistics().average);
 }
 
-TEST_F(ComparisonModelTest, KeepingOneRowPerPersonWorksOnRunsOfEqualNames) {
+TEST_F(ComparisonModelTest, KeepingOneRowPerPersonFindsTheirRowsWhereverTheyStand) {
     struct Case {
         std::vector<std::string> names;
+        std::vector<int> ids;
         std::vector<double> results;
         bool best;
         std::vector<double> kept;  // results of the rows kept
     } cases[] = {
-        {{"A", "A", "A"}, {2.1, 2.5, 2.5}, true, {2.5}},
-        {{"A", "A", "A"}, {2.1, 2.5, 2.5}, false, {2.1}},
-        {{"A", "B", "A"}, {1, 2, 3}, true, {1, 2, 3}},
-        {{"A", "A", "B", "B", "A"}, {1, 2, 3, 4, 5}, true, {2, 4, 5}},
-        {{"A", "A", "B", "B", "A"}, {1, 2, 3, 4, 5}, false, {1, 3, 5}},
-        {{"anna X", "Anna X"}, {1, 2}, true, {1, 2}},
-        {{"A", "A"}, {3, 3}, false, {3}},
+        {{"A", "A", "A"}, {1, 1, 1}, {2.1, 2.5, 2.5}, true, {2.5}},
+        {{"A", "A", "A"}, {1, 1, 1}, {2.1, 2.5, 2.5}, false, {2.1}},
+        {{"A", "B", "A"}, {1, 2, 1}, {1, 2, 3}, true, {2, 3}},
+        {{"A", "B", "A", "B"}, {1, 2, 1, 2}, {1, 4, 3, 2}, true, {4, 3}},
+        {{"A", "B", "A", "B"}, {1, 2, 1, 2}, {1, 4, 3, 2}, false, {1, 2}},
+        {{"A", "A", "B", "B", "A"}, {1, 1, 2, 2, 1}, {1, 2, 3, 4, 5}, true, {4, 5}},
+        {{"A", "A", "B", "B", "A"}, {1, 1, 2, 2, 1}, {1, 2, 3, 4, 5}, false, {1, 3}},
+        {{"anna X", "Anna X"}, {1, 2}, {1, 2}, true, {1, 2}},
+        {{"A", "A"}, {1, 7}, {1, 2}, true, {1, 2}},  // two persons of one name
+        {{"A", "A"}, {-1, -1}, {3, 3}, false, {3}},
     };
     for (const Case& c : cases) {
         ComparisonModel m(CompareTestType::Astrand, norms.Folder());
-        for (size_t i = 0; i < c.names.size(); ++i)
-            m.AddRow(Row(c.names[i], static_cast<double>(i), c.results[i], 10 * c.results[i], 30 + static_cast<int>(i),
-                         "M", 100 * static_cast<int>(i)));
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            ComparisonRow row = Row(c.names[i], static_cast<double>(i), c.results[i], 10 * c.results[i],
+                                    30 + static_cast<int>(i), "M", 100 * static_cast<int>(i));
+            row.personId = c.ids[i];
+            m.AddRow(row);
+        }
         ASSERT_TRUE(c.best ? m.KeepBestPerPerson() : m.KeepWorstPerPerson());
         EXPECT_EQ(m.Results, c.kept);
         for (int i = 0; i < m.RowCount(); ++i) {
@@ -164,8 +171,10 @@ TEST_F(ComparisonModelTest, KeepingOneRowPerPersonWorksOnRunsOfEqualNames) {
             EXPECT_EQ(m.Dates[i], from);
             EXPECT_EQ(m.Workloads[i], 100 * from);
             EXPECT_EQ(m.RelativeResults[i], 10 * c.results[from]);
+            EXPECT_EQ(m.PersonIds[i], c.ids[from]);
+            EXPECT_EQ(m.Names[i], c.names[from]);
         }
-        // A second command finds no two adjacent equal names.
+        // A second command finds one row per person and keeps them all.
         const auto before = m.Results;
         m.KeepWorstPerPerson();
         EXPECT_EQ(m.Results, before);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "base/IxoConsoleLogger.h"
 #include "config/Settings.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
@@ -243,6 +245,62 @@ TEST_F(SettingsTest, ExistingFileIsReadAsItStandsAndForeignEntriesSurvive) {
     EXPECT_NE(saved.find("\n[Inertia]\nvalue=0,910000026226044\n"), std::string::npos);
     ASSERT_TRUE(s.Save());
     EXPECT_EQ(ReadFileBytes(SettingsFile()), saved);
+}
+
+TEST_F(SettingsTest, ValuesOutsideTheirRangesReadAsTheirDefaultsWithOneLogLineEach) {
+    MakeUserDirectory();
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* stored;
+        int Settings::*member;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Settings", "Com", "0", &Settings::ComPort, 1},
+        {"Settings", "F1H", "1000", &Settings::F1H, 999},
+        {"Settings", "F2L", "-2", &Settings::F2L, -1},
+        {"Report", "Type", "2", &Settings::ReportType, 0},
+        {"Astrand Test", "Steady State HR", "-1", &Settings::SteadyStateHR, 4},
+        {"General Test", "Automatic Astrand Level", "99999", &Settings::AutomaticAstrandLevel, 1},
+        {"Sync", "Sync Selection", "5", &Settings::SyncSelection, -1},
+        {"Multi", "Metronom", "-3", &Settings::MultiMetronom, 50},
+        {"Multi", "Protocol", "5", &Settings::MultiProtocol, 0},
+        {"Multi", "StartDelay", "-100000", &Settings::MultiStartDelay, 5},
+        {"Add-On", "Flywheel", "8", &Settings::Flywheel, 7},
+        {"Zorq", "SamplingVariable", "0", &Settings::SamplingVariable, 2692},
+        // The ends of each range are kept.
+        {"Settings", "F3L", "-1", &Settings::F3L, -1},
+        {"Settings", "Com", "255", &Settings::ComPort, 255},
+        {"Multi", "Metronom", "120", &Settings::MultiMetronom, 120},
+        {"Add-On", "Flywheel", "14", &Settings::Flywheel, 14},
+    };
+    CIxoConsoleLogger::Instance().Enable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        WriteFileBytes(SettingsFile(), std::string("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n");
+        testing::internal::CaptureStderr();
+        Settings s;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.*c.member, c.expected);
+        const bool refused = std::to_string(c.expected) != c.stored;
+        EXPECT_EQ(log, refused ? std::string("Settings.ini: [") + c.section + "] " + c.key + "=" + c.stored +
+                                     " is out of range; " + std::to_string(c.expected) + " is used\n"
+                               : "");
+    }
+
+    // Saved again, the file holds the defaults, not what was refused.
+    WriteFileBytes(SettingsFile(), "[Inertia]\nvalue=NAN\n[Settings]\nLanguage=../../etc/passwd\n");
+    testing::internal::CaptureStderr();
+    Settings s;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_EQ(FlywheelInertia, 0.91f);
+    EXPECT_EQ(s.Language, "English.xml");
+    ASSERT_TRUE(s.Save());
+    const std::string saved = ReadFileBytes(SettingsFile());
+    EXPECT_NE(saved.find("value=0,910000026226044\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Language=English.xml\n"), std::string::npos) << saved;
 }
 
 TEST_F(SettingsTest, SettersRefuseTooLongTexts) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
+#include "base/IxoConsoleLogger.h"
 #include "config/TextCtrl.h"
 #include "support/TempDir.h"
 
@@ -48,16 +52,22 @@ protected:
     }
 
     std::string LookupError(const std::string& section) {
-        try {
-            texts_.GetText(section, "Caption");
-        } catch (const TextCtrl::ETextError& e) {
-            return e.what();
-        }
-        return "found";
+        return texts_.HasSection(section) ? "found" : "Error: \"" + section + "\" not found!";
+    }
+
+    // Everything the texts wrote to their log so far.
+    std::string Logged() {
+        std::fflush(logFile_.get());
+        std::rewind(logFile_.get());
+        std::string text;
+        for (int c; (c = std::fgetc(logFile_.get())) != EOF;) text += static_cast<char>(c);
+        return text;
     }
 
     TempDir dir_;
-    TextCtrl texts_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile_{std::tmpfile(), &std::fclose};
+    CIxoConsoleLogger log_{logFile_.get()};
+    TextCtrl texts_{&log_};
 };
 
 }  // namespace
@@ -89,11 +99,25 @@ TEST_F(TextCtrlTest, LooksUpTheFirstBlockAndKeyAsStored) {
     }
 }
 
-TEST_F(TextCtrlTest, MissingSectionNamesItAsGiven) {
-    EXPECT_EQ(LookupError("Missing"), "Error: \"Missing\" not found!");
-    EXPECT_EQ(LookupError("Missing_2"), "Error: \"Missing_2\" not found!");
-    EXPECT_EQ(LookupError("main"), "Error: \"main\" not found!");
-    EXPECT_EQ(LookupError("Mai"), "Error: \"Mai\" not found!");
+// A language file lacking a whole section must not end the program: the
+// section reads like one without the key, and the log names it once.
+TEST_F(TextCtrlTest, MissingSectionReadsAsMissingKeysAndIsLoggedOncePerFile) {
+    log_.Enable();
+    for (const char* section : {"Missing", "Missing_2", "main", "Mai", "Missing"}) {
+        EXPECT_FALSE(texts_.HasSection(section)) << section;
+        EXPECT_EQ(texts_.FindText(section, "Caption"), std::nullopt) << section;
+        EXPECT_EQ(texts_.GetText(section, "Caption"), "") << section;
+    }
+    const std::string once =
+        "Language file: section \"Missing\" not found\n"
+        "Language file: section \"main\" not found\n"
+        "Language file: section \"Mai\" not found\n";
+    EXPECT_EQ(Logged(), once);
+
+    // A new file is searched anew.
+    texts_.Load(dir_.File("English.xml"));
+    texts_.GetText("Missing", "Caption");
+    EXPECT_EQ(Logged(), once + "Language file: section \"Missing\" not found\n");
 }
 
 TEST_F(TextCtrlTest, LoadNeedsTheMarkerAndNamesTheFileWithoutIt) {

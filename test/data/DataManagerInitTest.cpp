@@ -159,8 +159,9 @@ TEST_F(DataManagerInitTest, ProtocolListsHoldEveryStoredProtocolOnce) {
 class DataManagerInitFailureTest : public DataManagerFixture {
 protected:
     void ShortBusyLimit() { static_cast<CIxoDatabase_BDE*>(m->GetDatabase())->SetBusyLimit(5); }
+    const std::string locked = LockedMessage(Path());  // names the file and the other program
     void ExpectFailedOnce() {
-        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"database is locked"});
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{locked});
         EXPECT_EQ(sqlite3_get_autocommit(Db()), 1);
         EXPECT_TRUE(m->CustomProtocols().empty());
     }

@@ -68,11 +68,12 @@ TEST_F(SharedTablesTest, ACheckThatCannotRunIsReported) {
     t.Exec("CREATE TABLE PeerTests (PersonID integer)");
     const CIxoTestref ref = Ref("Peer", "PeerTests");
     t.db.SetBusyLimit(20);
+    const std::string locked = LockedMessage(t.Path());
     RawConnection other(t.Path());
     ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
     CIxoPerson person;
     EXPECT_EQ(testrefs.HasTestsOfPerson(ref, person), TestsOfPerson::CheckFailed);
-    EXPECT_EQ(t.prompts.Texts(), std::vector<std::string>{"database is locked"});
+    EXPECT_EQ(t.prompts.Texts(), std::vector<std::string>{locked});
     std::vector<CIxoTestref> refs;
     EXPECT_FALSE(testrefs.LoadAll(refs));
     other.Exec("ROLLBACK");

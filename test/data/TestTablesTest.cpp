@@ -480,13 +480,14 @@ TEST_F(AstrandTableTest, ALockedFileFailsTheInsertAndLeavesTheRecord) {
     auto stored = NewTest("Stored");
     ASSERT_TRUE(ctrl->InsertTest(stored, true));
     t.db.SetBusyLimit(50);
+    const std::string locked = LockedMessage(t.Path());
     RawConnection other(t.Path());
     ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
 
     auto test = NewTest();
     test.SetData(SamplesOfSeconds({0, 1, 2}));
     EXPECT_FALSE(ctrl->InsertTest(test, true));
-    EXPECT_EQ(t.prompts.Texts(), std::vector<std::string>{"database is locked"});
+    EXPECT_EQ(t.prompts.Texts(), std::vector<std::string>{locked});
     EXPECT_EQ(test.ID, -1);
     EXPECT_EQ(test.Created, 0);
     EXPECT_EQ(SecondsOf(test.Data), (std::vector<int>{0, 1, 2}));

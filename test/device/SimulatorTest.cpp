@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <optional>
 
 #include "device/ComPortConnection.h"
+#include "ergosim/Fault.h"
 #include "ergosim/Script.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 
@@ -57,6 +61,18 @@ TEST(ErgometerSimulator, AnswersAsItsProfileSays) {
     port.sim.SetProfile(*ergosim::Profile::Named("special"));
     EXPECT_EQ(Exchange(conn, "id\r"), "id");
     EXPECT_EQ(Exchange(conn, "AT\r\n"), "AT\r\nOK");  // the LF is echoed after the reply to the line it ends
+}
+
+TEST(ErgometerSimulator, AServoHeldOffStaysOffAndItsBrakeIgnoresTheWorkload) {
+    ergosim::Profile profile;
+    profile.servo = ergosim::kServoHeldOff;
+    SimulatedPort port(profile);
+    ComPortConnection conn;
+    ASSERT_TRUE(conn.OpenCom(port.name));
+    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
+    port.sim.SetPower(90);
+    EXPECT_EQ(Exchange(conn, "servo on\rservo\r"), "off");
+    EXPECT_EQ(Exchange(conn, "power 200\rforce 7\rpower\r"), "90");
 }
 
 TEST(ErgometerSimulator, AfterAPowerCycleItsShellAnswersOnlyOnceTheTerminalHasAnswered) {
@@ -199,4 +215,143 @@ TEST(ErgometerSimulator, FaultModesSpoilTheLineAsAsked) {
     line.Write("id\r");
     EXPECT_EQ(RawLine::Joined(line.Read(500ms)), "V11");
     EXPECT_TRUE(line.HungUp());
+}
+
+namespace {
+
+struct SprintPacket {
+    int kind;
+    std::uint32_t value;
+    bool operator==(const SprintPacket&) const = default;
+};
+
+// The packets of a clean stream (every byte a packet's).
+std::vector<SprintPacket> Packets(const std::string& bytes) {
+    std::vector<SprintPacket> packets;
+    for (size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+        std::uint32_t value = 0;
+        for (size_t i = 1; i < 8; ++i) value = value * 16 + static_cast<unsigned char>(bytes[at + i]);
+        packets.push_back({static_cast<unsigned char>(bytes[at]), value});
+    }
+    return packets;
+}
+
+}  // namespace
+
+TEST(ErgometerSimulator, SprintStreamPacesPulsesAndBeatsOnItsWrappingClock) {
+    using ergosim::SprintStream;
+    const auto t0 = SprintStream::Clock::now();
+    ergosim::SprintOptions options;
+    options.clockStart = (1u << 28) - 8000;
+    options.magnets = 2;
+    SprintStream stream(options, t0);
+    // 130 rpm: 4.8384e7 / (52 x 2 x 130) = 3578.698 ticks, the fraction carried; 150 bpm: 23040 ticks.
+    const auto rpm = [&](SprintStream::Clock::time_point at) { return at < t0 + 500ms ? 130 : 0; };
+    const auto bpm = [](SprintStream::Clock::time_point) { return 150; };
+    const std::string bytes = stream.Due(t0 + 1s, rpm, bpm);
+    std::vector<SprintPacket> expected;
+    const auto stamp = [&](std::uint32_t ticks) { return (options.clockStart + ticks) % (1u << 28); };
+    for (const std::uint32_t ticks : {3578u, 7157u, 10736u, 14314u, 17893u, 21472u, 23040u, 25050u, 28629u})
+        expected.push_back({ticks == 23040 ? 0xE0 : 0x80, stamp(ticks)});
+    // Pulses stop at 0 rpm (after 28800 ticks); beats go on.
+    expected.push_back({0xE0, stamp(46080)});
+    EXPECT_EQ(Packets(bytes), expected);
+    EXPECT_EQ(stream.Due(t0 + 1s, rpm, bpm), "") << "nothing twice";
+}
+
+TEST(ErgometerSimulator, SprintStreamAnswersEachCarriageReturnWithAStartEventAndHasItsFaults) {
+    using ergosim::SprintStream;
+    const auto t0 = SprintStream::Clock::now();
+    ergosim::SprintOptions options;
+    options.startDelay = 100ms;
+    SprintStream stream(options, t0);
+    const auto none = [](SprintStream::Clock::time_point) { return 0; };
+    const auto fast = [](SprintStream::Clock::time_point) { return 240; };
+
+    stream.OnReceived("x\ry\r", t0 + 500ms);
+    EXPECT_EQ(stream.Due(t0 + 599ms, none, none), "");
+    EXPECT_EQ(Packets(stream.Due(t0 + 600ms, none, none)),
+              (std::vector<SprintPacket>{{0xC0, 34560}, {0xC0, 34560}}));
+    EXPECT_EQ(stream.EventStamps(), (std::vector<std::uint32_t>{34560, 34560}));
+
+    stream.BreakNextPacket();
+    std::string broken = stream.Due(t0 + 1s, fast, none);
+    ASSERT_GE(broken.size(), 16u);
+    EXPECT_GT(static_cast<unsigned char>(broken[4]), 15) << "a value byte above 15";
+    EXPECT_EQ(Packets(broken.substr(8)).front().kind, 0x80) << "only one packet broken";
+
+    stream.SetSilent(true);
+    EXPECT_EQ(stream.Due(t0 + 2s, fast, fast), "");
+    stream.SetSilent(false);
+
+    stream.SetNoise(1.0, 7);
+    const std::string noisy = stream.Due(t0 + 12s, fast, none);
+    ASSERT_EQ(noisy.size() % 9, 0u) << "one noise byte before each packet";
+    for (size_t at = 0; at < noisy.size(); at += 9) {
+        EXPECT_NE(noisy[at], 17);
+        EXPECT_NE(noisy[at], 19);
+        EXPECT_EQ(static_cast<unsigned char>(noisy[at + 1]), 0x80);
+    }
+}
+
+TEST(ErgometerSimulator, TheSprintErgometerStreamsAndHearsOnlyCarriageReturns) {
+    SimulatedPort port(*ergosim::Profile::Named("sprint"));
+    ComPortConnection conn;
+    ASSERT_TRUE(conn.OpenCom(port.name));
+    ASSERT_TRUE(conn.SetUpCom(9600, 8, 1));
+    ASSERT_TRUE(conn.WriteBytes("id\r"));
+    // No echo, no reply: the first byte to come is the start event's packet.
+    std::string packet;
+    for (int reads = 0; packet.size() < 8 && reads < 200; ++reads) {
+        const unsigned char byte = conn.ReadChar();
+        ASSERT_FALSE(conn.LastCallFailed());
+        if (!packet.empty() || byte == 0xC0) packet += static_cast<char>(byte);
+    }
+    ASSERT_EQ(port.sim.Sprint()->EventStamps().size(), 1u);
+    EXPECT_EQ(Packets(packet), (std::vector<SprintPacket>{{0xC0, port.sim.Sprint()->EventStamps().front()}}));
+
+    port.sim.Sprint()->DropLoadByHand();
+    EXPECT_TRUE(WaitUntil([&] { return port.sim.Sprint()->EventStamps().size() == 2; }));
+    EXPECT_EQ(port.sim.ReceivedBytes(), "id\r");
+}
+
+TEST(ErgometerSimulator, AFaultSwitchedOnAndOffAgainAndItsCommandLinePlan) {
+    SimulatedPort port;
+    port.sim.SetCadence(60);
+    RawLine line(port.sim.SlavePath());
+    ASSERT_TRUE(line.Ok());
+    ergosim::SwitchFault(port.sim, ergosim::Fault::Silent, true);
+    line.Write("pedal\r");
+    EXPECT_TRUE(line.Read(200ms).empty());  // it hears and says nothing
+    ergosim::SwitchFault(port.sim, ergosim::Fault::Silent, false);
+    line.Write("pedal\r");
+    EXPECT_EQ(RawLine::Joined(line.Read(300ms)), "60\r\n");
+
+    struct Case {
+        const char* text;
+        bool valid;
+        ergosim::Fault fault;
+        int from;
+        std::optional<int> until;
+    };
+    const Case cases[] = {
+        {"silent@60-90", true, ergosim::Fault::Silent, 60, 90},
+        {"disconnect@5", true, ergosim::Fault::Disconnect, 5, std::nullopt},
+        {"endless@0-1", true, ergosim::Fault::Endless, 0, 1},
+        {"random@12", true, ergosim::Fault::Random, 12, std::nullopt},
+        {"disconnect@5-9", false, {}, 0, {}},  // a hang-up does not end
+        {"silent@9-9", false, {}, 0, {}},
+        {"silent@-1", false, {}, 0, {}},
+        {"noisy@3", false, {}, 0, {}},
+        {"silent", false, {}, 0, {}},
+        {"silent@3-", false, {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const auto plan = ergosim::ParseFaultPlan(c.text);
+        ASSERT_EQ(plan.has_value(), c.valid) << c.text;
+        if (!plan) continue;
+        EXPECT_EQ(plan->fault, c.fault) << c.text;
+        EXPECT_EQ(plan->from, c.from) << c.text;
+        EXPECT_EQ(plan->until, c.until) << c.text;
+    }
 }

@@ -45,10 +45,9 @@ TEST(TesvalInterface, FilterPulseReplacesJumpsUntilTheTenth) {
         std::vector<int> in;
         std::vector<int> out;
     };
-    // A fresh filter takes a steady 80 on its tenth reading.
-    auto after80 = [](std::vector<int> tail, bool output) {
-        std::vector<int> all(10, output ? 0 : 80);
-        all.back() = 80;
+    // A fresh filter takes its first reading as it comes: nothing to compare it to.
+    auto after80 = [](std::vector<int> tail, bool) {
+        std::vector<int> all(10, 80);
         all.insert(all.end(), tail.begin(), tail.end());
         return all;
     };
@@ -58,14 +57,15 @@ TEST(TesvalInterface, FilterPulseReplacesJumpsUntilTheTenth) {
         return a;
     };
     const Case cases[] = {
-        {"fresh: jumps from 0", std::vector<int>(10, 15), join(std::vector<int>(9, 0), {15})},
+        {"fresh: the first reading is taken", {120, 120, 60}, {120, 120, 120}},
         {"fresh: small values pass", {14, 20, 6}, {14, 20, 6}},
         {"a step of 15 up is a jump", after80({95, 94}, false), after80({80, 94}, true)},
         {"a step of 15 down is a jump", after80({65, 66}, false), after80({80, 66}, true)},
         {"the tenth jump is taken", after80(join(nine150, {150}), false), after80(join(nine80, {150}), true)},
         {"an accepted value restarts the count", after80(join(nine150, {81, 150}), false),
          after80(join(nine80, {81, 81}), true)},
-        {"readings at the ends of the range are far apart", after80(join(std::vector<int>(10, INT_MAX), {INT_MIN}), false),
+        {"readings at the ends of the range are far apart",
+         after80(join(std::vector<int>(10, INT_MAX), {INT_MIN}), false),
          after80(join(nine80, {INT_MAX, INT_MAX}), true)},
     };
     for (const auto& c : cases) {

@@ -12,6 +12,8 @@
 #include "device/TesvalData.h"
 #include "device/TesvalFactory.h"
 #include "device/TesvalInterfaceV11.h"
+#include "device/TesvalR30E.h"
+#include "ergosim/Fault.h"
 #include "support/SimulatedPort.h"
 #include "support/WaitUntil.h"
 
@@ -194,25 +196,45 @@ TEST(TesvalR30E, TheFinalSendsGiveUpAtOnceOnAPortThatVanished) {
     EXPECT_EQ(port.sim.CountReceived("power 2"), 0u);
 }
 
-TEST(TesvalR30E, AVanishedErgometerKeepsTheLastReadingsWithoutSpinning) {
-    PolledBike polled;
-    ASSERT_NE(polled.bike, nullptr);
-    Bike& bike = *polled.bike;
-    polled.port.sim.SetCadence(60);
-    polled.port.sim.SetPower(150);
-    ASSERT_TRUE(WaitUntil([&] { return bike.GetRpm() == 60 && bike.GetPower() == 150; }));
+TEST(TesvalR30E, AFailingLinkIsReportedLostNotPaperedOverAndFoundAgain) {
+    const ergosim::Fault faults[] = {ergosim::Fault::Disconnect, ergosim::Fault::Silent,
+                                     ergosim::Fault::Endless, ergosim::Fault::Random};
+    for (const ergosim::Fault fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        SimulatedPort port;
+        ScopedLinkTiming timing(LinkLossTiming());
+        ScopedFlywheel flywheel{7};
+        port.sim.SetCadence(60);
+        port.sim.SetHeartRate(120);
+        port.sim.SetPower(150);
+        auto polled = TesvalFactory::Instance().GetBike(true, port.name);
+        ASSERT_NE(polled, nullptr);
+        auto& bike = static_cast<TesvalR30E&>(*polled);
+        Bike::Reading reading;
+        ASSERT_TRUE(WaitUntil([&] { return bike.GetReading(reading); }));
+        EXPECT_EQ(reading.heartRate, 120);
+        EXPECT_FALSE(bike.IsLinkLost());
 
-    polled.port.sim.Disconnect();
-    const auto cpuBefore = ProcessCpuTime();
-    std::this_thread::sleep_for(1s);
-    // A loop without rest would burn the whole second.
-    EXPECT_LT(ProcessCpuTime() - cpuBefore, std::chrono::duration<double>(0.3));
-    EXPECT_EQ(bike.GetRpm(), 60);
-    EXPECT_EQ(bike.GetPower(), 150);
+        ergosim::SwitchFault(port.sim, fault, true);
+        ASSERT_TRUE(WaitUntil([&] { return !bike.Connected; }));
+        EXPECT_TRUE(bike.IsLinkLost());
+        EXPECT_FALSE(bike.GetReading(reading));  // nothing stands in for what did not come
+        EXPECT_EQ(bike.GetPulse() + bike.GetRpm() + bike.GetPower(), 0);
+        // Every failed turn but the one under way was followed by a rest.
+        const auto before = bike.TurnCounts();
+        ASSERT_TRUE(WaitUntil([&] { return bike.TurnCounts().failed >= before.failed + 3; }));
+        const auto counts = bike.TurnCounts();
+        EXPECT_GE(counts.rests, counts.failed - 1);
+        EXPECT_LE(counts.rests, counts.failed);
 
-    const auto start = Clock::now();
-    polled.bike.reset();
-    EXPECT_LT(Clock::now() - start, 2s);
+        if (fault == ergosim::Fault::Disconnect) continue;
+        port.sim.SetHeartRate(140);
+        ergosim::SwitchFault(port.sim, fault, false);
+        ASSERT_TRUE(WaitUntil([&] { return bike.Connected.load(); }));
+        EXPECT_FALSE(bike.IsLinkLost());
+        ASSERT_TRUE(bike.GetReading(reading));
+        EXPECT_EQ(reading.heartRate, 140);  // the filter forgot the heart rate before the fault
+    }
 }
 
 TEST(TesvalR30E, AnErgometerThatNeverFallsSilentDoesNotKeepTheThreadBusy) {
@@ -233,9 +255,10 @@ namespace {
 class ThrowingOnce : public TesvalInterfaceV11 {
 public:
     ThrowingOnce() : TesvalInterfaceV11(std::make_unique<ComPortConnection>()) {}
-    void ReadValues(int& rpm, int& pulse, int& power, int& force) override {
+    bool ReadValues(int& rpm, int& pulse, int& power, int& force) override {
         if (calls_++ == 0) throw std::runtime_error("reply parser broke");
         rpm = pulse = power = force = 42;
+        return true;
     }
 
 private:

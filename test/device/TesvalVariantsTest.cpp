@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/IxoConsoleLogger.h"
 #include "device/TesvalBRIOInterface.h"
 #include "device/TesvalInterfaceV10.h"
@@ -37,9 +39,10 @@ std::ostream& operator<<(std::ostream& out, const Readings& r) {
     return out << "rpm " << r.rpm << " pulse " << r.pulse << " power " << r.power << " force " << r.force;
 }
 
-Readings Read(TesvalInterface& iface) {
+// The combined reading; nullopt for no reading.
+std::optional<Readings> Read(TesvalInterface& iface) {
     Readings r;
-    iface.ReadValues(r.rpm, r.pulse, r.power, r.force);
+    if (!iface.ReadValues(r.rpm, r.pulse, r.power, r.force)) return std::nullopt;
     return r;
 }
 
@@ -81,9 +84,10 @@ TEST(TesvalVariants, V11CombinedReadingFollowsFlywheelAndFilter) {
     auto v11 = Open<TesvalInterfaceV11>(port);
 
     ScopedFlywheel flywheel7(7);
+    // The first heart rate of a connection has nothing to be compared to: it shows at once.
     for (int i = 1; i <= 10; ++i) {
         const auto start = Clock::now();
-        EXPECT_EQ(Read(*v11), (Readings{60, i < 10 ? 0 : 120, 150, 2})) << "reading " << i;
+        EXPECT_EQ(Read(*v11), (Readings{60, 120, 150, 2})) << "reading " << i;
         // The drain of late replies comes first: the command goes out only after one silence.
         const auto log = port.sim.Log();
         ASSERT_FALSE(log.empty());
@@ -95,9 +99,13 @@ TEST(TesvalVariants, V11CombinedReadingFollowsFlywheelAndFilter) {
     EXPECT_EQ(Read(*v11), (Readings{60, 120, 214, 2}));
     ScopedFlywheel flywheel14(14);
     EXPECT_EQ(Read(*v11), (Readings{60, 120, 300, 4}));
+
+    // Later jumps are filtered: the tenth in a row gets through.
+    port.sim.SetHeartRate(150);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(Read(*v11)->pulse, i < 10 ? 120 : 150) << "reading " << i;
 }
 
-TEST(TesvalVariants, V11CombinedReadingKeepsLastValuesForZerosAndGaps) {
+TEST(TesvalVariants, V11CombinedReadingShowsAFirstZeroLateAndAGapAsNoReading) {
     SimulatedPort port;
     ScopedFlywheel flywheel(7);
     port.sim.SetCadence(60);
@@ -113,9 +121,51 @@ TEST(TesvalVariants, V11CombinedReadingKeepsLastValuesForZerosAndGaps) {
     EXPECT_EQ(Read(*v11), (Readings{0, 10, 0, 2}));
 
     port.sim.SetCadence(70);
+    port.sim.SetPower(100);
     port.sim.SetForce(5);
-    Silence(port, "force");  // three numbers only
-    EXPECT_EQ(Read(*v11), (Readings{70, 10, 0, 2}));
+    Silence(port, "force");  // three numbers only: nothing of it is a reading
+    EXPECT_EQ(Read(*v11), std::nullopt);
+
+    // What came before the gap is forgotten: a zero now is a zero, a new heart rate shows at once.
+    port.sim.OnCommand("force", [](ergosim::Simulator& sim, const std::string&) { sim.SendReply("5"); });
+    port.sim.SetCadence(0);
+    port.sim.SetHeartRate(90);
+    EXPECT_EQ(Read(*v11), (Readings{0, 90, 100, 5}));
+}
+
+TEST(TesvalVariants, V11RefusesRepliesNoErgometerSends) {
+    struct Case {
+        const char* command;
+        std::string reply;  // sent for that command instead of its reading, with CR LF
+        bool reading;
+    };
+    const Case cases[] = {
+        {"pulse", "250", true},
+        {"pedal", "250", true},
+        {"pulse", "251", false},
+        {"pedal", "300", false},
+        {"pulse", "", false},
+        {"power",
+         "9\x85"
+         "9",
+         false},
+        {"pulse", "12\x01", false},
+        {"force", "7\xFF", false},
+        {"pedal", "ab60cd", true},
+        {"force", "7\r\n120", false},  // a late answer of an earlier exchange behind this one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.reply);
+        SimulatedPort port;
+        port.sim.SetCadence(60);
+        port.sim.SetHeartRate(120);
+        port.sim.SetPower(100);
+        auto v11 = Open<TesvalInterfaceV11>(port);
+        const std::string reply = c.reply;
+        port.sim.OnCommand(c.command,
+                           [reply](ergosim::Simulator& sim, const std::string&) { sim.SendReply(reply); });
+        EXPECT_EQ(Read(*v11).has_value(), c.reading);
+    }
 }
 
 TEST(TesvalVariants, SingleReadingsScaleAsTheirFirmwareDoes) {
@@ -255,7 +305,7 @@ TEST(TesvalVariants, V10ReadsTaggedDecimalCommaValues) {
     EXPECT_EQ(v10->GetPower(), 144);  // (100.6 + 0.5) * 1.42857, truncated
 }
 
-TEST(TesvalVariants, V10CombinedReadingFallsBackFieldByField) {
+TEST(TesvalVariants, V10CombinedReadingNeedsEveryField) {
     SimulatedPort port(*ergosim::Profile::Named("v10"));
     ScopedFlywheel flywheel(10);
     port.sim.SetCadence(60);
@@ -269,9 +319,20 @@ TEST(TesvalVariants, V10CombinedReadingFallsBackFieldByField) {
     Silence(port, "force");
     port.sim.SetCadence(0);
     port.sim.SetPower(70);
-    EXPECT_EQ(Read(*v10), (Readings{0, 12, 99, 4}));  // no zero rule; the force is kept
+    EXPECT_EQ(Read(*v10), std::nullopt);  // no force: nothing of it is a reading
+    port.sim.ReplyTo("force", "frcres=0003\r\n");
+    EXPECT_EQ(Read(*v10), (Readings{0, 12, 99, 4}));  // no zero rule
 
     port.sim.ReplyTo("pulse", "bpmres=1");  // no line end: the field reads "1pwr", no number
+    EXPECT_EQ(Read(*v10), std::nullopt);
+    port.sim.ReplyTo("pulse", "bpmres=0260\r\n");
+    EXPECT_EQ(Read(*v10), std::nullopt);  // no heart beats that fast
+    port.sim.ReplyTo("pulse", "bpmres=0012\r\n");
+    port.sim.ReplyTo("power", "pwrres=-005\r\n");
+    EXPECT_EQ(Read(*v10), std::nullopt);
     port.sim.ReplyTo("pedal", "rpmres=59,6\r\n");
+    port.sim.ReplyTo("power", "pwrres=0070\r\n");
     EXPECT_EQ(Read(*v10), (Readings{60, 12, 99, 4}));
+    port.sim.ReplyTo("force", "frcres=0003\r\nbpmres=0090\r\n");  // a late answer mixed in
+    EXPECT_EQ(Read(*v10), std::nullopt);
 }

@@ -5,7 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ergosim/PortsValue.h"
 #include "ergosim/Simulator.h"
 #include "service/ServiceSettings.h"
 #include "service/ServiceTiming.h"
@@ -79,13 +82,12 @@ private:
 class SimulatedErgometers {
 public:
     SimulatedErgometers(std::initializer_list<std::pair<const int, ergosim::Profile>> ports = {}) {
-        std::string map;
+        std::vector<std::pair<int, std::string>> paths;
         for (const auto& [number, profile] : ports) {
             sims_[number] = std::make_unique<ergosim::Simulator>(profile);
-            if (!map.empty()) map += ";";
-            map += "COM" + std::to_string(number) + "=" + sims_[number]->SlavePath();
+            paths.emplace_back(number, sims_[number]->SlavePath());
         }
-        ports_.emplace("TESVAL_PORTS", map);
+        ports_.emplace("TESVAL_PORTS", ergosim::PortsValue(paths));
     }
 
     SimulatedErgometers(const SimulatedErgometers&) = delete;

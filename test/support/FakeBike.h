@@ -13,6 +13,8 @@
 // deleted its bike.
 struct FakeErgometer {
     std::atomic<int> pulse{0}, rpm{0}, power{0}, force{0};
+    // Whether the ergometer has a reading to give, and whether its link counts as lost.
+    std::atomic<bool> reading{true}, linkLost{false};
     // Protocol version of the command interface the bike reports (one that
     // does no I/O); 0: none.
     std::atomic<int> interfaceVersion{0};
@@ -49,6 +51,13 @@ public:
         SpecialMode = specialMode;
     }
 
+    bool GetReading(Reading& r) override {
+        ergometer_->Record("GetReading");
+        if (!ergometer_->reading) return false;
+        r = {ergometer_->pulse, ergometer_->power, ergometer_->rpm, ergometer_->force};
+        return true;
+    }
+    bool IsLinkLost() override { return ergometer_->linkLost; }
     int GetState() override { return 0; }
     int GetRpm() override { return Read("GetRpm", ergometer_->rpm); }
     int GetPulse() override { return Read("GetPulse", ergometer_->pulse); }

@@ -18,7 +18,10 @@ public:
     int GetPedal() override { return 0; }
     int GetPower() override { return 0; }
     int GetPulse() override { return 0; }
-    void ReadValues(int&, int&, int&, int&) override {}
+    bool ReadValues(int& rpm, int& pulse, int& power, int& force) override {
+        rpm = pulse = power = force = 0;
+        return true;
+    }
 
 private:
     const int version_;

@@ -47,7 +47,7 @@ public:
         if (broken_.count(key)) throw std::runtime_error("broken " + name);
         if (auto it = tables_.find(key); it != tables_.end()) return std::make_unique<OldTable>(it->second);
         if (fallback_) return fallback_->Open(folder, name);
-        throw OldTableError("no table " + name);
+        throw OldTableError("no table " + name, OldTableError::Kind::Missing);
     }
 
 private:

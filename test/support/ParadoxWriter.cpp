@@ -116,4 +116,10 @@ void WriteTable(const std::string& folder, const std::string& name, const std::v
     PX_delete(doc);
 }
 
+std::string PatternBytes(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    return s;
+}
+
 }  // namespace paradox

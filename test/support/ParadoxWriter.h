@@ -29,6 +29,9 @@ struct Field {
 void WriteTable(const std::string& folder, const std::string& name, const std::vector<Field>& fields,
                 const std::vector<std::vector<Cell>>& rows);
 
+// n bytes of a fixed pattern that covers every byte value, for blobs.
+std::string PatternBytes(size_t n);
+
 // pxlib's timestamp value of a time: milliseconds since 1 January of year 1, counted from day 1.
 double TimestampMs(const Timestamp& t);
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "device/DeviceToolTiming.h"
 #include "device/LinkTiming.h"
@@ -8,8 +10,13 @@
 #include "support/TempDir.h"
 
 // Link timing for tests: short enough that silent exchanges cost little, long
-// enough that a busy machine still gets every reply inside one read wait.
+// enough that a busy machine still gets every reply inside one read wait. A
+// reading stands, and a link holds, for seconds: a test that drives a run's
+// clock by hand never meets a reading that aged while the machine was busy.
 LinkTiming FastLinkTiming();
+// The fast timing with a link that counts as lost after a few failed turns,
+// for tests of a lost link.
+LinkTiming LinkLossTiming();
 
 // Installs a process-wide timing (T::Current/T::SetCurrent) for the scope and
 // restores the previous one.
@@ -61,5 +68,22 @@ public:
 
 private:
     ScopedEnv ports_;
+    ScopedLinkTiming timing_;
+};
+
+// `count` simulated ergometers alike, reachable as COM<firstPort>, COM<firstPort + 1>, ...
+// (one TESVAL_PORTS) for the scope, with the fast link timing installed.
+class SimulatedPorts {
+public:
+    explicit SimulatedPorts(int count, const ergosim::Profile& profile = {}, int firstPort = 5);
+
+    ergosim::Simulator& At(size_t i) { return *sims_.at(i); }
+    const std::string& Name(size_t i) const { return names_.at(i); }
+    size_t Count() const { return sims_.size(); }
+
+private:
+    std::vector<std::unique_ptr<ergosim::Simulator>> sims_;
+    std::vector<std::string> names_;
+    std::unique_ptr<ScopedEnv> ports_;
     ScopedLinkTiming timing_;
 };

@@ -1,5 +1,9 @@
 #include "support/SqliteTestFile.h"
 
+#include "config/TextCtrl.h"
+#include "data/IxoDatabase.h"
+#include "support/TempDir.h"
+
 int ExecSql(sqlite3* db, const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
@@ -39,3 +43,8 @@ StatementCounter::~StatementCounter() { sqlite3_trace_v2(db_, 0, nullptr, nullpt
 RawConnection::RawConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
 
 RawConnection::~RawConnection() { sqlite3_close_v2(db_); }
+
+std::string LockedMessage(const std::string& path) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    return DatabaseInUseText(path, "database is locked");
+}

@@ -10,6 +10,10 @@ long long QueryInt(sqlite3* db, const std::string& sql);
 // First column of the first row as raw text bytes ("" when none).
 std::string QueryText(sqlite3* db, const std::string& sql);
 
+// What the user is told when another program kept the file at `path` locked.
+// Loads English.xml: call it before the failing statement, which reads the text.
+std::string LockedMessage(const std::string& path);
+
 // Counts the statements a connection starts, for as long as it lives.
 class StatementCounter {
 public:

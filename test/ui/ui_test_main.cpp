@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "anaerobic/ui/QtRunFrame.h"
 #include "app/ui/ProgramTexts.h"
 
 // Widgets need one QApplication for the whole run; tests run offscreen.
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     InstallProgramTexts();
+    InstallQtRunFrame();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,11 +10,15 @@
 // Nomogram
 //   Source: Astrand P-O, Ryhming I. A nomogram for calculation of aerobic
 //   capacity (physical fitness) from pulse rate during submaximal work.
-//   J Appl Physiol 1954;7:218-221.
-//   The nomogram in its equation form:
-//     VO2max = VO2(work) x (HRref - HR0) / (HR - HR0)
-//     men HRref 195, HR0 61; women HRref 198, HR0 72
-//     VO2(work) in l/min = 0.014 x P + 0.129, P in W = kpm/min / 6.12
+//   J Appl Physiol 1954;7:218-221; in the algebraic form of Siconolfi SF,
+//   Cullinane EM, Carleton RA, Thompson PD. Assessing VO2max in epidemiologic
+//   studies: modification of the Astrand-Rhyming test. Med Sci Sports Exerc
+//   1982;14:335-338:
+//     men   VO2max = (0.00212 x kpm + 0.299) / (0.769 x HR - 48.5) x 100
+//     women VO2max = (0.00193 x kpm + 0.326) / (0.769 x HR - 56.1) x 100
+//   (l/min, kpm in kpm/min, HR in bpm). Its workload terms are the nomogram's
+//   oxygen scale: about 0.9 l/min at 300 kpm/min, where an uptake of
+//   0.014 x W + 0.129 reads 11-14 % low at the lowest workloads.
 //   One value per heart rate 118..170 (rows) and workload column (men 300 to
 //   1500 kpm/min in steps of 150, women 300 to 900 in steps of 75), computed
 //   in double precision, rounded half away from zero to 0.01 l/min and stored
@@ -28,10 +32,12 @@
 //   L1 is the lowest value of class 2 and L2..L6 the highest values of classes
 //   2..6, so that the program's rule (v < L1: 1, v <= L2: 2, ..., v > L6: 7)
 //   reproduces the table.
-//   The seven-class table covers ages 20 to 65 only, which fills the age bands
-//   20-24 to 60-64. STAND-INS, not published values: the bands 12-13, 14-15,
-//   16-17 and 18-19 repeat the 20-24 row, and the bands 65-69, 70-74 and 75-79
-//   repeat the 60-65 row.
+//   The rows taken here are the review's seven-class rows of ages 20 to 65,
+//   which fill the age bands 20-24 to 60-64. Its rows for younger and older
+//   ages could not be checked against the published table, and a guessed row
+//   would classify as confidently as a published one. STAND-INS, not
+//   published values: the bands 12-13, 14-15, 16-17 and 18-19 repeat the
+//   20-24 row, and the bands 65-69, 70-74 and 75-79 repeat the 60-65 row.
 //   File layout: 96 integers, limit-major (L1 of all 16 bands from the
 //   youngest, then L2, ...), one line of 16 blank-separated values per limit.
 #include <cmath>
@@ -45,17 +51,18 @@
 
 namespace {
 
+// One sex's equation: VO2max = (perKpm x kpm + atZero) / (perBeat x HR - beatOffset) x 100.
 struct NomogramReference {
     bool men;
     const char* file;
-    double heartRateRef;
-    double heartRateRest;
+    double perKpm;
+    double atZero;
+    double perBeat;
+    double beatOffset;
 };
 
 double VO2max(const NomogramReference& ref, int workloadKpm, int heartRate) {
-    const double watts = workloadKpm / 6.12;
-    const double vo2Work = 0.014 * watts + 0.129;
-    return vo2Work * (ref.heartRateRef - ref.heartRateRest) / (heartRate - ref.heartRateRest);
+    return (ref.perKpm * workloadKpm + ref.atZero) / (ref.perBeat * heartRate - ref.beatOffset) * 100;
 }
 
 bool WriteNomogram(const std::string& folder, const NomogramReference& ref) {
@@ -118,8 +125,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok = WriteNomogram(folder, {true, NomogramLayout::kMenFile, 195, 61}) &&
-                    WriteNomogram(folder, {false, NomogramLayout::kWomenFile, 198, 72}) &&
+    const bool ok = WriteNomogram(folder, {true, NomogramLayout::kMenFile, 0.00212, 0.299, 0.769, 48.5}) &&
+                    WriteNomogram(folder, {false, NomogramLayout::kWomenFile, 0.00193, 0.326, 0.769, 56.1}) &&
                     WriteNorms(folder, TTestClassification::kMaleFile, kMen) &&
                     WriteNorms(folder, TTestClassification::kFemaleFile, kWomen);
     if (!ok) {

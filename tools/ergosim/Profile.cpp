@@ -41,9 +41,13 @@ std::optional<Profile> Profile::Named(const std::string& name) {
         p.id = "Hello";
         return p;
     }
-    if (name == "silent") {
+    if (name == "silent" || name == "sprint") {
         p.id.reset();
         p.servo.clear();
+        if (name == "sprint")
+            p.sprint = SprintOptions{};
+        else
+            p.mute = true;
         return p;
     }
     return std::nullopt;

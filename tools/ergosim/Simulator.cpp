@@ -99,6 +99,9 @@ void Simulator::Wake() {
 void Simulator::SetProfile(const Profile& profile) {
     std::lock_guard lock(mutex_);
     profile_ = profile;
+    sprint_ = profile.sprint
+                  ? std::make_shared<SprintStream>(*profile.sprint, Clock::now(), [this] { Wake(); })
+                  : nullptr;
     servo_ = profile.servo;
     if (profile.cmdtype) {
         bool found = false;
@@ -208,13 +211,30 @@ void Simulator::MoveDue() {
     auto it = scheduled_.begin();
     for (; it != scheduled_.end() && it->first <= now; ++it) pending_ += it->second;
     scheduled_.erase(scheduled_.begin(), it);
+    if (sprint_)
+        pending_ +=
+            sprint_->Due(now, ScriptAt(cadence_, cadenceStart_), ScriptAt(heartRate_, heartRateStart_));
+}
+
+SprintStream::ValueAt Simulator::ScriptAt(const Script& script, Clock::time_point start) {
+    return [&script, start](Clock::time_point at) {
+        return ValueAt(script, std::chrono::duration_cast<std::chrono::milliseconds>(at - start));
+    };
 }
 
 int Simulator::PollTimeout() const {
     std::lock_guard lock(mutex_);
-    if (scheduled_.empty()) return -1;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(scheduled_.front().first - Clock::now()).count();
+    std::optional<Clock::time_point> next;
+    if (!scheduled_.empty()) next = scheduled_.front().first;
+    if (sprint_) next = std::min(next.value_or(Clock::time_point::max()), sprint_->NextDue(Clock::now()));
+    if (!next) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
+}
+
+std::shared_ptr<SprintStream> Simulator::Sprint() const {
+    std::lock_guard lock(mutex_);
+    return sprint_;
 }
 
 void Simulator::PowerCycle() {
@@ -404,6 +424,11 @@ void Simulator::OnBytes(const std::string& bytes) {
     }
     received_.notify_all();
     if (trace) trace(true, bytes);
+    if (const std::shared_ptr<SprintStream> sprint = Sprint()) {
+        sprint->OnReceived(bytes, Clock::now());
+        Wake();
+        return;
+    }
 
     // Byte by byte, so that echo and replies interleave as on a real line.
     for (const char c : bytes) {
@@ -411,6 +436,7 @@ void Simulator::OnBytes(const std::string& bytes) {
         {
             std::lock_guard lock(mutex_);
             if (Clock::now() < rebootedAt_ + profile_.rebootSilence) continue;  // still restarting
+            if (profile_.mute) continue;
             if (profile_.echo) pending_ += c == '\r' ? std::string("\r\n") : std::string(1, c);
             if (c != '\r') {
                 if (c != '\n' && c != 17 && c != 19) line_ += c;  // LF ends "AT\r\n"; 17 and 19 are flow control
@@ -551,7 +577,7 @@ void Simulator::BuiltIn(const std::string& line) {
     } else if (line == "kp") {
         reply(profile_.kp);
     } else if (line == "servo") {
-        if (!servo_.empty()) reply(servo_);
+        if (!servo_.empty()) reply(servo_ == kServoHeldOff ? std::string("off") : servo_);
     } else if (line == "servo mode") {
         static const char* const modes[] = {"Force in Newtons.", "Force in kp.",      "Power in watts.",
                                             "Power in kpm/min.", "Vo2 in ml/min/kg.", "Vo2 in l/min.",
@@ -563,10 +589,11 @@ void Simulator::BuiltIn(const std::string& line) {
     } else if (line == "servo on" || line == "servo off") {
         if (servo_ == "on" || servo_ == "off") servo_ = line.substr(6);
     } else if (StartsWith(line, "power ")) {
-        power_ = std::atoi(line.c_str() + 6);
+        // An unpowered brake measures what the person pedals, not what is asked of it.
+        if (servo_ != kServoHeldOff) power_ = std::atoi(line.c_str() + 6);
     } else if (StartsWith(line, "force ")) {
         const char* text = line.c_str() + 6;
-        std::from_chars(text, line.c_str() + line.size(), force_);
+        if (servo_ != kServoHeldOff) std::from_chars(text, line.c_str() + line.size(), force_);
     } else if (line == "env") {
         std::string listing;
         for (const auto& [name, value] : env_) listing += name + "=" + value + "\r\n";

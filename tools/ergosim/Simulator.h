@@ -1,18 +1,20 @@
 #pragma once
+#include <termios.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <termios.h>
 #include <thread>
 #include <vector>
 
 #include "ergosim/Profile.h"
 #include "ergosim/Script.h"
+#include "ergosim/SprintStream.h"
 
 namespace ergosim {
 
@@ -109,6 +111,9 @@ public:
     // The line hangs up once `bytes` more bytes have gone out, mid-reply if so.
     void VanishAfter(std::size_t bytes);
 
+    // The packet stream of the sprint profile; null for the other profiles.
+    std::shared_ptr<SprintStream> Sprint() const;
+
     // Called on the simulator's thread with every chunk in (true) and out (false).
     void SetTrace(std::function<void(bool incoming, const std::string& bytes)> trace);
 
@@ -124,6 +129,8 @@ private:
     void StartCalibration();              // called with the lock held
     void SendAfterLocked(Clock::time_point at, const std::string& bytes);
     void MoveDue();
+    // The script's value at a moment; called with the lock held.
+    static SprintStream::ValueAt ScriptAt(const Script& script, Clock::time_point start);
     int PollTimeout() const;
     void Wake();
     void WriteSome();
@@ -164,6 +171,7 @@ private:
     std::optional<std::size_t> vanishAfter_;
     std::optional<Clock::time_point> hangUpAt_;
     std::function<void(bool, const std::string&)> trace_;
+    std::shared_ptr<SprintStream> sprint_;
 
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -2,15 +2,24 @@
 // without hardware:
 //   ergosim --profile v11 --hr 70,95@30,120@60 --rpm 60
 //   ergosim --profile special --power-cycle 5     (switched off and on after 5 s)
-// prints the device path and the TESVAL_PORTS value to start the program with,
+//   ergosim --sprint --magnets 6 --rpm 0,130@5 --hr 150
+//   ergosim --hr 120 --rpm 60 --fault silent@60-90 (no answer from 60 s to 90 s)
+//   ergosim --count 3 --hr 140                     (COM5, COM6 and COM7)
+// prints the device paths and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
+#include <unistd.h>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
+#include "ergosim/Fault.h"
+#include "ergosim/PortsValue.h"
 #include "ergosim/Simulator.h"
 
 namespace {
@@ -39,12 +48,16 @@ const char kHelp[] =
     "TESVAL_PORTS value that points the program at it, then the traffic until Ctrl+C.\n"
     "\n"
     "  --port N            serial port number the program should see (default 5: COM5)\n"
+    "  --count N           N ergometers alike, on the ports from --port up; their\n"
+    "                      traffic lines start with the port name (default 1)\n"
     "  --profile NAME      firmware to answer as: v11 (default), v12, v12-brio, v20, v3,\n"
-    "                      v10, special, unknown, silent\n"
+    "                      v10, special, unknown, silent, sprint\n"
     "  --echo              echo every received byte, as some firmware does\n"
     "  --prompt TEXT       prompt sent after each reply\n"
     "  --id TEXT           identification text of the ergometer\n"
-    "  --servo on|off|no   state of the servo (no: the model has none)\n"
+    "  --servo on|off|held|no\n"
+    "                      state of the servo (held: off whatever is sent; no: the\n"
+    "                      model has none)\n"
     "  --hr SCRIPT         heart rate over time\n"
     "  --rpm SCRIPT        cadence over time\n"
     "  --power W           power reading in watts\n"
@@ -56,6 +69,14 @@ const char kHelp[] =
     "  --unended-answer    take the terminal answer ESC [?1; without a line end\n"
     "  --cal-step MS       pause between the lines of a calibration run\n"
     "  --cal-error LINE    calibration line LINE (1-5) reads ERROR\n"
+    "  --sprint            the sprint ergometer (profile sprint): streams flywheel\n"
+    "                      pulses, heart beats and start events, hears only CR\n"
+    "  --magnets N         sprint: magnets on the flywheel (default 1)\n"
+    "  --clock-start TICKS sprint: first reading of its 57600 Hz clock (default 0)\n"
+    "  --start-delay MS    sprint: from a received CR to the start event (default 50)\n"
+    "  --fault MODE@S[-E]  a line fault from second S on (until second E): disconnect\n"
+    "                      (for good), silent, endless (digits without a line end),\n"
+    "                      random (random bytes for every reply)\n"
     "  --quiet             do not show the traffic\n"
     "  --help              show this text and exit\n"
     "\n"
@@ -71,10 +92,13 @@ int Usage() {
 int main(int argc, char** argv) {
     ergosim::Profile profile;
     std::optional<ergosim::Script> hr, rpm;
-    int port = 5, power = 0;
+    int port = 5, power = 0, count = 1;
     double force = 0;
     bool quiet = false;
     int powerCycleAfter = -1, calStep = 300, calError = 0;
+    ergosim::SprintOptions sprint;
+    bool sprintOptionGiven = false;
+    std::optional<ergosim::FaultPlan> fault;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -88,6 +112,9 @@ int main(int argc, char** argv) {
             profile = *named;
         } else if (arg == "--port" && hasValue) {
             port = std::atoi(value().c_str());
+        } else if (arg == "--count" && hasValue) {
+            count = std::atoi(value().c_str());
+            if (count < 1) return Usage();
         } else if (arg == "--echo") {
             profile.echo = true;
         } else if (arg == "--prompt" && hasValue) {
@@ -116,6 +143,20 @@ int main(int argc, char** argv) {
             calStep = std::atoi(value().c_str());
         } else if (arg == "--cal-error" && hasValue) {
             calError = std::atoi(value().c_str());
+        } else if (arg == "--sprint") {
+            profile = *ergosim::Profile::Named("sprint");
+        } else if (arg == "--magnets" && hasValue) {
+            sprint.magnets = std::atoi(value().c_str());
+            sprintOptionGiven = true;
+            if (sprint.magnets < 1) return Usage();
+        } else if (arg == "--clock-start" && hasValue) {
+            sprint.clockStart = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
+            sprintOptionGiven = true;
+        } else if (arg == "--start-delay" && hasValue) {
+            sprint.startDelay = std::chrono::milliseconds(std::atoi(value().c_str()));
+            sprintOptionGiven = true;
+        } else if (arg == "--fault" && hasValue) {
+            if (!(fault = ergosim::ParseFaultPlan(value()))) return Usage();
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -123,26 +164,43 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (profile.sprint)
+        profile.sprint = sprint;
+    else if (sprintOptionGiven)
+        return Usage();
     profile.calibration = ergosim::Profile::StandardCalibration(std::chrono::milliseconds(calStep));
     if (calError >= 1 && calError <= static_cast<int>(profile.calibration.size()))
         profile.calibration[static_cast<size_t>(calError - 1)].text = "ERROR";
     try {
-        ergosim::Simulator sim(profile);
-        if (hr) sim.ScriptHeartRate(*hr);
-        if (rpm) sim.ScriptCadence(*rpm);
-        sim.SetPower(power);
-        sim.SetForce(force);
-        if (!quiet)
-            sim.SetTrace([](bool incoming, const std::string& bytes) {
-                std::printf("%s %s\n", incoming ? "<-" : "->", Visible(bytes).c_str());
-                std::fflush(stdout);
-            });
-        std::printf("%s\nTESVAL_PORTS=COM%d=%s\n", sim.SlavePath().c_str(), port, sim.SlavePath().c_str());
+        std::vector<std::unique_ptr<ergosim::Simulator>> sims;
+        std::vector<std::pair<int, std::string>> ports;
+        for (int i = 0; i < count; ++i) {
+            ergosim::Simulator& sim = *sims.emplace_back(std::make_unique<ergosim::Simulator>(profile));
+            if (hr) sim.ScriptHeartRate(*hr);
+            if (rpm) sim.ScriptCadence(*rpm);
+            sim.SetPower(power);
+            sim.SetForce(force);
+            // Several ergometers' lines say whose they are.
+            const std::string from = count > 1 ? "COM" + std::to_string(port + i) + " " : "";
+            if (!quiet)
+                sim.SetTrace([from](bool incoming, const std::string& bytes) {
+                    std::printf("%s%s %s\n", from.c_str(), incoming ? "<-" : "->", Visible(bytes).c_str());
+                    std::fflush(stdout);
+                });
+            ports.emplace_back(port + i, sim.SlavePath());
+            std::printf("%s\n", sim.SlavePath().c_str());
+        }
+        std::printf("TESVAL_PORTS=%s\n", ergosim::PortsValue(ports).c_str());
         std::fflush(stdout);
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
         for (int tenths = 0; !g_stop; ++tenths) {
-            if (tenths == powerCycleAfter * 10) sim.PowerCycle();
+            if (tenths == powerCycleAfter * 10)
+                for (auto& sim : sims) sim->PowerCycle();
+            if (fault && tenths == fault->from * 10)
+                for (auto& sim : sims) ergosim::SwitchFault(*sim, fault->fault, true);
+            if (fault && fault->until && tenths == *fault->until * 10)
+                for (auto& sim : sims) ergosim::SwitchFault(*sim, fault->fault, false);
             ::usleep(100000);
         }
     } catch (const std::exception& e) {

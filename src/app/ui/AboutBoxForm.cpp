@@ -111,7 +111,9 @@ QLabel* TAboutBoxForm::LinkLabel(const char* name, const char* address) {
 }
 
 void TAboutBoxForm::TranslateForm(const std::string& version) {
-    setWindowTitle(QString::fromStdString(TextCtrl::Instance().GetText("AboutBoxForm", "Caption")));
+    // A language file without the text leaves the built-in caption.
+    const std::string caption = TextCtrl::Instance().GetText("AboutBoxForm", "Caption");
+    if (!caption.empty()) setWindowTitle(QString::fromStdString(caption));
     for (QWidget* control : {static_cast<QWidget*>(productName_), static_cast<QWidget*>(label1_),
                              static_cast<QWidget*>(copyright_), static_cast<QWidget*>(okBitBtn_)})
         TranslateControl("AboutBoxForm", control);

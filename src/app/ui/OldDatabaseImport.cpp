@@ -3,15 +3,18 @@
 #include <QApplication>
 #include <QTimer>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "config/TextCtrl.h"
-#include "base/TextFormat.h"
 #include "app/ui/TesvalMainForm.h"
+#include "base/TextFormat.h"
 #include "base/ui/UiServices.h"
 #include "base/ui/WindowContext.h"
 #include "browser/ui/DBConvertForm.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
-#include "data/old/PxOldTableReader.h"
+#include "data/old/ChildOldTableReader.h"
+#include "data/old/OldImportProblem.h"
 
 namespace {
 
@@ -25,13 +28,26 @@ void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
     dialog.show();
     dialog.repaint();
 
+    // What could not be read is told once, at the end, with what was imported.
+    std::vector<std::string> problems;
     CBaseIxoDataManager::ImportHooks hooks;
     hooks.status = [&](const std::string& text) { dialog.ShowStatus(text); };
     hooks.progress = [&](int position, int maximum) { dialog.ShowProgress(position, maximum); };
     hooks.yield = [] { QApplication::processEvents(); };
-    PxOldTableReader reader([&](const std::string& table) {
-        ui.ShowWarning(FormatText(TextCtrl::Instance().GetText("IxoBDataManager", "_BlobFileDamaged"), {table}));
-    });
+    hooks.problem = [&](const OldImportProblem& problem) {
+        problems.push_back(OldImportProblemText(problem));
+    };
+    ChildOldTableReader reader(
+        [&](const std::string& table) {
+            problems.push_back(
+                FormatText(TextCtrl::Instance().GetText("IxoBDataManager", "_BlobFileDamaged"), {table}));
+        },
+        hooks.yield);
+    const auto closing = [&](const std::string& first) {
+        std::string text = first;
+        for (const std::string& line : problems) text += "\n" + line;
+        return text;
+    };
     if (GetDataManager()->ImportGroupsAndPersons(reader, dialog.Folder(), hooks, dialog.ImportOther())) {
         try {
             main.ReloadDatabase();
@@ -43,11 +59,18 @@ void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
             ui.EndWaitCursor();
             throw;
         }
-    } else {
-        ui.ShowMessage(TextCtrl::Instance().GetText("TesvalMainForm", "_OldDBFilesMissing"));
+        dialog.hide();
+        ui.EndWaitCursor();
+        if (problems.empty())
+            ui.ShowInformation(TextCtrl::Instance().GetText("IxoBDataManager", "_ImportCompleted"));
+        else
+            ui.ShowWarning(
+                closing(TextCtrl::Instance().GetText("IxoBDataManager", "_ImportCompletedWithProblems")));
+        return;
     }
     dialog.hide();
     ui.EndWaitCursor();
+    ui.ShowMessage(closing(TextCtrl::Instance().GetText("TesvalMainForm", "_OldDBFilesMissing")));
 }
 
 }  // namespace

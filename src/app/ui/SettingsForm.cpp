@@ -28,6 +28,8 @@
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
+#include "config/LanguageFile.h"
+#include "config/RunMagnetCount.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/DBLMapper.h"
@@ -36,8 +38,6 @@
 
 namespace {
 
-// The double nearest to 7/26: the anaerobic ergometer's sampling variable for one magnet.
-constexpr double kOneMagnetFraction = 0.2692307692307692;
 constexpr int kFlywheelKp[] = {7, 10, 14};
 constexpr int kPortCount = 255;
 
@@ -364,10 +364,7 @@ void TSettingsForm::FormShow() {
     oldSchoolCheckBox_->setChecked(settings_.OldStyleAnalyze);
     printGraphsCheckBox_->setChecked(settings_.PrintGraphs);
 
-    // A sampling variable of 0 (a start without settings) would divide by zero: one magnet.
-    const int magnets = settings_.SamplingVariable == 0
-                            ? 1
-                            : static_cast<int>(kOneMagnetFraction / settings_.SamplingVariable * 10000 + 0.005);
+    const int magnets = RunMagnetCount(settings_.SamplingVariable);
     {
         const QSignalBlocker quiet(magnetUpDown_);
         magnetUpDown_->setValue(magnets);
@@ -411,7 +408,8 @@ void TSettingsForm::LanguageListChange(int index) {
     if (index < 0) return;
     const std::string file = languageList_->itemText(index).toStdString();
     settings_.SetLanguage(file);
-    TextCtrl::Instance().Load(LanguageFolder().toStdString() + file);
+    const std::string problem = LoadLanguage(LanguageFolder().toStdString(), file);
+    if (!problem.empty()) UserPrompts::Instance().ShowMessage(problem);
 }
 
 void TSettingsForm::AdvancedSerialSearch() {
@@ -442,7 +440,7 @@ void TSettingsForm::ChangeInertiaButtonClick() {
 }
 
 void TSettingsForm::MagnetUpDownClick() {
-    samplingFraction_ = kOneMagnetFraction / magnetUpDown_->value();
+    samplingFraction_ = kOneMagnetSampling / magnetUpDown_->value();
     samplingLabel_->setText(QString::fromStdString(Format::Fixed(samplingFraction_, 4)));
 }
 

@@ -209,9 +209,17 @@ private:
     bool OpenDatabase(const std::string& settingsRoot);
     bool AskToCreateDatabaseFolder(const std::string& folder);
     enum class OpenOutcome { Opened, Failed, Quit };
-    // A file that another program holds locked is asked about (Retry or Quit)
-    // after a short wait, instead of every statement waiting the full busy limit.
-    OpenOutcome OpenUnlessLocked(CIxoDatabase_BDE& database, const std::string& path);
+    // Opens the file, asks before another program's file gets this program's
+    // tables, and takes the write lock for the start-up's first writes. Both
+    // the open and the lock wait only briefly: a file another program holds
+    // locked is asked about at once (Retry or Quit). Opened leaves the write
+    // transaction open for AttachDatabase; Failed gives the reason.
+    OpenOutcome OpenUnlessLocked(CIxoDatabase_BDE& database, const std::string& path, std::string& reason);
+    // Retries `step` (true: done; false: failed) while it fails on another
+    // program's lock and the user chooses Retry; Quit when the user quits.
+    OpenOutcome WhileLocked(const std::string& path, const std::function<bool(bool& locked)>& step);
+    // Hands the file, its write transaction open, to the data manager, whose
+    // first load and upgrade it then commits.
     bool AttachDatabase(std::unique_ptr<CaIxoDatabase> database, const std::string& path);
     void OfferOldDatabaseImport();
 

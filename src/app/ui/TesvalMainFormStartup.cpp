@@ -9,18 +9,20 @@
 #include <filesystem>
 #include <new>
 
+#include "app/ui/TesvalApplication.h"
+#include "app/ui/TesvalMainForm.h"
 #include "base/FormatSettings.h"
 #include "base/IxoConsoleLogger.h"
 #include "base/Paths.h"
+#include "base/TextFormat.h"
+#include "base/ui/UiServices.h"
+#include "config/LanguageFile.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/TextFormat.h"
-#include "app/ui/TesvalApplication.h"
-#include "app/ui/TesvalMainForm.h"
-#include "base/ui/UiServices.h"
 #include "data/DBTools.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
+#include "data/SchemaCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -86,7 +88,8 @@ TTesvalMainForm::StartupOutcome TTesvalMainForm::Start(const StartupOptions& opt
     // Enabling the console twice changes nothing, so a repeated switch is harmless.
     if (DebugSwitchGiven(options.arguments)) CIxoConsoleLogger::Instance().Enable();
 
-    TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/" + Settings::Instance().Language);
+    const std::string languageProblem =
+        LoadLanguage(Paths::ProgramFolder() + "Languages/", Settings::Instance().Language);
 
     setWindowIcon(QIcon(":/icons/application.png"));
     Button("HomeToolButton")->setVisible(true);
@@ -94,6 +97,7 @@ TTesvalMainForm::StartupOutcome TTesvalMainForm::Start(const StartupOptions& opt
 
     SetFormatSettings();
     SIPreferredFlag = true;
+    if (!languageProblem.empty()) services_.ui.ShowError(languageProblem);
 
     if (auto* application = dynamic_cast<TesvalApplication*>(QCoreApplication::instance()))
         application->SetExceptionHandler([this](std::exception_ptr e) { AppException(e); });
@@ -171,13 +175,13 @@ bool TTesvalMainForm::OpenDatabase(const std::string& settingsRoot) {
     }
 
     auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
+    std::string reason;
     const auto open = [&] {
-        return EnsureDatabaseFolder(path) ? OpenUnlessLocked(*database, path) : OpenOutcome::Failed;
+        return EnsureDatabaseFolder(path) ? OpenUnlessLocked(*database, path, reason) : OpenOutcome::Failed;
     };
     OpenOutcome outcome = open();
     if (outcome == OpenOutcome::Quit) return false;
     if (outcome == OpenOutcome::Failed) {
-        const std::string reason = database->OpenFailure();
         if (path != defaultPath) {
             const std::string question = FormatText(
                 TextCtrl::Instance().GetText("TesvalMainForm", "_DatabaseNotValid"), {path, reason, defaultPath});
@@ -187,33 +191,65 @@ bool TTesvalMainForm::OpenDatabase(const std::string& settingsRoot) {
             if (outcome == OpenOutcome::Quit) return false;
             if (outcome == OpenOutcome::Opened) return AttachDatabase(std::move(database), path);
         }
-        services_.ui.ShowError(FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryNotValid"), {path}) +
-                               "\n" + database->OpenFailure());
+        services_.ui.ShowError(
+            FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryNotValid"), {path}) + "\n" +
+            reason);
         return false;
     }
     return AttachDatabase(std::move(database), path);
 }
 
-TTesvalMainForm::OpenOutcome TTesvalMainForm::OpenUnlessLocked(CIxoDatabase_BDE& database, const std::string& path) {
-    database.SetBusyLimit(kFirstContactBusyLimit);
-    OpenOutcome outcome = OpenOutcome::Opened;
+TTesvalMainForm::OpenOutcome TTesvalMainForm::WhileLocked(const std::string& path,
+                                                          const std::function<bool(bool& locked)>& step) {
     for (;;) {
+        bool locked = false;
         services_.ui.BeginWaitCursor();
-        const bool opened = database.OpenPath(path);
+        const bool done = step(locked);
         services_.ui.EndWaitCursor();
-        if (opened) break;
-        if (!database.OpenFailedLocked()) {
-            outcome = OpenOutcome::Failed;
-            break;
-        }
+        if (done) return OpenOutcome::Opened;
+        if (!locked) return OpenOutcome::Failed;
         const std::string question =
             FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_DatabaseLocked"), {path});
-        if (!services_.ui.AskRetryQuit(question, TextCtrl::Instance().GetText("TesvalMainForm", "_Quit"))) {
-            outcome = OpenOutcome::Quit;
-            break;
-        }
+        if (!services_.ui.AskRetryQuit(question, TextCtrl::Instance().GetText("TesvalMainForm", "_Quit")))
+            return OpenOutcome::Quit;
     }
-    database.SetBusyLimit(CIxoDatabase_BDE::kDefaultBusyLimit);
+}
+
+TTesvalMainForm::OpenOutcome TTesvalMainForm::OpenUnlessLocked(CIxoDatabase_BDE& database,
+                                                               const std::string& path, std::string& reason) {
+    database.SetBusyLimit(kFirstContactBusyLimit);
+    struct LimitBack {
+        CIxoDatabase_BDE& database;
+        ~LimitBack() { database.SetBusyLimit(CIxoDatabase_BDE::kDefaultBusyLimit); }
+    } limitBack{database};
+
+    OpenOutcome outcome = WhileLocked(path, [&](bool& locked) {
+        if (database.OpenPath(path)) return true;
+        locked = database.OpenFailedLocked();
+        reason = database.OpenFailure();
+        return false;
+    });
+    if (outcome != OpenOutcome::Opened) return outcome;
+
+    // Before anything writes: another program's file gets this program's tables only when the user agrees.
+    const SchemaCheck check = CheckSchema(database);
+    const bool declined = check.verdict == SchemaCheck::Verdict::Foreign &&
+                          !services_.ui.AskYesNo(SchemaCheckText(check, path), false);
+    if (declined || check.verdict == SchemaCheck::Verdict::MissingColumn) {
+        reason = SchemaCheckReason(check);
+        database.Close();
+        return OpenOutcome::Failed;
+    }
+
+    // The first write waits no longer than the open did; the lock is then held until the first load is
+    // stored.
+    outcome = WhileLocked(path, [&](bool& locked) {
+        if (database.BeginWrite()) return true;
+        locked = database.LastErrorLocked();
+        reason = database.LastErrorText();
+        return false;
+    });
+    if (outcome != OpenOutcome::Opened) database.Close();
     return outcome;
 }
 
@@ -224,8 +260,11 @@ bool TTesvalMainForm::AskToCreateDatabaseFolder(const std::string& folder) {
 
 bool TTesvalMainForm::AttachDatabase(std::unique_ptr<CaIxoDatabase> database, const std::string& path) {
     Settings::Instance().SetDatabasePath(path);
-    // From here on the data manager owns the database.
-    GetDataManager()->SetDatabase(std::move(database));
+    // From here on the data manager owns the database. Its first load and
+    // upgrade run inside the transaction the open began; ending it stores them.
+    CIxoBDataManager& data = *GetDataManager();
+    data.SetDatabase(std::move(database));
+    if (data.GetDatabase()->InTransaction()) data.EndTransaction();
     return true;
 }
 

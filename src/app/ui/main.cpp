@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "base/ui/QtBeeper.h"
-#include "base/ui/QtUserPrompts.h"
-#include "base/ui/ShellOpener.h"
+#include "anaerobic/ui/QtRunFrame.h"
 #include "app/ui/ProgramTexts.h"
 #include "app/ui/TesvalApplication.h"
 #include "app/ui/TesvalMainForm.h"
-#include "base/ui/UiServices.h"
 #include "app/ui/WindowFactory.h"
+#include "base/ui/QtBeeper.h"
+#include "base/ui/QtUserPrompts.h"
+#include "base/ui/ShellOpener.h"
+#include "base/ui/UiServices.h"
 #include "device/TesvalErgometerAccess.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
     QtUiServices ui;
     TesvalApplication application(argc, argv, ui);
     InstallProgramTexts();
+    InstallQtRunFrame();
     QtUserPrompts prompts(ui, ProgramCommandModeReset());
     InstalledPrompts installed(prompts);
     QtBeeper beeper;

@@ -1,8 +1,8 @@
 #include "browser/ui/EditPersonForm.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +12,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "base/DateTime.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/ModalRunner.h"
@@ -37,6 +39,14 @@ const QDate kDayZero(1899, 12, 30);
 
 QDate DateOf(double day) { return kDayZero.addDays(static_cast<qint64>(day)); }
 double DayOf(const QDate& date) { return static_cast<double>(kDayZero.daysTo(date)); }
+
+// Typing stops at the column's declared length; a longer text stored before
+// (by another program, an import) is shown and kept whole.
+void ShowLimited(QLineEdit* edit, const std::string& text, int declaredLength) {
+    const QString shown = ToQString(text);
+    edit->setMaxLength(std::max(declaredLength, static_cast<int>(shown.size())));
+    edit->setText(shown);
+}
 
 // The controls side by side at the left of one grid cell.
 QWidget* LeftAlignedRow(QWidget* parent, std::initializer_list<QWidget*> controls) {
@@ -158,13 +168,13 @@ void TEditPersonForm::Translate() {
 
 void TEditPersonForm::ShowPerson(const CIxoPerson* person) {
     shown_ = ValuesOfPerson(*person, siUnits_, controller_.GetCountryTexts());
-    firstNameEdit_->setText(ToQString(shown_.firstName));
-    lastNameEdit_->setText(ToQString(shown_.lastName));
-    addressEdit_->setText(ToQString(shown_.streetAddress));
-    townEdit_->setText(ToQString(shown_.town));
-    postCodeEdit_->setText(ToQString(shown_.postCode));
-    phoneEdit_->setText(ToQString(shown_.phone));
-    emailEdit_->setText(ToQString(shown_.email));
+    ShowLimited(firstNameEdit_, shown_.firstName, kFirstNameLength);
+    ShowLimited(lastNameEdit_, shown_.lastName, kLastNameLength);
+    ShowLimited(addressEdit_, shown_.streetAddress, kStreetAddressLength);
+    ShowLimited(townEdit_, shown_.town, kTownLength);
+    ShowLimited(postCodeEdit_, shown_.postCode, kPostCodeLength);
+    ShowLimited(phoneEdit_, shown_.phone, kPhoneLength);
+    ShowLimited(emailEdit_, shown_.email, kEMailLength);
     addInfoMemo_->setPlainText(ToQString(shown_.additionalInfo));
     (shown_.sex == SexChoice::Female ? femaleRadioButton_ : maleRadioButton_)->setChecked(true);
     dateTimePicker_->setDate(DateOf(shown_.dateOfBirth));
@@ -203,12 +213,20 @@ bool TEditPersonForm::StorePerson(CIxoPerson* person) const {
 void TEditPersonForm::OKBitBtnClick() {
     // A refused OK leaves the dialog open with everything the user typed.
     const TextCtrl& t = TextCtrl::Instance();
-    switch (CheckPersonOk(Values())) {
+    switch (CheckPersonOk(Values(), DateTime::Now())) {
         case PersonOkRefusal::EnterBothNames:
             UserPrompts::Instance().ShowInformation(t.GetText("EditPersonForm", "_EnterBothNames"));
             return;
         case PersonOkRefusal::ChooseGender:
             UserPrompts::Instance().ShowInformation(t.GetText("EditPersonForm", "_ChooseGender"));
+            return;
+        case PersonOkRefusal::BirthDateInFuture:
+            UserPrompts::Instance().ShowInformation(t.GetText("EditPersonForm", "_BirthDateInFuture"));
+            dateTimePicker_->setFocus();
+            return;
+        case PersonOkRefusal::BirthDateBefore1900:
+            UserPrompts::Instance().ShowInformation(t.GetText("EditPersonForm", "_BirthDateBefore1900"));
+            dateTimePicker_->setFocus();
             return;
         case PersonOkRefusal::None: accept(); return;
     }

@@ -7,18 +7,19 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
-#include "base/ui/GuardedSlot.h"
 #include "base/ui/FileDialogs.h"
+#include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
 #include "browser/BrowserCommands.h"
 #include "browser/ui/ContentsModel.h"
 #include "browser/ui/IXODBTreeView.h"
 #include "browser/ui/MainBrowserForm.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
+#include "data/SchemaCheck.h"
 
 void TMainBrowserForm::Bind(const char* name, std::function<void()> command) {
     if (auto* item = findChild<QAction*>(name))
@@ -151,7 +152,32 @@ void TMainBrowserForm::ChangeDatabase() {
     UiServices& ui = mainWindow_.Ui();
     ui.BeginWaitCursor();
     try {
-        if (database->OpenPath(path)) {
+        // Another program's file gets this program's tables only when the user agrees; a file of
+        // this program's names without its columns is refused. Either way it is left as it is.
+        const auto acceptable = [&] {
+            const SchemaCheck check = CheckSchema(*database);
+            if (check.verdict != SchemaCheck::Verdict::Foreign &&
+                check.verdict != SchemaCheck::Verdict::MissingColumn)
+                return true;
+            ui.EndWaitCursor();
+            const std::string text = SchemaCheckText(check, path);
+            bool agreed = false;
+            if (check.verdict == SchemaCheck::Verdict::Foreign)
+                agreed = UserPrompts::Instance().AskYesNo(text, false, PromptIcon::Question);
+            else
+                UserPrompts::Instance().ShowMessage(text);
+            ui.BeginWaitCursor();
+            return agreed;
+        };
+        const bool opened = database->OpenPath(path);
+        if (opened && !acceptable()) {
+            if (!database->OpenPath(previous)) throw std::runtime_error(database->OpenFailure());
+            ReloadKeepingSelection();
+            ui.EndWaitCursor();
+            FillRecentActions();
+            return;
+        }
+        if (opened) {
             ReloadKeepingSelection();
             Settings::Instance().SetDatabasePath(path);
             Settings::Instance().Save();

@@ -27,6 +27,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
+#include "data/SchemaCheck.h"
 
 namespace {
 
@@ -241,6 +242,16 @@ bool TSyncForm::OpenTargetDatabase(const std::string& path) {
     if (!database->OpenPath(path)) {
         FillTargetTree(path);
         ui_.ShowMessage(database->OpenFailure());
+        return false;
+    }
+    // Another program's file gets this program's tables only when the user agrees.
+    const SchemaCheck check = CheckSchema(*database);
+    if (check.verdict == SchemaCheck::Verdict::MissingColumn ||
+        (check.verdict == SchemaCheck::Verdict::Foreign &&
+         !ui_.AskYesNo(SchemaCheckText(check, path), false))) {
+        if (check.verdict == SchemaCheck::Verdict::MissingColumn)
+            ui_.ShowMessage(SchemaCheckText(check, path));
+        FillTargetTree(path);
         return false;
     }
     target_ = std::make_unique<CIxoBDataManager>(std::move(database));

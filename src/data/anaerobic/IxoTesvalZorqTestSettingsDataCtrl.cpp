@@ -36,6 +36,8 @@ bool CIxoTesvalZorqTestSettingsDataCtrl::ReadSettingsOfPerson(CIxoTesvalZorqTest
     const bool ok = st.ReadRows([&](const SqliteStatement& row) {
         s.SeatHeight = row.ColumnInt(1);
         s.TestTime = row.ColumnInt(2);
+        // Read too, or an update or a synchronisation writes 0 over another program's value.
+        s.BrakeWeight = row.ColumnInt(3);
         s.PersonWeight = row.ColumnDouble(4);
         s.StartFoot = row.ColumnInt(5);
         found = true;

@@ -6,11 +6,11 @@
 #include "base/FormatSettings.h"
 
 OldTable::OldTable(std::string name, std::vector<std::string> fieldNames)
-    : name_(std::move(name)), fields_(std::move(fieldNames)) {}
+    : name_(std::move(name)), fields_(std::move(fieldNames)), rows_(std::make_shared<std::vector<Row>>()) {}
 
-void OldTable::AddRow(std::vector<OldValue> row) {
+void OldTable::AddRow(Row row) {
     row.resize(fields_.size());
-    rows_.push_back(std::move(row));
+    rows_->push_back(std::move(row));
 }
 
 bool OldTable::HasField(const std::string& field) const {
@@ -21,7 +21,7 @@ bool OldTable::HasField(const std::string& field) const {
 
 const OldValue& OldTable::At(int row, const std::string& field) const {
     for (size_t i = 0; i < fields_.size(); ++i)
-        if (strcasecmp(fields_[i].c_str(), field.c_str()) == 0) return rows_.at(static_cast<size_t>(row))[i];
+        if (strcasecmp(fields_[i].c_str(), field.c_str()) == 0) return rows_->at(static_cast<size_t>(row))[i];
     throw OldTableError("The old table " + name_ + " has no field " + field + ".");
 }
 
@@ -35,6 +35,7 @@ struct ToText {
     std::string operator()(bool v) const { return v ? "True" : "False"; }
     std::string operator()(OldDateTime v) const { return Format::DateTime(v.value); }
     std::string operator()(const OldBlob& b) const { return std::string(b.begin(), b.end()); }
+    std::string operator()(OldLostBlob) const { return ""; }
 };
 
 struct ToFloat {
@@ -52,6 +53,7 @@ struct ToFloat {
     double operator()(const OldBlob&) const {
         throw OldTableError("A blob of the old table " + t.Name() + " was read as a number.");
     }
+    double operator()(OldLostBlob) const { return (*this)(OldBlob{}); }
 };
 
 }  // namespace
@@ -87,9 +89,13 @@ double OldTable::AsDateTime(int row, const std::string& field) const {
 OldBlob OldTable::AsBlob(int row, const std::string& field) const {
     const OldValue& v = At(row, field);
     if (const auto* b = std::get_if<OldBlob>(&v)) return *b;
-    if (std::holds_alternative<std::monostate>(v)) return {};
+    if (std::holds_alternative<std::monostate>(v) || std::holds_alternative<OldLostBlob>(v)) return {};
     std::string s = AsString(row, field);
     return OldBlob(s.begin(), s.end());
+}
+
+bool OldTable::IsLostBlob(int row, const std::string& field) const {
+    return std::holds_alternative<OldLostBlob>(At(row, field));
 }
 
 std::vector<int> OldTable::RowsWhere(const std::string& field, const std::string& text) const {

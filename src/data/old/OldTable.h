@@ -11,23 +11,47 @@
 // A missing table or field, or a file the reader cannot make sense of.
 class OldTableError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        Missing,   // no such table in the folder: older databases lack some
+        Damaged,   // the file, or a field a reader needs, cannot be read
+        TimedOut,  // reading it took longer than its time cap
+        Crashed,   // the reader ended on it without an answer
+    };
+    explicit OldTableError(const std::string& what, Kind kind = Kind::Damaged)
+        : std::runtime_error(what), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
 };
 
 struct OldDateTime {
     double value = 0;  // day number since 30 Dec 1899
+    bool operator==(const OldDateTime&) const = default;
 };
 using OldBlob = std::vector<uint8_t>;
-// Null (an empty field), text, integer, float, logical, date-time, blob.
-using OldValue = std::variant<std::monostate, std::string, int64_t, double, bool, OldDateTime, OldBlob>;
+// A blob the record refers to that could not be read (a cut or damaged blob
+// file): it reads as empty, but it was not.
+struct OldLostBlob {
+    bool operator==(const OldLostBlob&) const = default;
+};
+// Null (an empty field), text, integer, float, logical, date-time, blob, lost blob.
+using OldValue =
+    std::variant<std::monostate, std::string, int64_t, double, bool, OldDateTime, OldBlob, OldLostBlob>;
 
+// Copies share the rows, which do not change once the table is read.
 class OldTable {
 public:
+    using Row = std::vector<OldValue>;
+
     OldTable(std::string name, std::vector<std::string> fieldNames);
 
     const std::string& Name() const { return name_; }
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    void AddRow(std::vector<OldValue> row);
+    const std::vector<std::string>& FieldNames() const { return fields_; }
+    int RowCount() const { return static_cast<int>(rows_->size()); }
+    const Row& RowAt(int row) const { return rows_->at(static_cast<size_t>(row)); }
+    // While the table is read only, before it is copied.
+    void AddRow(Row row);
 
     // Field names match without regard to ASCII case.
     bool HasField(const std::string& field) const;
@@ -39,6 +63,8 @@ public:
     bool AsBoolean(int row, const std::string& field) const;
     double AsDateTime(int row, const std::string& field) const;
     OldBlob AsBlob(int row, const std::string& field) const;
+    // The field refers to a blob that could not be read.
+    bool IsLostBlob(int row, const std::string& field) const;
 
     // The rows whose field reads as `text` (the old query's "WHERE field = :param").
     std::vector<int> RowsWhere(const std::string& field, const std::string& text) const;
@@ -48,7 +74,7 @@ private:
 
     std::string name_;
     std::vector<std::string> fields_;
-    std::vector<std::vector<OldValue>> rows_;
+    std::shared_ptr<std::vector<Row>> rows_;
 };
 
 class OldTableReader {

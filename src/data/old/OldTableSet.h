@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,14 +11,21 @@
 // failed on, is not asked again.
 class OldTableSet {
 public:
-    OldTableSet(OldTableReader& reader, std::string folder) : reader_(reader), folder_(std::move(folder)) {}
+    // Told once of a table that a reader failed on (a field it needs is missing or unreadable).
+    using Failed = std::function<void(const std::string& table)>;
+
+    OldTableSet(OldTableReader& reader, std::string folder, Failed failed = {})
+        : reader_(reader), folder_(std::move(folder)), failed_(std::move(failed)) {}
 
     // Hands the table to `read`, which returns false when the table failed it.
     // Nothing happens for a table that failed before.
     template <class F>
     void Read(const std::string& name, F&& read) {
         const OldTable* table = Get(name);
-        if (table && !read(*table)) tables_[name].reset();
+        if (table && !read(*table)) {
+            tables_[name].reset();
+            if (failed_) failed_(name);
+        }
     }
 
 private:
@@ -33,5 +41,6 @@ private:
 
     OldTableReader& reader_;
     const std::string folder_;
+    Failed failed_;
     std::map<std::string, std::unique_ptr<OldTable>> tables_;  // null once failed
 };

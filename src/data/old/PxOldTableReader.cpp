@@ -106,11 +106,19 @@ OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs)
     case pxfFmtMemoBLOb:
     case pxfOLE:
     case pxfGraphic: {
-        if (!withBlobs) return OldBlob{};
+        if (!withBlobs) {
+            // The record's blob descriptor ends the field: offset (4 bytes), length (4), modification number
+            // (2).
+            if (f.px_flen < 10) return OldBlob{};
+            const auto* length = reinterpret_cast<const unsigned char*>(data + f.px_flen - 6);
+            const bool refersToBlob = (length[0] | length[1] | length[2] | length[3]) != 0;
+            return refersToBlob ? OldValue{OldLostBlob{}} : OldValue{OldBlob{}};
+        }
         int mod = 0, size = 0;
         char* blob = nullptr;
-        if (PX_get_data_blob(doc, data, f.px_flen, &mod, &size, &blob) <= 0 || !blob || size <= 0)
-            return OldBlob{};
+        const int read = PX_get_data_blob(doc, data, f.px_flen, &mod, &size, &blob);
+        if (read < 0) return OldLostBlob{};
+        if (read == 0 || !blob || size <= 0) return OldBlob{};
         OldBlob bytes(blob, blob + size);
         PxFree(doc, blob);
         return bytes;
@@ -158,7 +166,9 @@ bool PxOldTableReader::IsSoundBlobFile(const std::string& path) {
 
 std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, const std::string& name) {
     const std::string dbPath = FindFile(folder, name + ".DB");
-    if (dbPath.empty()) throw OldTableError("The old table " + name + " is missing in " + folder + ".");
+    if (dbPath.empty())
+        throw OldTableError("The old table " + name + " is missing in " + folder + ".",
+                            OldTableError::Kind::Missing);
     FilePtr dbFile(std::fopen(dbPath.c_str(), "rb"));
     if (!dbFile) throw OldTableError("The old table " + name + " cannot be opened.");
 
@@ -169,6 +179,15 @@ std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, cons
     if (!doc.get() || PX_open_fp(doc.get(), dbFile.get()) < 0)
         throw OldTableError("The old table " + name + " cannot be read.");
     doc.SetOpen();
+    // pxlib reads a cut file as far as it goes, or reads garbage as a header: a table file is its
+    // header and whole blocks, and one that is shorter lost rows on the way.
+    const pxhead_t* head = doc.get()->px_head;
+    std::error_code ec;
+    const auto fileSize = static_cast<long long>(std::filesystem::file_size(dbPath, ec));
+    if (!head || ec || head->px_headersize <= 0 || head->px_maxtablesize <= 0 ||
+        fileSize <
+            head->px_headersize + static_cast<long long>(head->px_fileblocks) * head->px_maxtablesize * 1024)
+        throw OldTableError("The old table " + name + " is cut short or damaged.");
 
     const std::string mbPath = FindFile(folder, name + ".MB");
     bool withBlobs = false;

@@ -1,6 +1,7 @@
 #include "exercise/astrand/AstrandAnalyze.h"
 
 #include "data/TestKindRecords.h"
+#include "base/FormatSettings.h"
 #include "exercise/frame/AstrandCalc.h"
 
 AstrandAnalyze::AstrandAnalyze(const CIxoAstrand* test, CIxoBDataManager& data, const std::string& dataFolder)
@@ -32,6 +33,10 @@ void AstrandAnalyze::Calculate() {
 void AstrandAnalyze::ApplyValidityRule() {
     const int maxWorkload = IsMan() ? kMenMaxWorkload : kWomenMaxWorkload;
     if (test_->Workload > maxWorkload) ClassNumber = OverMaxClass;
+}
+
+std::string AstrandAnalyze::VO2mlkgminText() const {
+    return test_->PersonWeight > 0 ? Format::Fixed(VO2mlkgmin, 2) : "\u2013";
 }
 
 int AstrandAnalyze::TestSeconds() const {

@@ -29,6 +29,9 @@ public:
     // from 1; 0 with fewer than two samples.
     int TestSeconds() const;
     bool IsMan() const { return sex_ == "M"; }
+    // VO2mlkgmin to two decimals, or a dash for a test without a body weight,
+    // which has no per-kilogram value; the window and the report show this.
+    std::string VO2mlkgminText() const;
 
 private:
     void ApplyValidityRule() override;

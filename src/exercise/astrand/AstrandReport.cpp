@@ -43,7 +43,7 @@ void SetValues(report::Report& report, const Input& in) {
     p["MaxHR"] = std::to_string(test.MaxHeartRate);
     p["CorrelationFactor"] = Format::Fixed(in.analysis.Factor, 2);
     p["MaximalO2lmin"] = Format::Fixed(in.analysis.VO2lmin, 2);
-    p["MaximalO2mlkgmin"] = Format::Fixed(in.analysis.VO2mlkgmin, 2);
+    p["MaximalO2mlkgmin"] = in.analysis.VO2mlkgminText();
     p["TestClassification"] = in.analysis.ClassText;
 }
 

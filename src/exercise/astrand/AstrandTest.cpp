@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "config/Settings.h"
 #include "device/TesvalInterface.h"
 
 namespace {
@@ -78,7 +77,7 @@ bool AstrandTest::StepSecond() {
     if (t >= 115 && t <= 119) minuteHr2_ += hr;
     if (t >= 175 && t <= 179) minuteHr3_ += hr;
 
-    if (Settings::Instance().GetAutomaticAstrand() && !controlEnded_) RunAutomaticControl(t);
+    if (decisions_.AutomaticAstrand() && !controlEnded_) RunAutomaticControl(t);
 
     if (cooldownRunning_) {
         if (t >= duration_ + 60) {
@@ -122,7 +121,7 @@ bool AstrandTest::StepSecond() {
 }
 
 bool AstrandTest::Accept(unsigned t, int mean, bool fromFiveSecondCheck) {
-    if (!Settings::Instance().GetCooldown()) return true;
+    if (!decisions_.Cooldown()) return true;
     cooldownRunning_ = true;
     if (Bike* bike = GetBike()) {
         TesvalInterface* link = bike->GetInterface();

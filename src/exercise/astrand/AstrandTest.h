@@ -65,5 +65,6 @@ private:
     int minuteHr1_ = 0, minuteHr2_ = 0, minuteHr3_ = 0;
     bool controlActed_ = false;
     bool controlEnded_ = false;
-    [[maybe_unused]] const bool automatic_;  // kept; the settings decide when the control runs
+    // Kept; the decisions (Test::SetDecisions) say when the control runs.
+    [[maybe_unused]] const bool automatic_;
 };

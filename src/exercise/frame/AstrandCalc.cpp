@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "base/Paths.h"
+#include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/Float32LittleEndian.h"
 
 AstrandCalc::AstrandCalc(HrFactorLookup lookup, const std::string& dataFolder) : lookup_(std::move(lookup)) {
@@ -37,13 +39,19 @@ void AstrandCalc::ComputeFactor() {
     int maxHeartRate = maxHeartRate_;
     int age = 0;
     if (lookup_) lookup_(maxHeartRate, age, factor_);
-    if (factor_ == -1.0) {
-        if (maxHeartRate_ >= 222)
-            factor_ = 1.13;
-        else if (maxHeartRate_ >= 141)
-            factor_ = 1.0;
-        else
-            factor_ = 0.58;
+    if (factor_ != -1.0) return;
+    if (maxHeartRate_ >= kFactorTableLast + 1) {
+        factor_ = 1.13;
+    } else if (maxHeartRate_ <= kFactorTableFirst - 1) {
+        factor_ = 0.58;
+    } else {
+        // Inside the table's range a missing row is a damaged table: a factor of
+        // 1 would read up to half again too high for an older person.
+        factor_ = 0;
+        if (reportedMissingRows_.insert(maxHeartRate_).second) {
+            UserPrompts::Instance().ShowMessage(
+                FormatText(TextCtrl::Instance().GetText("AstrandCalc", "_NoHrFactor"), {maxHeartRate_}));
+        }
     }
 }
 

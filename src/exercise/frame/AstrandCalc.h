@@ -3,6 +3,7 @@
 // by the heart-rate factor of the person's maximal heart rate.
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "exercise/frame/NomogramLayout.h"
@@ -22,7 +23,14 @@ public:
     // workload in kpm/min, the accepted heart rate in bpm.
     void SetTestValues(int workload, int heartRate);
 
-    // 0 when the nomogram has no value for the inputs or the factor query failed.
+    // The maximal heart rates the heart-rate factor table covers; beyond them
+    // fixed factors stand in.
+    static constexpr int kFactorTableFirst = 141;
+    static constexpr int kFactorTableLast = 221;
+
+    // 0 when the nomogram has no value for the inputs, the factor query failed
+    // or the factor table lacks the row of a maximal heart rate it covers (told
+    // to the user once per heart rate and calculator).
     double CalculateVO2max();
     double GetFactor() const { return factor_; }
 
@@ -42,6 +50,7 @@ private:
     std::string sex_;
     float nomogramValue_ = 0;
     bool tablesLoaded_ = true;
+    std::set<int> reportedMissingRows_;
     Table women_{};
     Table men_{};
 };

@@ -4,23 +4,40 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
+#include "config/TextCtrl.h"
 #include "data/RecordLookup.h"
+#include "exercise/frame/IncrementalResult.h"
 #include "exercise/frame/PredictedMaxHr.h"
+#include "exercise/frame/WhoResult.h"
+#include "exercise/frame/YmcaResult.h"
 
 namespace {
 
 constexpr int kGramsPerPound = 454;
 
-struct Shown {
-    double lmin;
-    double mlkgmin;
-    bool known;  // false: neither can be computed
-};
+template <class R>
+void SetThreeLevels(R& test, const ThreeLevels& levels) {
+    test.SetPower1(static_cast<float>(levels.power[0]));
+    test.SetPower2(static_cast<float>(levels.power[1]));
+    test.SetPower3(static_cast<float>(levels.power[2]));
+    test.SetRate1(levels.rate[0]);
+    test.SetRate2(levels.rate[1]);
+    test.SetRate3(levels.rate[2]);
+}
+
+void SetYmcaStages(CIxoYMCA& test, const YmcaLevels& stages) {
+    test.SetPassed3(stages.passed3);
+    test.SetWorkload2(static_cast<float>(stages.workload2));
+    test.SetWorkload3(static_cast<float>(stages.workload3));
+    test.SetRate1(stages.rate[0]);
+    test.SetRate2(stages.rate[1]);
+    test.SetRate3(stages.rate[2]);
+}
 
 }  // namespace
 
@@ -54,47 +71,6 @@ double ManualTestEntry::WeightKg(int boxValue, bool metric) const {
     return metric ? boxValue : boxValue * kKgPerPound;
 }
 
-ManualTestResults ManualTestEntry::Calculate(ManualTestKind kind, const ManualTestValues& v) {
-    const int age = AgeAt(v.created);
-    const double weight = v.weightKg;
-    auto perKilogram = [&](double lmin) { return Shown{lmin, weight > 0 ? lmin * 1000 / weight : 0, weight > 0}; };
-    auto threeLevels = [&](WHOCalc& calc, const ThreeLevels& levels) {
-        calc.SetPerson(age, v.maxHeartRate, static_cast<float>(weight));
-        calc.SetLevels(levels.rate[0], levels.rate[1], levels.rate[2], levels.power[0], levels.power[1],
-                       levels.power[2]);
-        const double mlkgmin = calc.Calculate();
-        return Shown{weight * mlkgmin * 0.001, mlkgmin, weight > 0};
-    };
-    Shown shown{};
-    switch (kind) {
-    case ManualTestKind::Astrand:
-        astrand_.SetPerson(age, person_.Sex, v.maxHeartRate);
-        astrand_.SetTestValues(v.astrandWorkload, v.acceptedHeartRate);
-        shown = perKilogram(astrand_.CalculateVO2max());
-        break;
-    case ManualTestKind::WHO: shown = threeLevels(who_, v.who); break;
-    case ManualTestKind::YMCA:
-        ymca_.SetPerson(age, person_.Sex, v.maxHeartRate);
-        ymca_.SetStages(v.ymca.rate[0], v.ymca.rate[1], v.ymca.rate[2], static_cast<float>(v.ymca.workload2),
-                        static_cast<float>(v.ymca.workload3), v.ymca.passed3);
-        shown = perKilogram(ymca_.Calculate());
-        break;
-    case ManualTestKind::Incremental: shown = threeLevels(incremental_, v.incremental); break;
-    }
-
-    ManualTestResults results;
-    // The three-level tests give l/min from the per-kilogram value, so without
-    // a weight they give neither; the others still know l/min.
-    const bool threeLevelKind = kind == ManualTestKind::WHO || kind == ManualTestKind::Incremental;
-    results.vo2lmin = shown.known || !threeLevelKind ? Format::Fixed(shown.lmin, 2) : kNoValue;
-    results.vo2mlkgmin = shown.known ? Format::Fixed(shown.mlkgmin, 2) : kNoValue;
-    // The class is that of the value as shown, two decimals.
-    classification_.SetPerson(age, person_.Sex);
-    results.classNumber = classification_.Classify(
-        Format::ParseFloat(results.vo2mlkgmin).value_or(std::numeric_limits<double>::quiet_NaN()));
-    return results;
-}
-
 template <class R>
 R ManualTestEntry::NewRecord(const ManualTestValues& v) {
     R test(&person_);
@@ -108,19 +84,59 @@ R ManualTestEntry::NewRecord(const ManualTestValues& v) {
     return test;
 }
 
-namespace {
+ManualTestResults ManualTestEntry::Calculate(ManualTestKind kind, const ManualTestValues& v) {
+    const int age = AgeAt(v.created);
+    const double weight = v.weightKg;
+    // The values the analysis of the stored test will show: none where it shows none.
+    std::optional<double> lmin;
+    std::optional<double> mlkgmin;
+    const auto perKilogram = [&] {
+        if (lmin && weight > 0) mlkgmin = *lmin * 1000 / weight;
+    };
+    const auto perPerson = [&] {
+        if (mlkgmin && weight > 0) lmin = weight * *mlkgmin * 0.001;
+    };
+    switch (kind) {
+        case ManualTestKind::Astrand:
+            astrand_.SetPerson(age, person_.Sex, v.maxHeartRate);
+            astrand_.SetTestValues(v.astrandWorkload, v.acceptedHeartRate);
+            lmin = astrand_.CalculateVO2max();
+            perKilogram();
+            break;
+        case ManualTestKind::WHO: {
+            auto test = NewRecord<CIxoWHO>(v);
+            SetThreeLevels(test, v.who);
+            mlkgmin = CalculateWhoResult(test, age).vo2mlkgmin;
+            perPerson();
+            break;
+        }
+        case ManualTestKind::YMCA: {
+            auto test = NewRecord<CIxoYMCA>(v);
+            SetYmcaStages(test, v.ymca);
+            lmin = CalculateYmcaResult(test, age, person_.Sex).vo2lmin;
+            perKilogram();
+            break;
+        }
+        case ManualTestKind::Incremental: {
+            auto test = NewRecord<CIxoRamp>(v);
+            SetThreeLevels(test, v.incremental);
+            mlkgmin = CalculateIncrementalResult(test, age).vo2mlkgmin;
+            perPerson();
+            break;
+        }
+    }
 
-template <class R>
-void SetThreeLevels(R& test, const ThreeLevels& levels) {
-    test.SetPower1(static_cast<float>(levels.power[0]));
-    test.SetPower2(static_cast<float>(levels.power[1]));
-    test.SetPower3(static_cast<float>(levels.power[2]));
-    test.SetRate1(levels.rate[0]);
-    test.SetRate2(levels.rate[1]);
-    test.SetRate3(levels.rate[2]);
+    ManualTestResults results;
+    results.vo2lmin = lmin ? Format::Fixed(*lmin, 2) : kNoValue;
+    results.vo2mlkgmin = mlkgmin ? Format::Fixed(*mlkgmin, 2) : kNoValue;
+    // The class is that of the value as shown, two decimals; no value, no class.
+    if (mlkgmin) {
+        classification_.SetPerson(age, person_.Sex);
+        results.classNumber = classification_.Classify(
+            Format::ParseFloat(results.vo2mlkgmin).value_or(std::numeric_limits<double>::quiet_NaN()));
+    }
+    return results;
 }
-
-}  // namespace
 
 bool ManualTestEntry::Store(ManualTestKind kind, const ManualTestValues& v) {
     switch (kind) {
@@ -137,12 +153,7 @@ bool ManualTestEntry::Store(ManualTestKind kind, const ManualTestValues& v) {
     }
     case ManualTestKind::YMCA: {
         auto test = NewRecord<CIxoYMCA>(v);
-        test.SetPassed3(v.ymca.passed3);
-        test.SetWorkload2(static_cast<float>(v.ymca.workload2));
-        test.SetWorkload3(static_cast<float>(v.ymca.workload3));
-        test.SetRate1(v.ymca.rate[0]);
-        test.SetRate2(v.ymca.rate[1]);
-        test.SetRate3(v.ymca.rate[2]);
+        SetYmcaStages(test, v.ymca);
         return data_.AddYMCATest(&test, true);
     }
     case ManualTestKind::Incremental: {

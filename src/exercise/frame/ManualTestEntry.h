@@ -11,8 +11,6 @@
 #include "data/IxoPerson.h"
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/TestClassification.h"
-#include "exercise/frame/WHOCalc.h"
-#include "exercise/frame/YMCACalc.h"
 
 // The dialog's pages, numbered as the test kinds they enter.
 enum class ManualTestKind { Astrand = 1, WHO = 2, YMCA = 3, Incremental = 4 };
@@ -92,8 +90,5 @@ private:
     CIxoPerson person_;
     CIxoBDataManager& data_;
     AstrandCalc astrand_;
-    YMCACalc ymca_;
-    WHOCalc who_;
-    WHOCalc incremental_;
     TTestClassification classification_;
 };

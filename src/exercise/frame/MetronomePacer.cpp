@@ -1,5 +1,6 @@
 #include "exercise/frame/MetronomePacer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 unsigned MetronomePacer::BeatIntervalMs(unsigned rpm) {
@@ -7,14 +8,15 @@ unsigned MetronomePacer::BeatIntervalMs(unsigned rpm) {
     return static_cast<unsigned>(60.0 / rpm * 500.0);
 }
 
-int MetronomePacer::DeviationLevel(int deviation) {
+int MetronomePacer::DeviationLevel(int deviation, int maxLevel) {
     const int magnitude = std::abs(deviation);
     const int level = magnitude >= 16 ? 4 : magnitude >= 8 ? 3 : magnitude >= 4 ? 2 : magnitude >= 2 ? 1 : 0;
-    return deviation < 0 ? -level : level;
+    const int lit = std::min(level, maxLevel);
+    return deviation < 0 ? -lit : lit;
 }
 
 int MetronomePacer::Beat() {
-    const int level = DeviationLevel(actual_ - static_cast<int>(target_));
+    const int level = DeviationLevel(actual_ - static_cast<int>(target_), maxLevel_);
     if (level < position_)
         --position_;
     else if (level > position_)

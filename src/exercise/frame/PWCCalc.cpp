@@ -1,6 +1,29 @@
 #include "exercise/frame/PWCCalc.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "base/FormatSettings.h"
+
+namespace {
+
+using HeartRates = std::map<int, int>;  // second -> bpm
+
+// The integer mean of the heart rates of seconds end - 14 to end that were
+// sampled, as the run takes a stage's heart rate; 0 without one.
+int StageHeartRate(const HeartRates& rates, int end) {
+    long long sum = 0;
+    long long count = 0;
+    for (auto it = rates.lower_bound(end - PWCCalc::kMeanSeconds + 1); it != rates.end() && it->first <= end;
+         ++it) {
+        sum += it->second;
+        ++count;
+    }
+    return count > 0 ? static_cast<int>(sum / count) : 0;
+}
+
+}  // namespace
 
 void PWCCalc::SetInputs(int stageDuration, int targetHeartRate, int startWorkload, int workloadIncrease,
                         double testDate, std::vector<TestParams::TestData> samples) {
@@ -12,22 +35,39 @@ void PWCCalc::SetInputs(int stageDuration, int targetHeartRate, int startWorkloa
     samples_ = std::move(samples);
 }
 
-double PWCCalc::Calculate() const {
-    if (samples_.empty()) return 0;
-    const TestParams::TestData& last = samples_.front();
-    const int t = last.Second;
-    // The end of the stage before the last one; the oldest sample when there is none.
-    const TestParams::TestData* previous = &samples_.back();
-    for (const auto& sample : samples_) {
-        if (sample.Second == t - stageDuration_) {
-            previous = &sample;
-            break;
-        }
+std::optional<double> PWCCalc::Calculate() const {
+    if (samples_.empty() || stageDuration_ <= 0) return std::nullopt;
+    HeartRates rates;
+    for (const auto& sample : samples_) rates.emplace(sample.Second, sample.HeartRate);
+    const long long lastSecond = rates.rbegin()->first;
+    // Only a stage end with samples in its last 15 seconds can have a heart
+    // rate; the others hold the workload, so they need no visit.
+    std::set<long long> stageEnds;
+    for (const auto& [second, rate] : rates) {
+        const long long firstEnd =
+            (std::max<long long>(second, 1) + stageDuration_ - 1) / stageDuration_ * stageDuration_;
+        for (long long end = firstEnd;
+             end < static_cast<long long>(second) + kMeanSeconds && end <= lastSecond; end += stageDuration_)
+            stageEnds.insert(end);
     }
-    if (previous->Second == t) return 0;
-    const int previousWorkload = (t / stageDuration_ - 2) * workloadIncrease_ + startWorkload_;
-    if (last.HeartRate == previous->HeartRate) return -1;
-    return static_cast<double>(targetHeartRate_ - previous->HeartRate) / (last.HeartRate - previous->HeartRate) *
-               workloadIncrease_ +
-           previousWorkload;
+
+    // Wide enough for whatever a stored test holds, however many stages.
+    struct Stage {
+        long long heartRate;
+        long long workload;
+    };
+    std::optional<Stage> before;
+    std::optional<Stage> latest;
+    long long workload = startWorkload_;
+    for (const long long end : stageEnds) {
+        const int heartRate = StageHeartRate(rates, static_cast<int>(end));
+        if (!RaisesAfter(heartRate)) continue;
+        before = latest;
+        latest = Stage{heartRate, workload};
+        workload += workloadIncrease_;
+    }
+    if (!before || latest->heartRate == before->heartRate) return std::nullopt;
+    return static_cast<double>(latest->workload - before->workload) * (targetHeartRate_ - before->heartRate) /
+               (latest->heartRate - before->heartRate) +
+           before->workload;
 }

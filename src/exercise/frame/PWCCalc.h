@@ -1,6 +1,10 @@
 #pragma once
-// Physical working capacity: the workload in W at the target heart rate,
-// interpolated between the last two stages of a stepped test.
+// Physical working capacity: the workload in W at the target heart rate of a
+// stored stepped test, taken as its run takes it when the test ends: from the
+// last two completed stages, each with its heart rate as the mean of its last
+// 15 seconds and the workload of its own stage. A test stopped within a stage
+// is taken at the stages it completed.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,13 +12,19 @@
 
 class PWCCalc {
 public:
-    // samples newest first, as stored tests come back from the database.
+    static constexpr int kMeanSeconds = 15;
+
+    // A stage whose heart rate is 0 (a lost chest belt) holds the workload at
+    // its end instead of raising it; the next stage with a heart rate raises it.
+    static bool RaisesAfter(int stageHeartRate) { return stageHeartRate > 0; }
+
+    // samples in any order; stored tests come back newest first.
     void SetInputs(int stageDuration, int targetHeartRate, int startWorkload, int workloadIncrease, double testDate,
                    std::vector<TestParams::TestData> samples);
 
-    // 0 without samples or without an earlier stage; -1 when both stages end on
-    // the same heart rate.
-    double Calculate() const;
+    // W; none without two completed stages with a heart rate, or when the two
+    // stages' heart rates are equal.
+    std::optional<double> Calculate() const;
 
 private:
     int stageDuration_ = 0;

@@ -29,7 +29,7 @@ Test::~Test() {
     // A search in flight holds the port.
     if (search_.valid()) TakeSearchResult();
     if (bike_) {
-        bike_->SetPower(50);
+        bike_->SetPower(kRestingWatts);
         connected_ = false;
         bike_.reset();
     }
@@ -42,7 +42,8 @@ bool Test::Start() {
     displayHalf_ = true;
     if (search_.valid()) TakeSearchResult();
 
-    if (!connected_ || !bike_) {
+    if (!IsConnected() || !bike_) {
+        bike_.reset();  // a lost link's ergometer frees its port for the new connection
         try {
             bike_ = bikes_(true, portName_);
             if (bike_ && bike_->SpecialMode) {
@@ -81,9 +82,21 @@ void Test::StopByUser() {
     stoppedByUser_ = true;
 }
 
+bool Test::ReadyForTick() {
+    if (!started_ || over_ || stoppedByUser_) return true;
+    readingTaken_ = bike_->GetReading(reading_);
+    return readingTaken_;
+}
+
 TestParams::TickResult Test::Tick() {
     outgoing_.Code = TestMessageCode::None;
     if (!started_) return {current_, outgoing_};
+
+    if (!over_ && !stoppedByUser_ && !readingTaken_ && !ReadyForTick()) {
+        // Nothing was measured: the test's clock holds, and nothing is recorded.
+        return {current_, outgoing_};
+    }
+    readingTaken_ = false;
 
     if (over_ || stoppedByUser_) {
         if (current_.Second == 0) {
@@ -91,7 +104,7 @@ TestParams::TickResult Test::Tick() {
             current_.Force = 0;
         }
         outgoing_ = GetFinalStatus();
-        bike_->SetPower(50);
+        bike_->SetPower(kRestingWatts);
         return {current_, outgoing_};
     }
 
@@ -100,6 +113,12 @@ TestParams::TickResult Test::Tick() {
         TestParams::TestData sample = building_;
         ReadSample(sample);
         current_ = sample;
+        // The sample of second 0 is the run's first reading, not zeros the ergometer never reported.
+        if (building_.Second == 0 && !firstReadingShown_) {
+            firstReadingShown_ = true;
+            building_ = sample;
+            samples_.front() = sample;
+        }
         // On full minutes the newest message may leave too.
         if (!queue_.empty() && building_.Second % 60 == 0 && building_.Second > 0) {
             outgoing_ = queue_.back();
@@ -126,10 +145,7 @@ void Test::ReturnHrRpm(bool wasConnected, int& heartRate, int& rpm) {
     connected_ = wasConnected;
     if (!readerTried_ || !wasConnected) {
         connected_ = false;
-        if (!search_.valid()) {
-            bike_.reset();
-            StartSearch();
-        }
+        if (!search_.valid()) StartSearch();
         if (search_.valid() && search_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             TakeSearchResult();
     }
@@ -143,14 +159,19 @@ void Test::ReturnHrRpm(bool wasConnected, int& heartRate, int& rpm) {
 }
 
 void Test::StartSearch() {
+    // The ergometer held so far goes on the worker too: ending its polling may
+    // take a whole turn, and a line that never falls silent makes that seconds.
+    std::shared_ptr<Bike> previous(std::move(bike_));
     try {
-        search_ = std::async(std::launch::async, [bikes = bikes_, port = portName_]() -> std::unique_ptr<Bike> {
-            try {
-                return bikes(false, port);
-            } catch (...) {
-                return nullptr;
-            }
-        });
+        search_ = std::async(std::launch::async,
+                             [bikes = bikes_, port = portName_, previous]() mutable -> std::unique_ptr<Bike> {
+                                 try {
+                                     previous.reset();  // frees the port for the search
+                                     return bikes(false, port);
+                                 } catch (...) {
+                                     return nullptr;
+                                 }
+                             });
     } catch (...) {
         // No thread to be had: this poll finds nothing, the next one tries again.
         readerTried_ = true;
@@ -183,9 +204,9 @@ void Test::SetCurrentSample(const TestParams::TestData& sample) {
     current_ = sample;
 }
 
-void Test::ReadSample(TestParams::TestData& sample) {
-    sample.HeartRate = bike_->GetPulse();
-    sample.Power = bike_->GetPower();
-    sample.Rpm = bike_->GetRpm();
-    sample.Force = bike_->GetForce();
+void Test::ReadSample(TestParams::TestData& sample) const {
+    sample.HeartRate = reading_.heartRate;
+    sample.Power = reading_.power;
+    sample.Rpm = reading_.rpm;
+    sample.Force = reading_.force;
 }

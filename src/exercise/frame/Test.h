@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/Bike.h"
+#include "exercise/frame/TestDecisions.h"
 #include "exercise/frame/TestMessageCode.h"
 
 class Test {
@@ -22,6 +23,9 @@ public:
     struct EConnectFailed : std::runtime_error {
         EConnectFailed() : std::runtime_error("No ergometer answered when the test started.") {}
     };
+
+    // What the ergometer is left at when a test ends or its window closes.
+    static constexpr unsigned kRestingWatts = 50;
 
     // Where the test gets its ergometer: (must connect, port name) -> the
     // ergometer or null. Called from a worker thread before the start.
@@ -37,6 +41,15 @@ public:
     // false when already started or the kind refuses.
     virtual bool Start();
     virtual void StopByUser();
+    // Before each tick: takes the ergometer's latest reading for it. False
+    // while a running test has none (the ergometer has not read yet after the
+    // start, or its link failed): such a tick would count nothing, so the
+    // window holds its clock with the test's. The first second of a run is
+    // thus the first reading. A test that is not running is always ready.
+    bool ReadyForTick();
+    // The running test's ergometer link is lost (see Bike::IsLinkLost).
+    bool IsLinkLost() const { return bike_ && bike_->IsLinkLost(); }
+    // One tick; counts a second only on a reading (taken here when the window did not).
     virtual TestParams::TickResult Tick();
     // Live readings before the start, polled every 100 ms with the connected
     // state of the last call. Returns at once: an ergometer search runs on a
@@ -45,12 +58,18 @@ public:
     virtual int GetCurrentLevel() { return currentLevel_; }
     virtual std::uint32_t GetStepStart() { return stepStart_; }
     virtual bool IsProtocolFinished() { return protocolFinished_; }
-    virtual bool IsConnected() { return connected_; }
+    // An ergometer answered, and its link is not lost.
+    virtual bool IsConnected() { return connected_ && !IsLinkLost(); }
     virtual int GetLookAhead() { return lookAhead_; }
     virtual std::uint32_t GetStepDuration() { return stepDuration_; }
     virtual bool IsInCooldown() = 0;
     // The ergometer the test holds, or null; for the window's servo-state question.
     Bike* Ergometer() const { return bike_.get(); }
+    // The cadence sent to the ergometer at the next Start.
+    void SetRpmRef(int rpm) { rpmRef_ = rpm; }
+    // Where the kind takes its cool-down and automatic-control choices from;
+    // the settings unless set.
+    void SetDecisions(const TestDecisions& decisions) { decisions_ = decisions; }
     // Leaves the ergometer at 50 W.
     virtual ~Test();
 
@@ -70,7 +89,8 @@ protected:
     // Makes `sample` the displayed one and its second the test's second counter.
     void SetCurrentSample(const TestParams::TestData& sample);
     Bike* GetBike() const { return bike_.get(); }
-    void ReadSample(TestParams::TestData& sample);
+    // Fills heart rate, power, rpm and force from the reading taken for this tick.
+    void ReadSample(TestParams::TestData& sample) const;
 
     // One per elapsed second, index = second, starting with an all-zero sample.
     std::vector<TestParams::TestData> samples_;
@@ -83,6 +103,7 @@ protected:
     int lookAhead_ = 0;
     std::uint32_t stepDuration_ = 0;
     const bool cooldown_;
+    TestDecisions decisions_;
     bool stoppedByUser_ = false;
     const int steadyStateTolerance_ = 4;  // bpm
 
@@ -97,10 +118,13 @@ private:
     BikeSource bikes_;
     std::unique_ptr<Bike> bike_;
     std::future<std::unique_ptr<Bike>> search_;
-    const int rpmRef_;
+    int rpmRef_;
     bool started_ = false;
     bool over_ = false;
     bool readerTried_ = false;
     bool connected_ = false;
     bool displayHalf_ = false;
+    Bike::Reading reading_{};  // taken for the next tick
+    bool readingTaken_ = false;
+    bool firstReadingShown_ = false;
 };

@@ -40,5 +40,7 @@ struct TestMessageCode {
         WarmupDone = 20,            // value: heart rate
         HeartRateAlarm = 21,
         PowerRaisedToMinimum = 24,
+        // A stage without a heart rate kept its workload; value: that workload.
+        WorkloadHeldWithoutHeartRate = 25,
     };
 };

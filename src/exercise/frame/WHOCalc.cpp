@@ -29,9 +29,12 @@ float WHOCalc::Calculate() {
     const float increment = static_cast<float>(maxHeartRate_ - rate3_) * dP / dR;
     maxWorkload_ = static_cast<float>(power3_) + increment;
     if (increment == 0 || dP == 0 || !std::isfinite(maxWorkload_)) return vo2max_;
-    if (weight_ == 0) return vo2max_;
-
-    const float vo2 = static_cast<float>((maxWorkload_ * 12.48 + 217) / weight_);
-    if (std::isfinite(vo2)) vo2max_ = vo2;
+    vo2max_ = VO2FromWorkload(maxWorkload_, weight_);
     return vo2max_;
+}
+
+float WHOCalc::VO2FromWorkload(float maxWorkload, float weightKg) {
+    if (weightKg == 0) return -1;
+    const float vo2 = static_cast<float>((maxWorkload * 12.48 + 217) / weightKg);
+    return std::isfinite(vo2) ? vo2 : -1;
 }

@@ -12,6 +12,10 @@ public:
     // W, from the last Calculate.
     float GetMaxWorkload() const { return maxWorkload_; }
 
+    // The VO2max in ml/kg/min that a maximal workload in W predicts; -1 without
+    // a body weight or for a result that is not a number.
+    static float VO2FromWorkload(float maxWorkload, float weightKg);
+
 private:
     int age_ = 0;
     float weight_ = 0;

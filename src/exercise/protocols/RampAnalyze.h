@@ -1,7 +1,7 @@
 #pragma once
-// Results of a stored incremental test: the three stage values extrapolated
-// to the maximal heart rate give the maximal workload and the oxygen uptake,
-// classified by the norm tables when all three stages were reached.
+// Results of a stored incremental test: the completed stages extrapolated to
+// the maximal heart rate give the maximal workload and the oxygen uptake,
+// classified by the norm tables whenever there is a value.
 #include <cstdint>
 
 #include "data/IxoBDataManager.h"
@@ -18,8 +18,8 @@ public:
     // Minutes of the newest sample's second, in single precision as the
     // window's signal dialog expects it; 0 for a test entered by hand.
     float TestLength = 0;
-    // W, truncated; the third stage's workload when the stage heart rates
-    // give no line.
+    // W, truncated; the last stage's workload when the stage heart rates give
+    // no line or reached the maximal heart rate; 0 with fewer than two stages.
     std::int32_t Wmax = 0;
 
     // Wmax, both uptakes (0 when the formula gives no value) and the class.

@@ -16,6 +16,9 @@ int AtLeastOneSecond(int seconds) { return std::max(seconds, 1); }
 
 enum RampMode { kWatts = 0, kKpm = 1, kNewtons = 2 };
 
+// The stage heart rate's averaging span, also taken for a measured stage power.
+constexpr int kMeanSeconds = 15;
+
 }  // namespace
 
 RampTest::RampTest(const std::string& portName, int rpmRef, int maxHeartRate, const CIxoRampProtocol* protocol,
@@ -71,11 +74,29 @@ bool RampTest::BeginProtocol() {
     return true;
 }
 
+float RampTest::WattsOfEndingStep() const {
+    switch (protocol_ ? protocol_->Mode : kWatts) {
+        case kKpm: return static_cast<float>(KpmToWatts(currentWorkload_));
+        case kNewtons: {
+            // A constant force gives no fixed power: what the ergometer measured counts.
+            const int t = Second();
+            if (t < kMeanSeconds) return 0;
+            long long sum = 0;
+            for (int s = t - kMeanSeconds + 1; s <= t; ++s)
+                if (s < static_cast<int>(samples_.size())) sum += samples_[static_cast<size_t>(s)].Power;
+            return static_cast<float>(sum / kMeanSeconds);
+        }
+        default: return static_cast<float>(currentWorkload_);
+    }
+}
+
 void RampTest::EndStep() {
     std::rotate(std::begin(stagePower_), std::begin(stagePower_) + 1, std::end(stagePower_));
     std::rotate(std::begin(stageHeartRate_), std::begin(stageHeartRate_) + 1, std::end(stageHeartRate_));
+    std::rotate(std::begin(stageWatts_), std::begin(stageWatts_) + 1, std::end(stageWatts_));
     stagePower_[2] = static_cast<std::uint32_t>(currentWorkload_);
     stageHeartRate_[2] = GetMeanHeartRate();
+    stageWatts_[2] = WattsOfEndingStep();
     // A peer may store a negative increase: the workload falls to 0 and stays there.
     currentWorkload_ = std::max<std::int32_t>(currentWorkload_ + protocol_->StepWorkload, 0);
     SetWorkload(currentWorkload_);
@@ -127,4 +148,8 @@ std::uint32_t RampTest::GetStagePower(std::int16_t index) const {
 
 std::uint32_t RampTest::GetStageHeartRate(std::int16_t index) const {
     return index >= 1 && index <= 3 ? stageHeartRate_[index - 1] : 0;
+}
+
+float RampTest::GetStageWatts(std::int16_t index) const {
+    return index >= 1 && index <= 3 ? stageWatts_[index - 1] : 0;
 }

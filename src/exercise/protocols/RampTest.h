@@ -41,8 +41,13 @@ public:
     std::uint32_t GetCurrentWorkload() const { return static_cast<std::uint32_t>(currentWorkload_); }
     // P1 to P3 / R1 to R3 for index 1 to 3 (1 the earliest of the last three
     // completed steps); 0 for any other index and for steps not completed.
+    // Powers are in the protocol's unit.
     std::uint32_t GetStagePower(std::int16_t index) const;
     std::uint32_t GetStageHeartRate(std::int16_t index) const;
+    // P1 to P3 in W, as stored tests hold them: kpm/min as the ergometer link
+    // converts them, a constant force as the power the ergometer measured over
+    // the same 15 seconds as the stage's heart rate.
+    float GetStageWatts(std::int16_t index) const;
 
     bool IsInCooldown() override { return inCooldown_; }
 
@@ -63,6 +68,7 @@ private:
     void SendInUnit(std::int32_t workload);
     int Second() const { return building_.Second; }
     std::int32_t MeanHeartRate() const { return static_cast<std::int32_t>(GetMeanHeartRate()); }
+    float WattsOfEndingStep() const;
     void EndStep();
 
     const CIxoRampProtocol* protocol_;
@@ -75,4 +81,5 @@ private:
     int cooldownEnd_ = -1;
     std::uint32_t stagePower_[3] = {};
     std::uint32_t stageHeartRate_[3] = {};
+    float stageWatts_[3] = {};
 };

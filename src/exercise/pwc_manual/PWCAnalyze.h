@@ -1,7 +1,7 @@
 #pragma once
-// Results of a stored PWC test: the workload at the target heart rate,
-// interpolated between the newest sample and the sample one stage earlier,
-// and that workload per kilogram of the weight stored with the test.
+// Results of a stored PWC test: the workload at the target heart rate from
+// the last two completed stages, as the run took it, and that workload per
+// kilogram of the weight stored with the test.
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
 #include "exercise/frame/StoredTestAnalyze.h"
@@ -11,7 +11,7 @@ public:
     // `test` is the analysis window's own copy and must outlive the calculator.
     explicit PWCAnalyze(const CIxoPWC* test, CIxoBDataManager& data = *GetDataManager());
 
-    float PWC = 0;    // W; 0 without two samples a stage apart
+    float PWC = 0;    // W; 0 without two completed stages with a heart rate
     float PWCKg = 0;  // W/kg; 0 when there is no per-kilogram value
     // False when the test stores no body weight: there is nothing to divide by.
     bool HasPWCKg = false;
@@ -25,8 +25,5 @@ public:
     // the stage length is unknown.
     int ProtocolWorkload(int second) const;
 
-    // Uses the samples as stored, newest first. The interpolation's lower
-    // workload is right only when the test ended on a stage boundary; a test
-    // stopped within a stage is interpolated as if it had ended on one.
     void Calculate() override;
 };

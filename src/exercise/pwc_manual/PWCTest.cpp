@@ -1,6 +1,7 @@
 #include "exercise/pwc_manual/PWCTest.h"
 
 #include "exercise/frame/InterfaceVersion.h"
+#include "exercise/frame/PWCCalc.h"
 
 PWCTest::PWCTest(const std::string& portName, int rpmRef, bool cooldown, BikeSource bikes)
     : Test(portName, rpmRef, cooldown, std::move(bikes)) {}
@@ -12,16 +13,27 @@ bool PWCTest::StepSecond() {
         lastStageWorkload_ = workload_;
     }
     if (t % kStageSeconds == 0) {
-        prevStageHr_ = lastStageHr_;
-        lastStageHr_ = static_cast<int>(GetMeanHeartRate());
-        if (lastStageHr_ >= hrLimit_) {
-            PushMessage(t > kStageSeconds ? TestMessageCode::CooldownFinished : TestMessageCode::TestFailed, 0);
-            return true;
+        const int stageHr = static_cast<int>(GetMeanHeartRate());
+        if (!PWCCalc::RaisesAfter(stageHr)) {
+            // Without a heart rate nothing says the person can take more: the
+            // load stays, and the stage is no point of the PWC line.
+            PushMessage(TestMessageCode::WorkloadHeldWithoutHeartRate, workload_);
+        } else {
+            ++stagesWithHeartRate_;
+            prevStageHr_ = lastStageHr_;
+            lastStageHr_ = stageHr;
+            if (lastStageHr_ >= hrLimit_) {
+                // The first stage with a heart rate has no earlier one to interpolate from.
+                PushMessage(stagesWithHeartRate_ > 1 ? TestMessageCode::CooldownFinished
+                                                     : TestMessageCode::TestFailed,
+                            0);
+                return true;
+            }
+            prevStageWorkload_ = lastStageWorkload_;
+            workload_ += increaseWatt_;
+            lastStageWorkload_ = workload_;
+            SetWorkload(workload_);
         }
-        prevStageWorkload_ = lastStageWorkload_;
-        workload_ += increaseWatt_;
-        lastStageWorkload_ = workload_;
-        SetWorkload(workload_);
     }
     if (t % 60 == 0) PushMessage(TestMessageCode::MinuteHeartRate, static_cast<int>(GetMeanHeartRate()));
     return false;

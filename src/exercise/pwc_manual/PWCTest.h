@@ -1,6 +1,7 @@
 #pragma once
 // The PWC test: stages of 120 s whose workload rises by a fixed increase until
 // the stage heart rate (the mean of the stage's last 15 s) reaches the target.
+// A stage without a heart rate holds the workload instead.
 // The run window sends the first workload and interpolates the PWC value from
 // the last two stages when the test ends.
 #include <optional>
@@ -50,6 +51,7 @@ private:
     int lastStageWorkload_ = 0;
     int prevStageHr_ = 0;
     int lastStageHr_ = 0;
+    int stagesWithHeartRate_ = 0;
 };
 
 // The workload at which the heart rate reaches hrLimit, interpolated between

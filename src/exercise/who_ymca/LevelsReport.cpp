@@ -16,13 +16,16 @@ constexpr double kRow = 6;
 
 }  // namespace
 
+bool OutOfTable(const BaseAnalyze& analysis) { return analysis.VO2lmin == 0; }
+
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
-                             const LevelValues& levels) {
+                             const LevelValues& levels, const std::string& outOfTableText) {
     auto& p = report.Parameters();
+    const bool outOfTable = OutOfTable(analysis);
     p["MaxHR"] = std::to_string(maxHeartRate);
-    p["MaximalO2lmin"] = Format::Fixed(analysis.VO2lmin, 2);
-    p["MaximalO2mlkgmin"] = Format::Fixed(analysis.VO2mlkgmin, 2);
-    p["Classification"] = analysis.ClassText;
+    p["MaximalO2lmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2lmin, 2);
+    p["MaximalO2mlkgmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2mlkgmin, 2);
+    p["Classification"] = outOfTable ? outOfTableText : analysis.ClassText;
     p["WorkloadLevelOne"] = Format::Float(levels.workloads[0]);
     p["WorkloadLevelTwo"] = Format::Float(levels.workloads[1]);
     p["WorkloadLevelThree"] = Format::Float(levels.workloads[2]);

@@ -25,11 +25,16 @@ struct LevelValues {
     std::array<int, 3> heartRates{};
 };
 
+// True when the analysis has no value, which the window, the report and the
+// clipboard show as out of table, without a class.
+bool OutOfTable(const BaseAnalyze& analysis);
+
 // "MaxHR", "MaximalO2lmin", "MaximalO2mlkgmin", "Classification",
 // "WorkloadLevelOne" to "WorkloadLevelThree" and "HeartRateLevelOne" to
-// "HeartRateLevelThree".
+// "HeartRateLevelThree". Out of table, the uptakes are empty and the
+// classification reads outOfTableText, as in the window.
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
-                             const LevelValues& levels);
+                             const LevelValues& levels, const std::string& outOfTableText);
 
 struct FirstPageLayout {
     std::string pageName;

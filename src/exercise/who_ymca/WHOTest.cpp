@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "config/Settings.h"
 #include "device/Flywheel.h"
 #include "base/Beeper.h"
 #include "exercise/frame/InterfaceVersion.h"
@@ -140,7 +139,7 @@ bool WHOTest::StepSecond() {
         BeginLevel(ended + 1);
     } else if (t == kMainPhaseEnd) {
         levelHeartRates_[2] = HeartRate();
-        if (!Settings::Instance().GetCooldown()) return true;
+        if (!decisions_.Cooldown()) return true;
         inCooldown_ = true;
         if (IsVersion3Link(GetBike())) {
             PushMessage(TestMessageCode::PowerRaisedToMinimum, 0);

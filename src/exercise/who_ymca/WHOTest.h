@@ -13,7 +13,7 @@ public:
     static constexpr unsigned kMaxWorkload = 700;  // W
 
     // women: non-zero for a woman; weight in kg, age in years, height in cm.
-    // Whether a cool-down runs is decided at its time from the settings.
+    // Whether a cool-down runs is decided at its time (Test::SetDecisions).
     WHOTest(const std::string& portName, int rpmRef, int women, unsigned weight, unsigned age, unsigned height,
             bool cooldown, BikeSource bikes = {});
 

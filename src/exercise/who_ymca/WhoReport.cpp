@@ -14,9 +14,10 @@ report::Report BuildWhoReport(const Input& in) {
     analyze_report::SetLevelCaptionParams(report);
     report.Parameters()["WorkloadWattText"] = TextCtrl::Instance().GetText("BaseAnalyze", "WorkloadWattText");
     analyze_report::SetPersonAndTestParams(report, in.person, in.test, in.metric, "WHO");
-    levels_report::SetResultAndLevelParams(report, in.test.MaxHeartRate, in.analysis,
-                                           {{in.test.Power1, in.test.Power2, in.test.Power3},
-                                            {in.test.Rate1, in.test.Rate2, in.test.Rate3}});
+    levels_report::SetResultAndLevelParams(
+        report, in.test.MaxHeartRate, in.analysis,
+        {{in.test.Power1, in.test.Power2, in.test.Power3}, {in.test.Rate1, in.test.Rate2, in.test.Rate3}},
+        TextCtrl::Instance().GetText("WHOAnalyzeForm", "_OutOfTable"));
 
     levels_report::AddLevelsFirstPage(report, {recorded ? kFirstPage : kManualFirstPage,
                                                {{"MaxHRText", "MaxHR"},

@@ -1,6 +1,5 @@
 #include "exercise/who_ymca/YMCATest.h"
 
-#include "config/Settings.h"
 #include "exercise/frame/InterfaceVersion.h"
 
 namespace {
@@ -36,6 +35,10 @@ bool YMCATest::SetWorkload(std::uint32_t kpmPerMinute) {
     if (kpmPerMinute > kMaxWorkload) return false;
     if (Bike* bike = GetBike()) bike->SetPowerKpm(kpmPerMinute);
     return true;
+}
+
+bool YMCATest::PassedStage3(const std::vector<TestParams::TestData>& samples) {
+    return !samples.empty() && samples.back().Second >= kStage3End;
 }
 
 std::uint32_t YMCATest::GetStageWorkload(std::int16_t stage) const {
@@ -101,7 +104,7 @@ bool YMCATest::StepSecond() {
 }
 
 bool YMCATest::EndMainPhase() {
-    if (!Settings::Instance().GetCooldown()) return true;
+    if (!decisions_.Cooldown()) return true;
     inCooldown_ = true;
     cooldownEnd_ = building_.Second + kCooldownSeconds;
     Bike* bike = GetBike();

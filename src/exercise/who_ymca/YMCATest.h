@@ -6,15 +6,22 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "exercise/frame/Test.h"
 
 class YMCATest : public Test {
 public:
     static constexpr unsigned kMaxWorkload = 1350;  // kpm/min
+    // The second at which stage 3's heart rate is taken.
+    static constexpr int kStage3End = 540;
+
+    // Whether the samples of a run (index = second) reach the end of stage 3:
+    // a test stopped a second short of it has no stage-3 heart rate.
+    static bool PassedStage3(const std::vector<TestParams::TestData>& samples);
 
     // women: non-zero for a woman. Whether a cool-down runs is decided at its
-    // time from the settings.
+    // time (Test::SetDecisions).
     YMCATest(const std::string& portName, int rpmRef, int women, bool cooldown, BikeSource bikes = {});
 
     // Sends any workload up to kMaxWorkload, at any time.

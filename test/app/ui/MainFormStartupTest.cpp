@@ -6,14 +6,15 @@
 #include <filesystem>
 
 #include "StartedMainFormFixture.h"
-#include "support/ui/WidgetShots.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/IniFile.h"
 #include "base/TextFormat.h"
 #include "data/DBTools.h"
 #include "data/IxoDatabase_BDE.h"
+#include "support/OpenDatabase.h"
 #include "support/SqliteTestFile.h"
+#include "support/ui/WidgetShots.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +130,15 @@ TEST_F(MainFormStartup, TheFolderQuestionUsesTheTranslationOnlyAsAText) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"%d " + folder + " %n"});
 }
 
+TEST_F(MainFormStartup, AnUnreadableLanguageFileGivesEnglishAndOneMessageNotAnEnd) {
+    WriteSettings("[Settings]\nLanguage=Gone.xml\n[Database]\nOptional Path=" + root_ + "IxoDB30/ixo.s3db\n");
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text.substr(0, ui.boxes[0].text.find('\n')),
+              FormatText(Text("TesvalMainForm", "_LanguageFileUnreadable"), {"Gone.xml"}));
+    EXPECT_EQ(Text("TesvalMainForm", "Caption"), "Tesval Test Software");
+}
+
 TEST_F(MainFormStartup, AFolderThatCannotBeCreatedEndsTheStartWithItsMessageAndReason) {
     WriteFileBytes(settingsDir_.File("plainfile"), "x");
     WriteSettings("[Database]\nOptional Path=" + settingsDir_.File("plainfile/db/ixo.s3db") + "\n");
@@ -193,34 +203,110 @@ TEST_F(MainFormStartup, ADamagedDefaultDatabaseEndsTheStartWithItsReason) {
     EXPECT_EQ(ReadFileBytes(path), std::string(4096, 'x'));
 }
 
+// An exclusive lock keeps the start from reading; a writer's lock (BEGIN IMMEDIATE) lets it read but
+// not write: either is asked about once, after the same short wait, before the start writes anything.
 TEST_F(MainFormStartup, AFileLockedByAnotherProgramIsAskedAboutOnceWithRetryOrQuit) {
     const std::string path = root_ + "IxoDB30/ixo.s3db";
-    for (const bool retry : {false, true}) {
-        SCOPED_TRACE(retry ? "retry" : "quit");
-        fs::remove_all(root_);
-        WriteSettings("[Database]\nOptional Path=" + path + "\n");
-        auto peer = std::make_unique<RawConnection>(path);
-        ASSERT_EQ(peer->Exec("CREATE TABLE PeerTable (ID integer); BEGIN EXCLUSIVE; INSERT INTO PeerTable VALUES (1)"),
-                  SQLITE_OK);
-        ui.boxes.clear();
-        ui.retries = retry ? 1 : 0;
-        // The other program finishes while the box is shown.
-        ui.onRetryQuit = [&] { if (retry) peer.reset(); };
-        form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"})
+        for (const bool retry : {false, true}) {
+            SCOPED_TRACE(std::string(lock) + (retry ? " retry" : " quit"));
+            fs::remove_all(root_);
+            WriteSettings("[Database]\nOptional Path=" + path + "\n");
+            {
+                StderrPrompts quiet;
+                CIxoBDataManager earlier(
+                    OpenDatabase(path, quiet));  // the program's file, from an earlier start
+            }
+            auto peer = std::make_unique<RawConnection>(path);
+            ASSERT_EQ(peer->Exec(std::string("CREATE TABLE PeerTable (ID integer); ") + lock +
+                                 "; INSERT INTO PeerTable VALUES (1)"),
+                      SQLITE_OK);
+            ui.boxes.clear();
+            ui.retries = retry ? 1 : 0;
+            // The other program finishes while the box is shown.
+            ui.onRetryQuit = [&] {
+                if (retry) peer.reset();
+            };
+            form =
+                std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
 
-        EXPECT_EQ(Start(), retry ? TTesvalMainForm::StartupOutcome::Run : TTesvalMainForm::StartupOutcome::Terminate);
-        ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text;
-        EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::RetryQuit);
-        EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DatabaseLocked"), {path}));
-        EXPECT_EQ(ui.boxes[0].caption, Text("TesvalMainForm", "_Quit"));
-        EXPECT_EQ(ui.waitCursorDepth, 0);
-        if (retry) {
-            EXPECT_EQ(AttachedPath(), path);
-            EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(), "SELECT COUNT(*) FROM PeerTable"), 0);
-            EXPECT_EQ(static_cast<CIxoDatabase_BDE*>(GetDataManager()->GetDatabase())->BusyLimit(),
-                      CIxoDatabase_BDE::kDefaultBusyLimit);
+            EXPECT_EQ(Start(), retry ? TTesvalMainForm::StartupOutcome::Run
+                                     : TTesvalMainForm::StartupOutcome::Terminate);
+            ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text;
+            EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::RetryQuit);
+            EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DatabaseLocked"), {path}));
+            EXPECT_EQ(ui.boxes[0].caption, Text("TesvalMainForm", "_Quit"));
+            EXPECT_EQ(ui.waitCursorDepth, 0);
+            if (retry) {
+                EXPECT_EQ(AttachedPath(), path);
+                EXPECT_EQ(
+                    QueryInt(GetDataManager()->GetDatabase()->GetHandle(), "SELECT COUNT(*) FROM PeerTable"),
+                    0);
+                EXPECT_EQ(static_cast<CIxoDatabase_BDE*>(GetDataManager()->GetDatabase())->BusyLimit(),
+                          CIxoDatabase_BDE::kDefaultBusyLimit);
+            }
         }
+}
+
+// Another program's SQLite file is not changed without asking: No leads back to the choice of the
+// database (the default one, here declined), the file byte for byte as it was.
+TEST_F(MainFormStartup, AnotherProgramsDatabaseGetsTheseTablesOnlyWhenTheUserAgrees) {
+    const std::string path = settingsDir_.File("their.s3db");
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "yes" : "no");
+        fs::remove(path);
+        {
+            RawConnection theirs(path);
+            ASSERT_EQ(
+                theirs.Exec(
+                    "CREATE TABLE Patients (id integer, name text); INSERT INTO Patients VALUES (1, 'x')"),
+                SQLITE_OK);
+        }
+        const std::string before = ReadFileBytes(path);
+        WriteSettings("[Database]\nOptional Path=" + path + "\n");
+        ui.boxes.clear();
+        ui.yesNoAnswers = {agree, false};
+        form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+        EXPECT_EQ(Start(),
+                  agree ? TTesvalMainForm::StartupOutcome::Run : TTesvalMainForm::StartupOutcome::Terminate);
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::YesNo);
+        EXPECT_EQ(ui.boxes[0].text, FormatText(Text("CIxoBDataManager", "_ForeignDatabase"), {path}));
+        EXPECT_FALSE(ui.boxes[0].yesIsDefault);
+        if (agree) {
+            EXPECT_EQ(AttachedPath(), path);
+            EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(), "SELECT COUNT(*) FROM Patients"),
+                      1);
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 2u);
+        EXPECT_EQ(ui.boxes[1].text, FormatText(Text("TesvalMainForm", "_DatabaseNotValid"),
+                                               {path, Text("CIxoBDataManager", "_NotOwnDatabase"),
+                                                root_ + "IxoDB30/ixo.s3db"}));
+        EXPECT_EQ(ReadFileBytes(path), before);
     }
+}
+
+TEST_F(MainFormStartup, ATableOfThisProgramsNameWithoutItsColumnsIsNamedInOneBoxAndLeftAlone) {
+    const std::string path = settingsDir_.File("odd.s3db");
+    {
+        RawConnection odd(path);
+        ASSERT_EQ(
+            odd.Exec(
+                "CREATE TABLE Groups (ID integer, Name text); CREATE TABLE Persons (ID integer, Name text)"),
+            SQLITE_OK);
+    }
+    const std::string before = ReadFileBytes(path);
+    WriteSettings("[Database]\nOptional Path=" + path + "\n");
+    ui.yesNoAnswers = {false};
+    form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Terminate);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string reason =
+        FormatText(Text("CIxoBDataManager", "_ColumnMissing"), {"Groups", "ContactLastName"});
+    EXPECT_EQ(ui.boxes[0].text, FormatText(Text("TesvalMainForm", "_DatabaseNotValid"),
+                                           {path, reason, root_ + "IxoDB30/ixo.s3db"}));
+    EXPECT_EQ(ReadFileBytes(path), before);
 }
 
 TEST_F(MainFormStartup, ADatabasePathOfAnotherSystemIsAskedAboutAndNeverCreatedInTheWorkingFolder) {

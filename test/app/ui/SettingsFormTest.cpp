@@ -240,6 +240,8 @@ TEST_F(SettingsFormTest, SamplingVariableShowsMagnetsAndFractionEvenWhenZero) {
         form->OkBitBtnClick();
         EXPECT_EQ(Settings::Instance().SamplingVariable, 1346);
     }
+    Settings::Instance().SamplingVariable = 449;
+    EXPECT_EQ(Child<QSpinBox>(*Open(), "MagnetUpDown")->value(), 6);
     Settings::Instance().SamplingVariable = 0;
     auto form = Open();
     EXPECT_EQ(Child<QSpinBox>(*form, "MagnetUpDown")->value(), 1);

@@ -4,16 +4,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "config/TextCtrl.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AboutTexts.h"
+#include "app/ui/MainFormFixture.h"
 #include "app/ui/PrinterSettingsForm.h"
 #include "base/Paths.h"
 #include "base/ui/Printers.h"
+#include "config/TextCtrl.h"
+#include "support/LanguageFileWithout.h"
 #include "support/TempDir.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/WidgetShots.h"
-#include "app/ui/MainFormFixture.h"
 
 namespace {
 
@@ -94,6 +95,17 @@ TEST_F(AboutBoxFormTest, ShowsTheProjectVersionAndTranslatedTexts) {
 
     TAboutBoxForm built(nullptr, shell_);
     EXPECT_EQ(built.findChild<QLabel*>("Version")->text(), QString("Ver. ") + TESVAL_VERSION_TEXT);
+}
+
+TEST_F(AboutBoxFormTest, OpensWithItsBuiltInCaptionsWhenTheLanguageFileLacksItsTexts) {
+    TempDir dir;
+    ScopedLanguageFileWithout lacking("AboutBoxForm", dir);
+    TAboutBoxForm form(nullptr, shell_, "1.0.15.0");
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), "About Tesval Test Software");
+    EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(), "Distribution:");
+    EXPECT_EQ(form.findChild<QLabel*>("Version")->text(), "Ver. 1.0.15.0");
 }
 
 TEST_F(AboutBoxFormTest, EachLinkOpensItsAddressThroughTheShell) {

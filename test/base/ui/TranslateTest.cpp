@@ -96,9 +96,9 @@ TEST_F(TranslateTest, MenuItemsTakeTheirTextEvenWhenMissing) {
     EXPECT_EQ(missing->text(), "");
 }
 
-TEST_F(TranslateTest, MissingSectionThrows) {
+TEST_F(TranslateTest, MissingSectionKeepsTheBuiltInCaption) {
     QLabel label("design");
     label.setObjectName("NameLabel");
-    EXPECT_THROW(TranslateControl("OtherForm", &label), TextCtrl::ETextError);
+    TranslateControl("OtherForm", &label);
     EXPECT_EQ(label.text(), "design");
 }

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "BrowserWindowFixture.h"
+#include "base/TextFormat.h"
 #include "support/RecordingPrompts.h"
+#include "support/SqliteTestFile.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
 
@@ -128,6 +130,33 @@ TEST_F(BrowserCommands, ChangeDatabaseOpensANewFileOrKeepsThePreviousOne) {
     EXPECT_EQ(IXODBTreeView::KindOf(root->child(0)), TreeNodeKind::RecycleBin);
     EXPECT_FALSE(GetDataManager()->GetDatabase()->IsTableMissing("TesvalR60RampTests"));
     EXPECT_EQ(ui.waitCursorDepth, 0);
+}
+
+TEST_F(BrowserCommands, AnotherProgramsFileIsOnlyChangedWhenTheUserAgrees) {
+    const std::string previous = DatabaseFile();
+    Settings::Instance().SetDatabasePath(previous);
+    const std::string theirs = root_ + "theirs.s3db";
+    {
+        RawConnection file(theirs);
+        ASSERT_EQ(file.Exec("CREATE TABLE Patients (id integer)"), 0);
+    }
+    const std::string before = ReadFileBytes(theirs);
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "yes" : "no");
+        const size_t asked = prompts.YesNoQuestions().size();
+        prompts.ScriptYesNo({agree});
+        files.answers = {theirs};
+        browser->ChangeDatabase();
+        ASSERT_EQ(prompts.YesNoQuestions().size(), asked + 1);
+        EXPECT_EQ(prompts.YesNoQuestions().back().text,
+                  FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_ForeignDatabase"), {theirs}));
+        EXPECT_FALSE(prompts.YesNoQuestions().back().yesIsDefault);
+        EXPECT_EQ(AttachedPath(), agree ? theirs : previous);
+        EXPECT_EQ(Settings::Instance().GetDatabasePath(), agree ? theirs : previous);
+        if (!agree) EXPECT_EQ(ReadFileBytes(theirs), before);
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+    }
+    EXPECT_FALSE(GetDataManager()->GetDatabase()->IsTableMissing("Persons"));
 }
 
 TEST_F(BrowserCommands, WhenNeitherFileOpensTheFailureEndsTheProgram) {

@@ -7,13 +7,17 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "browser/ui/EditGroupForm.h"
 #include "browser/ui/EditPersonForm.h"
+#include "config/TextCtrl.h"
+#include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
+#include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
 #include "support/ScopedSettings.h"
+#include "support/SqliteTestFile.h"
+#include "support/TempDir.h"
 #include "support/ui/ScriptedModalRunner.h"
 #include "support/ui/WidgetShots.h"
 
@@ -79,6 +83,7 @@ TEST_F(EditDialogs, UsUnitsShowFeetInchesAndPoundsAndKeepUntouchedValues) {
     person.FirstName = "Karl";
     person.LastName = "Ek";
     person.Sex = "M";
+    person.DateOfBirth = DateTime::EncodeDate(1975, 4, 2);
     person.Height = 182;
     person.Weight = 70500;
     dialogs.steps.push_back([](QDialog& d) {
@@ -102,6 +107,7 @@ TEST_F(EditDialogs, OkWithoutALastNameKeepsTheDialogOpenWithWhatWasTyped) {
     TEditPersonForm& form = controller.Form();
     CIxoPerson person;
     person.FirstName = "Anna";
+    person.DateOfBirth = DateTime::EncodeDate(1975, 4, 2);
     form.ShowPerson(&person);
     form.show();
     SetText(form, "TownEdit", "Lund");
@@ -117,6 +123,67 @@ TEST_F(EditDialogs, OkWithoutALastNameKeepsTheDialogOpenWithWhatWasTyped) {
     ClickOk(form);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.Count(), 1u);
+}
+
+TEST_F(EditDialogs, ABirthDateAfterTodayOrBefore1900KeepsTheDialogOpenWithAMessage) {
+    const QDate today = QDate::currentDate();
+    const std::pair<QDate, const char*> cases[] = {
+        {QDate(2030, 1, 1) > today ? QDate(2030, 1, 1) : today.addYears(1), "_BirthDateInFuture"},
+        {today.addDays(1), "_BirthDateInFuture"},
+        {QDate(1899, 12, 31), "_BirthDateBefore1900"},
+    };
+    for (const auto& [date, key] : cases) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        prompts.Clear();
+        CIxoEditPersonCtrl controller;
+        TEditPersonForm& form = controller.Form();
+        CIxoPerson person;
+        person.FirstName = "Anna";
+        person.LastName = "Berg";
+        form.ShowPerson(&person);
+        form.show();
+        Find<QDateEdit>(form, "DateTimePicker")->setDate(date);
+        ClickOk(form);
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Messages()[0].text, Text(key));
+
+        Find<QDateEdit>(form, "DateTimePicker")->setDate(today);
+        ClickOk(form);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(prompts.Count(), 1u);
+    }
+}
+
+TEST_F(EditDialogs, TypingStopsAtTheLengthsThePersonsTableDeclares) {
+    TempDir dir;
+    CIxoBDataManager manager(OpenDatabase(dir.File("ixo.s3db"), prompts));
+    RawConnection file(dir.File("ixo.s3db"));
+    const std::pair<const char*, const char*> fields[] = {
+        {"FirstNameEdit", "FirstName"}, {"LastNameEdit", "LastName"}, {"AddressEdit", "StreetAddress"},
+        {"TownEdit", "Town"},           {"PostCodeEdit", "PostCode"}, {"PhoneEdit", "Phone"},
+        {"EmailEdit", "EMail"},
+    };
+    CIxoEditPersonCtrl controller;
+    TEditPersonForm& form = controller.Form();
+    CIxoPerson person;
+    form.ShowPerson(&person);
+    for (const auto& [edit, column] : fields) {
+        SCOPED_TRACE(column);
+        const std::string type = file.Text(
+            std::string("SELECT type FROM pragma_table_info('Persons') WHERE name = '") + column + "'");
+        ASSERT_EQ(type.rfind("varchar(", 0), 0u) << type;
+        QLineEdit* line = Find<QLineEdit>(form, edit);
+        line->insert(QString(300, 'a'));
+        EXPECT_EQ(line->text().size(), std::stoi(type.substr(8)));
+    }
+
+    // A longer name stored by another program is shown and kept whole.
+    person.LastName = std::string(90, 'L');
+    form.ShowPerson(&person);
+    EXPECT_EQ(Find<QLineEdit>(form, "LastNameEdit")->text().size(), 90);
+    form.StorePerson(&person);
+    EXPECT_EQ(person.LastName, std::string(90, 'L'));
 }
 
 TEST_F(EditDialogs, CancelLeavesTheRecordsAsTheyWere) {

@@ -311,7 +311,8 @@ TEST_F(CompareWindowsTest, GroupRowsInterleaveByDateAndKeepBestPerPerson) {
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[1]->text(), "Select only persons' best results");
     items[1]->trigger();
-    EXPECT_EQ(GridNames(*form), (std::vector<std::string>{"Eva Lund", "Bo Holm", "Eva Lund"}));
+    // One row per person, though Eva's rows stand on both sides of Bo's.
+    EXPECT_EQ(GridNames(*form), (std::vector<std::string>{"Eva Lund", "Bo Holm"}));
 }
 
 TEST_F(CompareWindowsTest, GroupPrintAsksForTheNameOptionFirst) {

@@ -222,7 +222,7 @@ TEST_F(ZorqTablesTest, ProtocolsKeepTheirBrakeWeights) {
     EXPECT_EQ(t.Text("SELECT Name || Bouts || Created FROM TesvalZorqProtocol WHERE ID = 1"), "Renamed144000.5");
 }
 
-TEST_F(ZorqTablesTest, SettingsAreIdentifiedWithoutWeightAndFoot) {
+TEST_F(ZorqTablesTest, SettingsAreReadWholeAndIdentifiedWithoutWeightAndFoot) {
     CIxoTesvalZorqTestSettings s(person);
     s.SetSeatHeight(12);
     s.SetTestTime(30);
@@ -235,11 +235,16 @@ TEST_F(ZorqTablesTest, SettingsAreIdentifiedWithoutWeightAndFoot) {
     ASSERT_TRUE(settings.ReadSettingsOfPerson(read));
     EXPECT_EQ(read.SeatHeight, 12);
     EXPECT_EQ(read.TestTime, 30);
-    EXPECT_EQ(read.BrakeWeight, 0);  // not read
+    EXPECT_EQ(read.BrakeWeight, 20);
     EXPECT_EQ(read.PersonWeight, 72.5);
     EXPECT_EQ(read.StartFoot, 0);
+    // An update of what was read keeps the brake weight no window here edits.
+    read.SetSeatHeight(14);
+    ASSERT_TRUE(settings.Update(read));
+    EXPECT_EQ(t.Text("SELECT SeatHeight || '/' || BrakeWeight FROM TesvalZorqTestSettings"), "14/20");
 
     auto probe = s;
+    probe.SetSeatHeight(14);
     probe.SetPersonWeight(90);
     probe.SetStartFoot(1);
     EXPECT_TRUE(settings.Exists(probe));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "support/OldImportFixture.h"
 
@@ -52,9 +54,10 @@ TEST_F(ImportGroupsAndPersonsTest, AddsOldGroupsAndPersonsWithTheirValues) {
     EXPECT_DOUBLE_EQ(std::stod(Text("SELECT DateOfBirth FROM Persons WHERE LastName = 'Vik'")), 25734.0);
     EXPECT_EQ(Int("SELECT Height FROM Persons WHERE LastName = 'Vik'"), 168);
     EXPECT_EQ(yields, 2 + 3);
-    EXPECT_EQ(statuses, (std::vector<std::string>{"Importing groups...", "Importing persons...",
-                                                  "Importing persons..."}));
-    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));
+    // The old tables are read first, then the groups and their persons are stored.
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Reading the old tables...", "Importing groups...",
+                                                  "Importing persons...", "Importing persons..."}));
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}, {0, 2}, {1, 2}}));
 }
 
 TEST_F(ImportGroupsAndPersonsTest, SecondImportAfterTheReloadAddsNothing) {
@@ -168,6 +171,24 @@ TEST_F(ImportGroupsAndPersonsTest, ImportsOldProtocolsAndNeverStoresOneTwice) {
     ASSERT_TRUE(Import());
     Reload();
     EXPECT_EQ(m->CustomProtocols().size(), 3u);
+
+    // A protocol that differs only in its information text is another protocol:
+    // merged, its text would be lost.
+    paradox::WriteTable(
+        Old(), "ProtoR30",
+        {{"ID", Type::Alpha, 10},
+         {"Name", Type::Alpha},
+         {"Creator", Type::Alpha},
+         {"ProtocolInfo", Type::Alpha},
+         {"DataFile", Type::Blob}},
+        {{std::string("07"), std::string("Oxygen"), std::string("Sue"), std::string("other text"),
+          paradox::Blob{Steps('V', {{60, 10}, {120, 15}}) + "abc"}}});
+    ASSERT_TRUE(Import());
+    Reload();
+    std::multiset<std::string> oxygenTexts;
+    for (const auto& p : m->CustomProtocols())
+        if (p.Name == "Oxygen") oxygenTexts.insert(p.AdditionalInfo);
+    EXPECT_EQ(oxygenTexts, (std::multiset<std::string>{"info", "other text"}));
 }
 
 TEST_F(ImportGroupsAndPersonsTest, MissingOtherTablesLeaveGroupsAndPersonsImported) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
+#include "data/old/OldImportProblem.h"
 #include "support/OldImportFixture.h"
 #include "support/OldTestRows.h"
 
@@ -146,12 +148,57 @@ TEST_F(ImportOldTestsTest, MissingTablesAreAskedForOnceAndTheRestIsImported) {
 TEST_F(ImportOldTestsTest, StoredSettingsOfAPersonAreKept) {
     AddOtherTables();
     ASSERT_TRUE(Import());
-    Exec("UPDATE TesvalZorqTestSettings SET SeatHeight = 2 WHERE PersonID = " + kOla);
+    Exec("UPDATE TesvalZorqTestSettings SET SeatHeight = 2, BrakeWeight = 7500 WHERE PersonID = " + kOla);
     Reload();
     ASSERT_TRUE(Import());
-    EXPECT_EQ(Int("SELECT SeatHeight FROM TesvalZorqTestSettings WHERE PersonID = " + kOla), 2);
+    EXPECT_EQ(
+        Text("SELECT SeatHeight || '/' || BrakeWeight FROM TesvalZorqTestSettings WHERE PersonID = " + kOla),
+        "2/7500");
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTestSettings"), 1);
     EXPECT_TRUE(prompts.Messages().empty());
+}
+
+// Counts the tables opened while the import's write transaction was open.
+class TransactionWatch : public OldTableReader {
+public:
+    TransactionWatch(OldTableReader& inner, std::function<bool()> inTransaction)
+        : inner_(inner), inTransaction_(std::move(inTransaction)) {}
+    std::unique_ptr<OldTable> Open(const std::string& folder, const std::string& name) override {
+        (inTransaction_() ? openedInTransaction : openedBefore)++;
+        return inner_.Open(folder, name);
+    }
+    int openedBefore = 0;
+    int openedInTransaction = 0;
+
+private:
+    OldTableReader& inner_;
+    std::function<bool()> inTransaction_;
+};
+
+TEST_F(ImportOldTestsTest, WhatCouldNotBeReadIsReportedAndNoOldFileIsReadInTheTransaction) {
+    WriteAstrand();
+    const std::string mb = ReadFileBytes(Old() + "/AstraR30.MB");
+    WriteFileBytes(Old() + "/AstraR30.MB", mb.substr(0, 4096));  // cut after its header block
+    WriteFileBytes(Old() + "/WHOR30.DB", "");                    // an empty test table
+    std::vector<OldImportProblem> problems;
+    hooks.problem = [&](const OldImportProblem& p) { problems.push_back(p); };
+    TransactionWatch watch(px, [this] { return InTransaction(); });
+    ASSERT_TRUE(m->ImportGroupsAndPersons(watch, Old() + "/", hooks, true));
+    EXPECT_FALSE(InTransaction());
+
+    EXPECT_EQ(watch.openedInTransaction, 0);
+    EXPECT_EQ(watch.openedBefore, 14);  // every table the import reads, once
+    std::vector<std::string> lines;
+    for (const OldImportProblem& p : problems) lines.push_back(OldImportProblemText(p));
+    const std::vector<std::string> expected{
+        "The table WHOR30 could not be read: it is damaged, cut short or empty.",
+        "AstraR30, Eva Lund: 1 tests without their samples (the blob file is damaged or cut)",
+        "AstraR30, Ola Vik: 1 tests without their samples (the blob file is damaged or cut)",
+    };
+    EXPECT_EQ(lines, expected);
+    // The tests themselves are imported, without what was lost.
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE Data IS NOT NULL"), 0);
 }
 
 TEST_F(ImportOldTestsTest, AnErrorInAGroupNamesThePersonAndTheNextGroupIsImported) {

@@ -14,22 +14,24 @@ using paradox::Blob;
 using paradox::Field;
 using paradox::Type;
 
-std::string Bytes(size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + 3) & 0xFF);
-    return s;
-}
+using paradox::PatternBytes;
 
 class PxReaderTest : public ::testing::Test {
 protected:
     void WriteTests(const std::string& name) {
         paradox::WriteTable(dir.path(), name,
-                            {{"ID", Type::Alpha, 10}, {"Supervisor", Type::Alpha}, {"MaxHeartRate", Type::Long},
-                             {"Weight", Type::Number}, {"Passed3", Type::Logical}, {"Created", Type::Timestamp},
-                             {"DateOfBirth", Type::Date}, {"Beats", Type::Short}, {"DataFile", Type::Blob}},
+                            {{"ID", Type::Alpha, 10},
+                             {"Supervisor", Type::Alpha},
+                             {"MaxHeartRate", Type::Long},
+                             {"Weight", Type::Number},
+                             {"Passed3", Type::Logical},
+                             {"Created", Type::Timestamp},
+                             {"DateOfBirth", Type::Date},
+                             {"Beats", Type::Short},
+                             {"DataFile", Type::Blob}},
                             {{std::string("07"), std::string("Jörg"), int32_t{185}, paradox::Number{70500.9},
                               paradox::Logical{true}, paradox::Timestamp{2003, 3, 14, 10, 25, 0},
-                              paradox::Date{1970, 6, 15}, int32_t{-3}, Blob{Bytes(45)}},
+                              paradox::Date{1970, 6, 15}, int32_t{-3}, Blob{PatternBytes(45)}},
                              {std::string("8"), std::string(""), int32_t{-2}, paradox::Number{-1.5},
                               paradox::Logical{false}, paradox::Timestamp{1999, 12, 31, 23, 59, 59},
                               paradox::Date{2000, 2, 29}, int32_t{0}, Blob{""}}});
@@ -67,12 +69,12 @@ TEST_F(PxReaderTest, ReadsEveryFieldTypeWithOldDayNumbers) {
 TEST_F(PxReaderTest, BlobsReadBackByteForByte) {
     const std::vector<size_t> sizes{0, 5, 45, 300, 5000};
     std::vector<std::vector<paradox::Cell>> rows;
-    for (size_t n : sizes) rows.push_back({int32_t(n), Blob{Bytes(n)}});
+    for (size_t n : sizes) rows.push_back({int32_t(n), Blob{PatternBytes(n)}});
     paradox::WriteTable(dir.path(), "blobs", {{"N", Type::Long}, {"Data", Type::Blob}}, rows);
     auto t = PxOldTableReader().Open(dir.path() + "/", "BLOBS");
     ASSERT_EQ(t->RowCount(), 5);
     for (int r = 0; r < 5; ++r) {
-        std::string expected = Bytes(sizes[r]);
+        std::string expected = PatternBytes(sizes[r]);
         EXPECT_EQ(t->AsBlob(r, "data"), OldBlob(expected.begin(), expected.end())) << sizes[r];
     }
 }

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "config/Settings.h"
 #include "base/DateTime.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/astrand/AstrandAnalyzeDisplay.h"
 #include "exercise/astrand/AstrandReport.h"
 #include "exercise/frame/AnalyzeReport.h"
@@ -100,6 +101,16 @@ TEST_F(AstrandReportTest, ARecordedTestPrintsItsGraphPageOnlyWithTheGraphReportT
                   type != 0);
         EXPECT_EQ(report.Parameter("TimeOfTest"), "6,30");
     }
+}
+
+// The report says what the window says: a test without a body weight has no
+// per-kilogram value, not one of 0.
+TEST_F(AstrandReportTest, WithoutABodyWeightThePerKilogramValueIsADash) {
+    test.PersonWeight = 0;
+    const report::Report report = Build(true, 0);
+    EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "\u2013");
+    EXPECT_NE(report.Parameter("MaximalO2lmin"), "0,00");
+    EXPECT_EQ(report.Parameter("TestClassification"), TextCtrl::Instance().GetText("Classify", "Classify0"));
 }
 
 TEST_F(AstrandReportTest, ParametersFollowThePersonAndTheUnits) {

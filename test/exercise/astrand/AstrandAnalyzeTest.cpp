@@ -44,9 +44,9 @@ TEST_F(AstrandAnalyzeTest, ManOfFortyAtNineHundred) {
     EXPECT_EQ(a.Age, 40);
     EXPECT_NEAR(a.Factor, 0.84, 1e-9);
     EXPECT_DOUBLE_EQ(a.VO2lmin, NomogramVO2("M", 40, 180, 900, 150));
-    EXPECT_NEAR(a.VO2lmin, 2.76, 0.01);
+    EXPECT_NEAR(a.VO2lmin, 3.30 * 0.84, 1e-6);
     EXPECT_DOUBLE_EQ(a.VO2mlkgmin, a.VO2lmin * 1000 / 75.0);
-    EXPECT_NEAR(a.VO2mlkgmin, 36.85, 0.05);
+    EXPECT_NEAR(a.VO2mlkgmin, 36.96, 0.005);
     TTestClassification classification;
     classification.SetPerson(40, "M");
     EXPECT_EQ(a.ClassNumber, classification.Classify(a.VO2mlkgmin));

@@ -2,6 +2,7 @@
 
 #include "AstrandTestFixture.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 
@@ -114,6 +115,23 @@ TEST(AstrandTestCooldown, AcceptanceAtAFiveSecondCheckEndsAMinuteAfterIt) {
     EXPECT_EQ(run.finalSecond, 470);
 }
 
+TEST(AstrandTestDecisions, FixedDecisionsOutweighTheSettings) {
+    ScopedAstrandSettings settings(true, true);
+    AstrandRun byTheSettings;
+    byTheSettings.Start();
+    byTheSettings.RunTo(365, Constant(130));
+    EXPECT_FALSE(byTheSettings.Codes({18}).empty()) << "automatic control from the settings";
+    EXPECT_TRUE(byTheSettings.test->IsInCooldown()) << "cool-down from the settings";
+
+    AstrandRun fixed;
+    fixed.test->SetDecisions({false, false});
+    fixed.Start();
+    fixed.RunOut(130);
+    EXPECT_TRUE(fixed.Codes({13, 15, 16, 17, 18, 19}).empty());
+    EXPECT_EQ(fixed.finalSecond, 360);
+    EXPECT_EQ(fixed.finalStatus.Code, TestMessageCode::TestPassed);
+}
+
 TEST(AstrandTestCooldown, SendsFifteenWattsToAVersion3Ergometer) {
     struct Case {
         const char* profile;
@@ -128,8 +146,8 @@ TEST(AstrandTestCooldown, SendsFifteenWattsToAVersion3Ergometer) {
         ASSERT_TRUE(test.Start()) << c.profile;
         port.sim.ClearLog();
         bool cooldown = false;
-        // The readings reach the ergometer object on its own thread; the steady
-        // heart rate makes the check at 360 accept whatever the first seconds read.
+        // The readings reach the ergometer object on its own thread; the test's clock starts with the first.
+        ASSERT_TRUE(WaitUntil([&] { return test.ReadyForTick(); })) << c.profile;
         for (int tick = 0; tick < 2 * 360 && !cooldown; ++tick) {
             test.Tick();
             cooldown = test.IsInCooldown();

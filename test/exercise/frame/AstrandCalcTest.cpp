@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "base/Paths.h"
+#include "config/TextCtrl.h"
 #include "data/IxoHrFactorDataCtrl.h"
-#include "support/RecordingPrompts.h"
-#include "support/TestDatabase.h"
-#include "support/TempDir.h"
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/Float32LittleEndian.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -23,16 +25,24 @@ bool NoRow(int&, int& age, double& factor) {
     return true;
 }
 
+// A factor table whose every row holds 1.
+bool FactorOne(int&, int& age, double& factor) {
+    age = 25;
+    factor = 1.0;
+    return true;
+}
+
 constexpr float kWomenOffset = 1000;
 
 class AstrandCalcTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
         WriteIndexNomogram(dir.File("menAstrand.bin"), 0);
         WriteIndexNomogram(dir.File("womenAstrand.bin"), kWomenOffset);
     }
     double Calculate(const std::string& sex, int maxHr, int workload, int heartRate,
-                     AstrandCalc::HrFactorLookup lookup = NoRow) {
+                     AstrandCalc::HrFactorLookup lookup = FactorOne) {
         AstrandCalc calc(lookup, dir.path());
         calc.SetPerson(40, sex, maxHr);
         calc.SetTestValues(workload, heartRate);
@@ -58,20 +68,32 @@ TEST_F(AstrandCalcTest, NomogramCellIsTheFirstColumnAtOrAboveTheWorkload) {
         {"m", 300, 118, kWomenOffset},     {"", 300, 118, kWomenOffset},
     };
     for (const auto& c : cases) {
-        // 195 has no row, so the factor is 1.
         EXPECT_DOUBLE_EQ(Calculate(c.sex, 195, c.workload, c.heartRate), c.expected)
             << c.sex << " " << c.workload << " kpm/min at " << c.heartRate;
     }
     EXPECT_EQ(prompts.Count(), 0u);
 }
 
-TEST_F(AstrandCalcTest, FactorWithoutATableRowFollowsTheMaximalHeartRate) {
+TEST_F(AstrandCalcTest, FactorBeyondTheTableFollowsTheMaximalHeartRate) {
     struct Case { int maxHr; double factor; };
-    for (const auto& c : {Case{222, 1.13}, Case{260, 1.13}, Case{221, 1.0}, Case{141, 1.0}, Case{140, 0.58}}) {
-        EXPECT_DOUBLE_EQ(Calculate("M", c.maxHr, 450, 120), c.factor * 19)
-            << c.maxHr;
+    for (const auto& c : {Case{222, 1.13}, Case{260, 1.13}, Case{140, 0.58}, Case{0, 0.58}}) {
+        EXPECT_DOUBLE_EQ(Calculate("M", c.maxHr, 450, 120, NoRow), c.factor * 19) << c.maxHr;
         EXPECT_DOUBLE_EQ(factor, c.factor) << c.maxHr;
     }
+    EXPECT_EQ(prompts.Count(), 0u);
+}
+
+TEST_F(AstrandCalcTest, MissingRowInsideTheTableGivesNoResultAndSaysWhyOncePerHeartRate) {
+    AstrandCalc calc(NoRow, dir.path());
+    for (int maxHr : {160, 141, 221, 160}) {
+        calc.SetPerson(60, "M", maxHr);
+        calc.SetTestValues(450, 120);
+        EXPECT_DOUBLE_EQ(calc.CalculateVO2max(), 0) << maxHr;
+        EXPECT_DOUBLE_EQ(calc.GetFactor(), 0) << maxHr;
+    }
+    ASSERT_EQ(prompts.Count(), 3u);
+    EXPECT_NE(prompts.Texts()[0].find("160 bpm"), std::string::npos) << prompts.Texts()[0];
+    EXPECT_NE(prompts.Texts()[2].find("221 bpm"), std::string::npos) << prompts.Texts()[2];
 }
 
 TEST_F(AstrandCalcTest, FactorFromTheTableIsUsedAsItIs) {

@@ -72,7 +72,7 @@ TEST_F(ManualTestEntryTest, ResultsAreThoseTheAnalysisGivesForTheStoredTest) {
     AstrandAnalyze astrandAnalyze(&astrand, *m);
     EXPECT_EQ(astrandShown.vo2lmin, Shown(astrandAnalyze.VO2lmin));
     EXPECT_EQ(astrandShown.vo2mlkgmin, Shown(astrandAnalyze.VO2mlkgmin));
-    EXPECT_EQ(astrandShown.vo2lmin, "2,76");
+    EXPECT_EQ(astrandShown.vo2lmin, "2,77");
     EXPECT_EQ(astrandShown.classNumber, astrandAnalyze.ClassNumber);
     EXPECT_GT(astrandShown.classNumber, 0);
 
@@ -94,7 +94,7 @@ TEST_F(ManualTestEntryTest, WithoutAWeightThePerKilogramValuesAreADash) {
     ManualTestValues v = Values();
     v.weightKg = 0;
     const auto astrand = entry.Calculate(ManualTestKind::Astrand, v);
-    EXPECT_EQ(astrand.vo2lmin, "2,76");
+    EXPECT_EQ(astrand.vo2lmin, "2,77");
     EXPECT_EQ(astrand.vo2mlkgmin, ManualTestEntry::kNoValue);
     EXPECT_EQ(astrand.classNumber, 0);
     for (auto kind : {ManualTestKind::WHO, ManualTestKind::Incremental}) {
@@ -102,6 +102,22 @@ TEST_F(ManualTestEntryTest, WithoutAWeightThePerKilogramValuesAreADash) {
         EXPECT_EQ(levels.vo2lmin, ManualTestEntry::kNoValue);
         EXPECT_EQ(levels.vo2mlkgmin, ManualTestEntry::kNoValue);
         EXPECT_EQ(levels.classNumber, 0);
+    }
+}
+
+// Entered levels the analysis finds no value in show none and no class, where
+// the class of -1 would read "very poor".
+TEST_F(ManualTestEntryTest, LevelsWithoutAValueShowADashAndNoClass) {
+    ManualTestEntry entry(*eva, *m);
+    ManualTestValues v = Values();
+    v.who.rate = {120, 120, 120};                // no line
+    v.ymca.rate = {100, 101, 102};               // far beyond the table
+    v.incremental = {{0, 0, 100}, {0, 0, 120}};  // one step
+    for (auto kind : {ManualTestKind::WHO, ManualTestKind::YMCA, ManualTestKind::Incremental}) {
+        const auto shown = entry.Calculate(kind, v);
+        EXPECT_EQ(shown.vo2lmin, ManualTestEntry::kNoValue) << static_cast<int>(kind);
+        EXPECT_EQ(shown.vo2mlkgmin, ManualTestEntry::kNoValue) << static_cast<int>(kind);
+        EXPECT_EQ(shown.classNumber, 0) << static_cast<int>(kind);
     }
 }
 

@@ -49,3 +49,16 @@ TEST(MetronomePacer, DeviationLevels) {
     pacer.SetActualRpm(76);
     EXPECT_EQ(Beats(pacer, 5).back(), 4);
 }
+
+TEST(MetronomePacer, ThreeLampsASideStartAndStopAtTheThirdLamp) {
+    EXPECT_EQ(MetronomePacer::DeviationLevel(-16, 3), -3);
+    EXPECT_EQ(MetronomePacer::DeviationLevel(40, 3), 3);
+    EXPECT_EQ(MetronomePacer::DeviationLevel(5, 3), 2);
+
+    MetronomePacer pacer(3);
+    pacer.SetTargetRpm(60);
+    pacer.SetActualRpm(100);
+    pacer.Start();
+    EXPECT_EQ(pacer.Position(), -3);
+    EXPECT_EQ(Beats(pacer, 8), (std::vector<int>{-2, -1, 0, 1, 2, 3, 3, 3}));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "exercise/frame/PWCCalc.h"
 
 namespace {
@@ -8,45 +10,77 @@ using Samples = std::vector<TestParams::TestData>;
 
 TestParams::TestData At(int second, int heartRate) { return {second, heartRate, 0, 0, 0}; }
 
-// One sample per second from `last` down to 0, newest first, heart rate 100
-// except where `marks` says otherwise.
-Samples SecondBySecond(int last, std::initializer_list<TestParams::TestData> marks) {
+// One sample per second from 0 to `last`, newest first, as a run stores them.
+Samples Recorded(int last, const std::function<int(int)>& heartRate) {
     Samples samples;
-    for (int s = last; s >= 0; --s) {
-        TestParams::TestData sample = At(s, 100);
-        for (const auto& m : marks)
-            if (m.Second == s) sample = m;
-        samples.push_back(sample);
-    }
+    for (int s = last; s >= 0; --s) samples.push_back(At(s, heartRate(s)));
     return samples;
 }
 
-double Pwc(int stageDuration, const Samples& samples) {
+// Start 50 W, 25 W more every 120 s, target 170 bpm.
+std::optional<double> Pwc(const Samples& samples, int stageDuration = 120) {
     PWCCalc calc;
     calc.SetInputs(stageDuration, 170, 50, 25, 45000, samples);
     return calc.Calculate();
 }
 
+// Steady 110, 120, 130, ... bpm in stages 1, 2, 3, ...: the line reaches
+// 170 bpm at the seventh stage's workload, 200 W.
+int Steady(int second) { return 100 + 10 * ((second + 119) / 120); }
+
 }  // namespace
 
-TEST(PWCCalc, InterpolatesBetweenTheLastTwoStages) {
-    EXPECT_DOUBLE_EQ(Pwc(120, SecondBySecond(480, {At(480, 160), At(360, 140)})), 137.5);
-    // Not a whole number of stages: the stage count truncates (470 / 120 = 3).
-    EXPECT_DOUBLE_EQ(Pwc(120, SecondBySecond(470, {At(470, 160), At(350, 140)})), 112.5);
+TEST(PWCCalc, TakesTheLastTwoCompletedStagesWhereverTheTestStopped) {
+    struct Case {
+        const char* what;
+        int last;
+    };
+    for (const Case& c : {Case{"ended at a stage end", 480}, Case{"stopped at 660 s", 660},
+                          Case{"stopped at 420 s", 420}, Case{"stopped a second before a stage end", 599}}) {
+        const auto pwc = Pwc(Recorded(c.last, Steady));
+        ASSERT_TRUE(pwc) << c.what;
+        EXPECT_DOUBLE_EQ(*pwc, 200) << c.what;
+    }
+    // A stop within a stage leaves that stage out, whatever its heart rate reached.
+    const auto rising = Pwc(Recorded(660, [](int s) { return s > 600 ? 190 : Steady(s); }));
+    ASSERT_TRUE(rising);
+    EXPECT_DOUBLE_EQ(*rising, 200);
 }
 
-TEST(PWCCalc, WithoutTheEarlierStageTheOldestSampleServes) {
-    const Samples samples = {At(480, 160), At(400, 150), At(300, 130)};
-    EXPECT_DOUBLE_EQ(Pwc(120, samples), (170.0 - 130) / (160 - 130) * 25 + 100);
+TEST(PWCCalc, StageHeartRatesAreTheMeansOfTheirLast15Seconds) {
+    // 100 bpm in stage 1; stage 2 ends with 14 s at 130 bpm and one beat of 160.
+    const auto heartRate = [](int s) { return s <= 120 ? 100 : s == 240 ? 160 : 130; };
+    const auto pwc = Pwc(Recorded(240, heartRate));
+    ASSERT_TRUE(pwc);
+    // The mean is 132 bpm (integer division, as the run takes it), not the single 160.
+    EXPECT_DOUBLE_EQ(*pwc, 50 + 25.0 * (170 - 100) / (132 - 100));
+    // Samples stored sparsely count by those there are.
+    const auto sparse = Pwc({At(240, 150), At(120, 130)});
+    ASSERT_TRUE(sparse);
+    EXPECT_DOUBLE_EQ(*sparse, 50 + 25.0 * 40 / 20);
+}
+
+TEST(PWCCalc, AStageWithoutHeartRateHeldTheWorkloadAndIsNoPoint) {
+    // 110 bpm at 50 W, no heart rate in stage 2 (workload held at 75 W), then 130 bpm at 75 W.
+    const auto heartRate = [](int s) { return s <= 120 ? 110 : s <= 240 ? 0 : 130; };
+    const auto pwc = Pwc(Recorded(360, heartRate));
+    ASSERT_TRUE(pwc);
+    EXPECT_DOUBLE_EQ(*pwc, 50 + 25.0 * (170 - 110) / (130 - 110));
 }
 
 TEST(PWCCalc, NoResultCases) {
-    struct Case { const char* what; int stageDuration; Samples samples; double result; };
-    const Case cases[] = {
-        {"no samples", 120, {}, 0},
-        {"one sample", 120, {At(480, 160)}, 0},
-        {"zero stage duration", 0, SecondBySecond(480, {At(480, 160)}), 0},
-        {"equal heart rates", 120, SecondBySecond(480, {At(480, 150), At(360, 150)}), -1},
+    struct Case {
+        const char* what;
+        Samples samples;
+        int stageDuration;
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Pwc(c.stageDuration, c.samples), c.result) << c.what;
+    const Case cases[] = {
+        {"no samples", {}, 120},
+        {"one sample", {At(480, 160)}, 120},
+        {"one completed stage", Recorded(200, Steady), 120},
+        {"zero stage duration", Recorded(480, Steady), 0},
+        {"equal heart rates", Recorded(360, [](int) { return 150; }), 120},
+        {"no heart rate at all", Recorded(480, [](int) { return 0; }), 120},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(Pwc(c.samples, c.stageDuration)) << c.what;
 }

@@ -116,16 +116,61 @@ TEST_F(TestEngine, ASecondIsCountedOnEveryOtherTick) {
     source.ergometer->force = 2;
     source.ergometer->rpm = 60;
     EXPECT_EQ(t->Tick().Data, (TestData{0, 120, 100, 2, 60}));
-    EXPECT_EQ(source.ergometer->Calls(), (std::vector<std::string>{"GetPulse", "GetPower", "GetRpm", "GetForce"}));
+    EXPECT_EQ(source.ergometer->Calls(),
+              std::vector<std::string>{"GetReading"});  // four values of one exchange
 
     EXPECT_EQ(t->Tick().Data, (TestData{1, 120, 100, 2, 60}));
-    EXPECT_EQ(t->GetSamples(), (std::vector<TestData>{{}, {1, 120, 100, 2, 60}}));
+    // Second 0 holds the run's first reading.
+    EXPECT_EQ(t->GetSamples(), (std::vector<TestData>{{0, 120, 100, 2, 60}, {1, 120, 100, 2, 60}}));
 
     source.ergometer->pulse = 125;
     EXPECT_EQ(t->Tick().Data, (TestData{1, 125, 100, 2, 60})) << "fresh readings, same second";
     EXPECT_EQ(t->GetSamples().back().HeartRate, 120);
     EXPECT_EQ(t->Tick().Data.Second, 2);
     EXPECT_EQ(t->GetSamples().size(), 3u);
+}
+
+TEST_F(TestEngine, WithoutAReadingTheClockHoldsAndNothingIsRecorded) {
+    auto t = MakeTest();
+    source.ergometer->reading = false;  // a new connection that has not read yet
+    ASSERT_TRUE(t->Start());
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_FALSE(t->ReadyForTick());
+        EXPECT_EQ(t->Tick().Data, TestData{});
+    }
+    EXPECT_EQ(t->GetSamples(), std::vector<TestData>(1));
+
+    source.ergometer->pulse = 120;
+    source.ergometer->rpm = 60;
+    source.ergometer->reading = true;
+    ASSERT_TRUE(t->ReadyForTick());
+    EXPECT_EQ(t->Tick().Data, (TestData{0, 120, 0, 0, 60}));  // the first second is the first reading
+    TickTo(*t, 2);
+
+    // The link fails: ticks hold the second and record nothing, whether the window asks first or not.
+    source.ergometer->reading = false;
+    source.ergometer->linkLost = true;
+    EXPECT_FALSE(t->ReadyForTick());
+    EXPECT_TRUE(t->IsLinkLost());
+    for (int tick = 0; tick < 4; ++tick) EXPECT_EQ(t->Tick().Data.Second, 2);
+    EXPECT_EQ(t->GetSamples().size(), 3u);
+
+    // It comes back: the run goes on from the second it held, with what is measured now.
+    source.ergometer->pulse = 140;
+    source.ergometer->reading = true;
+    source.ergometer->linkLost = false;
+    TickTo(*t, 3);
+    const std::vector<TestData> samples = t->GetSamples();
+    ASSERT_EQ(samples.size(), 4u);
+    EXPECT_EQ(samples[3], (TestData{3, 140, 0, 0, 60}));
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(samples[s].HeartRate, 120) << s;
+
+    // A stop while the link is lost ends the test with what was measured.
+    source.ergometer->reading = false;
+    t->StopByUser();
+    EXPECT_TRUE(t->ReadyForTick());
+    EXPECT_EQ(t->Tick().Msg, (Message{TestMessageCode::TestFailed, 0}));
+    EXPECT_EQ(t->GetSamples().size(), 4u);
 }
 
 TEST_F(TestEngine, MessagesLeaveOnePerTickAndTheNewestAlsoOnFullMinutes) {

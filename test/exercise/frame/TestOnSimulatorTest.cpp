@@ -2,10 +2,11 @@
 
 #include "base/Paths.h"
 #include "config/TextCtrl.h"
+#include "exercise/frame/Test.h"
 #include "support/OpenEndedTest.h"
 #include "support/RecordingPrompts.h"
 #include "support/SimulatedPort.h"
-#include "exercise/frame/Test.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -24,6 +25,23 @@ TEST(TestOnSimulator, TheEndSetsFiftyWatts) {
     test.StopByUser();
     EXPECT_EQ(test.Tick().Msg.Code, TestMessageCode::TestFailed);
     EXPECT_TRUE(port.sim.WaitForReceived("power 50\r", 10s));
+}
+
+TEST(TestOnSimulator, TheFirstSamplesOfANewConnectionHoldTheErgometersHeartRate) {
+    SimulatedPort port;
+    port.sim.SetHeartRate(120);
+    port.sim.SetCadence(60);
+    OpenEndedTest test(port.name, 60, false);
+    ASSERT_TRUE(test.Start());  // a connection of its own, opened now
+    // Ticks as a window delivers them; those before the first reading count nothing.
+    ASSERT_TRUE(WaitUntil([&] {
+        if (test.ReadyForTick()) test.Tick();
+        return test.GetSamples().size() >= 4;
+    }));
+    for (const TestParams::TestData& sample : test.GetSamples()) {
+        EXPECT_EQ(sample.HeartRate, 120) << sample.Second;
+        EXPECT_EQ(sample.Rpm, 60) << sample.Second;
+    }
 }
 
 TEST(TestOnSimulator, ErgometerStillInSpecialModeAfterTheResetFailsTheStart) {

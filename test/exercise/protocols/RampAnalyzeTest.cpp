@@ -32,14 +32,23 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
     };
     const Case cases[] = {
         {"100/150/200 W at 120/140/160", Ramp(100, 150, 200, 120, 140, 160), 275, 48.6533, 3.649, true},
-        {"workloads enter as whole watts", Ramp(100.9f, 150.5f, 200.99f, 120, 140, 160), 275, 48.6533, 3.649, true},
-        {"maximal heart rate equal to the third stage's", Ramp(100, 150, 200, 120, 140, 160, 160), 200, 0, 0, false},
-        {"third heart rate at the mean of the first two: no line", Ramp(100, 150, 200, 120, 140, 130), 200, 0, 0,
-         false},
+        {"workloads enter as whole watts", Ramp(100.9f, 150.5f, 200.99f, 120, 140, 160), 275, 48.6533, 3.649,
+         true},
+        {"third heart rate at the mean of the first two: no line", Ramp(100, 150, 200, 120, 140, 130), 200, 0,
+         0, false},
         {"equal workloads: no slope", Ramp(150, 150, 150, 120, 140, 160), 150, 0, 0, false},
         {"no body weight", Ramp(100, 150, 200, 120, 140, 160, 190, 0), 275, 0, 0, false},
-        // The formula runs on the values there are, but a missing stage is never classified.
-        {"third heart rate missing", Ramp(100, 150, 200, 120, 140, 0), 90, 17.93, 1.345, false},
+        // Only completed stages count: no zero stage is a point of the line.
+        {"one step", Ramp(0, 0, 100, 0, 0, 120), 0, 0, 0, false},
+        {"two steps: the line through them", Ramp(0, 75, 100, 0, 110, 120, 180), 250, 44.4933, 3.337, true},
+        {"a stage without heart rate", Ramp(100, 150, 200, 120, 140, 0), 275, 48.6533, 3.649, true},
+        // The last stage reached the maximal heart rate: that workload was done.
+        {"maximal heart rate equal to the third stage's", Ramp(100, 150, 200, 120, 140, 160, 160), 200,
+         36.1733, 2.713, true},
+        {"last heart rate above the maximum", Ramp(200, 225, 250, 172, 179, 186, 180), 250, 44.4933, 3.337,
+         true},
+        {"two steps, the last above the maximum", Ramp(0, 200, 250, 0, 170, 186, 180), 250, 44.4933, 3.337,
+         true},
     };
     for (const auto& c : cases) {
         CIxoRamp copy = c.test;
@@ -98,11 +107,10 @@ TEST_F(RampAnalyzeTest, TestLengthIsTheNewestSecondInMinutes) {
 TEST_F(RampAnalyzeTest, CalculatingAgainFollowsTheRecordsNewMaximalHeartRate) {
     CIxoRamp test = Ramp(100, 150, 200, 120, 140, 160);
     RampAnalyze a(&test, *m);
-    test.MaxHeartRate = 160;
+    test.MaxHeartRate = 170;
     a.Calculate();
-    EXPECT_EQ(a.Wmax, 200);
-    EXPECT_EQ(a.VO2mlkgmin, 0.0);
-    EXPECT_EQ(a.ClassNumber, 0);
+    EXPECT_EQ(a.Wmax, 225);
+    EXPECT_NEAR(a.VO2mlkgmin, (225 * 12.48 + 217) / 75, 0.0005);
     test.MaxHeartRate = 190;
     a.Calculate();
     EXPECT_EQ(a.Wmax, 275);

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "data/IxoProtocols.h"
+#include "data/IxoTests.h"
+#include "exercise/frame/IncrementalResult.h"
+#include "exercise/protocols/RampStages.h"
 #include "exercise/protocols/RampTest.h"
 #include "exercise/who_ymca/EngineDriver.h"
 
@@ -237,6 +240,46 @@ TEST(RampTest, WorkloadsGoOutInTheProtocolsUnit) {
         EXPECT_FALSE(d.test->SetWorkload(c.largest + 1));
         EXPECT_EQ(d.Loads(), c.sent) << c.mode << " on version " << c.version;
         EXPECT_EQ(beeper.Tones().size(), c.version == 3 ? 1u : 0u);
+    }
+}
+
+// A stored test's stage powers are watts: a kpm/min or force protocol stored
+// unconverted would be analysed about six times too high.
+TEST(RampTest, StoredStagesAreWattsWhateverTheProtocolsUnit) {
+    struct Case {
+        int mode;
+        int start, step;    // in the protocol's unit
+        int measuredWatts;  // what the ergometer reports
+        float watts[3];
+        int wmax;
+    };
+    const Case cases[] = {
+        {0, 50, 25, 0, {50, 75, 100}, 252},
+        {1, 300, 150, 0, {50, 75, 100}, 252},  // kpm/min as the ergometer got them
+        {1, 310, 150, 0, {51, 76, 101}, 253},  // truncated to whole watts
+        {2, 40, 5, 80, {80, 80, 80}, 80},      // constant force: the measured power
+    };
+    for (const Case& c : cases) {
+        CIxoRampProtocol p = PlainRamp();
+        p.Mode = c.mode;
+        p.StartWorkload = c.start;
+        p.StepWorkload = c.step;
+        RampDriver d(p, 180);
+        d.ergometer->power = c.measuredWatts;
+        d.heartRate = [](int second) { return 100 + 10 * ((second - 1) / 60); };
+        d.Start();
+        d.RunTo(200);
+
+        CIxoRamp record;
+        record.MaxHeartRate = 180;
+        record.PersonWeight = 80;
+        FillStages(record, *d.test);
+        EXPECT_EQ(record.Power1, c.watts[0]) << c.mode << "/" << c.start;
+        EXPECT_EQ(record.Power2, c.watts[1]) << c.mode << "/" << c.start;
+        EXPECT_EQ(record.Power3, c.watts[2]) << c.mode << "/" << c.start;
+        EXPECT_EQ(record.Rate1, 100);
+        EXPECT_EQ(record.Rate3, 120);
+        EXPECT_EQ(CalculateIncrementalResult(record, 40).wmax, c.wmax) << c.mode << "/" << c.start;
     }
 }
 

@@ -29,19 +29,19 @@ CIxoPWC Record(std::vector<Sample> newestFirst, int timePeriod = 120, double wei
 
 class PWCAnalyzeTest : public DataManagerFixture {};
 
-TEST_F(PWCAnalyzeTest, InterpolatesBetweenTheNewestSampleAndTheOneAStageEarlier) {
+TEST_F(PWCAnalyzeTest, InterpolatesBetweenTheLastTwoCompletedStages) {
     struct Case {
         const char* name;
         std::vector<Sample> data;
         float pwc;
     };
-    // Heart rate at 180 s is 130 and at 300 s 160: a stop within the third
-    // stage still uses the start workload as the lower one.
-    auto stoppedAt300 = [](int s) { return s == 180 ? 130 : s == 300 ? 160 : 90; };
+    // Stage heart rates 120, 130, 140, ... at 50, 75, 100, ... W reach 150 bpm at 125 W.
+    auto steady = [](int s) { return 110 + 10 * ((s + 119) / 120); };
     const Case cases[] = {
         {"two stages", {{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}}, 72.916664f},
-        {"stopped at 300 s", PerSecond(0, 300, stoppedAt300), 25.0f * 20 / 30 + 50},
-        {"shorter than a stage: the oldest sample", {{60, 100, 50, 0, 60}, {0, 80, 0, 0, 0}}, 87.5f},
+        // Each stage keeps its own workload: a stop within a stage is not taken for a stage end.
+        {"stopped at 660 s", PerSecond(0, 660, steady), 125},
+        {"stopped at 420 s", PerSecond(0, 420, steady), 125},
         {"the earlier stage above the target", {{240, 165, 75, 0, 60}, {120, 155, 50, 0, 60}}, 37.5f},
         {"falling heart rate", {{240, 140, 75, 0, 60}, {120, 145, 50, 0, 60}}, 25.0f * 5 / -5 + 50},
     };
@@ -58,7 +58,7 @@ TEST_F(PWCAnalyzeTest, InterpolatesBetweenTheNewestSampleAndTheOneAStageEarlier)
     EXPECT_EQ(exact.PWCKg, 0.91145831f);
 }
 
-TEST_F(PWCAnalyzeTest, WithoutTwoDistinctSamplesBothResultsAreZero) {
+TEST_F(PWCAnalyzeTest, WithoutTwoCompletedStagesBothResultsAreZero) {
     struct Case {
         const char* name;
         std::vector<Sample> data;
@@ -67,6 +67,8 @@ TEST_F(PWCAnalyzeTest, WithoutTwoDistinctSamplesBothResultsAreZero) {
     const Case cases[] = {
         {"no samples", {}, 120},
         {"one sample", {{0, 90, 50, 0, 60}}, 120},
+        {"shorter than a stage", {{60, 100, 50, 0, 60}, {0, 80, 0, 0, 0}}, 120},
+        {"one completed stage", PerSecond(0, 200, [](int s) { return 80 + s / 4; }), 120},
         {"no stage period", PerSecond(0, 240, [](int s) { return 80 + s / 4; }), 0},
         {"equal heart rates", {{240, 140, 75, 0, 60}, {120, 140, 50, 0, 60}}, 120},
     };
@@ -83,7 +85,8 @@ TEST_F(PWCAnalyzeTest, ATestRecordedFromSecondOneGivesTheSameValue) {
     CIxoPWC fromZero = Record(PerSecond(0, 240, heartRate));
     CIxoPWC fromOne = Record(PerSecond(1, 240, heartRate));
     PWCAnalyze a(&fromZero, *m), b(&fromOne, *m);
-    EXPECT_FLOAT_EQ(a.PWC, 25.0f * (150 - 124) / (148 - 124) + 50);
+    // The stage heart rates are the 15-second means 122 and 146 bpm.
+    EXPECT_FLOAT_EQ(a.PWC, 25.0f * (150 - 122) / (146 - 122) + 50);
     EXPECT_EQ(a.PWC, b.PWC);
 }
 

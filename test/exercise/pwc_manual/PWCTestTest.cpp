@@ -39,6 +39,38 @@ TEST(PWCTest, WorkloadRisesEveryStageWithoutCapWhileTheTargetIsNotReached) {
     EXPECT_FALSE(test.IsInCooldown());
 }
 
+// A lost chest belt reads 0 bpm: the load must not keep rising blind.
+TEST(PWCTest, AStageWithoutHeartRateHoldsTheWorkloadUntilOneComesBack) {
+    EngineDriver<PWCTest> driver;
+    // Stage 1 at 100 bpm, stages 2 and 3 without a heart rate, then 130 and 160 bpm.
+    driver.heartRate = [](int second) {
+        if (second <= 120) return 100;
+        if (second <= 360) return 0;
+        return second <= 480 ? 130 : 160;
+    };
+    auto& test = StartPwc(driver, 50, 25, 150);
+    driver.RunTo(700);
+    EXPECT_EQ(driver.ergometer->Commands(),
+              (Commands{"SetRpmRef 60", "SetPower 50", "SetPower 75", "SetPower 100"}));
+    EXPECT_EQ(driver.SecondsOf(TestMessageCode::WorkloadHeldWithoutHeartRate), (std::vector<int>{240, 360}));
+    EXPECT_EQ(driver.ValuesOf(TestMessageCode::WorkloadHeldWithoutHeartRate), (std::vector<int>{75, 75}));
+    // The held stages are no points: the test ends at 600 s between 130 bpm at 75 W and 160 bpm at 100 W.
+    EXPECT_TRUE(driver.over);
+    EXPECT_EQ(driver.current, 600);
+    EXPECT_EQ(driver.CodesAt(600), (std::vector<int>{TestMessageCode::CooldownFinished}));
+    EXPECT_EQ(test.PrevStageHR(), 130);
+    EXPECT_EQ(test.LastStageHR(), 160);
+    EXPECT_EQ(test.PrevStageWorkload(), 75);
+
+    // Without a heart rate before it, the first stage that has one cannot end the test as passed.
+    EngineDriver<PWCTest> late;
+    late.heartRate = [](int second) { return second <= 120 ? 0 : 155; };
+    StartPwc(late, 50, 25, 150);
+    late.RunTo(400);
+    EXPECT_EQ(late.current, 240);
+    EXPECT_EQ(late.CodesAt(240), (std::vector<int>{TestMessageCode::TestFailed}));
+}
+
 TEST(PWCTest, TargetReachedAtTheFirstStageEndFailsWithoutMinuteRecord) {
     EngineDriver<PWCTest> driver;
     // The mean of seconds 106 to 120 is exactly the target.

@@ -98,11 +98,18 @@ TEST_F(WhoOutput, ReportNamesPagesAndParameters) {
     EXPECT_EQ(manual.Parameter("Sex"), "Female");
 }
 
-TEST_F(WhoOutput, AnInvalidTestPrintsZeroOxygenUptake) {
-    test.Rate1 = test.Rate2 = test.Rate3 = 120;
-    report::Report report = Report();
-    EXPECT_EQ(report.Parameter("MaximalO2lmin"), "0,00");
-    EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "0,00");
+// The report says what the window says: out of table, no value and no class.
+TEST_F(WhoOutput, ATestWithoutAValuePrintsOutOfTable) {
+    const std::string outOfTable = TextCtrl::Instance().GetText("WHOAnalyzeForm", "_OutOfTable");
+    ASSERT_FALSE(outOfTable.empty());
+    for (int rate3 : {120, 0}) {  // no line; stopped in the third level
+        test.Rate1 = test.Rate2 = 120;
+        test.Rate3 = rate3;
+        report::Report report = Report();
+        EXPECT_EQ(report.Parameter("MaximalO2lmin"), "") << rate3;
+        EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "") << rate3;
+        EXPECT_EQ(report.Parameter("Classification"), outOfTable) << rate3;
+    }
 }
 
 WhoClipboardInput ClipboardInput(int lastSecond) {

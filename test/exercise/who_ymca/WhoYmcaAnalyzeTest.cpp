@@ -37,7 +37,11 @@ protected:
         ASSERT_LT(a.ClassNumber, 8) << what;
         EXPECT_EQ(a.ClassText, kClassNames[a.ClassNumber]) << what;
     }
-
+    // Without a value there is no class, where the class of -1 would read "very poor".
+    void ExpectNoClass(const BaseAnalyze& a, const char* what) {
+        EXPECT_EQ(a.ClassNumber, 0) << what;
+        EXPECT_EQ(a.ClassText, kClassNames[0]) << what;
+    }
 };
 
 TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
@@ -66,7 +70,7 @@ TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
         if (c.vo2mlkgmin > 0) {
             ExpectClassOf(a, 40, "M", a.VO2mlkgmin, c.what);
         } else {
-            ExpectClassOf(a, 40, "M", -1, c.what);
+            ExpectNoClass(a, c.what);
         }
     }
 }
@@ -116,7 +120,10 @@ TEST_F(WhoYmcaAnalyzeTest, YmcaReadsTheTableAtTheExtrapolatedWorkload) {
             EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.005) << c.what;
             EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
         }
-        if (a.VO2lmin > 0) ExpectClassOf(a, 40, "M", a.VO2mlkgmin, c.what);
+        if (a.VO2lmin > 0)
+            ExpectClassOf(a, 40, "M", a.VO2mlkgmin, c.what);
+        else
+            ExpectNoClass(a, c.what);
     }
 }
 

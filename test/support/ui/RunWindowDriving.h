@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 
+#include "exercise/frame/Test.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "support/ui/RunWindowHarness.h"
 
@@ -16,6 +17,12 @@ inline bool PollUntilHeartRate(TBaseTestForm& window, ManualClock& clock, int he
             return window.HeartRateLabel->text() == QString::number(heartRate);
         },
         10000);
+}
+
+// After a start: waits until the run's test has the ergometer's first reading, with which its
+// clock starts (a new connection reads a turn later), so the ticks that follow each count.
+inline bool WaitForFirstReading(TBaseTestForm& window) {
+    return ProcessUntil([&] { return !window.CurrentTest() || window.CurrentTest()->ReadyForTick(); }, 10000);
 }
 
 // One second of the run: two ticks.

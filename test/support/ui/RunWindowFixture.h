@@ -153,6 +153,7 @@ protected:
     void Start() {
         window->StartToolButtonClick();
         ASSERT_EQ(window->State(), TBaseTestForm::RunState::Running);
+        ASSERT_TRUE(WaitForFirstReading(*window));
     }
 
     // One second of the run (two ticks).

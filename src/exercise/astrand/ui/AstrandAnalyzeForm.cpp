@@ -233,9 +233,7 @@ void TAstrandAnalyzeForm::FillAnalyzePage() {
                                               : QString("MANUAL"));
     AcceptedHeartRateEdit->setText(QString::number(test_.AcceptedHr));
     VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
-    // Without a body weight there is no per-kilogram value.
-    VO2mlkgminEdit->setText(test_.PersonWeight > 0 ? ToQString(Format::Fixed(analysis_->VO2mlkgmin, 2))
-                                                   : QString::fromUtf8("\u2013"));
+    VO2mlkgminEdit->setText(ToQString(analysis_->VO2mlkgminText()));
 }
 
 // A cool-down too short to measure shows an empty drop.

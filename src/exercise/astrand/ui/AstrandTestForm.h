@@ -32,7 +32,7 @@ public:
     int AcceptedHr() const { return acceptedHr_; }
     const std::vector<int32_t>& WorkloadInfo() const { return workloadInfo_; }
     TAutomaticWorkloadForm& AutomaticIncreaseDialog() const { return *automaticDialog_; }
-    AstrandTest* CurrentTest() const { return test_.get(); }
+    AstrandTest* CurrentTest() const override { return test_.get(); }
 
 public Q_SLOTS:
     // Back to the start of the test, or to the lock of the workload, with the display rolled back.

@@ -24,6 +24,7 @@
 #include "config/TextCtrl.h"
 #include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
@@ -108,6 +109,8 @@ void TBaseTestForm::Build() {
     auto* column = new QVBoxLayout(client);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(BuildReadings());
+    LinkLossNotice = new TLinkLossNotice(client);
+    column->addWidget(LinkLossNotice);
     column->addWidget(BuildChart(), 1);
     column->addWidget(BuildTables());
     outer->addWidget(client, 1);

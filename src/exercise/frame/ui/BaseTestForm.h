@@ -45,6 +45,7 @@ class QGroupBox;
 class QLineSeries;
 class QValueAxis;
 class TBorgsIndexForm;
+class TLinkLossNotice;
 class TMetronomeForm;
 class TTagForm;
 class Test;
@@ -83,6 +84,9 @@ public:
     static void AppendSentence(std::string& info, const std::string& text);
 
     RunState State() const { return state_; }
+    // The kind's test of the current run (null before the first); the window
+    // holds its beat with the test's clock while the test has no reading.
+    virtual Test* CurrentTest() const = 0;
     bool IsAnalysisAllowed() const { return analysisAllowed_; }
     const TestSettings& RunSettings() const { return runSettings_; }
     const TestPersonData& PersonData() const { return personData_; }
@@ -110,6 +114,7 @@ public:
     QTableWidget* HrProgressStringGrid;
     QPlainTextEdit* InfoMemo;
     QWidget* LeftPanel;
+    TLinkLossNotice* LinkLossNotice;
     QChartView* TestDataChart;
     QLineSeries* HeartRateSeries;
     QLineSeries* RpmSeries;
@@ -267,6 +272,8 @@ private:
     QWidget* BuildTables();
     void TranslateForm();
     void OnTickThread();
+    // Shows a change of the link's state in the notice and the instructions.
+    void ShowLinkState(bool lost);
     void OnPollThread();
     void FormClose();
     void ShowConnectionFailed();

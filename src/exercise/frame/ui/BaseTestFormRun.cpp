@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QTimer>
 
+
 #include "base/DateTime.h"
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ShellOpener.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
@@ -16,6 +17,7 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/TagForm.h"
@@ -110,6 +112,10 @@ void TBaseTestForm::FormClose() {
 void TBaseTestForm::OnTickThread() {
     // A tick already on its way when the run ended would hand the test's final status out again.
     if (state_ != RunState::Running) return;
+    Test* test = CurrentTest();
+    const bool ready = !test || test->ReadyForTick();
+    ShowLinkState(test && test->IsLinkLost());
+    if (!ready) return;
     halfSecond_ = !halfSecond_;
     if (!halfSecond_) {
         if (secondsCounter_ == lastLineSecond_ + 29) InfoMemo->clear();
@@ -119,6 +125,11 @@ void TBaseTestForm::OnTickThread() {
 }
 
 void TBaseTestForm::OnPollThread() { PollBike(); }
+
+void TBaseTestForm::ShowLinkState(bool lost) {
+    const std::string line = LinkLossNotice->Update(lost, {HeartRateLabel, RpmLabel, ForceLabel});
+    if (!line.empty()) AddInfoLine(line);
+}
 
 void TBaseTestForm::ShowConnectionFailed() { UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_ConnectionFailed")); }
 
@@ -155,6 +166,7 @@ void TBaseTestForm::SetPwcResult(int target, float pwc, float pwcPerKg) {
 
 void TBaseTestForm::ShowReadyState() {
     state_ = RunState::Ready;
+    LinkLossNotice->Reset();
     StopSpeedButton->setEnabled(false);
     StartSpeedButton->setEnabled(true);
     AnalyzeSpeedButton->setEnabled(false);

@@ -156,8 +156,8 @@ std::optional<analyze_frame::Span> StoredTestAnalyzeForm::CooldownArea() const {
     return std::nullopt;
 }
 
-void StoredTestAnalyzeForm::FillResults() {
-    if (analysis_->VO2lmin == 0) {
+void StoredTestAnalyzeForm::FillResults(bool outOfTable) {
+    if (outOfTable) {
         ClassifyEdit->setText(ToQString(Text(KindText::OutOfTable)));
         VO2lminEdit->clear();
         VO2mlkgminEdit->clear();

@@ -149,7 +149,7 @@ protected:
 
     // The oxygen uptake and the class of the calculator, or the kind's "out
     // of table" text for a test without a result.
-    void FillResults();
+    void FillResults(bool outOfTable);
     // The sample grid's design widths of its first five columns.
     void SetSampleColumnWidths(const std::array<int, 5>& widths);
     // The samples' rpm, heart rate and power × powerFactor on the test chart.

@@ -42,7 +42,7 @@ public:
 
     int DrawingOption() const { return option_; }
     const CIxoCustom& Record() const { return record_; }
-    CustomProtocol* CurrentTest() const { return test_.get(); }
+    CustomProtocol* CurrentTest() const override { return test_.get(); }
     bool IsTestStopped() const { return testStopped_; }
     QGroupBox* PowerGroupBox() const { return powerGroup_; }
     QLabel* PowerLabel() const { return powerLabel_; }

@@ -4,16 +4,17 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/RecordLookup.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
+#include "exercise/protocols/RampStages.h"
 
 namespace {
 
@@ -176,12 +177,7 @@ bool TRampTestForm::SaveTest() {
     // The stored test outlives this window: it refers to the cached protocol, never to the window's copy.
     record_.SetProtocol(CachedProtocol());
     record_.SetElapsedSeconds(elapsedSeconds_);
-    record_.SetPower1(static_cast<float>(test_->GetStagePower(1)));
-    record_.SetPower2(static_cast<float>(test_->GetStagePower(2)));
-    record_.SetPower3(static_cast<float>(test_->GetStagePower(3)));
-    record_.SetRate1(static_cast<int>(test_->GetStageHeartRate(1)));
-    record_.SetRate2(static_cast<int>(test_->GetStageHeartRate(2)));
-    record_.SetRate3(static_cast<int>(test_->GetStageHeartRate(3)));
+    FillStages(record_, *test_);
     return GetDataManager()->AddRampTest(&record_, true);
 }
 

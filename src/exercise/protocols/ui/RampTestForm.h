@@ -24,7 +24,7 @@ public:
     ~TRampTestForm() override;
 
     const CIxoRamp& Record() const { return record_; }
-    RampTest* CurrentTest() const { return test_.get(); }
+    RampTest* CurrentTest() const override { return test_.get(); }
     int ElapsedSeconds() const { return elapsedSeconds_; }
     // The heart-rate label shows the alarm look (red background).
     bool HeartRateAlarmShown() const { return alarmShown_; }

@@ -25,6 +25,7 @@
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "device/TesvalFactory.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
@@ -74,6 +75,7 @@ TManualForm::TManualForm(WindowContext& context, CIxoTimer::Clock clock, Test::B
 TManualForm::~TManualForm() {
     StopTestBeat();
     idleBeat_->Stop();
+    if (!closed_) UnloadErgometer();
     bike_.reset();
 }
 
@@ -121,6 +123,8 @@ void TManualForm::Build() {
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(BuildToolBar());
     column->addWidget(BuildReadings());
+    LinkLossNotice = new TLinkLossNotice(this);
+    column->addWidget(LinkLossNotice);
     column->addWidget(BuildChart(), 1);
     column->addWidget(BuildTotals());
     outer->addWidget(client, 1);

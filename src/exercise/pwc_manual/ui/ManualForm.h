@@ -32,6 +32,7 @@ class QChart;
 class QChartView;
 class QLineSeries;
 class QValueAxis;
+class TLinkLossNotice;
 class TMetronomeForm;
 class TTagForm;
 class TWorkloadSelForm;
@@ -108,6 +109,7 @@ public:
     QLineSeries* HeartRateSeries;
     QLineSeries* RpmSeries;
     QLineSeries* AdjustedPowerSeries;
+    TLinkLossNotice* LinkLossNotice;
 
 public Q_SLOTS:
     void StartToolButtonClick();
@@ -134,10 +136,11 @@ private:
     void SendSetValue(int value);
     void OnIdleTimer();
     void OnTestTimer();
-    void TakeSample();
+    void TakeSample(const Bike::Reading& reading);
     void UpdateDistanceAndEnergy(int rpm, int power);
     void ApplyWorkloadChange();
     void StopTestBeat();
+    void UnloadErgometer();
     bool OfferToStore();
     void Store();
     void SetTimeAxisRange(double minimum, double maximum);

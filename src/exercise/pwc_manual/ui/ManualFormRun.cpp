@@ -31,6 +31,7 @@
 #include "exercise/frame/InterfaceVersion.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/BaseTestForm.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/TagForm.h"
@@ -94,6 +95,7 @@ bool TManualForm::SetWorkloadRange() {
 }
 
 void TManualForm::ResetTest() {
+    LinkLossNotice->Reset();
     workloadSelector_->SetValueOrMinimum(0);
     for (QLabel* label : {RpmLabel, HeartRateLabel, ForceLabel, AdjustedWorkloadLabel, SpeedKmhLabel})
         label->setText("0");
@@ -163,20 +165,25 @@ void TManualForm::StartToolButtonClick() {
 }
 
 void TManualForm::OnTestTimer() {
+    if (!bike_) return;
+    // Without a reading the test's time holds and nothing is recorded; its first second is the first reading.
+    Bike::Reading reading;
+    const bool measured = bike_->GetReading(reading);
+    LinkLossNotice->Update(bike_->IsLinkLost(), {RpmLabel, HeartRateLabel, ForceLabel});
+    if (!measured) return;
     halfTick_ = !halfTick_;
     if (!halfTick_) ++seconds_;
-    TakeSample();
+    TakeSample(reading);
     ApplyWorkloadChange();
     TimeLabel->setText(ToQString(TBaseTestForm::FormatTime(static_cast<unsigned>(seconds_))));
 }
 
-void TManualForm::TakeSample() {
-    if (!bike_) return;
-    const int rpm = bike_->GetRpm();
-    const int heartRate = bike_->GetPulse();
-    const int power = bike_->GetPower();
-    const int force = bike_->GetForce();
-    if (seconds_ != current_.Second || seconds_ == 0) {
+void TManualForm::TakeSample(const Bike::Reading& reading) {
+    const int rpm = reading.rpm;
+    const int heartRate = reading.heartRate;
+    const int power = reading.power;
+    const int force = reading.force;
+    if (seconds_ != current_.Second || samples_.empty()) {
         maxHeartRate_ = std::max(maxHeartRate_, heartRate);
         current_ = {seconds_, heartRate, power, force, rpm};
         samples_.push_back(current_);
@@ -246,6 +253,11 @@ void TManualForm::StopTestBeat() {
     testBeat_.reset();
 }
 
+void TManualForm::UnloadErgometer() {
+    // As every test leaves it: the person does not pedal on against the last workload.
+    if (bike_) bike_->SetPower(Test::kRestingWatts);
+}
+
 void TManualForm::StopToolButtonClick() {
     if (!StopSpeedButton->isEnabled()) return;
     StartSpeedButton->setEnabled(true);
@@ -255,6 +267,7 @@ void TManualForm::StopToolButtonClick() {
     metronome_->Stop();
     tagWindow_->StopTagClock();
     StopTestBeat();
+    UnloadErgometer();
     if (OfferToStore()) Store();
     raise();
     tagWindow_->raise();
@@ -361,6 +374,7 @@ void TManualForm::done(int result) {
         closed_ = true;
         StopTestBeat();
         idleBeat_->Stop();
+        UnloadErgometer();
         metronome_->Stop();
         tagWindow_->StopTagClock();
     }

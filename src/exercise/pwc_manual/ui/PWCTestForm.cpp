@@ -88,7 +88,8 @@ void TPWCTestForm::OnTestTick() {
     const TestParams::TestData& data = lastTick_.Data;
     workload_ = static_cast<unsigned>(engine_->GetWorkload());
     const auto second = static_cast<unsigned>(data.Second);
-    ShowSample(static_cast<unsigned>(data.Rpm), static_cast<unsigned>(data.HeartRate), data.Power * 6, data.Force,
+    // The ergometer reports watts, which the window shows under its watt caption.
+    ShowSample(static_cast<unsigned>(data.Rpm), static_cast<unsigned>(data.HeartRate), data.Power, data.Force,
                second, 0, engine_->IsInCooldown(), IsServoOff());
     ActOnMessage(lastTick_.Msg, second);
 }
@@ -107,6 +108,10 @@ void TPWCTestForm::ActOnMessage(const TestParams::Message& message, unsigned sec
             break;
         case TestMessageCode::PowerRaisedToMinimum:
             AddInfoLine(TextCtrl::Instance().GetText("Restrictions", "_SetPowerSmaller"));
+            break;
+        case TestMessageCode::WorkloadHeldWithoutHeartRate:
+            AddInfoLine(FormatText(TextCtrl::Instance().GetText("PWCTestForm", "_NoHeartRateLoadHeld"),
+                                   {message.Value}));
             break;
         default:
             break;

@@ -28,6 +28,7 @@ public:
 
     const CIxoPWC& Record() const { return record_; }
     PWCTest* Engine() const { return engine_.get(); }
+    PWCTest* CurrentTest() const override { return engine_.get(); }
     // Null before the first run's preparation.
     TPWCSettingsForm* SettingsDialog() const { return settingsForm_.get(); }
     int HRLimit() const { return hrLimit_; }

@@ -24,7 +24,7 @@ public:
     }
 
     const RecordType& Record() const { return record_; }
-    TestType* CurrentTest() const { return test_.get(); }
+    TestType* CurrentTest() const override { return test_.get(); }
 
     static constexpr int kScrollMargin = 20;
 

@@ -127,7 +127,7 @@ std::string TWHOAnalyzeForm::Text(KindText text) const {
 int TWHOAnalyzeForm::MainPhaseEnd() const { return 720; }
 
 void TWHOAnalyzeForm::FillAnalyzePage() {
-    FillResults();
+    FillResults(levels_report::OutOfTable(Calculator()));
     FillLevels();
     FillAnalyzeChart();
 }

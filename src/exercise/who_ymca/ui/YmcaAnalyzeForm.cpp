@@ -143,7 +143,7 @@ std::string TYmcaAnalyzeForm::Text(KindText text) const {
 int TYmcaAnalyzeForm::MainPhaseEnd() const { return ymca_display::MainPhaseEnd(test_); }
 
 void TYmcaAnalyzeForm::FillAnalyzePage() {
-    FillResults();
+    FillResults(levels_report::OutOfTable(Calculator()));
     FillLevels();
     FillAnalyzeChart();
 }

@@ -63,8 +63,7 @@ void TYmcaTestForm::OnTestTick() {
 bool TYmcaTestForm::SaveTest() {
     if (!test_) return false;
     const std::vector<TestParams::TestData> samples = FillStageRecord();
-    // Stage 3 passed only when its heart rate was taken, not when the test stopped a second short of it.
-    record_.SetPassed3(!samples.empty() && samples.back().Second >= kStage3End);
+    record_.SetPassed3(YMCATest::PassedStage3(samples));
     record_.SetWorkload2(static_cast<float>(test_->GetStageWorkload(2)));
     record_.SetWorkload3(static_cast<float>(test_->GetStageWorkload(3)));
     record_.SetRate1(test_->GetStageHeartRate(1));

@@ -7,8 +7,7 @@
 
 class TYmcaTestForm : public TStageTestForm<YMCATest, CIxoYMCA> {
 public:
-    // The second at which stage 3's heart rate is taken.
-    static constexpr int kStage3End = 540;
+    static constexpr int kStage3End = YMCATest::kStage3End;
     // Watts to kpm/min as the window shows them.
     static constexpr int kKpmPerWatt = 6;
 

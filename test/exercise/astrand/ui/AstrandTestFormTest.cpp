@@ -8,13 +8,17 @@
 #include "data/IxoDatabase.h"
 #include "data/TestKind.h"
 #include "data/TestTag.h"
+#include "ergosim/Fault.h"
 #include "exercise/astrand/ui/AstrandRunFixture.h"
 #include "exercise/astrand/ui/AutomaticWorkloadForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
+#include "support/LanguageFileWithout.h"
 #include "support/SqliteTestFile.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -80,6 +84,70 @@ TEST_F(AstrandRunWindow, ManualRunPassesAtSixMinutesAndIsStoredNewestFirstWithIt
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0].Seconds, 3);
 }
+
+namespace {
+
+class AstrandRunWindowLinkFault : public AstrandRunFixture,
+                                  public ::testing::WithParamInterface<ergosim::Fault> {};
+
+}  // namespace
+
+// The line fails ten seconds into a run and, unless it hung up, comes back: nothing measured before
+// the fault is stored after it, the window says so at once, and the run goes on from the second it held.
+TEST_P(AstrandRunWindowLinkFault, IsShownHoldsTheClockAndRecordsNothingUntilTheLinkReturns) {
+    const ergosim::Fault fault = GetParam();
+    ScopedLinkTiming timing(LinkLossTiming());
+    Open({});
+    window->WorkloadSelector()->SetValue(600);
+    WaitForReadings(140);
+    Start();
+    const auto counted = [&] { return window->CurrentTest()->GetSamples().size(); };
+    while (counted() < 11) Second();
+    const size_t beforeFault = counted();
+
+    port.sim.SetHeartRate(150);
+    ergosim::SwitchFault(port.sim, fault, true);
+    ASSERT_TRUE(WaitUntil([&] { return window->CurrentTest()->IsLinkLost(); }));
+    const QString shownTime = window->TimeLabel->text();
+    for (int i = 0; i < 4; ++i) Second();
+    EXPECT_EQ(counted(), beforeFault);
+    EXPECT_EQ(window->TimeLabel->text(), shownTime);
+    EXPECT_TRUE(window->LinkLossNotice->isVisibleTo(window.get()));
+    EXPECT_TRUE(Contains(MemoText(), Text("Test", "_ConnectionLost")));
+    EXPECT_EQ(window->HeartRateLabel->text(), "-");
+
+    size_t afterFault = beforeFault;
+    if (fault != ergosim::Fault::Disconnect) {
+        ergosim::SwitchFault(port.sim, fault, false);
+        ASSERT_TRUE(ProcessUntil([&] {
+            Second();
+            return counted() >= beforeFault + 5;
+        }));
+        afterFault = counted();
+        EXPECT_FALSE(window->LinkLossNotice->isVisibleTo(window.get()));
+        EXPECT_TRUE(Contains(MemoText(), Text("Test", "_ConnectionBack")));
+    }
+    // Stopped, what was measured is stored as a stopped test.
+    prompts.ScriptYesNo({true});
+    window->StopToolButtonClick();
+    RunUntilEnd(10);
+    ASSERT_EQ(window->State(), RunState::Finished);
+
+    RecordingPrompts readPrompts;
+    const std::list<CIxoAstrand> stored = StoredTests(readPrompts);
+    ASSERT_EQ(stored.size(), 1u);
+    std::vector<TestParams::TestData> samples = stored.front().Data;
+    std::reverse(samples.begin(), samples.end());
+    ASSERT_EQ(samples.size(), afterFault);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(samples[i].Second, static_cast<int>(i));
+        EXPECT_EQ(samples[i].HeartRate, i < beforeFault ? 140 : 150) << "second " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AstrandRunWindowLinkFault,
+                         ::testing::Values(ergosim::Fault::Disconnect, ergosim::Fault::Silent,
+                                           ergosim::Fault::Endless, ergosim::Fault::Random));
 
 TEST_F(AstrandRunWindow, AutomaticLevelTwoStartsAtSixHundredWhateverTheSelectorSays) {
     Open({.automatic = true, .level = 2});
@@ -196,6 +264,23 @@ TEST_F(AstrandRunWindow, StopBeforeTheEndStoresAFailedRunWithoutAskingAndWithout
     EXPECT_EQ(window->result(), QDialog::Accepted);
 }
 
+// An incomplete language file must not cost a run: the end-of-test dialog
+// keeps its built-in captions, and the run ends and is stored.
+TEST_F(AstrandRunWindow, ALanguageFileWithoutTheEndOfTestDialogsTextsLosesNoRun) {
+    ScopedLanguageFileWithout lacking("NewTestInfoForm", databaseDir);
+    Open({});
+    WaitForReadings(140);
+    Start();
+    for (int i = 0; i < 5; ++i) Second();
+    window->StopToolButtonClick();
+    Second();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    RecordingPrompts readPrompts;
+    const std::list<CIxoAstrand> stored = StoredTests(readPrompts);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().Supervisor, "Sue");
+}
+
 TEST_F(AstrandRunWindow, RestartRunsANewTestAndClosingMidRunLeavesFiftyWatts) {
     Open({});
     window->WorkloadSelector()->SetValue(900);
@@ -206,12 +291,13 @@ TEST_F(AstrandRunWindow, RestartRunsANewTestAndClosingMidRunLeavesFiftyWatts) {
     Second();
     ASSERT_EQ(window->State(), RunState::Finished);
     const int firstId = window->Record().ID;
-    const AstrandTest* first = window->CurrentTest();
+    ASSERT_GT(ShownSecond(), 0u);
 
     window->StartToolButtonClick();
     ASSERT_EQ(window->State(), RunState::Running);
-    EXPECT_NE(window->CurrentTest(), first);
+    EXPECT_EQ(window->CurrentTest()->GetSamples().size(), 1u) << "a new test, at its second 0";
     EXPECT_EQ(window->WorkloadSelector()->GetValue(), 300u) << "a restart prepares the test anew";
+    ASSERT_TRUE(WaitForFirstReading(*window));  // the new test's own connection reads a turn later
     for (int i = 0; i < 5; ++i) Second();
     EXPECT_EQ(ShownSecond(), 5u);
 

@@ -83,7 +83,7 @@ TEST_F(AddTestFormTest, ResultsFollowTheInputsAndTheClassIsShownInItsColour) {
     form->MaxHRCSpinEdit->setValue(180);
     form->AWorkloadComboBox->setCurrentText("900");
     form->ARateCSpinEdit->setValue(150);
-    EXPECT_EQ(form->VO2Edit->text(), "2,76");
+    EXPECT_EQ(form->VO2Edit->text(), "2,77");
     const std::string perKg = form->VO2mlkgminEdit->text().toStdString();
     TTestClassification classification;
     classification.SetPerson(DateTime::AgeInYears(eva->DateOfBirth, DateTime::Now()), "M");

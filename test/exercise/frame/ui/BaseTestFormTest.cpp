@@ -33,6 +33,8 @@ public:
     using TBaseTestForm::personData_;
     using TBaseTestForm::workload_;
 
+    Test* CurrentTest() const override { return nullptr; }
+
 protected:
     std::string GetTableName() override { return "TesvalR60WHOTests"; }
     bool StartTest() override { return false; }

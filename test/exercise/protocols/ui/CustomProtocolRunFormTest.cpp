@@ -102,6 +102,7 @@ protected:
         ASSERT_TRUE(PollUntilHeartRate(*window, clock, 140));
         window->StartToolButtonClick();
         ASSERT_EQ(window->State(), RunState::Running);
+        ASSERT_TRUE(WaitForFirstReading(*window));
     }
     void Second() { RunOneSecond(*window, clock); }
     int ShownSecond() const { return window->CurrentTest()->GetSamples().back().Second; }

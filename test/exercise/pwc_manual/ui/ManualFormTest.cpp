@@ -5,13 +5,17 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <algorithm>
 
 #include "data/TestTag.h"
+#include "ergosim/Fault.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/pwc_manual/ui/ManualRunFixture.h"
 #include "support/SqliteTestFile.h"
+#include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -272,6 +276,92 @@ TEST_F(ManualRunWindowOnSimulator, AStopAfterFourSecondsAsksNothingAndStoresNoth
     EXPECT_FALSE(window->AnalyzeSpeedButton->isEnabled());
     RecordingPrompts readPrompts;
     EXPECT_TRUE(StoredTests(readPrompts).empty());
+}
+
+TEST_F(ManualRunWindowOnSimulator, StopAndClosingLeaveTheErgometerAt50Watts) {
+    ScopedFlywheel flywheel{7};
+    OpenOnSimulator();
+    StartWith(100);
+    Tick();
+    ASSERT_TRUE(WaitUntil([&] { return port.sim.Power() == 100; }));
+    Second();
+    window->StopToolButtonClick();
+    EXPECT_TRUE(WaitUntil([&] { return port.sim.Power() == 50; }));
+
+    StartWith(120);
+    Tick();
+    ASSERT_TRUE(WaitUntil([&] { return port.sim.Power() == 120; }));
+    window->done(QDialog::Rejected);
+    window.reset();  // the ergometer object sends what is queued before its port closes
+    EXPECT_TRUE(WaitUntil([&] { return port.sim.Power() == 50; }));
+}
+
+namespace {
+
+class ManualRunWindowLinkFault : public ManualRunWindowOnSimulator,
+                                 public ::testing::WithParamInterface<ergosim::Fault> {};
+
+}  // namespace
+
+// As in the tests on the frame: a failing line holds the manual run's time, records nothing and is
+// shown; what came before the fault is never stored after it.
+TEST_P(ManualRunWindowLinkFault, IsShownHoldsTheTimeAndRecordsNothingUntilTheLinkReturns) {
+    const ergosim::Fault fault = GetParam();
+    ScopedLinkTiming timing(LinkLossTiming());
+    OpenOnSimulator();
+    StartWith(100);
+    while (window->Seconds() < 5) Second();
+    const size_t beforeFault = window->Samples().size();
+
+    port.sim.SetHeartRate(135);
+    ergosim::SwitchFault(port.sim, fault, true);
+    ASSERT_TRUE(WaitUntil([&] { return window->Ergometer()->IsLinkLost(); }));
+    const int heldAt = window->Seconds();
+    for (int i = 0; i < 4; ++i) Second();
+    EXPECT_EQ(window->Seconds(), heldAt);
+    EXPECT_EQ(window->Samples().size(), beforeFault);
+    EXPECT_TRUE(window->LinkLossNotice->isVisibleTo(window.get()));
+    EXPECT_EQ(window->HeartRateLabel->text(), "-");
+
+    if (fault != ergosim::Fault::Disconnect) {
+        ergosim::SwitchFault(port.sim, fault, false);
+        ASSERT_TRUE(ProcessUntil([&] {
+            Second();
+            return window->Samples().size() >= beforeFault + 4;
+        }));
+        EXPECT_FALSE(window->LinkLossNotice->isVisibleTo(window.get()));
+    }
+    const size_t recorded = window->Samples().size();
+    prompts.ScriptYesNo({true});
+    window->StopToolButtonClick();
+
+    RecordingPrompts readPrompts;
+    const std::list<CIxoManual> stored = StoredTests(readPrompts);
+    ASSERT_EQ(stored.size(), 1u);
+    std::vector<TestParams::TestData> samples = stored.front().Data;
+    std::reverse(samples.begin(), samples.end());
+    ASSERT_EQ(samples.size(), recorded);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(samples[i].Second, static_cast<int>(i));
+        EXPECT_EQ(samples[i].HeartRate, i < beforeFault ? 120 : 135) << "second " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ManualRunWindowLinkFault,
+                         ::testing::Values(ergosim::Fault::Disconnect, ergosim::Fault::Silent,
+                                           ergosim::Fault::Endless, ergosim::Fault::Random));
+
+TEST_F(ManualRunWindowOnSimulator, TheFirstSampleIsTheErgometersHeartRate) {
+    port.sim.SetHeartRate(120);
+    port.sim.SetCadence(60);
+    Open(std::nullopt);  // started at once, before the ergometer has read anything
+    StartWith(100);
+    ASSERT_TRUE(ProcessUntil([&] {
+        Second();
+        return window->Samples().size() >= 3;
+    }));
+    for (const TestParams::TestData& sample : window->Samples())
+        EXPECT_EQ(sample.HeartRate, 120) << sample.Second;
 }
 
 TEST_F(ManualRunWindowOnSimulator, AnUptakeOfTwoLitresAsksFor140Watts) {

@@ -107,9 +107,9 @@ protected:
 TEST_F(PwcAnalyzeWindow, ShowsTheResultsAndParametersOnTheAnalyzePage) {
     TPWCAnalyzeForm& w = Open();
     EXPECT_EQ(w.AnalyzePageControl->currentWidget(), w.AnalyzeTabSheet);
-    // 25 W x (150 - 124) / (148 - 124) + 50 W
-    EXPECT_EQ(Text(w.VO2lminEdit), "77,08");
-    EXPECT_EQ(Text(w.VO2mlkgminEdit), "0,96");
+    // 25 W x (150 - 122) / (146 - 122) + 50 W, from the stages' 15-second means
+    EXPECT_EQ(Text(w.VO2lminEdit), "79,17");
+    EXPECT_EQ(Text(w.VO2mlkgminEdit), "0,99");
     EXPECT_EQ(Text(w.StartWattEdit), "50");
     EXPECT_EQ(Text(w.IncreaseWattEdit), "25");
     EXPECT_EQ(Text(w.TimePeriodEdit), "120");

@@ -44,6 +44,17 @@ protected:
     PwcRunWindowWithServoOff() : PwcRunFixture(ServoOffProfile()) {}
 };
 
+// An ergometer whose brake stays unpowered: it measures what the person pedals.
+class PwcRunWindowWithServoHeldOff : public PwcRunFixture {
+protected:
+    PwcRunWindowWithServoHeldOff() : PwcRunFixture(HeldOff()) {}
+    static ergosim::Profile HeldOff() {
+        ergosim::Profile profile = ServoOffProfile();
+        profile.servo = ergosim::kServoHeldOff;
+        return profile;
+    }
+};
+
 class PwcRunWindowWithoutErgometer : public PwcRunFixture {
 protected:
     PwcRunWindowWithoutErgometer() : PwcRunFixture(*ergosim::Profile::Named("silent")) {}
@@ -115,6 +126,7 @@ TEST_F(PwcRunWindow, RunReachesTheTargetAtTheSecondStageAndIsStoredNewestFirstWi
     EXPECT_TRUE(analysis->isVisible());
     const PWCAnalyze reference(&test, *reader);
     EXPECT_EQ(analysis->VO2lminEdit->text().toStdString(), Format::Fixed(reference.PWC, 2));
+    EXPECT_NEAR(reference.PWC, window->PwcResult(), 1e-3) << "the run and its analysis show one value";
     const auto used = GetDataManager()->GetLastUsedObjects(1);
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0]->ReferenceID, 5);
@@ -150,6 +162,26 @@ TEST_F(PwcRunWindow, StopFailsOnceAndAStoppedSecondRunShowsNoValueOfTheFirst) {
     EXPECT_EQ(endPwc[1], "0,00");
     RecordingPrompts readPrompts;
     EXPECT_EQ(StoredTests(readPrompts).size(), 2u);
+}
+
+// A lost chest belt reads 0 bpm: the load must not keep rising blind.
+TEST_F(PwcRunWindow, AStageWithoutHeartRateHoldsTheLoadAndSaysSoUntilOneComesBack) {
+    Open();
+    WaitForReadings(120);
+    Start();
+    Second();
+    port.sim.SetHeartRate(0);
+    ASSERT_TRUE(WaitUntil([&] { return window->Engine()->Ergometer()->GetPulse() == 0; }));
+    while (ShownSecond() < 120) Second();
+    const std::string held = FormatText(Text("PWCTestForm", "_NoHeartRateLoadHeld"), {50});
+    EXPECT_NE(MemoText().find(held), std::string::npos) << MemoText();
+    EXPECT_EQ(window->Engine()->GetWorkload(), 50);
+    EXPECT_EQ(window->State(), RunState::Running);
+
+    RaiseHeartRate(0, 120);
+    while (ShownSecond() < 240) Second();
+    EXPECT_EQ(window->Engine()->GetWorkload(), 75);
+    EXPECT_TRUE(port.sim.WaitForReceived("power 75\r", 10s));
 }
 
 TEST_F(PwcRunWindow, TargetReachedAtTheFirstStageFailsAndIsStored) {
@@ -243,6 +275,20 @@ TEST_F(PwcRunWindowWithServoOff, AServoReportedOffDisablesTheWorkloadButtons) {
     Open();
     WaitForReadings(120);
     WaitForServoOff();
+}
+
+TEST_F(PwcRunWindowWithServoHeldOff, TheMeasuredPowerIsShownInWatts) {
+    ScopedFlywheel flywheel{7};  // readings are the ergometer's own watts
+    port.sim.SetPower(90);
+    Open();
+    WaitForReadings(120);
+    WaitForServoOff();
+    Start();
+    WaitForReadingTurns(2);
+    Second();
+    EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "90");
+    ASSERT_GT(window->WorkloadSeries->count(), 0);
+    EXPECT_EQ(window->WorkloadSeries->at(window->WorkloadSeries->count() - 1).y(), 90.0);
 }
 
 TEST_F(PwcRunWindow, CaptionsFitAtNineAndTwelvePoints) {

@@ -205,13 +205,21 @@ TEST_F(WhoAnalyzeWindow, ShowingAgainLeavesTheWindowAsTheFirstShowing) {
     EXPECT_TRUE(without.BorgsIndexGroupBox->isHidden());
 }
 
-TEST_F(WhoAnalyzeWindow, ATestWithoutAResultShowsOutOfTable) {
+TEST_F(WhoAnalyzeWindow, ATestWithoutAResultShowsOutOfTableInWindowReportAndClipboard) {
     test.Rate1 = test.Rate2 = test.Rate3 = 120;
     TWHOAnalyzeForm& w = Open();
     EXPECT_EQ(Text(w.ClassifyEdit), T("_OutOfTable"));
     EXPECT_EQ(Text(w.VO2lminEdit), "");
     EXPECT_EQ(Text(w.VO2mlkgminEdit), "");
     EXPECT_EQ(PointsOf(w.HRPointsSeries).size(), 3u);
+
+    const report::Report report = w.BuildReport();
+    EXPECT_EQ(report.Parameter("MaximalO2lmin"), "");
+    EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "");
+    EXPECT_EQ(report.Parameter("Classification"), T("_OutOfTable"));
+    const std::vector<std::string> lines = TextLines(w.ClipboardText());
+    EXPECT_EQ(lines[10], "Maximal VO2 (l/min):\t");
+    EXPECT_EQ(lines[11], "Maximal VO2 (ml/kg/min):\t");
 }
 
 TEST_F(WhoAnalyzeWindow, AHandEnteredTestOpensOnTheAnalyzePageOnly) {

@@ -182,11 +182,14 @@ TEST_F(YmcaAnalyzeWindow, AResultOutsideTheTableShowsThePointsOnly) {
     EXPECT_EQ(PointsOf(w.MeasPointSeries).size(), 2u);
     EXPECT_TRUE(PointsOf(w.HRLineSeries).empty());
     EXPECT_TRUE(PointsOf(w.VerticalSeries).empty());
+    // The report and the clipboard say what the window says: no value, no class.
     const report::Report report = w.BuildReport();
-    EXPECT_EQ(report.Parameter("MaximalO2lmin"), "0,00");
-    EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "0,00");
+    EXPECT_EQ(report.Parameter("MaximalO2lmin"), "");
+    EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "");
+    EXPECT_EQ(report.Parameter("Classification"), Text(w.ClassifyEdit));
     const auto lines = TextLines(w.ClipboardText());
     EXPECT_EQ(lines[9], "Maximal VO2 (l/min):\t");
+    EXPECT_EQ(lines[10], "Maximal VO2 (ml/kg/min):\t");
 }
 
 TEST_F(YmcaAnalyzeWindow, PoundUnitsAreForShowingOnlyAndSurviveASignalChange) {

@@ -1,0 +1,66 @@
+// The anaerobic bout analysis per flywheel pulse: a 999-s bout (the longest a
+// protocol allows) at six magnets and about 200 rpm, some 74 000 pulses,
+// against a 30-s bout at the same cadence, so the cost per pulse must not grow
+// with the bout.
+// Usage: tesval_bench_zorq_analysis [--runs n]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchReport.h"
+#include "anaerobic/TesvalZorqAnalysisCalculator.h"
+
+namespace {
+
+constexpr int32_t kTicksPerSecond = 57600;
+// 200 pedal rpm x 52/14 flywheel revolutions x 6 magnets: a pulse every 775 ticks.
+constexpr int32_t kInterval = 775;
+constexpr double kSixMagnets = 0.0449;
+
+std::vector<int32_t> BoutLog(int32_t seconds) {
+    const int32_t start = 1'000'000;
+    std::vector<int32_t> log = {start - 2 * kInterval, start - kInterval, -1, start};
+    // A little unsteady, as legs are: the interval drifts by a few ticks.
+    const int64_t end = int64_t{seconds + 1} * kTicksPerSecond;
+    int64_t t = 0;
+    for (int64_t k = 0; (t += kInterval + k % 7 - 3) <= end; ++k)
+        log.push_back(static_cast<int32_t>(start + t));
+    return log;
+}
+
+// Median microseconds per log entry over `runs` analyses.
+double MicrosecondsPerPulse(const std::vector<int32_t>& log, int32_t seconds, int runs) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        TesvalZorqAnalysisCalculator calculator;
+        times.push_back(bench::TimeSeconds([&] {
+            if (!calculator.Analyse(7.5f, log, kSixMagnets, seconds, 1)) std::abort();
+        }));
+        if (calculator.GetPulseSeries().empty()) std::abort();
+    }
+    return bench::Median(times) * 1e6 / static_cast<double>(log.size());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    int runs = 5;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--runs") runs = std::atoi(argv[i + 1]);
+    if (runs <= 0) {
+        std::fprintf(stderr, "usage: %s [--runs n]\n", argv[0]);
+        return 2;
+    }
+    const std::vector<int32_t> longBout = BoutLog(999), shortBout = BoutLog(30);
+    // The short bout runs as many times as the long one has pulses more, so
+    // both medians rest on the same amount of work.
+    const int shortRuns = runs * static_cast<int>(longBout.size() / shortBout.size());
+    const double floor = MicrosecondsPerPulse(shortBout, 30, shortRuns);
+    const double measured = MicrosecondsPerPulse(longBout, 999, runs);
+    std::printf("anaerobic analysis, %zu and %zu pulses, median of %d and %d runs\n", longBout.size(),
+                shortBout.size(), runs, shortRuns);
+    bench::PrintHeader();
+    bench::Print("analysis of a 999-s bout, per pulse", measured, floor, "us");
+    return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "anaerobic/ActiveObjectManager.h"
+#include "anaerobic/Mutex.h"
+#include "anaerobic/Task.h"
+#include "anaerobic/TestUserInterface.h"
+#include "anaerobic/TestView.h"
+#include "anaerobic/Timer.h"
+#include "device/BikeInterface.h"
+
+// The one place that chooses what the anaerobic run is built of: its timers,
+// locks, thread manager, bike link and window-side observers. Everything it
+// makes belongs to the caller.
+//
+// The core knows no window: the program installs the creators of the view,
+// the user interface and the fallback timer at start-up (the Qt layer's
+// install function), and tests install fakes.
+class SystemFactory {
+public:
+    struct Creators {
+        // The precise timer; may throw from its constructor (the task then stays
+        // with the caller), and the fallback is made instead.
+        std::function<std::unique_ptr<Timer>(std::unique_ptr<Task>&& task, std::uint32_t intervalMs)> timer;
+        std::function<std::unique_ptr<Timer>(std::unique_ptr<Task>&& task, std::uint32_t intervalMs)>
+            fallbackTimer;
+        std::function<std::unique_ptr<TestView>()> testView;
+        std::function<std::unique_ptr<TestUserInterface>()> testUserInterface;
+        std::function<std::unique_ptr<BikeInterface>()> bikeInterface;
+    };
+
+    static SystemFactory& Instance();
+
+    // The thread timer, the serial port of the settings and no window-side creators.
+    static Creators CoreCreators();
+    // Replaces every creator; an empty one makes its Create throw std::logic_error.
+    void SetCreators(Creators creators);
+    Creators GetCreators() const;
+
+    std::unique_ptr<ActiveObjectManager> CreateActiveObjectManager();
+    std::unique_ptr<Mutex> CreateMutex();
+    // The precise timer, or the fallback timer with the same task when the
+    // precise one cannot be made.
+    std::unique_ptr<Timer> CreateTimer(std::unique_ptr<Task> task, std::uint32_t intervalMs);
+    // The view and user interface bind to the run window open at the time.
+    std::unique_ptr<TestView> CreateTestView();
+    std::unique_ptr<TestUserInterface> CreateTestUserInterface();
+    // The configured serial port at 9600 baud; a port that does not open is
+    // reported to the user by the link itself.
+    std::unique_ptr<BikeInterface> CreateBikeInterface();
+
+private:
+    SystemFactory();
+
+    mutable std::mutex mutex_;
+    Creators creators_;
+};

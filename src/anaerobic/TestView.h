@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "anaerobic/TestObserver.h"
+
+// What the run shows while it runs: the live cadence (rpm) and heart rate
+// (bpm), info lines and messages. Every call returns without waiting for the
+// window; texts are copied when needed.
+class TestView : public TestObserver {
+public:
+    virtual void OnData(int cadence, int heartRate) = 0;
+    virtual void ShowInfo(const std::string& text) = 0;
+    virtual void ShowMessage(const std::string& text) = 0;
+};

@@ -1,0 +1,116 @@
+#include "data/SchemaCheck.h"
+
+#include <sqlite3.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/TextFormat.h"
+#include "config/TextCtrl.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoDatabase_BDE.h"
+#include "data/SqliteStatement.h"
+
+namespace {
+
+struct Table {
+    std::string name;
+    std::vector<std::string> columns;
+};
+using Schema = std::vector<Table>;
+
+bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// False when a statement failed: a half-read schema decides nothing.
+bool ReadSchema(sqlite3* handle, Schema& schema) {
+    SqliteStatement tables(handle,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                           "ORDER BY rowid");
+    if (!tables.Prepared()) return false;
+    int rc;
+    while ((rc = tables.Step()) == SQLITE_ROW) schema.push_back({tables.ColumnText(0), {}});
+    if (rc != SQLITE_DONE) return false;
+    for (Table& table : schema) {
+        SqliteStatement columns(handle, "SELECT name FROM pragma_table_info(?)");
+        if (!columns.Prepared() || !columns.BindText(1, table.name)) return false;
+        while ((rc = columns.Step()) == SQLITE_ROW) table.columns.push_back(columns.ColumnText(0));
+        if (rc != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+// Quiet: building the tables in memory has nothing to tell anyone.
+class NoPrompts : public UserPrompts {
+public:
+    using UserPrompts::ShowMessage;
+    void ShowMessage(const std::string&) override {}
+};
+
+// The tables this program builds in a new file, as it builds them: read once
+// from a file in memory, so there is no second list to keep in step.
+const Schema& OwnSchema() {
+    static const Schema schema = [] {
+        static NoPrompts quiet;
+        auto memory = std::make_unique<CIxoDatabase_BDE>("Schema", quiet);
+        Schema own;
+        if (!memory->Open(":memory:")) return own;
+        sqlite3* handle = memory->GetHandle();
+        CIxoBDataManager manager(std::move(memory));
+        ReadSchema(handle, own);
+        return own;
+    }();
+    return schema;
+}
+
+bool AddedByUpgrade(const std::string& table, const std::string& column) {
+    return std::any_of(
+        std::begin(CIxoBDataManager::kAddedColumns), std::end(CIxoBDataManager::kAddedColumns),
+        [&](const auto& added) { return SameName(table, added.table) && SameName(column, added.column); });
+}
+
+}  // namespace
+
+SchemaCheck CheckSchema(CaIxoDatabase& database) {
+    Schema found;
+    if (!database.GetHandle() || !ReadSchema(database.GetHandle(), found)) return {};
+    if (found.empty()) return {SchemaCheck::Verdict::Empty, {}, {}};
+    bool anyOwn = false;
+    for (const Table& own : OwnSchema()) {
+        const auto table = std::find_if(found.begin(), found.end(),
+                                        [&](const Table& t) { return SameName(t.name, own.name); });
+        if (table == found.end()) continue;
+        anyOwn = true;
+        for (const std::string& column : own.columns) {
+            const bool present = std::any_of(table->columns.begin(), table->columns.end(),
+                                             [&](const std::string& c) { return SameName(c, column); });
+            if (!present && !AddedByUpgrade(own.name, column))
+                return {SchemaCheck::Verdict::MissingColumn, table->name, column};
+        }
+    }
+    return {anyOwn ? SchemaCheck::Verdict::Ours : SchemaCheck::Verdict::Foreign, {}, {}};
+}
+
+std::string SchemaCheckText(const SchemaCheck& check, const std::string& path) {
+    const TextCtrl& texts = TextCtrl::Instance();
+    switch (check.verdict) {
+        case SchemaCheck::Verdict::Foreign:
+            return FormatText(texts.GetText("CIxoBDataManager", "_ForeignDatabase"), {path});
+        case SchemaCheck::Verdict::MissingColumn:
+            return FormatText(texts.GetText("CIxoBDataManager", "_DatabaseNotUsable"),
+                              {path, SchemaCheckReason(check)});
+        default: return {};
+    }
+}
+
+std::string SchemaCheckReason(const SchemaCheck& check) {
+    const TextCtrl& texts = TextCtrl::Instance();
+    switch (check.verdict) {
+        case SchemaCheck::Verdict::Foreign: return texts.GetText("CIxoBDataManager", "_NotOwnDatabase");
+        case SchemaCheck::Verdict::MissingColumn:
+            return FormatText(texts.GetText("CIxoBDataManager", "_ColumnMissing"),
+                              {check.table, check.column});
+        default: return {};
+    }
+}

@@ -1,0 +1,32 @@
+#include "data/old/PreloadedOldTables.h"
+
+PreloadedOldTables::PreloadedOldTables(OldTableReader& reader, const std::string& folder,
+                                       const std::vector<std::string>& names, const Problem& problem,
+                                       const Progress& progress) {
+    int done = 0;
+    for (const std::string& name : names) {
+        if (progress) progress(done, static_cast<int>(names.size()));
+        Entry& entry = tables_[name];
+        try {
+            entry.table = reader.Open(folder, name);
+        } catch (const OldTableError& error) {
+            entry.error = error;
+            if (error.kind() != OldTableError::Kind::Missing && problem)
+                problem({name, {}, OldTableFailureReason(error), 0});
+        } catch (const std::exception&) {
+            entry.other = std::current_exception();
+        }
+        ++done;
+    }
+    if (progress) progress(done, static_cast<int>(names.size()));
+}
+
+std::unique_ptr<OldTable> PreloadedOldTables::Open(const std::string& folder, const std::string& name) {
+    const auto it = tables_.find(name);
+    if (it == tables_.end())
+        throw OldTableError("The old table " + name + " was not read before the import.",
+                            OldTableError::Kind::Missing);
+    if (it->second.other) std::rethrow_exception(it->second.other);
+    if (it->second.error) throw *it->second.error;
+    return std::make_unique<OldTable>(*it->second.table);
+}

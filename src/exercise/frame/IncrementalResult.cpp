@@ -1,0 +1,66 @@
+#include "exercise/frame/IncrementalResult.h"
+
+#include "device/Flywheel.h"
+#include "exercise/frame/WHOCalc.h"
+
+namespace {
+
+std::vector<IncrementalStage> CompletedStages(const CIxoRamp& t) {
+    std::vector<IncrementalStage> stages;
+    const float powers[] = {t.Power1, t.Power2, t.Power3};
+    const int rates[] = {t.Rate1, t.Rate2, t.Rate3};
+    for (int i = 0; i < 3; ++i) {
+        const int power = Flywheel::TruncateToInt(powers[i]);
+        if (power > 0 && rates[i] > 0) stages.push_back({power, rates[i]});
+    }
+    return stages;
+}
+
+struct Line {
+    float wmax = 0;
+    float vo2 = -1;
+};
+
+Line ThreeStages(const std::vector<IncrementalStage>& s, const CIxoRamp& t, int age) {
+    WHOCalc calc;
+    calc.SetPerson(age, t.MaxHeartRate, static_cast<float>(t.PersonWeight));
+    calc.SetLevels(s[0].heartRate, s[1].heartRate, s[2].heartRate, s[0].power, s[1].power, s[2].power);
+    const float vo2 = calc.Calculate();
+    // Equal mean and third heart rates give no line to extrapolate along: the
+    // highest workload reached is the best estimate left.
+    const bool hasLine = s[2].heartRate - (s[0].heartRate + s[1].heartRate) / 2 != 0;
+    return {hasLine ? calc.GetMaxWorkload() : static_cast<float>(s[2].power), vo2};
+}
+
+Line TwoStages(const IncrementalStage& a, const IncrementalStage& b, const CIxoRamp& t) {
+    const auto dP = static_cast<float>(b.power - a.power);
+    const auto dR = static_cast<float>(b.heartRate - a.heartRate);
+    if (dR == 0 || dP == 0) return {static_cast<float>(b.power), -1};
+    const float increment = static_cast<float>(t.MaxHeartRate - b.heartRate) * dP / dR;
+    const float wmax = static_cast<float>(b.power) + increment;
+    if (increment == 0) return {wmax, -1};
+    return {wmax, WHOCalc::VO2FromWorkload(wmax, static_cast<float>(t.PersonWeight))};
+}
+
+}  // namespace
+
+IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age) {
+    IncrementalResult result;
+    result.stages = CompletedStages(test);
+    const auto& stages = result.stages;
+    if (stages.size() < 2) return result;
+
+    const IncrementalStage& last = stages.back();
+    Line line;
+    if (last.heartRate >= test.MaxHeartRate) {
+        line.wmax = static_cast<float>(last.power);
+        line.vo2 = WHOCalc::VO2FromWorkload(line.wmax, static_cast<float>(test.PersonWeight));
+    } else if (stages.size() == 3) {
+        line = ThreeStages(stages, test, age);
+    } else {
+        line = TwoStages(stages[0], stages[1], test);
+    }
+    result.wmax = Flywheel::TruncateToInt(line.wmax);
+    if (line.vo2 > 0) result.vo2mlkgmin = line.vo2;
+    return result;
+}

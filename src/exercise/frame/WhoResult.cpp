@@ -1,0 +1,17 @@
+#include "exercise/frame/WhoResult.h"
+
+#include "device/Flywheel.h"
+#include "exercise/frame/WHOCalc.h"
+
+WhoResult CalculateWhoResult(const CIxoWHO& test, int age) {
+    WhoResult result;
+    if (test.Rate1 <= 0 || test.Rate2 <= 0 || test.Rate3 <= 0) return result;
+    WHOCalc calc;
+    calc.SetPerson(age, test.MaxHeartRate, static_cast<float>(test.PersonWeight));
+    calc.SetLevels(test.Rate1, test.Rate2, test.Rate3, Flywheel::TruncateToInt(test.Power1),
+                   Flywheel::TruncateToInt(test.Power2), Flywheel::TruncateToInt(test.Power3));
+    const float vo2 = calc.Calculate();
+    result.maxWorkload = Flywheel::TruncateToInt(calc.GetMaxWorkload());
+    if (vo2 > 0) result.vo2mlkgmin = vo2;
+    return result;
+}

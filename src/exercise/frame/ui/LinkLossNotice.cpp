@@ -1,0 +1,27 @@
+#include "exercise/frame/ui/LinkLossNotice.h"
+
+#include "config/TextCtrl.h"
+
+TLinkLossNotice::TLinkLossNotice(QWidget* parent) : QLabel(parent) {
+    setObjectName("LinkLossNotice");
+    setWordWrap(true);
+    setStyleSheet("color: rgb(200, 0, 0); font-weight: bold");
+    hide();
+}
+
+std::string TLinkLossNotice::Update(bool lost, std::initializer_list<QLabel*> readings) {
+    if (lost == lost_) return {};
+    lost_ = lost;
+    if (lost)
+        for (QLabel* label : readings) label->setText("-");
+    const std::string line = lost ? TextCtrl::Instance().GetText("Test", "_ConnectionLost")
+                                  : TextCtrl::Instance().GetText("Test", "_ConnectionBack");
+    setText(QString::fromStdString(TextCtrl::Instance().GetText("Test", "_ConnectionLost")));
+    setVisible(lost);
+    return line;
+}
+
+void TLinkLossNotice::Reset() {
+    lost_ = false;
+    hide();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The controller of one multi-ergometer test: one test kind on several
+// ergometers, one person, port and panel each, under one bar. It asks for the
+// settings, builds the bar and one SingleMultiTestCtrl per ticked ergometer,
+// starts the tests together or one after another, and at the end stores and
+// analyses the results. The main window stays visible but disabled while it
+// exists. Its bar owns it: closing the bar deletes it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "multi/MultiServices.h"
+#include "multi/MultiSettingsChoice.h"
+#include "multi/SingleMultiTestCtrl.h"
+
+class MultiBar;
+
+class MainMultiBikeCtrl {
+public:
+    // Disables the main window.
+    explicit MainMultiBikeCtrl(MultiServices services);
+    // Stops and deletes every bike's test (running ones too) and enables the
+    // main window again.
+    ~MainMultiBikeCtrl();
+    MainMultiBikeCtrl(const MainMultiBikeCtrl&) = delete;
+    MainMultiBikeCtrl& operator=(const MainMultiBikeCtrl&) = delete;
+
+    // The settings dialog, then the bar and the bikes with their panels.
+    // False, building nothing, when the dialog was cancelled or no ergometer
+    // was ticked. Exceptions pass to the caller.
+    bool Run();
+    // Creates and starts every bike's test. A manual force or oxygen-uptake
+    // mode on a version-3 ergometer is not started; that is said once.
+    void StartAll();
+    // One bike of the delayed start: false when index is past the last bike,
+    // so the chain ends.
+    bool StartBike(unsigned index);
+    // Stores every successful test not stored yet and opens its analysis;
+    // closes the bar once all are stored. A failed store leaves its bike
+    // unsaved and the bar open with "Save && Analyse" enabled.
+    void SaveAndAnalyse();
+    void TileSeparateWindows();
+    void StackPanels(int count);
+    // Stops at the first panel that throws.
+    void BringPanelsToFront();
+    void UpdateStartButtons();
+    void UpdateSaveButton();
+
+    // The options every bike reads.
+    MultiTestKind Kind() const { return options_.kind; }
+    bool Cooldown() const { return options_.cooldown; }
+    int Metronome() const { return options_.metronome; }
+    bool Borg() const { return options_.borg; }
+    int ManualMode() const { return options_.manualMode; }
+    bool SeparateWindows() const { return options_.separateWindows; }
+
+    MultiBar* Bar() const { return bar_; }
+    MultiWindowFactory& Windows() const { return *services_.windows; }
+    const MultiScreens& Screens() const { return *services_.screens; }
+    const Test::BikeSource& Bikes() const { return services_.bikes; }
+    const std::vector<std::unique_ptr<SingleMultiTestCtrl>>& BikeControllers() const { return bikes_; }
+
+private:
+    // Creates and starts one bike; false when its test could not be created.
+    bool CreateAndStart(SingleMultiTestCtrl& bike);
+    void ShowUnableToStart();
+    void LabelBar();
+    // Stores the bike's result and opens its analysis; false when it was not stored.
+    bool StoreAndOpen(SingleMultiTestCtrl& bike);
+    void OpenAnalysis(TestKind kind, int personId, int testId);
+
+    MultiServices services_;
+    MultiBar* bar_ = nullptr;
+    std::vector<std::unique_ptr<SingleMultiTestCtrl>> bikes_;
+    MultiChoice options_;
+    bool unableToStartShown_ = false;
+};

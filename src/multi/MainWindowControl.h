@@ -1,0 +1,12 @@
+#pragma once
+// What a multi-ergometer test does to the program's main window: it stays
+// visible but takes no input while the test exists.
+class MainWindowControl {
+public:
+    virtual ~MainWindowControl() = default;
+    virtual void Disable() = 0;
+    virtual void Enable() = 0;
+    virtual void Repaint() = 0;
+    // The hourglass over the program while windows are built or torn down.
+    virtual void SetWaitCursor(bool on) = 0;
+};

@@ -1,0 +1,150 @@
+#pragma once
+// The test of one ergometer in a multi-ergometer test: its panel, its person
+// and (incremental tests) its protocol, the one test object of the chosen
+// kind, the 500 ms tick, the start and the end. The person and the protocol
+// are kept as IDs with copies, resolved through the data manager when they
+// are stored, so a reload of the database never leaves a dangling record.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/IxoPerson.h"
+#include "data/IxoProtocols.h"
+#include "exercise/frame/Test.h"
+#include "multi/MultiPanel.h"
+#include "multi/MultiTestKind.h"
+
+class AstrandTest;
+class MainMultiBikeCtrl;
+class ManualTest;
+class RampTest;
+class WHOTest;
+class YMCATest;
+
+class SingleMultiTestCtrl {
+public:
+    // Builds the panel, places and shows it with its idle beat running, and
+    // the test for a man of 30 years, 70 kg and 170 cm until a person is chosen.
+    SingleMultiTestCtrl(MainMultiBikeCtrl& owner, const std::string& port, const std::string& deviceName,
+                        int index, int count);
+    // Stores the person's seat height, cadence and protocol when the test
+    // finished; stops the ergometer.
+    ~SingleMultiTestCtrl();
+    SingleMultiTestCtrl(const SingleMultiTestCtrl&) = delete;
+    SingleMultiTestCtrl& operator=(const SingleMultiTestCtrl&) = delete;
+
+    // recreate: builds the test anew for the person; otherwise only the
+    // cadence reference is refreshed. Sets the panel's workload range and
+    // start value. False for a manual force or oxygen-uptake mode on a
+    // connected version-3 ergometer, which cannot hold it.
+    bool CreateTest(bool recreate);
+    // Always true. A start that finds no ergometer, or that the test refuses,
+    // leaves the bike on its panel, unfinished, with its reason shown.
+    bool Start();
+    // The 500 ms test tick.
+    void OnTick();
+    // Once: a second call changes nothing.
+    void FinishTest(bool success);
+    // Before the start, on the idle beat.
+    void ShowIdleReadings();
+    void ApplyWorkloadChange();
+    // The menus' choices, by ID; an ID that is gone chooses nothing.
+    void OnPersonSelected(int personId);
+    void OnProtocolSelected(int protocolId);
+    // Age, maximal heart rate and the person's stored seat height, cadence and protocol.
+    void UpdateMaxHeartRate();
+    void TakeMaxHrFromPanel();
+    // Åstrand only: the final heart-rate band of the workload; others leave both.
+    void GetFinalHrLimits(int& low, int& high) const;
+    std::string GetSupervisor() const;
+    std::string GetAdditionalInfo() const;
+    // Adds the panel's Borg rating as the final one, once.
+    void TakeFinalBorg();
+    void StopPanelTimers();
+    void BringToFront();
+    // The panel's Stop button: ends a manual test as a success, starts an
+    // incremental protocol's cool-down, or stops an incremental test.
+    void Stop();
+
+    const MainMultiBikeCtrl& Owner() const { return owner_; }
+    MultiPanel& Panel() const { return *panel_; }
+    const std::string& Port() const { return port_; }
+    MultiTestKind Kind() const { return kind_; }
+    bool IsFinished() const { return finished_; }
+    bool Succeeded() const { return success_; }
+    bool IsStored() const { return stored_; }
+    void MarkStored() { stored_ = true; }
+    bool HasPerson() const { return person_.has_value(); }
+    int PersonId() const { return personId_; }
+    // The chosen person as it was chosen, or null.
+    const CIxoPerson* Person() const { return person_ ? &*person_ : nullptr; }
+    bool IsWoman() const { return women_ != 0; }
+    int Age() const { return age_; }
+    // The chosen incremental protocol as it was chosen, or null.
+    const CIxoRampProtocol* Protocol() const { return protocol_ ? &*protocol_ : nullptr; }
+    // The workload last taken from the panel or announced by the test, in the kind's unit.
+    unsigned CurrentWorkload() const { return workload_; }
+    int MaxHr() const { return maxHr_; }
+    int AcceptedHr() const { return acceptedHr_; }
+    const std::vector<std::int32_t>& BorgValues() const { return borgValues_; }
+    const std::vector<std::int32_t>& WorkloadPerSecond() const { return workloadPerSecond_; }
+    const TestParams::TestData& LastSample() const { return sample_; }
+
+    Test* GetTest() const { return test_.get(); }
+    AstrandTest* Astrand() const { return astrand_; }
+    WHOTest* Who() const { return who_; }
+    YMCATest* Ymca() const { return ymca_; }
+    ManualTest* Manual() const { return manual_; }
+    RampTest* Ramp() const { return ramp_; }
+
+private:
+    void BuildTest(int rpm);
+    void SetKindWorkload();
+    bool StartKind();
+    void FailStart(const std::string& reason);
+    void PassWorkload(unsigned workload);
+    void PromptBorg(int second);
+    void ActOnMessage(bool inCooldown);
+    void BuildPersonMenu();
+    void BuildProtocolMenu();
+    void StorePersonSettings();
+    // The strip changes colour only from the state named as its source.
+    void MoveStrip(PanelStrip from, PanelStrip to);
+    void Suggest(const std::string& text) { panel_->ShowSuggestion(text); }
+
+    MainMultiBikeCtrl& owner_;
+    std::unique_ptr<MultiPanel> panel_;
+    const std::string port_;
+    const MultiTestKind kind_;
+    unsigned workload_ = 0;
+    std::vector<std::int32_t> borgValues_;
+    TestParams::TestData sample_{};
+    TestParams::Message message_{};
+    int personId_ = 0;
+    std::optional<CIxoPerson> person_;
+    bool failed_ = false;
+    int acceptedHr_ = 0;
+    std::unique_ptr<Test> test_;
+    AstrandTest* astrand_ = nullptr;
+    WHOTest* who_ = nullptr;
+    YMCATest* ymca_ = nullptr;
+    ManualTest* manual_ = nullptr;
+    RampTest* ramp_ = nullptr;
+    // The test runs on this copy; a stored record names the data manager's protocol of its ID.
+    std::optional<CIxoRampProtocol> protocol_;
+    std::vector<std::int32_t> workloadPerSecond_;
+    int age_ = 30;
+    int maxHr_ = 220;
+    int women_ = 0;
+    bool connected_ = false;
+    bool halfTick_ = false;
+    bool finished_ = false;
+    bool success_ = false;
+    bool stored_ = false;
+    bool finalBorgTaken_ = false;
+    bool alarmShown_ = false;
+    unsigned lockedWorkload_ = 0;
+    PanelStrip strip_ = PanelStrip::NoPerson;
+};

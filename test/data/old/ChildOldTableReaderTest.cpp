@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <variant>
+
+#include "data/old/ChildOldTableReader.h"
+#include "data/old/OldTableStream.h"
+#include "data/old/PxOldTableReader.h"
+#include "support/ParadoxWriter.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using paradox::Blob;
+using paradox::Type;
+using namespace std::chrono_literals;
+
+using paradox::PatternBytes;
+
+class ChildReaderTest : public ::testing::Test {
+protected:
+    void WriteTests(const std::string& name) {
+        paradox::WriteTable(
+            dir.path(), name,
+            {{"ID", Type::Alpha, 10},
+             {"MaxHeartRate", Type::Long},
+             {"Weight", Type::Number},
+             {"Passed3", Type::Logical},
+             {"Created", Type::Timestamp},
+             {"DataFile", Type::Blob}},
+            {{std::string("07"), int32_t{185}, paradox::Number{70500.9}, paradox::Logical{true},
+              paradox::Timestamp{2003, 3, 14, 10, 25, 0}, Blob{PatternBytes(5000)}},
+             {std::string("8"), std::monostate{}, paradox::Number{-1.5}, paradox::Logical{false},
+              paradox::Timestamp{1999, 12, 31, 23, 59, 59}, Blob{""}}});
+    }
+    // The kind of the reader's error, or "read" when the table was read.
+    static std::string Outcome(OldTableReader& reader, const std::string& folder, const std::string& name) {
+        try {
+            reader.Open(folder, name);
+            return "read";
+        } catch (const OldTableError& e) {
+            switch (e.kind()) {
+                case OldTableError::Kind::Missing: return "missing";
+                case OldTableError::Kind::Damaged: return "damaged";
+                case OldTableError::Kind::TimedOut: return "timed out";
+                case OldTableError::Kind::Crashed: return "crashed";
+            }
+        }
+        return "?";
+    }
+
+    TempDir dir;
+    const std::string folder = dir.path() + "/";
+};
+
+TEST_F(ChildReaderTest, GivesTheTableAsTheLibraryReadsIt) {
+    WriteTests("AstraR30");
+    const auto direct = PxOldTableReader().Open(folder, "ASTRAR30");
+    const auto child = ChildOldTableReader().Open(folder, "ASTRAR30");
+    ASSERT_EQ(child->FieldNames(), direct->FieldNames());
+    ASSERT_EQ(child->RowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (const std::string& field : direct->FieldNames())
+            EXPECT_EQ(child->AsString(r, field), direct->AsString(r, field)) << r << " " << field;
+    EXPECT_EQ(child->AsBlob(0, "DataFile").size(), 5000u);
+    EXPECT_DOUBLE_EQ(child->AsFloat(1, "Weight"), -1.5);
+    EXPECT_FALSE(child->IsLostBlob(0, "DataFile"));
+}
+
+// pxlib never returns on this damaged table; its neighbours are sound.
+TEST_F(ChildReaderTest, ATableThatHangsTheLibraryTimesOutAtItsCapWhileTheCallerGoesOn) {
+    for (const auto& file : std::filesystem::directory_iterator(SourceDir() + "/test/fixtures/paradox-hang"))
+        std::filesystem::copy_file(file.path(), dir.File(file.path().filename().string()));
+    int yields = 0;
+    ChildOldTableReader reader({}, [&] { ++yields; }, {1s, 0ms});
+    EXPECT_EQ(Outcome(reader, folder, "AstraR30"), "timed out");
+    EXPECT_GT(yields, 1);  // the caller was asked in between, again and again
+    EXPECT_EQ(reader.Open(folder, "GROUPS")->FieldNames().empty(), false);
+    EXPECT_GT(reader.Open(folder, "PERSONS")->RowCount(), 0);
+}
+
+TEST_F(ChildReaderTest, MissingDamagedAndSilentReadersAreToldApart) {
+    WriteTests("AstraR30");
+    const std::string good = ReadFileBytes(dir.File("AstraR30.DB"));
+    WriteFileBytes(dir.File("Empty.DB"), "");
+    WriteFileBytes(dir.File("Cut.DB"), good.substr(0, 100));
+    ChildOldTableReader reader;
+    EXPECT_EQ(Outcome(reader, folder, "WHOR30"), "missing");
+    EXPECT_EQ(Outcome(reader, folder, "Empty"), "damaged");
+    EXPECT_EQ(Outcome(reader, folder, "Cut"), "damaged");
+    ChildOldTableReader noAnswer({}, {}, {}, "/bin/false");
+    EXPECT_EQ(Outcome(noAnswer, folder, "AstraR30"), "crashed");
+    ChildOldTableReader noProgram({}, {}, {}, dir.File("no-such-reader"));
+    EXPECT_EQ(Outcome(noProgram, folder, "AstraR30"), "crashed");
+}
+
+TEST_F(ChildReaderTest, ACutBlobFileGivesLostBlobsNotEmptyOnes) {
+    WriteTests("AstraR30");
+    const std::string mb = ReadFileBytes(dir.File("AstraR30.MB"));
+    WriteFileBytes(dir.File("AstraR30.MB"), mb.substr(0, 4096));  // the header block only
+    std::string warned;
+    const auto table =
+        ChildOldTableReader([&](const std::string& t) { warned = t; }).Open(folder, "AstraR30");
+    ASSERT_EQ(table->RowCount(), 2);
+    EXPECT_TRUE(table->IsLostBlob(0, "DataFile"));
+    EXPECT_TRUE(table->AsBlob(0, "DataFile").empty());
+    EXPECT_FALSE(table->IsLostBlob(1, "DataFile"));  // it never had one
+    EXPECT_EQ(table->AsInteger(0, "MaxHeartRate"), 185);
+}
+
+TEST(OldTableStream, EveryValueCrossesAndABrokenStreamFailsCleanly) {
+    OldTable table("T", {"a", "b", "c", "d", "e", "f", "g", "h"});
+    table.AddRow({std::monostate{}, std::string("Jörg"), int64_t{-5}, 2.5, true, OldDateTime{37694.5},
+                  OldBlob{0, 1, 255}, OldLostBlob{}});
+    old_table_stream::Writer writer;
+    writer.Fields(table.FieldNames());
+    writer.Row(table.RowAt(0));
+    writer.End();
+    const std::string bytes = writer.Take();
+
+    // Whole, and a byte at a time.
+    for (const size_t piece : {bytes.size(), size_t{1}}) {
+        old_table_stream::Parser parser("T");
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            parser.Feed(bytes.data() + at, std::min(piece, bytes.size() - at));
+        ASSERT_EQ(parser.CurrentState(), old_table_stream::Parser::State::Done);
+        const auto read = parser.Take();
+        ASSERT_EQ(read->RowCount(), 1);
+        EXPECT_EQ(read->RowAt(0), table.RowAt(0));
+    }
+
+    const std::pair<std::string, old_table_stream::Parser::State> broken[] = {
+        {bytes.substr(0, bytes.size() - 1), old_table_stream::Parser::State::Reading},  // not there yet
+        {"Z", old_table_stream::Parser::State::Failed},
+        {std::string("R\x01\x00\x00\x00", 5),
+         old_table_stream::Parser::State::Failed},  // a row before the fields
+        {std::string("F\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 9),
+         old_table_stream::Parser::State::Failed},  // a huge name
+        {"E", old_table_stream::Parser::State::Failed},
+    };
+    for (const auto& [stream, state] : broken) {
+        old_table_stream::Parser parser("T");
+        EXPECT_EQ(parser.Feed(stream.data(), stream.size()), state);
+        EXPECT_EQ(parser.Error().has_value(), state == old_table_stream::Parser::State::Failed);
+    }
+}
+
+}  // namespace

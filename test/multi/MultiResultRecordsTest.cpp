@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "base/TextFormat.h"
+#include "config/Settings.h"
+#include "exercise/frame/StoredTestCopy.h"
+#include "exercise/pwc_manual/ManualTest.h"
+#include "exercise/who_ymca/WHOTest.h"
+#include "exercise/who_ymca/YMCATest.h"
+#include "multi/MultiFixture.h"
+
+using MultiStore = MultiFixture;
+
+namespace {
+
+std::vector<TestParams::TestData> SecondsUpTo(int last) {
+    std::vector<TestParams::TestData> samples(static_cast<size_t>(last) + 1);
+    for (int s = 0; s <= last; ++s) samples[static_cast<size_t>(s)].Second = s;
+    return samples;
+}
+
+}  // namespace
+
+TEST(YmcaStage3, PassedOnlyWithTheSampleOfItsLastSecond) {
+    EXPECT_FALSE(YMCATest::PassedStage3({}));
+    EXPECT_FALSE(YMCATest::PassedStage3(SecondsUpTo(539))) << "540 samples end at second 539";
+    EXPECT_TRUE(YMCATest::PassedStage3(SecondsUpTo(540)));
+}
+
+TEST_F(MultiStore, AYmcaTestToItsEndIsStoredAsPassed) {
+    AddErgometer("COM5", 100);
+    ASSERT_TRUE(Run(Choice(MultiTestKind::YMCA, 1)));
+    const int ola = AddPerson("Ola", "M", 35, 80999);
+    Bike(0).OnPersonSelected(ola);
+    EXPECT_EQ(Panel(0).Workload().Value(), 300u) << "the first stage's workload";
+    controller->StartAll();
+    EXPECT_FALSE(Panel(0).workloadButtonsEnabled) << "the test sets its workloads";
+    ASSERT_TRUE(TickToEnd(0));
+    ASSERT_TRUE(bar.save);
+    controller->SaveAndAnalyse();
+    EXPECT_FALSE(controller) << "the bar closed";
+
+    std::list<CIxoYMCA>& stored = GetDataManager()->GetYMCATests(GetDataManager()->FindPersonById(ola));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(stored.front().Passed3);
+    // A man with 100 bpm after stage 1, and again after stage 2.
+    EXPECT_EQ(stored.front().Workload2, 750.0f);
+    EXPECT_EQ(stored.front().Workload3, 1200.0f);
+    EXPECT_EQ(stored.front().Rate3, 100);
+    EXPECT_EQ(stored.front().PersonWeight, 80.0);
+    EXPECT_EQ(stored.front().Supervisor, "Sue");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].kind, TestKind::YMCA);
+    EXPECT_EQ(opened[0].testId, stored.front().ID);
+}
+
+TEST_F(MultiStore, ManualTestsRoundTheirEnergyAndStoreTheirModeWithoutBorg) {
+    AddErgometer("COM5");
+    AddErgometer("COM6");
+    MultiChoice choice = Choice(MultiTestKind::Manual, 2);
+    choice.manualMode = 1;  // power in kpm/min
+    choice.borg = true;
+    ASSERT_TRUE(Run(choice));
+    const int ola = AddPerson("Ola"), eva = AddPerson("Eva", "F");
+    Bike(0).OnPersonSelected(ola);
+    Bike(1).OnPersonSelected(eva);
+    ASSERT_TRUE(Panel(0).SetWorkload(600));
+    controller->StartAll();
+    EXPECT_TRUE(Panel(0).stopEnabled);
+    TickSeconds(0, 4);
+    TickSeconds(1, 4);
+    Bike(0).Manual()->KCal = 12.5f;
+    Bike(0).Manual()->Distance = 1234.9f;
+    Bike(1).Manual()->KCal = 12.49f;
+    Bike(0).Stop();
+    EXPECT_FALSE(bar.save);
+    Bike(1).Stop();
+    EXPECT_TRUE(bar.save);
+    EXPECT_TRUE(Panel(0).savePanelShown);
+    EXPECT_EQ(Panel(0).strip, PanelStrip::Succeeded);
+    Panel(0).additionalInfo = "after lunch";
+    controller->SaveAndAnalyse();
+
+    CIxoManual first = GetDataManager()->GetManualTests(GetDataManager()->FindPersonById(ola)).front();
+    const CIxoManual second = GetDataManager()->GetManualTests(GetDataManager()->FindPersonById(eva)).front();
+    EXPECT_EQ(first.KCal, 13);
+    EXPECT_EQ(second.KCal, 12);
+    EXPECT_EQ(first.Distance, 1234);
+    EXPECT_EQ(first.Mode, 4) << "the stored mode of power in kpm/min";
+    EXPECT_FALSE(first.BorgOn);
+    EXPECT_EQ(first.AdditionalInfo, "after lunch");
+    ASSERT_TRUE(GetDataManager()->LoadManualTestData(first));
+    EXPECT_TRUE(first.BorgScale.empty());
+    EXPECT_EQ(first.WorkloadInfo, std::vector<std::int32_t>(4, 600));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].metric) << "the manual analysis always in metric units";
+}
+
+TEST_F(MultiStore, APersonGoneBeforeTheStoreKeepsTheBarOpen) {
+    AddErgometer("COM5");
+    AddErgometer("COM6");
+    ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
+    const int ola = AddPerson("Ola"), eva = AddPerson("Eva", "F");
+    Bike(0).OnPersonSelected(ola);
+    Bike(1).OnPersonSelected(eva);
+    controller->StartAll();
+    TickSeconds(0, 2);
+    TickSeconds(1, 2);
+    Bike(0).Stop();
+    Bike(1).Stop();
+    ASSERT_TRUE(GetDataManager()->RemovePerson(GetDataManager()->FindPersonById(ola)));
+
+    bar.save = false;  // as the bar does before it calls
+    controller->SaveAndAnalyse();
+    ASSERT_TRUE(controller) << "the bar stays";
+    EXPECT_FALSE(bar.closed);
+    EXPECT_TRUE(bar.save);
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::string>{FormatText(Text("MainMultiBikeCtrl", "_PersonGone"), {"COM5"})});
+    ASSERT_EQ(opened.size(), 1u) << "the other bike's test is stored and opened";
+    EXPECT_EQ(opened[0].personId, eva);
+
+    // Trying again stores nothing twice.
+    controller->SaveAndAnalyse();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(GetDataManager()->GetManualTests(GetDataManager()->FindPersonById(eva)).size(), 1u);
+}
+
+TEST_F(MultiStore, AnAnalysisWindowThatFailsDropsOnlyItself) {
+    AddErgometer("COM5");
+    AddErgometer("COM6");
+    MultiServices s;
+    MultiChoice choice = Choice(MultiTestKind::Manual, 2);
+    s.settings = std::make_unique<ScriptedSettingsChoice>(choice, true);
+    s.windows = std::make_unique<FakeWindowFactory>(bar);
+    s.screens = std::make_unique<FakeScreens>(monitors);
+    s.mainWindow = std::make_unique<RecordingMainWindow>(mainWindow);
+    s.analysis = std::make_unique<RecordingAnalysisOpener>(opened, true);
+    s.bikes = FakeBikes();
+    controller = std::make_unique<MainMultiBikeCtrl>(std::move(s));
+    bar.onClose = [this] { controller.reset(); };
+    ASSERT_TRUE(controller->Run());
+    for (int i = 0; i < 2; ++i) {
+        Bike(i).OnPersonSelected(AddPerson("P" + std::to_string(i)));
+        controller->StartBike(static_cast<unsigned>(i));
+        TickSeconds(i, 2);
+        Bike(i).Stop();
+    }
+    controller->SaveAndAnalyse();
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(bar.closed);
+    EXPECT_TRUE(mainWindow.enabled);
+}
+
+TEST_F(MultiStore, WhoAndIncrementalResultsKeepTheirLevelsAndTheListedProtocol) {
+    const int protocol = AddProtocol("Steps", {.start = 100, .step = 25, .stepSeconds = 60});
+    AddErgometer("COM5", 110);
+    AddErgometer("COM6", 110);
+    const int ola = AddPerson("Ola"), eva = AddPerson("Eva", "F");
+
+    ASSERT_TRUE(Run(Choice(MultiTestKind::WHO, 1)));
+    Bike(0).OnPersonSelected(ola);
+    controller->StartAll();
+    ASSERT_TRUE(TickToEnd(0));
+    const WHOTest& who = *Bike(0).Who();
+    const std::uint32_t levels[] = {who.GetLevelWorkload(1), who.GetLevelWorkload(2),
+                                    who.GetLevelWorkload(3)};
+    ASSERT_GT(levels[2], levels[0]);
+    controller->SaveAndAnalyse();
+    const CIxoWHO whoStored = GetDataManager()->GetWHOTests(GetDataManager()->FindPersonById(ola)).front();
+    EXPECT_EQ(whoStored.Power1, static_cast<float>(levels[0]));
+    EXPECT_EQ(whoStored.Power3, static_cast<float>(levels[2]));
+    EXPECT_EQ(whoStored.Rate2, 110);
+
+    ASSERT_TRUE(Run(Choice(MultiTestKind::Incremental, 1)));
+    Bike(0).OnPersonSelected(eva);
+    Bike(0).OnProtocolSelected(protocol);
+    controller->StartAll();
+    TickSeconds(0, 400);
+    Bike(0).Stop();
+    ASSERT_TRUE(TickToEnd(0));
+    controller->SaveAndAnalyse();
+    const CIxoRamp rampStored = GetDataManager()->GetRampTests(GetDataManager()->FindPersonById(eva)).front();
+    ASSERT_NE(rampStored.Protocol, nullptr);
+    EXPECT_EQ(rampStored.Protocol, &GetDataManager()->RampProtocols().front()) << "the listed protocol";
+    // Steps ended at 60 .. 360 s: the last three at 175, 200 and 225 W.
+    EXPECT_EQ(rampStored.Power1, 175.0f);
+    EXPECT_EQ(rampStored.Power3, 225.0f);
+    EXPECT_EQ(rampStored.Rate3, 110);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].kind, TestKind::Incremental);
+}

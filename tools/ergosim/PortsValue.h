@@ -1,0 +1,13 @@
+#pragma once
+// The TESVAL_PORTS value that points the program at simulated ergometers:
+// "COM5=/dev/pts/7;COM6=/dev/pts/8".
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ergosim {
+
+// (port number, device path) pairs, in the order given.
+std::string PortsValue(const std::vector<std::pair<int, std::string>>& ports);
+
+}  // namespace ergosim
