@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "anaerobic/ui/InertiaForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/OldDatabaseImport.h"
@@ -40,6 +41,8 @@
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/TesvalR40TestForm.h"
+#include "multi/ui/MultiProgramServices.h"
 
 namespace {
 
@@ -57,12 +60,6 @@ int ShowNotAvailable(WindowContext& context) {
     QDialog dialog(context.owner);
     FillNotAvailable(dialog);
     return dialog.exec();
-}
-
-// For windows that hand back a choice: without the window there is none.
-int ShowNotAvailableThenCancel(WindowContext& context) {
-    ShowNotAvailable(context);
-    return QDialog::Rejected;
 }
 
 // The builder of a stored test's analysis window from its opener, over the
@@ -93,7 +90,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Calibration, ShowCalibration);
     Register(AppWindow::Terminal, ShowTerminal);
     Register(AppWindow::CommandType, ShowCommandType);
-    Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
+    Register(AppWindow::Inertia, RunInertiaForm);
     Register(AppWindow::SyncDatabases, RunSyncForm);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunModalWindow<TAstrandTestForm>);
@@ -101,6 +98,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::ManualTest, RunModalWindow<TManualForm>);
     Register(AppWindow::WhoTest, RunModalWindow<TWHOTestForm>);
     Register(AppWindow::YmcaTest, RunModalWindow<TYmcaTestForm>);
+    Register(AppWindow::R40Test, RunModalWindow<TTesvalR40TestForm>);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
@@ -120,6 +118,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
+    Register(AppWindow::MultiErgometer, RunMultiErgometerTest);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }
