@@ -1,0 +1,143 @@
+// What every stored aerobic test's analysis window does alike, one row per
+// window: the report goes to the printer, a missing or failing printer is
+// told in the kind's words and leaves the window as it was, and the opener
+// reads the stored test with its samples into a window of its own.
+#include <gtest/gtest.h>
+
+#include <QChartView>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTabWidget>
+#include <string>
+
+#include "config/TextCtrl.h"
+#include "exercise/astrand/ui/AstrandAnalyzeForm.h"
+#include "exercise/manual/ManualAnalysisPages.h"
+#include "exercise/manual/ui/ManualAnalyzeForm.h"
+#include "exercise/manual/ui/NewManualAnalyzeForm.h"
+#include "exercise/protocols/ui/CustomAnalyzeForm.h"
+#include "exercise/protocols/ui/RampAnalyzeForm.h"
+#include "exercise/pwc/ui/PWCAnalyzeForm.h"
+#include "exercise/who_ymca/ui/WHOAnalyzeForm.h"
+#include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
+#include "support/ui/AnalysisWindowFixture.h"
+#include "support/ui/FakePrinters.h"
+
+namespace {
+
+using Opener = QWidget* (*)(const TestIds&, bool, MainWindowAccess*, CIxoBDataManager&);
+
+std::string Text(const char* section, const char* key) { return TextCtrl::Instance().GetText(section, key); }
+
+struct WhoRow {
+    using Form = TWHOAnalyzeForm;
+    using Record = CIxoWHO;
+    static constexpr Opener open = OpenWhoAnalysis;
+    static std::string NoPrinter() { return Text("WHOAnalyzeForm", "_NoPrinter"); }
+};
+struct YmcaRow {
+    using Form = TYmcaAnalyzeForm;
+    using Record = CIxoYMCA;
+    static constexpr Opener open = OpenYmcaAnalysis;
+    static std::string NoPrinter() { return Text("YmcaAnalyzeForm", "_NoPrinter"); }
+};
+struct AstrandRow {
+    using Form = TAstrandAnalyzeForm;
+    using Record = CIxoAstrand;
+    static constexpr Opener open = OpenAstrandAnalysis;
+    static std::string NoPrinter() { return Text("AstrandAnalyzeForm", "_CantFindPrinter"); }
+};
+struct PwcRow {
+    using Form = TPWCAnalyzeForm;
+    using Record = CIxoPWC;
+    static constexpr Opener open = OpenPwcAnalysis;
+    static std::string NoPrinter() { return Text("PWCAnalyzeForm", "_CantFindPrinter"); }
+};
+struct CustomRow {
+    using Form = TCustomAnalyzeForm;
+    using Record = CIxoCustom;
+    static constexpr Opener open = OpenCustomAnalysis;
+    static std::string NoPrinter() { return Text("CustomAnalyzeForm", "_PrinterNotFound"); }
+};
+struct IncrementalRow {
+    using Form = TRampAnalyzeForm;
+    using Record = CIxoRamp;
+    static constexpr Opener open = OpenRampAnalysis;
+    static std::string NoPrinter() { return Text("RampAnalyzeForm", "_NoPrinter"); }
+};
+struct ManualRow {
+    using Form = TNewManualAnalyzeForm;
+    using Record = CIxoManual;
+    static constexpr Opener open = OpenManualAnalysis;
+    static std::string NoPrinter() { return Text("NewManualAnalyzeForm", "_NoPrinter"); }
+};
+// The older window's texts are fixed, not the language file's.
+struct OlderManualRow {
+    using Form = TManualAnalyzeForm;
+    using Record = CIxoManual;
+    static constexpr Opener open = OpenOlderManualAnalysis;
+    static std::string NoPrinter() { return "Cannot find default printer. \nReport printing aborted."; }
+};
+
+template <class Row>
+class AnalysisWindows : public AnalysisWindowFixture<typename Row::Form, typename Row::Record> {};
+
+using Rows = ::testing::Types<WhoRow, YmcaRow, AstrandRow, PwcRow, CustomRow, IncrementalRow, ManualRow,
+                              OlderManualRow>;
+TYPED_TEST_SUITE(AnalysisWindows, Rows);
+
+TYPED_TEST(AnalysisWindows, TheReportGoesToThePrinter) {
+    auto& w = this->Open();
+    FakePrinters printers({"Office"}, this->dir.path());
+    w.PrintReport();
+    EXPECT_EQ(printers.jobs.size(), 1u);
+    EXPECT_TRUE(this->prompts.Texts().empty());
+}
+
+// A printer that cannot be found and one that fails while printing are told
+// once each in the kind's words; the window stays as it was.
+TYPED_TEST(AnalysisWindows, AMissingOrFailingPrinterIsToldAndLeavesTheWindow) {
+    auto& w = this->Open();
+    const QString title = w.windowTitle();
+    const int pages = w.AnalyzePageControl->count();
+    QWidget* chartParent = w.AnalyzeChart->parentWidget();
+    {
+        FakePrinters none({}, this->dir.path());
+        w.PrintReport();
+    }
+    {
+        ThrowingPrinters broken;
+        w.PrintReport();
+    }
+    const std::vector<std::string> texts = this->prompts.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], TypeParam::NoPrinter());
+    EXPECT_EQ(texts[1], TypeParam::NoPrinter());
+    EXPECT_EQ(w.windowTitle(), title);
+    EXPECT_EQ(w.AnalyzePageControl->count(), pages);
+    EXPECT_EQ(w.AnalyzeChart->parentWidget(), chartParent);
+
+    FakePrinters printers({"Office"}, this->dir.path());
+    w.PrintReport();
+    EXPECT_EQ(printers.jobs.size(), 1u);
+    EXPECT_EQ(this->prompts.Texts().size(), 2u);
+}
+
+TYPED_TEST(AnalysisWindows, TheOpenerReadsTheStoredTestWithItsSamplesIntoTheWindowsCopyOnly) {
+    this->StoreTest();
+    const TestIds ids = this->StoredIds();
+    this->Cached()->Data.clear();
+    QPointer<QWidget> opened = TypeParam::open(ids, true, &this->main, *this->m);
+    auto* form = dynamic_cast<typename TypeParam::Form*>(opened.data());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->TestRecord().Data.size(), static_cast<size_t>(this->kLastSecond + 1));
+    EXPECT_TRUE(this->Cached()->Data.empty()) << "not into the cache";
+    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
+    form->show();
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(opened.isNull());
+    EXPECT_EQ(TypeParam::open({ids.kind, ids.personId, ids.testId + 100}, true, &this->main, *this->m), nullptr);
+}
+
+}  // namespace
