@@ -13,7 +13,8 @@ namespace {
 template <class Form, class... Args>
 int OpenComparisonWindow(WindowContext& context, Args&&... args) {
     if (!IsCompareTestType(context.compareType)) return QDialog::Rejected;
-    auto* form = new Form(context, std::forward<Args>(args)..., static_cast<CompareTestType>(context.compareType));
+    auto* form =
+        new Form(context, std::forward<Args>(args)..., static_cast<CompareTestType>(context.compareType));
     if (!form->Open()) return QDialog::Rejected;
     form->show();
     return QDialog::Accepted;
@@ -32,6 +33,7 @@ int ShowGroupComparison(WindowContext& context) {
 int ShowContainerComparison(WindowContext& context) {
     std::vector<ComparedTestIds> entries;
     for (const TestIds& ids : context.tests)
-        if (IsTestKind(ids.kind)) entries.push_back({static_cast<TestKind>(ids.kind), ids.personId, ids.testId});
+        if (IsTestKind(ids.kind))
+            entries.push_back({static_cast<TestKind>(ids.kind), ids.personId, ids.testId});
     return OpenComparisonWindow<TWithinContainerCompareForm>(context, std::move(entries));
 }

@@ -1,7 +1,7 @@
 #include "compare/ui/OnePersonCompareForm.h"
 
-#include "compare/ui/CompareChart.h"
 #include "base/ui/QtText.h"
+#include "compare/ui/CompareChart.h"
 #include "config/TextCtrl.h"
 #include "data/IxoPerson.h"
 

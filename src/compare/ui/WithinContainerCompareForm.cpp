@@ -6,7 +6,8 @@
 #include "base/ui/QtText.h"
 #include "config/TextCtrl.h"
 
-TWithinContainerCompareForm::TWithinContainerCompareForm(WindowContext& context, std::vector<ComparedTestIds> entries,
+TWithinContainerCompareForm::TWithinContainerCompareForm(WindowContext& context,
+                                                         std::vector<ComparedTestIds> entries,
                                                          CompareTestType type, CIxoBDataManager& data)
     : TCompareForm(context, type, data), entries_(std::move(entries)) {
     setObjectName("WithinContainerCompareForm");

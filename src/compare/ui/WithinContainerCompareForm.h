@@ -11,8 +11,8 @@
 class TWithinContainerCompareForm : public TCompareForm {
     Q_OBJECT
 public:
-    TWithinContainerCompareForm(WindowContext& context, std::vector<ComparedTestIds> entries, CompareTestType type,
-                                CIxoBDataManager& data = *GetDataManager());
+    TWithinContainerCompareForm(WindowContext& context, std::vector<ComparedTestIds> entries,
+                                CompareTestType type, CIxoBDataManager& data = *GetDataManager());
     report::Report BuildReport() override;
 
 protected:

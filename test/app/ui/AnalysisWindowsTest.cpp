@@ -8,11 +8,12 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTabWidget>
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "config/TextCtrl.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
-#include "exercise/manual/ManualAnalysisPages.h"
 #include "exercise/manual/ui/ManualAnalyzeForm.h"
 #include "exercise/manual/ui/NewManualAnalyzeForm.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
@@ -25,57 +26,40 @@
 
 namespace {
 
-using Opener = QWidget* (*)(const TestIds&, bool, MainWindowAccess*, CIxoBDataManager&);
+using StoredTestOpener = QWidget* (*)(const TestIds&, bool, MainWindowAccess*, CIxoBDataManager&);
 
-std::string Text(const char* section, const char* key) { return TextCtrl::Instance().GetText(section, key); }
+// A text as a template argument: the section and key of a window's text.
+template <size_t N>
+struct WindowTextName {
+    constexpr WindowTextName(const char (&s)[N]) { std::copy_n(s, N, text); }
+    char text[N];
+};
 
-struct WhoRow {
-    using Form = TWHOAnalyzeForm;
-    using Record = CIxoWHO;
-    static constexpr Opener open = OpenWhoAnalysis;
-    static std::string NoPrinter() { return Text("WHOAnalyzeForm", "_NoPrinter"); }
+// A window of the suite: its form, its record, its opener and where its
+// "no printer" text stands in the language file.
+template <class F, class R, StoredTestOpener O, WindowTextName Section, WindowTextName Key>
+struct AnalysisWindowRow {
+    using Form = F;
+    using Record = R;
+    static constexpr StoredTestOpener open = O;
+    static std::string NoPrinter() { return TextCtrl::Instance().GetText(Section.text, Key.text); }
 };
-struct YmcaRow {
-    using Form = TYmcaAnalyzeForm;
-    using Record = CIxoYMCA;
-    static constexpr Opener open = OpenYmcaAnalysis;
-    static std::string NoPrinter() { return Text("YmcaAnalyzeForm", "_NoPrinter"); }
-};
-struct AstrandRow {
-    using Form = TAstrandAnalyzeForm;
-    using Record = CIxoAstrand;
-    static constexpr Opener open = OpenAstrandAnalysis;
-    static std::string NoPrinter() { return Text("AstrandAnalyzeForm", "_CantFindPrinter"); }
-};
-struct PwcRow {
-    using Form = TPWCAnalyzeForm;
-    using Record = CIxoPWC;
-    static constexpr Opener open = OpenPwcAnalysis;
-    static std::string NoPrinter() { return Text("PWCAnalyzeForm", "_CantFindPrinter"); }
-};
-struct CustomRow {
-    using Form = TCustomAnalyzeForm;
-    using Record = CIxoCustom;
-    static constexpr Opener open = OpenCustomAnalysis;
-    static std::string NoPrinter() { return Text("CustomAnalyzeForm", "_PrinterNotFound"); }
-};
-struct IncrementalRow {
-    using Form = TRampAnalyzeForm;
-    using Record = CIxoRamp;
-    static constexpr Opener open = OpenRampAnalysis;
-    static std::string NoPrinter() { return Text("RampAnalyzeForm", "_NoPrinter"); }
-};
-struct ManualRow {
-    using Form = TNewManualAnalyzeForm;
-    using Record = CIxoManual;
-    static constexpr Opener open = OpenManualAnalysis;
-    static std::string NoPrinter() { return Text("NewManualAnalyzeForm", "_NoPrinter"); }
-};
+
+using WhoRow = AnalysisWindowRow<TWHOAnalyzeForm, CIxoWHO, OpenWhoAnalysis, "WHOAnalyzeForm", "_NoPrinter">;
+using YmcaRow =
+    AnalysisWindowRow<TYmcaAnalyzeForm, CIxoYMCA, OpenYmcaAnalysis, "YmcaAnalyzeForm", "_NoPrinter">;
+using AstrandRow = AnalysisWindowRow<TAstrandAnalyzeForm, CIxoAstrand, OpenAstrandAnalysis,
+                                     "AstrandAnalyzeForm", "_CantFindPrinter">;
+using PwcRow =
+    AnalysisWindowRow<TPWCAnalyzeForm, CIxoPWC, OpenPwcAnalysis, "PWCAnalyzeForm", "_CantFindPrinter">;
+using CustomRow = AnalysisWindowRow<TCustomAnalyzeForm, CIxoCustom, OpenCustomAnalysis, "CustomAnalyzeForm",
+                                    "_PrinterNotFound">;
+using IncrementalRow =
+    AnalysisWindowRow<TRampAnalyzeForm, CIxoRamp, OpenRampAnalysis, "RampAnalyzeForm", "_NoPrinter">;
+using ManualRow = AnalysisWindowRow<TNewManualAnalyzeForm, CIxoManual, OpenManualAnalysis,
+                                    "NewManualAnalyzeForm", "_NoPrinter">;
 // The older window's texts are fixed, not the language file's.
-struct OlderManualRow {
-    using Form = TManualAnalyzeForm;
-    using Record = CIxoManual;
-    static constexpr Opener open = OpenOlderManualAnalysis;
+struct OlderManualRow : AnalysisWindowRow<TManualAnalyzeForm, CIxoManual, OpenOlderManualAnalysis, "", ""> {
     static std::string NoPrinter() { return "Cannot find default printer. \nReport printing aborted."; }
 };
 
@@ -137,7 +121,8 @@ TYPED_TEST(AnalysisWindows, TheOpenerReadsTheStoredTestWithItsSamplesIntoTheWind
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(opened.isNull());
-    EXPECT_EQ(TypeParam::open({ids.kind, ids.personId, ids.testId + 100}, true, &this->main, *this->m), nullptr);
+    EXPECT_EQ(TypeParam::open({ids.kind, ids.personId, ids.testId + 100}, true, &this->main, *this->m),
+              nullptr);
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ protected:
     void StoreTest() { ASSERT_TRUE(StoreTestOfKind(*m, test)); }
     TestIds StoredIds() const { return {static_cast<int>(TestKindOf<Record>::kind), eva->ID, test.ID}; }
     // The cached record of the stored test.
-    Record* Cached() const { return static_cast<Record*>(m->FindTest(TestKindOf<Record>::kind, eva->ID, test.ID)); }
+    Record* Cached() const {
+        return static_cast<Record*>(m->FindTest(TestKindOf<Record>::kind, eva->ID, test.ID));
+    }
 
     Record test{nullptr};
     FakeMainWindow main;

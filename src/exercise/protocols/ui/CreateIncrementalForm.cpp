@@ -5,8 +5,9 @@
 
 #include "base/ui/Translate.h"
 
-TCreateIncrementalForm::TCreateIncrementalForm(QWidget* parent, const std::int32_t* mode, std::uint32_t* interval,
-                                               std::uint32_t* initial, std::uint32_t* increase, std::uint32_t* length)
+TCreateIncrementalForm::TCreateIncrementalForm(QWidget* parent, const std::int32_t* mode,
+                                               std::uint32_t* interval, std::uint32_t* initial,
+                                               std::uint32_t* increase, std::uint32_t* length)
     : TCreateRampForm(parent, Kind::Incremental, mode, initial, increase, length), intervalOut_(interval) {
     auto* group = new QGroupBox("Step Interval [sec]", this);
     group->setObjectName("StepIntervalGroupBox");

@@ -311,7 +311,9 @@ TEST_F(WhoAnalyzeWindow, TheCooldownRunsFromTheEndOfTheThirdLevel) {
         }
         EXPECT_EQ(!w.HRDropEdit->isHidden(), c.drop != nullptr) << c.what;
         EXPECT_EQ(!w.CooldownDropLabel->isHidden(), c.drop != nullptr) << c.what;
-        if (c.drop) EXPECT_EQ(Text(w.HRDropEdit), c.drop) << c.what;
+        if (c.drop) {
+            EXPECT_EQ(Text(w.HRDropEdit), c.drop) << c.what;
+        }
         EXPECT_EQ(w.TestChartTimeMax(), c.newest) << c.what;
     }
 
