@@ -19,6 +19,7 @@
 #include "browser/ui/WelcomeScreenForm.h"
 #include "app/ui/OldDatabaseImport.h"
 #include "anaerobic/ui/InertiaForm.h"
+#include "anaerobic/ui/ZorqTestEntry.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
 #include "device/ui/DeviceToolWindows.h"
@@ -91,6 +92,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
     Register(AppWindow::R40Test, RunR40TestWindow);
+    Register(AppWindow::AnaerobicTest, RunZorqTest);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
