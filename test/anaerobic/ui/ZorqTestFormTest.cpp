@@ -27,6 +27,7 @@
 #include "support/ScopedSettings.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/RunWindowHarness.h"
+#include "support/ui/ScriptedModalRunner.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -92,6 +93,7 @@ protected:
     HandFiredTimers timers;
     RecordingBeeper beeper;
     RecordingPrompts prompts;
+    ScriptedModalRunner modals;
     ManualClock clock;
     FakeMainWindow mainWindow;
     CIxoTesvalZorqTestSettings settings{nullptr};
@@ -228,6 +230,7 @@ TEST_F(ZorqRunWindow, StopInARestOffersToSaveAndAYesEnablesAnalysis) {
     EXPECT_TRUE(run.RestPanel()->isHidden());
     EXPECT_TRUE(run.AnalysisBitBtn()->isEnabled());
     EXPECT_FALSE(run.StartBitBtn()->isEnabled());
+    EXPECT_EQ(modals.shown, (std::vector<std::string>{"NewTestInfoForm"}));
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1);
     const std::string countdown = run.DurationLabel()->text().toStdString();
     RestTick();
