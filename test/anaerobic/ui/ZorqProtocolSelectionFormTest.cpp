@@ -59,7 +59,6 @@ protected:
     }
 
     ScopedSettings keepSettings;
-    RecordingPrompts prompts;
     FakePortLister ports;
 };
 

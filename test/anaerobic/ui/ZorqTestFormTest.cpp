@@ -92,7 +92,6 @@ protected:
     ScopedFactoryCreators creators{FakeLine()};
     HandFiredTimers timers;
     RecordingBeeper beeper;
-    RecordingPrompts prompts;
     ScriptedModalRunner modals;
     ManualClock clock;
     FakeMainWindow mainWindow;
