@@ -5,20 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 
+#include "anaerobic/BikeDataReader.h"
+#include "anaerobic/SystemFactory.h"
 #include "base/FormatSettings.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/anaerobic/IxoTesvalZorqProtocol.h"
 #include "support/DataManagerFixture.h"
+#include "support/FakeBikeLink.h"
 #include "support/FakePortLister.h"
 #include "support/RecordingPrompts.h"
+#include "support/ScopedFactoryCreators.h"
 #include "support/ScopedSettings.h"
+#include "support/WaitUntil.h"
+#include "support/ui/EventWait.h"
+#include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -193,6 +201,63 @@ TEST_F(ZorqSelection, Screenshots) {
     Protocol("Percent", {7.5, 8}, 1);
     auto window = Open();
     Select(*window, "Percent");
-    for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "zorq-protocol-selection"))
-        EXPECT_FALSE(shot.image.isNull());
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "zorq-protocol-selection", QSize(0, 640)))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+}
+
+TEST_F(ZorqSelection, CreateAndEditRunTheEditorAndTheListShowsTheResult) {
+    Protocol("Old", {7.5});
+    auto window = Open();
+    std::vector<std::string> edited;
+    window->SetEditorRunner([&](QWidget*, const CIxoTesvalZorqProtocol* protocol) {
+        edited.push_back(protocol ? protocol->Name : "(new)");
+        if (!protocol) {
+            CIxoTesvalZorqProtocol made;
+            made.SetName("Made");
+            made.BrakeWeights = {5.0};
+            m->AddZorqProtocol(made);
+        } else {
+            CIxoTesvalZorqProtocol copy = *protocol;
+            copy.SetName("Renamed");
+            m->UpdateZorqProtocol(copy);
+        }
+    });
+    window->AddBitBtnClick();
+    EXPECT_EQ(window->ProtocolListView()->topLevelItemCount(), 2);
+    Select(*window, "Old");
+    window->EditBitBtnClick();
+    EXPECT_EQ(edited, (std::vector<std::string>{"(new)", "Old"}));
+    ASSERT_NE(window->GetSelectedProtocol(), nullptr) << "the edited row stays selected";
+    EXPECT_EQ(window->GetSelectedProtocol()->Name, "Renamed");
+    EXPECT_EQ(window->ProtocolListView()->findItems("Renamed", Qt::MatchExactly).size(), 1);
+}
+
+TEST_F(ZorqSelection, ThePortTestShowsWhetherDataArriveAndTheChosenPortIsConfigured) {
+    auto line = std::make_shared<FakeBikeLine>();
+    SystemFactory::Creators creators = SystemFactory::Instance().GetCreators();
+    creators.bikeInterface = [line] { return std::make_unique<FakeBikeLink>(line); };
+    ScopedFactoryCreators fake(creators);
+    ports.ports = {NamedPort("COM3", ""), NamedPort("COM7", "")};
+    Settings::Instance().SetComPort(7);
+    ManualClock clock;
+    TTesvalZorqProtocolSelectionForm window(nullptr, *eva, *m, ports, clock.Get());
+    EXPECT_EQ(window.COMComboBox()->currentText(), "COM7");
+    Beat(window.PortBeat(), clock, std::chrono::milliseconds(500));
+    EXPECT_EQ(window.StatusLabel()->text(), "- - -");
+    // Two pulses 11629 ticks apart: 80 rpm on one magnet.
+    for (std::uint32_t stamp : {1000u, 1000u + 11629u}) {
+        std::vector<std::uint8_t> packet{BikeDataReader::kPulse};
+        for (int shift = 24; shift >= 0; shift -= 4) packet.push_back(static_cast<std::uint8_t>((stamp >> shift) & 0xF));
+        line->Feed(packet);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return line->Drained(); }));
+    // The reader may still be inside the last packet: look until it counted.
+    ASSERT_TRUE(ProcessEventsUntil([&] {
+        Beat(window.PortBeat(), clock, std::chrono::milliseconds(500));
+        return window.StatusLabel()->text() == "80 RPM";
+    }));
+    Beat(window.PortBeat(), clock, std::chrono::milliseconds(500));
+    EXPECT_EQ(window.StatusLabel()->text(), "- - -") << "nothing new came";
+    window.COMComboBox()->setCurrentIndex(0);
+    EXPECT_EQ(Settings::Instance().GetComPort(), 3) << "the configured port follows the choice at once";
 }

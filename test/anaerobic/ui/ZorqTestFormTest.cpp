@@ -289,7 +289,7 @@ TEST_F(ZorqRunWindow, ScreenshotsArmedAndInARest) {
     TTesvalZorqTestForm& run = Open(StoredProtocol({7.5, 8.0}, 2, 10));
     run.StartBitBtn()->click();
     Settle();
-    for (const auto& shot : widget_shots::ShootAtFontSizes(run, "zorq-run-armed")) EXPECT_FALSE(shot.image.isNull());
+    for (const auto& shot : widget_shots::ShootAtFontSizes(run, "zorq-run-armed")) EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
     RunArmedBout();
-    for (const auto& shot : widget_shots::ShootAtFontSizes(run, "zorq-run-rest")) EXPECT_FALSE(shot.image.isNull());
+    for (const auto& shot : widget_shots::ShootAtFontSizes(run, "zorq-run-rest")) EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
