@@ -20,16 +20,23 @@ TestDataChartManager::TestDataChartManager(QChart* chart, QLineSeries* cadence, 
       left_(left),
       interval_(intervalMs),
       window_(zorq_run_display::ChartWindowSeconds(testTime)),
-      cadenceMaximum_(left->max()) {}
+      cadenceMaximum_(left->max()) {
+    QObject::connect(bottom_, &QValueAxis::rangeChanged, &connections_, [this] {
+        if (!settingRange_) ShowKeptPoints();
+    });
+}
 
 void TestDataChartManager::AddPoint(std::int16_t cadence, std::int16_t heartRate) {
     elapsed_ += interval_;
     if (!running_) pending_.emplace_back(cadence, heartRate);
-    cadence_->append(elapsed_ * 0.001, cadence);
+    const QPointF point(elapsed_ * 0.001, cadence);
+    kept_.append(point);
+    cadence_->append(point);
     drawnMaximum_ = std::max(drawnMaximum_, static_cast<double>(cadence));
     if (bottom_->max() - 10 < elapsed_ * 0.001) {
         const double step = interval_ * 0.001;
-        bottom_->setRange(bottom_->min() + step, bottom_->max() + step);
+        SetTimeRange(bottom_->min() + step, bottom_->max() + step);
+        TrimLine();
     }
     if (elapsed_ % 1000 == 0) AdjustLeftAxis();
 }
@@ -44,8 +51,10 @@ void TestDataChartManager::Reset() {
     elapsed_ = 0;
     cadence_->clear();
     heartRate_->clear();
+    kept_.clear();
+    firstShown_ = 0;
     drawnMaximum_ = 0;
-    bottom_->setRange(0, window_);
+    SetTimeRange(0, window_);
     // The time scale means nothing until a bout starts.
     SetTimeScaleColour(chart_->backgroundBrush().color());
     pending_.clear();
@@ -67,8 +76,11 @@ void TestDataChartManager::BeginBout() {
     }
     // One replace redraws the chart once, however many points were gathered.
     cadence_->replace(points);
+    kept_ = points;
+    firstShown_ = 0;
     // Minimum, maximum, minimum: each step keeps the minimum below the maximum.
     const double first = end - 1.0, last = end, lowest = end - span;
+    settingRange_ = true;
     if (first < last && lowest < last) {
         bottom_->setMin(first);
         bottom_->setMax(last);
@@ -76,6 +88,7 @@ void TestDataChartManager::BeginBout() {
     } else {
         bottom_->setRange(0, window_);
     }
+    settingRange_ = false;
     SetTimeScaleColour(QApplication::palette().color(QPalette::WindowText));
 }
 
@@ -89,4 +102,30 @@ void TestDataChartManager::AdjustLeftAxis() {
 void TestDataChartManager::SetTimeScaleColour(const QColor& colour) {
     bottom_->setLabelsColor(colour);
     bottom_->setTitleBrush(colour);
+}
+
+void TestDataChartManager::SetTimeRange(double minimum, double maximum) {
+    settingRange_ = true;
+    bottom_->setRange(minimum, maximum);
+    settingRange_ = false;
+}
+
+void TestDataChartManager::TrimLine() {
+    const double span = bottom_->max() - bottom_->min();
+    // One point left of the axis keeps the line running into its edge.
+    const double from = bottom_->min() - interval_ * 0.001;
+    qsizetype hidden = 0;
+    while (firstShown_ + hidden < kept_.size() && kept_[firstShown_ + hidden].x() < from) ++hidden;
+    // In batches of a quarter span's points: each removal redraws the whole line.
+    if (hidden * interval_ * 0.001 < span * 0.25) return;
+    cadence_->removePoints(0, static_cast<int>(hidden));
+    firstShown_ += hidden;
+}
+
+void TestDataChartManager::ShowKeptPoints() {
+    const double from = bottom_->min() - interval_ * 0.001;
+    qsizetype first = 0;
+    while (first < kept_.size() && kept_[first].x() < from) ++first;
+    firstShown_ = first;
+    cadence_->replace(kept_.mid(first));
 }

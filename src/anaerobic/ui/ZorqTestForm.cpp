@@ -281,7 +281,8 @@ QGroupBox* TTesvalZorqTestForm::BuildChartBox() {
     left->setRange(20, 240);
     left->setTickType(QValueAxis::TicksDynamic);
     left->setTickAnchor(0);
-    left->setTickInterval(10);
+    // Every 20 rpm: at a sprint's height, labels every 10 would overlap.
+    left->setTickInterval(20);
     left->setLabelFormat("%d");
     chart_->addAxis(bottom, Qt::AlignBottom);
     chart_->addAxis(left, Qt::AlignLeft);
@@ -291,7 +292,7 @@ QGroupBox* TTesvalZorqTestForm::BuildChartBox() {
     AddSeriesOnAxes(chart_, hr, bottom, left);
     auto* view = new QChartView(chart_, box);
     view->setRubberBand(QChartView::HorizontalRubberBand);
-    view->setMinimumSize(420, 240);
+    view->setMinimumSize(420, 300);
 
     restPanel_ = new QWidget(box);
     restPanel_->setObjectName("RestPanel");
@@ -373,6 +374,7 @@ void TTesvalZorqTestForm::ShowProtocolAndPerson() {
         item->setText(2, "-");
     }
     for (int column = 0; column < 3; ++column) boutList_->resizeColumnToContents(column);
+    boutList_->setMinimumWidth(boutList_->header()->length() + 2 * boutList_->frameWidth() + 4);
 }
 
 void TTesvalZorqTestForm::ShowBrakeWeight(std::size_t bout) {

@@ -89,3 +89,19 @@ TEST(TestDataChartManager, TheCadenceAxisGrowsAtWholeSecondsAndNeverShrinks) {
     live.manager->OnState(Ready);
     EXPECT_EQ(live.left->max(), 255);
 }
+
+TEST(TestDataChartManager, TheLineHoldsThePointsNearTheAxisAndAPanBackShowsTheEarlierOnes) {
+    LiveChart live(500);
+    live.manager->OnState(Ready);
+    for (int i = 1; i <= 400; ++i) live.manager->AddPoint(static_cast<std::int16_t>(i), 0);  // 200 s
+    const double left = live.bottom->min();
+    ASSERT_GT(left, 150);
+    ASSERT_LT(live.cadence->count(), 400) << "points long scrolled out are off the line";
+    EXPECT_LE(live.cadence->at(0).x(), left) << "the line still runs into the axis's edge";
+    EXPECT_EQ(live.cadence->at(live.cadence->count() - 1), QPointF(200.0, 400));
+
+    live.bottom->setRange(0, 30);  // the user pans back to the start
+    ASSERT_GE(live.cadence->count(), 60);
+    EXPECT_EQ(live.cadence->at(0), QPointF(0.5, 1));
+    EXPECT_EQ(live.cadence->at(live.cadence->count() - 1), QPointF(200.0, 400)) << "nothing is lost";
+}
