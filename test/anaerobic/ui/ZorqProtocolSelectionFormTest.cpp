@@ -261,3 +261,14 @@ TEST_F(ZorqSelection, ThePortTestShowsWhetherDataArriveAndTheChosenPortIsConfigu
     window.COMComboBox()->setCurrentIndex(0);
     EXPECT_EQ(Settings::Instance().GetComPort(), 3) << "the configured port follows the choice at once";
 }
+
+TEST_F(ZorqSelection, AnEmptyListSaysSoAndOffersCreate) {
+    auto window = Open();
+    EXPECT_FALSE(window->EmptyListLabel()->isHidden());
+    EXPECT_TRUE(window->AddBitBtn()->isEnabled());
+    EXPECT_FALSE(window->ContinueBitBtn()->isEnabled());
+    Protocol("First", {7.5});
+    window->SetEditorRunner([](QWidget*, const CIxoTesvalZorqProtocol*) {});
+    window->AddBitBtnClick();
+    EXPECT_TRUE(window->EmptyListLabel()->isHidden());
+}
