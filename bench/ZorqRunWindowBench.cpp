@@ -88,8 +88,8 @@ int main(int argc, char* argv[]) {
         const auto period = std::chrono::microseconds(1'000'000 / kMessagesPerSecond);
         auto due = std::chrono::steady_clock::now();
         for (int n = 0; sending; ++n) {
-            QMetaObject::invokeMethod(&window, [&window, n] { window.OnDataMessage(195 + n % 10, 0); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &window, [&window, n] { window.OnDataMessage(195 + n % 10, 0); }, Qt::QueuedConnection);
             due += period;
             std::this_thread::sleep_until(due);
         }

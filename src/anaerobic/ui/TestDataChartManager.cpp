@@ -70,8 +70,8 @@ void TestDataChartManager::BeginBout() {
     points.reserve(static_cast<qsizetype>(pending_.size()));
     drawnMaximum_ = 0;
     for (std::size_t k = 0; k < pending_.size(); ++k) {
-        points.append(QPointF(zorq_run_display::PendingPointSeconds(pending_.size(), interval_, k),
-                              pending_[k].first));
+        points.append(
+            QPointF(zorq_run_display::PendingPointSeconds(pending_.size(), interval_, k), pending_[k].first));
         drawnMaximum_ = std::max(drawnMaximum_, static_cast<double>(pending_[k].first));
     }
     // One replace redraws the chart once, however many points were gathered.

@@ -73,7 +73,8 @@ QLabel* SelectionValue(const char* name, QWidget* parent) {
 }  // namespace
 
 TTesvalZorqProtocolSelectionForm::TTesvalZorqProtocolSelectionForm(QWidget* owner, CIxoPerson& person,
-                                                                   CIxoBDataManager& data, SerialPortLister& ports,
+                                                                   CIxoBDataManager& data,
+                                                                   SerialPortLister& ports,
                                                                    CIxoTimer::Clock clock)
     : QDialog(owner), person_(person), data_(data), portLister_(ports), settings_(&person) {
     setObjectName("TesvalZorqProtocolSelectionForm");
@@ -87,8 +88,9 @@ TTesvalZorqProtocolSelectionForm::TTesvalZorqProtocolSelectionForm(QWidget* owne
 
     auto* heading = new QVBoxLayout;
     heading->addWidget(NamedLabel("TestSettingsLabel", "TEST SETTINGS", this));
-    auto* select = NamedLabel("SelectTestProtocolLabel",
-                              "Select the test protocol from the list and connect the Tesval R50E to the PC.", this);
+    auto* select =
+        NamedLabel("SelectTestProtocolLabel",
+                   "Select the test protocol from the list and connect the Tesval R50E to the PC.", this);
     select->setWordWrap(true);
     heading->addWidget(select);
     auto* leftColumn = new QVBoxLayout;
@@ -112,16 +114,22 @@ TTesvalZorqProtocolSelectionForm::TTesvalZorqProtocolSelectionForm(QWidget* owne
 
     portTimer_ = std::make_unique<CIxoTimerDriver>(
         true, [this] { RunGuarded([this] { PortTimerTimer(); }); }, kPortTestMs, this, std::move(clock));
-    connect(continue_, &QPushButton::clicked, this, Guarded(this, &TTesvalZorqProtocolSelectionForm::ContinueBitBtnClick));
-    connect(close_, &QPushButton::clicked, this, Guarded(this, &TTesvalZorqProtocolSelectionForm::CloseBitBtnClick));
-    connect(add_, &QPushButton::clicked, this, Guarded(this, &TTesvalZorqProtocolSelectionForm::AddBitBtnClick));
-    connect(edit_, &QPushButton::clicked, this, Guarded(this, &TTesvalZorqProtocolSelectionForm::EditBitBtnClick));
-    connect(delete_, &QPushButton::clicked, this, Guarded(this, &TTesvalZorqProtocolSelectionForm::DeleteBitBtnClick));
+    connect(continue_, &QPushButton::clicked, this,
+            Guarded(this, &TTesvalZorqProtocolSelectionForm::ContinueBitBtnClick));
+    connect(close_, &QPushButton::clicked, this,
+            Guarded(this, &TTesvalZorqProtocolSelectionForm::CloseBitBtnClick));
+    connect(add_, &QPushButton::clicked, this,
+            Guarded(this, &TTesvalZorqProtocolSelectionForm::AddBitBtnClick));
+    connect(edit_, &QPushButton::clicked, this,
+            Guarded(this, &TTesvalZorqProtocolSelectionForm::EditBitBtnClick));
+    connect(delete_, &QPushButton::clicked, this,
+            Guarded(this, &TTesvalZorqProtocolSelectionForm::DeleteBitBtnClick));
     connect(list_, &QTreeWidget::itemSelectionChanged, this,
             Guarded(this, &TTesvalZorqProtocolSelectionForm::ProtocolListViewChange));
     connect(list_->header(), &QHeaderView::sectionClicked, this,
             Guarded([this](int column) { ProtocolListViewColumnClick(column); }));
-    connect(kg_, &QSpinBox::valueChanged, this, Guarded(this, &TTesvalZorqProtocolSelectionForm::ProtocolListViewChange));
+    connect(kg_, &QSpinBox::valueChanged, this,
+            Guarded(this, &TTesvalZorqProtocolSelectionForm::ProtocolListViewChange));
     connect(grams_, &QSpinBox::valueChanged, this,
             Guarded(this, &TTesvalZorqProtocolSelectionForm::ProtocolListViewChange));
 
@@ -181,15 +189,11 @@ QWidget* TTesvalZorqProtocolSelectionForm::BuildConnectionBox() {
     variable_ = SelectionValue("VariableLabel", box);
     inertia_ = SelectionValue("InertiaLabel", box);
     auto* grid = new QGridLayout(box);
-    const auto row = [&](int r, const char* name, const char* text, QWidget* value) {
-        grid->addWidget(NamedLabel(name, text, box), r, 0);
-        grid->addWidget(value, r, 1);
-    };
-    row(0, "ConnectionStatusLabel", "Status:", status_);
-    row(1, "ConnectionCommunicationPortLabel", "Port:", ports_);
-    row(2, "ConnectionMagnetsLabel", "Magnets:", magnets_);
-    row(3, "ConnectionSamplingLabel", "Sampling variable:", variable_);
-    row(4, "ConnectionInertiaLabel", "Inertia:", inertia_);
+    AddNamedRow(grid, 0, "ConnectionStatusLabel", "Status:", status_, box);
+    AddNamedRow(grid, 1, "ConnectionCommunicationPortLabel", "Port:", ports_, box);
+    AddNamedRow(grid, 2, "ConnectionMagnetsLabel", "Magnets:", magnets_, box);
+    AddNamedRow(grid, 3, "ConnectionSamplingLabel", "Sampling variable:", variable_, box);
+    AddNamedRow(grid, 4, "ConnectionInertiaLabel", "Inertia:", inertia_, box);
     return box;
 }
 
@@ -224,18 +228,15 @@ QWidget* TTesvalZorqProtocolSelectionForm::BuildProtocolBox() {
     delete_->setEnabled(false);
 
     auto* grid = new QGridLayout;
-    const auto row = [&](int r, const char* name, const char* text, QLabel* value) {
-        auto* caption = NamedLabel(name, text, box);
-        grid->addWidget(caption, r, 0, Qt::AlignTop);
-        grid->addWidget(value, r, 1);
-        return caption;
-    };
     grid->addWidget(startType_, 0, 0, 1, 2);
-    row(1, "NumberOfBoutsLabel", "Number of bouts:", bouts_);
-    row(2, "BoutDurationTextLabel", "Bout duration [s]:", boutDuration_);
-    row(3, "BrakeWeightsTextLabel", "Brake weights:", brakes_);
-    restRows_ = {row(4, "RestTimeTextLabel", "Rest time [s]:", restTime_), restTime_,
-                 row(5, "RestWithoutTextLabel", "Pedal during rest:", restPedaling_), restPedaling_};
+    AddNamedRow(grid, 1, "NumberOfBoutsLabel", "Number of bouts:", bouts_, box);
+    AddNamedRow(grid, 2, "BoutDurationTextLabel", "Bout duration [s]:", boutDuration_, box);
+    // The caption stays at the top of a brake list that wraps.
+    grid->setAlignment(AddNamedRow(grid, 3, "BrakeWeightsTextLabel", "Brake weights:", brakes_, box),
+                       Qt::AlignTop);
+    restRows_ = {AddNamedRow(grid, 4, "RestTimeTextLabel", "Rest time [s]:", restTime_, box), restTime_,
+                 AddNamedRow(grid, 5, "RestWithoutTextLabel", "Pedal during rest:", restPedaling_, box),
+                 restPedaling_};
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add_);
@@ -252,15 +253,36 @@ QWidget* TTesvalZorqProtocolSelectionForm::BuildProtocolBox() {
 
 void TTesvalZorqProtocolSelectionForm::Translate() {
     setWindowTitle(SelectionText(TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "Caption")));
-    for (const char* name :
-         {"TestSettingsLabel", "SelectTestProtocolLabel", "TestPersonGroupBox", "TestPersonNameLabel",
-          "TestPersonAgeLabel", "TestPersonWeightLabel", "TestPersonSeatHeightLabel", "TestPersonStartFootLabel",
-          "UnitLabel", "LeftRadioButton", "RightRadioButton", "ConnectionGroupBox", "ConnectionStatusLabel",
-          "ConnectionCommunicationPortLabel", "ConnectionMagnetsLabel", "ConnectionSamplingLabel",
-          "ConnectionInertiaLabel", "NumberOfBoutsLabel", "BoutDurationTextLabel", "BrakeWeightsTextLabel",
-          "RestTimeTextLabel", "RestWithoutTextLabel", "AddBitBtn", "EditBitBtn", "DeleteBitBtn",
-          "ProtocolSelectionGroupBox", "ContinueBitBtn", "CloseBitBtn"})
-        if (auto* widget = findChild<QWidget*>(name)) TranslateControl("TesvalZorqProtocolSelectionForm", widget);
+    for (const char* name : {"TestSettingsLabel",
+                             "SelectTestProtocolLabel",
+                             "TestPersonGroupBox",
+                             "TestPersonNameLabel",
+                             "TestPersonAgeLabel",
+                             "TestPersonWeightLabel",
+                             "TestPersonSeatHeightLabel",
+                             "TestPersonStartFootLabel",
+                             "UnitLabel",
+                             "LeftRadioButton",
+                             "RightRadioButton",
+                             "ConnectionGroupBox",
+                             "ConnectionStatusLabel",
+                             "ConnectionCommunicationPortLabel",
+                             "ConnectionMagnetsLabel",
+                             "ConnectionSamplingLabel",
+                             "ConnectionInertiaLabel",
+                             "NumberOfBoutsLabel",
+                             "BoutDurationTextLabel",
+                             "BrakeWeightsTextLabel",
+                             "RestTimeTextLabel",
+                             "RestWithoutTextLabel",
+                             "AddBitBtn",
+                             "EditBitBtn",
+                             "DeleteBitBtn",
+                             "ProtocolSelectionGroupBox",
+                             "ContinueBitBtn",
+                             "CloseBitBtn"})
+        if (auto* widget = findChild<QWidget*>(name))
+            TranslateControl("TesvalZorqProtocolSelectionForm", widget);
     list_->setHeaderLabels(
         {SelectionText(TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_Name")),
          SelectionText(TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_Tests"))});
@@ -270,12 +292,13 @@ void TTesvalZorqProtocolSelectionForm::Translate() {
 
 void TTesvalZorqProtocolSelectionForm::ShowPerson() {
     nameLabel_->setText(SelectionText(person_.FirstName + " " + person_.LastName));
-    ageLabel_->setText(SelectionText(
-        std::to_string(DateTime::AgeInYears(person_.DateOfBirth, DateTime::Today())) + " " +
-        TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_Years")));
+    ageLabel_->setText(
+        SelectionText(std::to_string(DateTime::AgeInYears(person_.DateOfBirth, DateTime::Today())) + " " +
+                      TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_Years")));
     seat_->setValue(settings_.SeatHeight);
     (settings_.StartFoot != 0 ? right_ : left_)->setChecked(true);
-    const bout_weight::KgAndGrams weight = zorq_selection::WeightFields(settings_.PersonWeight, person_.Weight);
+    const bout_weight::KgAndGrams weight =
+        zorq_selection::WeightFields(settings_.PersonWeight, person_.Weight);
     kg_->setValue(weight.kg);
     grams_->setValue(weight.grams);
     const int sampling = Settings::Instance().SamplingVariable;
@@ -362,11 +385,12 @@ void TTesvalZorqProtocolSelectionForm::ProtocolListViewChange() {
         TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_ManuallyDrop"),
         TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_FullyAutomatic"),
         TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_InitiallyDown")};
-    const std::string startType = zorq_run_display::StartTypeText(protocol->StartType, protocol->RPMForAutoStart, texts);
+    const std::string startType =
+        zorq_run_display::StartTypeText(protocol->StartType, protocol->RPMForAutoStart, texts);
     if (protocol->StartType >= 0 && protocol->StartType <= 3) startType_->setText(SelectionText(startType));
-    restPedaling_->setText(SelectionText(protocol->RestType != 0
-                                             ? TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_True")
-                                             : TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_False")));
+    restPedaling_->setText(SelectionText(
+        protocol->RestType != 0 ? TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_True")
+                                : TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_False")));
     restTime_->setText(QString::number(protocol->RestTime));
     boutDuration_->setText(QString::number(protocol->WorkTime));
     bouts_->setText(QString::number(protocol->BrakeWeights.size()));
@@ -404,8 +428,9 @@ void TTesvalZorqProtocolSelectionForm::DeleteBitBtnClick() {
     CIxoTesvalZorqProtocol* protocol = GetSelectedProtocol();
     if (!protocol) return;
     if (data_.CountZorqTestsOfProtocol(*protocol) > 0) {
-        UserPrompts::Instance().ShowMessage(FormatText(
-            TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_ProtocolHasTests"), {protocol->Name}));
+        UserPrompts::Instance().ShowMessage(
+            FormatText(TextCtrl::Instance().GetText("TesvalZorqProtocolSelectionForm", "_ProtocolHasTests"),
+                       {protocol->Name}));
         return;
     }
     data_.DeleteZorqProtocol(protocol);

@@ -16,7 +16,8 @@ int RunZorqTest(WindowContext& context) {
     CIxoTesvalZorqProtocol protocol;
     {
         // The selection's port test holds the port; it is closed before the run opens it.
-        TTesvalZorqProtocolSelectionForm selection(context.owner, *context.person, data, PortRegistry::Instance());
+        TTesvalZorqProtocolSelectionForm selection(context.owner, *context.person, data,
+                                                   PortRegistry::Instance());
         // Only Continue chooses: a window left any other way runs no test.
         const bool continued = RunModal(selection) == QDialog::Accepted;
         const CIxoTesvalZorqProtocol* chosen = selection.GetSelectedProtocol();

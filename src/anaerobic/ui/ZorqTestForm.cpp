@@ -108,8 +108,8 @@ QLabel* BigValue(const char* name, QWidget* parent) {
 
 TTesvalZorqTestForm::TTesvalZorqTestForm(QWidget* owner, const CIxoTesvalZorqTestSettings& settings,
                                          const CIxoTesvalZorqProtocol& protocol, bool siUnits, int startType,
-                                         CIxoPerson& person, CIxoBDataManager& data, MainWindowAccess* mainWindow,
-                                         CIxoTimer::Clock clock)
+                                         CIxoPerson& person, CIxoBDataManager& data,
+                                         MainWindowAccess* mainWindow, CIxoTimer::Clock clock)
     : QDialog(owner),
       settings_(settings),
       protocol_(protocol),
@@ -121,7 +121,8 @@ TTesvalZorqTestForm::TTesvalZorqTestForm(QWidget* owner, const CIxoTesvalZorqTes
       displayInterval_(zorq_run_display::DisplayIntervalMs(Settings::Instance().SamplingVariable)),
       cadenceMean_(RunMagnetCount(Settings::Instance().SamplingVariable)) {
     setObjectName(kRunSection);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
 
     auto* left = new QVBoxLayout;
     left->addWidget(BuildProtocolBox(), 1);
@@ -209,13 +210,9 @@ QGroupBox* TTesvalZorqTestForm::BuildProtocolBox() {
     auto* grid = new QGridLayout(box);
     grid->addWidget(protocolLabel_, 0, 0, 1, 2);
     grid->addWidget(startTypeLabel_, 1, 0, 1, 2);
-    const auto row = [&](int r, const char* name, const char* text, QLabel* value) {
-        grid->addWidget(NamedLabel(name, text, box), r, 0);
-        grid->addWidget(value, r, 1);
-    };
-    row(2, "BoutsTextLabel", "Number of Bouts:", boutsLabel_);
-    row(3, "DurationTextLabel", "Bout Duration [s]:", boutDurationLabel_);
-    row(4, "RestTextLabel", "Rest Time [s]:", restTimeLabel_);
+    AddNamedRow(grid, 2, "BoutsTextLabel", "Number of Bouts:", boutsLabel_, box);
+    AddNamedRow(grid, 3, "DurationTextLabel", "Bout Duration [s]:", boutDurationLabel_, box);
+    AddNamedRow(grid, 4, "RestTextLabel", "Rest Time [s]:", restTimeLabel_, box);
     grid->addWidget(restWithoutTextLabel_, 5, 0);
     grid->addWidget(restPedalingLabel_, 5, 1);
     grid->addWidget(boutList_, 6, 0, 1, 2);
@@ -230,12 +227,9 @@ QGroupBox* TTesvalZorqTestForm::BuildPersonBox() {
     seatHeightLabel_ = ValueLabel("LastTestLabel", box);
     startFootLabel_ = ValueLabel("StartFootLabel", box);
     auto* grid = new QGridLayout(box);
-    grid->addWidget(NamedLabel("PersonWeightTextLabel", "Person Weight [kg]:", box), 0, 0);
-    grid->addWidget(personWeightLabel_, 0, 1);
-    grid->addWidget(NamedLabel("SeatHeightTextLabel", "Seat Height:", box), 1, 0);
-    grid->addWidget(seatHeightLabel_, 1, 1);
-    grid->addWidget(NamedLabel("StartFootTextLabel", "Start Foot:", box), 2, 0);
-    grid->addWidget(startFootLabel_, 2, 1);
+    AddNamedRow(grid, 0, "PersonWeightTextLabel", "Person Weight [kg]:", personWeightLabel_, box);
+    AddNamedRow(grid, 1, "SeatHeightTextLabel", "Seat Height:", seatHeightLabel_, box);
+    AddNamedRow(grid, 2, "StartFootTextLabel", "Start Foot:", startFootLabel_, box);
     return box;
 }
 
@@ -314,27 +308,44 @@ QGroupBox* TTesvalZorqTestForm::BuildChartBox() {
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(restPanel_);
     layout->addWidget(view, 1);
-    chartManager_ = std::make_unique<TestDataChartManager>(chart_, rpm, hr, bottom, left, kChartDesignInterval,
-                                                           settings_.TestTime);
+    chartManager_ = std::make_unique<TestDataChartManager>(chart_, rpm, hr, bottom, left,
+                                                           kChartDesignInterval, settings_.TestTime);
     return box;
 }
 
 void TTesvalZorqTestForm::Translate() {
     setWindowTitle(RunQText(FormatText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "Caption"),
                                        {person_.FirstName, person_.LastName})));
-    for (const char* name :
-         {"ProtocolGroupBox", "ProtocolLabel", "BoutsTextLabel", "DurationTextLabel", "RestTextLabel",
-          "RestWithoutTextLabel", "PersonInformationGroupBox", "PersonWeightTextLabel", "SeatHeightTextLabel",
-          "StartFootTextLabel", "RpmGroupBox", "PulseGroupBox", "BrakeWeightGroupBox", "TimeGroupBox",
-          "TestGraphGroupBox", "StartBitBtn", "StopBitBtn", "AnalysisBitBtn", "HelpBitBtn", "InfoMemoGroupBox",
-          "RestPopupLabel"})
+    for (const char* name : {"ProtocolGroupBox",
+                             "ProtocolLabel",
+                             "BoutsTextLabel",
+                             "DurationTextLabel",
+                             "RestTextLabel",
+                             "RestWithoutTextLabel",
+                             "PersonInformationGroupBox",
+                             "PersonWeightTextLabel",
+                             "SeatHeightTextLabel",
+                             "StartFootTextLabel",
+                             "RpmGroupBox",
+                             "PulseGroupBox",
+                             "BrakeWeightGroupBox",
+                             "TimeGroupBox",
+                             "TestGraphGroupBox",
+                             "StartBitBtn",
+                             "StopBitBtn",
+                             "AnalysisBitBtn",
+                             "HelpBitBtn",
+                             "InfoMemoGroupBox",
+                             "RestPopupLabel"})
         if (auto* widget = findChild<QWidget*>(name)) TranslateControl("TesvalZorqTestForm", widget);
     const auto axes = chart_->axes();
     for (QAbstractAxis* axis : axes) {
         if (axis->alignment() == Qt::AlignLeft)
-            axis->setTitleText(RunQText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_LeftAxisTitle")));
+            axis->setTitleText(
+                RunQText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_LeftAxisTitle")));
         else
-            axis->setTitleText(RunQText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_BottomAxisTitle")));
+            axis->setTitleText(
+                RunQText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_BottomAxisTitle")));
     }
     boutList_->setHeaderLabels({RunQText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_Bout")),
                                 RunQText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_BWeight")),
@@ -380,8 +391,10 @@ void TTesvalZorqTestForm::ShowProtocolAndPerson() {
 void TTesvalZorqTestForm::ShowBrakeWeight(std::size_t bout) {
     const double kg = zorq_run_display::BoutKilograms(protocol_, bout, settings_.PersonWeight);
     if (!siUnits_)
-        brakeWeightBox_->setTitle(RunQText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_BrakeWeightLB")));
-    brakeWeightLabel_->setText(RunQText(Format::Grouped(zorq_run_display::ShownBrakeWeight(kg, siUnits_), 1)));
+        brakeWeightBox_->setTitle(
+            RunQText(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_BrakeWeightLB")));
+    brakeWeightLabel_->setText(
+        RunQText(Format::Grouped(zorq_run_display::ShownBrakeWeight(kg, siUnits_), 1)));
 }
 
 void TTesvalZorqTestForm::ShowInfoLines(const std::vector<std::string>& lines) {
@@ -395,7 +408,8 @@ void TTesvalZorqTestForm::ShowInfoLines(const std::vector<std::string>& lines) {
 }
 
 void TTesvalZorqTestForm::SetBoutStatus(std::size_t bout, const std::string& status) {
-    if (QTreeWidgetItem* item = boutList_->topLevelItem(static_cast<int>(bout))) item->setText(2, RunQText(status));
+    if (QTreeWidgetItem* item = boutList_->topLevelItem(static_cast<int>(bout)))
+        item->setText(2, RunQText(status));
 }
 
 void TTesvalZorqTestForm::OnStateMessage(int state) {
@@ -411,7 +425,8 @@ void TTesvalZorqTestForm::OnStateMessage(int state) {
 }
 
 void TTesvalZorqTestForm::OnTickMessage(int seconds) {
-    timeLabel_->setText(RunQText(CIxoConversions::SecondsToClockText(static_cast<unsigned>(std::max(seconds, 0)))));
+    timeLabel_->setText(
+        RunQText(CIxoConversions::SecondsToClockText(static_cast<unsigned>(std::max(seconds, 0)))));
     chartManager_->SetElapsed(seconds * 1000);
 }
 
@@ -432,7 +447,9 @@ bool TTesvalZorqTestForm::OnAskInfoMessage(std::string& supervisor, std::string&
 
 void TTesvalZorqTestForm::OnInfoLineMessage(const std::string& text) { ShowInfoLines({text}); }
 
-void TTesvalZorqTestForm::OnMessageBoxMessage(const std::string& text) { UserPrompts::Instance().ShowInformation(text); }
+void TTesvalZorqTestForm::OnMessageBoxMessage(const std::string& text) {
+    UserPrompts::Instance().ShowInformation(text);
+}
 
 void TTesvalZorqTestForm::ShowReady() {
     ShowInfoLines({startType_ == 3 ? TextCtrl::Instance().GetText("TesvalZorqTestForm", "_LoadBasketDown")
@@ -579,7 +596,8 @@ void TTesvalZorqTestForm::PlayBeep(unsigned frequencyHz, unsigned durationMs, in
 bool TTesvalZorqTestForm::OpenAnalysis() {
     CIxoTesvalZorqTest* stored = controller_->StoredTest();
     if (!stored || stored->Created == 0) {
-        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_AnalysisFailed"));
+        UserPrompts::Instance().ShowMessage(
+            TextCtrl::Instance().GetText("TesvalZorqTestForm", "_AnalysisFailed"));
         analysis_->setEnabled(false);
         return false;
     }
@@ -599,7 +617,8 @@ void TTesvalZorqTestForm::AnalysisBitBtnClick() {
 void TTesvalZorqTestForm::HelpBitBtnClick() {
     if (!mainWindow_) return;
     if (!OpenInProgramFolder(mainWindow_->Shell(), "Tesval Manual.pdf"))
-        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("TesvalZorqTestForm", "_ManualNotFound"));
+        UserPrompts::Instance().ShowMessage(
+            TextCtrl::Instance().GetText("TesvalZorqTestForm", "_ManualNotFound"));
 }
 
 void TTesvalZorqTestForm::done(int result) {

@@ -37,8 +37,9 @@ public:
     // Settings and protocol are copied; person and data manager are not owned.
     // A test may give the window's timers its own clock.
     TTesvalZorqTestForm(QWidget* owner, const CIxoTesvalZorqTestSettings& settings,
-                        const CIxoTesvalZorqProtocol& protocol, bool siUnits, int startType, CIxoPerson& person,
-                        CIxoBDataManager& data, MainWindowAccess* mainWindow, CIxoTimer::Clock clock = {});
+                        const CIxoTesvalZorqProtocol& protocol, bool siUnits, int startType,
+                        CIxoPerson& person, CIxoBDataManager& data, MainWindowAccess* mainWindow,
+                        CIxoTimer::Clock clock = {});
     ~TTesvalZorqTestForm() override;
 
     QObject* SinkObject() override { return this; }

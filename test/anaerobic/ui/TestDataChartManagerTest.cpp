@@ -20,7 +20,8 @@ struct LiveChart {
         left->setRange(20, 240);
         chart.addSeries(cadence);
         chart.addSeries(heartRate);
-        manager = std::make_unique<TestDataChartManager>(&chart, cadence, heartRate, bottom, left, intervalMs, testTime);
+        manager = std::make_unique<TestDataChartManager>(&chart, cadence, heartRate, bottom, left, intervalMs,
+                                                         testTime);
     }
     QChart chart;
     QValueAxis* bottom = new QValueAxis;
@@ -37,7 +38,8 @@ TEST(TestDataChartManager, PointsGatheredWhileArmedRunIntoTheBoutsZeroSecond) {
     live.manager->OnState(Ready);
     EXPECT_EQ(live.bottom->min(), 0);
     EXPECT_EQ(live.bottom->max(), 30);
-    EXPECT_EQ(live.bottom->labelsColor(), live.chart.backgroundBrush().color()) << "no time scale before a bout";
+    EXPECT_EQ(live.bottom->labelsColor(), live.chart.backgroundBrush().color())
+        << "no time scale before a bout";
     for (int i = 0; i < 250; ++i) live.manager->AddPoint(static_cast<std::int16_t>(100 + i % 3), 0);
     ASSERT_EQ(live.cadence->count(), 250);
     live.manager->OnState(Running);

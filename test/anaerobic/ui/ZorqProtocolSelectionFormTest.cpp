@@ -61,7 +61,8 @@ protected:
         return std::make_unique<TTesvalZorqProtocolSelectionForm>(nullptr, *eva, *m, ports);
     }
     void Select(TTesvalZorqProtocolSelectionForm& window, const std::string& name) {
-        const auto found = window.ProtocolListView()->findItems(QString::fromStdString(name), Qt::MatchExactly);
+        const auto found =
+            window.ProtocolListView()->findItems(QString::fromStdString(name), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         window.ProtocolListView()->setCurrentItem(found.front());
     }
@@ -115,7 +116,8 @@ TEST_F(ZorqSelection, ThePersonsWeightFollowsOnlyAChangeOfMoreThanHalfAKilogram)
         Select(*window, "Any");
         window->ContinueBitBtnClick();
         EXPECT_EQ(eva->Weight, c.stored) << c.grams;
-        EXPECT_EQ(Int("SELECT Weight FROM Persons WHERE ID = " + std::to_string(eva->ID)), c.stored) << c.grams;
+        EXPECT_EQ(Int("SELECT Weight FROM Persons WHERE ID = " + std::to_string(eva->ID)), c.stored)
+            << c.grams;
     }
 }
 
@@ -247,7 +249,8 @@ TEST_F(ZorqSelection, ThePortTestShowsWhetherDataArriveAndTheChosenPortIsConfigu
     // Two pulses 11629 ticks apart: 80 rpm on one magnet.
     for (std::uint32_t stamp : {1000u, 1000u + 11629u}) {
         std::vector<std::uint8_t> packet{BikeDataReader::kPulse};
-        for (int shift = 24; shift >= 0; shift -= 4) packet.push_back(static_cast<std::uint8_t>((stamp >> shift) & 0xF));
+        for (int shift = 24; shift >= 0; shift -= 4)
+            packet.push_back(static_cast<std::uint8_t>((stamp >> shift) & 0xF));
         line->Feed(packet);
     }
     ASSERT_TRUE(WaitUntil([&] { return line->Drained(); }));

@@ -16,13 +16,13 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/TestKind.h"
+#include "ergosim/SprintStream.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
-#include "ergosim/SprintStream.h"
 #include "support/HandFiredTimers.h"
-#include "support/ScopedFactoryCreators.h"
 #include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
+#include "support/ScopedFactoryCreators.h"
 #include "support/ScopedSettings.h"
 #include "support/SimulatedPort.h"
 #include "support/TempDir.h"
@@ -50,7 +50,8 @@ public:
 // last start event: a bout's log holds what was read before it ended.
 class BeatCountingLink : public BikeInterface {
 public:
-    BeatCountingLink(std::unique_ptr<BikeInterface> link, std::atomic<int>& beats) : link_(std::move(link)), beats_(beats) {}
+    BeatCountingLink(std::unique_ptr<BikeInterface> link, std::atomic<int>& beats)
+        : link_(std::move(link)), beats_(beats) {}
     std::uint8_t ReadByte() override {
         const std::uint8_t byte = link_->ReadByte();
         if (byte == ergosim::SprintStream::kEvent) beats_ = 0;
@@ -135,7 +136,8 @@ TEST(ZorqTestEndToEnd, TheMainWindowsCommandRunsAndStoresATwoBoutTest) {
                 // The formatter needs three beats after the start; the fourth's packet follows the third's.
                 ASSERT_TRUE(ProcessEventsUntil([&] { return beatsSinceStart >= 4; }, 20000));
                 for (int second = 0; second < 3; ++second) boutTicks.Tick();
-                if (bout == 0) ASSERT_TRUE(ProcessEventsUntil([&] { return run.Controller().State() == Armed; }, 20000));
+                if (bout == 0)
+                    ASSERT_TRUE(ProcessEventsUntil([&] { return run.Controller().State() == Armed; }, 20000));
             }
             ASSERT_TRUE(ProcessEventsUntil([&] { return run.AnalysisBitBtn()->isEnabled(); }, 20000));
             run.AnalysisBitBtn()->click();
@@ -153,15 +155,16 @@ TEST(ZorqTestEndToEnd, TheMainWindowsCommandRunsAndStoresATwoBoutTest) {
         EXPECT_EQ(factory.Run(AppWindow::AnaerobicTest, context), QDialog::Accepted);
         analysis_openers::Install(AnalysisWindow::AnaerobicBouts, {});
         for (const auto& message : prompts.Messages()) ADD_FAILURE() << "message: " << message.text;
-        EXPECT_EQ(modals.shown, (std::vector<std::string>{"TesvalZorqProtocolSelectionForm", "TesvalZorqTestForm",
-                                                          "NewTestInfoForm"}));
+        EXPECT_EQ(modals.shown, (std::vector<std::string>{"TesvalZorqProtocolSelectionForm",
+                                                          "TesvalZorqTestForm", "NewTestInfoForm"}));
         EXPECT_EQ(analysed.kind, static_cast<int>(TestKind::Anaerobic));
         EXPECT_EQ(analysed.personId, personId);
         EXPECT_GT(analysed.testId, 0);
     }
 
     const std::string wire = port.sim.ReceivedBytes();
-    EXPECT_EQ(std::count(wire.begin(), wire.end(), '\r'), static_cast<long>(wire.size())) << "only CR on the wire";
+    EXPECT_EQ(std::count(wire.begin(), wire.end(), '\r'), static_cast<long>(wire.size()))
+        << "only CR on the wire";
     const std::vector<std::uint32_t> events = port.sim.Sprint()->EventStamps();
     ASSERT_GE(events.size(), 2u);
 
@@ -183,7 +186,8 @@ TEST(ZorqTestEndToEnd, TheMainWindowsCommandRunsAndStoresATwoBoutTest) {
         const auto marker = std::find(bout.FlyWheelLog.begin(), bout.FlyWheelLog.end(), -1);
         ASSERT_NE(marker, bout.FlyWheelLog.end()) << i;
         ASSERT_NE(marker + 1, bout.FlyWheelLog.end()) << i;
-        EXPECT_NE(std::find(events.begin(), events.end(), static_cast<std::uint32_t>(*(marker + 1))), events.end())
+        EXPECT_NE(std::find(events.begin(), events.end(), static_cast<std::uint32_t>(*(marker + 1))),
+                  events.end())
             << "bout " << i << " starts at a start event of the simulator";
     }
     EXPECT_EQ(test->Protocol ? test->Protocol->ID : 0, protocolId);

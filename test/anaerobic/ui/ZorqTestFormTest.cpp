@@ -36,7 +36,8 @@ std::string RunKey(const char* key) { return TextCtrl::Instance().GetText("Tesva
 
 std::vector<std::uint8_t> RunPacket(std::uint8_t kind, std::uint32_t value) {
     std::vector<std::uint8_t> bytes{kind};
-    for (int shift = 24; shift >= 0; shift -= 4) bytes.push_back(static_cast<std::uint8_t>((value >> shift) & 0xF));
+    for (int shift = 24; shift >= 0; shift -= 4)
+        bytes.push_back(static_cast<std::uint8_t>((value >> shift) & 0xF));
     return bytes;
 }
 
@@ -63,15 +64,17 @@ protected:
         return m->AddZorqProtocol(p);
     }
     TTesvalZorqTestForm& Open(const CIxoTesvalZorqProtocol& protocol, bool si = true) {
-        window = std::make_unique<TTesvalZorqTestForm>(nullptr, settings, protocol, si, protocol.StartType, *eva, *m,
-                                                       &mainWindow, clock.Get());
+        window = std::make_unique<TTesvalZorqTestForm>(nullptr, settings, protocol, si, protocol.StartType,
+                                                       *eva, *m, &mainWindow, clock.Get());
         Settle();
         return *window;
     }
     // Lets the window take what the run posted.
     void Settle() { QCoreApplication::processEvents(); }
     std::string Info() const { return window->InfoMemo()->toPlainText().toStdString(); }
-    std::string Status(int row) const { return window->BoutListView()->topLevelItem(row)->text(2).toStdString(); }
+    std::string Status(int row) const {
+        return window->BoutListView()->topLevelItem(row)->text(2).toStdString();
+    }
 
     // The armed bout started by the bike's event and ticked to its end.
     void RunArmedBout() {
@@ -114,7 +117,9 @@ TEST_F(ZorqRunWindow, ArmedViewsByStartType) {
         int startType;
         const char* how;
         bool startOn;
-    } cases[] = {{0, "_StartAuto", false}, {3, "_StartDown", false}, {2, "_StartAutoRpm", false},
+    } cases[] = {{0, "_StartAuto", false},
+                 {3, "_StartDown", false},
+                 {2, "_StartAutoRpm", false},
                  {-1, "_StartManually", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.startType);
@@ -225,7 +230,8 @@ TEST_F(ZorqRunWindow, StopInARestOffersToSaveAndAYesEnablesAnalysis) {
     run.StopBitBtn()->click();
     Settle();
     ASSERT_EQ(prompts.YesNoQuestions().size(), 1u);
-    EXPECT_EQ(prompts.YesNoQuestions()[0].text, TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete"));
+    EXPECT_EQ(prompts.YesNoQuestions()[0].text,
+              TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete"));
     EXPECT_TRUE(run.RestPanel()->isHidden());
     EXPECT_TRUE(run.AnalysisBitBtn()->isEnabled());
     EXPECT_FALSE(run.StartBitBtn()->isEnabled());
@@ -289,7 +295,9 @@ TEST_F(ZorqRunWindow, ScreenshotsArmedAndInARest) {
     TTesvalZorqTestForm& run = Open(StoredProtocol({7.5, 8.0}, 2, 10));
     run.StartBitBtn()->click();
     Settle();
-    for (const auto& shot : widget_shots::ShootAtFontSizes(run, "zorq-run-armed")) EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+    for (const auto& shot : widget_shots::ShootAtFontSizes(run, "zorq-run-armed"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
     RunArmedBout();
-    for (const auto& shot : widget_shots::ShootAtFontSizes(run, "zorq-run-rest")) EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+    for (const auto& shot : widget_shots::ShootAtFontSizes(run, "zorq-run-rest"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
