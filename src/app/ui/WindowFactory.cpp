@@ -8,6 +8,7 @@
 
 #include "anaerobic/ui/InertiaForm.h"
 #include "anaerobic/ui/ZorqTestEntry.h"
+#include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/OldDatabaseImport.h"
@@ -41,6 +42,9 @@
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/TesvalR20AstrandTestForm.h"
+#include "guided/ui/TesvalR20WhoTestForm.h"
+#include "guided/ui/TesvalR20YmcaTestForm.h"
 #include "guided/ui/TesvalR40TestForm.h"
 #include "multi/ui/MultiProgramServices.h"
 
@@ -93,6 +97,9 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
     Register(AppWindow::R40Test, RunR40TestWindow);
     Register(AppWindow::AnaerobicTest, RunZorqTest);
+    Register(AppWindow::R20AstrandTest, RunR20AstrandTestWindow);
+    Register(AppWindow::R20WhoTest, RunR20WhoTestWindow);
+    Register(AppWindow::R20YmcaTest, RunR20YmcaTestWindow);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
@@ -120,6 +127,9 @@ WindowFactory::WindowFactory() {
     });
     RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
         return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::AnaerobicBouts, [](const WindowContext& context) {
+        return OpenZorqBoutAnalysis(context.test, context.metric, context.mainWindow);
     });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
