@@ -147,6 +147,23 @@ class NoAnalysis : public AnalysisOpener {
     void Open(TestKind, int, int, bool) override {}
 };
 
+// A member of `group` for each ergometer; their IDs.
+std::vector<int> AddPersons(CIxoGroup* group) {
+    std::vector<int> ids;
+    const DateTime::Date today = DateTime::DecodeDate(DateTime::Today());
+    for (int i = 0; i < kBikes; ++i) {
+        CIxoPerson p(group);
+        p.SetFirstName("Rider " + std::to_string(i + 1));
+        p.SetLastName("Bench");
+        p.SetSex(i % 2 ? "F" : "M");
+        p.SetDateOfBirth(DateTime::EncodeDate(today.year - 30 - i, 1, 1));
+        p.SetWeight(70000 + 1000 * i);
+        p.SetHeight(175);
+        ids.push_back(GetDataManager()->AddPerson(p)->ID);
+    }
+    return ids;
+}
+
 // Runs an event loop for `seconds`. A loop of its own: quitting the
 // application would close every window, and the bar's close ends the test.
 void RunFor(int seconds) {
