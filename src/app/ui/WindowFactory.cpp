@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "anaerobic/ui/InertiaForm.h"
+#include "anaerobic/ui/ZorqTestEntry.h"
 #include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
@@ -103,6 +104,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::WhoTest, RunModalWindow<TWHOTestForm>);
     Register(AppWindow::YmcaTest, RunModalWindow<TYmcaTestForm>);
     Register(AppWindow::R40Test, RunModalWindow<TTesvalR40TestForm>);
+    Register(AppWindow::AnaerobicTest, RunZorqTest);
     Register(AppWindow::R20AstrandTest, RunR20AstrandTestWindow);
     Register(AppWindow::R20WhoTest, RunR20WhoTestWindow);
     Register(AppWindow::R20YmcaTest, RunR20YmcaTestWindow);
