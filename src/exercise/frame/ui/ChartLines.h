@@ -7,10 +7,22 @@
 #include <QColor>
 #include <QLineSeries>
 #include <QPen>
+#include <QValueAxis>
 #include <string>
 #include <vector>
 
 #include "exercise/frame/AnalyzeFrame.h"
+
+// An axis from 0 to `maximum` with a labelled tick every `step`, whatever its size.
+inline QValueAxis* MakeFixedValueAxis(double maximum, double step) {
+    auto* axis = new QValueAxis;
+    axis->setRange(0, maximum);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat("%d");
+    return axis;
+}
 
 // Adds `series` to `chart` on its axes `x` and `y`; the series draw in the order they are added.
 inline void AddSeriesOnAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
