@@ -280,8 +280,8 @@ QGroupBox* TTesvalZorqTestForm::BuildChartBox() {
     left->setLabelFormat("%d");
     chart_->addAxis(bottom, Qt::AlignBottom);
     chart_->addAxis(left, Qt::AlignLeft);
-    auto* rpm = MakeLineSeries("RpmSeries", Qt::green);
-    auto* hr = MakeLineSeries("HRSeries", Qt::red, Qt::SolidLine, 1);
+    auto* rpm = chart_kit::MakeLineSeries("RpmSeries", Qt::green);
+    auto* hr = chart_kit::MakeLineSeries("HRSeries", Qt::red, Qt::SolidLine, 1);
     chart_kit::AddSeries(*chart_, rpm, bottom, left);
     chart_kit::AddSeries(*chart_, hr, bottom, left);
     auto* view = new QChartView(chart_, box);

@@ -47,6 +47,10 @@ void AddSeries(QChart& chart, QAbstractSeries* series, QAbstractAxis* x, QAbstra
 QChartView* MakeChartView(QChart* chart, QWidget* parent, const char* name, QSize minimum,
                           bool zoomable = true);
 
+// A value axis from 0 to `maximum` with a labelled whole-number tick every
+// `step`, whatever the chart's size.
+QValueAxis* MakeFixedValueAxis(double maximum, double step);
+
 // A line series named `name` (object and legend name) in `colour`.
 QLineSeries* MakeLineSeries(const char* name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,
                             int width = 2);
