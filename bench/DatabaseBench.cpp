@@ -12,6 +12,9 @@
 //             the seven test counts), selected first after an open and then
 //             again, vs the persons' head columns and the seven counts by
 //             grouped SELECTs
+//   compare   a WHO comparison of that group, first after an open and then
+//             again, vs the SELECTs of the values it shows; and the RSS after
+//             comparisons of ten groups against the RSS before them
 // Peak RSS is printed beside each figure.
 // Usage: tesval_bench_database [--size small|clinic|large] [--keep folder]
 //   small: 1,000 persons, 10,000 tests (the default); clinic: 10,000 / 100,000;
@@ -31,6 +34,8 @@
 #include "BenchReport.h"
 #include "base/UserPrompts.h"
 #include "browser/ContentsViews.h"
+#include "compare/ComparisonLoader.h"
+#include "compare/ComparisonModel.h"
 #include "data/BlobCodec.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
@@ -141,6 +146,16 @@ FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
                 CIxoWHO who(stored);
                 who.SetName(NameOf("Test ", test));
                 who.SetSupervisor("Sue");
+                // Recorded from the ergometer, with levels a comparison gives a value for.
+                who.SetRecorded(1);
+                who.SetPersonWeight(75);
+                who.SetMaxHeartRate(190);
+                who.SetPower1(50);
+                who.SetPower2(100);
+                who.SetPower3(150);
+                who.SetRate1(110);
+                who.SetRate2(125);
+                who.SetRate3(150);
                 who.SetData(Samples(test));
                 if (!m.AddWHOTest(&who, false)) throw std::runtime_error("a test was not stored");
             }
@@ -220,10 +235,11 @@ void FillByHand(const std::string& path, const Size& size) {
     Statement group(raw.Handle(), "INSERT INTO Groups (ID, Name, Created) VALUES (?, ?, ?)");
     Statement person(raw.Handle(),
                      "INSERT INTO Persons (ID, LastName, FirstName, GroupID, Sex, Created) VALUES (?, ?, ?, ?, ?, ?)");
-    Statement who(raw.Handle(),
-                  "INSERT INTO TesvalR60WHOTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
-                  "PersonWeight, MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, Rate3, Misc, BorgOn, BorgScale, "
-                  "Data) VALUES (?, ?, ?, ?, ?, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, ?)");
+    Statement who(
+        raw.Handle(),
+        "INSERT INTO TesvalR60WHOTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
+        "PersonWeight, MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, Rate3, Misc, BorgOn, BorgScale, "
+        "Data) VALUES (?, ?, ?, ?, ?, '', 75, 190, 50, 100, 150, 110, 125, 150, 1, 0, NULL, ?)");
     Statement zorq(raw.Handle(),
                    "INSERT INTO TesvalZorqTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
                    "PersonWeight, BrakeWeight, TestDuration, FlyWheelLog, HeartRateLog, Inertia, ProtocolID, "
@@ -371,6 +387,61 @@ double GroupSelectionSecondsByHand(sqlite3* db, int groupId, long long& tests) {
     return bench::Median(runs);
 }
 
+struct ComparisonSeconds {
+    double first = 0;
+    double again = 0;
+    int rows = 0;
+};
+
+int CompareGroup(CIxoBDataManager& m, CIxoGroup& group) {
+    ComparisonModel model(CompareTestType::WHO);
+    LoadGroupComparison(model, m, group);
+    return model.RowCount();
+}
+
+// A WHO comparison of the group right after an open (no test list read yet),
+// then again; the medians of several opens.
+ComparisonSeconds GroupComparisonSeconds(const std::string& path, UserPrompts& prompts, int groupId) {
+    std::vector<double> first, again;
+    int rows = 0;
+    for (int run = 0; run < 5; ++run) {
+        auto m = OpenManager(path, prompts);
+        CIxoGroup* group = m->FindGroupById(groupId);
+        if (!group) throw std::runtime_error("the compared group is not loaded");
+        first.push_back(bench::TimeSeconds([&] { rows = CompareGroup(*m, *group); }));
+        again.push_back(bench::TimeSeconds([&] { rows = CompareGroup(*m, *group); }));
+    }
+    return {bench::Median(first), bench::Median(again), rows};
+}
+
+// The members' names, sex and birth day, and each member's WHO tests' columns
+// that the comparison's values come from.
+double GroupComparisonSecondsByHand(sqlite3* db, int groupId, long long& tests) {
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run)
+        runs.push_back(bench::TimeSeconds([&] {
+            Statement persons(
+                db, "SELECT ID, FirstName, LastName, Sex, DateOfBirth FROM Persons WHERE GroupID = ?");
+            Statement values(
+                db,
+                "SELECT Created, PersonWeight, MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, "
+                "Rate3 FROM TesvalR60WHOTests WHERE PersonID = ?");
+            persons.Int(1, groupId);
+            sqlite3_stmt* st = persons.Handle();
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 1; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
+                values.Int(1, sqlite3_column_int64(st, 0));
+                sqlite3_stmt* v = values.Handle();
+                while (sqlite3_step(v) == SQLITE_ROW) {
+                    for (int c = 0; c < sqlite3_column_count(v); ++c) sqlite3_column_double(v, c);
+                    ++tests;
+                }
+                sqlite3_reset(v);
+            }
+        }));
+    return bench::Median(runs);
+}
+
 double OpenSeconds(const std::string& path, UserPrompts& prompts) {
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run) {
@@ -461,6 +532,33 @@ int main(int argc, char* argv[]) {
             bench::Print(group + ", again", selection.again * 1e3, floor, "ms");
             bench::PrintValue("  peak RSS", selectionRss, "MB");
             if (rows == 0 || tests == 0) throw std::runtime_error("the selected group showed nothing");
+        }
+
+        {
+            // First, while the heap holds no freed samples of earlier comparisons: each
+            // comparison closes before the next opens, and what stays is the data manager's.
+            auto open = OpenManager(managed, prompts);
+            const double before = bench::StatusMb("VmRSS");
+            std::vector<CIxoGroup*> groups;
+            for (CIxoGroup* g = open->FirstGroup(); g && groups.size() < 10; g = open->NextGroup())
+                if (!g->IsRecycleBin()) groups.push_back(g);
+            for (CIxoGroup* g : groups) CompareGroup(*open, *g);
+            bench::Print("RSS after comparisons of 10 groups (floor: before)", bench::StatusMb("VmRSS"),
+                         before, "MB");
+        }
+        {
+            bench::ResetPeakRss();
+            const ComparisonSeconds comparison = GroupComparisonSeconds(managed, prompts, ids.selectedGroup);
+            const double comparisonRss = bench::StatusMb("VmHWM");
+            Raw raw(managed);
+            long long tests = 0;
+            const double floor = GroupComparisonSecondsByHand(raw.Handle(), ids.selectedGroup, tests) * 1e3;
+            const std::string name =
+                "WHO comparison of the group, " + std::to_string(comparison.rows) + " tests";
+            bench::Print(name + ", first", comparison.first * 1e3, floor, "ms");
+            bench::Print(name + ", again", comparison.again * 1e3, floor, "ms");
+            bench::PrintValue("  peak RSS", comparisonRss, "MB");
+            if (comparison.rows == 0 || tests == 0) throw std::runtime_error("the comparison showed nothing");
         }
 
         m = OpenManager(managed, prompts);
