@@ -202,10 +202,10 @@ public:
     ~ImportStatement() { sqlite3_finalize(st_); }
     ImportStatement(const ImportStatement&) = delete;
     ImportStatement& operator=(const ImportStatement&) = delete;
-    // Binds the values in order, the last `blobs` of them as blobs, and runs the statement.
-    void Run(const std::vector<std::string>& values, size_t count, size_t blobs = 0) {
+    // Binds `count` values from `first` on, the last `blobs` of them as blobs, and runs the statement.
+    void Run(const std::vector<std::string>& values, size_t first, size_t count, size_t blobs = 0) {
         for (size_t i = 0; i < count; ++i) {
-            const std::string& v = values[i];
+            const std::string& v = values[first + i];
             const int column = static_cast<int>(i) + 1;
             if (i + blobs >= count)
                 sqlite3_bind_blob(st_, column, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
@@ -230,24 +230,22 @@ void ImportByHand(const std::string& folder, const std::string& path) {
         ImportStatement group(db,
                               "INSERT INTO Groups (Name, ContactFirstName, ContactLastName, ContactPhone, "
                               "AdditionalInfo, ContactEmail, Created) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        ForEachOldRecord(folder, "GROUPS", [&](std::vector<std::string>& v) {
-            v.erase(v.begin());  // the old ID
-            group.Run(v, 7);
+        ForEachOldRecord(folder, "GROUPS", [&](const std::vector<std::string>& v) {
+            group.Run(v, 1, 7);  // after the old ID
         });
         ImportStatement person(
             db,
             "INSERT INTO Persons (GroupID, FirstName, LastName, StreetAddress, PostCode, "
             "Town, Country, Phone, EMail, Sex, DateOfBirth, Weight, Height, AdditionalInfo, "
             "Created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        ForEachOldRecord(folder, "PERSONS", [&](std::vector<std::string>& v) {
-            v.erase(v.begin());
-            person.Run(v, 15);
+        ForEachOldRecord(folder, "PERSONS", [&](const std::vector<std::string>& v) {
+            person.Run(v, 1, 15);
         });
         ImportStatement test(db,
                              "INSERT INTO TesvalR60AstrandTests (PersonID, Created, Supervisor, "
                              "AdditionalInfo, PersonWeight, MaxHeartRate, Workload, AcceptedHr, Misc, Data, "
                              "BorgScale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        ForEachOldRecord(folder, "AstraR30", [&](std::vector<std::string>& v) { test.Run(v, 11, 2); });
+        ForEachOldRecord(folder, "AstraR30", [&](const std::vector<std::string>& v) { test.Run(v, 0, 11, 2); });
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
