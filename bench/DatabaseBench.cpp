@@ -13,7 +13,8 @@
 //             again, vs the persons' head columns and the seven counts by
 //             grouped SELECTs
 //   compare   a WHO comparison of that group, first after an open and then
-//             again, vs the SELECTs of the values it shows; and the RSS after
+//             again, vs the SELECTs of the values it shows on a connection
+//             opened just before; and the RSS after
 //             comparisons of ten groups against the RSS before them
 // Peak RSS is printed beside each figure.
 // Usage: tesval_bench_database [--size small|clinic|large] [--keep folder]
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "RawDatabase.h"
 #include "base/UserPrompts.h"
 #include "browser/ContentsViews.h"
 #include "compare/ComparisonLoader.h"
@@ -167,23 +169,7 @@ FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
 
 // ---- the floor: the same rows by hand ----
 
-class Raw {
-public:
-    explicit Raw(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + path);
-    }
-    ~Raw() { sqlite3_close_v2(db_); }
-    Raw(const Raw&) = delete;
-    Raw& operator=(const Raw&) = delete;
-    sqlite3* Handle() const { return db_; }
-    void Exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using Raw = bench::RawDatabase;
 
 class Statement {
 public:
@@ -415,10 +401,13 @@ ComparisonSeconds GroupComparisonSeconds(const std::string& path, UserPrompts& p
 }
 
 // The members' names, sex and birth day, and each member's WHO tests' columns
-// that the comparison's values come from.
-double GroupComparisonSecondsByHand(sqlite3* db, int groupId, long long& tests) {
+// that the comparison's values come from, each run on a connection opened just
+// before it, as the comparison's first run follows an open.
+double GroupComparisonSecondsByHand(const std::string& path, int groupId, long long& tests) {
     std::vector<double> runs;
-    for (int run = 0; run < 5; ++run)
+    for (int run = 0; run < 5; ++run) {
+        Raw raw(path);
+        sqlite3* db = raw.Handle();
         runs.push_back(bench::TimeSeconds([&] {
             Statement persons(
                 db, "SELECT ID, FirstName, LastName, Sex, DateOfBirth FROM Persons WHERE GroupID = ?");
@@ -439,6 +428,7 @@ double GroupComparisonSecondsByHand(sqlite3* db, int groupId, long long& tests) 
                 sqlite3_reset(v);
             }
         }));
+    }
     return bench::Median(runs);
 }
 
@@ -550,9 +540,8 @@ int main(int argc, char* argv[]) {
             bench::ResetPeakRss();
             const ComparisonSeconds comparison = GroupComparisonSeconds(managed, prompts, ids.selectedGroup);
             const double comparisonRss = bench::StatusMb("VmHWM");
-            Raw raw(managed);
             long long tests = 0;
-            const double floor = GroupComparisonSecondsByHand(raw.Handle(), ids.selectedGroup, tests) * 1e3;
+            const double floor = GroupComparisonSecondsByHand(managed, ids.selectedGroup, tests) * 1e3;
             const std::string name =
                 "WHO comparison of the group, " + std::to_string(comparison.rows) + " tests";
             bench::Print(name + ", first", comparison.first * 1e3, floor, "ms");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "RawDatabase.h"
 #include "base/UserPrompts.h"
 #include "browser/SyncEngine.h"
 #include "data/IxoBDataManager.h"
@@ -39,24 +40,15 @@ std::unique_ptr<CIxoBDataManager> OpenSyncManager(const std::string& path, UserP
     return std::make_unique<CIxoBDataManager>(std::move(db));
 }
 
-class SyncRawDb {
+// With the counts the benchmark checks its results by.
+class SyncRawDb : public bench::RawDatabase {
 public:
-    explicit SyncRawDb(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + path);
-    }
-    ~SyncRawDb() { sqlite3_close_v2(db_); }
-    SyncRawDb(const SyncRawDb&) = delete;
-    SyncRawDb& operator=(const SyncRawDb&) = delete;
+    using RawDatabase::RawDatabase;
 
-    void Exec(const std::string& sql) {
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_) + (": " + sql));
-    }
     long long Count(const std::string& table) {
         sqlite3_stmt* st = nullptr;
         long long n = -1;
-        if (sqlite3_prepare_v2(db_, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &st, nullptr) ==
+        if (sqlite3_prepare_v2(Handle(), ("SELECT COUNT(*) FROM " + table).c_str(), -1, &st, nullptr) ==
                 SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             n = sqlite3_column_int64(st, 0);
@@ -68,10 +60,7 @@ public:
         for (const char* table : kSyncTestTables) n += Count(table);
         return n;
     }
-    int Changes() const { return sqlite3_total_changes(db_); }
-
-private:
-    sqlite3* db_ = nullptr;
+    int Changes() const { return sqlite3_total_changes(Handle()); }
 };
 
 // The groups, persons and tests the destination lacks, by the columns that
