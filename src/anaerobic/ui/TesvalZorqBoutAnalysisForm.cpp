@@ -60,6 +60,10 @@
 namespace {
 
 const char* const kBoutFormSection = "TesvalZorqBoutAnalysisForm";
+// The data table's designed column widths (time, W, W/kg, rpm) and what a
+// vertical scroll bar takes, which the time column gets while none is needed.
+constexpr int kBoutDataColumnWidths[] = {67, 91, 88, 82};
+constexpr int kBoutDataScrollBarWidth = 17;
 
 QString BoutQ(const std::string& text) { return QString::fromStdString(text); }
 std::string BoutText(const QLineEdit* edit) { return edit->text().toStdString(); }
@@ -368,7 +372,10 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
     DataPer5SecStringGrid->verticalHeader()->hide();
     DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DataPer5SecStringGrid->setMinimumWidth(67 + 91 + 88 + 82);
+    DataPer5SecStringGrid->setMinimumWidth(kBoutDataColumnWidths[0] + kBoutDataColumnWidths[1] +
+                                           kBoutDataColumnWidths[2] + kBoutDataColumnWidths[3]);
+    for (int c = 0; c < 4; ++c) DataPer5SecStringGrid->setColumnWidth(c, kBoutDataColumnWidths[c]);
+    DataPer5SecStringGrid->viewport()->installEventFilter(this);
     DataGroupBox = new QGroupBox("Test Data  ");
     DataGroupBox->setObjectName("DataGroupBox");
     (new QVBoxLayout(DataGroupBox))->addWidget(DataPer5SecStringGrid);
@@ -700,6 +707,19 @@ void TTesvalZorqBoutAnalysisForm::ShowBoutData(int boutIndex) {
             grid.setItem(r, c, item);
         }
     }
+    FitDataTimeColumn();
+}
+
+void TTesvalZorqBoutAnalysisForm::FitDataTimeColumn() {
+    QTableWidget& grid = *DataPer5SecStringGrid;
+    const bool allRowsFit = grid.verticalHeader()->length() <= grid.viewport()->height();
+    grid.setColumnWidth(
+        0, allRowsFit ? grid.columnWidth(1) + kBoutDataScrollBarWidth : kBoutDataColumnWidths[0]);
+}
+
+bool TTesvalZorqBoutAnalysisForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DataPer5SecStringGrid->viewport() && event->type() == QEvent::Resize) FitDataTimeColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TTesvalZorqBoutAnalysisForm::SelectResultRow(int row) {

@@ -115,6 +115,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildSummaryPage();
@@ -128,6 +129,8 @@ private:
     void ShowSummary();
     void FillResultTable();
     void ShowBoutData(int boutIndex);
+    // The time column widens by a scroll bar's width while every row fits.
+    void FitDataTimeColumn();
     void DrawTestGraphs();
     void SelectResultRow(int row);
     void FilterChanged();

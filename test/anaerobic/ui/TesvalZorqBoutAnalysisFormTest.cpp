@@ -17,6 +17,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
@@ -305,4 +308,44 @@ TEST_F(ZorqBoutAnalysisFormTest, PrintShowsTheReportWithTheProgramsLogoAndMakesA
     TReportPreviewForm preview(nullptr, r);
     preview.findChild<QToolButton*>("PrintPDFButton")->click();
     EXPECT_EQ(pdf_pages::Count(elsewhere.File("bouts.pdf")), r.PageCount());
+}
+
+TEST_F(ZorqBoutAnalysisFormTest, TheDataTablesTimeColumnTakesTheScrollBarsWidthWhileEveryRowFits) {
+    auto* form = Open(Store({{10, 7.5}, {10, 7.0}}));
+    ASSERT_NE(form, nullptr);
+    form->resize(800, 560);
+    form->show();
+    form->PageControl->setCurrentWidget(form->AnalysisTabSheet);
+    QApplication::processEvents();
+    QTableWidget& grid = *form->DataPer5SecStringGrid;
+    ASSERT_EQ(grid.rowCount(), 2);  // two 5-s rows fit
+    EXPECT_EQ(grid.columnWidth(0), grid.columnWidth(1) + 17);
+    form->ResultsRadioGroup->Item(2)->click();  // every pulse: the rows scroll
+    ASSERT_GT(grid.verticalHeader()->length(), grid.viewport()->height());
+    EXPECT_EQ(grid.columnWidth(0), 67);
+    form->ResultsRadioGroup->Item(0)->click();
+    EXPECT_EQ(grid.columnWidth(0), grid.columnWidth(1) + 17);
+}
+
+TEST_F(ZorqBoutAnalysisFormTest, TheRpmChartStartsFixedAndEndsTenAboveTheFastestAverageCadence) {
+    const auto rpmAxis = [](TTesvalZorqBoutAnalysisForm* form, Qt::Orientation orientation) {
+        return static_cast<QValueAxis*>(form->FullRpmChart->chart()->axes(orientation).front());
+    };
+    // Until the graphs are first drawn, at the first show.
+    auto* form = Open(Store({{10, 7.5}, {10, 7.0}}));
+    ASSERT_NE(form, nullptr);
+    for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        EXPECT_EQ(rpmAxis(form, o)->min(), -1000);
+        EXPECT_EQ(rpmAxis(form, o)->max(), 1000);
+    }
+
+    form->show();
+    double fastest = 0;
+    for (const QPointF& p : form->RpmCurves[1]->points()) fastest = std::max(fastest, p.y());
+    ASSERT_GT(fastest, 0);
+    EXPECT_EQ(rpmAxis(form, Qt::Vertical)->max(), std::trunc(fastest) + 10);
+    EXPECT_GT(rpmAxis(form, Qt::Horizontal)->max(), 0);
+    EXPECT_LT(rpmAxis(form, Qt::Horizontal)->max(), 1000);
+    // Hidden, the average curve still sets the top.
+    EXPECT_FALSE(form->RpmCurves[1]->isVisible());
 }
