@@ -6,7 +6,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,18 +27,19 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "anaerobic/BoutDataExporter.h"
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/ZorqBoutExportHook.h"
 #include "anaerobic/ZorqBoutExportTables.h"
 #include "anaerobic/ZorqBoutReport.h"
 #include "anaerobic/ZorqResultTable.h"
 #include "anaerobic/ZorqStoredTest.h"
+#include "anaerobic/ui/QtExportDestination.h"
 #include "anaerobic/ui/ZorqResultGridDelegate.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/IxoConversions.h"
 #include "base/Paths.h"
-#include "base/TextEncoding.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
@@ -791,8 +791,12 @@ bool TTesvalZorqBoutAnalysisForm::ExportData() {
         });
     if (const auto& hook = zorq_export::CurrentHook())
         return hook(tables, *analysis_, stored_->Test, metricUnits_, ZorqExportFileName(*stored_));
-    QApplication::clipboard()->setText(BoutQ(TextEncoding::Cp1252ToUtf8(tables.Compact)));
-    return true;
+    BoutDataExporter exporter(analysis_.get(), &stored_->Test, metricUnits_);
+    exporter.SetCompactText(tables.Compact);
+    exporter.SetExtendedText(tables.Extended);
+    QtExportDestination destination(this);
+    exporter.Export(destination, ZorqExportFileName(*stored_), true, true);
+    return exporter.Exported;
 }
 
 namespace {

@@ -44,7 +44,8 @@ public:
                                 MainWindowAccess* mainWindow, QWidget* owner, CIxoBDataManager& data);
     ~TTesvalZorqBoutAnalysisForm() override;
 
-    // Hands the tables to the export hook (or the clipboard); its answer.
+    // Exports the tables where the user chooses (or hands them to an
+    // installed export hook); whether they were exported.
     bool ExportData();
     // The report preview of the test.
     void PrintReport();

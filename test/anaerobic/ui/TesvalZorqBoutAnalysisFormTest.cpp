@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/ZorqBoutExportHook.h"
@@ -28,6 +29,7 @@
 #include "anaerobic/ZorqResultTable.h"
 #include "anaerobic/ZorqStoredTestSupport.h"
 #include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
+#include "anaerobic/ui/ZorqExportForm.h"
 #include "anaerobic/ui/ZorqResultGridDelegate.h"
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
@@ -43,6 +45,7 @@
 #include "support/ui/PdfPages.h"
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/ScriptedFileDialogs.h"
+#include "support/ui/ScriptedModalRunner.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace zorq_test;
@@ -91,6 +94,15 @@ protected:
     }
 
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+    // Chooses an item of the export's destination dialog and confirms it.
+    static ScriptedModalRunner::Step PickExportItem(int item) {
+        return [item](QDialog& dialog) {
+            auto& form = dynamic_cast<TZorqExportForm&>(dialog);
+            form.SetItemIndex(item);
+            form.BitBtn1Click();
+        };
+    }
 
     RecordingMainWindow mainWindow;
     std::vector<QPointer<QWidget>> windows;
@@ -207,8 +219,11 @@ TEST_F(ZorqBoutAnalysisFormTest, ActivationHandsOverExportAndClosingTakesItBack)
     ASSERT_EQ(mainWindow.handlersOf, form);
     EXPECT_TRUE(mainWindow.exportEnabled);
 
-    // Without an exporter the compact table goes to the clipboard.
+    // The user picks the clipboard: the compact table goes there.
+    ScriptedModalRunner runner;
+    runner.steps = {PickExportItem(0)};
     ASSERT_TRUE(mainWindow.exportHandler());
+    EXPECT_EQ(runner.shown, std::vector<std::string>{"ZorqExportForm"});
     const std::string clipboard = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(clipboard.substr(0, 7), "Person\t");
     EXPECT_NE(clipboard.find("Eva Lund\tAnaerobic\tClub\t"), std::string::npos);
@@ -253,6 +268,8 @@ TEST_F(ZorqBoutAnalysisFormTest, ABoutWithoutResultsAndAReloadLeaveTheWindowWork
     form->GraphComboBox->setCurrentIndex(0);
     EXPECT_EQ(form->TimeToPeakSeries.size(), 2u);
     ASSERT_TRUE(mainWindow.exportHandler);
+    ScriptedModalRunner runner;
+    runner.steps = {PickExportItem(0)};
     EXPECT_TRUE(mainWindow.exportHandler());
     EXPECT_NE(QApplication::clipboard()->text().indexOf("\t7,00\t\t"), -1);
 }
@@ -348,4 +365,40 @@ TEST_F(ZorqBoutAnalysisFormTest, TheRpmChartStartsFixedAndEndsTenAboveTheFastest
     EXPECT_LT(rpmAxis(form, Qt::Horizontal)->max(), 1000);
     // Hidden, the average curve still sets the top.
     EXPECT_FALSE(form->RpmCurves[1]->isVisible());
+}
+
+TEST_F(ZorqBoutAnalysisFormTest, TheRawExportWritesEachBoutsStampsFromItsStart) {
+    auto* form = Open(Store({{10, 7.5}, {10, 7.0}}));
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::setActiveWindow(form);
+    QApplication::processEvents();
+    TempDir dir;
+    ScriptedFileDialogs dialogs;
+    dialogs.answers = {dir.File("raw.xls")};
+    ScriptedModalRunner runner;
+    runner.steps = {PickExportItem(3)};
+    ASSERT_TRUE(mainWindow.exportHandler());
+    ASSERT_EQ(dialogs.proposals.size(), 1u);
+    EXPECT_EQ(dialogs.proposals.front().substr(0, 23), "Anaerobic - Eva Lund - ");
+    EXPECT_EQ(dialogs.overwrites.front(), FileDialogs::Overwrite::DontAsk);
+
+    // Each bout's start stamp, the entry after its marker, on one "192" line.
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(ReadFileBytes(dir.File("raw.xls")));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream cellStream(line);
+        for (std::string cell; std::getline(cellStream, cell, '\t');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    const auto& bouts = form->Analysis().GetTest()->Bouts();
+    ASSERT_GE(rows.size(), bouts[1].FlyWheelLog.size() - 1);
+    const std::vector<std::string> startRow = {"192", std::to_string(bouts[0].FlyWheelLog[3]), "192",
+                                               std::to_string(bouts[1].FlyWheelLog[3])};
+    EXPECT_EQ(rows[2], startRow);
+    int starts = 0;
+    for (const auto& row : rows)
+        for (const auto& cell : row) starts += cell == "192";
+    EXPECT_EQ(starts, 2);
 }
