@@ -35,11 +35,11 @@
 #include "anaerobic/ZorqResultTable.h"
 #include "anaerobic/ZorqStoredTest.h"
 #include "anaerobic/ui/QtExportDestination.h"
+#include "anaerobic/ui/ZorqReportLogo.h"
 #include "anaerobic/ui/ZorqResultGridDelegate.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/IxoConversions.h"
-#include "base/Paths.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
@@ -55,7 +55,6 @@
 #include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/RadioGroup.h"
-#include "exercise/pwc_manual/ManualRunReport.h"
 
 namespace {
 
@@ -837,16 +836,6 @@ std::vector<std::uint8_t> WriteChartToReport(QChartView& view) {
     return png;
 }
 
-// The program folder's logo, never the working folder's; none when it is missing.
-std::vector<std::uint8_t> BoutReportLogo() {
-    const QImage logo(BoutQ(Paths::Join(Paths::ProgramFolder(), kManualReportLogo)));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (logo.isNull() || !logo.save(&buffer, "PNG")) return {};
-    return {bytes.begin(), bytes.end()};
-}
-
 }  // namespace
 
 report::Report TTesvalZorqBoutAnalysisForm::BuildReport() {
@@ -857,7 +846,7 @@ report::Report TTesvalZorqBoutAnalysisForm::BuildReport() {
     input.indices = {BoutText(WdecEdit), BoutText(PPdecEdit), BoutText(FIwEdit), BoutText(FIppEdit)};
     input.displayTestWeight = displayTestWeight_;
     input.printedAt = Format::Date(DateTime::Now()) + ' ' + Format::Time(DateTime::Now());
-    input.logoPng = BoutReportLogo();
+    input.logoPng = ZorqReportLogoPng();
     if (!shown_) DrawTestGraphs();
     input.charts[zorq_report::kSummaryChart] = WriteChartToReport(*SummaryChart);
     input.charts[zorq_report::kTimePPChart] = WriteChartToReport(*TimePPChart);

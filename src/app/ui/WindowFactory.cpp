@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "anaerobic/ui/BoutComparisonForm.h"
 #include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
@@ -124,6 +125,10 @@ WindowFactory::WindowFactory() {
     });
     RegisterAnalysis(AnalysisWindow::AnaerobicBouts, [](const WindowContext& context) {
         return OpenZorqBoutAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::BoutComparison, [](const WindowContext& context) {
+        return OpenBoutComparison(context.tests, context.zorqProtocolId, context.mainWindow,
+                                  *GetDataManager());
     });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
