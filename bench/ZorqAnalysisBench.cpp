@@ -36,8 +36,11 @@ double MicrosecondsPerPulse(const std::vector<int32_t>& log, int32_t seconds, in
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = zorq_bench::RunsOption(argc, argv);
-    if (runs == 0) return 2;
+    const int runs = bench::RunsArgument(argc, argv, 5);
+    if (runs <= 0) {
+        std::fprintf(stderr, "usage: %s [--runs n]\n", argv[0]);
+        return 2;
+    }
     const std::vector<int32_t> longBout = BoutLog(999), shortBout = BoutLog(30);
     // The short bout runs as many times as the long one has pulses more, so
     // both medians rest on the same amount of work.

@@ -1,5 +1,5 @@
 #pragma once
-// Stored flywheel logs and the common option of the anaerobic analysis benchmarks.
+// Stored flywheel logs of the anaerobic analysis benchmarks.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +20,6 @@ inline std::vector<int32_t> BoutLog(int32_t seconds, int32_t interval) {
     for (int64_t k = 0; (t += interval + k % 7 - 3) <= end; ++k)
         log.push_back(static_cast<int32_t>(start + t));
     return log;
-}
-
-// "--runs n" (5 without it); 0 after printing the usage when n is not positive.
-inline int RunsOption(int argc, char* argv[]) {
-    int runs = 5;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--runs") runs = std::atoi(argv[i + 1]);
-    if (runs <= 0) std::fprintf(stderr, "usage: %s [--runs n]\n", argv[0]);
-    return runs > 0 ? runs : 0;
 }
 
 }  // namespace zorq_bench

@@ -83,8 +83,11 @@ double ComparisonSeconds(std::vector<CIxoTesvalZorqTest>& tests, int runs) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int runs = zorq_bench::RunsOption(argc, argv);
-    if (runs == 0) return 2;
+    const int runs = bench::RunsArgument(argc, argv, 5);
+    if (runs <= 0) {
+        std::fprintf(stderr, "usage: %s [--runs n]\n", argv[0]);
+        return 2;
+    }
     CIxoTesvalZorqTest longBout = TestOf(1, 600);
     CIxoTesvalZorqTest tenBouts = TestOf(10, 60);
     const double floor = AnalysisSeconds(tenBouts, runs);

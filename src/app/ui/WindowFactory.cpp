@@ -22,6 +22,8 @@
 #include "browser/ui/WelcomeScreenForm.h"
 #include "compare/ui/CompareWindows.h"
 #include "config/TextCtrl.h"
+#include "app/ui/OldDatabaseImport.h"
+#include "anaerobic/ui/InertiaForm.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
@@ -41,6 +43,8 @@
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/TesvalR40TestForm.h"
+#include "multi/ui/MultiProgramServices.h"
 
 namespace {
 
@@ -58,12 +62,6 @@ int ShowNotAvailable(WindowContext& context) {
     QDialog dialog(context.owner);
     FillNotAvailable(dialog);
     return dialog.exec();
-}
-
-// For windows that hand back a choice: without the window there is none.
-int ShowNotAvailableThenCancel(WindowContext& context) {
-    ShowNotAvailable(context);
-    return QDialog::Rejected;
 }
 
 // A built analysis or comparison window beside the main window, lower than its own place
@@ -87,7 +85,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Calibration, ShowCalibration);
     Register(AppWindow::Terminal, ShowTerminal);
     Register(AppWindow::CommandType, ShowCommandType);
-    Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
+    Register(AppWindow::Inertia, RunInertiaForm);
     Register(AppWindow::SyncDatabases, RunSyncForm);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunAstrandTestWindow);
@@ -95,6 +93,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::ManualTest, RunManualTestWindow);
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
+    Register(AppWindow::R40Test, RunR40TestWindow);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
@@ -137,6 +136,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
+    Register(AppWindow::MultiErgometer, RunMultiErgometerTest);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }

@@ -39,6 +39,8 @@ struct TestMessageCode {
         AutoMaximumReached = 19,
         WarmupDone = 20,            // value: heart rate
         HeartRateAlarm = 21,
+        WorkloadChangedAfterLock = 22,
+        FirstSteadyCheckFailed = 23,
         PowerRaisedToMinimum = 24,
         // A stage without a heart rate kept its workload; value: that workload.
         WorkloadHeldWithoutHeartRate = 25,

@@ -35,16 +35,6 @@ using namespace run_window_parts;
 
 constexpr int kUnitsPerMinute = run_window_parts::kPointsPerMinute;
 
-// One labelled point on a line: the series shows its label only there.
-void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled, const std::string& label) {
-    series->clear();
-    series->append(QList<QPointF>(points.begin(), points.end()));
-    series->setPointLabelsFormat(QString::fromStdString(label));
-    series->setPointLabelsVisible(true);
-    for (int i = 0; i < static_cast<int>(points.size()); ++i)
-        series->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, i == labelled);
-}
-
 }  // namespace
 
 TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer::Clock clock)
@@ -197,17 +187,12 @@ QWidget* TBaseTestForm::BuildChart() {
     WorkloadSeries = MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
     MaxHRSeries = MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
     SeventyFiveMaxHRSeries = MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
-    const auto add = [this](QLineSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
-        chart_->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
-    };
-    add(HeartRateSeries, bottomAxis_, leftAxis_);
-    add(RpmSeries, bottomAxis_, leftAxis_);
-    add(Series1, bottomAxis_, rightAxis_);
-    add(WorkloadSeries, bottomAxis_, rightAxis_);
-    add(MaxHRSeries, topAxis_, leftAxis_);
-    add(SeventyFiveMaxHRSeries, topAxis_, leftAxis_);
+    AddSeriesOnAxes(chart_, HeartRateSeries, bottomAxis_, leftAxis_);
+    AddSeriesOnAxes(chart_, RpmSeries, bottomAxis_, leftAxis_);
+    AddSeriesOnAxes(chart_, Series1, bottomAxis_, rightAxis_);
+    AddSeriesOnAxes(chart_, WorkloadSeries, bottomAxis_, rightAxis_);
+    AddSeriesOnAxes(chart_, MaxHRSeries, topAxis_, leftAxis_);
+    AddSeriesOnAxes(chart_, SeventyFiveMaxHRSeries, topAxis_, leftAxis_);
     MaxHRSeries->setPointLabelsColor(Qt::red);
     SeventyFiveMaxHRSeries->setPointLabelsColor(Qt::red);
 

@@ -3,6 +3,7 @@
 // their captioned boxes, the tool buttons, the chart's curves and its time
 // axis, which counts half seconds and is labelled at whole minutes.
 #include <QColor>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,8 @@ QLabel* ReadingLabel(const char* name, const char* text, QWidget* parent);
 // A captioned box around `content`.
 QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* parent);
 QPushButton* ToolButton(const char* name, const char* text, QWidget* parent);
+// A metronome lamp of at least `width` x 41 px that keeps its room while hidden.
+QFrame* Lamp(QWidget* parent, const char* name, const char* colour, int width);
 
 inline constexpr int kPointsPerMinute = 120;
 // Sets the time axis to minimum .. maximum, labelled at each multiple of 120

@@ -337,12 +337,9 @@ void TManualForm::HelpToolButtonClick() {
 void TManualForm::AnalyzeSpeedButtonClick() {
     if (!AnalyzeSpeedButton->isEnabled()) return;
     const int personId = record_.Person ? record_.Person->ID : -1;
-    QWidget* window = analysis_openers::Open(
-        AnalysisWindow::Manual, TestIds{static_cast<int>(TestKind::Manual), personId, record_.ID}, true, mainWindow_);
-    if (window) {
-        window->show();
-        window->move(window->pos() + QPoint(0, 72));
-    }
+    analysis_openers::ShowBelow(AnalysisWindow::Manual,
+                                TestIds{static_cast<int>(TestKind::Manual), personId, record_.ID}, true,
+                                mainWindow_);
     done(QDialog::Accepted);
 }
 
