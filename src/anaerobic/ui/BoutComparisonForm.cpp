@@ -23,6 +23,7 @@
 #include "anaerobic/BoutComparisonView.h"
 #include "anaerobic/ZorqStoredTest.h"
 #include "anaerobic/ui/QtExportDestination.h"
+#include "anaerobic/ui/ZorqPrintExport.h"
 #include "anaerobic/ui/ZorqReportLogo.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
@@ -36,7 +37,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 
-namespace view = bout_comparison_view;
+namespace compview = bout_comparison_view;
 
 namespace {
 
@@ -83,14 +84,14 @@ QScatterSeries* CompPoints(const char* name, const char* title, const QColor& co
     return series;
 }
 
-void CompSetRanges(QChartView* view, const view::ChartRanges& ranges) {
+void CompSetRanges(QChartView* view, const compview::ChartRanges& ranges) {
     CompAxis(view, Qt::Horizontal)->setRange(ranges.x.min, ranges.x.max);
     CompAxis(view, Qt::Vertical)->setRange(ranges.y.min, ranges.y.max);
 }
 
-QList<QPointF> CompPointList(const std::vector<view::Point>& points) {
+QList<QPointF> CompPointList(const std::vector<compview::Point>& points) {
     QList<QPointF> list;
-    for (const view::Point& p : points) list.append(QPointF(p.x, p.y));
+    for (const compview::Point& p : points) list.append(QPointF(p.x, p.y));
     return list;
 }
 
@@ -104,7 +105,7 @@ TBoutComparisonForm::TBoutComparisonForm(std::vector<std::unique_ptr<ZorqStoredT
     : QWidget(owner, Qt::Window),
       tests_(std::move(tests)),
       protocol_(std::move(protocol)),
-      singleBout_(view::SingleBoutLayout(protocol_ ? &*protocol_ : nullptr)),
+      singleBout_(compview::SingleBoutLayout(protocol_ ? &*protocol_ : nullptr)),
       mainWindow_(mainWindow) {
     setObjectName("BoutComparisonForm");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -187,7 +188,7 @@ void TBoutComparisonForm::BuildCharts() {
 }
 
 void TBoutComparisonForm::BuildGrid() {
-    CompDataStringGrid = new QTableWidget(0, view::kGridColumns);
+    CompDataStringGrid = new QTableWidget(0, compview::kGridColumns);
     CompDataStringGrid->setObjectName("CompDataStringGrid");
     CompDataStringGrid->verticalHeader()->hide();
     CompDataStringGrid->verticalHeader()->setDefaultSectionSize(16);
@@ -198,8 +199,8 @@ void TBoutComparisonForm::BuildGrid() {
     CompDataStringGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     // A selected row scrolls by the window's own rule (SelectRow), not Qt's.
     CompDataStringGrid->setAutoScroll(false);
-    for (int c = 0; c < view::kGridColumns; ++c)
-        CompDataStringGrid->setColumnWidth(c, view::kColumnWidths[static_cast<size_t>(c)]);
+    for (int c = 0; c < compview::kGridColumns; ++c)
+        CompDataStringGrid->setColumnWidth(c, compview::kColumnWidths[static_cast<size_t>(c)]);
     CompDataStringGrid->viewport()->installEventFilter(this);
 }
 
@@ -227,7 +228,7 @@ void TBoutComparisonForm::FormShow() {
         return;
     }
     rows_ = comparison_.Rows();
-    statistics_ = view::StatisticsLines(comparison_, singleBout_);
+    statistics_ = compview::StatisticsLines(comparison_, singleBout_);
     FillGridHeader();
     FillGrid();
     DrawCharts();
@@ -237,7 +238,7 @@ void TBoutComparisonForm::FormShow() {
 }
 
 void TBoutComparisonForm::FillGridHeader() {
-    const auto cells = view::HeaderCells(singleBout_);
+    const auto cells = compview::HeaderCells(singleBout_);
     QStringList labels;
     for (const std::string& cell : cells) labels << CompQ(cell);
     CompDataStringGrid->setHorizontalHeaderLabels(labels);
@@ -249,8 +250,8 @@ void TBoutComparisonForm::FillGrid() {
     // Column colours of the figures: navy, green, blue and red.
     const QColor figureColours[] = {QColor(0x000080), Qt::darkGreen, Qt::blue, Qt::red};
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-        const auto cells = view::GridCells(rows_[static_cast<size_t>(r)], r, singleBout_);
-        for (int c = 0; c < view::kGridColumns; ++c) {
+        const auto cells = compview::GridCells(rows_[static_cast<size_t>(r)], r, singleBout_);
+        for (int c = 0; c < compview::kGridColumns; ++c) {
             auto* item = new QTableWidgetItem(CompQ(cells[static_cast<size_t>(c)]));
             item->setTextAlignment(Qt::AlignCenter);
             item->setForeground(c >= 4 && c <= 7 ? figureColours[c - 4] : QColor(Qt::black));
@@ -270,16 +271,16 @@ void TBoutComparisonForm::FillGrid() {
 void TBoutComparisonForm::FitSubjectColumn() {
     QTableWidget& grid = *CompDataStringGrid;
     const bool allRowsShow = grid.verticalHeader()->length() <= grid.viewport()->height();
-    grid.setColumnWidth(1, view::kColumnWidths[1] + (allRowsShow ? view::kScrollBarWidth : 0));
+    grid.setColumnWidth(1, compview::kColumnWidths[1] + (allRowsShow ? compview::kScrollBarWidth : 0));
 }
 
 void TBoutComparisonForm::DrawCharts() {
-    const auto points = view::ChartPoints(rows_, singleBout_);
+    const auto points = compview::ChartPoints(rows_, singleBout_);
     for (size_t s = 0; s < 4; ++s) AllPointSeries[s]->replace(CompPointList(points[s]));
-    for (size_t s = 0; s < view::kSeriesCount; ++s) {
+    for (size_t s = 0; s < compview::kSeriesCount; ++s) {
         PointSeries[s]->replace(CompPointList(points[s]));
-        const auto ranges = view::SingleChartRanges(points[s]);
-        const auto mean = view::MeanOf(points[s]);
+        const auto ranges = compview::SingleChartRanges(points[s]);
+        const auto mean = compview::MeanOf(points[s]);
         MeanSeries[s]->clear();
         if (ranges && mean) {
             MeanSeries[s]->append(ranges->x.min, *mean);
@@ -287,7 +288,7 @@ void TBoutComparisonForm::DrawCharts() {
             CompSetRanges(SingleCharts[s], *ranges);
         }
     }
-    if (const auto all = view::AllChartRanges(points)) CompSetRanges(AllChart, *all);
+    if (const auto all = compview::AllChartRanges(points)) CompSetRanges(AllChart, *all);
 }
 
 void TBoutComparisonForm::AllTabSheetShow() {
@@ -323,7 +324,7 @@ void TBoutComparisonForm::SelectRow(int index) {
         const QSignalBlocker quiet(grid);
         grid.selectRow(index);
     }
-    const int top = view::TopRowAfterSelecting(index, TopRow());
+    const int top = compview::TopRowAfterSelecting(index, TopRow());
     grid.verticalScrollBar()->setValue(top - 1);
 }
 
@@ -350,7 +351,8 @@ void TBoutComparisonForm::PrintComparison() {
 bool TBoutComparisonForm::ExportComparison() {
     BoutCompDataExporter exporter(&comparison_, singleBout_);
     QtExportDestination destination(this);
-    exporter.Export(destination, view::DefaultExportName(protocol_ ? &*protocol_ : nullptr), false, false);
+    exporter.Export(destination, compview::DefaultExportName(protocol_ ? &*protocol_ : nullptr), false,
+                    false);
     return exporter.Exported;
 }
 
@@ -358,24 +360,8 @@ bool TBoutComparisonForm::ExportComparison() {
 
 void TBoutComparisonForm::FormActivate() {
     if (!mainWindow_) return;
-    mainWindow_->EnablePrintExport(true, true);
-    mainWindow_->SetPrintExportHandlers(
-        this,
-        [this](QObject*) {
-            try {
-                PrintComparison();
-            } catch (const std::exception& e) {
-                UserPrompts::Instance().ShowMessage(e.what());
-            }
-        },
-        [this] {
-            try {
-                return ExportComparison();
-            } catch (const std::exception& e) {
-                UserPrompts::Instance().ShowMessage(e.what());
-                return false;
-            }
-        });
+    HandOverZorqPrintExport(
+        *mainWindow_, this, [this] { PrintComparison(); }, [this] { return ExportComparison(); });
 }
 
 void TBoutComparisonForm::showEvent(QShowEvent* event) {

@@ -35,6 +35,7 @@
 #include "anaerobic/ZorqResultTable.h"
 #include "anaerobic/ZorqStoredTest.h"
 #include "anaerobic/ui/QtExportDestination.h"
+#include "anaerobic/ui/ZorqPrintExport.h"
 #include "anaerobic/ui/ZorqReportLogo.h"
 #include "anaerobic/ui/ZorqResultGridDelegate.h"
 #include "base/DateTime.h"
@@ -868,24 +869,8 @@ void TTesvalZorqBoutAnalysisForm::PrintReport() {
 
 void TTesvalZorqBoutAnalysisForm::FormActivate() {
     if (!mainWindow_) return;
-    mainWindow_->EnablePrintExport(true, true);
-    mainWindow_->SetPrintExportHandlers(
-        this,
-        [this](QObject*) {
-            try {
-                PrintReport();
-            } catch (const std::exception& e) {
-                UserPrompts::Instance().ShowMessage(e.what());
-            }
-        },
-        [this] {
-            try {
-                return ExportData();
-            } catch (const std::exception& e) {
-                UserPrompts::Instance().ShowMessage(e.what());
-                return false;
-            }
-        });
+    HandOverZorqPrintExport(
+        *mainWindow_, this, [this] { PrintReport(); }, [this] { return ExportData(); });
 }
 
 void TTesvalZorqBoutAnalysisForm::FormClose() {
