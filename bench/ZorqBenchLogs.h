@@ -1,9 +1,6 @@
 #pragma once
-// Stored flywheel logs of the anaerobic analysis benchmarks.
+// Stored flywheel logs the anaerobic analysis benchmarks share.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace zorq_bench {

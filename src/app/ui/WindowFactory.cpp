@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "anaerobic/ui/BoutComparisonForm.h"
+#include "anaerobic/ui/InertiaForm.h"
 #include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
@@ -22,8 +23,6 @@
 #include "browser/ui/WelcomeScreenForm.h"
 #include "compare/ui/CompareWindows.h"
 #include "config/TextCtrl.h"
-#include "app/ui/OldDatabaseImport.h"
-#include "anaerobic/ui/InertiaForm.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
@@ -43,6 +42,9 @@
 #include "exercise/who_ymca/ui/WhoTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/TesvalR20AstrandTestForm.h"
+#include "guided/ui/TesvalR20WhoTestForm.h"
+#include "guided/ui/TesvalR20YmcaTestForm.h"
 #include "guided/ui/TesvalR40TestForm.h"
 #include "multi/ui/MultiProgramServices.h"
 
@@ -94,6 +96,9 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::WhoTest, RunWhoTestWindow);
     Register(AppWindow::YmcaTest, RunYmcaTestWindow);
     Register(AppWindow::R40Test, RunR40TestWindow);
+    Register(AppWindow::R20AstrandTest, RunR20AstrandTestWindow);
+    Register(AppWindow::R20WhoTest, RunR20WhoTestWindow);
+    Register(AppWindow::R20YmcaTest, RunR20YmcaTestWindow);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));

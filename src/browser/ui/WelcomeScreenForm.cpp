@@ -23,14 +23,14 @@ namespace {
 
 constexpr QRgb kBackground = qRgb(251, 251, 251);
 
-QLabel* Label(QWidget* parent, const char* name, const char* caption) {
+QLabel* WelcomeLabel(QWidget* parent, const char* name, const char* caption) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     return label;
 }
 
 QLabel* Link(QWidget* parent, const char* name, const char* caption, QObject* filter) {
-    QLabel* label = Label(parent, name, caption);
+    QLabel* label = WelcomeLabel(parent, name, caption);
     QFont font = label->font();
     font.setUnderline(true);
     label->setFont(font);
@@ -99,10 +99,10 @@ TWelcomeScreenForm::TWelcomeScreenForm(QWidget* owner, ShellOpener& shell, UiSer
 QWidget* TWelcomeScreenForm::BuildLeftColumn() {
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
-    auto* bike = Label(column, "BikeImage", "");
+    auto* bike = WelcomeLabel(column, "BikeImage", "");
     bike->setPixmap(BikePicture());
     layout->addWidget(bike);
-    auto* logo = Label(column, "LogoImage", "");
+    auto* logo = WelcomeLabel(column, "LogoImage", "");
     logo->setPixmap(QPixmap(":/icons/application.png"));
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -118,7 +118,7 @@ QWidget* TWelcomeScreenForm::BuildLeftColumn() {
 QWidget* TWelcomeScreenForm::BuildTexts() {
     auto* texts = new QWidget(this);
     auto* layout = new QVBoxLayout(texts);
-    auto* heading = Label(texts, "HeadingLabel", "Tesval R60E Analysis Software");
+    auto* heading = WelcomeLabel(texts, "HeadingLabel", "Tesval R60E Analysis Software");
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPixelSize(24);
@@ -128,7 +128,7 @@ QWidget* TWelcomeScreenForm::BuildTexts() {
     // The link continues the first line, 1 pixel after its end, however long the translation.
     auto* first = new QHBoxLayout;
     first->setSpacing(1);
-    how1_ = Label(texts, "How1Label", "How to get started (for more information, see the");
+    how1_ = WelcomeLabel(texts, "How1Label", "How to get started (for more information, see the");
     manual_ = Link(texts, "ManualLabel", "software manual", this);
     first->addWidget(how1_);
     first->addWidget(manual_);
@@ -138,9 +138,9 @@ QWidget* TWelcomeScreenForm::BuildTexts() {
          {std::pair{"How5Label", "- Close the welcome screen"}, std::pair{"How2Label", "- Create a group"},
           std::pair{"How3Label", "- Select the new group and create a person"},
           std::pair{"How4Label", "- Select the new person and click one of the test buttons to start the test"}})
-        layout->addWidget(Label(texts, name, caption));
+        layout->addWidget(WelcomeLabel(texts, name, caption));
     layout->addSpacing(16);
-    auto* important = Label(texts, "Important1Label", "Important!");
+    auto* important = WelcomeLabel(texts, "Important1Label", "Important!");
     QFont strong = important->font();
     strong.setBold(true);
     important->setFont(strong);
@@ -150,7 +150,7 @@ QWidget* TWelcomeScreenForm::BuildTexts() {
           std::pair{"Important3Label", "- The Tesval R60E / R30E has been powered on"},
           std::pair{"Important4Label", "- The serial cable has been connected between the ergometer and the PC"},
           std::pair{"Important5Label", "- The correct serial port has been selected from the program's settings"}})
-        layout->addWidget(Label(texts, name, caption));
+        layout->addWidget(WelcomeLabel(texts, name, caption));
     layout->addStretch(1);
     return texts;
 }

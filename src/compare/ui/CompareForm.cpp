@@ -29,7 +29,7 @@ namespace cv = comparison_view;
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString CompareText(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDa
     grid_->setMinimumSize(cv::kMinimumWidth, 435 - 316);
     for (int c = 0; c < cv::kColumnCount; ++c) grid_->setColumnWidth(c, cv::kColumnWidths[c]);
     QStringList headers;
-    for (const std::string& header : cv::GridHeaders(type)) headers << Q(header);
+    for (const std::string& header : cv::GridHeaders(type)) headers << CompareText(header);
     grid_->setHorizontalHeaderLabels(headers);
     layout->addWidget(grid_, 1);
 
@@ -214,7 +214,7 @@ void TCompareForm::FillGrid() {
     for (int i = 0; i < n; ++i) {
         const auto cells = cv::GridCells(model_, i);
         for (int c = 0; c < cv::kColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(Q(cells[c]));
+            auto* item = new QTableWidgetItem(CompareText(cells[c]));
             if (c != 1) item->setTextAlignment(Qt::AlignCenter);
             grid_->setItem(i, c, item);
         }
@@ -231,16 +231,16 @@ void TCompareForm::ShowStatistics() {
         {"TestsDoneFromEdit", &s.latest},  {"AverageEdit", &s.average},       {"BestResultEdit", &s.best},
         {"DateBestEdit", &s.bestDate},     {"BestNumberEdit", &s.bestNumber}, {"WorstResultEdit", &s.worst},
         {"DateWorstEdit", &s.worstDate},   {"WorstNumberEdit", &s.worstNumber}};
-    for (const auto& [name, text] : edits) StatisticsEdit(name)->setText(Q(*text));
+    for (const auto& [name, text] : edits) StatisticsEdit(name)->setText(CompareText(*text));
 }
 
 void TCompareForm::DrawChart() {
     chart_->Draw(cv::BuildChart(model_, SelectedRow()));
     if (const auto captions = cv::PwcStatisticsCaptions(model_.Type())) {
         chart_->ShowAsPwc();
-        StatisticsLabel("AverageLabel")->setText(Q(captions->average));
-        StatisticsLabel("BestLabel")->setText(Q(captions->best));
-        StatisticsLabel("WorstLabel")->setText(Q(captions->worst));
+        StatisticsLabel("AverageLabel")->setText(CompareText(captions->average));
+        StatisticsLabel("BestLabel")->setText(CompareText(captions->best));
+        StatisticsLabel("WorstLabel")->setText(CompareText(captions->worst));
     }
 }
 

@@ -141,15 +141,15 @@ TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
         shownText = modal->findChild<QLabel*>()->text();
         static_cast<QDialog*>(modal)->accept();
     });
-    EXPECT_EQ(windows.Run(AppWindow::R20YmcaTest, context), QDialog::Accepted);
+    EXPECT_EQ(windows.Run(AppWindow::AnaerobicTest, context), QDialog::Accepted);
     EXPECT_EQ(shownText.toStdString(), TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet"));
 
     int runs = 0;
-    windows.Register(AppWindow::R20YmcaTest, [&](WindowContext& c) {
+    windows.Register(AppWindow::AnaerobicTest, [&](WindowContext& c) {
         ++runs;
         return c.person ? QDialog::Accepted : QDialog::Rejected;
     });
-    EXPECT_EQ(windows.Run(AppWindow::R20YmcaTest, context), QDialog::Rejected);
+    EXPECT_EQ(windows.Run(AppWindow::AnaerobicTest, context), QDialog::Rejected);
     EXPECT_EQ(runs, 1);
 }
 

@@ -21,7 +21,7 @@ const char* const kDesignTexts[] = {
     "150 kpm\\min increase, if HR < 120 and  HR has increased less than 5 since the last minute.",
 };
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString ControlText(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -88,10 +88,10 @@ void TSelectAutomaticControlForm::TranslateForm() {
     auto& t = TextCtrl::Instance();
     SetWindowCaption(this, t.GetText("SelectAutomaticControlForm", "Caption"));
     TranslateControl("SelectAutomaticControlForm", FitnessRadioGroup);
-    FitnessRadioGroup->SetItems({Text(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup0")),
-                                 Text(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup1")),
-                                 Text(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup2")),
-                                 Text(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup3"))});
+    FitnessRadioGroup->SetItems({ControlText(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup0")),
+                                 ControlText(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup1")),
+                                 ControlText(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup2")),
+                                 ControlText(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup3"))});
     TranslateControl("SelectAutomaticControlForm", InfoGroupBox);
     TranslateControl("SelectAutomaticControlForm", InfoStaticText);
     for (QLabel* text : StaticTexts) TranslateControl("SelectAutomaticControlForm", text);
@@ -100,9 +100,9 @@ void TSelectAutomaticControlForm::TranslateForm() {
 
 void TSelectAutomaticControlForm::UseOldThresholdTexts() {
     auto& t = TextCtrl::Instance();
-    StaticTexts[1]->setText(Text(t.GetText("AstrandTestSettingsForm", "_StaticText2Old")));
-    StaticTexts[2]->setText(Text(t.GetText("AstrandTestSettingsForm", "_StaticText3Old")));
-    StaticTexts[4]->setText(Text(t.GetText("AstrandTestSettingsForm", "_StaticText5Old")));
-    StaticTexts[5]->setText(Text(t.GetText("AstrandTestSettingsForm", "_StaticText6Old")));
-    StaticTexts[7]->setText(Text(t.GetText("AstrandTestSettingsForm", "_StaticText8Old")));
+    StaticTexts[1]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText2Old")));
+    StaticTexts[2]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText3Old")));
+    StaticTexts[4]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText5Old")));
+    StaticTexts[5]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText6Old")));
+    StaticTexts[7]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText8Old")));
 }

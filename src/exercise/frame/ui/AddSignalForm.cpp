@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString SignalText(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr char kFileFilter[] = "Text files (*.txt *.csv);;All files (*)";
 
@@ -125,8 +125,8 @@ void TAddSignalForm::TranslateForm() {
     for (QWidget* w : std::initializer_list<QWidget*>{fileLabel_, memoGroup_, signalGroup_, nameLabel_, testGroup_,
                                                       countCaption_, lengthCaption_, TypeRadioGroup})
         TranslateControl("AddSignalForm", w);
-    TypeRadioGroup->SetItems({Text(t.GetText("AddSignalForm", "TypeRadioGroup0")),
-                              Text(t.GetText("AddSignalForm", "TypeRadioGroup1"))});
+    TypeRadioGroup->SetItems({SignalText(t.GetText("AddSignalForm", "TypeRadioGroup0")),
+                              SignalText(t.GetText("AddSignalForm", "TypeRadioGroup1"))});
     TypeRadioGroup->SetItemIndex(1);
 }
 
@@ -142,7 +142,7 @@ void TAddSignalForm::Report(signal_import::Problem problem) {
 void TAddSignalForm::BrowseButtonClick() {
     const std::string name = FileDialogs::Instance().GetOpenOrNewFileName(this, "", kFileFilter, "", "");
     if (name.empty() || !Paths::FileExists(name)) return;
-    FileEdit->setText(Text(name));
+    FileEdit->setText(SignalText(name));
     LoadFile();
 }
 
@@ -150,7 +150,7 @@ void TAddSignalForm::LoadFile() {
     FileMemo->clear();
     const auto loaded = signal_import::LoadSignalFile(FileEdit->text().toStdString());
     if (loaded.problem != signal_import::Problem::None) return Report(loaded.problem);
-    FileMemo->setPlainText(Text(loaded.text));
+    FileMemo->setPlainText(SignalText(loaded.text));
     UpdateValueCount();
 }
 

@@ -48,7 +48,7 @@ std::string LevelTitle(int mode) {
         default: return texts.GetText("ProtocolBuilderForm", "_PowerW");
     }
 }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString BuilderText(const std::string& text) { return QString::fromStdString(text); }
 
 struct ToolButton {
     const char* name;
@@ -96,7 +96,7 @@ TProtocolModeForm::TProtocolModeForm(QWidget* parent, int* mode) : QDialog(paren
                                   texts.GetText("ProtocolModeForm", "ModeRadioGroup2"),
                                   texts.GetText("ProtocolModeForm", "ModeRadioGroup3")};
     for (int i = 0; i < 4; ++i)
-        if (!items[i].empty()) group_->Item(i)->setText(Q(items[i]));
+        if (!items[i].empty()) group_->Item(i)->setText(BuilderText(items[i]));
     group_->SetItemIndex(ModeItemOfMode(*mode_));
 }
 
@@ -157,9 +157,9 @@ TProtocolBuilderForm::TProtocolBuilderForm(QWidget* parent, bool readOnly, CIxoC
 
     TranslateTexts();
     if (protocol_) {
-        name_->setText(Q(protocol_->Name));
-        creator_->setText(Q(protocol_->Creator));
-        info_->appendPlainText(Q(protocol_->AdditionalInfo));
+        name_->setText(BuilderText(protocol_->Name));
+        creator_->setText(BuilderText(protocol_->Creator));
+        info_->appendPlainText(BuilderText(protocol_->AdditionalInfo));
         editor_.SetSteps(protocol_->Steps);
         editor_.SetMode(protocol_->Mode);
     }
@@ -288,15 +288,15 @@ void TProtocolBuilderForm::TranslateTexts() {
     for (QLabel* label : findChildren<QLabel*>())
         if (label != powerLabel_) TranslateControl("ProtocolBuilderForm", label);
     const std::string bottom = TextCtrl::Instance().GetText("ProtocolBuilderForm", "_BottomAxisTitle");
-    if (!bottom.empty()) bottomAxis_->setTitleText(Q(bottom));
+    if (!bottom.empty()) bottomAxis_->setTitleText(BuilderText(bottom));
 }
 
 void TProtocolBuilderForm::ApplyModeTexts() {
     const int mode = ModeIndex(editor_.GetMode());
     std::string text = LevelTitle(mode);
     if (text.empty()) text = kModeDesignTexts[mode];
-    powerLabel_->setText(Q(text));
-    leftAxis_->setTitleText(Q(text));
+    powerLabel_->setText(BuilderText(text));
+    leftAxis_->setTitleText(BuilderText(text));
     const AxisRange range = EmptyProtocolAxis(editor_.GetMode());
     leftAxis_->setRange(range.minimum, range.maximum);
 }
@@ -317,11 +317,11 @@ void TProtocolBuilderForm::RefreshProtocol() {
             ProtocolTableRows(steps, TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
         if (grid_->rowCount() < static_cast<int>(rows.size()))
             grid_->setRowCount(static_cast<int>(rows.size()));
-        const QString start = Q(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Start"));
-        const QString finish = Q(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
+        const QString start = BuilderText(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Start"));
+        const QString finish = BuilderText(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
             for (int c = 0; c < 3; ++c) {
-                auto* item = new QTableWidgetItem(Q(rows[r][c]));
+                auto* item = new QTableWidgetItem(BuilderText(rows[r][c]));
                 item->setTextAlignment(Qt::AlignCenter);
                 if (!item->text().isEmpty() && (item->text() == start || item->text() == finish))
                     item->setForeground(Qt::blue);
@@ -349,7 +349,8 @@ void TProtocolBuilderForm::FillChart() {
     const double end = chartPoints_.back().first;
     bottomAxis_->setRange(0, std::max(end, 60.0));
     for (long long tick = 60; tick <= static_cast<long long>(std::max(end, 60.0)); tick += 60)
-        bottomAxis_->append(Q(ProtocolMinuteLabel(std::to_string(tick))), static_cast<double>(tick));
+        bottomAxis_->append(BuilderText(ProtocolMinuteLabel(std::to_string(tick))),
+                            static_cast<double>(tick));
 }
 
 int TProtocolBuilderForm::FirstSelectedRow() const {

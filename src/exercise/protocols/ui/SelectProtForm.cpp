@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 // A staircase: what every custom protocol looks like in the list.
 QIcon ProtocolIcon() {
     QPixmap picture(32, 32);
@@ -133,7 +131,7 @@ bool TSelectProtForm::LoadProtocolList() {
     items_->clear();
     const QIcon icon = ProtocolIcon();
     for (const CIxoCustomProtocol& protocol : data_.CustomProtocols()) {
-        auto* item = new QStandardItem(icon, Q(protocol.Name));
+        auto* item = new QStandardItem(icon, QString::fromStdString(protocol.Name));
         item->setData(protocol.ID, kIdRole);
         items_->appendRow(item);
     }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kColumnWidths[RampProtocolListModel::kColumnCount] = {150, 60, 120, 120, 120};
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString RampText(const std::string& text) { return QString::fromStdString(text); }
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -107,11 +107,11 @@ void TSelectRampForm::TranslateTexts() {
              findChild<QLabel*>("ProtInfoLabel"), run_, add_, edit_, delete_, close_})
         TranslateControl("SelectRampForm", control);
     const QStringList headers = {
-        Text(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns0")),
-        Text(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns1")),
-        Text(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns2")),
-        Text(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns3")),
-        Text(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns4")),
+        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns0")),
+        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns1")),
+        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns2")),
+        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns3")),
+        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns4")),
     };
     model_->SetTexts({texts.GetText("SelectRampForm", "_Watt"), texts.GetText("SelectRampForm", "_Off")}, headers);
 }
@@ -125,9 +125,9 @@ void TSelectRampForm::ContentsDrawTreeChange() {
     const QModelIndexList selected =
         tree_->selectionModel() ? tree_->selectionModel()->selectedRows() : QModelIndexList{};
     const CIxoRampProtocol* p = selected.isEmpty() ? nullptr : model_->ProtocolAt(selected.front().row());
-    nameEdit_->setText(p ? Text(p->Name) : QString());
-    creatorEdit_->setText(p ? Text(p->Creator) : QString());
-    infoMemo_->setPlainText(p ? Text(p->AdditionalInfo) : QString());
+    nameEdit_->setText(p ? RampText(p->Name) : QString());
+    creatorEdit_->setText(p ? RampText(p->Creator) : QString());
+    infoMemo_->setPlainText(p ? RampText(p->AdditionalInfo) : QString());
     for (QPushButton* b : {run_, edit_, delete_}) b->setEnabled(p != nullptr);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString ManualSettingText(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -76,17 +76,18 @@ void TManualSettingsForm::TranslateForm() {
     for (QWidget* control : std::initializer_list<QWidget*>{MiscGroupBox, TagsCheckBox, MetronomeRadioGroup,
                                                             ModeRadioGroup, OkBitBtn, CancelBitBtn})
         TranslateControl("ManualSettingsForm", control);
-    MetronomeRadioGroup->SetItems({Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup0")),
-                                   Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup1")),
-                                   Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup2")),
-                                   Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup3")),
-                                   Text(t.GetText("ManualSettingsForm", "MetronomeRadioGroup4"))});
-    ModeRadioGroup->SetItems({Text(t.GetText("ManualSettingsForm", "ModeRadioGroup0")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup1")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup2")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup3")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup4")),
-                              Text(t.GetText("ManualSettingsForm", "ModeRadioGroup5"))});
+    MetronomeRadioGroup->SetItems(
+        {ManualSettingText(t.GetText("ManualSettingsForm", "MetronomeRadioGroup0")),
+         ManualSettingText(t.GetText("ManualSettingsForm", "MetronomeRadioGroup1")),
+         ManualSettingText(t.GetText("ManualSettingsForm", "MetronomeRadioGroup2")),
+         ManualSettingText(t.GetText("ManualSettingsForm", "MetronomeRadioGroup3")),
+         ManualSettingText(t.GetText("ManualSettingsForm", "MetronomeRadioGroup4"))});
+    ModeRadioGroup->SetItems({ManualSettingText(t.GetText("ManualSettingsForm", "ModeRadioGroup0")),
+                              ManualSettingText(t.GetText("ManualSettingsForm", "ModeRadioGroup1")),
+                              ManualSettingText(t.GetText("ManualSettingsForm", "ModeRadioGroup2")),
+                              ManualSettingText(t.GetText("ManualSettingsForm", "ModeRadioGroup3")),
+                              ManualSettingText(t.GetText("ManualSettingsForm", "ModeRadioGroup4")),
+                              ManualSettingText(t.GetText("ManualSettingsForm", "ModeRadioGroup5"))});
     PlaceCustomCadence();
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString PwcSettingText(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -36,20 +36,20 @@ TPWCSettingsForm::TPWCSettingsForm(QWidget* parent) : QDialog(parent) {
 
 void TPWCSettingsForm::TranslateTexts() {
     auto& t = TextCtrl::Instance();
-    setWindowTitle(Text(t.GetText("PWCSettingsForm", "Caption")));
+    setWindowTitle(PwcSettingText(t.GetText("PWCSettingsForm", "Caption")));
     for (QWidget* w : std::initializer_list<QWidget*>{TypeRadioGroup, IncreaseRadioGroup, StartRadioGroup})
         TranslateControl("PWCSettingsForm", w);
-    TypeRadioGroup->SetItems({Text(t.GetText("PWCSettingsForm", "TypeRadioGroup0")),
-                              Text(t.GetText("PWCSettingsForm", "TypeRadioGroup1")),
-                              Text(t.GetText("PWCSettingsForm", "TypeRadioGroup2"))});
-    IncreaseRadioGroup->SetItems({Text(t.GetText("PWCSettingsForm", "IncreaseRadioGroup0")),
-                                  Text(t.GetText("PWCSettingsForm", "IncreaseRadioGroup1")),
-                                  Text(t.GetText("PWCSettingsForm", "IncreaseRadioGroup2"))});
-    StartRadioGroup->SetItems({Text(t.GetText("PWCSettingsForm", "StartRadioGroup0")),
-                               Text(t.GetText("PWCSettingsForm", "StartRadioGroup1")),
-                               Text(t.GetText("PWCSettingsForm", "StartRadioGroup2")),
-                               Text(t.GetText("PWCSettingsForm", "StartRadioGroup3")),
-                               Text(t.GetText("PWCSettingsForm", "StartRadioGroup4"))});
+    TypeRadioGroup->SetItems({PwcSettingText(t.GetText("PWCSettingsForm", "TypeRadioGroup0")),
+                              PwcSettingText(t.GetText("PWCSettingsForm", "TypeRadioGroup1")),
+                              PwcSettingText(t.GetText("PWCSettingsForm", "TypeRadioGroup2"))});
+    IncreaseRadioGroup->SetItems({PwcSettingText(t.GetText("PWCSettingsForm", "IncreaseRadioGroup0")),
+                                  PwcSettingText(t.GetText("PWCSettingsForm", "IncreaseRadioGroup1")),
+                                  PwcSettingText(t.GetText("PWCSettingsForm", "IncreaseRadioGroup2"))});
+    StartRadioGroup->SetItems({PwcSettingText(t.GetText("PWCSettingsForm", "StartRadioGroup0")),
+                               PwcSettingText(t.GetText("PWCSettingsForm", "StartRadioGroup1")),
+                               PwcSettingText(t.GetText("PWCSettingsForm", "StartRadioGroup2")),
+                               PwcSettingText(t.GetText("PWCSettingsForm", "StartRadioGroup3")),
+                               PwcSettingText(t.GetText("PWCSettingsForm", "StartRadioGroup4"))});
     TypeRadioGroup->SetItemIndex(1);
     IncreaseRadioGroup->SetItemIndex(1);
     StartRadioGroup->SetItemIndex(0);

@@ -26,7 +26,7 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString WhoText(const std::string& text) { return QString::fromStdString(text); }
 
 const TLevelsAnalyzeForm::Kind kWho{WhoAnalyze::kTableName, TestKind::WHO, "WHO", 1, false};
 
@@ -85,10 +85,10 @@ void TWHOAnalyzeForm::TranslateTexts() {
                              "Level2Label", "Level3Label"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("WHOAnalyzeForm", control);
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("WHOAnalyzeForm", "_PowerWatt"));
-    heartRateAxis_->setTitleText(Q(t.GetText("WHOAnalyzeForm", "_LeftAxisTitle")));
-    powerAxis_->setTitleText(Q(t.GetText("WHOAnalyzeForm", "_BottomAxisTitle")));
-    HRLineSeries->setName(Q(t.GetText("WHOAnalyzeForm", "_HRLineSeries")));
-    HRPointsSeries->setName(Q(t.GetText("WHOAnalyzeForm", "_HRPointsSeries")));
+    heartRateAxis_->setTitleText(WhoText(t.GetText("WHOAnalyzeForm", "_LeftAxisTitle")));
+    powerAxis_->setTitleText(WhoText(t.GetText("WHOAnalyzeForm", "_BottomAxisTitle")));
+    HRLineSeries->setName(WhoText(t.GetText("WHOAnalyzeForm", "_HRLineSeries")));
+    HRPointsSeries->setName(WhoText(t.GetText("WHOAnalyzeForm", "_HRPointsSeries")));
 }
 
 std::string TWHOAnalyzeForm::Text(KindText text) const {
@@ -109,9 +109,9 @@ std::string TWHOAnalyzeForm::Text(KindText text) const {
 int TWHOAnalyzeForm::MainPhaseEnd() const { return 720; }
 
 void TWHOAnalyzeForm::FillLevels() {
-    Power1Edit->setText(Q(Format::Float(test_.Power1)));
-    Power2Edit->setText(Q(Format::Float(test_.Power2)));
-    Power3Edit->setText(Q(Format::Float(test_.Power3)));
+    Power1Edit->setText(WhoText(Format::Float(test_.Power1)));
+    Power2Edit->setText(WhoText(Format::Float(test_.Power2)));
+    Power3Edit->setText(WhoText(Format::Float(test_.Power3)));
     HeartRate1Edit->setText(QString::number(test_.Rate1));
     HeartRate2Edit->setText(QString::number(test_.Rate2));
     HeartRate3Edit->setText(QString::number(test_.Rate3));

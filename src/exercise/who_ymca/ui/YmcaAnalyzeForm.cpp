@@ -27,7 +27,7 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString YmcaText(const std::string& text) { return QString::fromStdString(text); }
 
 // Samples store watts; the window shows kpm/min.
 const TLevelsAnalyzeForm::Kind kYmca{YmcaAnalyze::kTableName, TestKind::YMCA, "YMCA", 6, true};
@@ -98,14 +98,14 @@ void TYmcaAnalyzeForm::TranslateTexts() {
     for (const char* name : {"TestParamsGroupBox", "LevelLabel", "Level1Label", "Level2Label", "Level3Label",
                              "WorkloadLabel", "HeartRateLabel"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("YmcaAnalyzeForm", control);
-    heartRateAxis_->setTitleText(Q(t.GetText("YmcaAnalyzeForm", "_LeftAxisTitle")));
-    workloadAxis_->setTitleText(Q(t.GetText("YmcaAnalyzeForm", "_BottomAxisTitle")));
-    HRLineSeries->setName(Q(t.GetText("YmcaAnalyzeForm", "_HRLineSeries")));
-    MeasPointSeries->setName(Q(t.GetText("YmcaAnalyzeForm", "_MeasPointSeries")));
+    heartRateAxis_->setTitleText(YmcaText(t.GetText("YmcaAnalyzeForm", "_LeftAxisTitle")));
+    workloadAxis_->setTitleText(YmcaText(t.GetText("YmcaAnalyzeForm", "_BottomAxisTitle")));
+    HRLineSeries->setName(YmcaText(t.GetText("YmcaAnalyzeForm", "_HRLineSeries")));
+    MeasPointSeries->setName(YmcaText(t.GetText("YmcaAnalyzeForm", "_MeasPointSeries")));
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("YmcaAnalyzeForm", "_PowerKpm"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("YmcaAnalyzeForm", "_Tag"));
     // The base names the right axis in watts; here it counts kpm/min.
-    TestChartRightAxis()->setTitleText(Q(t.GetText("YmcaAnalyzeForm", "_TestChartRightAxisTitle")));
+    TestChartRightAxis()->setTitleText(YmcaText(t.GetText("YmcaAnalyzeForm", "_TestChartRightAxisTitle")));
 }
 
 std::string TYmcaAnalyzeForm::Text(KindText text) const {
@@ -125,12 +125,12 @@ std::string TYmcaAnalyzeForm::Text(KindText text) const {
 int TYmcaAnalyzeForm::MainPhaseEnd() const { return ymca_display::MainPhaseEnd(test_); }
 
 void TYmcaAnalyzeForm::FillLevels() {
-    Workload1Edit->setText(Q(Format::Float(test_.Workload1)));
-    Workload2Edit->setText(Q(Format::Float(test_.Workload2)));
+    Workload1Edit->setText(YmcaText(Format::Float(test_.Workload1)));
+    Workload2Edit->setText(YmcaText(Format::Float(test_.Workload2)));
     HeartRate1Edit->setText(QString::number(test_.Rate1));
     HeartRate2Edit->setText(QString::number(test_.Rate2));
     for (QLineEdit* edit : {Workload3Edit, HeartRate3Edit}) ShowAsUsed(edit, test_.Passed3);
-    Workload3Edit->setText(test_.Passed3 ? Q(Format::Float(test_.Workload3)) : QString());
+    Workload3Edit->setText(test_.Passed3 ? YmcaText(Format::Float(test_.Workload3)) : QString());
     HeartRate3Edit->setText(test_.Passed3 ? QString::number(test_.Rate3) : QString());
 }
 
