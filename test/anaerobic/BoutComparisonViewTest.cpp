@@ -15,7 +15,7 @@
 #include "data/anaerobic/IxoTesvalZorqTest.h"
 #include "support/TempDir.h"
 
-using namespace bout_comparison_view;
+namespace bcv = bout_comparison_view;
 
 namespace {
 
@@ -59,21 +59,21 @@ TEST_F(BoutComparisonViewTest, OneBrakeWeightOrNoProtocolComparesFirstBouts) {
     for (const auto& [weights, single] : cases) {
         CIxoTesvalZorqProtocol protocol;
         protocol.BrakeWeights = weights;
-        EXPECT_EQ(SingleBoutLayout(&protocol), single) << weights.size();
+        EXPECT_EQ(bcv::SingleBoutLayout(&protocol), single) << weights.size();
     }
-    EXPECT_TRUE(SingleBoutLayout(nullptr));
+    EXPECT_TRUE(bcv::SingleBoutLayout(nullptr));
 
-    const auto multi = HeaderCells(false);
+    const auto multi = bcv::HeaderCells(false);
     EXPECT_EQ(multi[4], "Wdec");
     EXPECT_EQ(multi[8], "");
     EXPECT_EQ(multi[9], "");
-    EXPECT_EQ(HeaderCells(true)[9], "tPP");
-    EXPECT_EQ(GridCells(Row(12, 0.5f), 0, false)[8], "");
+    EXPECT_EQ(bcv::HeaderCells(true)[9], "tPP");
+    EXPECT_EQ(bcv::GridCells(Row(12, 0.5f), 0, false)[8], "");
 }
 
 TEST_F(BoutComparisonViewTest, GridAndReportWriteARowsFiguresTheirOwnWay) {
     const BoutComparisonData row = Row(12.346f, 2.345f);
-    const auto grid = GridCells(row, 1, true);
+    const auto grid = bcv::GridCells(row, 1, true);
     const std::array<std::string, 10> expectedGrid = {"2",     "Eva Lund", "5.6.2012 9:07", "30",   "7,5",
                                                       "12,35", "0,00",     "0,00",          "0,00", "2 345"};
     EXPECT_EQ(grid, expectedGrid);
@@ -87,10 +87,10 @@ TEST_F(BoutComparisonViewTest, GridAndReportWriteARowsFiguresTheirOwnWay) {
     // A row that never reached its first bout shows none of its figures.
     BoutComparisonData partial = row;
     partial.Filled = BoutRowFill::BrakeWeight;
-    const auto partialGrid = GridCells(partial, 0, true);
+    const auto partialGrid = bcv::GridCells(partial, 0, true);
     EXPECT_EQ(partialGrid[4], "7,5");
-    for (int c = 5; c < kGridColumns; ++c) EXPECT_EQ(partialGrid[static_cast<size_t>(c)], "") << c;
-    EXPECT_EQ(GridCells(partial, 0, false)[4], "12,50");
+    for (int c = 5; c < bcv::kGridColumns; ++c) EXPECT_EQ(partialGrid[static_cast<size_t>(c)], "") << c;
+    EXPECT_EQ(bcv::GridCells(partial, 0, false)[4], "12,50");
 }
 
 TEST_F(BoutComparisonViewTest, RangeLinesRunFromTheBetterEnd) {
@@ -106,10 +106,10 @@ TEST_F(BoutComparisonViewTest, RangeLinesRunFromTheBetterEnd) {
     comparison.AddTest(&dummy);
     comparison.SetSortMechanism(std::make_unique<TwoRows>());
     ASSERT_EQ(comparison.Compare(), 2);
-    const auto single = StatisticsLines(comparison, true);
+    const auto single = bcv::StatisticsLines(comparison, true);
     EXPECT_EQ(single[0], "12,25 - 11,50");
     EXPECT_EQ(single[4], "2 345 - 2 500");  // less time to peak is better
-    const auto multi = StatisticsLines(comparison, false);
+    const auto multi = bcv::StatisticsLines(comparison, false);
     EXPECT_EQ(multi[0], "12,50 - 8,00");
     EXPECT_EQ(multi[4], "0 - 0");
 }
@@ -118,22 +118,22 @@ TEST_F(BoutComparisonViewTest, ChartsSpanTheirPointsAndTheMeanLineTheirLevel) {
     std::vector<BoutComparisonData> rows = {Row(10, 1), Row(14, 2), Row(12, 3)};
     rows[1].PowerDropPerKg = -3;
     rows[2].MinPowerPerKg = -5;
-    const auto points = ChartPoints(rows, true);
-    ASSERT_EQ(points[kFirst].size(), 3u);
-    EXPECT_EQ(MeanOf(points[kFirst]), 12);
-    EXPECT_EQ(points[kTimeToPeak][2].y, 3000);
-    const auto one = SingleChartRanges(points[kFirst]);
+    const auto points = bcv::ChartPoints(rows, true);
+    ASSERT_EQ(points[bcv::kFirst].size(), 3u);
+    EXPECT_EQ(bcv::MeanOf(points[bcv::kFirst]), 12);
+    EXPECT_EQ(points[bcv::kTimeToPeak][2].y, 3000);
+    const auto one = bcv::SingleChartRanges(points[bcv::kFirst]);
     ASSERT_TRUE(one);
     EXPECT_DOUBLE_EQ(one->x.min, 0.8);
     EXPECT_DOUBLE_EQ(one->x.max, 3.2);
     EXPECT_EQ(one->y.min, 9);
     EXPECT_EQ(one->y.max, 15);
-    const auto all = AllChartRanges(points);
+    const auto all = bcv::AllChartRanges(points);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->y.min, -6);  // the minimum power's lowest
     EXPECT_EQ(all->y.max, 15);
-    EXPECT_TRUE(ChartPoints(rows, false)[kTimeToPeak].empty());
-    EXPECT_FALSE(SingleChartRanges({}));
+    EXPECT_TRUE(bcv::ChartPoints(rows, false)[bcv::kTimeToPeak].empty());
+    EXPECT_FALSE(bcv::SingleChartRanges({}));
 }
 
 TEST_F(BoutComparisonViewTest, ASelectedRowScrollsIntoViewFromTheTop) {
@@ -144,14 +144,14 @@ TEST_F(BoutComparisonViewTest, ASelectedRowScrollsIntoViewFromTheTop) {
     };
     for (const Case c :
          {Case{7, 1, 8}, Case{1, 5, 1}, Case{4, 1, 1}, Case{5, 1, 6}, Case{2, 6, 1}, Case{3, 6, 4}})
-        EXPECT_EQ(TopRowAfterSelecting(c.index, c.topRow), c.expected) << c.index << " " << c.topRow;
+        EXPECT_EQ(bcv::TopRowAfterSelecting(c.index, c.topRow), c.expected) << c.index << " " << c.topRow;
 }
 
 TEST_F(BoutComparisonViewTest, TheDefaultExportNameTakesTheProtocolSafely) {
     CIxoTesvalZorqProtocol protocol;
     protocol.Name = "A/B";
-    EXPECT_EQ(DefaultExportName(&protocol), "Comparison - A_B");
-    EXPECT_EQ(DefaultExportName(nullptr), "Comparison - Anaerobic");
+    EXPECT_EQ(bcv::DefaultExportName(&protocol), "Comparison - A_B");
+    EXPECT_EQ(bcv::DefaultExportName(nullptr), "Comparison - Anaerobic");
 }
 
 TEST_F(BoutComparisonViewTest, TheReportPrintsIndicesWithoutTimeOrPowersInTheUsersUnit) {
