@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "FirstPaint.h"
 #include "ZorqBenchLogs.h"
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/ZorqChartData.h"
@@ -51,29 +52,6 @@ std::unique_ptr<ZorqStoredTest> TenBoutTest() {
     auto stored = std::make_unique<ZorqStoredTest>();
     stored->Adopt(test, person, "Club");
     return stored;
-}
-
-// Notes the first paint of the widget it watches.
-class PaintWatch : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-    bool painted = false;
-};
-
-// Shows `window` and runs the event loop until `watched` has painted.
-void ShowUntilPainted(QWidget& window, QWidget& watched) {
-    PaintWatch watch;
-    watched.installEventFilter(&watch);
-    window.resize(1000, 700);
-    window.show();
-    for (int turns = 0; !watch.painted; ++turns) {
-        if (turns > 100'000) std::abort();
-        QApplication::processEvents();
-    }
-    watched.removeEventFilter(&watch);
 }
 
 QList<QPointF> PointList(const std::vector<zorq_charts::Point>& points) {
@@ -116,7 +94,7 @@ double FloorSeconds(int runs) {
                 series->replace(PointList(points));
             }
             for (QChartView* view : views) view->chart()->createDefaultAxes();
-            ShowUntilPainted(pages, *views[0]->viewport());
+            bench::ShowUntilPainted(pages, *views[0]->viewport());
         }));
     }
     return bench::Median(times);
@@ -131,7 +109,7 @@ double WindowSeconds(int runs, CIxoBDataManager& data) {
             form = std::make_unique<TTesvalZorqBoutAnalysisForm>(std::move(stored), true, nullptr, nullptr,
                                                                  data);
             form->setAttribute(Qt::WA_DeleteOnClose, false);
-            ShowUntilPainted(*form, *form->SummaryChart->viewport());
+            bench::ShowUntilPainted(*form, *form->SummaryChart->viewport());
         }));
         if (form->TimeToPeakSeries.size() != 10) std::abort();  // every bout drawn
     }

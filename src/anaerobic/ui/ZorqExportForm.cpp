@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/FileDialogs.h"
+#include "base/ui/MinimumClientSize.h"
 #include "base/ui/Translate.h"
 
 namespace {
@@ -28,6 +29,8 @@ TZorqExportForm::TZorqExportForm(QWidget* owner, std::string suggestedName)
     : QDialog(owner), suggestedName_(std::move(suggestedName)) {
     setObjectName("ZorqExportForm");
     setWindowTitle("Select Destination");
+    // A title bar without a close box: the dialog ends through OK or the save dialog's Cancel.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
     exportRadioGroup_ = new QGroupBox(" Destination ", this);
     exportRadioGroup_->setObjectName("exportRadioGroup");
@@ -47,10 +50,9 @@ TZorqExportForm::TZorqExportForm(QWidget* owner, std::string suggestedName)
     bitBtn1_->setDefault(true);
     connect(bitBtn1_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = LayoutWithMinimumClientSize(this, QSize(193, 156));
     layout->addWidget(exportRadioGroup_);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     TranslateTexts();
 }
 

@@ -9,6 +9,7 @@
 #include "anaerobic/ui/BoutComparisonForm.h"
 #include "anaerobic/ui/InertiaForm.h"
 #include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
+#include "anaerobic/ui/TesvalZorqWingateAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/OldDatabaseImport.h"
@@ -126,6 +127,9 @@ WindowFactory::WindowFactory() {
     });
     RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
         return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
+    });
+    RegisterAnalysis(AnalysisWindow::AnaerobicWingate, [](const WindowContext& context) {
+        return OpenZorqWingateAnalysis(context.test, context.metric, context.mainWindow);
     });
     RegisterAnalysis(AnalysisWindow::AnaerobicBouts, [](const WindowContext& context) {
         return OpenZorqBoutAnalysis(context.test, context.metric, context.mainWindow);

@@ -11,6 +11,8 @@
 
 #include "base/Paths.h"
 #include "config/TextCtrl.h"
+#include "support/LanguageFileWithout.h"
+#include "support/TempDir.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/WidgetShots.h"
 
@@ -90,4 +92,19 @@ TEST_F(ZorqExportFormTest, ItsCaptionsFitAtLargerFonts) {
     TZorqExportForm form(nullptr, "");
     for (const auto& shot : widget_shots::ShootAtFontSizes(form, "zorq-export"))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+}
+
+TEST_F(ZorqExportFormTest, MissingTextsLeaveAnEmptyCaptionAndFourEmptyItemsWithoutACloseBox) {
+    TempDir dir;
+    const ScopedLanguageFileWithout lacking("ZorqExportForm", dir);
+    TZorqExportForm form(nullptr, "");
+    EXPECT_EQ(form.windowTitle(), "");
+    EXPECT_EQ(ItemTexts(form), QStringList({"", "", "", ""}));
+    EXPECT_EQ(form.ItemIndex(), 0);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(form.findChild<QPushButton*>("BitBtn1")->isDefault());
+    const QSize least = form.minimumSizeHint();
+    EXPECT_GE(least.width(), 193);
+    EXPECT_GE(least.height(), 156);
 }
