@@ -38,6 +38,7 @@
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
 #include "data/TestKind.h"
+#include "exercise/frame/ui/RadioGroup.h"
 #include "support/DataManagerFixture.h"
 #include "support/TempDir.h"
 #include "support/ui/PdfPages.h"
