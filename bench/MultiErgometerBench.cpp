@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "LatenessFloor.h"
 #include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "data/IxoBDataManager.h"
@@ -42,17 +43,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kBikes = 8;
 constexpr std::chrono::milliseconds kTick{500};
-
-struct Lateness {
-    double p50, p99, max;  // ms
-};
-
-Lateness Summary(std::vector<double> ms) {
-    if (ms.empty()) return {0, 0, 0};
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
-    return {at(0.5), at(0.99), ms.back()};
-}
 
 // The process's CPU time, all threads.
 double ProcessCpuSeconds() {
@@ -157,20 +147,6 @@ class NoAnalysis : public AnalysisOpener {
     void Open(TestKind, int, int, bool) override {}
 };
 
-// The floor of the lateness: sleeps to absolute due times and notes how late it woke.
-std::vector<double> SleepingThread(Clock::time_point start, int ticks) {
-    std::vector<double> late;
-    for (int k = 1; k <= ticks; ++k) {
-        const Clock::time_point due = start + k * kTick;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
-        const timespec at{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-        }
-        late.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
-    }
-    return late;
-}
-
 // A member of `group` for each ergometer; their IDs.
 std::vector<int> AddPersons(CIxoGroup* group) {
     std::vector<int> ids;
@@ -258,7 +234,7 @@ int main(int argc, char* argv[]) {
     late.clear();
     std::vector<double> floorLate;
     const Clock::time_point start = Clock::now();
-    std::thread floorThread([&] { floorLate = SleepingThread(start, seconds * 2); });
+    std::thread floorThread([&] { floorLate = bench::SleepingThread(start, kTick, seconds * 2); });
     const double before = ProcessCpuSeconds();
     RunFor(seconds);
     const double cpu = (ProcessCpuSeconds() - before) / seconds * 100;
@@ -269,7 +245,7 @@ int main(int argc, char* argv[]) {
     std::printf("multi-ergometer test, %d WHO tests in separate windows over %d s, %zu readings\n", kBikes, seconds,
                 shown);
     bench::PrintHeader();
-    const Lateness d = Summary(late), f = Summary(floorLate);
+    const bench::Lateness d = bench::Summary(late), f = bench::Summary(floorLate);
     bench::Print("multi tick lateness p50", d.p50, f.p50, "ms");
     bench::Print("multi tick lateness p99", d.p99, f.p99, "ms");
     bench::Print("multi tick lateness max", d.max, f.max, "ms");

@@ -1,6 +1,6 @@
 // The repeated-sprint window to its first paint: a test of ten 60-s bouts at
-// six magnets and 100 rpm, opened with every bout drawn ("_All") and shown
-// offscreen, timed until its first chart has painted. The floor is the same
+// six magnets and 100 rpm, opened with every bout drawn ("_All") on its power
+// curves and shown offscreen, timed until that chart has painted. The floor is the same
 // analysis with its curves handed to bare chart views, one replace() per
 // series, shown and painted the same way: the window should cost little
 // beyond drawing what it computes.
@@ -109,7 +109,11 @@ double WindowSeconds(int runs, CIxoBDataManager& data) {
             form = std::make_unique<TTesvalZorqBoutAnalysisForm>(std::move(stored), true, nullptr, nullptr,
                                                                  data);
             form->setAttribute(Qt::WA_DeleteOnClose, false);
-            bench::ShowUntilPainted(*form, *form->SummaryChart->viewport());
+            // The power curves, as the floor's first view: the summary page
+            // it opens on holds ten points and would flatter the window.
+            form->PageControl->setCurrentWidget(form->TestGraphTabSheet);
+            form->GraphPageControl->setCurrentIndex(0);
+            bench::ShowUntilPainted(*form, *form->FullPowerChart->viewport());
         }));
         if (form->TimeToPeakSeries.size() != 10) std::abort();  // every bout drawn
     }

@@ -13,16 +13,39 @@
 
 namespace {
 
-// Layer of each top-level folder; "app" (the main window and start-up) is the
-// top and sees every folder.
+// Layer of each folder; a file belongs to the longest folder of the table its
+// path starts with. The exercise families sit on one layer above their shared
+// frame, so none of them sees another; a family not listed has no layer.
+// "app" (the main window and start-up) is the top and sees every folder.
 const std::map<std::string, int> kLayers = {
-    {"base", 0},      {"config", 1},    {"data", 2},  {"device", 2}, {"exercise", 3},
-    {"compare", 4},   {"anaerobic", 4}, {"multi", 5}, {"guided", 5}, {"browser", 6},
-    {"app", 7},
+    {"base", 0},
+    {"config", 1},
+    {"data", 2},
+    {"device", 2},
+    {"exercise/frame", 3},
+    {"exercise/who_ymca", 4},
+    {"exercise/astrand", 4},
+    {"exercise/protocols", 4},
+    {"exercise/pwc", 4},
+    {"exercise/manual", 4},
+    {"compare", 5},
+    {"anaerobic", 5},
+    {"multi", 6},
+    {"guided", 6},
+    {"browser", 7},
+    {"app", 8},
 };
 
-// The folder whose layer a path under src/ belongs to.
-std::string LayerFolder(const std::string& path) { return path.substr(0, path.find('/')); }
+// The folder of the table whose layer a path under src/ belongs to; the
+// path's first folder when none matches.
+std::string LayerFolder(const std::string& path) {
+    std::string best;
+    for (const auto& [folder, layer] : kLayers)
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            path[folder.size()] == '/' && folder.size() > best.size())
+            best = folder;
+    return best.empty() ? path.substr(0, path.find('/')) : best;
+}
 
 bool IsQtFolder(const std::string& path) { return path.find("/ui/") != std::string::npos || path.rfind("ui/", 0) == 0; }
 
@@ -83,6 +106,25 @@ TEST(IncludeLayers, RuleTable) {
         {"config/Settings.cpp", "app/ui/UiServices.h", false},
         {"service/Main.cpp", "device/TesvalFactory.h", false},
         {"service/ui/MainForm.cpp", "service/Serial.h", true},
+        // Every family builds on the frame; the frame knows no family, and
+        // no family knows another.
+        {"exercise/astrand/ui/AstrandAnalyzeForm.cpp", "exercise/frame/ui/BaseAnalyzeForm.h", true},
+        {"exercise/frame/ui/BaseAnalyzeForm.cpp", "exercise/astrand/AstrandAnalyze.h", false},
+        {"exercise/frame/Test.cpp", "exercise/who_ymca/WHOTest.h", false},
+        {"exercise/astrand/AstrandTest.cpp", "exercise/who_ymca/WHOTest.h", false},
+        {"exercise/who_ymca/ui/WHOAnalyzeForm.cpp", "exercise/protocols/ui/RampAnalyzeForm.h", false},
+        {"exercise/pwc/PWCTest.h", "exercise/manual/ManualTest.h", false},
+        {"exercise/manual/ManualTest.h", "exercise/frame/LeastPowerRule.h", true},
+        {"exercise/unlisted/X.cpp", "exercise/frame/Test.h", false},
+        {"compare/ComparisonLoader.cpp", "exercise/who_ymca/WhoAnalyze.h", true},
+        // The data layer's sub-folders are the data layer.
+        {"data/old/OldTables.cpp", "data/IxoTests.h", true},
+        {"data/IxoBDataManager.cpp", "data/anaerobic/IxoTesvalZorqTest.h", true},
+        {"data/anaerobic/X.cpp", "data/old/OldTables.h", true},
+        {"data/old/OldTables.cpp", "device/Bike.h", false},
+        // Nothing below the main window sees it.
+        {"exercise/frame/ui/BaseTestForm.cpp", "app/ui/WindowFactory.h", false},
+        {"compare/ui/CompareForm.cpp", "app/ui/TesvalMainForm.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!Violation(c.file, c.header).has_value(), c.allowed) << c.file << " -> " << c.header;

@@ -11,11 +11,11 @@
 #include "anaerobic/InertiaText.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/MinimumClientSize.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 
 TInertiaForm::TInertiaForm(QWidget* owner) : QDialog(owner) {
     setObjectName("InertiaForm");

@@ -45,6 +45,7 @@
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ReportPreviewForm.h"
@@ -53,7 +54,6 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/RadioGroup.h"
 
@@ -216,7 +216,7 @@ void TTesvalZorqBoutAnalysisForm::BuildSummaryPage() {
         points->setColor(kind.colour);
         points->setBorderColor(kind.colour);
         auto* line =
-            MakeLineSeries((std::string(kind.name) + "LineSeries").c_str(), Qt::black, Qt::SolidLine, 1);
+            chart_kit::MakeLineSeries((std::string(kind.name) + "LineSeries").c_str(), Qt::black, Qt::SolidLine, 1);
         BoutAttach(chart, line);
         BoutAttach(chart, points);
         for (QLegendMarker* marker : chart->legend()->markers(line)) marker->setVisible(false);
@@ -271,10 +271,10 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
     BoutAddAxis(TimePPChart->chart(), Qt::AlignBottom, "Time from Peak Power [s]");
     BoutAddAxis(TimePPChart->chart(), Qt::AlignLeft, "Power [W/kg]")->setRange(-40, 1960);
     for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
-        auto* power = MakeLineSeries(powerNames[c], colours[c], Qt::SolidLine, 1);
+        auto* power = chart_kit::MakeLineSeries(powerNames[c], colours[c], Qt::SolidLine, 1);
         power->setName(powerTitles[c]);
         auto* rpm =
-            MakeLineSeries(rpmNames[c], colours[c], Qt::SolidLine, c == zorq_charts::kAverageCurve ? 2 : 1);
+            chart_kit::MakeLineSeries(rpmNames[c], colours[c], Qt::SolidLine, c == zorq_charts::kAverageCurve ? 2 : 1);
         rpm->setName(rpmTitles[c]);
         BoutAttach(FullPowerChart->chart(), power);
         BoutAttach(FullRpmChart->chart(), rpm);
@@ -755,7 +755,7 @@ void TTesvalZorqBoutAnalysisForm::DrawTestGraphs() {
         if (!bout.IsAnalysed()) continue;
         zorq_charts::AppendBoutCurves(curves, bout, displayTestWeight_);
         auto* series =
-            MakeLineSeries("TimeToPeakSeries", QColor(zorq_charts::BoutColour(b)), Qt::SolidLine, 1);
+            chart_kit::MakeLineSeries("TimeToPeakSeries", QColor(zorq_charts::BoutColour(b)), Qt::SolidLine, 1);
         series->setName(QString::number(b + 1) + ". " +
                         BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Bout")));
         series->replace(BoutPoints(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_)));
@@ -825,7 +825,7 @@ std::vector<std::uint8_t> WriteChartToReport(QChartView& view) {
     }
     const QSize size(static_cast<int>(zorq_report::kPictureWidthMm * 10),
                      static_cast<int>(zorq_report::kPictureHeightMm * 10));
-    std::vector<std::uint8_t> png = TBaseAnalyzeForm::GrabChart(view, size);
+    std::vector<std::uint8_t> png = chart_kit::ChartPicture(view, size);
 
     chart->setBackgroundBrush(background);
     chart->setMargins(margins);

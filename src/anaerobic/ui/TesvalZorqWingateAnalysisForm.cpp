@@ -34,14 +34,13 @@
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
-#include "exercise/frame/ui/BaseAnalyzeForm.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/RadioGroup.h"
 
 namespace {
@@ -167,9 +166,9 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     PageControl->addTab(TestGraphTabSheet, "Test Graphs");
 
     FullPowerChart = WingateChartView("FullPowerChart", "Time (s)", "Power [W/kg]");
-    PowerSeries = MakeLineSeries("PowerSeries", QColor(128, 128, 128), Qt::SolidLine, 1);
+    PowerSeries = chart_kit::MakeLineSeries("PowerSeries", QColor(128, 128, 128), Qt::SolidLine, 1);
     PowerSeries->setName("Power");
-    PowerAvgSeries = MakeLineSeries("PowerAvgSeries", QColor(255, 0, 0), Qt::SolidLine, 1);
+    PowerAvgSeries = chart_kit::MakeLineSeries("PowerAvgSeries", QColor(255, 0, 0), Qt::SolidLine, 1);
     PowerAvgSeries->setName("Power (average)");
     QImage mark(5, 5, QImage::Format_ARGB32);
     mark.fill(QColor(255, 0, 0));
@@ -183,7 +182,7 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     for (QFrame* line : {StartLine, EndLine}) line->installEventFilter(this);
 
     FullRpmChart = WingateChartView("FullRpmChart", "Time [s]", "Rpm");
-    RpmSeries = MakeLineSeries("RpmSeries", QColor(0, 128, 0), Qt::SolidLine, 2);
+    RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0, 128, 0), Qt::SolidLine, 2);
     RpmSeries->setName("Rpm");
     WingateAttach(FullRpmChart->chart(), RpmSeries);
     FullRpmChart->chart()->legend()->hide();
@@ -693,8 +692,8 @@ report::Report TTesvalZorqWingateAnalysisForm::BuildReport() {
     input.metricUnits = metricUnits_;
     input.profileWeight = weights_.profile;
     input.testWeight = weights_.test;
-    input.powerChartPng = TBaseAnalyzeForm::GrabChart(*FullPowerChart, FullPowerChart->size());
-    input.rpmChartPng = TBaseAnalyzeForm::GrabChart(*FullRpmChart, FullRpmChart->size());
+    input.powerChartPng = chart_kit::ChartPicture(*FullPowerChart, FullPowerChart->size());
+    input.rpmChartPng = chart_kit::ChartPicture(*FullRpmChart, FullRpmChart->size());
     const QTableWidget& grid = *DataPer5SecStringGrid;
     for (int r = 0; r < grid.rowCount(); ++r) {
         std::array<std::string, 4> row;

@@ -24,7 +24,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/RadioGroup.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
+#include "base/ui/NamedWidgets.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "base/Paths.h"
-#include "exercise/pwc_manual/ManualRunReport.h"
+#include "exercise/manual/ManualRunReport.h"
 
 std::vector<std::uint8_t> ZorqReportLogoPng() {
     const QImage logo(QString::fromStdString(Paths::Join(Paths::ProgramFolder(), kManualReportLogo)));

@@ -8,31 +8,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/TextCtrl.h"
 #include "app/ui/AboutPicture.h"
 #include "app/ui/AboutTexts.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "config/TextCtrl.h"
 
 namespace {
 
 QLabel* TitleLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    QLabel* label = NamedLabel(name, text, parent);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.5);
     label->setFont(font);
-    return label;
-}
-
-QLabel* PlainLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
     return label;
 }
 
@@ -61,7 +55,7 @@ TAboutBoxForm::TAboutBoxForm(QWidget* owner, ShellOpener& shell, const std::stri
     panel->setObjectName("TesvalPanel");
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto* panelLayout = new QVBoxLayout(panel);
-    label1_ = PlainLabel("Label1", "Distribution:", panel);
+    label1_ = NamedLabel("Label1", "Distribution:", panel);
     panelLayout->addWidget(label1_);
     for (const char* line : about_texts::kDistributorLines) panelLayout->addWidget(new QLabel(line, panel));
     panelLayout->addWidget(LinkLabel("TesvalWwwLabel", about_texts::kMakerWebAddress));
@@ -79,8 +73,8 @@ TAboutBoxForm::TAboutBoxForm(QWidget* owner, ShellOpener& shell, const std::stri
     bevel2->setObjectName("Bevel2");
     bevel2->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
-    copyright_ = PlainLabel("Copyright", about_texts::kCreditLine, this);
-    auto* label6 = PlainLabel("Label6", about_texts::kRightsLine, this);
+    copyright_ = NamedLabel("Copyright", about_texts::kCreditLine, this);
+    auto* label6 = NamedLabel("Label6", about_texts::kRightsLine, this);
     okBitBtn_ = new QPushButton("OK", this);
     okBitBtn_->setObjectName("OkBitBtn");
     okBitBtn_->setDefault(true);

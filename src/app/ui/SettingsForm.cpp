@@ -26,6 +26,7 @@
 #include "base/ui/DialogButtons.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "config/LanguageFile.h"
@@ -63,14 +64,6 @@ QString FlywheelItem(int index) {
         default: return QString::fromStdString(texts.GetText("SettingsForm", "FlywheelRadioGroup2"));
     }
 }
-
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLabel* Label(const char* name, const char* text, QWidget* parent) { return Named(new QLabel(text, parent), name); }
 
 QLineEdit* Edit(const char* name, int maxLength, QWidget* parent) {
     auto* edit = Named(new QLineEdit(parent), name);
@@ -122,7 +115,7 @@ TSettingsForm::TSettingsForm(QWidget* owner, const WindowFactory& windows)
     cancelBitBtn_ = buttons.cancel;
 
     firstStartLabel_ =
-        Label("FirstStartLabel", "First start: check these settings, then choose OK to begin.", this);
+        NamedLabel("FirstStartLabel", "First start: check these settings, then choose OK to begin.", this);
     firstStartLabel_->setWordWrap(true);
     firstStartLabel_->setVisible(false);
 
@@ -153,7 +146,8 @@ QWidget* TSettingsForm::BuildBikesPage() {
     auto* advanced = Named(new QPushButton("Advanced Search", group), "AdvancedSearchButton");
     auto* search = Named(new QPushButton("Search Connection", group), "SearchSerialButton");
     search->setVisible(false);
-    auto* makeSure = Label("MakeSureLabel", "Make sure that the Tesval bike is connected properly to the PC.", group);
+    auto* makeSure =
+        NamedLabel("MakeSureLabel", "Make sure that the Tesval bike is connected properly to the PC.", group);
     makeSure->setWordWrap(true);
     connect(advanced, &QPushButton::clicked, this, Guarded(this, &TSettingsForm::AdvancedSerialSearch));
     connect(search, &QPushButton::clicked, this, Guarded(this, &TSettingsForm::SearchSerialButtonClick));
@@ -176,9 +170,9 @@ QWidget* TSettingsForm::BuildGeneralPage() {
     userEdit_ = Edit("UserEdit", 50, user);
     phoneEdit_ = Edit("PhoneEdit", 30, user);
     auto* userGrid = new QGridLayout(user);
-    userGrid->addWidget(Label("UsernameLabel", "Name:", user), 0, 0);
+    userGrid->addWidget(NamedLabel("UsernameLabel", "Name:", user), 0, 0);
     userGrid->addWidget(userEdit_, 0, 1);
-    userGrid->addWidget(Label("PhoneLabel", "Phone Number:", user), 1, 0);
+    userGrid->addWidget(NamedLabel("PhoneLabel", "Phone Number:", user), 1, 0);
     userGrid->addWidget(phoneEdit_, 1, 1);
 
     unitsRadioGroup_ = Named(new QGroupBox("Measurement Units", page), "UnitsRadioGroup");
@@ -201,8 +195,8 @@ QWidget* TSettingsForm::BuildMaxHrPage() {
     auto* page = Named(new QWidget, "MaxHrTabSheet");
     auto* maxHr = Named(new QGroupBox("Maximum Heart Rate Calculation Formula", page), "MaxHrGroupBox");
     auto* grid = new QGridLayout(maxHr);
-    grid->addWidget(Label("FormulaLabel", "Formula", maxHr), 0, 0);
-    grid->addWidget(Label("ApplyLabel", "Apply to People of Age:", maxHr), 0, 1, 1, 4);
+    grid->addWidget(NamedLabel("FormulaLabel", "Formula", maxHr), 0, 0);
+    grid->addWidget(NamedLabel("ApplyLabel", "Apply to People of Age:", maxHr), 0, 1, 1, 4);
     static constexpr const char* kNames[3][5] = {
         {"Formula1CheckBox", "220 - age", "F1LEdit", "F1Label", "F1HEdit"},
         {"Formula2CheckBox", "210 - age * 0.65", "F2LEdit", "F2Label", "F2HEdit"},
@@ -212,7 +206,7 @@ QWidget* TSettingsForm::BuildMaxHrPage() {
         Formula& f = formulas_[static_cast<size_t>(k)];
         f.check = Named(new QCheckBox(kNames[k][1], maxHr), kNames[k][0]);
         f.low = Edit(kNames[k][2], 3, maxHr);
-        f.dash = Label(kNames[k][3], "-", maxHr);
+        f.dash = NamedLabel(kNames[k][3], "-", maxHr);
         f.high = Edit(kNames[k][4], 3, maxHr);
         for (QLineEdit* edit : {f.low, f.high}) edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("0000") + 12);
         grid->addWidget(f.check, k + 1, 0);
@@ -223,14 +217,15 @@ QWidget* TSettingsForm::BuildMaxHrPage() {
         ShowFormula(k, false);
     }
     grid->setColumnStretch(4, 1);
-    auto* note = Label("NoteLabel", "Note! Given values must cover all ages from 0 to H (H is the highest age possible)",
-                       maxHr);
+    auto* note = NamedLabel(
+        "NoteLabel", "Note! Given values must cover all ages from 0 to H (H is the highest age possible)",
+        maxHr);
     note->setWordWrap(true);
     grid->addWidget(note, 4, 0, 1, 5);
     auto* example = new QHBoxLayout;
-    example->addWidget(Label("ExampleLabel", "Example:", maxHr));
-    example->addWidget(Label("Label9", "[ 0 ] - [ 39 ]", maxHr));
-    example->addWidget(Label("Label10", "[40] - [  H  ]", maxHr));
+    example->addWidget(NamedLabel("ExampleLabel", "Example:", maxHr));
+    example->addWidget(NamedLabel("Label9", "[ 0 ] - [ 39 ]", maxHr));
+    example->addWidget(NamedLabel("Label10", "[40] - [  H  ]", maxHr));
     example->addStretch();
     grid->addLayout(example, 5, 0, 1, 5);
 
@@ -240,9 +235,10 @@ QWidget* TSettingsForm::BuildMaxHrPage() {
     countryComboBox_->setInsertPolicy(QComboBox::NoInsert);
     defaultSupervisorNameEdit_ = Edit("DefaultSupervisorNameEdit", 32767, defaults);
     auto* defaultsLayout = new QVBoxLayout(defaults);
-    defaultsLayout->addWidget(Label("DefaultCountryLabel", "Default Country in Edit Person Window", defaults));
+    defaultsLayout->addWidget(
+        NamedLabel("DefaultCountryLabel", "Default Country in Edit Person Window", defaults));
     defaultsLayout->addWidget(countryComboBox_);
-    defaultsLayout->addWidget(Label("DefaultSupervisorLabel", "Default Supervisor Name", defaults));
+    defaultsLayout->addWidget(NamedLabel("DefaultSupervisorLabel", "Default Supervisor Name", defaults));
     defaultsLayout->addWidget(defaultSupervisorNameEdit_);
 
     auto* layout = new QVBoxLayout(page);
@@ -257,7 +253,7 @@ QWidget* TSettingsForm::BuildAerobicPage() {
     auto* report = Named(new QGroupBox("Report Options", page), "ReportGroupBox");
     reportTypeComboBox_ = Named(new QComboBox(report), "ReportTypeComboBox");
     auto* reportLayout = new QHBoxLayout(report);
-    reportLayout->addWidget(Label("TypeLabel", "Type:", report));
+    reportLayout->addWidget(NamedLabel("TypeLabel", "Type:", report));
     reportLayout->addWidget(reportTypeComboBox_, 1);
 
     flywheelRadioGroup_ = Named(new QGroupBox("Flywheel Max", page), "FlywheelRadioGroup");
@@ -280,14 +276,14 @@ QWidget* TSettingsForm::BuildAnaerobicPage() {
     magnetUpDown_ = Named(new QSpinBox(constants), "MagnetUpDown");
     magnetUpDown_->setRange(1, 6);
     connect(magnetUpDown_, &QSpinBox::valueChanged, this, Guarded(this, &TSettingsForm::MagnetUpDownClick));
-    samplingLabel_ = Label("SamplingLabel", "", constants);
+    samplingLabel_ = NamedLabel("SamplingLabel", "", constants);
     auto* grid = new QGridLayout(constants);
-    grid->addWidget(Label("InertiaLabel", "Inertia:", constants), 0, 0);
+    grid->addWidget(NamedLabel("InertiaLabel", "Inertia:", constants), 0, 0);
     grid->addWidget(inertiaEdit_, 0, 1);
     grid->addWidget(change, 0, 2);
-    grid->addWidget(Label("MagnetsLabel", "Magnets:", constants), 1, 0);
+    grid->addWidget(NamedLabel("MagnetsLabel", "Magnets:", constants), 1, 0);
     grid->addWidget(magnetUpDown_, 1, 1);
-    grid->addWidget(Label("SamplingVariableLabel", "Sampling variable:", constants), 2, 0);
+    grid->addWidget(NamedLabel("SamplingVariableLabel", "Sampling variable:", constants), 2, 0);
     grid->addWidget(samplingLabel_, 2, 1);
 
     auto* options = Named(new QGroupBox("Options", page), "ZorqOptionsGroupBox");

@@ -8,6 +8,7 @@
 
 #include "anaerobic/ui/BoutComparisonForm.h"
 #include "anaerobic/ui/InertiaForm.h"
+#include "anaerobic/ui/ZorqTestEntry.h"
 #include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "anaerobic/ui/TesvalZorqWingateAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
@@ -17,6 +18,7 @@
 #include "app/ui/SettingsForm.h"
 #include "base/Paths.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/RunModalWindow.h"
 #include "base/ui/UiServices.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "browser/ui/SettingsDirectoryForm.h"
@@ -34,13 +36,13 @@
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
-#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/ManualForm.h"
-#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/PWCTestForm.h"
-#include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
-#include "exercise/who_ymca/ui/WhoTestForm.h"
+#include "exercise/manual/ui/ManualAnalyzeForm.h"
+#include "exercise/manual/ui/ManualForm.h"
+#include "exercise/manual/ui/NewManualAnalyzeForm.h"
+#include "exercise/pwc/ui/PWCAnalyzeForm.h"
+#include "exercise/pwc/ui/PWCTestForm.h"
+#include "exercise/who_ymca/ui/WHOAnalyzeForm.h"
+#include "exercise/who_ymca/ui/WHOTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
 #include "guided/ui/TesvalR20AstrandTestForm.h"
@@ -67,6 +69,13 @@ int ShowNotAvailable(WindowContext& context) {
     return dialog.exec();
 }
 
+// The builder of a stored test's analysis window from its opener, over the
+// program's data manager.
+template <QWidget* (*open)(const TestIds&, bool, MainWindowAccess*, CIxoBDataManager&)>
+QWidget* StoredTestWindow(const WindowContext& context) {
+    return open(context.test, context.metric, context.mainWindow, *GetDataManager());
+}
+
 // A built analysis or comparison window beside the main window, lower than its own place
 // so that it does not cover the one opened before it.
 int ShowAnalysisWindow(QWidget* window) {
@@ -91,12 +100,13 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Inertia, RunInertiaForm);
     Register(AppWindow::SyncDatabases, RunSyncForm);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
-    Register(AppWindow::AstrandTest, RunAstrandTestWindow);
-    Register(AppWindow::PwcTest, RunPwcTestWindow);
-    Register(AppWindow::ManualTest, RunManualTestWindow);
-    Register(AppWindow::WhoTest, RunWhoTestWindow);
-    Register(AppWindow::YmcaTest, RunYmcaTestWindow);
-    Register(AppWindow::R40Test, RunR40TestWindow);
+    Register(AppWindow::AstrandTest, RunModalWindow<TAstrandTestForm>);
+    Register(AppWindow::PwcTest, RunModalWindow<TPWCTestForm>);
+    Register(AppWindow::ManualTest, RunModalWindow<TManualForm>);
+    Register(AppWindow::WhoTest, RunModalWindow<TWHOTestForm>);
+    Register(AppWindow::YmcaTest, RunModalWindow<TYmcaTestForm>);
+    Register(AppWindow::R40Test, RunModalWindow<TTesvalR40TestForm>);
+    Register(AppWindow::AnaerobicTest, RunZorqTest);
     Register(AppWindow::R20AstrandTest, RunR20AstrandTestWindow);
     Register(AppWindow::R20WhoTest, RunR20WhoTestWindow);
     Register(AppWindow::R20YmcaTest, RunR20YmcaTestWindow);
@@ -104,36 +114,16 @@ WindowFactory::WindowFactory() {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
     }
-    RegisterAnalysis(AnalysisWindow::Astrand, [](const WindowContext& context) {
-        return OpenAstrandAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::WHO, [](const WindowContext& context) {
-        return OpenWhoAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::YMCA, [](const WindowContext& context) {
-        return OpenYmcaAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::Custom, [](const WindowContext& context) {
-        return OpenCustomAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::Manual, [](const WindowContext& context) {
-        return OpenManualAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::PWC, [](const WindowContext& context) {
-        return OpenPwcAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::Incremental, [](const WindowContext& context) {
-        return OpenRampAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::OlderManual, [](const WindowContext& context) {
-        return OpenOlderManualAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::AnaerobicWingate, [](const WindowContext& context) {
-        return OpenZorqWingateAnalysis(context.test, context.metric, context.mainWindow);
-    });
-    RegisterAnalysis(AnalysisWindow::AnaerobicBouts, [](const WindowContext& context) {
-        return OpenZorqBoutAnalysis(context.test, context.metric, context.mainWindow);
-    });
+    RegisterAnalysis(AnalysisWindow::Astrand, StoredTestWindow<OpenAstrandAnalysis>);
+    RegisterAnalysis(AnalysisWindow::WHO, StoredTestWindow<OpenWhoAnalysis>);
+    RegisterAnalysis(AnalysisWindow::YMCA, StoredTestWindow<OpenYmcaAnalysis>);
+    RegisterAnalysis(AnalysisWindow::Custom, StoredTestWindow<OpenCustomAnalysis>);
+    RegisterAnalysis(AnalysisWindow::Manual, StoredTestWindow<OpenManualAnalysis>);
+    RegisterAnalysis(AnalysisWindow::PWC, StoredTestWindow<OpenPwcAnalysis>);
+    RegisterAnalysis(AnalysisWindow::Incremental, StoredTestWindow<OpenRampAnalysis>);
+    RegisterAnalysis(AnalysisWindow::OlderManual, StoredTestWindow<OpenOlderManualAnalysis>);
+    RegisterAnalysis(AnalysisWindow::AnaerobicWingate, StoredTestWindow<OpenZorqWingateAnalysis>);
+    RegisterAnalysis(AnalysisWindow::AnaerobicBouts, StoredTestWindow<OpenZorqBoutAnalysis>);
     RegisterAnalysis(AnalysisWindow::BoutComparison, [](const WindowContext& context) {
         return OpenBoutComparison(context.tests, context.zorqProtocolId, context.mainWindow,
                                   *GetDataManager());

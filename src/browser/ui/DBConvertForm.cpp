@@ -11,14 +11,13 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 
 namespace {
-
-QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 QString ChooseWithFileDialog(QWidget* owner, const QString& title, const QString& filter, const QString& folder) {
     QFileDialog dialog(owner, title, folder, filter);
@@ -52,7 +51,7 @@ TDBConvertForm::TDBConvertForm(QWidget* owner, FileChooser chooseFile)
     auto* locationRow = new QHBoxLayout;
     auto* locationLabel = new QLabel("Location:", dbBox);
     locationLabel->setObjectName("LocationLabel");
-    DirEdit = new QLineEdit(Text(folder_), dbBox);
+    DirEdit = new QLineEdit(ToQString(folder_), dbBox);
     DirEdit->setObjectName("DirEdit");
     DirEdit->setMinimumWidth(300);
     DirButton = new QPushButton("...", dbBox);
@@ -117,7 +116,7 @@ std::string TDBConvertForm::DefaultFolder() {
 
 void TDBConvertForm::TranslateForm() {
     const std::string caption = TextCtrl::Instance().GetText("DBConvertForm", "Caption");
-    if (!caption.empty()) setWindowTitle(Text(caption));
+    if (!caption.empty()) setWindowTitle(ToQString(caption));
     for (const char* name : {"IxoDBGroupBox", "ConversionTimeLabel", "LocationLabel", "ComponentsGroupBox",
                              "GroupsCheckBox", "OtherCheckBox", "ConvertButton"})
         TranslateControl("DBConvertForm", findChild<QWidget*>(name));
@@ -139,15 +138,16 @@ void TDBConvertForm::SetImporting() {
 }
 
 void TDBConvertForm::DirButtonClick() {
-    const QString filter = Text(TextCtrl::Instance().GetText("DBConvertForm", "_DatabaseFiles")) + " (*.db *.DB)";
-    const QString file = chooseFile_(Text(TextCtrl::Instance().GetText("DBConvertForm", "_SelectOldDB")), filter,
-                                     Text(folder_));
+    const QString filter =
+        ToQString(TextCtrl::Instance().GetText("DBConvertForm", "_DatabaseFiles")) + " (*.db *.DB)";
+    const QString file = chooseFile_(ToQString(TextCtrl::Instance().GetText("DBConvertForm", "_SelectOldDB")),
+                                     filter, ToQString(folder_));
     if (file.isEmpty()) return;
     const std::string path = file.toStdString();
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return;
     folder_ = path.substr(0, slash + 1);
-    DirEdit->setText(Text(folder_));
+    DirEdit->setText(ToQString(folder_));
 }
 
 void TDBConvertForm::GroupsCheckBoxClick() { GroupsCheckBox->setChecked(true); }
@@ -169,6 +169,6 @@ void TDBConvertForm::ShowProgress(int position, int maximum) {
 }
 
 void TDBConvertForm::ShowStatus(const std::string& text) {
-    ProgressLabel->setText(Text(text));
+    ProgressLabel->setText(ToQString(text));
     ProgressLabel->repaint();
 }

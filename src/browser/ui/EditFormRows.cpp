@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
+
 QLabel* AddCaptionedRow(QGridLayout* grid, const char* labelName, const char* caption, QWidget* control,
                         int columnSpan) {
     QWidget* parent = grid->parentWidget();
     const int row = grid->rowCount();
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(labelName);
+    QLabel* label = NamedLabel(labelName, caption, parent);
     label->setBuddy(control);
     grid->addWidget(label, row, 0);
     grid->addWidget(control, row, 1, 1, columnSpan);
@@ -20,20 +22,13 @@ QLabel* AddCaptionedRow(QGridLayout* grid, const char* labelName, const char* ca
 
 QLineEdit* AddCaptionedEdit(QGridLayout* grid, const char* labelName, const char* editName, const char* caption,
                             int columnSpan) {
-    auto* edit = new QLineEdit(grid->parentWidget());
-    edit->setObjectName(editName);
+    QLineEdit* edit = NamedEdit(editName, grid->parentWidget());
     AddCaptionedRow(grid, labelName, caption, edit, columnSpan);
     return edit;
 }
 
-QGroupBox* NamedGroupBox(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 void SetCaptionText(QWidget* dialog, const std::string& caption) {
-    if (!caption.empty()) dialog->setWindowTitle(Q(caption));
+    if (!caption.empty()) dialog->setWindowTitle(ToQString(caption));
 }
 
 QToolButton* AddMailButton(QGridLayout* grid, const char* hint) {

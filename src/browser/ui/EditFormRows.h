@@ -11,13 +11,11 @@ class QWidget;
 
 QLabel* AddCaptionedRow(QGridLayout* grid, const char* labelName, const char* caption, QWidget* control,
                         int columnSpan = 2);
-QLineEdit* AddCaptionedEdit(QGridLayout* grid, const char* labelName, const char* editName, const char* caption,
-                            int columnSpan = 2);
-QGroupBox* NamedGroupBox(QWidget* parent, const char* name, const char* caption);
+QLineEdit* AddCaptionedEdit(QGridLayout* grid, const char* labelName, const char* editName,
+                            const char* caption, int columnSpan = 2);
 // The dialog's caption from the key "Caption" of its section; a missing text keeps the design caption.
 void SetCaptionText(QWidget* dialog, const std::string& caption);
 
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
 inline std::string S(const QString& text) { return text.toStdString(); }
 
 class QToolButton;

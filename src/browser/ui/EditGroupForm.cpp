@@ -8,11 +8,13 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "config/TextCtrl.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "browser/ui/EditFormRows.h"
+#include "config/TextCtrl.h"
 #include "data/IxoGroup.h"
 
 TEditGroupForm::TEditGroupForm(QWidget* owner) : QDialog(owner) {
@@ -22,7 +24,7 @@ TEditGroupForm::TEditGroupForm(QWidget* owner) : QDialog(owner) {
     resize(363, 344);
     auto* column = new QVBoxLayout(this);
 
-    QGroupBox* general = NamedGroupBox(this, "GeneralGroupBox", "General:");
+    QGroupBox* general = NamedGroup("GeneralGroupBox", "General:", this);
     auto* generalGrid = new QGridLayout(general);
     nameEdit_ = AddCaptionedEdit(generalGrid, "GroupNameLabel", "NameEdit", "Group Name:");
     addInfoMemo_ = new QPlainTextEdit(general);
@@ -31,7 +33,7 @@ TEditGroupForm::TEditGroupForm(QWidget* owner) : QDialog(owner) {
     AddCaptionedRow(generalGrid, "AdditionalInfoLabel", "Additional Info:", addInfoMemo_)->setAlignment(Qt::AlignTop);
     column->addWidget(general, 1);
 
-    QGroupBox* contact = NamedGroupBox(this, "ContactGroupBox", "Contact Person:");
+    QGroupBox* contact = NamedGroup("ContactGroupBox", "Contact Person:", this);
     auto* contactGrid = new QGridLayout(contact);
     firstNameEdit_ = AddCaptionedEdit(contactGrid, "FirstNameLabel", "FNameEdit", "First Name:");
     lastNameEdit_ = AddCaptionedEdit(contactGrid, "LastNameLabel", "LNameEdit", "Last Name:");
@@ -46,12 +48,12 @@ TEditGroupForm::TEditGroupForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TEditGroupForm::ShowGroup(const CIxoGroup* group) {
-    nameEdit_->setText(Q(group->Name));
-    firstNameEdit_->setText(Q(group->ContactFirstName));
-    lastNameEdit_->setText(Q(group->ContactLastName));
-    phoneEdit_->setText(Q(group->ContactPhone));
-    emailEdit_->setText(Q(group->ContactEmail));
-    addInfoMemo_->setPlainText(Q(group->AdditionalInfo));
+    nameEdit_->setText(ToQString(group->Name));
+    firstNameEdit_->setText(ToQString(group->ContactFirstName));
+    lastNameEdit_->setText(ToQString(group->ContactLastName));
+    phoneEdit_->setText(ToQString(group->ContactPhone));
+    emailEdit_->setText(ToQString(group->ContactEmail));
+    addInfoMemo_->setPlainText(ToQString(group->AdditionalInfo));
 }
 
 bool TEditGroupForm::StoreGroup(CIxoGroup* group) const {

@@ -18,6 +18,8 @@
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "browser/ui/EditFormRows.h"
 #include "config/Settings.h"
@@ -41,7 +43,7 @@ double DayOf(const QDate& date) { return static_cast<double>(kDayZero.daysTo(dat
 // Typing stops at the column's declared length; a longer text stored before
 // (by another program, an import) is shown and kept whole.
 void ShowLimited(QLineEdit* edit, const std::string& text, int declaredLength) {
-    const QString shown = QString::fromStdString(text);
+    const QString shown = ToQString(text);
     edit->setMaxLength(std::max(declaredLength, static_cast<int>(shown.size())));
     edit->setText(shown);
 }
@@ -66,7 +68,7 @@ TEditPersonForm::TEditPersonForm(QWidget* owner, CIxoEditPersonCtrl& controller)
     resize(384, 514);
     auto* column = new QVBoxLayout(this);
 
-    QGroupBox* general = NamedGroupBox(this, "GeneralGroupBox", "General:");
+    QGroupBox* general = NamedGroup("GeneralGroupBox", "General:", this);
     auto* generalGrid = new QGridLayout(general);
     firstNameEdit_ = AddCaptionedEdit(generalGrid, "FirstNameLabel", "FirstNameEdit", "First Name:");
     lastNameEdit_ = AddCaptionedEdit(generalGrid, "LastNameLabel", "LastNameEdit", "Last Name:");
@@ -85,7 +87,7 @@ TEditPersonForm::TEditPersonForm(QWidget* owner, CIxoEditPersonCtrl& controller)
     AddMailButton(generalGrid, "");
     column->addWidget(general);
 
-    QGroupBox* physical = NamedGroupBox(this, "PhysicalGroupBox", "Physical Attributes:");
+    QGroupBox* physical = NamedGroup("PhysicalGroupBox", "Physical Attributes:", this);
     auto* physicalGrid = new QGridLayout(physical);
     heightUpDown_ = AddSpin("HeightUpDown", kHeightRange, 175);
     inchUpDown_ = AddSpin("InchUpDown", kInchRange, 0);
@@ -139,21 +141,21 @@ QSpinBox* TEditPersonForm::AddSpin(const char* name, SpinRange range, int design
 
 void TEditPersonForm::FillCountries() {
     countryComboBox_->clear();
-    for (const std::string& text : controller_.GetCountryTexts()) countryComboBox_->addItem(Q(text));
+    for (const std::string& text : controller_.GetCountryTexts()) countryComboBox_->addItem(ToQString(text));
 }
 
 void TEditPersonForm::ShowSIUnits() {
     siUnits_ = true;
     inchUpDown_->hide();
-    heightLabel_->setText(Q(TextCtrl::Instance().GetText("EditPersonForm", "_HeightSI")));
-    weightLabel_->setText(Q(TextCtrl::Instance().GetText("EditPersonForm", "_WeightSI")));
+    heightLabel_->setText(ToQString(TextCtrl::Instance().GetText("EditPersonForm", "_HeightSI")));
+    weightLabel_->setText(ToQString(TextCtrl::Instance().GetText("EditPersonForm", "_WeightSI")));
 }
 
 void TEditPersonForm::ShowUSUnits() {
     siUnits_ = false;
     inchUpDown_->show();
-    heightLabel_->setText(Q(TextCtrl::Instance().GetText("EditPersonForm", "_HeightUS")));
-    weightLabel_->setText(Q(TextCtrl::Instance().GetText("EditPersonForm", "_WeightUS")));
+    heightLabel_->setText(ToQString(TextCtrl::Instance().GetText("EditPersonForm", "_HeightUS")));
+    weightLabel_->setText(ToQString(TextCtrl::Instance().GetText("EditPersonForm", "_WeightUS")));
 }
 
 void TEditPersonForm::Translate() {
@@ -173,7 +175,7 @@ void TEditPersonForm::ShowPerson(const CIxoPerson* person) {
     ShowLimited(postCodeEdit_, shown_.postCode, kPostCodeLength);
     ShowLimited(phoneEdit_, shown_.phone, kPhoneLength);
     ShowLimited(emailEdit_, shown_.email, kEMailLength);
-    addInfoMemo_->setPlainText(Q(shown_.additionalInfo));
+    addInfoMemo_->setPlainText(ToQString(shown_.additionalInfo));
     (shown_.sex == SexChoice::Female ? femaleRadioButton_ : maleRadioButton_)->setChecked(true);
     dateTimePicker_->setDate(DateOf(shown_.dateOfBirth));
     countryComboBox_->setCurrentIndex(shown_.countryIndex);

@@ -17,13 +17,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "config/Settings.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/UiServices.h"
 #include "browser/QuickSearch.h"
 #include "browser/ui/ContentsModel.h"
 #include "browser/ui/IXODBTreeView.h"
+#include "config/Settings.h"
 #include "data/IXODBError.h"
 #include "data/IxoBDataManager.h"
 
@@ -45,12 +46,6 @@ QPushButton* SpeedButton(QWidget* parent, const char* name, const char* caption)
     button->setObjectName(name);
     button->setFlat(true);
     return button;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 }  // namespace
@@ -115,7 +110,7 @@ QWidget* TMainBrowserForm::BuildLeftPanel() {
     dbPanel->setObjectName("DBPanel");
     auto* dbLayout = new QHBoxLayout(dbPanel);
     dbLayout->setContentsMargins(4, 2, 4, 2);
-    auto* quickStart = Label(dbPanel, "QSPanel", "Quick Start");
+    auto* quickStart = NamedLabel("QSPanel", "Quick Start", dbPanel);
     quickStart->setAlignment(Qt::AlignCenter);
     QFont bold = quickStart->font();
     bold.setBold(true);
@@ -137,7 +132,7 @@ QWidget* TMainBrowserForm::BuildLeftPanel() {
     auto* search = new QGridLayout(searchPanel_);
     search->setContentsMargins(4, 2, 4, 4);
     search->addWidget(SpeedButton(searchPanel_, "ClearRecycleBinSpeedButton", "Clear recycle bin"), 0, 0, 1, 2);
-    search->addWidget(Label(searchPanel_, "SearchLabel", "Search"), 1, 0, 1, 2);
+    search->addWidget(NamedLabel("SearchLabel", "Search", searchPanel_), 1, 0, 1, 2);
     auto* edit = new QLineEdit(searchPanel_);
     edit->setObjectName("SearchEdit");
     search->addWidget(edit, 2, 0);
@@ -152,8 +147,8 @@ QLabel* TMainBrowserForm::AddCount(QGridLayout* grid, const char* captionName, c
                                    const char* caption) {
     const int row = grid->rowCount();
     QWidget* panel = grid->parentWidget();
-    grid->addWidget(Label(panel, captionName, caption), row, 0);
-    QLabel* value = Label(panel, valueName, "0");
+    grid->addWidget(NamedLabel(captionName, caption, panel), row, 0);
+    QLabel* value = NamedLabel(valueName, "0", panel);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(value, row, 1);
     countLabels_[valueName] = value;
@@ -172,7 +167,7 @@ QWidget* TMainBrowserForm::BuildInformationColumn() {
     image->setPixmap(QPixmap(":/icons/application.png"));
     image->setAlignment(Qt::AlignCenter);
     column->addWidget(image);
-    typeLabel_ = Label(content, "TypeLabel", "");
+    typeLabel_ = NamedLabel("TypeLabel", "", content);
     typeLabel_->setAlignment(Qt::AlignCenter);
     column->addWidget(typeLabel_);
 
@@ -180,7 +175,7 @@ QWidget* TMainBrowserForm::BuildInformationColumn() {
     databasePanel_->setObjectName("DatabasePanel");
     auto* db = new QGridLayout(databasePanel_);
     db->setContentsMargins(0, 0, 0, 0);
-    db->addWidget(Label(databasePanel_, "DatabaseLocationLabel", "Location:"), 0, 0, 1, 2);
+    db->addWidget(NamedLabel("DatabaseLocationLabel", "Location:", databasePanel_), 0, 0, 1, 2);
     databaseEdit_ = new QLineEdit(databasePanel_);
     databaseEdit_->setObjectName("DatabaseEdit");
     databaseEdit_->setReadOnly(true);

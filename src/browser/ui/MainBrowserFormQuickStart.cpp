@@ -18,10 +18,9 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/UiServices.h"
 #include "browser/AnalysisDispatch.h"
@@ -29,16 +28,12 @@
 #include "browser/QuickSearch.h"
 #include "browser/ui/IXODBTreeView.h"
 #include "browser/ui/MainBrowserForm.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/DBTools.h"
 #include "data/IxoBDataManager.h"
 
 namespace {
-
-QLabel* Label(QWidget* parent, const char* name, const char* caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 // The up and down keys open the completion list, as they do in the shell's completion.
 class CompletionKeys : public QObject {
@@ -113,14 +108,14 @@ QWidget* TMainBrowserForm::BuildQuickStartPanel() {
     panel->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(panel);
 
-    auto* header = Label(panel, "QuickStartHeaderLabel", "Tesval Test Software");
+    auto* header = NamedLabel("QuickStartHeaderLabel", "Tesval Test Software", panel);
     QFont big = header->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
     header->setFont(big);
     layout->addWidget(header, 0, Qt::AlignHCenter);
 
-    auto* logo = Label(panel, "MainLogo", "");
+    auto* logo = NamedLabel("MainLogo", "", panel);
     logo->setPixmap(QPixmap(":/icons/application.png"));
     layout->addWidget(logo, 0, Qt::AlignHCenter);
 
@@ -129,15 +124,16 @@ QWidget* TMainBrowserForm::BuildQuickStartPanel() {
     auto* lines = new QVBoxLayout(instructions);
     auto* first = new QHBoxLayout;
     first->setSpacing(0);
-    first->addWidget(Label(instructions, "StaticText1", "How to get started (for more information see the "));
-    auto* manual = Label(instructions, "StaticText9", "manual");
+    first->addWidget(
+        NamedLabel("StaticText1", "How to get started (for more information see the ", instructions));
+    auto* manual = NamedLabel("StaticText9", "manual", instructions);
     manual->setCursor(Qt::PointingHandCursor);
     QFont link = manual->font();
     link.setUnderline(true);
     manual->setFont(link);
     manual->installEventFilter(this);
     first->addWidget(manual);
-    first->addWidget(Label(instructions, "StaticText10", ")"));
+    first->addWidget(NamedLabel("StaticText10", ")", instructions));
     first->addStretch(1);
     lines->addLayout(first);
     const char* const texts[] = {"- Create a group",
@@ -148,7 +144,8 @@ QWidget* TMainBrowserForm::BuildQuickStartPanel() {
                                  "- The cable (if one is required) has been connected between the ergometer and the PC",
                                  "- Correct settings have been selected from the program's settings"};
     for (int i = 0; i < 7; ++i)
-        lines->addWidget(Label(instructions, QString("StaticText%1").arg(i + 2).toLatin1().constData(), texts[i]));
+        lines->addWidget(
+            NamedLabel(QString("StaticText%1").arg(i + 2).toLatin1().constData(), texts[i], instructions));
     layout->addWidget(instructions, 0, Qt::AlignHCenter);
 
     // The edit is centred; the button stands right of it.

@@ -15,6 +15,8 @@
 #include <filesystem>
 
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "browser/ContentsCells.h"
@@ -29,12 +31,10 @@
 
 namespace {
 
-QString Text(const std::string& s) { return QString::fromStdString(s); }
-
 // The folder must exist; the file need not (a new name makes a new database).
 std::string ChooseWithFileDialog(QWidget* owner, const std::string& title, const std::string& filter,
                                  const std::string& folder) {
-    QFileDialog dialog(owner, Text(title), Text(folder), Text(filter));
+    QFileDialog dialog(owner, ToQString(title), ToQString(folder), ToQString(filter));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix("s3db");
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -53,7 +53,7 @@ QIcon TargetTreeIcon(int image) {
 }
 
 QTreeWidgetItem* AddNode(const SyncTreeNode& node) {
-    auto* item = new QTreeWidgetItem(QStringList(Text(node.text)));
+    auto* item = new QTreeWidgetItem(QStringList(ToQString(node.text)));
     item->setIcon(0, TargetTreeIcon(node.image));
     for (const SyncTreeNode& child : node.children) item->addChild(AddNode(child));
     return item;
@@ -71,17 +71,9 @@ private:
 };
 
 QLabel* Instruction(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    QLabel* label = NamedLabel(name, text, parent);
     label->setWordWrap(true);
     return label;
-}
-
-QPushButton* Button(const char* name, const char* text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -119,7 +111,7 @@ void TSyncForm::BuildControls() {
     DBComboBox->setObjectName("DBComboBox");
     DBComboBox->setMinimumWidth(320);
     DBComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    BrowseButton = Button("BrowseButton", "...", TargetGroupBox);
+    BrowseButton = NamedButton("BrowseButton", "...", TargetGroupBox);
     locationRow->addWidget(DBComboBox, 1);
     locationRow->addWidget(BrowseButton);
     targetLayout->addLayout(locationRow);
@@ -169,15 +161,15 @@ void TSyncForm::BuildControls() {
     auto* instructions = new QVBoxLayout(InstructionsGroupBox);
     SyncLabel = Instruction("SyncLabel", "Synchronize - Both databases, current and target, will be merged.",
                             InstructionsGroupBox);
-    SyncSpeedButton = Button("SyncSpeedButton", "Synchronize", InstructionsGroupBox);
+    SyncSpeedButton = NamedButton("SyncSpeedButton", "Synchronize", InstructionsGroupBox);
     ExportLabel = Instruction("ExportLabel",
                               "Export - Data from current database will be exported into target database.",
                               InstructionsGroupBox);
-    ExportSpeedButton = Button("ExportSpeedButton", "Export", InstructionsGroupBox);
+    ExportSpeedButton = NamedButton("ExportSpeedButton", "Export", InstructionsGroupBox);
     ImportLabel = Instruction("ImportLabel",
                               "Import - Data from target database will be imported into current database.",
                               InstructionsGroupBox);
-    ImportSpeedButton = Button("ImportSpeedButton", "Import", InstructionsGroupBox);
+    ImportSpeedButton = NamedButton("ImportSpeedButton", "Import", InstructionsGroupBox);
     for (auto [label, button] : {std::pair{SyncLabel, SyncSpeedButton}, std::pair{ExportLabel, ExportSpeedButton},
                                  std::pair{ImportLabel, ImportSpeedButton}}) {
         instructions->addWidget(label);
@@ -185,7 +177,7 @@ void TSyncForm::BuildControls() {
     }
     instructions->addStretch();
     right->addWidget(InstructionsGroupBox, 1);
-    CloseSpeedButton = Button("CloseSpeedButton", "Close", this);
+    CloseSpeedButton = NamedButton("CloseSpeedButton", "Close", this);
     right->addWidget(CloseSpeedButton, 0, Qt::AlignRight);
     layout->addLayout(right);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -207,7 +199,7 @@ void TSyncForm::BuildControls() {
 
 void TSyncForm::TranslateForm() {
     const std::string caption = TextCtrl::Instance().GetText("SyncForm", "Caption");
-    if (!caption.empty()) setWindowTitle(Text(caption));
+    if (!caption.empty()) setWindowTitle(ToQString(caption));
     for (QWidget* control : std::initializer_list<QWidget*>{
              TargetGroupBox, LocationLabel, ContentsLabel, SyncOnLabel, InstructionsGroupBox, CloseSpeedButton,
              ExportLabel, ExportSpeedButton, ImportLabel, ImportSpeedButton, SyncLabel, SyncSpeedButton})
@@ -219,7 +211,7 @@ void TSyncForm::ReadRecentFiles() {
     Settings& settings = Settings::Instance();
     settings.GetSyncDatabases(files[0], files[1], files[2], files[3], files[4]);
     for (const std::string& file : files)
-        if (!file.empty()) DBComboBox->addItem(Text(file));
+        if (!file.empty()) DBComboBox->addItem(ToQString(file));
     const int selection = settings.SyncSelection;
     DBComboBox->setCurrentIndex(selection >= 0 && selection < DBComboBox->count() ? selection : -1);
     if (DBComboBox->currentIndex() >= 0) OpenTargetDatabase(DBComboBox->currentText().toStdString());
@@ -283,7 +275,7 @@ void TSyncForm::BrowseButtonClick() {
     const std::string path = chooseFile_(TextCtrl::Instance().GetText("SyncForm", "_LoadDatabase"), filter, folder);
     if (path.empty()) return;
     if (DBComboBox->count() > 4) DBComboBox->removeItem(0);
-    DBComboBox->addItem(Text(path));
+    DBComboBox->addItem(ToQString(path));
     DBComboBox->setCurrentIndex(DBComboBox->count() - 1);
     OpenTargetDatabase(path);
 }
@@ -342,7 +334,7 @@ void TSyncForm::Transfer(Direction direction) {
     CIxoBDataManager& destination = direction == Direction::Import ? current_ : *target_;
     SyncEngine::Hooks hooks;
     hooks.progress = [this](const std::string& text) {
-        InfoLabel->setText(Text(text));
+        InfoLabel->setText(ToQString(text));
         AnimationPanel->repaint();
     };
     hooks.yield = [this] {

@@ -9,28 +9,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
-#include "base/ui/MinimumClientSize.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/MinimumClientSize.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 
 namespace {
 
 constexpr QRgb kBackground = qRgb(251, 251, 251);
 
-QLabel* WelcomeLabel(QWidget* parent, const char* name, const char* caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 QLabel* Link(QWidget* parent, const char* name, const char* caption, QObject* filter) {
-    QLabel* label = WelcomeLabel(parent, name, caption);
+    QLabel* label = NamedLabel(name, caption, parent);
     QFont font = label->font();
     font.setUnderline(true);
     label->setFont(font);
@@ -99,10 +94,10 @@ TWelcomeScreenForm::TWelcomeScreenForm(QWidget* owner, ShellOpener& shell, UiSer
 QWidget* TWelcomeScreenForm::BuildLeftColumn() {
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
-    auto* bike = WelcomeLabel(column, "BikeImage", "");
+    auto* bike = NamedLabel("BikeImage", "", column);
     bike->setPixmap(BikePicture());
     layout->addWidget(bike);
-    auto* logo = WelcomeLabel(column, "LogoImage", "");
+    auto* logo = NamedLabel("LogoImage", "", column);
     logo->setPixmap(QPixmap(":/icons/application.png"));
     layout->addWidget(logo, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -118,7 +113,7 @@ QWidget* TWelcomeScreenForm::BuildLeftColumn() {
 QWidget* TWelcomeScreenForm::BuildTexts() {
     auto* texts = new QWidget(this);
     auto* layout = new QVBoxLayout(texts);
-    auto* heading = WelcomeLabel(texts, "HeadingLabel", "Tesval R60E Analysis Software");
+    auto* heading = NamedLabel("HeadingLabel", "Tesval R60E Analysis Software", texts);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPixelSize(24);
@@ -128,7 +123,7 @@ QWidget* TWelcomeScreenForm::BuildTexts() {
     // The link continues the first line, 1 pixel after its end, however long the translation.
     auto* first = new QHBoxLayout;
     first->setSpacing(1);
-    how1_ = WelcomeLabel(texts, "How1Label", "How to get started (for more information, see the");
+    how1_ = NamedLabel("How1Label", "How to get started (for more information, see the", texts);
     manual_ = Link(texts, "ManualLabel", "software manual", this);
     first->addWidget(how1_);
     first->addWidget(manual_);
@@ -138,9 +133,9 @@ QWidget* TWelcomeScreenForm::BuildTexts() {
          {std::pair{"How5Label", "- Close the welcome screen"}, std::pair{"How2Label", "- Create a group"},
           std::pair{"How3Label", "- Select the new group and create a person"},
           std::pair{"How4Label", "- Select the new person and click one of the test buttons to start the test"}})
-        layout->addWidget(WelcomeLabel(texts, name, caption));
+        layout->addWidget(NamedLabel(name, caption, texts));
     layout->addSpacing(16);
-    auto* important = WelcomeLabel(texts, "Important1Label", "Important!");
+    auto* important = NamedLabel("Important1Label", "Important!", texts);
     QFont strong = important->font();
     strong.setBold(true);
     important->setFont(strong);
@@ -150,7 +145,7 @@ QWidget* TWelcomeScreenForm::BuildTexts() {
           std::pair{"Important3Label", "- The Tesval R60E / R30E has been powered on"},
           std::pair{"Important4Label", "- The serial cable has been connected between the ergometer and the PC"},
           std::pair{"Important5Label", "- The correct serial port has been selected from the program's settings"}})
-        layout->addWidget(WelcomeLabel(texts, name, caption));
+        layout->addWidget(NamedLabel(name, caption, texts));
     layout->addStretch(1);
     return texts;
 }

@@ -15,23 +15,20 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/PrintExportHook.h"
+#include "base/ui/QtText.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "compare/ComparisonReports.h"
 #include "compare/ui/CompareChart.h"
+#include "config/TextCtrl.h"
 
 namespace cv = comparison_view;
-
-namespace {
-
-QString CompareText(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDataManager& data)
     : QWidget(context.owner ? context.owner : (context.mainWindow ? context.mainWindow->Window() : nullptr),
@@ -41,6 +38,8 @@ TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDa
       model_(type) {
     setObjectName("CompareForm");
     setAttribute(Qt::WA_DeleteOnClose);
+    // A comparison prints, it exports nothing.
+    printExport_ = PrintExportHook::Install(*this, mainWindow_, [this] { PrintComparison(); });
     setWindowTitle("CompareForm");
     resize(681, 435);
 
@@ -71,7 +70,7 @@ TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDa
     grid_->setMinimumSize(cv::kMinimumWidth, 435 - 316);
     for (int c = 0; c < cv::kColumnCount; ++c) grid_->setColumnWidth(c, cv::kColumnWidths[c]);
     QStringList headers;
-    for (const std::string& header : cv::GridHeaders(type)) headers << CompareText(header);
+    for (const std::string& header : cv::GridHeaders(type)) headers << ToQString(header);
     grid_->setHorizontalHeaderLabels(headers);
     layout->addWidget(grid_, 1);
 
@@ -98,48 +97,45 @@ QWidget* TCompareForm::BuildStatisticsPage() {
     auto* layout = new QHBoxLayout(page);
     // Each edit is wide enough for what it shows: a date, a result or a count.
     const auto edit = [](const char* name, QWidget* parent, const char* widest = "0000,00") {
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(name);
+        QLineEdit* e = NamedEdit(name, parent);
         e->setReadOnly(true);
         e->setProperty("widest", widest);
         return e;
     };
     const char* kDate = "00.00.0000  00:00:00";
-    const auto label = [](const char* name, const char* caption, QWidget* parent) {
-        auto* l = new QLabel(caption, parent);
-        l->setObjectName(name);
-        return l;
-    };
 
     auto* general = new QGroupBox("General Information", page);
     general->setObjectName("GeneralInfoGroupBox");
     auto* generalLayout = new QFormLayout(general);
     subjectEdit_ = edit("SubjectEdit", general);
-    generalLayout->addRow(label("SubjectToCompareLabel", "Subject to compare:", general), subjectEdit_);
+    generalLayout->addRow(NamedLabel("SubjectToCompareLabel", "Subject to compare:", general), subjectEdit_);
     whoEdit_ = edit("WhoEdit", general);
-    generalLayout->addRow(label("NameLabel", "Name:", general), whoEdit_);
-    generalLayout->addRow(label("TestTypeLabel", "Test Type:", general), edit("TestTypeEdit", general));
+    generalLayout->addRow(NamedLabel("NameLabel", "Name:", general), whoEdit_);
+    generalLayout->addRow(NamedLabel("TestTypeLabel", "Test Type:", general), edit("TestTypeEdit", general));
     auto* amount = new QGroupBox("Number and Time", general);
     amount->setObjectName("AmountAndTimeGroupBox");
     auto* amountLayout = new QFormLayout(amount);
-    amountLayout->addRow(label("AmountLabel", "Total amount of the tests:", amount), edit("HowManyEdit", amount));
-    amountLayout->addRow(label("DoneFromLabel", "Done from:", amount), edit("TestsDoneToEdit", amount, kDate));
-    amountLayout->addRow(label("DoneToLabel", "to:", amount), edit("TestsDoneFromEdit", amount, kDate));
+    amountLayout->addRow(NamedLabel("AmountLabel", "Total amount of the tests:", amount),
+                         edit("HowManyEdit", amount));
+    amountLayout->addRow(NamedLabel("DoneFromLabel", "Done from:", amount),
+                         edit("TestsDoneToEdit", amount, kDate));
+    amountLayout->addRow(NamedLabel("DoneToLabel", "to:", amount), edit("TestsDoneFromEdit", amount, kDate));
     generalLayout->addRow(amount);
 
     auto* results = new QGroupBox("Results", page);
     results->setObjectName("ResultsGroupBox");
     auto* resultsLayout = new QGridLayout(results);
-    resultsLayout->addWidget(label("AverageLabel", "Average of all tests [ml/kg/min]:", results), 0, 0);
+    resultsLayout->addWidget(NamedLabel("AverageLabel", "Average of all tests [ml/kg/min]:", results), 0, 0);
     resultsLayout->addWidget(edit("AverageEdit", results), 0, 1);
-    const auto addResult = [&](int row, const char* name, const char* caption, const char* value, const char* dateLabel,
-                               const char* date, const char* numberLabel, const char* number) {
-        resultsLayout->addWidget(label(name, caption, results), row, 0);
+    const auto addResult = [&](int row, const char* name, const char* caption, const char* value,
+                               const char* dateLabel, const char* date, const char* numberLabel,
+                               const char* number) {
+        resultsLayout->addWidget(NamedLabel(name, caption, results), row, 0);
         resultsLayout->addWidget(edit(value, results), row, 1);
         auto* detail = new QHBoxLayout;
-        detail->addWidget(label(dateLabel, "Date:", results));
+        detail->addWidget(NamedLabel(dateLabel, "Date:", results));
         detail->addWidget(edit(date, results, kDate), 1);
-        detail->addWidget(label(numberLabel, "Test number:", results));
+        detail->addWidget(NamedLabel(numberLabel, "Test number:", results));
         detail->addWidget(edit(number, results, "0000"));
         resultsLayout->addLayout(detail, row + 1, 0, 1, 2);
     };
@@ -214,7 +210,7 @@ void TCompareForm::FillGrid() {
     for (int i = 0; i < n; ++i) {
         const auto cells = cv::GridCells(model_, i);
         for (int c = 0; c < cv::kColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(CompareText(cells[c]));
+            auto* item = new QTableWidgetItem(ToQString(cells[c]));
             if (c != 1) item->setTextAlignment(Qt::AlignCenter);
             grid_->setItem(i, c, item);
         }
@@ -231,16 +227,16 @@ void TCompareForm::ShowStatistics() {
         {"TestsDoneFromEdit", &s.latest},  {"AverageEdit", &s.average},       {"BestResultEdit", &s.best},
         {"DateBestEdit", &s.bestDate},     {"BestNumberEdit", &s.bestNumber}, {"WorstResultEdit", &s.worst},
         {"DateWorstEdit", &s.worstDate},   {"WorstNumberEdit", &s.worstNumber}};
-    for (const auto& [name, text] : edits) StatisticsEdit(name)->setText(CompareText(*text));
+    for (const auto& [name, text] : edits) StatisticsEdit(name)->setText(ToQString(*text));
 }
 
 void TCompareForm::DrawChart() {
     chart_->Draw(cv::BuildChart(model_, SelectedRow()));
     if (const auto captions = cv::PwcStatisticsCaptions(model_.Type())) {
         chart_->ShowAsPwc();
-        StatisticsLabel("AverageLabel")->setText(CompareText(captions->average));
-        StatisticsLabel("BestLabel")->setText(CompareText(captions->best));
-        StatisticsLabel("WorstLabel")->setText(CompareText(captions->worst));
+        StatisticsLabel("AverageLabel")->setText(ToQString(captions->average));
+        StatisticsLabel("BestLabel")->setText(ToQString(captions->best));
+        StatisticsLabel("WorstLabel")->setText(ToQString(captions->worst));
     }
 }
 
@@ -270,14 +266,7 @@ void TCompareForm::PointClick(int row) {
 }
 
 void TCompareForm::FormActivate() {
-    if (!mainWindow_) return;
-    mainWindow_->EnablePrintExport(true, false);
-    mainWindow_->SetPrintExportHandlers(this, [this](QObject*) { PrintComparison(); }, nullptr);
-}
-
-bool TCompareForm::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) RunGuarded([this] { FormActivate(); });
-    return QWidget::event(event);
+    if (printExport_) printExport_->Activate();
 }
 
 void TCompareForm::resizeEvent(QResizeEvent* event) {
@@ -323,7 +312,7 @@ void TCompareForm::PrintComparison() {
     ShowReport(BuildReport());
 }
 
-std::vector<std::uint8_t> TCompareForm::ChartPicture() { return chart_->Picture(); }
+comparison_report::Picture TCompareForm::ReportPicture() { return {chart_->Picture(), DateTime::Now()}; }
 
 void TCompareForm::ShowReport(const report::Report& report) {
     ReportPreviewSettings settings;

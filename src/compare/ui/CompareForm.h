@@ -12,6 +12,7 @@
 #include "base/Report.h"
 #include "base/ui/WindowContext.h"
 #include "compare/ComparisonModel.h"
+#include "compare/ComparisonReports.h"
 #include "compare/ComparisonView.h"
 
 class CompareChart;
@@ -21,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
+class PrintExportHook;
 class QTableWidget;
 
 class TCompareForm : public QWidget {
@@ -51,7 +53,8 @@ public:
     void InfoStringGridClick();
     // A click on the point of grid row `row` selects it.
     void PointClick(int row);
-    // Gives the main window's Print command to this window.
+    // Gives the main window's Print command to this window, as activating it
+    // does; closing it takes the command back.
     void FormActivate();
     // The report of the comparison in the program's preview; nothing without rows.
     virtual void PrintComparison();
@@ -69,18 +72,18 @@ protected:
     virtual QString WhoText() const { return {}; }
     virtual void DrawChart();
 
-    // The comparison as drawn now, for the reports.
-    std::vector<std::uint8_t> ChartPicture();
+    // The comparison as drawn now, stamped with the time, for the reports.
+    comparison_report::Picture ReportPicture();
     void ShowReport(const report::Report& report);
     // "_VectorError" when the rows do not fit together; false then.
     bool RowsAgree();
 
     CIxoBDataManager& data_;
     MainWindowAccess* mainWindow_;
+    PrintExportHook* printExport_ = nullptr;
     ComparisonModel model_;
     QLineEdit* whoEdit_ = nullptr;
 
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

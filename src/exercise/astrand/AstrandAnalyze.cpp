@@ -1,10 +1,11 @@
 #include "exercise/astrand/AstrandAnalyze.h"
 
+#include "data/TestKindRecords.h"
 #include "base/FormatSettings.h"
 #include "exercise/frame/AstrandCalc.h"
 
 AstrandAnalyze::AstrandAnalyze(const CIxoAstrand* test, CIxoBDataManager& data, const std::string& dataFolder)
-    : StoredTestAnalyze(*test, kTableName, data),
+    : StoredTestAnalyze(*test, TestKindOf<CIxoAstrand>::table, data),
       test_(test),
       sex_(SexOf(*test)),
       dataFolder_(dataFolder),

@@ -9,7 +9,6 @@
 
 class AstrandAnalyze : public StoredTestAnalyze {
 public:
-    static constexpr char kTableName[] = "TesvalR60AstrandTests";
     // Given to a test whose workload lies above the maximum of the person's sex.
     static constexpr int OverMaxClass = 8;
     static constexpr int kMenMaxWorkload = 1500;   // kpm/min

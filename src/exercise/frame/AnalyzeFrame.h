@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ChartPoint.h"
 #include "base/Report.h"
 #include "data/TestParams.h"
 
@@ -16,10 +17,7 @@ namespace analyze_frame {
 // A tag text without leading and trailing blanks and control characters.
 std::string TrimAnsiString(std::string_view text);
 
-struct ChartPoint {
-    double x = 0;
-    double y = 0;
-};
+using ChartPoint = ::ChartPoint;
 struct LabelledLine {
     ChartPoint from, to;
     ChartPoint label;

@@ -10,6 +10,7 @@
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
+#include "data/RecordLookup.h"
 #include "exercise/frame/IncrementalResult.h"
 #include "exercise/frame/PredictedMaxHr.h"
 #include "exercise/frame/WhoResult.h"
@@ -36,12 +37,6 @@ void SetYmcaStages(CIxoYMCA& test, const YmcaLevels& stages) {
     test.SetRate1(stages.rate[0]);
     test.SetRate2(stages.rate[1]);
     test.SetRate3(stages.rate[2]);
-}
-
-CIxoRampProtocol* FindProtocol(std::list<CIxoRampProtocol>& protocols, int id) {
-    const auto it =
-        std::find_if(protocols.begin(), protocols.end(), [id](const auto& p) { return p.ID == id; });
-    return it == protocols.end() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -163,7 +158,7 @@ bool ManualTestEntry::Store(ManualTestKind kind, const ManualTestValues& v) {
     }
     case ManualTestKind::Incremental: {
         auto test = NewRecord<CIxoRamp>(v);
-        test.SetProtocol(FindProtocol(data_.RampProtocols(), v.protocolId));
+        test.SetProtocol(FindById(data_.RampProtocols(), v.protocolId));
         SetThreeLevels(test, v.incremental);
         return data_.AddRampTest(&test, true);
     }
@@ -173,7 +168,7 @@ bool ManualTestEntry::Store(ManualTestKind kind, const ManualTestValues& v) {
 
 ManualTestEntry::SaveResult ManualTestEntry::Save(ManualTestKind kind, const ManualTestValues& values) {
     // The protocol is looked up anew: the list may have been reloaded since it was chosen.
-    if (kind == ManualTestKind::Incremental && !FindProtocol(data_.RampProtocols(), values.protocolId))
+    if (kind == ManualTestKind::Incremental && !FindById(data_.RampProtocols(), values.protocolId))
         return SaveResult::NoProtocol;
     try {
         return Store(kind, values) ? SaveResult::Stored : SaveResult::Failed;

@@ -1,9 +1,11 @@
 #include "exercise/protocols/CustomAnalyze.h"
 
+#include "data/TestKindRecords.h"
+
 #include <algorithm>
 
 CustomAnalyze::CustomAnalyze(const CIxoCustom* test, CIxoBDataManager& data)
-    : StoredTestAnalyze(*test, kTableName, data) {
+    : StoredTestAnalyze(*test, TestKindOf<CIxoCustom>::table, data) {
     // Found by second: the stored order is newest first, but a copy need not be.
     const auto newest = std::max_element(Data.begin(), Data.end(), [](const auto& a, const auto& b) {
         return static_cast<std::uint32_t>(a.Second) < static_cast<std::uint32_t>(b.Second);

@@ -10,8 +10,6 @@
 
 class CustomAnalyze : public StoredTestAnalyze {
 public:
-    static constexpr char kTableName[] = "TesvalR60CustomTests";
-
     // `test` is the analysis window's own copy and must outlive the calculator.
     explicit CustomAnalyze(const CIxoCustom* test, CIxoBDataManager& data = *GetDataManager());
 

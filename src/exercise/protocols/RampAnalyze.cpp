@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "data/TestKindRecords.h"
 #include "exercise/frame/IncrementalResult.h"
 
 RampAnalyze::RampAnalyze(const CIxoRamp* test, CIxoBDataManager& data)
-    : StoredTestAnalyze(*test, kTableName, data), Record(test) {
+    : StoredTestAnalyze(*test, TestKindOf<CIxoRamp>::table, data), Record(test) {
     Age = AgeAtTest(*test);
     // Found by second: the stored order is newest first, but a copy need not be.
     const auto newest = std::max_element(Data.begin(), Data.end(),

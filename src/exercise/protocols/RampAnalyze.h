@@ -10,8 +10,6 @@
 
 class RampAnalyze : public StoredTestAnalyze {
 public:
-    static constexpr char kTableName[] = "TesvalR60RampTests";
-
     // `test` is the analysis window's own copy and must outlive the calculator.
     explicit RampAnalyze(const CIxoRamp* test, CIxoBDataManager& data = *GetDataManager());
 

@@ -1,9 +1,10 @@
 #include "exercise/who_ymca/WhoAnalyze.h"
 
+#include "data/TestKindRecords.h"
 #include "exercise/frame/WhoResult.h"
 
 WhoAnalyze::WhoAnalyze(const CIxoWHO* test, CIxoBDataManager& data)
-    : StoredTestAnalyze(*test, kTableName, data), test_(test), sex_(SexOf(*test)) {
+    : StoredTestAnalyze(*test, TestKindOf<CIxoWHO>::table, data), test_(test), sex_(SexOf(*test)) {
     Age = AgeAtTest(*test);
     RunClassified();
 }

@@ -11,8 +11,6 @@
 
 class WhoAnalyze : public StoredTestAnalyze {
 public:
-    static constexpr char kTableName[] = "TesvalR60WHOTests";
-
     // `test` is the analysis window's own copy and must outlive the calculator.
     explicit WhoAnalyze(const CIxoWHO* test, CIxoBDataManager& data = *GetDataManager());
 

@@ -1,9 +1,10 @@
 #include "exercise/who_ymca/YmcaAnalyze.h"
 
+#include "data/TestKindRecords.h"
 #include "exercise/frame/YmcaResult.h"
 
 YmcaAnalyze::YmcaAnalyze(CIxoYMCA* test, CIxoBDataManager& data)
-    : StoredTestAnalyze(*test, kTableName, data), test_(test), sex_(SexOf(*test)) {
+    : StoredTestAnalyze(*test, TestKindOf<CIxoYMCA>::table, data), test_(test), sex_(SexOf(*test)) {
     Age = AgeAtTest(*test);
     // The stored test holds no first stage; it is fixed by sex.
     test_->SetWorkload1(sex_ == "M" ? 300.0f : 150.0f);

@@ -11,8 +11,6 @@
 
 class YmcaAnalyze : public StoredTestAnalyze {
 public:
-    static constexpr char kTableName[] = "TesvalR60YMCATests";
-
     // `test` is the analysis window's own copy and must outlive the
     // calculator; its Workload1 becomes the first stage of the person's sex.
     explicit YmcaAnalyze(CIxoYMCA* test, CIxoBDataManager& data = *GetDataManager());

@@ -25,9 +25,11 @@
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "config/Settings.h"
@@ -36,7 +38,6 @@
 #include "device/W375_Ctrl.h"
 #include "exercise/frame/PredictedMaxHr.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -70,16 +71,6 @@ QLabel* ValueLabel(const char* name, const QColor& colour, QWidget* parent) {
     label->setPalette(palette);
     label->setMinimumHeight(label->sizeHint().height());
     return label;
-}
-
-QValueAxis* FixedAxis(double maximum, double step) {
-    auto* axis = new QValueAxis;
-    axis->setRange(0, maximum);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat("%d");
-    return axis;
 }
 
 }  // namespace
@@ -163,23 +154,23 @@ QWidget* TTesvalR40TestForm::BuildChart() {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
-    BottomAxis = FixedAxis(720, 60);
-    leftAxis_ = FixedAxis(230, 20);
-    rightAxis_ = FixedAxis(575, 50);
-    auto* topAxis = FixedAxis(kMaxHrLineSpan, 60);
+    BottomAxis = chart_kit::MakeFixedValueAxis(720, 60);
+    leftAxis_ = chart_kit::MakeFixedValueAxis(230, 20);
+    rightAxis_ = chart_kit::MakeFixedValueAxis(575, 50);
+    auto* topAxis = chart_kit::MakeFixedValueAxis(kMaxHrLineSpan, 60);
     topAxis->setVisible(false);
     chart->addAxis(BottomAxis, Qt::AlignBottom);
     chart->addAxis(leftAxis_, Qt::AlignLeft);
     chart->addAxis(rightAxis_, Qt::AlignRight);
     chart->addAxis(topAxis, Qt::AlignTop);
-    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red);
-    WorkloadSeries = MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
-    MaxHRSeries = MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
-    SeventyFiveMaxHRSeries = MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
-    AddSeriesOnAxes(chart, HeartRateSeries, BottomAxis, leftAxis_);
-    AddSeriesOnAxes(chart, WorkloadSeries, BottomAxis, rightAxis_);
-    AddSeriesOnAxes(chart, MaxHRSeries, topAxis, leftAxis_);
-    AddSeriesOnAxes(chart, SeventyFiveMaxHRSeries, topAxis, leftAxis_);
+    HeartRateSeries = chart_kit::MakeLineSeries("HeartRateSeries", Qt::red);
+    WorkloadSeries = chart_kit::MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
+    MaxHRSeries = chart_kit::MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
+    SeventyFiveMaxHRSeries = chart_kit::MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
+    chart_kit::AddSeries(*chart, HeartRateSeries, BottomAxis, leftAxis_);
+    chart_kit::AddSeries(*chart, WorkloadSeries, BottomAxis, rightAxis_);
+    chart_kit::AddSeries(*chart, MaxHRSeries, topAxis, leftAxis_);
+    chart_kit::AddSeries(*chart, SeventyFiveMaxHRSeries, topAxis, leftAxis_);
     MaxHRSeries->setPointLabelsColor(Qt::red);
     SeventyFiveMaxHRSeries->setPointLabelsColor(Qt::red);
 
@@ -232,8 +223,8 @@ QWidget* TTesvalR40TestForm::BuildBottom() {
     row->addLayout(tableColumn);
 
     auto* buttons = new QVBoxLayout;
-    HelpButton = run_window_parts::ToolButton("HelpButton", "Help", panel);
-    CloseButton = run_window_parts::ToolButton("CloseButton", "Close", panel);
+    HelpButton = NamedButton("HelpButton", "Help", panel);
+    CloseButton = NamedButton("CloseButton", "Close", panel);
     buttons->addStretch(1);
     buttons->addWidget(HelpButton);
     buttons->addWidget(CloseButton);
@@ -274,10 +265,10 @@ void TTesvalR40TestForm::SetToday(double today) {
 void TTesvalR40TestForm::DrawMaxHrLines() {
     const double labelAt = 0.2 * kMaxHrLineSpan;
     const double h = maxHr_;
-    AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {kMaxHrLineSpan, h}}, 1,
+    chart_kit::AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {kMaxHrLineSpan, h}}, 1,
             TextCtrl::Instance().GetText("TesvalR40TestForm", "_MaxHR"));
     const double q = 0.75 * h;
-    AddLine(SeventyFiveMaxHRSeries, {{0, q}, {labelAt, q}, {0, q}, {kMaxHrLineSpan, q}}, 1,
+    chart_kit::AddLine(SeventyFiveMaxHRSeries, {{0, q}, {labelAt, q}, {0, q}, {kMaxHrLineSpan, q}}, 1,
             TextCtrl::Instance().GetText("TesvalR40TestForm", "_75MaxHR"));
 }
 
@@ -617,8 +608,3 @@ void TTesvalR40TestForm::HelpButtonClick() {
 }
 
 void TTesvalR40TestForm::CloseButtonClick() { reject(); }
-
-int RunR40TestWindow(WindowContext& context) {
-    TTesvalR40TestForm window(context);
-    return window.exec();
-}

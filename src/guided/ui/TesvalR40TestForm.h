@@ -162,6 +162,3 @@ private:
     std::string statusText_;
     UsbStatusPanel* statusPanel_;
 };
-
-// The factory's entry: the window for the context's person, modal.
-int RunR40TestWindow(WindowContext& context);

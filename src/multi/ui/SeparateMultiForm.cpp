@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/ui/ChartKit.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ui/BaseTestForm.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "multi/MainMultiBikeCtrl.h"
 #include "multi/SeparateMultiLayout.h"
@@ -30,16 +30,6 @@ QString SeparateText(separate_multi_layout::UnitText text) {
         case T::TargetHr: return QString::fromStdString(t.GetText("SeparateMultiForm", "_TargetHR"));
     }
     return {};
-}
-
-QValueAxis* MakeValueAxis(double maximum, double step) {
-    auto* axis = new QValueAxis;
-    axis->setRange(0, maximum);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat("%d");
-    return axis;
 }
 
 }  // namespace
@@ -155,9 +145,9 @@ QWidget* TSeparateMultiForm::BuildChart() {
     BottomAxis = new QCategoryAxis;
     BottomAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     BottomAxis->setTitleText("Time (min)");
-    LeftAxis = MakeValueAxis(230, 20);
+    LeftAxis = chart_kit::MakeFixedValueAxis(230, 20);
     LeftAxis->setTitleText("Rpm / Heart Rate");
-    RightAxis = MakeValueAxis(1500, 200);
+    RightAxis = chart_kit::MakeFixedValueAxis(1500, 200);
     RightAxis->setTitleText("Workload (watt)");
     TopAxis = new QValueAxis;
     TopAxis->setVisible(false);
@@ -166,19 +156,19 @@ QWidget* TSeparateMultiForm::BuildChart() {
     chart->addAxis(RightAxis, Qt::AlignRight);
     chart->addAxis(TopAxis, Qt::AlignTop);
 
-    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red);
-    RpmSeries = MakeLineSeries("RpmSeries", Qt::green);
-    WorkloadSeries = MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
-    Series1 = MakeLineSeries("Series1", QColor(74, 165, 255), Qt::DotLine);
+    HeartRateSeries = chart_kit::MakeLineSeries("HeartRateSeries", Qt::red);
+    RpmSeries = chart_kit::MakeLineSeries("RpmSeries", Qt::green);
+    WorkloadSeries = chart_kit::MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
+    Series1 = chart_kit::MakeLineSeries("Series1", QColor(74, 165, 255), Qt::DotLine);
     Series1->setName("FutureWorkloadSeries");
-    MaxHRSeries = MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
-    SeventyFiveMaxHRSeries = MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
-    AddSeriesOnAxes(chart, HeartRateSeries, BottomAxis, LeftAxis);
-    AddSeriesOnAxes(chart, RpmSeries, BottomAxis, LeftAxis);
-    AddSeriesOnAxes(chart, WorkloadSeries, BottomAxis, RightAxis);
-    AddSeriesOnAxes(chart, Series1, BottomAxis, RightAxis);
-    AddSeriesOnAxes(chart, MaxHRSeries, TopAxis, LeftAxis);
-    AddSeriesOnAxes(chart, SeventyFiveMaxHRSeries, TopAxis, LeftAxis);
+    MaxHRSeries = chart_kit::MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
+    SeventyFiveMaxHRSeries = chart_kit::MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
+    chart_kit::AddSeries(*chart, HeartRateSeries, BottomAxis, LeftAxis);
+    chart_kit::AddSeries(*chart, RpmSeries, BottomAxis, LeftAxis);
+    chart_kit::AddSeries(*chart, WorkloadSeries, BottomAxis, RightAxis);
+    chart_kit::AddSeries(*chart, Series1, BottomAxis, RightAxis);
+    chart_kit::AddSeries(*chart, MaxHRSeries, TopAxis, LeftAxis);
+    chart_kit::AddSeries(*chart, SeventyFiveMaxHRSeries, TopAxis, LeftAxis);
     MaxHRSeries->setPointLabelsColor(Qt::red);
     SeventyFiveMaxHRSeries->setPointLabelsColor(Qt::red);
     SetTimeAxis(0, 720);
@@ -222,9 +212,9 @@ void TSeparateMultiForm::DrawMaxHrLines() {
     const double m = Controller().MaxHr();
     // The second line lies at 85 % of the maximum whatever its key says.
     const double h = 0.85 * m;
-    AddLine(MaxHRSeries, {{0, m}, {labelAt, m}, {0, m}, {maximum, m}}, 1,
+    chart_kit::AddLine(MaxHRSeries, {{0, m}, {labelAt, m}, {0, m}, {maximum, m}}, 1,
             TextCtrl::Instance().GetText("SeparateMultiForm", "_MaxHR"));
-    AddLine(SeventyFiveMaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1,
+    chart_kit::AddLine(SeventyFiveMaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1,
             TextCtrl::Instance().GetText("SeparateMultiForm", "_75PercentHR"));
 }
 

@@ -19,6 +19,7 @@
 
 #include "anaerobic/ZorqStoredTestSupport.h"
 #include "anaerobic/ui/ZorqExportForm.h"
+#include "app/ui/WindowFactory.h"
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "base/Report.h"
@@ -26,6 +27,7 @@
 #include "config/TextCtrl.h"
 #include "data/TestKind.h"
 #include "support/DataManagerFixture.h"
+#include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 #include "support/ui/RecordingMainWindow.h"
@@ -163,6 +165,33 @@ TEST_F(BoutComparisonFormTest, TestsOfAThreeBoutProtocolCompareTheirIndicesAndEx
     form->close();
     EXPECT_FALSE(mainWindow.printEnabled);
     EXPECT_FALSE(mainWindow.exportEnabled);
+}
+
+// The main window opens the comparison by its entry, over the program's data
+// manager, with the tests and the protocol named in the context.
+TEST_F(BoutComparisonFormTest, TheFactorysEntryShowsTheNamedTestsOfTheNamedProtocol) {
+    const int protocol = StoreProtocol({5, 5, 5});
+    Store({5, 5, 5}, protocol);
+    Store({5, 5, 5}, protocol);
+    const std::vector<std::string> direct = Cells(Show(protocol));
+    GetDataManager()->SetDatabase(OpenDatabase(Path(), prompts));
+    WindowContext context;
+    context.mainWindow = &mainWindow;
+    context.tests = stored;
+    context.zorqProtocolId = protocol;
+    EXPECT_EQ(WindowFactory().Run(AppWindow::BoutComparison, context), QDialog::Accepted);
+    TBoutComparisonForm* opened = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<TBoutComparisonForm*>(widget); form && form != windows.front().data())
+            opened = form;
+    static RecordingPrompts quietDatabasePrompts;
+    GetDataManager()->SetDatabase(OpenDatabase(":memory:", quietDatabasePrompts));
+    ASSERT_NE(opened, nullptr);
+    windows.emplace_back(opened);
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_FALSE(opened->SingleBoutLayout());
+    EXPECT_EQ(opened->CompDataStringGrid->rowCount(), 2);
+    EXPECT_EQ(Cells(opened), direct);
 }
 
 TEST_F(BoutComparisonFormTest, FirstBoutsCompareWithoutAProtocolOrWithOneBrakeWeight) {

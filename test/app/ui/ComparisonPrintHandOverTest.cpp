@@ -3,6 +3,7 @@
 
 #include "base/DateTime.h"
 #include "compare/ui/CompareWindows.h"
+#include "compare/ui/OnePersonCompareForm.h"
 #include "MainFormFixture.h"
 
 // A comparison window over the real main window: activating it gives it Print

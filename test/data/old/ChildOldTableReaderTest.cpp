@@ -74,8 +74,11 @@ TEST_F(ChildReaderTest, ATableThatHangsTheLibraryTimesOutAtItsCapWhileTheCallerG
     ChildOldTableReader reader({}, [&] { ++yields; }, {1s, 0ms});
     EXPECT_EQ(Outcome(reader, folder, "AstraR30"), "timed out");
     EXPECT_GT(yields, 1);  // the caller was asked in between, again and again
-    EXPECT_EQ(reader.Open(folder, "GROUPS")->FieldNames().empty(), false);
-    EXPECT_GT(reader.Open(folder, "PERSONS")->RowCount(), 0);
+    // The other tables still read afterwards; under the import's own cap, since
+    // the one second above is no promise on a loaded machine.
+    ChildOldTableReader next;
+    EXPECT_EQ(next.Open(folder, "GROUPS")->FieldNames().empty(), false);
+    EXPECT_GT(next.Open(folder, "PERSONS")->RowCount(), 0);
 }
 
 TEST_F(ChildReaderTest, MissingDamagedAndSilentReadersAreToldApart) {

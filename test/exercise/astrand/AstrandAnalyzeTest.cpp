@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
+#include "config/TextCtrl.h"
+#include "data/TestKindRecords.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/TestClassification.h"
@@ -137,7 +138,7 @@ TEST_F(AstrandAnalyzeTest, CopiesTheRecordAndReloadsItsSignals) {
     auto storeSignal = [&](const std::string& name) {
         TestSignal s;
         s.TestCreated = test.Created;
-        s.TableName = AstrandAnalyze::kTableName;
+        s.TableName = TestKindOf<CIxoAstrand>::table;
         s.SignalName = name;
         s.Data = {1, 2};
         ASSERT_TRUE(m->AddSignal(s));

@@ -1,63 +1,43 @@
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 
-#include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScatterSeries>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <cmath>
 #include <stdexcept>
 
+#include "base/FormatSettings.h"
+#include "base/UserPrompts.h"
+#include "base/ui/ChartKit.h"
+#include "base/ui/ExportForm.h"
+#include "base/ui/ModalRunner.h"
+#include "base/ui/QtText.h"
+#include "base/ui/Translate.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/FormatSettings.h"
-#include "base/TextFormat.h"
-#include "base/UserPrompts.h"
-#include "base/ui/ExportForm.h"
-#include "base/ui/GuardedSlot.h"
-#include "base/ui/MainWindowAccess.h"
-#include "base/ui/ModalRunner.h"
-#include "base/ui/Translate.h"
-#include "base/ui/WindowContext.h"
+#include "data/TestKindRecords.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/AstrandAnalyzeDisplay.h"
 #include "exercise/astrand/AstrandExportText.h"
 #include "exercise/astrand/AstrandReport.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/AddSignalForm.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
-#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QList<QPointF> Points(const std::vector<astrand_display::Point>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
 
 double LargestX(const QLineSeries* series) {
     double largest = 0;
@@ -82,35 +62,45 @@ QByteArray Utf16LittleEndian(const QString& text) {
     return bytes;
 }
 
+const StoredTestAnalyzeForm::Kind kAstrand{.tableName = TestKindOf<CIxoAstrand>::table,
+                                           .testKind = TestKind::Astrand,
+                                           .powerFactor = 6,
+                                           .birthDay = StoredTestAnalyzeForm::BirthDayDigits::TwoDigits,
+                                           .dateOfTestFormat = "d.M.yyyy  H:mm:ss",
+                                           .borgRows = 9,
+                                           .spareSampleRows = 1,
+                                           .memoAfterSave = StoredTestAnalyzeForm::MemoAfterSave::Typed,
+                                           .cooldown = StoredTestAnalyzeForm::Cooldown::LastMinute,
+                                           .maxHrLines = true,
+                                           .enteredByHand = true,
+                                           .opensOnAnalyzePage = true,
+                                           .analyzeChartPicture = astrand_report::kAnalyzeChart};
+
 }  // namespace
 
-TAstrandAnalyzeForm::TAstrandAnalyzeForm(const CIxoAstrand& test, bool metricUnits, MainWindowAccess* mainWindow,
-                                         QWidget* owner, CIxoBDataManager& data, const std::string& dataFolder)
-    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+TAstrandAnalyzeForm::TAstrandAnalyzeForm(const CIxoAstrand& test, bool metricUnits,
+                                         MainWindowAccess* mainWindow, QWidget* owner, CIxoBDataManager& data,
+                                         const std::string& dataFolder)
+    : StoredTestAnalyzeForm(kAstrand, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("AstrandAnalyzeForm");
     setWindowTitle("Astrand Analyze");
     test_.Person = AdoptPerson(test.Person);
-    SetTagColumn(4);
     BuildAnalyzePage();
-    analysis_ = std::make_unique<AstrandAnalyze>(&test_, data_, dataFolder);
+    analysis_ = std::make_unique<AstrandAnalyze>(&test_, data, dataFolder);
     const TextCtrl& t = TextCtrl::Instance();
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("AstrandAnalyzeForm", "_PowerKpmMin"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("AstrandAnalyzeForm", "_Tag"));
-    FitToText();
-    UseAddSignalForm(data_);
-    FillForm();
+    Start(test_, *analysis_, &test);
     TranslateForm();
-    AdjustPagesForManualTest();
-    data_.AddLastUsedTest(test, TestKind::Astrand);
+    // A test entered by hand has no samples to draw either.
+    if (SamplePagesRemoved()) AnalyzeChart->hide();
 }
 
 TAstrandAnalyzeForm::~TAstrandAnalyzeForm() = default;
 
 void TAstrandAnalyzeForm::BuildAnalyzePage() {
     CooldownDropLabel->setText("HR Drop During Cool Down [bpm]:");
-    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
-    int column = 0;
-    for (int width : {53, 56, 77, 90, 93}) TestDataStringGrid->setColumnWidth(column++, width);
+    SetSampleColumnWidths({53, 56, 77, 90, 93});
     BorgStringGrid->setColumnWidth(2, 150);
     TestChartRightAxis()->setRange(0, 2200);
     TestChartRightAxis()->setTitleText("Power (kpm/min)");
@@ -124,7 +114,7 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     AcceptedHeartRateEdit = parameters[1];
     TestTimeEdit = parameters[2];
 
-    const AnalysisChartParts parts = MakeAnalysisChart();
+    const chart_kit::TimeChart parts = chart_kit::MakeTimeChart();
     analyzeChart_ = parts.chart;
     analyzeBottomAxis_ = parts.bottom;
     analyzeLeftAxis_ = parts.left;
@@ -134,70 +124,43 @@ void TAstrandAnalyzeForm::BuildAnalyzePage() {
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
     analyzeRightAxis_->setRange(0, 2000);
     analyzeRightAxis_->setTitleText("Workload [kpm/min]");
-    AnalyzeHRSeries = MakeLineSeries("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
+    AnalyzeHRSeries = chart_kit::MakeLineSeries("AnalyzeHRSeries", Qt::red, Qt::SolidLine, 2);
     AnalyzeHRSeries->setName("Average Heart Rate");
-    AnalyzeActualHRSeries = MakeLineSeries("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
+    AnalyzeActualHRSeries = chart_kit::MakeLineSeries("AnalyzeActualHRSeries", Qt::red, Qt::DotLine, 1);
     AnalyzeActualHRSeries->setName("Heart Rate");
-    WorkloadSeries = MakeLineSeries("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
+    WorkloadSeries = chart_kit::MakeLineSeries("WorkloadSeries", Qt::blue, Qt::SolidLine, 1);
     WorkloadSeries->setName("Workload");
     for (QLineSeries* series : {AnalyzeHRSeries, AnalyzeActualHRSeries, WorkloadSeries})
         parts.Add(series, series == WorkloadSeries);
-    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, AnalyzeTabSheet, {320, 220});
+    AnalyzeChart = chart_kit::MakeChartView(analyzeChart_, AnalyzeTabSheet, "AnalyzeChart", {320, 220});
     AnalyzeMainLayout()->addWidget(AnalyzeChart);
     SetAnalyzeTimeRange(0);
-
-    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
-    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
-    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
 }
 
 // ---- filling ----
 
-void TAstrandAnalyzeForm::FillForm() {
-    FillPersonAndTest();
-    FillBorgGrid();
-    FillSampleGrid();
-    FillTags();
-    FillSignals();
-    FillCharts();
-    FillResults();
-    FillCooldownDrop();
-    DrawMaxHrLines(test_.MaxHeartRate);
-    if (!test_.Data.empty()) TagUpDown->setMaximum(test_.Data.front().Second);
-}
+void TAstrandAnalyzeForm::FillForm() { ShowTest(); }
 
-std::string TAstrandAnalyzeForm::DateOfTestText() const { return Format::DateTimeWith(test_.Created, "d.M.yyyy  H:mm:ss"); }
-
-void TAstrandAnalyzeForm::FillPersonAndTest() {
+std::string TAstrandAnalyzeForm::Text(KindText text) const {
     const TextCtrl& t = TextCtrl::Instance();
-    ShowPersonFields(BirthDayDigits::TwoDigits);
-    if (metricUnits_)
-        ShowBodyFields(true, t.GetText("AstrandAnalyzeForm", "_WeightKg"),
-                       t.GetText("AstrandAnalyzeForm", "_WeightInTestKg"), test_.PersonWeight);
-    else
-        ShowBodyFields(false, t.GetText("AstrandAnalyzeForm", "_WeightLbs"),
-                       t.GetText("AstrandAnalyzeForm", "_WeightInTestLbs"), test_.PersonWeight);
-    TestTypeEdit->setText("Astrand");
-    DateOfTestEdit->setText(Q(DateOfTestText()));
-    SupervisorEdit->setText(Q(test_.Supervisor));
-    ClassifyEdit->setText(Q(analysis_->ClassText));
-    const int classNumber = analysis_->ClassNumber;
-    SetClassColour(classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size())
-                       ? ClassColors[static_cast<size_t>(classNumber)]
-                       : QColor(Qt::red));
-    AdditionalInfoMemo->setPlainText("\n" + Q(test_.AdditionalInfo));
-    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+    switch (text) {
+        case KindText::Caption: return t.GetText("AstrandAnalyzeForm", "Caption");
+        case KindText::WeightMetric: return t.GetText("AstrandAnalyzeForm", "_WeightKg");
+        case KindText::TestWeightMetric: return t.GetText("AstrandAnalyzeForm", "_WeightInTestKg");
+        case KindText::WeightPounds: return t.GetText("AstrandAnalyzeForm", "_WeightLbs");
+        case KindText::TestWeightPounds: return t.GetText("AstrandAnalyzeForm", "_WeightInTestLbs");
+        case KindText::TestType: return "Astrand";
+        // A class the table cannot give shows in red (FillAnalyzePage).
+        case KindText::OutOfTable: return {};
+        case KindText::NoPrinter: return t.GetText("AstrandAnalyzeForm", "_CantFindPrinter");
+    }
+    return {};
 }
 
-void TAstrandAnalyzeForm::FillBorgGrid() { FillBorgRows(test_.BorgOn, analysis_->BorgScale, 9); }
+// The memo starts with an empty line.
+std::string TAstrandAnalyzeForm::AdditionalInfoText() const { return "\n" + test_.AdditionalInfo; }
 
-void TAstrandAnalyzeForm::FillSampleGrid() { FillSampleRows(analysis_->Data, 6.0, 1); }
-
-void TAstrandAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    if (const auto heartRate = CellInt(*TestDataStringGrid, 1, second + 1))
-        TagSeries->Add(second, *heartRate, Q(info));
-}
-
+// A tag's row is its second's: the samples of a stored test run from second 0.
 void TAstrandAnalyzeForm::FillTags() {
     TagSeries->Clear();
     for (const TestTag& tag : analysis_->Tags) {
@@ -212,9 +175,12 @@ void TAstrandAnalyzeForm::FillTags() {
     SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
 }
 
-void TAstrandAnalyzeForm::FillSignals() {
-    FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
+void TAstrandAnalyzeForm::AddTagPoint(int second, const std::string& info) {
+    if (const auto heartRate = CellInt(*TestDataStringGrid, 1, second + 1))
+        TagSeries->Add(second, *heartRate, ToQString(info));
 }
+
+void TAstrandAnalyzeForm::FillTestChart() { FillCharts(); }
 
 void TAstrandAnalyzeForm::FillCharts() {
     for (QLineSeries* series : {RpmSeries, HeartRateSeries, PowerSeries, AnalyzeHRSeries, AnalyzeActualHRSeries})
@@ -223,24 +189,9 @@ void TAstrandAnalyzeForm::FillCharts() {
     ClearCooldownArea();
 
     if (test_.Recorded == 1 && analysis_->TestSeconds() > 0) SetTestChartTimeRange(0, analysis_->TestSeconds());
-    QList<QPointF> rpm, heartRate, power;
-    std::vector<astrand_display::Point> heartRatePoints;
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
-        const double x = sample->Second;
-        rpm.append(QPointF(x, sample->Rpm));
-        heartRate.append(QPointF(x, sample->HeartRate));
-        power.append(QPointF(x, sample->Power * 6.0));
-        heartRatePoints.push_back({x, static_cast<double>(sample->HeartRate)});
-    }
-    RpmSeries->replace(rpm);
-    HeartRateSeries->replace(heartRate);
-    AnalyzeActualHRSeries->replace(heartRate);
-    PowerSeries->replace(power);
-
-    if (astrand_display::HasCooldown(test_.AdditionalInfo))
-        if (const auto span = astrand_display::CooldownSpan(samples))
-            SetCooldownArea(span->from, span->to, TestChartLeftAxis()->max());
+    ShowSamplesOnTestChart();
+    AnalyzeActualHRSeries->replace(HeartRateSeries->points());
+    if (const auto area = CooldownArea()) SetCooldownArea(area->from, area->to, TestChartLeftAxis()->max());
 
     if (WorkloadSeries) {
         if (analysis_->WorkloadInfo.empty()) {
@@ -260,28 +211,32 @@ void TAstrandAnalyzeForm::FillCharts() {
         if (auto* line = qobject_cast<QLineSeries*>(series); line && line->count() > 0)
             maximum = std::max(maximum, std::trunc(LargestX(line)));
     SetAnalyzeTimeRange(maximum);
-    AnalyzeHRSeries->replace(Points(astrand_display::GroupAverages(heartRatePoints, 10)));
+    AnalyzeHRSeries->replace(chart_kit::ChartPoints(
+        astrand_display::GroupAverages(chart_kit::CorePoints(HeartRateSeries->points()), 10)));
 }
 
 void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    SetMinuteAxis(*analyzeBottomAxis_, maximum, astrand_display::AnalyzeChartAxisLabel);
+    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, astrand_display::AnalyzeChartAxisLabel);
 }
 
 QStringList TAstrandAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
 double TAstrandAnalyzeForm::AnalyzeChartTimeMax() const { return analyzeBottomAxis_->max(); }
 
-std::string TAstrandAnalyzeForm::TestChartAxisLabel(double value) const {
-    return astrand_display::TestChartAxisLabel(value);
-}
-
-void TAstrandAnalyzeForm::FillResults() {
+void TAstrandAnalyzeForm::FillAnalyzePage() {
+    ClassifyEdit->setText(ToQString(analysis_->ClassText));
+    const int classNumber = analysis_->ClassNumber;
+    SetClassColour(classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size())
+                       ? ClassColors[static_cast<size_t>(classNumber)]
+                       : QColor(Qt::red));
     WorkloadEdit->setText(QString::number(test_.Workload));
-    TestTimeEdit->setText(test_.Recorded != 0 ? Q(Format::Fixed(analysis_->TestTime, 2)) : QString("MANUAL"));
+    TestTimeEdit->setText(test_.Recorded != 0 ? ToQString(Format::Fixed(analysis_->TestTime, 2))
+                                              : QString("MANUAL"));
     AcceptedHeartRateEdit->setText(QString::number(test_.AcceptedHr));
-    VO2lminEdit->setText(Q(Format::Fixed(analysis_->VO2lmin, 2)));
-    VO2mlkgminEdit->setText(Q(analysis_->VO2mlkgminText()));
+    VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
+    VO2mlkgminEdit->setText(ToQString(analysis_->VO2mlkgminText()));
 }
 
+// A cool-down too short to measure shows an empty drop.
 void TAstrandAnalyzeForm::FillCooldownDrop() {
     if (!astrand_display::HasCooldown(test_.AdditionalInfo)) return;
     CooldownDropLabel->show();
@@ -292,76 +247,59 @@ void TAstrandAnalyzeForm::FillCooldownDrop() {
 
 void TAstrandAnalyzeForm::TranslateForm() {
     const TextCtrl& t = TextCtrl::Instance();
-    const std::string caption = FormatText(t.GetText("AstrandAnalyzeForm", "Caption"),
-                                           {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()});
-    if (!caption.empty()) setWindowTitle(Q(caption));
     for (const char* name : {"TestParametersGroupBox", "TestWorkloadLabel", "AcceptedHRLabel", "ATestTimeLabel"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("AstrandAnalyzeForm", control);
-    analyzeLeftAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_LeftAxisTitle")));
-    analyzeRightAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_RightAxisTitle")));
-    analyzeBottomAxis_->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_BottomAxisTitle")));
-    AnalyzeHRSeries->setName(Q(t.GetText("AstrandAnalyzeForm", "_AnalyzeHRSeriesTitle")));
-    AnalyzeActualHRSeries->setName(Q(t.GetText("AstrandAnalyzeForm", "_AnalyzeActualHRSeriesTitle")));
+    analyzeLeftAxis_->setTitleText(ToQString(t.GetText("AstrandAnalyzeForm", "_LeftAxisTitle")));
+    analyzeRightAxis_->setTitleText(ToQString(t.GetText("AstrandAnalyzeForm", "_RightAxisTitle")));
+    analyzeBottomAxis_->setTitleText(ToQString(t.GetText("AstrandAnalyzeForm", "_BottomAxisTitle")));
+    AnalyzeHRSeries->setName(ToQString(t.GetText("AstrandAnalyzeForm", "_AnalyzeHRSeriesTitle")));
+    AnalyzeActualHRSeries->setName(ToQString(t.GetText("AstrandAnalyzeForm", "_AnalyzeActualHRSeriesTitle")));
     // The test chart shows power in kpm/min here.
-    TestChartRightAxis()->setTitleText(Q(t.GetText("AstrandAnalyzeForm", "_TestChartRightAxisTitle")));
-}
-
-void TAstrandAnalyzeForm::AdjustPagesForManualTest() {
-    if (test_.Recorded == 0) {
-        // The pages go from the window; their controls stay, unseen, for the editing code.
-        for (QWidget* page : {TestDataTabSheet, TestGraphTabSheet}) {
-            const int index = AnalyzePageControl->indexOf(page);
-            if (index >= 0) AnalyzePageControl->removeTab(index);
-            page->hide();
-        }
-        AnalyzeChart->hide();
-    }
-    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+    TestChartRightAxis()->setTitleText(
+        ToQString(t.GetText("AstrandAnalyzeForm", "_TestChartRightAxisTitle")));
 }
 
 // ---- editing ----
 
-void TAstrandAnalyzeForm::SaveBitBtnClick() {
-    const int s = TagUpDown->value();
-    if (!CellInt(*TestDataStringGrid, 1, s + 1)) return;
-    SaveTagAt(data_, analysis_->Tags, AstrandAnalyze::kTableName, test_.Created, s, s);
+// The up-down counts seconds: its row is the sample of that second, when it has a heart rate.
+std::optional<int> TAstrandAnalyzeForm::TagSecond() const {
+    const int second = TagUpDown->value();
+    if (!CellInt(*TestDataStringGrid, 1, second + 1)) return std::nullopt;
+    return second;
 }
 
-void TAstrandAnalyzeForm::RemoveBitBtnClick() {
-    const int s = TagUpDown->value();
-    RemoveTagAt(data_, analysis_->Tags, s, s);
+// A hand-entered test takes a signal of any length.
+std::optional<int> TAstrandAnalyzeForm::SignalTestSeconds() const {
+    return test_.Recorded == 1 ? analysis_->TestSeconds() : 0;
 }
 
-void TAstrandAnalyzeForm::AddSignalItemClick() {
-    const int testSeconds = test_.Recorded == 1 ? analysis_->TestSeconds() : 0;
-    if (!RunAddSignalDialog(testSeconds, AstrandAnalyze::kTableName, test_.Created)) return;
-    analysis_->LoadSignals();
-    FillForm();
-}
-
-void TAstrandAnalyzeForm::DeleteSignalClick(int index) {
-    std::vector<TestSignal>& signals = analysis_->Signals;
-    if (index < 0 || static_cast<size_t>(index) >= signals.size())
+void TAstrandAnalyzeForm::CheckSignalIndex(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= analysis_->Signals.size())
         throw std::out_of_range("There is no signal " + std::to_string(index) + ".");
-    if (!data_.DeleteSignal(signals[static_cast<size_t>(index)])) return;
-    signals.erase(signals.begin() + index);
-    DropSignalSeries(index);
-    FillForm();
 }
 
 // ---- print and export ----
 
-report::Report TAstrandAnalyzeForm::BuildReport() {
-    report::Report report = astrand_report::BuildAstrandReport(
-        {test_, PersonCopy(), *analysis_, metricUnits_, Settings::Instance().GetReportType()});
-    PutChartsIntoReport(report, astrand_report::kFirstPage, astrand_report::kAnalyzeChart, *AnalyzeChart);
-    return report;
+report::Report TAstrandAnalyzeForm::BuildKindReport() const {
+    return astrand_report::BuildAstrandReport(
+        {test_, PersonCopy(), *analysis_, MetricUnits(), Settings::Instance().GetReportType()});
 }
 
-void TAstrandAnalyzeForm::PrintReport() {
-    TBaseAnalyzeForm::PrintReport();
-    if (!PrintBuiltReport([this] { return BuildReport(); })) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_CantFindPrinter"));
+std::string TAstrandAnalyzeForm::ExportText(const std::optional<ExportPeriod>& limits) const {
+    AstrandExportInput input;
+    input.firstName = PersonCopy().FirstName;
+    input.lastName = PersonCopy().LastName;
+    input.dateOfTest = DateOfTestEdit->text().toStdString();
+    input.vo2lmin = VO2lminEdit->text().toStdString();
+    input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
+    input.classText = ClassifyEdit->text().toStdString();
+    input.samples = analysis_->Data;
+    input.rpmTexts = SampleColumnTexts(2);
+    input.tagTexts = SampleColumnTexts(TagColumn());
+    return BuildAstrandExportText(input, limits);
 }
+
+std::string TAstrandAnalyzeForm::ClipboardText() const { return ExportText(std::nullopt); }
 
 bool TAstrandAnalyzeForm::CopyToClipboard() {
     int destination = 0, period = 0, start = 0, end = 0;
@@ -377,30 +315,18 @@ bool TAstrandAnalyzeForm::CopyToClipboard() {
     }
     if (destination != TExportForm::kClipboard && fileName.empty()) return false;
 
-    AstrandExportInput input;
-    input.firstName = PersonCopy().FirstName;
-    input.lastName = PersonCopy().LastName;
-    input.dateOfTest = DateOfTestEdit->text().toStdString();
-    input.vo2lmin = VO2lminEdit->text().toStdString();
-    input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
-    input.classText = ClassifyEdit->text().toStdString();
-    input.samples = analysis_->Data;
-    for (size_t k = 1; k <= input.samples.size(); ++k) {
-        input.rpmTexts.push_back(grid_cells::Cell(*TestDataStringGrid, 2, static_cast<int>(k)));
-        input.tagTexts.push_back(grid_cells::Cell(*TestDataStringGrid, TagColumn(), static_cast<int>(k)));
-    }
     std::optional<ExportPeriod> limits;
     if (period == TExportForm::kChartLimits)
         limits = ExportPeriod{TestChartTimeMin(), TestChartTimeMax()};
     else if (period == TExportForm::kCustomPeriod)
         limits = ExportPeriod{static_cast<double>(start), static_cast<double>(end)};
-    const QString text = Q(BuildAstrandExportText(input, limits));
+    const QString text = ToQString(ExportText(limits));
 
     if (destination == TExportForm::kClipboard) {
         QGuiApplication::clipboard()->setText(text);
         return true;
     }
-    QFile file(Q(fileName));
+    QFile file(ToQString(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Utf16LittleEndian(text)) < 0) {
         UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_FileNotCreated") +
                                             "\n" + fileName + "\n" + file.errorString().toStdString());
@@ -413,8 +339,6 @@ bool TAstrandAnalyzeForm::CopyToClipboard() {
 
 QWidget* OpenAstrandAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                              CIxoBDataManager& data) {
-    const auto test = CopyStoredTest(data, TestKind::Astrand, ids.personId, ids.testId,
-                                     &CIxoBDataManager::LoadAstrandTestData);
-    if (!test) return nullptr;
-    return new TAstrandAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TAstrandAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                     &CIxoBDataManager::LoadAstrandTestData);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The analysis window of one stored Åstrand test: the test parameters and the
-// analysis chart on the Analyze page, the samples with their tags and
-// imported signals, the Borg ratings and the test chart; tags and signals are
-// edited here, and the window answers the main window's Print and Export.
+// analysis chart on the Analyze page, every workload in kpm/min, and an export
+// of a period of the test to the clipboard or a file; the rest is the
+// stored-test analysis window's.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,12 +11,13 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
-#include "exercise/frame/ui/BaseAnalyzeForm.h"
+#include "exercise/astrand/AstrandExportText.h"
+#include "exercise/frame/ui/StoredTestAnalyzeForm.h"
 
 class AstrandAnalyze;
 struct TestIds;
 
-class TAstrandAnalyzeForm : public TBaseAnalyzeForm {
+class TAstrandAnalyzeForm : public StoredTestAnalyzeForm {
     Q_OBJECT
 public:
     // Works on its own copies of `test` and of its person, so a reload of the
@@ -26,30 +27,21 @@ public:
                         CIxoBDataManager& data = *GetDataManager(), const std::string& dataFolder = {});
     ~TAstrandAnalyzeForm() override;
 
-    // Fills every page from the test copy and the calculator; a second run
-    // shows the same.
+    // Åstrand's name for ShowTest: fills every page from the test copy and
+    // the calculator; a second run shows the same.
     void FillForm();
+    // Both charts' series.
     void FillCharts();
     void TranslateForm();
-    void AdjustPagesForManualTest();
 
-    // The report as PrintReport prints it, the charts grabbed into it.
-    report::Report BuildReport();
-    void PrintReport() override;
+    // Asks where and what to export (the export dialog): the clipboard or a
+    // file, the whole test or a period; true when anything was exported.
     bool CopyToClipboard() override;
-    std::string TestChartAxisLabel(double value) const override;
-
-    // ---- editing (bound to the tag buttons and the signal menu) ----
-    void SaveBitBtnClick();
-    void RemoveBitBtnClick();
-    void AddSignalItemClick();
-    // `index` is the signal's place in the calculator's list; an index outside
-    // it throws std::out_of_range before anything changes.
-    void DeleteSignalClick(int index);
+    // The export text of the whole test.
+    std::string ClipboardText() const override;
 
     const CIxoAstrand& TestRecord() const { return test_; }
     const AstrandAnalyze& Analysis() const { return *analysis_; }
-    bool MetricUnits() const { return metricUnits_; }
     // The analysis chart's bottom-axis labels as shown now.
     QStringList AnalyzeChartLabels() const;
     double AnalyzeChartTimeMax() const;
@@ -57,28 +49,30 @@ public:
     QLineEdit* WorkloadEdit;
     QLineEdit* AcceptedHeartRateEdit;
     QLineEdit* TestTimeEdit;
-    QChartView* AnalyzeChart;
     QLineSeries* AnalyzeHRSeries;
     QLineSeries* AnalyzeActualHRSeries;
     QLineSeries* WorkloadSeries;  // null once a test without workloads was filled
 
 private:
     void BuildAnalyzePage();
-    void FillPersonAndTest();
-    void FillBorgGrid();
-    void FillSampleGrid();
-    void FillTags();
-    void FillSignals();
-    void FillResults();
-    void FillCooldownDrop();
-    void SetAnalyzeTimeRange(double maximum);
+    std::string Text(KindText text) const override;
+    std::string AdditionalInfoText() const override;
+    void FillTags() override;
     void AddTagPoint(int second, const std::string& info) override;
-    std::string DateOfTestText() const;
+    void FillTestChart() override;
+    void FillAnalyzePage() override;
+    void FillCooldownDrop() override;
+    std::optional<int> TagSecond() const override;
+    std::optional<int> SignalTestSeconds() const override;
+    // An index outside the signals throws std::out_of_range before anything changes.
+    void CheckSignalIndex(int index) const override;
+    report::Report BuildKindReport() const override;
+    void SetAnalyzeTimeRange(double maximum);
+    // The export text of the samples within `limits` (all without).
+    std::string ExportText(const std::optional<ExportPeriod>& limits) const;
 
     CIxoAstrand test_;
-    CIxoBDataManager& data_;
     std::unique_ptr<AstrandAnalyze> analysis_;
-    bool metricUnits_;
     QChart* analyzeChart_ = nullptr;
     QCategoryAxis* analyzeBottomAxis_ = nullptr;
     QValueAxis* analyzeLeftAxis_ = nullptr;

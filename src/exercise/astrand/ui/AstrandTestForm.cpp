@@ -6,7 +6,6 @@
 
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "base/ui/Translate.h"
@@ -182,10 +181,10 @@ void TAstrandTestForm::OnTestTick() {
     if (lastTick_.Msg.Code == TestMessageCode::AutoProposeIncrease) ConfirmAutomaticIncrease(lastTick_.Msg.Value);
 }
 
-void TAstrandTestForm::EndWith(const std::string& line, int result, int heartRate, unsigned second) {
+void TAstrandTestForm::EndWith(const std::string& line, RunEnd end, int heartRate, unsigned second) {
     AddInfoLine(line);
-    if (result != 0) AddHeartRateRow(static_cast<int>(second), heartRate);
-    FinishTest(result);
+    if (end != RunEnd::FailedEarly) AddHeartRateRow(static_cast<int>(second), heartRate);
+    FinishTest(end);
     ResetSpeedButton->setEnabled(false);
 }
 
@@ -204,16 +203,16 @@ void TAstrandTestForm::ActOnMessage(const TestParams::Message& message, unsigned
         }
         case TestMessageCode::TestPassed:
             if (!test_->IsInCooldown()) acceptedHr_ = message.Value;
-            EndWith(TextCtrl::Instance().GetText("AstrandTestForm", "_TestSuccesfull"), 4, message.Value, second);
+            EndWith(TextCtrl::Instance().GetText("AstrandTestForm", "_TestSuccesfull"), RunEnd::Passed, message.Value, second);
             break;
         case TestMessageCode::HeartRateAboveBand:
-            EndWith(TextCtrl::Instance().GetText("AstrandTestForm", "_TestFailedHrTooHi"), 2, message.Value, second);
+            EndWith(TextCtrl::Instance().GetText("AstrandTestForm", "_TestFailedHrTooHi"), RunEnd::HeartRateTooHigh, message.Value, second);
             break;
         case TestMessageCode::HeartRateBelowBand:
-            EndWith(TextCtrl::Instance().GetText("AstrandTestForm", "_TestFailedHrTooLo"), 1, message.Value, second);
+            EndWith(TextCtrl::Instance().GetText("AstrandTestForm", "_TestFailedHrTooLo"), RunEnd::HeartRateTooLow, message.Value, second);
             break;
         case TestMessageCode::TestFailed:
-            EndWith(TextCtrl::Instance().GetText("AstrandTestForm", "_TestFailed"), 0, message.Value, second);
+            EndWith(TextCtrl::Instance().GetText("AstrandTestForm", "_TestFailed"), RunEnd::FailedEarly, message.Value, second);
             break;
         case TestMessageCode::HeartRateNotSteady:
             AddInfoLine(TextCtrl::Instance().GetText("AstrandTestForm", "_HRNotSteady"));
@@ -225,7 +224,7 @@ void TAstrandTestForm::ActOnMessage(const TestParams::Message& message, unsigned
             break;
         case TestMessageCode::CooldownFinished:
             AddInfoLine(TextCtrl::Instance().GetText("AstrandTestForm", "_CooldownFinish"));
-            FinishTest(4);
+            FinishTest(RunEnd::Passed);
             break;
         case TestMessageCode::AutoKeepWorkload:
             AddInfoLine(TextCtrl::Instance().GetText("AstrandTestForm", "_AstrandControl"));
@@ -264,25 +263,14 @@ void TAstrandTestForm::ResetSpeedButtonClick() {
 
 bool TAstrandTestForm::SaveTest() {
     if (!test_) return false;
-    std::vector<TestParams::TestData> samples = test_->GetSamples();
-    SetCreated(DateTime::Now());
     const Settings& settings = Settings::Instance();
     if (settings.GetAutomaticAstrand()) {
         const std::string level = FitnessLevelText(settings.GetAutomaticAstrandLevel());
         if (!level.empty()) AppendAdditionalInfo(TextCtrl::Instance().GetText("AstrandTestForm", "_ControlStart") + " " + level);
     }
-    record_.SetCreated(Created());
-    record_.SetPerson(Person());
-    record_.SetSupervisor(runSettings_.Supervisor);
-    record_.SetAdditionalInfo(runSettings_.AdditionalInfo);
-    record_.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
-    record_.SetMaxHeartRate(personData_.MaxHr);
+    FillCommonRecord(record_, test_->GetSamples());
     record_.SetWorkload(test_->GetWorkload());
-    record_.SetBorgOn(runSettings_.Borg);
-    record_.SetData(std::move(samples));
     record_.SetWorkloadInfo(workloadInfo_);
-    record_.SetRecorded(1);
-    record_.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
     record_.SetAcceptedHr(acceptedHr_);
     // The store answers whether the row exists: a failed store offers no analysis of it.
     return GetDataManager()->AddAstrandTest(&record_, true);
@@ -295,9 +283,4 @@ bool TAstrandTestForm::OpenAnalysis() {
 
 void TAstrandTestForm::PollBike() {
     PollBetweenRuns(test_, [this] { return MakeTest(); });
-}
-
-int RunAstrandTestWindow(WindowContext& context) {
-    TAstrandTestForm window(context);
-    return window.exec();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/IxoTests.h"
+#include "data/TestKindRecords.h"
 #include "exercise/astrand/AstrandTest.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 
@@ -16,8 +17,6 @@ class TAutomaticWorkloadForm;
 class TAstrandTestForm : public TBaseTestForm {
     Q_OBJECT
 public:
-    static constexpr const char* kTableName = "TesvalR60AstrandTests";
-
     explicit TAstrandTestForm(WindowContext& context, CIxoTimer::Clock clock = {});
     ~TAstrandTestForm() override;
 
@@ -40,7 +39,7 @@ public Q_SLOTS:
     void ResetSpeedButtonClick();
 
 protected:
-    std::string GetTableName() override { return kTableName; }
+    std::string GetTableName() override { return TestKindOf<CIxoAstrand>::table; }
     bool StartTest() override;
     bool StopTest() override;
     void OnTestTick() override;
@@ -54,7 +53,7 @@ protected:
 private:
     void ConfirmAutomaticIncrease(int increase);
     void ActOnMessage(const TestParams::Message& message, unsigned second);
-    void EndWith(const std::string& line, int result, int heartRate, unsigned second);
+    void EndWith(const std::string& line, RunEnd end, int heartRate, unsigned second);
     std::unique_ptr<AstrandTest> MakeTest() const;
     int MaximumWorkload() const { return personData_.Female ? 900 : 1500; }
     void SetWorkloadChecked(unsigned workload);
@@ -66,6 +65,3 @@ private:
     int acceptedHr_ = 0;
     bool halfSecond_ = false;  // one workload-info entry per second of ticking
 };
-
-// The window factory's entry: runs the window modally for context.person.
-int RunAstrandTestWindow(WindowContext& context);

@@ -1,15 +1,10 @@
 #include "exercise/astrand/ui/AstrandTestSettingsForm.h"
 
-#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/WindowCaption.h"
-
-namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 TAstrandTestSettingsForm::TAstrandTestSettingsForm(QWidget* parent, CIxoTestSettings* testSettings,
                                                    CIxoPerson* person, TestPersonData* personData,
@@ -55,18 +50,18 @@ void TAstrandTestSettingsForm::TranslateForm() {
                                                       PersonGroupBox, WeightLabel, MaxHrLabel, UpDateDbBitBtn,
                                                       SeatHeightLabel, OKBitBtn})
         TranslateControl("AstrandTestSettingsForm", w);
-    SetCadenceTexts({Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup0")),
-                     Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup1")),
-                     Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup2")),
-                     Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup3")),
-                     Text(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup4"))});
+    SetCadenceTexts({ToQString(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup0")),
+                     ToQString(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup1")),
+                     ToQString(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup2")),
+                     ToQString(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup3")),
+                     ToQString(t.GetText("AstrandTestSettingsForm", "PedalSpeedRadioGroup4"))});
     PedalSpeedRadioGroup->SetItemIndex(-1);
-    const QStringList onOff = {Text(t.GetText("AstrandTestSettingsForm", "_OnOff0")),
-                               Text(t.GetText("AstrandTestSettingsForm", "_OnOff1"))};
+    const QStringList onOff = {ToQString(t.GetText("AstrandTestSettingsForm", "_OnOff0")),
+                               ToQString(t.GetText("AstrandTestSettingsForm", "_OnOff1"))};
     for (RadioGroup* group : {BorgRadioGroup, MetronomeRadioGroup, TagsRadioGroup, CoolDownRadioGroup})
         group->SetItems(onOff);
-    AutomaticRadioGroup->SetItems({Text(t.GetText("AstrandTestSettingsForm", "AutomaticRadioGroup0")),
-                                   Text(t.GetText("AstrandTestSettingsForm", "AutomaticRadioGroup1"))});
+    AutomaticRadioGroup->SetItems({ToQString(t.GetText("AstrandTestSettingsForm", "AutomaticRadioGroup0")),
+                                   ToQString(t.GetText("AstrandTestSettingsForm", "AutomaticRadioGroup1"))});
     BorgRadioGroup->SetItemIndex(0);
     MetronomeRadioGroup->SetItemIndex(0);
 }

@@ -4,9 +4,10 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "base/ui/QtText.h"
+#include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ui/WindowCaption.h"
-#include "base/ui/Translate.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ const char* const kDesignTexts[] = {
     "After 3 Minutes:",
     "150 kpm\\min increase, if HR < 120 and  HR has increased less than 5 since the last minute.",
 };
-
-QString ControlText(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -88,10 +87,10 @@ void TSelectAutomaticControlForm::TranslateForm() {
     auto& t = TextCtrl::Instance();
     SetWindowCaption(this, t.GetText("SelectAutomaticControlForm", "Caption"));
     TranslateControl("SelectAutomaticControlForm", FitnessRadioGroup);
-    FitnessRadioGroup->SetItems({ControlText(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup0")),
-                                 ControlText(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup1")),
-                                 ControlText(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup2")),
-                                 ControlText(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup3"))});
+    FitnessRadioGroup->SetItems({ToQString(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup0")),
+                                 ToQString(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup1")),
+                                 ToQString(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup2")),
+                                 ToQString(t.GetText("SelectAutomaticControlForm", "FitnessRadioGroup3"))});
     TranslateControl("SelectAutomaticControlForm", InfoGroupBox);
     TranslateControl("SelectAutomaticControlForm", InfoStaticText);
     for (QLabel* text : StaticTexts) TranslateControl("SelectAutomaticControlForm", text);
@@ -100,9 +99,9 @@ void TSelectAutomaticControlForm::TranslateForm() {
 
 void TSelectAutomaticControlForm::UseOldThresholdTexts() {
     auto& t = TextCtrl::Instance();
-    StaticTexts[1]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText2Old")));
-    StaticTexts[2]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText3Old")));
-    StaticTexts[4]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText5Old")));
-    StaticTexts[5]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText6Old")));
-    StaticTexts[7]->setText(ControlText(t.GetText("AstrandTestSettingsForm", "_StaticText8Old")));
+    StaticTexts[1]->setText(ToQString(t.GetText("AstrandTestSettingsForm", "_StaticText2Old")));
+    StaticTexts[2]->setText(ToQString(t.GetText("AstrandTestSettingsForm", "_StaticText3Old")));
+    StaticTexts[4]->setText(ToQString(t.GetText("AstrandTestSettingsForm", "_StaticText5Old")));
+    StaticTexts[5]->setText(ToQString(t.GetText("AstrandTestSettingsForm", "_StaticText6Old")));
+    StaticTexts[7]->setText(ToQString(t.GetText("AstrandTestSettingsForm", "_StaticText8Old")));
 }

@@ -4,18 +4,17 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/WindowCaption.h"
 
 namespace {
-
-QString SignalText(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr char kFileFilter[] = "Text files (*.txt *.csv);;All files (*)";
 
@@ -125,8 +124,8 @@ void TAddSignalForm::TranslateForm() {
     for (QWidget* w : std::initializer_list<QWidget*>{fileLabel_, memoGroup_, signalGroup_, nameLabel_, testGroup_,
                                                       countCaption_, lengthCaption_, TypeRadioGroup})
         TranslateControl("AddSignalForm", w);
-    TypeRadioGroup->SetItems({SignalText(t.GetText("AddSignalForm", "TypeRadioGroup0")),
-                              SignalText(t.GetText("AddSignalForm", "TypeRadioGroup1"))});
+    TypeRadioGroup->SetItems({ToQString(t.GetText("AddSignalForm", "TypeRadioGroup0")),
+                              ToQString(t.GetText("AddSignalForm", "TypeRadioGroup1"))});
     TypeRadioGroup->SetItemIndex(1);
 }
 
@@ -142,7 +141,7 @@ void TAddSignalForm::Report(signal_import::Problem problem) {
 void TAddSignalForm::BrowseButtonClick() {
     const std::string name = FileDialogs::Instance().GetOpenOrNewFileName(this, "", kFileFilter, "", "");
     if (name.empty() || !Paths::FileExists(name)) return;
-    FileEdit->setText(SignalText(name));
+    FileEdit->setText(ToQString(name));
     LoadFile();
 }
 
@@ -150,7 +149,7 @@ void TAddSignalForm::LoadFile() {
     FileMemo->clear();
     const auto loaded = signal_import::LoadSignalFile(FileEdit->text().toStdString());
     if (loaded.problem != signal_import::Problem::None) return Report(loaded.problem);
-    FileMemo->setPlainText(SignalText(loaded.text));
+    FileMemo->setPlainText(ToQString(loaded.text));
     UpdateValueCount();
 }
 

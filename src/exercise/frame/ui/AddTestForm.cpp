@@ -10,22 +10,23 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/DBTools.h"
+#include "data/RecordLookup.h"
 #include "exercise/frame/ClassifyText.h"
 #include "exercise/frame/ui/ClassColors.h"
 
 namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr char kUpdateFailed[] = "Unable to update database.";
 
@@ -99,16 +100,11 @@ TAddTestForm::TAddTestForm(QWidget* owner, const CIxoPerson& person, UiServices&
 }
 
 std::pair<QWidget*, QGridLayout*> TAddTestForm::NewPage(const char* name) {
-    auto* page = new QWidget;
-    page->setObjectName(name);
+    QWidget* page = NamedPage(name, nullptr);
     return {page, new QGridLayout(page)};
 }
 
-QLineEdit* TAddTestForm::NewEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
+QLineEdit* TAddTestForm::NewEdit(QWidget* parent, const char* name) { return NamedEdit(name, parent); }
 
 QSpinBox* TAddTestForm::NewSpin(QWidget* parent, const QString& name, int minimum, int maximum, int value, int step) {
     auto* box = new QSpinBox(parent);
@@ -295,7 +291,7 @@ QWidget* TAddTestForm::BuildResults() {
 
 void TAddTestForm::FillProtocolMenu() {
     for (const CIxoRampProtocol& protocol : data_.RampProtocols()) {
-        QAction* item = ProtocolPopup->addAction(Text(ManualTestEntry::ProtocolMenuText(protocol)));
+        QAction* item = ProtocolPopup->addAction(ToQString(ManualTestEntry::ProtocolMenuText(protocol)));
         const int id = protocol.ID;
         item->setData(id);
         connect(item, &QAction::triggered, this, Guarded([this, id] { ProtocolPopupClick(id); }));
@@ -304,7 +300,7 @@ void TAddTestForm::FillProtocolMenu() {
 
 void TAddTestForm::TranslateForm() {
     const std::string caption = TextCtrl::Instance().GetText("AddTestForm", "Caption");
-    if (!caption.empty()) setWindowTitle(Text(caption));
+    if (!caption.empty()) setWindowTitle(ToQString(caption));
     for (QWidget* w : translated_) TranslateControl("AddTestForm", w);
 }
 
@@ -317,11 +313,11 @@ void TAddTestForm::showEvent(QShowEvent* event) {
 
 void TAddTestForm::FormShow() {
     const CIxoPerson& person = entry_.Person();
-    setWindowTitle(Text(TextCtrl::Instance().GetText("AddTestForm", "Caption") + " " + person.FirstName + " " +
-                        person.LastName));
-    SupervisorEdit->setText(Text(Settings::Instance().GetSupervisorName()));
+    setWindowTitle(ToQString(TextCtrl::Instance().GetText("AddTestForm", "Caption") + " " + person.FirstName +
+                             " " + person.LastName));
+    SupervisorEdit->setText(ToQString(Settings::Instance().GetSupervisorName()));
     metric_ = DBTools::SIPreferred();
-    if (!metric_) WeightLabel->setText(Text(TextCtrl::Instance().GetText("AddTestForm", "_WeightLbs")));
+    if (!metric_) WeightLabel->setText(ToQString(TextCtrl::Instance().GetText("AddTestForm", "_WeightLbs")));
     WeightCSpinEdit->setValue(ManualTestEntry::WeightBoxValue(person.Weight, metric_));
     const double now = DateTime::Now();
     timeOfDay_ = now - std::floor(now);
@@ -384,9 +380,9 @@ void TAddTestForm::OnCalculateResultChange() { Calculate(GetActiveKind()); }
 
 void TAddTestForm::Calculate(ManualTestKind kind) {
     const ManualTestResults results = entry_.Calculate(kind, Values());
-    VO2Edit->setText(Text(results.vo2lmin));
-    VO2mlkgminEdit->setText(Text(results.vo2mlkgmin));
-    ClassifyEdit->setText(Text(ClassifyText(results.classNumber)));
+    VO2Edit->setText(ToQString(results.vo2lmin));
+    VO2mlkgminEdit->setText(ToQString(results.vo2mlkgmin));
+    ClassifyEdit->setText(ToQString(ClassifyText(results.classNumber)));
     QPalette palette = ClassifyPanel->palette();
     palette.setColor(QPalette::Window, ClassColors[static_cast<size_t>(results.classNumber)]);
     ClassifyPanel->setPalette(palette);
@@ -417,12 +413,10 @@ void TAddTestForm::ProtocolLabelClick() {
 }
 
 void TAddTestForm::ProtocolPopupClick(int protocolId) {
-    for (const CIxoRampProtocol& protocol : data_.RampProtocols())
-        if (protocol.ID == protocolId) {
-            protocolId_ = protocolId;
-            ProtocolLabel->setText(Text(protocol.Name));
-            return;
-        }
+    if (const CIxoRampProtocol* protocol = FindById(data_.RampProtocols(), protocolId)) {
+        protocolId_ = protocolId;
+        ProtocolLabel->setText(ToQString(protocol->Name));
+    }
 }
 
 bool TAddTestForm::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 // How a run window opens the analysis window of the test it has just stored.
-// Each analysis window installs its opener for its kind; a run window whose
-// kind has none installed offers no analysis (Open answers null).
+// The run windows lie below the analysis windows' registration, so the
+// window factory installs an opener per kind at the program's start (through
+// the builders it registered); a run window whose kind has none installed
+// offers no analysis (Open answers null).
 #include <functional>
 
 #include "base/ui/WindowContext.h"

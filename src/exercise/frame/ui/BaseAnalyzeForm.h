@@ -5,31 +5,23 @@
 // chart with its maximal-heart-rate lines, the tag editor, the signal menu,
 // and the hooks to the main window's Print and Export commands.
 //
-// What a derived window does:
-// - takes its own copy of the test (CopyStoredTest) and points it at
-//   AdoptPerson's copy of the person, so cache reloads never reach it;
-// - fills the person (ShowPersonFields), sample (FillSampleRows) and Borg
-//   (FillBorgRows) controls, finding samples by second (analyze_frame);
-// - calls SetTagColumn and fills the controls in its constructor; after
-//   filling the sample grid it calls SetSelectedTagCell(text of the tag cell
-//   of data row 1, 0), and after saving or removing a tag SetSelectedTagCell
-//   (the text, TagUpDown's position);
-// - overrides CopyToClipboard (and PrintReport) and answers the editing
-//   buttons (SaveBitBtn, RemoveBitBtn, AddSignalItem) with its own slots;
-// - adds its own controls to the Analyze page through AnalyzeSideLayout (below
-//   the results) and AnalyzeMainLayout (beside them);
-// - sets the test chart's time axis (SetTestChartTimeRange) and labels it
-//   through TestChartAxisLabel, then calls DrawMaxHrLines(max heart rate);
-// - prints by building a report::Report: SetReportHeaderParams, its own
-//   parameters (SetTranslatedReportParam for language texts), a first page
-//   starting with analyze_report::AddPersonAndTestBlock, optionally
-//   analyze_report::AddTestGraphPage and PutChartIntoReport, then
-//   PrintOnCurrentPrinter.
-// Grids are addressed with grid_cells (row 0 is the header row).
-// A window is registered with WindowFactory::RegisterAnalysis
-// (app/ui/WindowFactory.cpp), which also makes it its run window's Analyze
-// target; both build it with `new`, show it and forget it: it deletes itself
-// when closed.
+// A kind's analysis window of a stored aerobic test derives from
+// StoredTestAnalyzeForm, which does what every kind does with this base
+// (fill the pages, edit tags and signals, print and export); read it first.
+// The base itself gives the window's parts: the copy of the person
+// (AdoptPerson), the person and test fields (ShowPersonFields,
+// ShowBodyFields), the sample and Borg grids (FillSampleRows, FillBorgRows;
+// samples are found by their second, analyze_frame), the tag editor and its
+// stored tags (SaveTagAt, RemoveTagAt, ShowTags), the signal columns and menu
+// (FillSignalColumns), the test chart (SetTestChartTimeRange,
+// TestChartAxisLabel, DrawMaxHrLines), the Analyze page's layouts
+// (AnalyzeSideLayout below the results, AnalyzeMainLayout beside them) and
+// the report's pictures (PutChartsIntoReport). Grids are addressed with
+// grid_cells (row 0 is the header row).
+// A window opens through OpenStoredTestWindow and is registered with
+// WindowFactory::RegisterAnalysis (app/ui/WindowFactory.cpp), which also makes
+// it its run window's Analyze target; both build it with `new`, show it and
+// forget it: it deletes itself when closed.
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -39,14 +31,15 @@
 #include <vector>
 
 #include "base/Report.h"
-#include "data/TestParams.h"
 #include "data/IxoPerson.h"
 #include "data/TestParams.h"
 #include "exercise/frame/TagCellEditor.h"
+#include "exercise/frame/ui/PersonInfoGroup.h"
 
 class CIxoBDataManager;
 class LabelledPointSeries;
 class MainWindowAccess;
+class PrintExportHook;
 class QAbstractSeries;
 class QAction;
 class QAreaSeries;
@@ -81,6 +74,9 @@ public:
     // the window is active; `owner` is the parent window.
     TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner);
     ~TBaseAnalyzeForm() override;
+
+    // How a kind's window writes the day and month of birth.
+    using BirthDayDigits = PersonInfoGroup::BirthDayDigits;
 
     // The import dialog of a signal: owner, the test's length in seconds, the
     // test's table and Created (the signal's key). True when a signal was stored.
@@ -121,17 +117,6 @@ public:
     void PutChartIntoReport(report::Report& report);
     // The program folder's logo as the first page's logo picture, when both exist.
     static void PutLogoIntoReport(report::Report& report);
-    // `chart` drawn on a white background as PNG bytes of `size` pixels (the
-    // chart is laid out at that size for the drawing; pick the aspect of the
-    // report's picture box).
-    static std::vector<std::uint8_t> GrabChart(QChartView& chart, QSize size = {1000, 750});
-    // The pixels to draw a chart at for a report picture: its box's aspect.
-    static QSize PictureSize(const report::ImageItem& image);
-    // Prints on the current printer; false when there is none or it refused.
-    static bool PrintOnCurrentPrinter(const report::Report& report);
-    // Prints the report `build` makes on the current printer; false when
-    // building threw, there is no printer or it refused.
-    static bool PrintBuiltReport(const std::function<report::Report()>& build);
     // The pictures of a window's report, where the report has their places:
     // `chart` as the picture `imageName` of the page `pageName`, the test
     // chart on its page and the program's logo.
@@ -179,7 +164,7 @@ public:
     QWidget* AnalyzeTabSheet;
     QWidget* TestDataTabSheet;
     QWidget* TestGraphTabSheet;
-    QGroupBox* PersonInfoGroupBox;
+    PersonInfoGroup* PersonInfoGroupBox;
     QLineEdit* FirstNameEdit;
     QLineEdit* LastNameEdit;
     QLineEdit* GroupNameEdit;
@@ -243,7 +228,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
     // Where a derived window puts its Analyze page controls.
     QVBoxLayout* AnalyzeSideLayout() const { return analyzeSide_; }
@@ -252,24 +236,6 @@ protected:
     void TranslateForm();
     // Widens grid columns and the date edits to their texts at the current font.
     void FitToText();
-
-    // The Analyze page's chart before its series: legend at the bottom, a
-    // white plot area, the time axis below and whole-number value axes left
-    // and right, all added to the chart.
-    struct AnalysisChartParts {
-        QChart* chart;
-        QCategoryAxis* bottom;
-        QValueAxis* left;
-        QValueAxis* right;
-        // Adds `series` over the time axis and the left or the right axis.
-        void Add(QAbstractSeries* series, bool onRightAxis = false) const;
-    };
-    static AnalysisChartParts MakeAnalysisChart();
-    // The view "AnalyzeChart" of `chart` in `parent`, at least `minimum` in size;
-    // a zoomable one gets the shared chart cursors.
-    static QChartView* MakeAnalysisChartView(QChart* chart, QWidget* parent, QSize minimum, bool zoomable = true);
-    // Labels `axis` from 0 to `maximum` at every 60 s with `label`'s text.
-    static void SetMinuteAxis(QCategoryAxis& axis, double maximum, std::string (*label)(double seconds));
 
     // One row of the Test Parameters box: its label and its read-only edit.
     struct TestParameterRow {
@@ -291,8 +257,6 @@ protected:
     // name, so a reload of the data manager's cache never reaches the window;
     // answers the copy, for the window's test record to point to.
     CIxoPerson* AdoptPerson(const CIxoPerson* person);
-    // How a kind's window writes the day and month of birth.
-    enum class BirthDayDigits { TwoDigits, NoLeadingZero };
     // Names, group, sex and date of birth from the person copy.
     void ShowPersonFields(BirthDayDigits digits);
     // The person's height and weight and the test's weight (kg) in the units
@@ -344,9 +308,10 @@ protected:
     // Runs the import dialog; true when a signal was stored.
     bool RunAddSignalDialog(int testSeconds, const std::string& tableName, double testCreated);
 
-    // Enables the main window's Print and Export for this window.
+    // Enables the main window's Print and Export for this window, as
+    // activating it does.
     void FormActivate();
-    // Disables them again.
+    // Disables them again, as closing it does.
     void FormClose();
 
 private:
@@ -379,4 +344,5 @@ private:
     QVBoxLayout* analyzeMain_ = nullptr;
     std::vector<QLineSeries*> signalSeries_;
     AddSignalDialog addSignalDialog_;
+    PrintExportHook* printExport_ = nullptr;
 };

@@ -16,13 +16,14 @@
 
 #include "base/FormatSettings.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -126,10 +127,10 @@ QWidget* TBaseTestForm::BuildReadings() {
     tools->setObjectName("ToolBarPanel");
     auto* buttons = new QGridLayout(tools);
     buttons->setContentsMargins(0, 0, 0, 0);
-    StartSpeedButton = ToolButton("StartSpeedButton", "Start", tools);
-    StopSpeedButton = ToolButton("StopSpeedButton", "Stop", tools);
-    AnalyzeSpeedButton = ToolButton("AnalyzeSpeedButton", "Analyze", tools);
-    HelpSpeedButton = ToolButton("HelpSpeedButton", "Help", tools);
+    StartSpeedButton = NamedButton("StartSpeedButton", "Start", tools);
+    StopSpeedButton = NamedButton("StopSpeedButton", "Stop", tools);
+    AnalyzeSpeedButton = NamedButton("AnalyzeSpeedButton", "Analyze", tools);
+    HelpSpeedButton = NamedButton("HelpSpeedButton", "Help", tools);
     StartSpeedButton->setEnabled(false);
     StopSpeedButton->setEnabled(false);
     AnalyzeSpeedButton->setEnabled(false);
@@ -180,19 +181,22 @@ QWidget* TBaseTestForm::BuildChart() {
     chart_->addAxis(rightAxis_, Qt::AlignRight);
     chart_->addAxis(topAxis_, Qt::AlignTop);
 
-    HeartRateSeries = MakeLineSeries("HeartRateSeries", Qt::red);
-    RpmSeries = MakeLineSeries("RpmSeries", QColor(0, 128, 0));
-    Series1 = MakeLineSeries("Series1", QColor(128, 255, 255), Qt::DotLine);
+    HeartRateSeries = chart_kit::MakeLineSeries("HeartRateSeries", Qt::red);
+    RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0, 128, 0));
+    Series1 = chart_kit::MakeLineSeries("Series1", QColor(128, 255, 255), Qt::DotLine);
     Series1->setName("FutureWorkloadSeries");
-    WorkloadSeries = MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
-    MaxHRSeries = MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
-    SeventyFiveMaxHRSeries = MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
-    AddSeriesOnAxes(chart_, HeartRateSeries, bottomAxis_, leftAxis_);
-    AddSeriesOnAxes(chart_, RpmSeries, bottomAxis_, leftAxis_);
-    AddSeriesOnAxes(chart_, Series1, bottomAxis_, rightAxis_);
-    AddSeriesOnAxes(chart_, WorkloadSeries, bottomAxis_, rightAxis_);
-    AddSeriesOnAxes(chart_, MaxHRSeries, topAxis_, leftAxis_);
-    AddSeriesOnAxes(chart_, SeventyFiveMaxHRSeries, topAxis_, leftAxis_);
+    WorkloadSeries = chart_kit::MakeLineSeries("WorkloadSeries", QColor(0, 0, 128));
+    MaxHRSeries = chart_kit::MakeLineSeries("MaxHRSeries", Qt::red, Qt::SolidLine, 1);
+    SeventyFiveMaxHRSeries = chart_kit::MakeLineSeries("SeventyFiveMaxHRSeries", Qt::red, Qt::DashDotLine, 1);
+    const auto add = [this](QLineSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+        chart_kit::AddSeries(*chart_, series, x, y);
+    };
+    add(HeartRateSeries, bottomAxis_, leftAxis_);
+    add(RpmSeries, bottomAxis_, leftAxis_);
+    add(Series1, bottomAxis_, rightAxis_);
+    add(WorkloadSeries, bottomAxis_, rightAxis_);
+    add(MaxHRSeries, topAxis_, leftAxis_);
+    add(SeventyFiveMaxHRSeries, topAxis_, leftAxis_);
     MaxHRSeries->setPointLabelsColor(Qt::red);
     SeventyFiveMaxHRSeries->setPointLabelsColor(Qt::red);
 
@@ -396,14 +400,14 @@ void TBaseTestForm::DrawMaxHrLines() {
     const double labelAt = 0.2 * (maximum - TimeAxisMin());
     if (pwcMode_) {
         const double target = pwcTarget_;
-        AddLine(MaxHRSeries, {{0, target}, {labelAt, target}, {0, target}, {maximum, target}}, 1,
+        chart_kit::AddLine(MaxHRSeries, {{0, target}, {labelAt, target}, {0, target}, {maximum, target}}, 1,
                 "PWC " + std::to_string(pwcTarget_));
         SeventyFiveMaxHRSeries->clear();
         return;
     }
     const double h = personData_.MaxHr;
-    AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1, TextCtrl::Instance().GetText("BaseTestForm", "_MaxHR"));
-    AddLine(SeventyFiveMaxHRSeries, {{0, 0.75 * h}, {labelAt, 0.75 * h}, {maximum, 0.75 * h}}, 1,
+    chart_kit::AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1, TextCtrl::Instance().GetText("BaseTestForm", "_MaxHR"));
+    chart_kit::AddLine(SeventyFiveMaxHRSeries, {{0, 0.75 * h}, {labelAt, 0.75 * h}, {maximum, 0.75 * h}}, 1,
             TextCtrl::Instance().GetText("BaseTestForm", "_75PercentMaxHR"));
 }
 

@@ -8,12 +8,12 @@
 // What a derived window does:
 // - owns its Test and overrides the nine pure operations below;
 // - calls ShowSample on every tick, AddInfoLine / AddHeartRateRow for its
-//   messages, and FinishTest(result) once its test has ended (result 0 failed
-//   or stopped early, 1 heart rate too low, 2 too high, 4 passed). FinishTest
-//   runs once per run: ticks still queued after the end do nothing;
+//   messages, and FinishTest(how the run ended) once its test has ended.
+//   FinishTest runs once per run: ticks still queued after the end do nothing;
+// - stores its record in SaveTest after FillCommonRecord;
 // - opens every modal dialog of its own with RunDialog;
-// - opens its analysis with OpenAnalysisWindow (the opener its analysis
-//   window installed in analysis_openers).
+// - opens its analysis with OpenAnalysisWindow (the opener the window
+//   factory installed in analysis_openers for its kind).
 // Seams for tests: the constructor's clock drives both beats (TickBeat() and
 // PollBeat() with CIxoTimerDriver::Reschedule), SetDialogRunner scripts every
 // modal dialog, and the boxes go through UserPrompts.
@@ -35,6 +35,7 @@
 #include "exercise/frame/ui/DialogRunner.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 
+class CIxoBaseTest;
 class CIxoPerson;
 class MainWindowAccess;
 class QChart;
@@ -59,6 +60,9 @@ class TBaseTestForm : public QDialog {
 public:
     // Which pre-test dialog the window uses.
     enum class Variant { Plain, Astrand };
+    // How a run ended; the numbers are the result codes of the stored test's
+    // information.
+    enum class RunEnd { FailedEarly = 0, HeartRateTooLow = 1, HeartRateTooHigh = 2, Passed = 4 };
     enum class RunState { Created, Ready, Running, Finishing, Finished };
 
     static constexpr int kToolPanelWidth = 161;
@@ -141,8 +145,8 @@ protected:
 
     // ---- the kind's part ----
     virtual std::string GetTableName() = 0;
-    // The end of a test; see the header comment. Not overridden.
-    virtual void FinishTest(int result);
+    // The end of a test; see the header comment.
+    void FinishTest(RunEnd end);
     // Starts the kind's test and sends the first workload; may throw Test::EConnectFailed.
     virtual bool StartTest() = 0;
     virtual bool StopTest() = 0;
@@ -169,6 +173,11 @@ protected:
     void MarkWorkloadOverMax() { workloadOverMax_ = true; }
     void AppendAdditionalInfo(const std::string& text) { AppendSentence(runSettings_.AdditionalInfo, text); }
     void SetServoOff(bool off);
+    // The fields every kind's stored record takes from the run: Created
+    // (now), the person, the run settings' supervisor, information and Borg
+    // choice, the Borg ratings, the maximal heart rate, `samples`, Recorded 1
+    // and the person's weight in whole kilograms.
+    void FillCommonRecord(CIxoBaseTest& record, std::vector<TestParams::TestData> samples);
     // Between runs: on the first poll builds the window's test through `make`;
     // when that fails the readings stay at zero for the window's life. Then
     // shows the live readings of `test` (see ShowPolledReadings).
@@ -222,6 +231,9 @@ protected:
     // The pre-test dialog over the window's records; answers its modal result.
     // The plain dialog unless a kind has its own (it then calls RunPreTestDialogOver).
     virtual int RunPreTestDialog();
+    // Whether the pre-test dialog offers the cool-down choice; a kind whose
+    // protocol decides the cool-down offers none.
+    virtual bool OffersCooldownChoice() const { return true; }
     // Shows `dialog` with the cooldown choice preset from the settings and
     // keeps the operator's choice for this run and the next ones.
     int RunPreTestDialogOver(TTestSettingsForm& dialog);
@@ -266,9 +278,9 @@ private:
     void FormClose();
     void ShowConnectionFailed();
     void WaitForFinalBorg();
-    void CompleteFinish(int result);
+    void CompleteFinish(RunEnd end);
     bool AskToSave();
-    void RunInfoDialog(int result);
+    void RunInfoDialog(RunEnd end);
     void StoreRun();
     void OfferRestart();
     void SetGridRow(int row, const QString& time, const QString& heartRate);
@@ -317,7 +329,7 @@ private:
     QValueAxis* topAxis_ = nullptr;
     QTimer borgWait_;
     QElapsedTimer borgWaitStarted_;
-    int borgWaitResult_ = 0;
+    RunEnd borgWaitEnd_ = RunEnd::FailedEarly;
     std::unique_ptr<CIxoTimerDriver> tickBeat_;
     std::unique_ptr<CIxoTimerDriver> pollBeat_;
 };

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+
+#include "base/DateTime.h"
 #include "base/UserPrompts.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ShellOpener.h"
@@ -10,6 +12,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
+#include "data/IxoTests.h"
 #include "exercise/frame/Test.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/BaseTestForm.h"
@@ -259,8 +262,7 @@ bool TBaseTestForm::RunSettingsDialog() {
 }
 
 int TBaseTestForm::RunPreTestDialog() {
-    TTestSettingsForm dialog(this, GetTableName() != "TesvalR60RampTests", &testSettings_, person_, &personData_,
-                             &runSettings_);
+    TTestSettingsForm dialog(this, OffersCooldownChoice(), &testSettings_, person_, &personData_, &runSettings_);
     return RunPreTestDialogOver(dialog);
 }
 
@@ -275,15 +277,15 @@ int TBaseTestForm::RunPreTestDialogOver(TTestSettingsForm& dialog) {
 
 // ---- the end of a test ----
 
-void TBaseTestForm::FinishTest(int result) {
+void TBaseTestForm::FinishTest(RunEnd end) {
     if (state_ != RunState::Running) return;  // ticks queued behind the end
     state_ = RunState::Finishing;
     StopRun();
     HideMetronome();
     HideTagWindow();
     workloadSelector_->hide();
-    borgWaitResult_ = result;
-    if (runSettings_.Borg && result != 0) {
+    borgWaitEnd_ = end;
+    if (runSettings_.Borg && end != RunEnd::FailedEarly) {
         if (borgPanel_->IsPrompting()) {
             AddInfoLine(TextCtrl::Instance().GetText("BaseTestForm", "_EnterFinalBorg"));
             borgWaitStarted_.start();
@@ -292,21 +294,21 @@ void TBaseTestForm::FinishTest(int result) {
         }
         borgValues_ = borgPanel_->GetBorgValues();
     }
-    CompleteFinish(result);
+    CompleteFinish(end);
 }
 
 void TBaseTestForm::WaitForFinalBorg() {
     if (borgPanel_->IsPrompting() && borgWaitStarted_.elapsed() < kLongestBorgWaitMs) return;
     borgWait_.stop();
     borgValues_ = borgPanel_->GetBorgValues();
-    CompleteFinish(borgWaitResult_);
+    CompleteFinish(borgWaitEnd_);
 }
 
-void TBaseTestForm::CompleteFinish(int result) {
+void TBaseTestForm::CompleteFinish(RunEnd end) {
     HideBorgPanel();
     const bool save = !stopped_ || UserPrompts::Instance().AskYesNo(TextCtrl::Instance().GetText("BaseTestForm", "_TestStoppedSave"));
     if (save) {
-        RunInfoDialog(result);
+        RunInfoDialog(end);
         StoreRun();
     } else {
         OfferRestart();
@@ -315,20 +317,36 @@ void TBaseTestForm::CompleteFinish(int result) {
     state_ = RunState::Finished;
 }
 
-void TBaseTestForm::RunInfoDialog(int result) {
+void TBaseTestForm::RunInfoDialog(RunEnd end) {
     TNewTestInfoForm dialog(this);
     if (pwcTarget_ != 0) dialog.ShowPwcResults(pwcTarget_, pwcResult_, pwcPerKg_);
     RunDialog(dialog);
     runSettings_.Supervisor = dialog.Supervisor().toStdString();
     runSettings_.AdditionalInfo = dialog.AdditionalInfo().toStdString();
-    if (result == 1) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_HrTooLow"));
-    if (result == 2) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_HrTooHigh"));
-    if (result == 0) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_TestFailedEarly"));
+    if (end == RunEnd::HeartRateTooLow) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_HrTooLow"));
+    if (end == RunEnd::HeartRateTooHigh)
+        AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_HrTooHigh"));
+    if (end == RunEnd::FailedEarly)
+        AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_TestFailedEarly"));
     if (workloadOverMax_) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_WorkloadOverMax"));
     if (!stopped_ && RunHasCooldown()) AppendAdditionalInfo(TextCtrl::Instance().GetText("BaseTestForm", "_CooldownOn"));
 }
 
 bool TBaseTestForm::RunHasCooldown() const { return Settings::Instance().GetCooldown(); }
+
+void TBaseTestForm::FillCommonRecord(CIxoBaseTest& record, std::vector<TestParams::TestData> samples) {
+    SetCreated(DateTime::Now());
+    record.SetCreated(Created());
+    record.SetPerson(Person());
+    record.SetSupervisor(runSettings_.Supervisor);
+    record.SetAdditionalInfo(runSettings_.AdditionalInfo);
+    record.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
+    record.SetMaxHeartRate(personData_.MaxHr);
+    record.SetBorgOn(runSettings_.Borg);
+    record.SetData(std::move(samples));
+    record.SetRecorded(1);
+    record.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
+}
 
 void TBaseTestForm::StoreRun() {
     if (SaveTest()) {

@@ -1,5 +1,7 @@
 #include "exercise/frame/ui/RunWindowParts.h"
 
+#include "base/ui/NamedWidgets.h"
+
 #include <QCategoryAxis>
 #include <QHBoxLayout>
 #include <QLineSeries>
@@ -9,8 +11,7 @@
 namespace run_window_parts {
 
 QLabel* ReadingLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    QLabel* label = NamedLabel(name, text, parent);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 2.2);
     font.setBold(true);
@@ -20,19 +21,11 @@ QLabel* ReadingLabel(const char* name, const char* text, QWidget* parent) {
 }
 
 QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* parent) {
-    auto* box = new QGroupBox(text, parent);
-    box->setObjectName(name);
+    QGroupBox* box = NamedGroup(name, text, parent);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->addWidget(content);
     return box;
-}
-
-QPushButton* ToolButton(const char* name, const char* text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QFrame* Lamp(QWidget* parent, const char* name, const char* colour, int width) {

@@ -1,6 +1,6 @@
 #pragma once
 // The parts every run window builds the same way: the big reading labels in
-// their captioned boxes, the tool buttons, the chart's curves and its time
+// their captioned boxes, the metronome lamps, the chart's curves and its time
 // axis, which counts half seconds and is labelled at whole minutes.
 #include <QColor>
 #include <QFrame>
@@ -18,7 +18,6 @@ namespace run_window_parts {
 QLabel* ReadingLabel(const char* name, const char* text, QWidget* parent);
 // A captioned box around `content`.
 QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* parent);
-QPushButton* ToolButton(const char* name, const char* text, QWidget* parent);
 // A metronome lamp of at least `width` x 41 px that keeps its room while hidden.
 QFrame* Lamp(QWidget* parent, const char* name, const char* colour, int width);
 

@@ -4,11 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/WindowCaption.h"
 
 namespace {
@@ -55,18 +56,8 @@ QSpinBox* ArrowOnly(QSpinBox* box) {
     return box;
 }
 
-QSpinBox* NumberBox(QWidget* parent, const char* name, int min, int max, int position, int step) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(min, max);
-    box->setValue(position);
-    box->setSingleStep(step);
-    return ArrowOnly(box);
-}
-
 QGroupBox* LevelGroup(QWidget* parent, const char* name, const char* title, LevelControls& level) {
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(name);
+    QGroupBox* group = NamedGroup(name, title, parent);
     group->setLayout(level.Row());
     ArrowOnly(level.whole);
     ArrowOnly(level.tenths);
@@ -92,8 +83,8 @@ TCreateRampForm::TCreateRampForm(QWidget* parent, Kind kind, const std::int32_t*
     lengthGroup_ = new QGroupBox("Protocol Length", this);
     lengthGroup_->setObjectName("LengthGroupBox");
     auto* lengthRow = new QHBoxLayout(lengthGroup_);
-    min_ = NumberBox(this, "MinEdit", 0, 999, 0, 1);
-    sec_ = NumberBox(this, "SecEdit", 0, 59, 0, 1);
+    min_ = ArrowNumberBox(this, "MinEdit", 0, 999, 0, 1);
+    sec_ = ArrowNumberBox(this, "SecEdit", 0, 59, 0, 1);
     auto* colon = new QLabel(":", this);
     colon->setObjectName("ColonLabel");
     lengthRow->addWidget(min_, 1);
@@ -133,6 +124,16 @@ TCreateRampForm::TCreateRampForm(QWidget* parent, Kind kind, const std::int32_t*
     }
 }
 
+QSpinBox* TCreateRampForm::ArrowNumberBox(QWidget* parent, const char* name, int min, int max, int position,
+                                          int step) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(min, max);
+    box->setValue(position);
+    box->setSingleStep(step);
+    return ArrowOnly(box);
+}
+
 void TCreateRampForm::TranslateTexts(Kind kind) {
     const bool ramp = kind == Kind::Ramp;
     auto& t = TextCtrl::Instance();
@@ -167,21 +168,3 @@ void TCreateRampForm::OkBitBtnClick() {
     WriteExtra();
     accept();
 }
-
-TCreateIncrementalForm::TCreateIncrementalForm(QWidget* parent, const std::int32_t* mode, std::uint32_t* interval,
-                                               std::uint32_t* initial, std::uint32_t* increase, std::uint32_t* length)
-    : TCreateRampForm(parent, Kind::Incremental, mode, initial, increase, length), intervalOut_(interval) {
-    auto* group = new QGroupBox("Step Interval [sec]", this);
-    group->setObjectName("StepIntervalGroupBox");
-    auto* row = new QHBoxLayout(group);
-    interval_ = NumberBox(group, "IntervalEdit", 1, 1000, 1, 10);
-    intervalOneStep_ = new OneStepButtons(interval_, "IntervalOneUpDown", group);
-    row->addWidget(interval_, 1);
-    row->addWidget(intervalOneStep_);
-    interval_->installEventFilter(EnterFilter());
-    QWidget::setTabOrder(Increase().tenths, interval_);
-    TranslateControl("CreateIncrementalForm", group);
-    AddGroup(group);
-}
-
-void TCreateIncrementalForm::WriteExtra() { *intervalOut_ = static_cast<std::uint32_t>(interval_->value()); }

@@ -1,69 +1,67 @@
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
 
-#include <QAction>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <map>
 #include <sstream>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
-#include "base/UserPrompts.h"
-#include "base/ui/GuardedSlot.h"
-#include "base/ui/MainWindowAccess.h"
+#include "base/ui/ChartKit.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
-#include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
-#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/protocols/CustomAnalysisDisplay.h"
 #include "exercise/protocols/CustomAnalyze.h"
 #include "exercise/protocols/CustomAnalyzeReport.h"
 #include "exercise/protocols/CustomClipboardText.h"
 #include "exercise/protocols/CustomRunRules.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 #include "exercise/protocols/ui/PhaseGridDelegate.h"
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QGroupBox* NamedGroup(const char* name, const char* title, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    return box;
-}
+const StoredTestAnalyzeForm::Kind kCustom{
+    .tableName = TestKindOf<CIxoCustom>::table,
+    .testKind = TestKind::Custom,
+    .powerFactor = 1,
+    .birthDay = StoredTestAnalyzeForm::BirthDayDigits::NoLeadingZero,
+    .dateOfTestFormat = "d.M.yyyy H:mm:ss",
+    .borgRows = 1,
+    .spareSampleRows = 0,
+    .memoAfterSave = StoredTestAnalyzeForm::MemoAfterSave::StoredEvenAfterFailure,
+    // The cool-down follows the protocol's end.
+    .cooldown = StoredTestAnalyzeForm::Cooldown::AfterMainPhase,
+    .maxHrLines = true,
+    .enteredByHand = false,
+    .opensOnAnalyzePage = true,
+    .analyzeChartPicture = custom_report::kAnalyzeChart};
 
 }  // namespace
 
 TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits, MainWindowAccess* mainWindow,
                                        QWidget* owner, CIxoBDataManager& data)
-    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+    : StoredTestAnalyzeForm(kCustom, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("CustomAnalyzeForm");
     setWindowTitle("Custom Analyze");
     // The person's fields and the protocol as they are now: a reload of the
@@ -72,29 +70,21 @@ TCustomAnalyzeForm::TCustomAnalyzeForm(const CIxoCustom& test, bool metricUnits,
     test_.Person = AdoptPerson(test.Person);
     if (test.Protocol) protocol_ = *test.Protocol;
     test_.Protocol = test.Protocol ? &protocol_ : nullptr;
+    protocolTime_ = custom_display::ProtocolSeconds(protocol_.Steps);
 
-    SetTagColumn(4);
     BuildAnalyzePage();
-    analysis_ = std::make_unique<CustomAnalyze>(&test_, data_);
+    analysis_ = std::make_unique<CustomAnalyze>(&test_, data);
     TranslateTexts();
     const TextCtrl& t = TextCtrl::Instance();
     grid_cells::SetCell(*ProtHeartRatesStringGrid, 0, 0, t.GetText("CustomAnalyzeForm", "_Time"));
     grid_cells::SetCell(*ProtHeartRatesStringGrid, 1, 0, t.GetText("CustomAnalyzeForm", "_HR"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("CustomAnalyzeForm", "_Tag"));
-    FitToText();
-    UseAddSignalForm(data_);
-    ShowTest();
-    setWindowTitle(Q(FormatText(t.GetText("CustomAnalyzeForm", "Caption"),
-                                {protocol_.Name, PersonCopy().FirstName, PersonCopy().LastName,
-                                 DateOfTestEdit->text().toStdString()})));
-    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
-    data_.AddLastUsedTest(test, TestKind::Custom);
+    Start(test_, *analysis_, &test);
 }
 
 TCustomAnalyzeForm::~TCustomAnalyzeForm() = default;
 
 void TCustomAnalyzeForm::BuildAnalyzePage() {
-    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
     TestResultsGroupBox->hide();
     TestChartRightAxis()->setRange(0, 800);
 
@@ -150,7 +140,7 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     AnalyzeSideLayout()->addWidget(HRGroupBox, 1);
 
     ProtProgGroupBox = NamedGroup("ProtProgGroupBox", "Protocol Progression", AnalyzeTabSheet);
-    const AnalysisChartParts parts = MakeAnalysisChart();
+    const chart_kit::TimeChart parts = chart_kit::MakeTimeChart();
     analyzeChart_ = parts.chart;
     analyzeBottomAxis_ = parts.bottom;
     analyzeLeftAxis_ = parts.left;
@@ -159,24 +149,21 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     analyzeLeftAxis_->setRange(0, 220);
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
     analyzeRightAxis_->setTitleText("Workload");
-    AnalyzeWorkloadSeries = MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
+    AnalyzeWorkloadSeries = chart_kit::MakeLineSeries("AnalyzeWorkloadSeries", Qt::blue, Qt::SolidLine, 2);
     AnalyzeWorkloadSeries->setName("Power / Force");
-    HRSeries = MakeLineSeries("HRSeries", Qt::red, Qt::DotLine, 1);
+    HRSeries = chart_kit::MakeLineSeries("HRSeries", Qt::red, Qt::DotLine, 1);
     HRSeries->setName("Heart Rate");
-    AverageHRSeries = MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
+    AverageHRSeries = chart_kit::MakeLineSeries("AverageHRSeries", Qt::red, Qt::SolidLine, 2);
     AverageHRSeries->setName("Average Heart Rate");
     for (QLineSeries* series : {AnalyzeWorkloadSeries, HRSeries, AverageHRSeries})
         parts.Add(series, series == AnalyzeWorkloadSeries);
     // The protocol's progression is shown whole; it has no zoom.
-    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, ProtProgGroupBox, {440, 300}, false);
+    AnalyzeChart =
+        chart_kit::MakeChartView(analyzeChart_, ProtProgGroupBox, "AnalyzeChart", {440, 300}, false);
     auto* progression = new QVBoxLayout(ProtProgGroupBox);
     progression->addWidget(AnalyzeChart);
     AnalyzeMainLayout()->addWidget(ProtProgGroupBox);
     SetAnalyzeTimeRange(0);
-
-    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
-    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
-    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
 }
 
 void TCustomAnalyzeForm::TranslateTexts() {
@@ -185,44 +172,48 @@ void TCustomAnalyzeForm::TranslateTexts() {
                              "ProtocolInfoGroupBox", "ProtNameLabel", "ProtCreatorLabel", "ProtocolTimeLabel",
                              "ProtnfoLabel", "ProtProgGroupBox"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("CustomAnalyzeForm", control);
-    analyzeLeftAxis_->setTitleText(Q(t.GetText("CustomAnalyzeForm", "_LeftAxisTitle")));
-    analyzeBottomAxis_->setTitleText(Q(t.GetText("CustomAnalyzeForm", "_BottomAxisTitle")));
-    HRSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_HRSeriesTitle")));
-    AnalyzeWorkloadSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_WorkloadSeriesTitle")));
-    AverageHRSeries->setName(Q(t.GetText("CustomAnalyzeForm", "_AvHRSeriesTitle")));
+    analyzeLeftAxis_->setTitleText(ToQString(t.GetText("CustomAnalyzeForm", "_LeftAxisTitle")));
+    analyzeBottomAxis_->setTitleText(ToQString(t.GetText("CustomAnalyzeForm", "_BottomAxisTitle")));
+    HRSeries->setName(ToQString(t.GetText("CustomAnalyzeForm", "_HRSeriesTitle")));
+    AnalyzeWorkloadSeries->setName(ToQString(t.GetText("CustomAnalyzeForm", "_WorkloadSeriesTitle")));
+    AverageHRSeries->setName(ToQString(t.GetText("CustomAnalyzeForm", "_AvHRSeriesTitle")));
 }
 
 // ---- filling ----
 
-void TCustomAnalyzeForm::ShowTest() {
-    FillPersonAndTest();
-    FillBorgRows(test_.BorgOn, analysis_->BorgScale, 1);
-    FillSampleRows(analysis_->Data, 1.0);
-    ShowTags(analysis_->Tags, analysis_->Data);
-    FillSignals();
-    protocolTime_ = custom_display::ProtocolSeconds(protocol_.Steps);
-    FillTestChart();
-    FillProtocolProgression();
-    FillResults();
-    FillCooldownDrop();
-    DrawMaxHrLines(test_.MaxHeartRate);
-    TagUpDown->setMaximum(static_cast<int>(analysis_->TestSeconds));
+std::string TCustomAnalyzeForm::Text(KindText text) const {
+    const TextCtrl& t = TextCtrl::Instance();
+    switch (text) {
+        case KindText::Caption: return t.GetText("CustomAnalyzeForm", "Caption");
+        case KindText::WeightMetric: return t.GetText("CustomAnalyzeForm", "_WeightKg");
+        case KindText::TestWeightMetric: return t.GetText("CustomAnalyzeForm", "_WeightInTestKg");
+        case KindText::WeightPounds: return t.GetText("CustomAnalyzeForm", "_WeightLbs");
+        case KindText::TestWeightPounds: return t.GetText("CustomAnalyzeForm", "_WeightInTestLbs");
+        case KindText::TestType: return t.GetText("CustomAnalyzeForm", "_Custom");
+        // The window shows the protocol's figures, no oxygen uptake.
+        case KindText::OutOfTable: return {};
+        case KindText::NoPrinter: return t.GetText("CustomAnalyzeForm", "_PrinterNotFound");
+    }
+    return {};
 }
 
-void TCustomAnalyzeForm::FillPersonAndTest() {
-    const TextCtrl& t = TextCtrl::Instance();
-    ShowPersonFields(BirthDayDigits::NoLeadingZero);
-    if (metricUnits_)
-        ShowBodyFields(true, t.GetText("CustomAnalyzeForm", "_WeightKg"),
-                       t.GetText("CustomAnalyzeForm", "_WeightInTestKg"), test_.PersonWeight);
-    else
-        ShowBodyFields(false, t.GetText("CustomAnalyzeForm", "_WeightLbs"),
-                       t.GetText("CustomAnalyzeForm", "_WeightInTestLbs"), test_.PersonWeight);
-    TestTypeEdit->setText(Q(t.GetText("CustomAnalyzeForm", "_Custom")));
-    DateOfTestEdit->setText(Q(Format::DateTimeWith(test_.Created, "d.M.yyyy H:mm:ss")));
-    SupervisorEdit->setText(Q(test_.Supervisor));
-    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
-    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+// The caption names the protocol first.
+std::string TCustomAnalyzeForm::Caption() const {
+    return FormatText(Text(KindText::Caption), {protocol_.Name, PersonCopy().FirstName, PersonCopy().LastName,
+                                                DateOfTestEdit->text().toStdString()});
+}
+
+// The test chart runs to the newest sample, 0 without samples.
+std::optional<double> TCustomAnalyzeForm::TestChartEnd() const { return analysis_->TestSeconds; }
+
+// A test without samples still takes a signal; its length is then 0.
+std::optional<int> TCustomAnalyzeForm::SignalTestSeconds() const {
+    return static_cast<int>(analysis_->TestSeconds);
+}
+
+void TCustomAnalyzeForm::FillAnalyzePage() {
+    FillProtocolProgression();
+    FillProtocolFields();
 }
 
 std::optional<int> TCustomAnalyzeForm::HeartRateAt(int second) const {
@@ -236,37 +227,7 @@ void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     const auto heartRate = HeartRateAt(second);
     if (!heartRate) return;
     const auto mark = custom_display::TagMarkText(analysis_->Tags, second);
-    TagSeries->Add(second, *heartRate, Q(mark.value_or(info)));
-}
-
-void TCustomAnalyzeForm::FillSignals() {
-    FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalClick(index); });
-}
-
-void TCustomAnalyzeForm::FillTestChart() {
-    ClearCooldownArea();
-    SetTestChartTimeRange(0, analysis_->TestSeconds);
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    QList<QPointF> rpm, heartRate, power;
-    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
-        const double x = sample->Second;
-        rpm.append(QPointF(x, sample->Rpm));
-        heartRate.append(QPointF(x, sample->HeartRate));
-        power.append(QPointF(x, sample->Power));
-    }
-    RpmSeries->replace(rpm);
-    HeartRateSeries->replace(heartRate);
-    PowerSeries->replace(power);
-    // The cool-down follows the protocol's end.
-    if (const auto band = analyze_frame::CooldownAfter(test_.AdditionalInfo, samples, protocolTime_))
-        SetCooldownArea(band->start, band->end, TestChartLeftAxis()->max());
-}
-
-void TCustomAnalyzeForm::FillCooldownDrop() {
-    const auto band = analyze_frame::CooldownAfter(test_.AdditionalInfo, analysis_->Data, protocolTime_);
-    CooldownDropLabel->setVisible(band.has_value());
-    HRDropEdit->setVisible(band.has_value());
-    HRDropEdit->setText(band ? QString::number(band->drop) : QString());
+    TagSeries->Add(second, *heartRate, ToQString(mark.value_or(info)));
 }
 
 void TCustomAnalyzeForm::FillProtocolProgression() {
@@ -288,8 +249,8 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
         case 3: title = t.GetText("CustomAnalyzeForm", "_OxygenUptakeMLKGMIN"); break;
         default: title = t.GetText("CustomAnalyzeForm", "_WorkloadWatt"); break;
     }
-    AnalyzeWorkloadSeries->setName(Q(title));
-    analyzeRightAxis_->setTitleText(Q(title));
+    AnalyzeWorkloadSeries->setName(ToQString(title));
+    analyzeRightAxis_->setTitleText(ToQString(title));
 
     QList<QPointF> stairs;
     for (const auto& [x, y] : custom_display::ProtocolStairs(steps, protocol_.Mode)) stairs.append(QPointF(x, y));
@@ -305,81 +266,34 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
 
     const QList<QPointF> heartRate = HeartRateSeries->points();
     HRSeries->replace(heartRate);
-    std::vector<analyze_frame::ChartPoint> points;
-    points.reserve(static_cast<size_t>(heartRate.size()));
-    for (const QPointF& p : heartRate) points.push_back({p.x(), p.y()});
-    AverageHRSeries->replace(ChartPoints(analyze_frame::GroupAverages(points, 10)));
+    AverageHRSeries->replace(
+        chart_kit::ChartPoints(analyze_frame::GroupAverages(chart_kit::CorePoints(heartRate), 10)));
     SetAnalyzeTimeRange(std::max<double>(analysis_->TestSeconds, protocolTime_));
 
-    ProtocolTimeEdit->setText(Q(custom_display::MinutesDotSecondsText(protocolTime_)));
+    ProtocolTimeEdit->setText(ToQString(custom_display::MinutesDotSecondsText(protocolTime_)));
 }
 
 void TCustomAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::TestChartAxisLabel);
+    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::TestChartAxisLabel);
 }
 
 QStringList TCustomAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
 
-std::string TCustomAnalyzeForm::TestChartAxisLabel(double value) const {
-    return analyze_frame::TestChartAxisLabel(value);
-}
-
-void TCustomAnalyzeForm::FillResults() {
-    TestLenghtEdit->setText(Q(Format::Fixed(analysis_->TestTime, 2)));
+void TCustomAnalyzeForm::FillProtocolFields() {
+    TestLenghtEdit->setText(ToQString(Format::Fixed(analysis_->TestTime, 2)));
     FinalHREdit->setText(QString::number(analysis_->FinalHR));
     KcalEdit->setText(QString::number(test_.KCal));
-    ProtNameEdit->setText(Q(protocol_.Name));
-    ProtCreatorEdit->setText(Q(protocol_.Creator));
-    ProtMemo->setPlainText(Q(protocol_.AdditionalInfo));
-}
-
-// ---- editing ----
-
-void TCustomAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
-    if (!second) return;
-    SaveTagAt(data_, analysis_->Tags, CustomAnalyze::kTableName, test_.Created, *second, TagUpDown->value());
-    const auto tag = std::find_if(analysis_->Tags.begin(), analysis_->Tags.end(),
-                                  [&](const TestTag& t) { return t.Seconds == *second; });
-    if (tag == analysis_->Tags.end()) return;
-    // The memo shows the text as it was stored; the tag cell holds it already.
-    const QSignalBlocker blocker(TagInfoMemo);
-    TagInfoMemo->setPlainText(Q(tag->Info));
-}
-
-void TCustomAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
-    if (!second) return;
-    RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
-}
-
-void TCustomAnalyzeForm::AddSignalItemClick() {
-    // A test without samples still takes a signal; its length is then 0.
-    if (!RunAddSignalDialog(static_cast<int>(analysis_->TestSeconds), CustomAnalyze::kTableName, test_.Created))
-        return;
-    analysis_->LoadSignals();
-    ShowTest();
-}
-
-void TCustomAnalyzeForm::DeleteSignalClick(int index) {
-    if (!DeleteSignalAt(data_, analysis_->Signals, index)) return;
-    DropSignalSeries(index);
-    ShowTest();
+    ProtNameEdit->setText(ToQString(protocol_.Name));
+    ProtCreatorEdit->setText(ToQString(protocol_.Creator));
+    ProtMemo->setPlainText(ToQString(protocol_.AdditionalInfo));
 }
 
 // ---- print and export ----
 
-report::Report TCustomAnalyzeForm::BuildReport() {
-    report::Report report =
-        custom_report::BuildCustomReport({test_, PersonCopy(), *analysis_, protocol_.Name, FinalHREdit->text().toStdString(),
-                                          metricUnits_, Settings::Instance().GetReportType()});
-    PutChartsIntoReport(report, custom_report::kFirstPage, custom_report::kAnalyzeChart, *AnalyzeChart);
-    return report;
-}
-
-void TCustomAnalyzeForm::PrintReport() {
-    if (!PrintBuiltReport([this] { return BuildReport(); }))
-        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("CustomAnalyzeForm", "_PrinterNotFound"));
+report::Report TCustomAnalyzeForm::BuildKindReport() const {
+    return custom_report::BuildCustomReport({test_, PersonCopy(), *analysis_, protocol_.Name,
+                                             FinalHREdit->text().toStdString(), MetricUnits(),
+                                             Settings::Instance().GetReportType()});
 }
 
 std::string TCustomAnalyzeForm::ClipboardText() const {
@@ -406,17 +320,10 @@ std::string TCustomAnalyzeForm::ClipboardText() const {
     });
 }
 
-bool TCustomAnalyzeForm::CopyToClipboard() {
-    QGuiApplication::clipboard()->setText(Q(ClipboardText()));
-    return true;
-}
-
 // ---- opening ----
 
 QWidget* OpenCustomAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                             CIxoBDataManager& data) {
-    const auto test =
-        CopyStoredTest(data, TestKind::Custom, ids.personId, ids.testId, &CIxoBDataManager::LoadCustomTestData);
-    if (!test) return nullptr;
-    return new TCustomAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TCustomAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                    &CIxoBDataManager::LoadCustomTestData);
 }

@@ -1,10 +1,8 @@
 #pragma once
 // The analysis window of one stored custom-protocol test: the protocol's
 // parameters and information, the heart rate after each of its phases and
-// its workload over the test's heart rate on the Analyze page, the samples
-// with their tags and imported signals, the Borg ratings and the test chart;
-// tags and signals are edited here, and the window answers the main window's
-// Print and Export.
+// its workload over the test's heart rate on the Analyze page; the rest is
+// the stored-test analysis window's.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,12 +11,12 @@
 #include "data/IxoPerson.h"
 #include "data/IxoProtocols.h"
 #include "data/IxoTests.h"
-#include "exercise/frame/ui/BaseAnalyzeForm.h"
+#include "exercise/frame/ui/StoredTestAnalyzeForm.h"
 
 class CustomAnalyze;
 struct TestIds;
 
-class TCustomAnalyzeForm : public TBaseAnalyzeForm {
+class TCustomAnalyzeForm : public StoredTestAnalyzeForm {
     Q_OBJECT
 public:
     // Works on its own copies of `test`, of its person and of its protocol, so
@@ -28,27 +26,11 @@ public:
                        CIxoBDataManager& data = *GetDataManager());
     ~TCustomAnalyzeForm() override;
 
-    // Fills every page from the copies and the calculator; a second run shows
-    // the same with the current signals.
-    void ShowTest();
     void TranslateTexts();
-    void FillTestChart();
+    // The protocol's workload over the test's heart rate, and the heart rate
+    // after each phase.
     void FillProtocolProgression();
-
-    // The report as PrintReport prints it, the charts grabbed into it.
-    report::Report BuildReport();
-    void PrintReport() override;
-    bool CopyToClipboard() override;
-    std::string ClipboardText() const;
-    std::string TestChartAxisLabel(double value) const override;
-
-    // ---- editing (bound to the tag buttons and the signal menu) ----
-    void SaveBitBtnClick();
-    void RemoveBitBtnClick();
-    void AddSignalItemClick();
-    // `index` is the signal's place in the calculator's list; nothing happens
-    // for an index outside it.
-    void DeleteSignalClick(int index);
+    std::string ClipboardText() const override;
 
     const CIxoCustom& TestRecord() const { return test_; }
     const CustomAnalyze& Analysis() const { return *analysis_; }
@@ -73,27 +55,30 @@ public:
     QGroupBox* HRGroupBox;
     QTableWidget* ProtHeartRatesStringGrid;
     QGroupBox* ProtProgGroupBox;
-    QChartView* AnalyzeChart;
     QLineSeries* AnalyzeWorkloadSeries;
     QLineSeries* HRSeries;
     QLineSeries* AverageHRSeries;
 
 private:
     void BuildAnalyzePage();
-    void FillPersonAndTest();
-    void FillSignals();
-    void FillResults();
-    void FillCooldownDrop();
-    void SetAnalyzeTimeRange(double maximum);
+    std::string Text(KindText text) const override;
+    std::string Caption() const override;
+    std::optional<double> TestChartEnd() const override;
+    int MainPhaseEnd() const override { return protocolTime_; }
+    std::optional<int> SignalTestSeconds() const override;
+    void FillAnalyzePage() override;
+    report::Report BuildKindReport() const override;
+    // A tag's point carries the tag mark's text.
     void AddTagPoint(int second, const std::string& info) override;
+    // The protocol's parameters and information.
+    void FillProtocolFields();
+    void SetAnalyzeTimeRange(double maximum);
     // The heart rate of the sample taken at `second`; none without one.
     std::optional<int> HeartRateAt(int second) const;
 
     CIxoCustomProtocol protocol_;
     CIxoCustom test_;
-    CIxoBDataManager& data_;
     std::unique_ptr<CustomAnalyze> analysis_;
-    bool metricUnits_;
     int protocolTime_ = 0;
     QChart* analyzeChart_ = nullptr;
     QCategoryAxis* analyzeBottomAxis_ = nullptr;

@@ -8,7 +8,6 @@
 
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
@@ -17,10 +16,12 @@
 #include "base/ui/WindowContext.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
+#include "data/RecordLookup.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomRunRules.h"
+#include "exercise/protocols/ui/HowToDrawComingWorkload.h"
 
 namespace {
 
@@ -47,42 +48,6 @@ std::pair<std::string, std::string> ModeTexts(int mode) {
 bool IsOxygenMode(int mode) { return mode == 2 || mode == 3; }
 
 }  // namespace
-
-// ---- the drawing option dialog ----
-
-THowToDrawComingWorkload::THowToDrawComingWorkload(QWidget* parent) : QDialog(parent) {
-    setObjectName("HowToDrawComingWorkload");
-    setWindowTitle("Custom Protocol Settings");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto* layout = new QVBoxLayout(this);
-    group_ = new RadioGroup("SelectDrawRadioGroup", "How to draw coming workload:",
-                            {"Don't draw", "Draw workload 10 seconds in advance", "Draw the whole workload"},
-                            this);
-    group_->SetItemIndex(0);
-    layout->addWidget(group_);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKbutton");
-    ok->setDefault(true);
-    layout->addWidget(ok, 0, Qt::AlignCenter);
-    connect(ok, &QPushButton::clicked, this, Guarded([this] { OKbuttonClick(); }));
-
-    SetWindowCaption(this, TextCtrl::Instance().GetText("HowToDrawComingWorkload", "Caption"));
-    TranslateControl("HowToDrawComingWorkload", group_);
-    TranslateControl("HowToDrawComingWorkload", ok);
-    const std::string items[3] = {
-        TextCtrl::Instance().GetText("HowToDrawComingWorkload", "SelectDrawRadioGroup0"),
-        TextCtrl::Instance().GetText("HowToDrawComingWorkload", "SelectDrawRadioGroup1"),
-        TextCtrl::Instance().GetText("HowToDrawComingWorkload", "SelectDrawRadioGroup2")};
-    for (int i = 0; i < 3; ++i)
-        if (!items[i].empty()) group_->Item(i)->setText(QString::fromStdString(items[i]));
-}
-
-void THowToDrawComingWorkload::OKbuttonClick() {
-    option_ = std::max(group_->ItemIndex(), 0);
-    accept();
-}
-
-// ---- the run window ----
 
 TCustomProtocolRunForm::TCustomProtocolRunForm(WindowContext& context, const CIxoCustomProtocol& protocol,
                                                CIxoTimer::Clock clock, DialogRunner runner)
@@ -284,44 +249,31 @@ void TCustomProtocolRunForm::ActOnMessage(const TestParams::Message& message, un
             AddHeartRateRow(at, message.Value);
             testStopped_ = false;
             SetStopped(false);
-            FinishTest(4);
+            FinishTest(RunEnd::Passed);
             break;
         case TestMessageCode::TestFailed:
             AddInfoLine(TextCtrl::Instance().GetText("BaseTestForm", "_TestFailed"));
             testStopped_ = true;
             SetStopped(true);
-            FinishTest(4);
+            FinishTest(RunEnd::Passed);
             break;
         case TestMessageCode::CooldownFinished:
             AddInfoLine(TextCtrl::Instance().GetText("BaseTestForm", "_CooldownFinish"));
             testStopped_ = false;
             SetStopped(false);
-            FinishTest(4);
+            FinishTest(RunEnd::Passed);
             break;
         default: break;
     }
 }
 
 CIxoCustomProtocol* TCustomProtocolRunForm::CachedProtocol() const {
-    for (CIxoCustomProtocol& p : GetDataManager()->CustomProtocols())
-        if (p.ID == protocol_.ID) return &p;
-    return nullptr;
+    return FindById(GetDataManager()->CustomProtocols(), protocol_.ID);
 }
 
 bool TCustomProtocolRunForm::SaveTest() {
     if (!test_) return false;
-    std::vector<TestParams::TestData> samples = test_->GetSamples();
-    SetCreated(DateTime::Now());
-    record_.SetCreated(Created());
-    record_.SetPerson(Person());
-    record_.SetSupervisor(runSettings_.Supervisor);
-    record_.SetAdditionalInfo(runSettings_.AdditionalInfo);
-    record_.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
-    record_.SetMaxHeartRate(personData_.MaxHr);
-    record_.SetBorgOn(runSettings_.Borg);
-    record_.SetData(std::move(samples));
-    record_.SetRecorded(1);
-    record_.SetPersonWeight(WeightKg());
+    FillCommonRecord(record_, test_->GetSamples());
     record_.SetKCal(static_cast<int>(test_->GetKCal()));
     // The stored test outlives this window: it refers to the cached protocol, never to the window's copy.
     record_.SetProtocol(CachedProtocol());

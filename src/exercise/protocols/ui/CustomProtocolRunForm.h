@@ -11,28 +11,13 @@
 
 #include "data/IxoProtocols.h"
 #include "data/IxoTests.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/protocols/CustomProtocol.h"
-
-class RadioGroup;
-
-// How the coming workload is drawn: 0 not at all, 1 ten seconds ahead, 2 the whole protocol.
-class THowToDrawComingWorkload : public QDialog {
-public:
-    explicit THowToDrawComingWorkload(QWidget* parent);
-    void OKbuttonClick();
-    int Option() const { return option_; }
-    RadioGroup* SelectDrawRadioGroup() const { return group_; }
-
-private:
-    RadioGroup* group_;
-    int option_ = 0;
-};
 
 class TCustomProtocolRunForm : public TBaseTestForm {
     Q_OBJECT
 public:
-    static constexpr const char* kTableName = "TesvalR60CustomTests";
     enum DrawOption { DontDraw = 0, TenSecondsAhead = 1, WholeProtocol = 2 };
 
     // The option dialog runs through `runner` before the window shows.
@@ -52,7 +37,7 @@ public:
     virtual void RedrawComingWorkload();
 
 protected:
-    std::string GetTableName() override { return kTableName; }
+    std::string GetTableName() override { return TestKindOf<CIxoCustom>::table; }
     bool StartTest() override;
     bool StopTest() override;
     void OnTestTick() override;

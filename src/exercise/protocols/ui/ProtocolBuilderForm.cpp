@@ -15,22 +15,24 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
-#include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/ProtocolBuilderRules.h"
 #include "exercise/protocols/ui/AddStepForm.h"
+#include "exercise/protocols/ui/CreateIncrementalForm.h"
 #include "exercise/protocols/ui/CreateRampForm.h"
 #include "exercise/protocols/ui/LevelControls.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
+#include "exercise/protocols/ui/ProtocolModeForm.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
@@ -48,8 +50,6 @@ std::string LevelTitle(int mode) {
         default: return texts.GetText("ProtocolBuilderForm", "_PowerW");
     }
 }
-QString BuilderText(const std::string& text) { return QString::fromStdString(text); }
-
 struct ToolButton {
     const char* name;
     const char* text;
@@ -71,42 +71,6 @@ constexpr ToolButton kToolButtons[] = {
 int ModeIndex(int mode) { return mode >= 0 && mode < 4 ? mode : 0; }
 
 }  // namespace
-
-// ---- the mode dialog ----
-
-TProtocolModeForm::TProtocolModeForm(QWidget* parent, int* mode) : QDialog(parent), mode_(mode) {
-    setObjectName("ProtocolModeForm");
-    setWindowTitle("Protocol Mode");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto* layout = new QVBoxLayout(this);
-    group_ =
-        new RadioGroup("ModeRadioGroup", "Mode", {"Power", "VO2 (l/m)", "Force", "VO2 (ml/kg/min)"}, this);
-    layout->addWidget(group_);
-    const DialogButtons buttons =
-        AddOkCancelButtons(this, "OkBitBtn", "CancelBitBtn", "Cancel", [this] { OkBitBtnClick(); });
-    layout->addWidget(buttons.box);
-
-    TextCtrl& texts = TextCtrl::Instance();
-    SetWindowCaption(this, texts.GetText("ProtocolModeForm", "Caption"));
-    for (QWidget* w : {static_cast<QWidget*>(group_), static_cast<QWidget*>(buttons.ok),
-                       static_cast<QWidget*>(buttons.cancel)})
-        TranslateControl("ProtocolModeForm", w);
-    const std::string items[4] = {texts.GetText("ProtocolModeForm", "ModeRadioGroup0"),
-                                  texts.GetText("ProtocolModeForm", "ModeRadioGroup1"),
-                                  texts.GetText("ProtocolModeForm", "ModeRadioGroup2"),
-                                  texts.GetText("ProtocolModeForm", "ModeRadioGroup3")};
-    for (int i = 0; i < 4; ++i)
-        if (!items[i].empty()) group_->Item(i)->setText(BuilderText(items[i]));
-    group_->SetItemIndex(ModeItemOfMode(*mode_));
-}
-
-void TProtocolModeForm::OkBitBtnClick() {
-    const int item = group_->ItemIndex();
-    if (item >= 0 && item < 4) *mode_ = kModeOfModeItem[item];
-    accept();
-}
-
-// ---- the builder ----
 
 TProtocolBuilderForm::TProtocolBuilderForm(QWidget* parent, bool readOnly, CIxoCustomProtocol* protocol,
                                            CIxoBDataManager& data, ShellOpener& shell)
@@ -157,9 +121,9 @@ TProtocolBuilderForm::TProtocolBuilderForm(QWidget* parent, bool readOnly, CIxoC
 
     TranslateTexts();
     if (protocol_) {
-        name_->setText(BuilderText(protocol_->Name));
-        creator_->setText(BuilderText(protocol_->Creator));
-        info_->appendPlainText(BuilderText(protocol_->AdditionalInfo));
+        name_->setText(ToQString(protocol_->Name));
+        creator_->setText(ToQString(protocol_->Creator));
+        info_->appendPlainText(ToQString(protocol_->AdditionalInfo));
         editor_.SetSteps(protocol_->Steps);
         editor_.SetMode(protocol_->Mode);
     }
@@ -288,15 +252,15 @@ void TProtocolBuilderForm::TranslateTexts() {
     for (QLabel* label : findChildren<QLabel*>())
         if (label != powerLabel_) TranslateControl("ProtocolBuilderForm", label);
     const std::string bottom = TextCtrl::Instance().GetText("ProtocolBuilderForm", "_BottomAxisTitle");
-    if (!bottom.empty()) bottomAxis_->setTitleText(BuilderText(bottom));
+    if (!bottom.empty()) bottomAxis_->setTitleText(ToQString(bottom));
 }
 
 void TProtocolBuilderForm::ApplyModeTexts() {
     const int mode = ModeIndex(editor_.GetMode());
     std::string text = LevelTitle(mode);
     if (text.empty()) text = kModeDesignTexts[mode];
-    powerLabel_->setText(BuilderText(text));
-    leftAxis_->setTitleText(BuilderText(text));
+    powerLabel_->setText(ToQString(text));
+    leftAxis_->setTitleText(ToQString(text));
     const AxisRange range = EmptyProtocolAxis(editor_.GetMode());
     leftAxis_->setRange(range.minimum, range.maximum);
 }
@@ -317,11 +281,11 @@ void TProtocolBuilderForm::RefreshProtocol() {
             ProtocolTableRows(steps, TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
         if (grid_->rowCount() < static_cast<int>(rows.size()))
             grid_->setRowCount(static_cast<int>(rows.size()));
-        const QString start = BuilderText(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Start"));
-        const QString finish = BuilderText(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
+        const QString start = ToQString(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Start"));
+        const QString finish = ToQString(TextCtrl::Instance().GetText("ProtocolBuilderForm", "_Finish"));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
             for (int c = 0; c < 3; ++c) {
-                auto* item = new QTableWidgetItem(BuilderText(rows[r][c]));
+                auto* item = new QTableWidgetItem(ToQString(rows[r][c]));
                 item->setTextAlignment(Qt::AlignCenter);
                 if (!item->text().isEmpty() && (item->text() == start || item->text() == finish))
                     item->setForeground(Qt::blue);
@@ -349,8 +313,7 @@ void TProtocolBuilderForm::FillChart() {
     const double end = chartPoints_.back().first;
     bottomAxis_->setRange(0, std::max(end, 60.0));
     for (long long tick = 60; tick <= static_cast<long long>(std::max(end, 60.0)); tick += 60)
-        bottomAxis_->append(BuilderText(ProtocolMinuteLabel(std::to_string(tick))),
-                            static_cast<double>(tick));
+        bottomAxis_->append(ToQString(ProtocolMinuteLabel(std::to_string(tick))), static_cast<double>(tick));
 }
 
 int TProtocolBuilderForm::FirstSelectedRow() const {

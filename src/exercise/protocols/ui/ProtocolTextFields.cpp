@@ -1,6 +1,6 @@
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
-#include "exercise/protocols/ui/NamedWidgets.h"
+#include "base/ui/NamedWidgets.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
@@ -8,15 +8,8 @@
 
 namespace {
 
-QLineEdit* NamedEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
 QPlainTextEdit* NamedMemo(const char* name, QWidget* parent) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(name);
+    auto* memo = Named(new QPlainTextEdit(parent), name);
     memo->setTabChangesFocus(true);
     return memo;
 }

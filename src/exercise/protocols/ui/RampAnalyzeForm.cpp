@@ -1,68 +1,68 @@
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
 
-#include <QAction>
 #include <QChart>
 #include <QChartView>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "base/FormatSettings.h"
+#include "base/ui/ChartKit.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
+#include "base/ui/Translate.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/FormatSettings.h"
-#include "base/TextFormat.h"
-#include "base/UserPrompts.h"
-#include "base/ui/GuardedSlot.h"
-#include "base/ui/MainWindowAccess.h"
-#include "base/ui/Translate.h"
-#include "base/ui/WindowContext.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartLines.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
-#include "exercise/frame/ui/RadioGroup.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/protocols/RampAnalysisPages.h"
 #include "exercise/protocols/RampAnalyze.h"
 #include "exercise/protocols/RampAnalyzeReport.h"
 #include "exercise/protocols/RampClipboardText.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 QLineEdit* LevelEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* edit = ReadOnlyEdit(name, parent);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
+
+const StoredTestAnalyzeForm::Kind kRamp{.tableName = TestKindOf<CIxoRamp>::table,
+                                        .testKind = TestKind::Incremental,
+                                        .powerFactor = 1,
+                                        .birthDay = StoredTestAnalyzeForm::BirthDayDigits::TwoDigits,
+                                        .dateOfTestFormat = "d.M.yyyy  H:mm:ss",
+                                        .borgRows = 9,
+                                        .spareSampleRows = 1,
+                                        .memoAfterSave = StoredTestAnalyzeForm::MemoAfterSave::Typed,
+                                        .cooldown = StoredTestAnalyzeForm::Cooldown::LastMinute,
+                                        .maxHrLines = true,
+                                        .enteredByHand = true,
+                                        .opensOnAnalyzePage = false,
+                                        .analyzeChartPicture = ramp_report::kAnalyzeChart};
 
 }  // namespace
 
 TRampAnalyzeForm::TRampAnalyzeForm(const CIxoRamp& test, bool metricUnits, MainWindowAccess* mainWindow,
                                    QWidget* owner, CIxoBDataManager& data)
-    : TBaseAnalyzeForm(mainWindow, owner), test_(test), data_(data), metricUnits_(metricUnits) {
+    : StoredTestAnalyzeForm(kRamp, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("RampAnalyzeForm");
     setWindowTitle("Incremental Analysis");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -75,22 +75,19 @@ TRampAnalyzeForm::TRampAnalyzeForm(const CIxoRamp& test, bool metricUnits, MainW
         protocol_ = *test.Protocol;
         test_.Protocol = &protocol_;
     }
-    SetTagColumn(4);
     BuildControls();
-    analysis_ = std::make_unique<RampAnalyze>(&test_, data_);
-    UseAddSignalForm(data_);
-    FillPages();
+    analysis_ = std::make_unique<RampAnalyze>(&test_, data);
+    Start(test_, *analysis_, &test);
     TranslateTexts();
     UpdateMaxHRButton->show();
     UpdateMaxHRButton->setEnabled(true);
-    RemoveSamplePages();
-    data_.AddLastUsedTest(test, TestKind::Incremental);
+    // A test entered by hand has no samples to draw either.
+    if (SamplePagesRemoved()) AnalyzeChart->hide();
 }
 
 TRampAnalyzeForm::~TRampAnalyzeForm() = default;
 
 void TRampAnalyzeForm::BuildControls() {
-    TestDataStringGrid->setToolTip("Right-Click to Add/Delete Signals");
     TestMaxHREdit->setReadOnly(false);
     TestMaxHREdit->setFocusPolicy(Qt::StrongFocus);
     UpdateMaxHRButton = new QPushButton("Update", TestSIGroupBox);
@@ -101,8 +98,7 @@ void TRampAnalyzeForm::BuildControls() {
     if (auto* grid = qobject_cast<QGridLayout*>(TestSIGroupBox->layout()))
         grid->addWidget(UpdateMaxHRButton, grid->indexOf(TestMaxHREdit) >= 0 ? 1 : 0, 2);
 
-    TestParametersGroupBox = new QGroupBox("Test Parameters", AnalyzeTabSheet);
-    TestParametersGroupBox->setObjectName("TestParametersGroupBox");
+    TestParametersGroupBox = NamedGroup("TestParametersGroupBox", "Test Parameters", AnalyzeTabSheet);
     QWidget* box = TestParametersGroupBox;
     LevelLabel = NamedLabel("LevelLabel", "Last 3 Levels:", box);
     PowerLabel = NamedLabel("PowerLabel", "Power [w]", box);
@@ -152,7 +148,7 @@ void TRampAnalyzeForm::BuildControls() {
     analyzeLeftAxis_->setTitleText("Heart Rate (bpm)");
     analyzeChart_->addAxis(analyzeBottomAxis_, Qt::AlignBottom);
     analyzeChart_->addAxis(analyzeLeftAxis_, Qt::AlignLeft);
-    HRLineSeries = MakeLineSeries("HRLineSeries", QColor(0x00, 0xFF, 0x00), Qt::SolidLine, 2);
+    HRLineSeries = chart_kit::MakeLineSeries("HRLineSeries", QColor(0x00, 0xFF, 0x00), Qt::SolidLine, 2);
     HRLineSeries->setName("Heart Rate Line");
     HRPointsSeries = new QScatterSeries;
     HRPointsSeries->setObjectName("HRPointsSeries");
@@ -161,100 +157,47 @@ void TRampAnalyzeForm::BuildControls() {
     HRPointsSeries->setColor(Qt::blue);
     HRPointsSeries->setBorderColor(Qt::blue);
     HRPointsSeries->setMarkerSize(8);
-    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{HRLineSeries, HRPointsSeries}) {
-        analyzeChart_->addSeries(series);
-        series->attachAxis(analyzeBottomAxis_);
-        series->attachAxis(analyzeLeftAxis_);
-    }
-    AnalyzeChart = MakeAnalysisChartView(analyzeChart_, AnalyzeTabSheet, {320, 200});
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{HRLineSeries, HRPointsSeries})
+        chart_kit::AddSeries(*analyzeChart_, series, analyzeBottomAxis_, analyzeLeftAxis_);
+    AnalyzeChart = chart_kit::MakeChartView(analyzeChart_, AnalyzeTabSheet, "AnalyzeChart", {320, 200});
     AnalyzeMainLayout()->addWidget(AnalyzeChart, 1);
 
-    connect(SaveBitBtn, &QPushButton::clicked, this, Guarded([this] { SaveBitBtnClick(); }));
-    connect(RemoveBitBtn, &QPushButton::clicked, this, Guarded([this] { RemoveBitBtnClick(); }));
-    connect(AddSignalItem, &QAction::triggered, this, Guarded([this] { AddSignalItemClick(); }));
     connect(UpdateMaxHRButton, &QPushButton::clicked, this, Guarded([this] { UpdateMaxHRButtonClick(); }));
 }
 
 void TRampAnalyzeForm::TranslateTexts() {
     const TextCtrl& t = TextCtrl::Instance();
-    setWindowTitle(Q(FormatText(t.GetText("RampAnalyzeForm", "Caption"),
-                                {PersonCopy().FirstName, PersonCopy().LastName, DateOfTestEdit->text().toStdString()})));
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("RampAnalyzeForm", "_BottomAxisTitle"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("RampAnalyzeForm", "_Tag"));
-    analyzeLeftAxis_->setTitleText(Q(t.GetText("RampAnalyzeForm", "_LeftAxisTitle")));
-    analyzeBottomAxis_->setTitleText(Q(t.GetText("RampAnalyzeForm", "_BottomAxisTitle")));
-    HRLineSeries->setName(Q(t.GetText("RampAnalyzeForm", "_HRLineSeriesTitle")));
-    HRPointsSeries->setName(Q(t.GetText("RampAnalyzeForm", "_HRPointsSeriesTitle")));
+    analyzeLeftAxis_->setTitleText(ToQString(t.GetText("RampAnalyzeForm", "_LeftAxisTitle")));
+    analyzeBottomAxis_->setTitleText(ToQString(t.GetText("RampAnalyzeForm", "_BottomAxisTitle")));
+    HRLineSeries->setName(ToQString(t.GetText("RampAnalyzeForm", "_HRLineSeriesTitle")));
+    HRPointsSeries->setName(ToQString(t.GetText("RampAnalyzeForm", "_HRPointsSeriesTitle")));
     for (QWidget* control : std::initializer_list<QWidget*>{UpdateMaxHRButton, TestParametersGroupBox, LevelLabel,
                                                             PowerLabel, HeartRateLabel})
         TranslateControl("RampAnalyzeForm", control);
     FitToText();
 }
 
-void TRampAnalyzeForm::RemoveSamplePages() {
-    if (test_.Recorded != 0) return;
-    // The pages leave the window; their controls stay, unseen, because the
-    // base's tag editor and font handling address them.
-    for (QWidget* page : {TestDataTabSheet, TestGraphTabSheet}) {
-        const int index = AnalyzePageControl->indexOf(page);
-        if (index >= 0) AnalyzePageControl->removeTab(index);
-        page->hide();
-    }
-    samplePagesRemoved_ = true;
-    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
-    AnalyzeChart->hide();
-}
-
 // ---- filling ----
 
-void TRampAnalyzeForm::FillPages() {
-    FillPersonAndTest();
-    if (!samplePagesRemoved_) {
-        FillBorgRows(test_.BorgOn, analysis_->BorgScale, 9);
-        // One empty row stays below the last sample.
-        FillSampleRows(test_.Data, 1.0, 1);
-        FillTags();
-        FillSignalColumns(analysis_->Signals, 5, [this](int index) { DeleteSignalsItemClick(index); });
-        DrawTestChart();
-    }
-    FillLevels();
-    if (test_.HasAllStages()) DrawAnalyzeChart();
-    FillCooldownDrop();
-    if (samplePagesRemoved_) return;
-    DrawMaxHrLines(test_.MaxHeartRate);
-    if (!test_.Data.empty()) TagUpDown->setMaximum(test_.Data.front().Second);
-}
-
-std::string TRampAnalyzeForm::DateOfTestText() const {
-    return Format::DateTimeWith(test_.Created, "d.M.yyyy  H:mm:ss");
-}
-
-void TRampAnalyzeForm::FillPersonAndTest() {
+std::string TRampAnalyzeForm::Text(KindText text) const {
     const TextCtrl& t = TextCtrl::Instance();
-    ShowPersonFields(BirthDayDigits::TwoDigits);
-    if (metricUnits_)
-        ShowBodyFields(true, t.GetText("RampAnalyzeForm", "_WeightKg"),
-                       t.GetText("RampAnalyzeForm", "_WeightTestKg"), test_.PersonWeight);
-    else
-        ShowBodyFields(false, t.GetText("RampAnalyzeForm", "_WeightLbs"),
-                       t.GetText("RampAnalyzeForm", "_WeightTestLbs"), test_.PersonWeight);
-    TestTypeEdit->setText(Q(t.GetText("RampAnalyzeForm", "_Incremental")));
-    DateOfTestEdit->setText(Q(DateOfTestText()));
-    SupervisorEdit->setText(Q(test_.Supervisor));
-    ClassifyEdit->setText(Q(analysis_->ClassText));
-    const int classNumber = analysis_->ClassNumber;
-    SetClassColour(classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size())
-                       ? ClassColors[static_cast<size_t>(classNumber)]
-                       : QColor(Qt::red));
-    AdditionalInfoMemo->setPlainText(Q(test_.AdditionalInfo));
-    TestMaxHREdit->setText(QString::number(test_.MaxHeartRate));
+    switch (text) {
+        case KindText::Caption: return t.GetText("RampAnalyzeForm", "Caption");
+        case KindText::WeightMetric: return t.GetText("RampAnalyzeForm", "_WeightKg");
+        case KindText::TestWeightMetric: return t.GetText("RampAnalyzeForm", "_WeightTestKg");
+        case KindText::WeightPounds: return t.GetText("RampAnalyzeForm", "_WeightLbs");
+        case KindText::TestWeightPounds: return t.GetText("RampAnalyzeForm", "_WeightTestLbs");
+        case KindText::TestType: return t.GetText("RampAnalyzeForm", "_Incremental");
+        // A class the table cannot give shows in red (FillAnalyzePage).
+        case KindText::OutOfTable: return {};
+        case KindText::NoPrinter: return t.GetText("RampAnalyzeForm", "_NoPrinter");
+    }
+    return {};
 }
 
-void TRampAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(analysis_->Data, second))
-        TagSeries->Add(second, sample->HeartRate, Q(info));
-}
-
+// A tag's row is its second's: the samples of a stored test run from second 0.
 void TRampAnalyzeForm::FillTags() {
     TagSeries->Clear();
     const int rows = grid_cells::RowCount(*TestDataStringGrid);
@@ -266,27 +209,14 @@ void TRampAnalyzeForm::FillTags() {
     SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
 }
 
-void TRampAnalyzeForm::DrawTestChart() {
-    if (test_.Recorded == 0) return;
-    for (QLineSeries* series : {RpmSeries, HeartRateSeries, PowerSeries}) series->clear();
-    const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    if (!samples.empty()) SetTestChartTimeRange(0, samples.front().Second);
-    QList<QPointF> rpm, heartRate, power;
-    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
-        const double x = sample->Second;
-        rpm.append(QPointF(x, sample->Rpm));
-        heartRate.append(QPointF(x, sample->HeartRate));
-        power.append(QPointF(x, sample->Power));
-    }
-    RpmSeries->replace(rpm);
-    HeartRateSeries->replace(heartRate);
-    PowerSeries->replace(power);
-    const auto span = analyze_frame::HasCooldown(test_.AdditionalInfo) ? analyze_frame::CooldownSpan(samples)
-                                                                         : std::nullopt;
-    if (span)
-        SetCooldownArea(span->from, span->to, TestChartLeftAxis()->max());
-    else
-        ClearCooldownArea();
+void TRampAnalyzeForm::FillAnalyzePage() {
+    ClassifyEdit->setText(ToQString(analysis_->ClassText));
+    const int classNumber = analysis_->ClassNumber;
+    SetClassColour(classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size())
+                       ? ClassColors[static_cast<size_t>(classNumber)]
+                       : QColor(Qt::red));
+    FillLevels();
+    if (test_.HasAllStages()) DrawAnalyzeChart();
 }
 
 void TRampAnalyzeForm::DrawAnalyzeChart() {
@@ -301,61 +231,34 @@ void TRampAnalyzeForm::DrawAnalyzeChart() {
 
 std::string TRampAnalyzeForm::SecondsToText(int seconds) { return ramp_pages::SecondsToText(seconds); }
 
-std::string TRampAnalyzeForm::TestChartAxisLabel(double value) const {
-    return analyze_frame::TestChartAxisLabel(value);
-}
-
 void TRampAnalyzeForm::FillLevels() {
-    Power1Edit->setText(Q(Format::Float(test_.Power1)));
-    Power2Edit->setText(Q(Format::Float(test_.Power2)));
-    Power3Edit->setText(Q(Format::Float(test_.Power3)));
+    Power1Edit->setText(ToQString(Format::Float(test_.Power1)));
+    Power2Edit->setText(ToQString(Format::Float(test_.Power2)));
+    Power3Edit->setText(ToQString(Format::Float(test_.Power3)));
     HeartRate1Edit->setText(QString::number(test_.Rate1));
     HeartRate2Edit->setText(QString::number(test_.Rate2));
     HeartRate3Edit->setText(QString::number(test_.Rate3));
-    VO2lminEdit->setText(Q(Format::Fixed(analysis_->VO2lmin, 2)));
-    VO2mlkgminEdit->setText(Q(Format::Fixed(analysis_->VO2mlkgmin, 2)));
+    VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
+    VO2mlkgminEdit->setText(ToQString(Format::Fixed(analysis_->VO2mlkgmin, 2)));
     const auto intervals =
         ramp_pages::LevelIntervals(test_.Protocol, test_.Power1, test_.Power2, test_.Power3);
     QLabel* labels[] = {Level1Label, Level2Label, Level3Label};
     for (size_t level = 0; level < intervals.size(); ++level)
-        if (intervals[level]) labels[level]->setText(Q(*intervals[level]));
-}
-
-void TRampAnalyzeForm::FillCooldownDrop() {
-    // Less than a minute of samples has no start of the last minute to measure from.
-    const auto drop = analyze_frame::HasCooldown(test_.AdditionalInfo) ? analyze_frame::CooldownDrop(analysis_->Data)
-                                                                        : std::nullopt;
-    CooldownDropLabel->setVisible(drop.has_value());
-    HRDropEdit->setVisible(drop.has_value());
-    if (drop) HRDropEdit->setText(QString::number(*drop));
+        if (intervals[level]) labels[level]->setText(ToQString(*intervals[level]));
 }
 
 // ---- editing ----
 
-void TRampAnalyzeForm::SaveBitBtnClick() {
-    const int s = TagUpDown->value();
-    // A second past the last row has nowhere to show its tag.
-    if (s + 1 >= grid_cells::RowCount(*TestDataStringGrid)) return;
-    SaveTagAt(data_, analysis_->Tags, RampAnalyze::kTableName, test_.Created, s, s);
+// The up-down counts seconds: a second past the last row has nowhere to show its tag.
+std::optional<int> TRampAnalyzeForm::TagSecond() const {
+    const int second = TagUpDown->value();
+    if (second + 1 >= grid_cells::RowCount(*TestDataStringGrid)) return std::nullopt;
+    return second;
 }
 
-void TRampAnalyzeForm::RemoveBitBtnClick() {
-    const int s = TagUpDown->value();
-    RemoveTagAt(data_, analysis_->Tags, s, s);
-}
-
-void TRampAnalyzeForm::AddSignalItemClick() {
-    // The dialog's length comes from the single-precision minutes.
-    const int testSeconds = static_cast<int>(static_cast<double>(analysis_->TestLength) * 60);
-    if (!RunAddSignalDialog(testSeconds, RampAnalyze::kTableName, test_.Created)) return;
-    analysis_->LoadSignals();
-    FillPages();
-}
-
-void TRampAnalyzeForm::DeleteSignalsItemClick(int index) {
-    if (!DeleteSignalAt(data_, analysis_->Signals, index)) return;
-    DropSignalSeries(index);
-    FillPages();
+// The dialog's length comes from the single-precision minutes.
+std::optional<int> TRampAnalyzeForm::SignalTestSeconds() const {
+    return static_cast<int>(static_cast<double>(analysis_->TestLength) * 60);
 }
 
 void TRampAnalyzeForm::UpdateMaxHRButtonClick() {
@@ -363,36 +266,31 @@ void TRampAnalyzeForm::UpdateMaxHRButtonClick() {
     const int maxHeartRate = typed && *typed >= INT32_MIN && *typed <= INT32_MAX ? static_cast<int>(*typed) : 200;
     // The store gets the person as the data manager holds it now.
     CIxoRamp stored = test_;
-    if (CIxoPerson* person = data_.FindPersonById(PersonCopy().ID)) stored.Person = person;
+    if (CIxoPerson* person = DataManager().FindPersonById(PersonCopy().ID)) stored.Person = person;
     stored.SetMaxHeartRate(maxHeartRate);
-    if (!data_.UpdateRampTest(&stored)) return;
+    if (!DataManager().UpdateRampTest(&stored)) return;
     test_.SetMaxHeartRate(maxHeartRate);
     analysis_.reset();
-    analysis_ = std::make_unique<RampAnalyze>(&test_, data_);
-    FillPages();
+    analysis_ = std::make_unique<RampAnalyze>(&test_, DataManager());
+    SetCalculator(*analysis_);
+    ShowTest();
     UpdateMaxHRButton->setEnabled(false);
 }
 
 // ---- print and export ----
 
-report::Report TRampAnalyzeForm::BuildReport() {
+report::Report TRampAnalyzeForm::BuildKindReport() const {
     ramp_report::Input input{test_, PersonCopy()};
     if (test_.Protocol) input.protocolName = protocol_.Name;
     input.vo2lmin = analysis_->VO2lmin;
     input.vo2mlkgmin = analysis_->VO2mlkgmin;
     input.classText = analysis_->ClassText;
-    input.metric = metricUnits_;
+    input.metric = MetricUnits();
     input.reportType = Settings::Instance().GetReportType();
-    report::Report report = ramp_report::BuildRampReport(input);
-    PutChartsIntoReport(report, ramp_report::kFirstPage, ramp_report::kAnalyzeChart, *AnalyzeChart);
-    return report;
+    return ramp_report::BuildRampReport(input);
 }
 
-void TRampAnalyzeForm::PrintReport() {
-    if (!PrintBuiltReport([this] { return BuildReport(); })) UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoPrinter"));
-}
-
-bool TRampAnalyzeForm::CopyToClipboard() {
+std::string TRampAnalyzeForm::ClipboardText() const {
     RampClipboardInput input;
     input.firstName = PersonCopy().FirstName;
     input.lastName = PersonCopy().LastName;
@@ -408,16 +306,13 @@ bool TRampAnalyzeForm::CopyToClipboard() {
     for (int row = 1; row <= static_cast<int>(input.samples.size()); ++row)
         input.gridRows.push_back({grid_cells::Cell(*TestDataStringGrid, 2, row),
                                   grid_cells::Cell(*TestDataStringGrid, TagColumn(), row)});
-    QGuiApplication::clipboard()->setText(Q(BuildRampClipboardText(input)));
-    return true;
+    return BuildRampClipboardText(input);
 }
 
 // ---- opening ----
 
 QWidget* OpenRampAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                           CIxoBDataManager& data) {
-    const auto test = CopyStoredTest(data, TestKind::Incremental, ids.personId, ids.testId,
-                                     &CIxoBDataManager::LoadRampTestData);
-    if (!test) return nullptr;
-    return new TRampAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TRampAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                  &CIxoBDataManager::LoadRampTestData);
 }

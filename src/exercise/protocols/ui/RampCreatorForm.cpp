@@ -10,18 +10,17 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "config/TextCtrl.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/RampEditorRules.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 
 namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 const RampModeLimits& LimitsOf(int modeIndex) {
     return kRampModeLimits[modeIndex >= 1 && modeIndex <= 2 ? modeIndex : 0];
@@ -240,21 +239,22 @@ void TRampCreatorForm::TranslateTexts() {
           "StepsGroupBox", "CooldownCheckBox", "InformationGroupBox", "Info1Label", "Info2Label", "Info3Label",
           "SaveBitBtn", "CancelBitBtn", "GraphGroupBox"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("RampCreatorForm", control);
-    const QString workload = Text(texts.GetText("RampCreatorForm", "Workload"));
-    const QString duration = Text(texts.GetText("RampCreatorForm", "Duration"));
+    const QString workload = ToQString(texts.GetText("RampCreatorForm", "Workload"));
+    const QString duration = ToQString(texts.GetText("RampCreatorForm", "Duration"));
     for (QLabel* label : findChildren<QLabel*>("WorkloadLabel"))
         if (!workload.isEmpty()) label->setText(workload);
     for (QLabel* label : findChildren<QLabel*>("DurationLabel"))
         if (!duration.isEmpty()) label->setText(duration);
-    bottomAxis_->setTitleText(Text(texts.GetText("RampCreatorForm", "_BottomAxisTitle")));
+    bottomAxis_->setTitleText(ToQString(texts.GetText("RampCreatorForm", "_BottomAxisTitle")));
     // A kpm/min or force protocol keeps its unit's title.
-    leftAxis_->setTitleText(Text(mode_->ItemIndex() >= 1 ? LeftAxisTitleOf(mode_->ItemIndex())
-                                                         : texts.GetText("RampCreatorForm", "_LeftAxisTitle")));
+    leftAxis_->setTitleText(ToQString(mode_->ItemIndex() >= 1
+                                          ? LeftAxisTitleOf(mode_->ItemIndex())
+                                          : texts.GetText("RampCreatorForm", "_LeftAxisTitle")));
     const int selected = mode_->ItemIndex();
     const QSignalBlocker keepSelection(mode_);
-    mode_->SetItems({Text(texts.GetText("RampCreatorForm", "ModeRadioGroup0")),
-                     Text(texts.GetText("RampCreatorForm", "ModeRadioGroup1")),
-                     Text(texts.GetText("RampCreatorForm", "ModeRadioGroup2"))});
+    mode_->SetItems({ToQString(texts.GetText("RampCreatorForm", "ModeRadioGroup0")),
+                     ToQString(texts.GetText("RampCreatorForm", "ModeRadioGroup1")),
+                     ToQString(texts.GetText("RampCreatorForm", "ModeRadioGroup2"))});
     mode_->SetItemIndex(selected);
 }
 
@@ -272,7 +272,7 @@ void TRampCreatorForm::ModeRadioGroupClick() {
         field->setSingleStep(limits.increment);
         field->setValue(value);
     }
-    leftAxis_->setTitleText(Text(LeftAxisTitleOf(index)));
+    leftAxis_->setTitleText(ToQString(LeftAxisTitleOf(index)));
     leftAxis_->setRange(0, limits.maximum * 1.1);
     leftAxis_->setTickInterval(limits.maximum / 7.0);
     DrawProtocolChart();
@@ -334,9 +334,9 @@ void TRampCreatorForm::Load(const CIxoRampProtocol& p) {
     cooldown_->setChecked(p.Cooldown);
     cooldownWorkload_->setValue(p.CooldownWorkload);
     SetDuration(cooldownTime_, p.CooldownDuration);
-    name_->setText(Text(p.Name));
-    creator_->setText(Text(p.Creator));
-    info_->setPlainText(Text(p.AdditionalInfo));
+    name_->setText(ToQString(p.Name));
+    creator_->setText(ToQString(p.Creator));
+    info_->setPlainText(ToQString(p.AdditionalInfo));
     PhaseCheckBoxClick(warmup_, warmupWorkload_, warmupTime_);
     PhaseCheckBoxClick(cooldown_, cooldownWorkload_, cooldownTime_);
 }

@@ -1,5 +1,6 @@
 #include "exercise/protocols/ui/RampProtocolListModel.h"
 
+#include "data/RecordLookup.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoProtocols.h"
 
@@ -28,9 +29,7 @@ void RampProtocolListModel::SetTexts(RampProtocolTexts texts, QStringList header
 
 CIxoRampProtocol* RampProtocolListModel::ProtocolAt(int row) const {
     if (row < 0 || row >= rowCount()) return nullptr;
-    for (CIxoRampProtocol& p : data_.RampProtocols())
-        if (p.ID == ids_[static_cast<size_t>(row)]) return &p;
-    return nullptr;
+    return FindById(data_.RampProtocols(), ids_[static_cast<size_t>(row)]);
 }
 
 int RampProtocolListModel::rowCount(const QModelIndex& parent) const {

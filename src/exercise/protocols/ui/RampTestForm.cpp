@@ -4,7 +4,6 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/WindowContext.h"
@@ -12,6 +11,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
+#include "data/RecordLookup.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include "exercise/protocols/RampStages.h"
@@ -145,15 +145,15 @@ void TRampTestForm::ActOnMessage(const TestParams::Message& message, unsigned se
         case TestMessageCode::TestPassed:
             AddInfoLine(texts.GetText("RampTestForm", "_TestSuccesfull"));
             AddHeartRateRow(at, message.Value);
-            FinishTest(4);
+            FinishTest(RunEnd::Passed);
             break;
         case TestMessageCode::TestFailed:
             AddInfoLine(texts.GetText("RampTestForm", "_TestFailed"));
-            FinishTest(0);
+            FinishTest(RunEnd::FailedEarly);
             break;
         case TestMessageCode::CooldownFinished:
             AddInfoLine(texts.GetText("RampTestForm", "_CooldownFinish"));
-            FinishTest(4);
+            FinishTest(RunEnd::Passed);
             break;
         default:
             break;
@@ -168,29 +168,16 @@ void TRampTestForm::SetHeartRateLook(bool alarm) {
 }
 
 CIxoRampProtocol* TRampTestForm::CachedProtocol() const {
-    for (CIxoRampProtocol& p : GetDataManager()->RampProtocols())
-        if (p.ID == protocol_.ID) return &p;
-    return nullptr;
+    return FindById(GetDataManager()->RampProtocols(), protocol_.ID);
 }
 
 bool TRampTestForm::SaveTest() {
     if (!test_) return false;
-    std::vector<TestParams::TestData> samples = test_->GetSamples();
-    SetCreated(DateTime::Now());
-    record_.SetCreated(Created());
-    record_.SetPerson(Person());
-    record_.SetSupervisor(runSettings_.Supervisor);
-    record_.SetAdditionalInfo(runSettings_.AdditionalInfo);
-    record_.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
-    record_.SetMaxHeartRate(personData_.MaxHr);
+    FillCommonRecord(record_, test_->GetSamples());
     // The stored test outlives this window: it refers to the cached protocol, never to the window's copy.
     record_.SetProtocol(CachedProtocol());
     record_.SetElapsedSeconds(elapsedSeconds_);
-    record_.SetBorgOn(runSettings_.Borg);
-    record_.SetData(std::move(samples));
-    record_.SetRecorded(1);
     FillStages(record_, *test_);
-    record_.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
     return GetDataManager()->AddRampTest(&record_, true);
 }
 

@@ -7,13 +7,13 @@
 
 #include "data/IxoProtocols.h"
 #include "data/IxoTests.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/protocols/RampTest.h"
 
 class TRampTestForm : public TBaseTestForm {
     Q_OBJECT
 public:
-    static constexpr const char* kTableName = "TesvalR60RampTests";
     static constexpr int kWorkloadAxisMaximum = 800;
     // The planned workload is drawn up to the first point of this workload or more ...
     static constexpr unsigned kPlannedWorkloadEnd = 600;
@@ -30,7 +30,7 @@ public:
     bool HeartRateAlarmShown() const { return alarmShown_; }
 
 protected:
-    std::string GetTableName() override { return kTableName; }
+    std::string GetTableName() override { return TestKindOf<CIxoRamp>::table; }
     bool StartTest() override;
     bool StopTest() override;
     void OnTestTick() override;
@@ -41,6 +41,7 @@ protected:
     void PollBike() override;
     // The protocol, not the setting, gives an incremental run its cool-down: Stop starts it.
     bool RunHasCooldown() const override { return protocol_.Cooldown; }
+    bool OffersCooldownChoice() const override { return false; }
 
 private:
     std::unique_ptr<RampTest> MakeTest() const;

@@ -9,18 +9,20 @@
 #include <fstream>
 #include <iterator>
 
-#include "config/TextCtrl.h"
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
+#include "data/RecordLookup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomProtocolFile.h"
 #include "exercise/protocols/ui/ProtocolBuilderForm.h"
-#include "exercise/protocols/ui/NamedWidgets.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
@@ -131,7 +133,7 @@ bool TSelectProtForm::LoadProtocolList() {
     items_->clear();
     const QIcon icon = ProtocolIcon();
     for (const CIxoCustomProtocol& protocol : data_.CustomProtocols()) {
-        auto* item = new QStandardItem(icon, QString::fromStdString(protocol.Name));
+        auto* item = new QStandardItem(icon, ToQString(protocol.Name));
         item->setData(protocol.ID, kIdRole);
         items_->appendRow(item);
     }
@@ -143,10 +145,7 @@ bool TSelectProtForm::LoadProtocolList() {
 CIxoCustomProtocol* TSelectProtForm::SelectedProtocol() const {
     const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
     if (selected.size() != 1) return nullptr;
-    const int id = selected.front().data(kIdRole).toInt();
-    for (CIxoCustomProtocol& protocol : data_.CustomProtocols())
-        if (protocol.ID == id) return &protocol;
-    return nullptr;
+    return FindById(data_.CustomProtocols(), selected.front().data(kIdRole).toInt());
 }
 
 void TSelectProtForm::SelectProtocol(int id) {

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "config/TextCtrl.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoProtocols.h"
 #include "exercise/frame/ui/WindowCaption.h"
@@ -20,12 +22,8 @@ namespace {
 
 constexpr int kColumnWidths[RampProtocolListModel::kColumnCount] = {150, 60, 120, 120, 120};
 
-QString RampText(const std::string& text) { return QString::fromStdString(text); }
-
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
+    QPushButton* button = NamedButton(name, caption, parent);
     button->setMinimumWidth(89);
     return button;
 }
@@ -107,11 +105,11 @@ void TSelectRampForm::TranslateTexts() {
              findChild<QLabel*>("ProtInfoLabel"), run_, add_, edit_, delete_, close_})
         TranslateControl("SelectRampForm", control);
     const QStringList headers = {
-        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns0")),
-        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns1")),
-        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns2")),
-        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns3")),
-        RampText(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns4")),
+        ToQString(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns0")),
+        ToQString(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns1")),
+        ToQString(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns2")),
+        ToQString(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns3")),
+        ToQString(texts.GetText("SelectRampForm", "_ContentsDrawTreeColumns4")),
     };
     model_->SetTexts({texts.GetText("SelectRampForm", "_Watt"), texts.GetText("SelectRampForm", "_Off")}, headers);
 }
@@ -125,9 +123,9 @@ void TSelectRampForm::ContentsDrawTreeChange() {
     const QModelIndexList selected =
         tree_->selectionModel() ? tree_->selectionModel()->selectedRows() : QModelIndexList{};
     const CIxoRampProtocol* p = selected.isEmpty() ? nullptr : model_->ProtocolAt(selected.front().row());
-    nameEdit_->setText(p ? RampText(p->Name) : QString());
-    creatorEdit_->setText(p ? RampText(p->Creator) : QString());
-    infoMemo_->setPlainText(p ? RampText(p->AdditionalInfo) : QString());
+    nameEdit_->setText(p ? ToQString(p->Name) : QString());
+    creatorEdit_->setText(p ? ToQString(p->Creator) : QString());
+    infoMemo_->setPlainText(p ? ToQString(p->AdditionalInfo) : QString());
     for (QPushButton* b : {run_, edit_, delete_}) b->setEnabled(p != nullptr);
 }
 

@@ -12,29 +12,25 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 
-#include "base/ui/ChartCursors.h"
-#include "exercise/frame/ui/ChartLines.h"
+#include "base/ui/ChartKit.h"
+#include "base/ui/NamedWidgets.h"
+#include "exercise/frame/StoredTestAnalyze.h"
+#include "exercise/frame/ui/StoredTestAnalyzeForm.h"
 
 namespace levels_page {
 
 ParametersBox BuildParametersBox(QWidget* parent, const ParametersBoxNames& names) {
     ParametersBox result;
-    result.box = new QGroupBox("Test Parameters", parent);
-    result.box->setObjectName(names.boxName);
+    result.box = NamedGroup(names.boxName, "Test Parameters", parent);
     auto* grid = new QGridLayout(result.box);
     const auto label = [&](const char* name, const char* text, int row, int column) {
-        auto* caption = new QLabel(text, result.box);
-        caption->setObjectName(name);
-        grid->addWidget(caption, row, column);
+        grid->addWidget(NamedLabel(name, text, result.box), row, column);
     };
     label("LevelLabel", names.levelLabelText, 0, 0);
     label(names.workloadLabelName, names.workloadLabelText, 0, 1);
     label("HeartRateLabel", "Heart Rate [bpm]", 0, 2);
     const auto edit = [&](const QString& name, int row, int column) {
-        auto* line = new QLineEdit(result.box);
-        line->setObjectName(name);
-        line->setReadOnly(true);
-        line->setFocusPolicy(Qt::NoFocus);
+        QLineEdit* line = ReadOnlyEdit(name.toLatin1().constData(), result.box);
         line->setMinimumWidth(60);
         grid->addWidget(line, row, column);
         return line;
@@ -66,7 +62,7 @@ Chart BuildChart(QWidget* parent, const ChartSetup& setup) {
     result.chart->addAxis(result.workloadAxis, Qt::AlignBottom);
     result.chart->addAxis(result.heartRateAxis, Qt::AlignLeft);
 
-    result.hrLine = MakeLineSeries("HRLineSeries", QColor(0x00, 0xFF, 0x00), Qt::SolidLine, 2);
+    result.hrLine = chart_kit::MakeLineSeries("HRLineSeries", QColor(0x00, 0xFF, 0x00), Qt::SolidLine, 2);
     result.hrLine->setName("Heart Rate Line");
     result.points = new QScatterSeries;
     result.points->setObjectName(setup.pointsName);
@@ -75,21 +71,28 @@ Chart BuildChart(QWidget* parent, const ChartSetup& setup) {
     result.points->setMarkerSize(8);
     result.points->setColor(setup.pointsColour);
     result.points->setBorderColor(setup.pointsColour);
-    result.vertical = MakeLineSeries("VerticalSeries", Qt::red, Qt::DotLine, 1);
-    for (QXYSeries* series : std::initializer_list<QXYSeries*>{result.hrLine, result.points, result.vertical}) {
-        result.chart->addSeries(series);
-        series->attachAxis(result.workloadAxis);
-        series->attachAxis(result.heartRateAxis);
-    }
+    result.vertical = chart_kit::MakeLineSeries("VerticalSeries", Qt::red, Qt::DotLine, 1);
+    for (QXYSeries* series : std::initializer_list<QXYSeries*>{result.hrLine, result.points, result.vertical})
+        chart_kit::AddSeries(*result.chart, series, result.workloadAxis, result.heartRateAxis);
     result.vertical->setVisible(setup.verticalDrawn);
     for (QLegendMarker* marker : result.chart->legend()->markers(result.vertical)) marker->setVisible(false);
 
-    result.view = new QChartView(result.chart, parent);
-    result.view->setObjectName("AnalyzeChart");
-    result.view->setRenderHint(QPainter::Antialiasing);
-    result.view->setMinimumSize(320, 220);
-    ChartCursors::Instance().AttachToChart(result.view);
+    result.view = chart_kit::MakeChartView(result.chart, parent, "AnalyzeChart", {320, 220});
     return result;
+}
+
+void FillClipboardCommon(levels_clipboard::Common& input, const StoredTestAnalyzeForm& window,
+                         const CIxoBaseTest& test, const StoredTestAnalyze& analysis, int maxWorkload) {
+    input.firstName = window.PersonCopy().FirstName;
+    input.lastName = window.PersonCopy().LastName;
+    input.dateOfTest = window.DateOfTestEdit->text().toStdString();
+    input.maxWorkload = maxWorkload;
+    input.maxHeartRate = test.MaxHeartRate;
+    input.vo2lmin = window.VO2lminEdit->text().toStdString();
+    input.vo2mlkgmin = window.VO2mlkgminEdit->text().toStdString();
+    input.samples = analysis.Data;
+    input.cadenceCells = window.SampleColumnTexts(2);
+    input.tagCells = window.SampleColumnTexts(window.TagColumn());
 }
 
 }  // namespace levels_page

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <array>
 
+#include "exercise/who_ymca/LevelsClipboardText.h"
+
 class QChart;
 class QChartView;
 class QGroupBox;
@@ -14,6 +16,9 @@ class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
 class QWidget;
+class StoredTestAnalyzeForm;
+class CIxoBaseTest;
+class StoredTestAnalyze;
 
 namespace levels_page {
 
@@ -59,5 +64,10 @@ struct Chart {
 // The chart view "AnalyzeChart": legend at the bottom, white plot area,
 // fixed axes, the shared chart cursors attached.
 Chart BuildChart(QWidget* parent, const ChartSetup& setup);
+
+// What both kinds' clipboard texts take from `window` showing `test` with
+// `analysis`; `maxWorkload` is the kind calculator's.
+void FillClipboardCommon(levels_clipboard::Common& input, const StoredTestAnalyzeForm& window,
+                         const CIxoBaseTest& test, const StoredTestAnalyze& analysis, int maxWorkload);
 
 }  // namespace levels_page

@@ -7,7 +7,6 @@
 
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/DateTime.h"
 #include "base/TextFormat.h"
 #include "base/ui/WindowContext.h"
 #include "data/IxoPerson.h"
@@ -64,18 +63,18 @@ protected:
             case TestMessageCode::TestPassed:
                 AddInfoLine(Text(KindText::TestSuccesfull));
                 AddHeartRateRow(static_cast<int>(second), message.Value);
-                FinishTest(4);
+                FinishTest(RunEnd::Passed);
                 return true;
             case TestMessageCode::TestFailed:
                 AddInfoLine(Text(KindText::TestFailed));
-                FinishTest(0);
+                FinishTest(RunEnd::FailedEarly);
                 return true;
             case TestMessageCode::CooldownStarted:
                 AddInfoLine(Text(KindText::CooldownStart));
                 return true;
             case TestMessageCode::CooldownFinished:
                 AddInfoLine(Text(KindText::CooldownFinish));
-                FinishTest(4);
+                FinishTest(RunEnd::Passed);
                 return true;
             case TestMessageCode::PowerRaisedToMinimum:
                 AddInfoLine(TextCtrl::Instance().GetText("Restrictions", "_SetPowerSmaller"));
@@ -96,19 +95,9 @@ protected:
     }
 
     // Fills the fields every stored test has; answers the samples, oldest first.
-    std::vector<TestParams::TestData> FillCommonRecord() {
+    std::vector<TestParams::TestData> FillStageRecord() {
         std::vector<TestParams::TestData> samples = test_->GetSamples();
-        SetCreated(DateTime::Now());
-        record_.SetCreated(Created());
-        record_.SetPerson(Person());
-        record_.SetSupervisor(runSettings_.Supervisor);
-        record_.SetAdditionalInfo(runSettings_.AdditionalInfo);
-        record_.SetBorgScale(std::vector<int32_t>(borgValues_.begin(), borgValues_.end()));
-        record_.SetMaxHeartRate(personData_.MaxHr);
-        record_.SetBorgOn(runSettings_.Borg);
-        record_.SetData(samples);
-        record_.SetRecorded(1);
-        record_.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
+        FillCommonRecord(record_, samples);
         return samples;
     }
 

@@ -10,15 +10,19 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
-#include "exercise/frame/StoredTestCopy.h"
-#include "exercise/frame/ui/ChartLines.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
+#include "data/TestKindRecords.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/OpenStoredTestWindow.h"
+#include "exercise/who_ymca/LevelsReport.h"
 #include "exercise/who_ymca/YmcaAnalysisDisplay.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
 #include "exercise/who_ymca/YmcaClipboardText.h"
@@ -27,10 +31,20 @@
 
 namespace {
 
-QString YmcaText(const std::string& text) { return QString::fromStdString(text); }
-
 // Samples store watts; the window shows kpm/min.
-const TLevelsAnalyzeForm::Kind kYmca{YmcaAnalyze::kTableName, TestKind::YMCA, "YMCA", 6, true};
+const StoredTestAnalyzeForm::Kind kYmca{.tableName = TestKindOf<CIxoYMCA>::table,
+                                        .testKind = TestKind::YMCA,
+                                        .powerFactor = 6,
+                                        .birthDay = StoredTestAnalyzeForm::BirthDayDigits::NoLeadingZero,
+                                        .dateOfTestFormat = "d.M.yyyy H:mm:ss",
+                                        .borgRows = 9,
+                                        .spareSampleRows = 1,
+                                        .memoAfterSave = StoredTestAnalyzeForm::MemoAfterSave::Stored,
+                                        .cooldown = StoredTestAnalyzeForm::Cooldown::AfterMainPhase,
+                                        .maxHrLines = true,
+                                        .enteredByHand = true,
+                                        .opensOnAnalyzePage = true,
+                                        .analyzeChartPicture = levels_report::kAnalyzeChart};
 
 // A stage not reached shows its edits on the menu colour, as unused.
 void ShowAsUsed(QLineEdit* edit, bool used) {
@@ -43,14 +57,17 @@ void ShowAsUsed(QLineEdit* edit, bool used) {
 
 TYmcaAnalyzeForm::TYmcaAnalyzeForm(const CIxoYMCA& test, bool metricUnits, MainWindowAccess* mainWindow,
                                    QWidget* owner, CIxoBDataManager& data)
-    : TLevelsAnalyzeForm(kYmca, metricUnits, mainWindow, owner, data), test_(test) {
+    : StoredTestAnalyzeForm(kYmca, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("YmcaAnalyzeForm");
     setWindowTitle("YMCA Analyze");
+    resize(678, 398);
+    AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
+    SetSampleColumnWidths({53, 55, 78, 90, 93});
     BuildAnalyzePage();
     TranslateTexts();
     test_.Person = AdoptPerson(test.Person);
     analysis_ = std::make_unique<YmcaAnalyze>(&test_, data);
-    Start(test_, *analysis_, test);
+    Start(test_, *analysis_, &test);
 }
 
 TYmcaAnalyzeForm::~TYmcaAnalyzeForm() = default;
@@ -98,14 +115,14 @@ void TYmcaAnalyzeForm::TranslateTexts() {
     for (const char* name : {"TestParamsGroupBox", "LevelLabel", "Level1Label", "Level2Label", "Level3Label",
                              "WorkloadLabel", "HeartRateLabel"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("YmcaAnalyzeForm", control);
-    heartRateAxis_->setTitleText(YmcaText(t.GetText("YmcaAnalyzeForm", "_LeftAxisTitle")));
-    workloadAxis_->setTitleText(YmcaText(t.GetText("YmcaAnalyzeForm", "_BottomAxisTitle")));
-    HRLineSeries->setName(YmcaText(t.GetText("YmcaAnalyzeForm", "_HRLineSeries")));
-    MeasPointSeries->setName(YmcaText(t.GetText("YmcaAnalyzeForm", "_MeasPointSeries")));
+    heartRateAxis_->setTitleText(ToQString(t.GetText("YmcaAnalyzeForm", "_LeftAxisTitle")));
+    workloadAxis_->setTitleText(ToQString(t.GetText("YmcaAnalyzeForm", "_BottomAxisTitle")));
+    HRLineSeries->setName(ToQString(t.GetText("YmcaAnalyzeForm", "_HRLineSeries")));
+    MeasPointSeries->setName(ToQString(t.GetText("YmcaAnalyzeForm", "_MeasPointSeries")));
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("YmcaAnalyzeForm", "_PowerKpm"));
     grid_cells::SetCell(*TestDataStringGrid, 4, 0, t.GetText("YmcaAnalyzeForm", "_Tag"));
     // The base names the right axis in watts; here it counts kpm/min.
-    TestChartRightAxis()->setTitleText(YmcaText(t.GetText("YmcaAnalyzeForm", "_TestChartRightAxisTitle")));
+    TestChartRightAxis()->setTitleText(ToQString(t.GetText("YmcaAnalyzeForm", "_TestChartRightAxisTitle")));
 }
 
 std::string TYmcaAnalyzeForm::Text(KindText text) const {
@@ -116,6 +133,7 @@ std::string TYmcaAnalyzeForm::Text(KindText text) const {
         case KindText::TestWeightMetric: return t.GetText("YmcaAnalyzeForm", "_WeightTestKG");
         case KindText::WeightPounds: return t.GetText("YmcaAnalyzeForm", "_WeightLbs");
         case KindText::TestWeightPounds: return t.GetText("YmcaAnalyzeForm", "_WeightTestLbs");
+        case KindText::TestType: return "YMCA";
         case KindText::OutOfTable: return t.GetText("YmcaAnalyzeForm", "_OutOfTable");
         case KindText::NoPrinter: return t.GetText("YmcaAnalyzeForm", "_NoPrinter");
     }
@@ -124,22 +142,28 @@ std::string TYmcaAnalyzeForm::Text(KindText text) const {
 
 int TYmcaAnalyzeForm::MainPhaseEnd() const { return ymca_display::MainPhaseEnd(test_); }
 
+void TYmcaAnalyzeForm::FillAnalyzePage() {
+    FillResults(levels_report::OutOfTable(Calculator()));
+    FillLevels();
+    FillAnalyzeChart();
+}
+
 void TYmcaAnalyzeForm::FillLevels() {
-    Workload1Edit->setText(YmcaText(Format::Float(test_.Workload1)));
-    Workload2Edit->setText(YmcaText(Format::Float(test_.Workload2)));
+    Workload1Edit->setText(ToQString(Format::Float(test_.Workload1)));
+    Workload2Edit->setText(ToQString(Format::Float(test_.Workload2)));
     HeartRate1Edit->setText(QString::number(test_.Rate1));
     HeartRate2Edit->setText(QString::number(test_.Rate2));
     for (QLineEdit* edit : {Workload3Edit, HeartRate3Edit}) ShowAsUsed(edit, test_.Passed3);
-    Workload3Edit->setText(test_.Passed3 ? YmcaText(Format::Float(test_.Workload3)) : QString());
+    Workload3Edit->setText(test_.Passed3 ? ToQString(Format::Float(test_.Workload3)) : QString());
     HeartRate3Edit->setText(test_.Passed3 ? QString::number(test_.Rate3) : QString());
 }
 
 void TYmcaAnalyzeForm::FillAnalyzeChart() {
     const ymca_display::AnalyzeChart chart =
         ymca_display::ComputeAnalyzeChart(test_, analysis_->MaxWorkload, heartRateAxis_->min());
-    MeasPointSeries->replace(ChartPoints(chart.points));
-    HRLineSeries->replace(ChartPoints(chart.line));
-    VerticalSeries->replace(ChartPoints(chart.vertical));
+    MeasPointSeries->replace(chart_kit::ChartPoints(chart.points));
+    HRLineSeries->replace(chart_kit::ChartPoints(chart.line));
+    VerticalSeries->replace(chart_kit::ChartPoints(chart.vertical));
 }
 
 report::Report TYmcaAnalyzeForm::BuildKindReport() const {
@@ -149,7 +173,7 @@ report::Report TYmcaAnalyzeForm::BuildKindReport() const {
 
 std::string TYmcaAnalyzeForm::ClipboardText() const {
     YmcaClipboardInput input;
-    FillClipboardCommon(input, analysis_->MaxWorkload);
+    levels_page::FillClipboardCommon(input, *this, test_, *analysis_, analysis_->MaxWorkload);
     input.passed3 = test_.Passed3;
     input.workload1 = test_.Workload1;
     input.workload2 = test_.Workload2;
@@ -160,12 +184,15 @@ std::string TYmcaAnalyzeForm::ClipboardText() const {
     return BuildYmcaClipboardText(input);
 }
 
+// The rule of the level tests: the label's text read as a number of seconds.
+std::string TYmcaAnalyzeForm::TestChartAxisLabel(double value) const {
+    return analyze_frame::TestChartAxisLabelText(Format::Float(value));
+}
+
 // ---- opening ----
 
 QWidget* OpenYmcaAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                           CIxoBDataManager& data) {
-    const auto test =
-        CopyStoredTest(data, TestKind::YMCA, ids.personId, ids.testId, &CIxoBDataManager::LoadYMCATestData);
-    if (!test) return nullptr;
-    return new TYmcaAnalyzeForm(*test, metricUnits, mainWindow, mainWindow ? mainWindow->Window() : nullptr, data);
+    return OpenStoredTestWindow<TYmcaAnalyzeForm>(ids, metricUnits, mainWindow, data,
+                                                  &CIxoBDataManager::LoadYMCATestData);
 }

@@ -2,18 +2,18 @@
 // The analysis window of one stored YMCA test: the stages with the chart of
 // heart rate over workload extrapolated to the maximal heart rate and the
 // oxygen uptake on the Analyze page, every workload in kpm/min; the rest is
-// the level tests' window.
+// the stored-test analysis window's.
 #include <memory>
 #include <string>
 
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
-#include "exercise/who_ymca/ui/LevelsAnalyzeForm.h"
+#include "exercise/frame/ui/StoredTestAnalyzeForm.h"
 
 class YmcaAnalyze;
 struct TestIds;
 
-class TYmcaAnalyzeForm : public TLevelsAnalyzeForm {
+class TYmcaAnalyzeForm : public StoredTestAnalyzeForm {
     Q_OBJECT
 public:
     // Works on its own copies of `test` and of its person, so a reload of the
@@ -24,6 +24,7 @@ public:
 
     void TranslateTexts();
     std::string ClipboardText() const override;
+    std::string TestChartAxisLabel(double value) const override;
 
     // The window's copy, its first stage set by the calculator.
     const CIxoYMCA& TestRecord() const { return test_; }
@@ -45,8 +46,9 @@ public:
 private:
     void BuildAnalyzePage();
     std::string Text(KindText text) const override;
-    void FillLevels() override;
-    void FillAnalyzeChart() override;
+    void FillAnalyzePage() override;
+    void FillLevels();
+    void FillAnalyzeChart();
     int MainPhaseEnd() const override;
     report::Report BuildKindReport() const override;
 

@@ -5,10 +5,11 @@
 
 #include "base/ui/Translate.h"
 #include "data/IxoBDataManager.h"
+#include "data/TestKindRecords.h"
 
 TYmcaTestForm::TYmcaTestForm(WindowContext& context, CIxoTimer::Clock clock)
-    : TStageTestForm(context, std::move(clock), "YmcaTestForm", kTableName, AnalysisWindow::YMCA, TestKind::YMCA,
-                     2 * kStage3End) {
+    : TStageTestForm(context, std::move(clock), "YmcaTestForm", TestKindOf<CIxoYMCA>::table,
+                     AnalysisWindow::YMCA, TestKind::YMCA, 2 * kStage3End) {
     setWindowTitle("YMCA Test");
     WorkloadAxis()->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("YmcaTestForm", "_RightAxisTitle")));
     TranslateControl("YmcaTestForm", AdjustedPowerGroupBox);
@@ -61,7 +62,7 @@ void TYmcaTestForm::OnTestTick() {
 
 bool TYmcaTestForm::SaveTest() {
     if (!test_) return false;
-    const std::vector<TestParams::TestData> samples = FillCommonRecord();
+    const std::vector<TestParams::TestData> samples = FillStageRecord();
     record_.SetPassed3(YMCATest::PassedStage3(samples));
     record_.SetWorkload2(static_cast<float>(test_->GetStageWorkload(2)));
     record_.SetWorkload3(static_cast<float>(test_->GetStageWorkload(3)));
@@ -69,9 +70,4 @@ bool TYmcaTestForm::SaveTest() {
     record_.SetRate2(test_->GetStageHeartRate(2));
     record_.SetRate3(test_->GetStageHeartRate(3));
     return GetDataManager()->AddYMCATest(&record_, true);
-}
-
-int RunYmcaTestWindow(WindowContext& context) {
-    TYmcaTestForm window(context);
-    return window.exec();
 }

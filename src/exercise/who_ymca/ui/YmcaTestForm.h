@@ -7,7 +7,6 @@
 
 class TYmcaTestForm : public TStageTestForm<YMCATest, CIxoYMCA> {
 public:
-    static constexpr const char* kTableName = "TesvalR60YMCATests";
     static constexpr int kStage3End = YMCATest::kStage3End;
     // Watts to kpm/min as the window shows them.
     static constexpr int kKpmPerWatt = 6;
@@ -22,6 +21,3 @@ protected:
     void OnTestTick() override;
     bool SaveTest() override;
 };
-
-// The window factory's entry: runs the window modally for context.person.
-int RunYmcaTestWindow(WindowContext& context);

@@ -26,10 +26,11 @@
 #include <QValueAxis>
 #include <fstream>
 
-#include "config/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "base/ui/ReportRenderer.h"
+#include "config/Settings.h"
+#include "data/TestKindRecords.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/frame/AnalyzeReport.h"
@@ -90,13 +91,14 @@ protected:
     }
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     void StoreTag(int second, const std::string& info) {
-        analysis_store::StoreTag(*m, test.Created, AstrandAnalyze::kTableName, second, info);
+        analysis_store::StoreTag(*m, test.Created, TestKindOf<CIxoAstrand>::table, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        analysis_store::StoreSignal(*m, test.Created, AstrandAnalyze::kTableName, name, std::move(values));
+        analysis_store::StoreSignal(*m, test.Created, TestKindOf<CIxoAstrand>::table, name,
+                                    std::move(values));
     }
     std::vector<std::string> StoredTags() {
-        return analysis_store::StoredTags(*m, test.Created, AstrandAnalyze::kTableName);
+        return analysis_store::StoredTags(*m, test.Created, TestKindOf<CIxoAstrand>::table);
     }
     // Selects the second, types the memo text and saves.
     void SaveTag(int second, const QString& text) { analysis_window::SaveTag(*window, second, text); }
@@ -417,7 +419,8 @@ TEST_F(AstrandAnalyzeWindow, ExportOfALongTestAndOfTestsWithoutSamples) {
     }
 }
 
-TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothChartsAndPrintsOnTheCurrentPrinter) {
+// The printers themselves are the shared analysis-window suite's.
+TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothCharts) {
     Settings::Instance().ReportType = 1;
     Open();
     window->resize(900, 700);
@@ -434,16 +437,6 @@ TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothChartsAndPrintsOnTheCurrentPrin
         painter.end();
         sheet.save(QString(TESVAL_TEST_ARTIFACTS_DIR) + "/astrand-report-page" + QString::number(page + 1) + ".png");
     }
-
-    FakePrinters printers({"Office"}, dir.path());
-    window->PrintReport();
-    ASSERT_EQ(printers.jobs.size(), 1u);
-    EXPECT_TRUE(prompts.Texts().empty());
-
-    FakePrinters none({}, dir.path());
-    window->PrintReport();
-    ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_CantFindPrinter"));
 }
 
 TEST_F(AstrandAnalyzeWindow, PagesFitAt9And12Points) {
@@ -462,26 +455,17 @@ TEST_F(AstrandAnalyzeWindow, PagesFitAt9And12Points) {
     }
 }
 
-TEST_F(AstrandAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest) {
+// The opener itself is the shared analysis-window suite's.
+TEST_F(AstrandAnalyzeWindow, TheOpenedTestBecomesTheLastUsedOne) {
     CIxoAstrand stored = test;
     stored.Person = eva;
     ASSERT_TRUE(m->AddAstrandTest(&stored, false));
     const TestIds ids{static_cast<int>(TestKind::Astrand), eva->ID, stored.ID};
-    QPointer<QWidget> opened = OpenAstrandAnalysis(ids, true, &main, *m);
+    std::unique_ptr<QWidget> opened(OpenAstrandAnalysis(ids, true, &main, *m));
     ASSERT_TRUE(opened);
-    auto* form = dynamic_cast<TAstrandAnalyzeForm*>(opened.data());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->TestRecord().Data.size(), 421u) << "the samples are read for the window";
-    EXPECT_EQ(m->FindTest(TestKind::Astrand, eva->ID, stored.ID)->Data.size(), 0u) << "not into the cache";
-    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
     const auto lastUsed = m->GetLastUsedObjects(1);
     ASSERT_FALSE(lastUsed.empty());
     EXPECT_EQ(lastUsed.front()->Data, (std::vector<int32_t>{stored.ID, eva->ID}));
-    form->show();
-    form->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(opened.isNull());
-    EXPECT_EQ(OpenAstrandAnalysis({static_cast<int>(TestKind::Astrand), eva->ID, 999}, true, &main, *m), nullptr);
 }
 
 }  // namespace

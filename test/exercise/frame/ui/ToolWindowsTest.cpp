@@ -7,6 +7,7 @@
 #include "base/Beeper.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/Clock.h"
+#include "exercise/frame/ui/PTimer.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"

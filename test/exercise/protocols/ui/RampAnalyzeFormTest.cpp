@@ -24,12 +24,13 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "config/Settings.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
+#include "config/Settings.h"
 #include "data/IxoProtocols.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -108,7 +109,7 @@ protected:
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     static std::string Text(const QLabel* label) { return label->text().toStdString(); }
     std::vector<TestTag> StoredTags() {
-        return analysis_store::Tags(*m, test.Created, RampAnalyze::kTableName);
+        return analysis_store::Tags(*m, test.Created, TestKindOf<CIxoRamp>::table);
     }
     void SaveTag(int second, const QString& text) { analysis_window::SaveTag(*window, second, text); }
     static std::vector<QPointF> PointsOf(QXYSeries* series) {
@@ -353,8 +354,8 @@ TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleKeepsItsTextButHasNoMark) {
     test.Data = Recorded(20);
     test.Data.erase(test.Data.begin() + 10);  // second 10 is missing
     Store();
-    AddTag(test, RampAnalyze::kTableName, 10, "gap");
-    AddTag(test, RampAnalyze::kTableName, 5, "kept");
+    AddTag(test, TestKindOf<CIxoRamp>::table, 10, "gap");
+    AddTag(test, TestKindOf<CIxoRamp>::table, 5, "kept");
     TRampAnalyzeForm& w = Open();
     EXPECT_EQ(Cell(4, 11), "gap");
     ASSERT_EQ(w.TagSeries->Count(), 1);
@@ -403,7 +404,7 @@ TEST_F(RampAnalyzeWindow, SignalsAddedUnderTheExactCreatedShowAndDeleteOneByOne)
 
 TEST_F(RampAnalyzeWindow, UpdateStoresTheMaximalHeartRateOnceAndRefillsTheSame) {
     Store();
-    AddSignal(test, RampAnalyze::kTableName, "S1");
+    AddSignal(test, TestKindOf<CIxoRamp>::table, "S1");
     TRampAnalyzeForm& w = Open();
     SaveTag(10, "tag");
     const int rows = grid_cells::RowCount(*w.TestDataStringGrid);
@@ -482,22 +483,19 @@ TEST_F(RampAnalyzeWindow, TheReportHasTheGraphPageOnlyForARecordedTestWhenAsked)
     Settings::Instance().ReportType = savedReportType;
 }
 
-TEST_F(RampAnalyzeWindow, PrintingWithoutAPrinterWarnsAndLeavesTheWindow) {
+// The printers themselves are the shared analysis-window suite's.
+TEST_F(RampAnalyzeWindow, PrintingWritesTheJobAndAMissingPrinterLeavesTheChart) {
     Open();
     FakePrinters printers({"Office"}, dir.path());
     window->PrintReport();
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(printers.jobs[0].file)));
-    EXPECT_TRUE(prompts.Texts().empty());
 
-    const QString title = window->windowTitle();
     const auto points = PointsOf(window->HRLineSeries);
     const QSize size = window->AnalyzeChart->size();
     FakePrinters none({}, dir.path());
     window->PrintReport();
     ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoPrinter"));
-    EXPECT_EQ(window->windowTitle(), title);
     EXPECT_EQ(PointsOf(window->HRLineSeries), points);
     EXPECT_EQ(window->AnalyzeChart->size(), size);
     EXPECT_EQ(window->AnalyzePageControl->count(), 4);
@@ -515,18 +513,10 @@ TEST_F(RampAnalyzeWindow, TheClipboardHoldsTheHeadAndEverySampleWithItsTag) {
     EXPECT_NE(text.find("6:00 - 7:00 [min]\t150\t120\n"), std::string::npos);
 }
 
-TEST_F(RampAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest) {
+// The browser's opener is the shared analysis-window suite's.
+TEST_F(RampAnalyzeWindow, TheRunWindowsOpenerShowsTheStoredTest) {
     Store();
     const TestIds ids{static_cast<int>(TestKind::Incremental), eva->ID, test.ID};
-    QPointer<QWidget> direct = OpenRampAnalysis(ids, true, &main, *m);
-    auto* form = dynamic_cast<TRampAnalyzeForm*>(direct.data());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->TestRecord().Data.size(), 601u) << "the samples are read for the window";
-    EXPECT_EQ(m->FindTest(TestKind::Incremental, eva->ID, test.ID)->Data.size(), 0u) << "not into the cache";
-    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
-    delete form;
-    EXPECT_EQ(OpenRampAnalysis({static_cast<int>(TestKind::Incremental), eva->ID, 999}, true, &main, *m), nullptr);
-
     // The run window's Analyze goes through the program's data manager.
     GetDataManager()->SetDatabase(OpenDatabase(Path(), prompts));
     {
@@ -543,7 +533,7 @@ TEST_F(RampAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest
 }
 
 TEST_F(RampAnalyzeWindow, PagesFitAt9And12Points) {
-    AddSignal(test, RampAnalyze::kTableName, "EMG");
+    AddSignal(test, TestKindOf<CIxoRamp>::table, "EMG");
     test.BorgOn = true;
     test.BorgScale = {9, 11, 13};
     test.AdditionalInfo = "Cool Down on.";

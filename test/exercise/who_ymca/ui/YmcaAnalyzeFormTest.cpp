@@ -21,10 +21,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "config/Settings.h"
 #include "base/DateTime.h"
 #include "base/ui/Printers.h"
+#include "config/Settings.h"
 #include "data/IxoLastObject.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -96,14 +97,14 @@ protected:
     std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     void StoreTag(int second, const std::string& info) {
-        analysis_store::StoreTag(*m, test.Created, YmcaAnalyze::kTableName, second, info);
+        analysis_store::StoreTag(*m, test.Created, TestKindOf<CIxoYMCA>::table, second, info);
     }
     void StoreSignal(const std::string& name, std::vector<double> values) {
-        analysis_store::StoreSignal(*m, test.Created, YmcaAnalyze::kTableName, name, std::move(values));
+        analysis_store::StoreSignal(*m, test.Created, TestKindOf<CIxoYMCA>::table, name, std::move(values));
     }
     // With their IDs.
     std::vector<TestTag> StoredTags() {
-        return analysis_store::Tags(*m, test.Created, YmcaAnalyze::kTableName);
+        return analysis_store::Tags(*m, test.Created, TestKindOf<CIxoYMCA>::table);
     }
     // Selects the grid row of `position`, types the memo text and saves.
     void SaveTag(int position, const QString& text) { analysis_window::SaveTag(*window, position, text); }
@@ -450,7 +451,7 @@ TEST_F(YmcaAnalyzeWindow, SignalsAreImportedForTheTestAndDeletedByTheirPlace) {
     EXPECT_FALSE(reopened.DeleteSignalsItem->isEnabled());
     EXPECT_TRUE(reopened.SignalSeries().empty());
     std::vector<TestSignal> left;
-    ASSERT_TRUE(m->GetTestSignals(left, test.Created, YmcaAnalyze::kTableName));
+    ASSERT_TRUE(m->GetTestSignals(left, test.Created, TestKindOf<CIxoYMCA>::table));
     EXPECT_TRUE(left.empty());
 }
 
@@ -507,7 +508,8 @@ TEST_F(YmcaAnalyzeWindow, ReportsFollowTheRecordingTheStagesAndTheReportType) {
     EXPECT_EQ(byHand.Parameter("Sex"), "Female");
 }
 
-TEST_F(YmcaAnalyzeWindow, APrinterThatFailsShowsNoPrinterAndLeavesTheWindow) {
+// The printers themselves are the shared analysis-window suite's.
+TEST_F(YmcaAnalyzeWindow, APrinterThatFailsLeavesTheLineAndTheChartInPlace) {
     TYmcaAnalyzeForm& w = Open();
     const auto pointsBefore = PointsOf(w.HRLineSeries);
     {
@@ -515,14 +517,8 @@ TEST_F(YmcaAnalyzeWindow, APrinterThatFailsShowsNoPrinterAndLeavesTheWindow) {
         w.PrintReport();
     }
     ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("YmcaAnalyzeForm", "_NoPrinter"));
     EXPECT_EQ(PointsOf(w.HRLineSeries), pointsBefore);
     EXPECT_EQ(w.AnalyzeChart->parentWidget(), w.AnalyzeTabSheet);
-
-    FakePrinters printers({"Office"}, dir.path());
-    w.PrintReport();
-    EXPECT_EQ(printers.jobs.size(), 1u);
-    EXPECT_EQ(prompts.Texts().size(), 1u);
 }
 
 TEST_F(YmcaAnalyzeWindow, AHandEnteredTestOpensOnTheAnalyzePageWithoutRecordingPages) {
@@ -534,21 +530,6 @@ TEST_F(YmcaAnalyzeWindow, AHandEnteredTestOpensOnTheAnalyzePageWithoutRecordingP
     EXPECT_EQ(w.AnalyzePageControl->indexOf(w.TestGraphTabSheet), -1);
     EXPECT_EQ(w.AnalyzePageControl->count(), 2);
     EXPECT_EQ(PointsOf(w.MeasPointSeries).size(), 2u);
-}
-
-TEST_F(YmcaAnalyzeWindow, TheFactoryEntryOpensTheStoredTestWithItsSamples) {
-    StoreTest();
-    const TestIds ids{static_cast<int>(TestKind::YMCA), eva->ID, test.ID};
-    QPointer<QWidget> opened = OpenYmcaAnalysis(ids, true, &main, *m);
-    ASSERT_TRUE(opened);
-    auto* form = dynamic_cast<TYmcaAnalyzeForm*>(opened.data());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->TestRecord().Data.size(), 601u);
-    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
-    form->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(opened.isNull());
-    EXPECT_EQ(OpenYmcaAnalysis({static_cast<int>(TestKind::YMCA), eva->ID, 999}, true, &main, *m), nullptr);
 }
 
 TEST_F(YmcaAnalyzeWindow, ShowingAgainAndAReloadOfTheCacheLeaveTheWindowAsItWas) {

@@ -1,0 +1,21 @@
+#include "base/ui/ReportPrinting.h"
+
+#include <QPagedPaintDevice>
+#include <exception>
+#include <memory>
+
+#include "base/ui/Printers.h"
+#include "base/ui/ReportRenderer.h"
+
+bool PrintOnCurrentPrinter(const report::Report& report) {
+    std::unique_ptr<QPagedPaintDevice> printer = Printers::Instance().Open(CurrentPrinter());
+    return printer && RenderReport(report, *printer);
+}
+
+bool PrintBuiltReport(const std::function<report::Report()>& build) {
+    try {
+        return PrintOnCurrentPrinter(build());
+    } catch (const std::exception&) {
+        return false;
+    }
+}

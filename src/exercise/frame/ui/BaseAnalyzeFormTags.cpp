@@ -1,0 +1,240 @@
+#include "exercise/frame/ui/BaseAnalyzeForm.h"
+
+#include <QAction>
+#include <QChart>
+#include <QCheckBox>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "base/FormatSettings.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/QtText.h"
+#include "data/IxoBDataManager.h"
+#include "data/TestSignal.h"
+#include "data/TestTag.h"
+#include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/ui/AddSignalForm.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
+
+// ---- tag editor ----
+
+void TBaseAnalyzeForm::SelectTagRow(int row) {
+    const TagCellEditor::Selection selection = tagEditor_.Select(row);
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->setPlainText(ToQString(selection.memo));
+    }
+    SaveBitBtn->setEnabled(selection.saveEnabled);
+    RemoveBitBtn->setEnabled(selection.removeEnabled);
+}
+
+void TBaseAnalyzeForm::TagUpDownClick(int position) {
+    if (selecting_) return;
+    selecting_ = true;
+    // The editor's undo first, so the row left behind shows its saved text.
+    const TagCellEditor::Selection selection = tagEditor_.Select(position);
+    if (position < TestDataStringGrid->rowCount()) {
+        TestDataStringGrid->setCurrentCell(position, 0);
+        TestDataStringGrid->scrollToItem(TestDataStringGrid->item(position, 0));
+    }
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->setPlainText(ToQString(selection.memo));
+    }
+    SaveBitBtn->setEnabled(selection.saveEnabled);
+    RemoveBitBtn->setEnabled(selection.removeEnabled);
+    selecting_ = false;
+}
+
+void TBaseAnalyzeForm::TestDataStringGridSelectCell(int, int row) {
+    if (selecting_ || row < 1) return;
+    selecting_ = true;
+    {
+        const QSignalBlocker blocker(TagUpDown);
+        TagUpDown->setValue(row - 1);
+    }
+    SelectTagRow(row - 1);
+    selecting_ = false;
+}
+
+void TBaseAnalyzeForm::TagInfoMemoChange() {
+    tagEditor_.Edit(TagInfoMemo->toPlainText().toStdString());
+    SaveBitBtn->setEnabled(true);
+}
+
+void TBaseAnalyzeForm::ShowTagsCheckBoxClick() { TagSeries->SetMarksVisible(ShowTagsCheckBox->isChecked()); }
+
+// ---- tags and signals ----
+
+namespace {
+
+// A new tag is stored on one line.
+std::string JoinLines(const std::string& text) {
+    std::string joined;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        joined += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
+    }
+    return joined;
+}
+
+TestTag* FindTagAt(std::vector<TestTag>& tags, int second) {
+    for (TestTag& tag : tags)
+        if (tag.Seconds == second) return &tag;
+    return nullptr;
+}
+
+}  // namespace
+
+bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags,
+                                 const std::string& tableName, double testCreated, int second, int position) {
+    const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
+    std::string info;
+    if (TestTag* found = FindTagAt(tags, second)) {
+        TestTag replacement = *found;
+        replacement.Info = trimmed;
+        const int32_t id = data.AddTag(replacement);
+        if (id == 0) return false;
+        if (!data.DeleteTag(*found)) {
+            replacement.ID = id;
+            data.DeleteTag(replacement);
+            return false;
+        }
+        found->Info = trimmed;
+        found->ID = id;
+        info = found->Info;
+        TagSeries->RemoveAtX(second);
+    } else {
+        TestTag tag;
+        tag.TestCreated = testCreated;
+        tag.TableName = tableName;
+        tag.Seconds = second;
+        tag.Info = JoinLines(trimmed);
+        tag.ID = data.AddTag(tag);
+        if (tag.ID == 0) return false;
+        tags.push_back(tag);
+        info = tag.Info;
+    }
+    AddTagPoint(second, info);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, info);
+    SetSelectedTagCell(info, position);
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(true);
+    return true;
+}
+
+void TBaseAnalyzeForm::AddTagPointOnSample(int second, const std::string& info,
+                                           const std::vector<TestParams::TestData>& newestFirst) {
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(newestFirst, second))
+        TagSeries->Add(second, sample->HeartRate, ToQString(info));
+}
+
+bool TBaseAnalyzeForm::DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= signals.size()) return false;
+    if (!data.DeleteSignal(signals[static_cast<size_t>(index)])) return false;
+    signals.erase(signals.begin() + index);
+    return true;
+}
+
+void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second,
+                                   int position) {
+    TestTag* found = FindTagAt(tags, second);
+    if (!found) return;
+    if (!data.DeleteTag(*found)) return;
+    TagSeries->RemoveAtX(second);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, "");
+    SetSelectedTagCell("", position);
+    tags.erase(tags.begin() + (found - tags.data()));
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->clear();
+    }
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(false);
+}
+
+void TBaseAnalyzeForm::ShowTags(const std::vector<TestTag>& tags,
+                                const std::vector<TestParams::TestData>& newestFirst) {
+    TagSeries->Clear();
+    for (const TestTag& tag : tags) {
+        const auto row = analyze_frame::GridRowOfSecond(newestFirst, tag.Seconds);
+        if (!row) continue;
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
+        AddTagPoint(tag.Seconds, tag.Info);
+    }
+    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+}
+
+std::optional<int> TBaseAnalyzeForm::EditorSecond(
+    const std::vector<TestParams::TestData>& newestFirst) const {
+    const int row = TagUpDown->value() + 1;
+    if (row < 1 || row > static_cast<int>(newestFirst.size())) return std::nullopt;
+    return newestFirst[newestFirst.size() - static_cast<size_t>(row)].Second;
+}
+
+void TBaseAnalyzeForm::FillSignalColumns(const std::vector<TestSignal>& signals, int fixedColumns,
+                                         const std::function<void(int)>& deleteSignal) {
+    QTableWidget& grid = *TestDataStringGrid;
+    grid.setColumnCount(fixedColumns);
+    DeleteSignalsItem->clear();
+    DeleteSignalsItem->setEnabled(false);
+    for (QLineSeries* series : signalSeries_) {
+        TestChartChart()->removeSeries(series);
+        delete series;
+    }
+    signalSeries_.clear();
+    for (size_t i = 0; i < signals.size(); ++i) {
+        const TestSignal& signal = signals[i];
+        DeleteSignalsItem->setEnabled(true);
+        grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        const int column = grid.columnCount();
+        grid.setColumnCount(column + 1);
+        grid_cells::SetCell(grid, column, 0, signal.SignalName);
+
+        QAction* item = DeleteSignalsItem->addAction(ToQString(signal.SignalName));
+        item->setData(static_cast<int>(i));
+        connect(item, &QAction::triggered, this,
+                Guarded([deleteSignal, index = static_cast<int>(i)] { deleteSignal(index); }));
+
+        auto* series = new QLineSeries;
+        series->setObjectName("SignalSeries");
+        series->setName(ToQString(signal.SignalName));
+        series->setColor(QColor(0x00, 0x80, 0x80));
+        QList<QPointF> points;
+        const int rows = grid_cells::RowCount(grid);
+        for (size_t j = 0; j < signal.Data.size(); ++j) {
+            const int row = static_cast<int>(j) + 1;
+            if (row < rows) grid_cells::SetCell(grid, column, row, Format::Float(signal.Data[j]));
+            points.append(QPointF(static_cast<double>(j), signal.Data[j]));
+        }
+        series->replace(points);
+        AddTestChartSeries(series, true);
+        signalSeries_.push_back(series);
+    }
+    FitToText();
+}
+
+void TBaseAnalyzeForm::DropSignalSeries(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= signalSeries_.size()) return;
+    QLineSeries* series = signalSeries_[static_cast<size_t>(index)];
+    TestChartChart()->removeSeries(series);
+    delete series;
+    signalSeries_.erase(signalSeries_.begin() + index);
+}
+
+void TBaseAnalyzeForm::UseAddSignalForm(CIxoBDataManager& data) {
+    addSignalDialog_ = [&data](QWidget* owner, int testSeconds, const std::string& tableName,
+                               double testCreated) {
+        return RunAddSignalForm(owner, testSeconds, {tableName, testCreated}, data);
+    };
+}
+
+bool TBaseAnalyzeForm::RunAddSignalDialog(int testSeconds, const std::string& tableName, double testCreated) {
+    return addSignalDialog_ && addSignalDialog_(this, testSeconds, tableName, testCreated);
+}
