@@ -1,6 +1,9 @@
 // A repeated-sprint test analysed as its window does: one 600-s bout at six
 // magnets and 100 rpm (about 22 000 pulses) against ten 60-s bouts of the same
 // pulses, so the cost of a test follows its pulses, not how they are split.
+// And a bout comparison of 100 three-bout 30-s tests with the texts, ranges
+// and points its window shows, against the 100 test analyses alone: the
+// comparison should cost little beyond analysing its tests.
 // Usage: tesval_bench_zorq_bouts [--runs n]
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,8 @@
 
 #include "BenchReport.h"
 #include "ZorqBenchLogs.h"
+#include "anaerobic/BoutComparison.h"
+#include "anaerobic/BoutComparisonView.h"
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
 #include "data/anaerobic/IxoTesvalZorqTest.h"
 
@@ -40,6 +45,41 @@ double AnalysisSeconds(CIxoTesvalZorqTest& test, int runs) {
     return bench::Median(times);
 }
 
+// Median seconds of the 100 tests' analyses alone.
+double AnalysesSeconds(std::vector<CIxoTesvalZorqTest>& tests, int runs) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run)
+        times.push_back(bench::TimeSeconds([&] {
+            for (CIxoTesvalZorqTest& test : tests) {
+                CIxoTesvalZorqAnalysis analysis(&test);
+                if (analysis.GetWorkDecrement() < 0 || !analysis.GetBoutAnalysis(0).IsAnalysed())
+                    std::abort();
+            }
+        }));
+    return bench::Median(times);
+}
+
+// Median seconds of comparing the tests and making what the window shows of it.
+double ComparisonSeconds(std::vector<CIxoTesvalZorqTest>& tests, int runs) {
+    namespace view = bout_comparison_view;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run)
+        times.push_back(bench::TimeSeconds([&] {
+            BoutComparison comparison;
+            for (CIxoTesvalZorqTest& test : tests) comparison.AddTest(&test);
+            if (comparison.Compare() != static_cast<int>(tests.size())) std::abort();
+            size_t shown = 0;
+            for (const bool single : {true, false}) {
+                for (size_t i = 0; i < comparison.Rows().size(); ++i)
+                    shown += view::GridCells(comparison.Rows()[i], static_cast<int>(i), single)[4].size();
+                shown += view::StatisticsLines(comparison, single)[0].size();
+                shown += view::ChartPoints(comparison.Rows(), single)[0].size();
+            }
+            if (shown == 0) std::abort();
+        }));
+    return bench::Median(times);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -57,5 +97,12 @@ int main(int argc, char* argv[]) {
         longBout.Bouts().front().FlyWheelLog.size(), tenBouts.Bouts().front().FlyWheelLog.size(), runs);
     bench::PrintHeader();
     bench::Print("analysis of one 600-s bout", measured * 1e3, floor * 1e3, "ms");
+
+    std::vector<CIxoTesvalZorqTest> compared(100, TestOf(3, 30));
+    for (size_t i = 0; i < compared.size(); ++i)
+        compared[i].PersonWeight = 60'000 + 300 * static_cast<double>(i);
+    const double analyses = AnalysesSeconds(compared, runs);
+    const double comparison = ComparisonSeconds(compared, runs);
+    bench::Print("comparison of 100 three-bout tests", comparison * 1e3, analyses * 1e3, "ms");
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Where the repeated-sprint window hands its export tables: the exporter
-// with its destination dialog installs itself here. Without one the window
-// puts the compact table on the clipboard.
+// Where the repeated-sprint window hands its export tables instead of its own
+// export (the destination dialog and a file or the clipboard) when one is
+// installed here.
 #include <functional>
 #include <string>
 
@@ -16,7 +16,7 @@ using Hook =
     std::function<bool(const ZorqExportTables& tables, const CIxoTesvalZorqAnalysis& analysis,
                        const CIxoTesvalZorqTest& test, bool metricUnits, const std::string& defaultName)>;
 
-// An empty hook puts back the clipboard.
+// An empty hook puts back the window's own export.
 void SetHook(Hook hook);
 const Hook& CurrentHook();
 

@@ -94,15 +94,6 @@ void SetValues(Report& report, const Input& input) {
     p["Supervisor"] = test.Supervisor;
 }
 
-void AddHead(Page& page, const Report& report, const Input& input) {
-    if (!input.logoPng.empty()) page.AddImage(In(0.2, 0.2, 0.94, 0.94), input.logoPng);
-    page.AddText(In(1.2, 0.3, 6.6, 0.28), report.Parameter("Caption"), 14, true);
-    page.AddText(In(1.2, 0.6, 4.0, 0.2), report.Parameter("Company"), 10);
-    page.AddText(In(1.2, 0.8, 4.0, 0.2), report.Parameter("Telephone"), 10);
-    page.AddText(In(5.2, 0.8, 2.8, 0.2), input.printedAt, 10, false, Align::Right);
-    page.AddLine(0.234 * kInch, 1.2 * kInch, (0.234 + 7.8) * kInch, 1.2 * kInch);
-}
-
 void AddPair(Page& page, const Report& report, double x, double y, const char* label, const char* value) {
     page.AddText(In(x, y, 1.85, 0.2), report.Parameter(label), 10);
     page.AddText(In(x + 1.9, y, 1.35, 0.2), report.Parameter(value), 10);
@@ -195,13 +186,23 @@ void AddFooter(Report& report, const Input& input, double top) {
 
 }  // namespace
 
+void AddReportHead(report::Page& page, const report::Report& report, const std::vector<std::uint8_t>& logoPng,
+                   const std::string& printedAt) {
+    if (!logoPng.empty()) page.AddImage(In(0.2, 0.2, 0.94, 0.94), logoPng);
+    page.AddText(In(1.2, 0.3, 6.6, 0.28), report.Parameter("Caption"), 14, true);
+    page.AddText(In(1.2, 0.6, 4.0, 0.2), report.Parameter("Company"), 10);
+    page.AddText(In(1.2, 0.8, 4.0, 0.2), report.Parameter("Telephone"), 10);
+    page.AddText(In(5.2, 0.8, 2.8, 0.2), printedAt, 10, false, Align::Right);
+    page.AddLine(0.234 * kInch, 1.2 * kInch, (0.234 + 7.8) * kInch, 1.2 * kInch);
+}
+
 report::Report Build(const Input& input) {
     Report report("BoutAnalyzeReport");
     report.SetFontFamily("Arial");
     SetTexts(report, input.printSummary);
     SetValues(report, input);
     Page& first = report.AddPage();
-    AddHead(first, report, input);
+    AddReportHead(first, report, input.logoPng, input.printedAt);
     AddDetails(first, report);
     const double below = AddResults(report, input);
     AddFooter(report, input, below);

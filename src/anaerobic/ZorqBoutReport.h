@@ -34,6 +34,11 @@ struct Input {
 
 report::Report Build(const Input& input);
 
+// The head every anaerobic report shares: logo, the "Caption", "Company" and
+// "Telephone" parameters, the print time and a line under them.
+void AddReportHead(report::Page& page, const report::Report& report, const std::vector<std::uint8_t>& logoPng,
+                   const std::string& printedAt);
+
 // Millimetres of the picture boxes, for grabbing the charts at their aspect.
 inline constexpr double kPictureWidthMm = 3.4 * 25.4;
 inline constexpr double kPictureHeightMm = 2.15 * 25.4;

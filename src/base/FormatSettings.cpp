@@ -212,6 +212,13 @@ std::string Date(double value, const FormatSettings& fs) { return DateTimeWith(v
 std::string Time(double value, const FormatSettings& fs) { return DateTimeWith(value, fs.LongTimeFormat); }
 std::string DateTime(double value, const FormatSettings& fs) { return Date(value, fs) + " " + Time(value, fs); }
 
+std::string DateTimeUnlessMidnight(double value, const FormatSettings& fs) {
+    if (!DateTime::IsValidDayNumber(value)) return {};
+    const auto t = DateTime::DecodeTime(value);
+    const bool midnight = t.hour == 0 && t.minute == 0 && t.second == 0 && t.millisecond == 0;
+    return midnight ? Date(value, fs) : DateTime(value, fs);
+}
+
 std::optional<double> ParseDate(std::string_view text, const FormatSettings& fs) {
     const std::string s = Trimmed(text);
     std::vector<int> parts;

@@ -50,6 +50,9 @@ std::string DateTimeWith(double value, std::string_view format);
 std::string Date(double value, const FormatSettings& fs = FormatSettings::Process());
 std::string Time(double value, const FormatSettings& fs = FormatSettings::Process());
 std::string DateTime(double value, const FormatSettings& fs = FormatSettings::Process());
+// DateTime, but the date alone at exactly midnight, as exported tables have
+// always written a date-time.
+std::string DateTimeUnlessMidnight(double value, const FormatSettings& fs = FormatSettings::Process());
 // Reads a date written in the short date format's order (d, M, y) with the
 // date separator; two-digit years are taken as 19xx/20xx around 50.
 std::optional<double> ParseDate(std::string_view text, const FormatSettings& fs = FormatSettings::Process());

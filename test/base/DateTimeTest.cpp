@@ -110,3 +110,14 @@ TEST(Format, DatesUseTheShortDateFormat) {
     EXPECT_FALSE(Format::ParseDate("31.2.2010"));
     EXPECT_FALSE(Format::ParseDate("5/6/2010"));
 }
+
+TEST(DateTime, ExportedDateTimesDropOnlyAnExactMidnight) {
+    const double day = EncodeDate(2012, 6, 15);
+    const std::pair<double, const char*> cases[] = {
+        {day, "15.6.2012"},
+        {day + EncodeTime(0, 0, 0, 1), "15.6.2012 00:00:00"},
+        {day + EncodeTime(10, 20, 30), "15.6.2012 10:20:30"},
+        {day + EncodeTime(23, 59, 59, 999), "15.6.2012 23:59:59"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(Format::DateTimeUnlessMidnight(value), text) << text;
+}

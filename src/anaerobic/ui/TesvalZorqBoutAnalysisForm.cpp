@@ -6,7 +6,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,18 +27,20 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "anaerobic/BoutDataExporter.h"
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/ZorqBoutExportHook.h"
 #include "anaerobic/ZorqBoutExportTables.h"
 #include "anaerobic/ZorqBoutReport.h"
 #include "anaerobic/ZorqResultTable.h"
 #include "anaerobic/ZorqStoredTest.h"
+#include "anaerobic/ui/QtExportDestination.h"
+#include "anaerobic/ui/ZorqPrintExport.h"
+#include "anaerobic/ui/ZorqReportLogo.h"
 #include "anaerobic/ui/ZorqResultGridDelegate.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/IxoConversions.h"
-#include "base/Paths.h"
-#include "base/TextEncoding.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
@@ -55,11 +56,14 @@
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/RadioGroup.h"
-#include "exercise/manual/ManualRunReport.h"
 
 namespace {
 
 const char* const kBoutFormSection = "TesvalZorqBoutAnalysisForm";
+// The data table's designed column widths (time, W, W/kg, rpm) and what a
+// vertical scroll bar takes, which the time column gets while none is needed.
+constexpr int kBoutDataColumnWidths[] = {67, 91, 88, 82};
+constexpr int kBoutDataScrollBarWidth = 17;
 
 QString BoutQ(const std::string& text) { return QString::fromStdString(text); }
 std::string BoutText(const QLineEdit* edit) { return edit->text().toStdString(); }
@@ -368,7 +372,10 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
     DataPer5SecStringGrid->verticalHeader()->hide();
     DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DataPer5SecStringGrid->setMinimumWidth(67 + 91 + 88 + 82);
+    DataPer5SecStringGrid->setMinimumWidth(kBoutDataColumnWidths[0] + kBoutDataColumnWidths[1] +
+                                           kBoutDataColumnWidths[2] + kBoutDataColumnWidths[3]);
+    for (int c = 0; c < 4; ++c) DataPer5SecStringGrid->setColumnWidth(c, kBoutDataColumnWidths[c]);
+    DataPer5SecStringGrid->viewport()->installEventFilter(this);
     DataGroupBox = new QGroupBox("Test Data  ");
     DataGroupBox->setObjectName("DataGroupBox");
     (new QVBoxLayout(DataGroupBox))->addWidget(DataPer5SecStringGrid);
@@ -700,6 +707,19 @@ void TTesvalZorqBoutAnalysisForm::ShowBoutData(int boutIndex) {
             grid.setItem(r, c, item);
         }
     }
+    FitDataTimeColumn();
+}
+
+void TTesvalZorqBoutAnalysisForm::FitDataTimeColumn() {
+    QTableWidget& grid = *DataPer5SecStringGrid;
+    const bool allRowsFit = grid.verticalHeader()->length() <= grid.viewport()->height();
+    grid.setColumnWidth(
+        0, allRowsFit ? grid.columnWidth(1) + kBoutDataScrollBarWidth : kBoutDataColumnWidths[0]);
+}
+
+bool TTesvalZorqBoutAnalysisForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DataPer5SecStringGrid->viewport() && event->type() == QEvent::Resize) FitDataTimeColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TTesvalZorqBoutAnalysisForm::SelectResultRow(int row) {
@@ -771,8 +791,12 @@ bool TTesvalZorqBoutAnalysisForm::ExportData() {
         });
     if (const auto& hook = zorq_export::CurrentHook())
         return hook(tables, *analysis_, stored_->Test, metricUnits_, ZorqExportFileName(*stored_));
-    QApplication::clipboard()->setText(BoutQ(TextEncoding::Cp1252ToUtf8(tables.Compact)));
-    return true;
+    BoutDataExporter exporter(analysis_.get(), &stored_->Test, metricUnits_);
+    exporter.SetCompactText(tables.Compact);
+    exporter.SetExtendedText(tables.Extended);
+    QtExportDestination destination(this);
+    exporter.Export(destination, ZorqExportFileName(*stored_), true, true);
+    return exporter.Exported;
 }
 
 namespace {
@@ -813,16 +837,6 @@ std::vector<std::uint8_t> WriteChartToReport(QChartView& view) {
     return png;
 }
 
-// The program folder's logo, never the working folder's; none when it is missing.
-std::vector<std::uint8_t> BoutReportLogo() {
-    const QImage logo(BoutQ(Paths::Join(Paths::ProgramFolder(), kManualReportLogo)));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (logo.isNull() || !logo.save(&buffer, "PNG")) return {};
-    return {bytes.begin(), bytes.end()};
-}
-
 }  // namespace
 
 report::Report TTesvalZorqBoutAnalysisForm::BuildReport() {
@@ -833,7 +847,7 @@ report::Report TTesvalZorqBoutAnalysisForm::BuildReport() {
     input.indices = {BoutText(WdecEdit), BoutText(PPdecEdit), BoutText(FIwEdit), BoutText(FIppEdit)};
     input.displayTestWeight = displayTestWeight_;
     input.printedAt = Format::Date(DateTime::Now()) + ' ' + Format::Time(DateTime::Now());
-    input.logoPng = BoutReportLogo();
+    input.logoPng = ZorqReportLogoPng();
     if (!shown_) DrawTestGraphs();
     input.charts[zorq_report::kSummaryChart] = WriteChartToReport(*SummaryChart);
     input.charts[zorq_report::kTimePPChart] = WriteChartToReport(*TimePPChart);
@@ -855,24 +869,8 @@ void TTesvalZorqBoutAnalysisForm::PrintReport() {
 
 void TTesvalZorqBoutAnalysisForm::FormActivate() {
     if (!mainWindow_) return;
-    mainWindow_->EnablePrintExport(true, true);
-    mainWindow_->SetPrintExportHandlers(
-        this,
-        [this](QObject*) {
-            try {
-                PrintReport();
-            } catch (const std::exception& e) {
-                UserPrompts::Instance().ShowMessage(e.what());
-            }
-        },
-        [this] {
-            try {
-                return ExportData();
-            } catch (const std::exception& e) {
-                UserPrompts::Instance().ShowMessage(e.what());
-                return false;
-            }
-        });
+    HandOverZorqPrintExport(
+        *mainWindow_, this, [this] { PrintReport(); }, [this] { return ExportData(); });
 }
 
 void TTesvalZorqBoutAnalysisForm::FormClose() {

@@ -44,7 +44,8 @@ public:
                                 MainWindowAccess* mainWindow, QWidget* owner, CIxoBDataManager& data);
     ~TTesvalZorqBoutAnalysisForm() override;
 
-    // Hands the tables to the export hook (or the clipboard); its answer.
+    // Exports the tables where the user chooses (or hands them to an
+    // installed export hook); whether they were exported.
     bool ExportData();
     // The report preview of the test.
     void PrintReport();
@@ -115,6 +116,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildSummaryPage();
@@ -128,6 +130,8 @@ private:
     void ShowSummary();
     void FillResultTable();
     void ShowBoutData(int boutIndex);
+    // The time column widens by a scroll bar's width while every row fits.
+    void FitDataTimeColumn();
     void DrawTestGraphs();
     void SelectResultRow(int row);
     void FilterChanged();

@@ -21,7 +21,6 @@ const char* WindowName(AnalysisWindow window) {
         case AnalysisWindow::OlderManual: return "Manual";
         case AnalysisWindow::PWC: return "PWC";
         case AnalysisWindow::Incremental: return "Incremental";
-        case AnalysisWindow::AnaerobicWingate: return "Wingate";
         case AnalysisWindow::AnaerobicBouts: return "Anaerobic";
         default: return "";
     }
@@ -37,7 +36,7 @@ std::vector<std::string> Describe(AnalysisWindow window, const WindowContext& c)
     const TestKind kind = static_cast<TestKind>(c.test.kind);
     const CIxoBaseTest* test = IsTestKind(c.test.kind) ? data.FindTest(kind, c.test.personId, c.test.testId) : nullptr;
     if (!test) return {WindowName(window), " - - - "};
-    if (window != AnalysisWindow::AnaerobicWingate) data.AddLastUsedTest(*test, kind);
+    data.AddLastUsedTest(*test, kind);
     return {WindowName(window), PersonName(test->Person), CreatedText(test->Created)};
 }
 

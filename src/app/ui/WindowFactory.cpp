@@ -6,9 +6,11 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "anaerobic/ui/BoutComparisonForm.h"
 #include "anaerobic/ui/InertiaForm.h"
 #include "anaerobic/ui/ZorqTestEntry.h"
 #include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
+#include "anaerobic/ui/TesvalZorqWingateAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/OldDatabaseImport.h"
@@ -120,7 +122,12 @@ WindowFactory::WindowFactory() {
     RegisterAnalysis(AnalysisWindow::PWC, StoredTestWindow<OpenPwcAnalysis>);
     RegisterAnalysis(AnalysisWindow::Incremental, StoredTestWindow<OpenRampAnalysis>);
     RegisterAnalysis(AnalysisWindow::OlderManual, StoredTestWindow<OpenOlderManualAnalysis>);
+    RegisterAnalysis(AnalysisWindow::AnaerobicWingate, StoredTestWindow<OpenZorqWingateAnalysis>);
     RegisterAnalysis(AnalysisWindow::AnaerobicBouts, StoredTestWindow<OpenZorqBoutAnalysis>);
+    RegisterAnalysis(AnalysisWindow::BoutComparison, [](const WindowContext& context) {
+        return OpenBoutComparison(context.tests, context.zorqProtocolId, context.mainWindow,
+                                  *GetDataManager());
+    });
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
     Register(AppWindow::GroupComparison, ShowGroupComparison);

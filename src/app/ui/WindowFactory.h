@@ -47,7 +47,7 @@ enum class AppWindow {
     OldDatabaseImport,
     // The two-database synchronisation; Accepted when the destination was changed.
     SyncDatabases,
-    Inertia,     // changes FlywheelInertia itself
+    Inertia,  // changes FlywheelInertia itself
     // Not modal, in the order of AnalysisWindow; the context holds the IDs of what they show.
     AstrandAnalysis,
     WhoAnalysis,
@@ -62,9 +62,10 @@ enum class AppWindow {
     GroupComparison,
     ContainerComparison,
     OlderManualAnalysis,
+    BoutComparison,
 };
-inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::OlderManualAnalysis) + 1;
-inline constexpr int kAnalysisWindowCount = static_cast<int>(AnalysisWindow::OlderManual) + 1;
+inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::BoutComparison) + 1;
+inline constexpr int kAnalysisWindowCount = static_cast<int>(AnalysisWindow::BoutComparison) + 1;
 
 constexpr AppWindow AppWindowOf(AnalysisWindow window) {
     return static_cast<AppWindow>(static_cast<int>(AppWindow::AstrandAnalysis) + static_cast<int>(window));

@@ -4,6 +4,8 @@
 #include <QChartView>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QRubberBand>
 
 namespace {
 
@@ -34,6 +36,7 @@ void ChartCursors::AttachToChart(QChartView* view) {
 bool ChartCursors::IsAttached(const QChartView& view) { return view.property(kAttachedProperty).toBool(); }
 
 bool ChartCursors::eventFilter(QObject* watched, QEvent* event) {
+    if (forwarding_) return false;
     switch (event->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
@@ -69,13 +72,27 @@ bool ChartCursors::MouseEvent(QChartView& view, QEvent::Type type, QMouseEvent& 
         case QEvent::MouseButtonRelease:
             if (right && panning_ == &view) panning_ = nullptr;
             Apply(view, chart_cursor_rules::OnButtonUp());
+            if (event.button() == Qt::LeftButton) return FinishRectangleZoom(view, event);
             return right;
         case QEvent::MouseButtonDblClick:
             if (event.button() != Qt::LeftButton) return right;
             view.chart()->zoomReset();
+            Q_EMIT ZoomReset(&view);
             return true;
         default: return false;
     }
+}
+
+bool ChartCursors::FinishRectangleZoom(QChartView& view, QMouseEvent& event) {
+    // The view zooms on the release while its rubber band shows, into the band's rectangle.
+    const QRubberBand* band = view.findChild<QRubberBand*>();
+    if (!band || !band->isVisible()) return false;
+    const QPointer<QChartView> alive(&view);
+    forwarding_ = true;
+    QCoreApplication::sendEvent(view.viewport(), &event);
+    forwarding_ = false;
+    if (alive && !band->geometry().isEmpty()) Q_EMIT RectangleZoomed(&view);
+    return true;
 }
 
 bool ChartCursors::OverPlotArea(QChartView& view, const QPointF& viewportPosition) const {

@@ -10,6 +10,10 @@
 // Attaching installs an event filter on the view's viewport, so the window's
 // own mouse handlers on the view keep working. A view the window already gave
 // a rubber band (e.g. horizontal only) keeps it.
+//
+// A window that must follow a zoom connects to RectangleZoomed and ZoomReset,
+// each sent after the view's range changed, with the view it happened on;
+// a pan sends neither.
 #include <QEvent>
 #include <QObject>
 #include <QPointF>
@@ -20,6 +24,7 @@ class QChartView;
 class QMouseEvent;
 
 class ChartCursors : public QObject {
+    Q_OBJECT
 public:
     static constexpr Qt::CursorShape kZoomCursor = Qt::CrossCursor;
     static constexpr Qt::CursorShape kMoveCursor = Qt::SizeAllCursor;
@@ -31,12 +36,20 @@ public:
     // Whether a right-button pan runs (the move cursor is on the screen).
     bool Panning() const { return panning_ != nullptr; }
 
+Q_SIGNALS:
+    // A rectangle dragged with the left button zoomed `view` in.
+    void RectangleZoomed(QChartView* view);
+    // A double click showed all of `view` again.
+    void ZoomReset(QChartView* view);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ChartCursors() = default;
     bool MouseEvent(QChartView& view, QEvent::Type type, QMouseEvent& event);
+    // Hands the release to the view, so it zooms into its rectangle, then tells.
+    bool FinishRectangleZoom(QChartView& view, QMouseEvent& event);
     bool OverPlotArea(QChartView& view, const QPointF& viewportPosition) const;
     void Apply(QChartView& view, const ChartCursorChange& change);
     void SetScreenCursor(ScreenCursor screen);
@@ -44,4 +57,5 @@ private:
     ScreenCursor screen_ = ScreenCursor::Default;
     QChartView* panning_ = nullptr;
     QPointF panFrom_;
+    bool forwarding_ = false;
 };

@@ -47,11 +47,13 @@ std::string QtFileDialogs::GetOpenOrNewFileName(QWidget* parent, const std::stri
     return RunFileDialog(dialog, filter, defaultSuffix);
 }
 
-std::string QtFileDialogs::GetSaveFileNameIn(QWidget* parent, const std::string& title, const std::string& filter,
-                                             const std::string& defaultSuffix, const std::string& directory,
-                                             const std::string& proposedName) {
+std::string QtFileDialogs::GetSaveFileNameIn(QWidget* parent, const std::string& title,
+                                             const std::string& filter, const std::string& defaultSuffix,
+                                             const std::string& directory, const std::string& proposedName,
+                                             Overwrite overwrite) {
     QFileDialog dialog(parent, QString::fromStdString(title), QString::fromStdString(directory));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::DontAsk);
     if (!proposedName.empty()) dialog.selectFile(QString::fromStdString(proposedName));
     return RunFileDialog(dialog, filter, defaultSuffix);
 }

@@ -20,11 +20,16 @@ public:
     virtual std::string GetOpenOrNewFileName(QWidget* parent, const std::string& title, const std::string& filter,
                                              const std::string& defaultSuffix, const std::string& directory) = 0;
 
+    // Whether a save dialog asks before an existing file is chosen; a caller
+    // that never overwrites (it numbers the name instead) need not ask.
+    enum class Overwrite { Confirm, DontAsk };
+
     // Asks for a file to write as GetSaveFileName does, under `title`, starting
     // in `directory` with `proposedName` filled in ("" proposes nothing).
-    virtual std::string GetSaveFileNameIn(QWidget* parent, const std::string& title, const std::string& filter,
-                                          const std::string& defaultSuffix, const std::string& directory,
-                                          const std::string& proposedName) = 0;
+    virtual std::string GetSaveFileNameIn(QWidget* parent, const std::string& title,
+                                          const std::string& filter, const std::string& defaultSuffix,
+                                          const std::string& directory, const std::string& proposedName,
+                                          Overwrite overwrite = Overwrite::Confirm) = 0;
 
     // The installed instance, else the Qt dialogs.
     static FileDialogs& Instance();
@@ -39,7 +44,8 @@ public:
                                      const std::string& defaultSuffix, const std::string& directory) override;
     std::string GetSaveFileNameIn(QWidget* parent, const std::string& title, const std::string& filter,
                                   const std::string& defaultSuffix, const std::string& directory,
-                                  const std::string& proposedName) override;
+                                  const std::string& proposedName,
+                                  Overwrite overwrite = Overwrite::Confirm) override;
 };
 
 // Turns filters written as "description|pattern|description|pattern" into Qt

@@ -10,10 +10,20 @@ class QWidget;
 
 // The analysis and comparison windows that the browser opens beside the main window.
 enum class AnalysisWindow {
-    Astrand, WHO, YMCA, Custom, Manual, PWC, Incremental,  // one stored test
-    AnaerobicWingate, AnaerobicBouts,                       // one stored anaerobic test
-    PersonComparison, GroupComparison, ContainerComparison,
-    OlderManual,  // one stored manual test that the ergometer ran by itself
+    Astrand,
+    WHO,
+    YMCA,
+    Custom,
+    Manual,
+    PWC,
+    Incremental,  // one stored test
+    AnaerobicWingate,
+    AnaerobicBouts,  // one stored anaerobic test
+    PersonComparison,
+    GroupComparison,
+    ContainerComparison,
+    OlderManual,     // one stored manual test that the ergometer ran by itself
+    BoutComparison,  // stored anaerobic tests (kind 7) in context.tests, side by side
 };
 
 // A stored test by IDs: its TestKind code, its person and its own ID.
@@ -37,6 +47,8 @@ struct WindowContext {
     bool metric = true;           // analysis windows: metric units (Settings::GetSI() == 1)
     int compareType = 0;          // CompareTestType code of a comparison
     int groupId = -1;             // the group of a group comparison
-    std::vector<TestIds> tests;   // the container's tests of a container comparison
+    std::vector<TestIds>
+        tests;                // the container's tests of a container comparison; the compared anaerobic tests
+    int zorqProtocolId = -1;  // the anaerobic protocol the compared tests share, -1 for none
     std::vector<std::string> portNames;
 };

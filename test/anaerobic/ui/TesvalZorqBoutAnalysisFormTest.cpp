@@ -17,7 +17,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/ZorqBoutExportHook.h"
@@ -25,6 +29,7 @@
 #include "anaerobic/ZorqResultTable.h"
 #include "anaerobic/ZorqStoredTestSupport.h"
 #include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
+#include "anaerobic/ui/ZorqExportForm.h"
 #include "anaerobic/ui/ZorqResultGridDelegate.h"
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
@@ -40,6 +45,7 @@
 #include "support/ui/PdfPages.h"
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/ScriptedFileDialogs.h"
+#include "support/ui/ScriptedModalRunner.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace zorq_test;
@@ -88,6 +94,15 @@ protected:
     }
 
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+    // Chooses an item of the export's destination dialog and confirms it.
+    static ScriptedModalRunner::Step PickExportItem(int item) {
+        return [item](QDialog& dialog) {
+            auto& form = dynamic_cast<TZorqExportForm&>(dialog);
+            form.SetItemIndex(item);
+            form.BitBtn1Click();
+        };
+    }
 
     RecordingMainWindow mainWindow;
     std::vector<QPointer<QWidget>> windows;
@@ -204,8 +219,11 @@ TEST_F(ZorqBoutAnalysisFormTest, ActivationHandsOverExportAndClosingTakesItBack)
     ASSERT_EQ(mainWindow.handlersOf, form);
     EXPECT_TRUE(mainWindow.exportEnabled);
 
-    // Without an exporter the compact table goes to the clipboard.
+    // The user picks the clipboard: the compact table goes there.
+    ScriptedModalRunner runner;
+    runner.steps = {PickExportItem(0)};
     ASSERT_TRUE(mainWindow.exportHandler());
+    EXPECT_EQ(runner.shown, std::vector<std::string>{"ZorqExportForm"});
     const std::string clipboard = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(clipboard.substr(0, 7), "Person\t");
     EXPECT_NE(clipboard.find("Eva Lund\tAnaerobic\tClub\t"), std::string::npos);
@@ -250,6 +268,8 @@ TEST_F(ZorqBoutAnalysisFormTest, ABoutWithoutResultsAndAReloadLeaveTheWindowWork
     form->GraphComboBox->setCurrentIndex(0);
     EXPECT_EQ(form->TimeToPeakSeries.size(), 2u);
     ASSERT_TRUE(mainWindow.exportHandler);
+    ScriptedModalRunner runner;
+    runner.steps = {PickExportItem(0)};
     EXPECT_TRUE(mainWindow.exportHandler());
     EXPECT_NE(QApplication::clipboard()->text().indexOf("\t7,00\t\t"), -1);
 }
@@ -305,4 +325,80 @@ TEST_F(ZorqBoutAnalysisFormTest, PrintShowsTheReportWithTheProgramsLogoAndMakesA
     TReportPreviewForm preview(nullptr, r);
     preview.findChild<QToolButton*>("PrintPDFButton")->click();
     EXPECT_EQ(pdf_pages::Count(elsewhere.File("bouts.pdf")), r.PageCount());
+}
+
+TEST_F(ZorqBoutAnalysisFormTest, TheDataTablesTimeColumnTakesTheScrollBarsWidthWhileEveryRowFits) {
+    auto* form = Open(Store({{10, 7.5}, {10, 7.0}}));
+    ASSERT_NE(form, nullptr);
+    form->resize(800, 560);
+    form->show();
+    form->PageControl->setCurrentWidget(form->AnalysisTabSheet);
+    QApplication::processEvents();
+    QTableWidget& grid = *form->DataPer5SecStringGrid;
+    ASSERT_EQ(grid.rowCount(), 2);  // two 5-s rows fit
+    EXPECT_EQ(grid.columnWidth(0), grid.columnWidth(1) + 17);
+    form->ResultsRadioGroup->Item(2)->click();  // every pulse: the rows scroll
+    ASSERT_GT(grid.verticalHeader()->length(), grid.viewport()->height());
+    EXPECT_EQ(grid.columnWidth(0), 67);
+    form->ResultsRadioGroup->Item(0)->click();
+    EXPECT_EQ(grid.columnWidth(0), grid.columnWidth(1) + 17);
+}
+
+TEST_F(ZorqBoutAnalysisFormTest, TheRpmChartStartsFixedAndEndsTenAboveTheFastestAverageCadence) {
+    const auto rpmAxis = [](TTesvalZorqBoutAnalysisForm* form, Qt::Orientation orientation) {
+        return static_cast<QValueAxis*>(form->FullRpmChart->chart()->axes(orientation).front());
+    };
+    // Until the graphs are first drawn, at the first show.
+    auto* form = Open(Store({{10, 7.5}, {10, 7.0}}));
+    ASSERT_NE(form, nullptr);
+    for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        EXPECT_EQ(rpmAxis(form, o)->min(), -1000);
+        EXPECT_EQ(rpmAxis(form, o)->max(), 1000);
+    }
+
+    form->show();
+    double fastest = 0;
+    for (const QPointF& p : form->RpmCurves[1]->points()) fastest = std::max(fastest, p.y());
+    ASSERT_GT(fastest, 0);
+    EXPECT_EQ(rpmAxis(form, Qt::Vertical)->max(), std::trunc(fastest) + 10);
+    EXPECT_GT(rpmAxis(form, Qt::Horizontal)->max(), 0);
+    EXPECT_LT(rpmAxis(form, Qt::Horizontal)->max(), 1000);
+    // Hidden, the average curve still sets the top.
+    EXPECT_FALSE(form->RpmCurves[1]->isVisible());
+}
+
+TEST_F(ZorqBoutAnalysisFormTest, TheRawExportWritesEachBoutsStampsFromItsStart) {
+    auto* form = Open(Store({{10, 7.5}, {10, 7.0}}));
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::setActiveWindow(form);
+    QApplication::processEvents();
+    TempDir dir;
+    ScriptedFileDialogs dialogs;
+    dialogs.answers = {dir.File("raw.xls")};
+    ScriptedModalRunner runner;
+    runner.steps = {PickExportItem(3)};
+    ASSERT_TRUE(mainWindow.exportHandler());
+    ASSERT_EQ(dialogs.proposals.size(), 1u);
+    EXPECT_EQ(dialogs.proposals.front().substr(0, 23), "Anaerobic - Eva Lund - ");
+    EXPECT_EQ(dialogs.overwrites.front(), FileDialogs::Overwrite::DontAsk);
+
+    // Each bout's start stamp, the entry after its marker, on one "192" line.
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(ReadFileBytes(dir.File("raw.xls")));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> cells;
+        std::istringstream cellStream(line);
+        for (std::string cell; std::getline(cellStream, cell, '\t');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    const auto& bouts = form->Analysis().GetTest()->Bouts();
+    ASSERT_GE(rows.size(), bouts[1].FlyWheelLog.size() - 1);
+    const std::vector<std::string> startRow = {"192", std::to_string(bouts[0].FlyWheelLog[3]), "192",
+                                               std::to_string(bouts[1].FlyWheelLog[3])};
+    EXPECT_EQ(rows[2], startRow);
+    int starts = 0;
+    for (const auto& row : rows)
+        for (const auto& cell : row) starts += cell == "192";
+    EXPECT_EQ(starts, 2);
 }

@@ -5,10 +5,11 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "config/TextCtrl.h"
+#include "anaerobic/ZorqStoredTestSupport.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
 #include "support/TempDir.h"
@@ -81,10 +82,22 @@ TEST_F(AnalysisStandIns, ATestAnalysisIsModelessNamesTheTestAndRecordsIt) {
     EXPECT_FALSE(dialog);
 }
 
-TEST_F(AnalysisStandIns, EachWindowRecordsWhatTheRealOneRecords) {
+TEST_F(AnalysisStandIns, TheWingateEntryOpensItsOwnWindowWhichRecordsNothing) {
+    CIxoTesvalZorqTest zorq(eva);
+    zorq.PersonWeight = 70'000;
+    zorq.TestDuration = 10;
+    zorq.BrakeWeight = 5'000;
+    zorq.FlyWheelLog = zorq_test::ConstantLog(zorq_test::kSteadyInterval, 10);
+    const CIxoTesvalZorqTest* cached = GetDataManager()->AddZorqTest(&zorq);
+    ASSERT_NE(cached, nullptr);
     WindowContext wingate;
-    wingate.test = {static_cast<int>(TestKind::Astrand), eva->ID, testId};
-    ASSERT_NE(Open(AppWindow::AnaerobicWingateAnalysis, wingate), nullptr);
+    wingate.test = {static_cast<int>(TestKind::Anaerobic), eva->ID, cached->ID};
+    EXPECT_EQ(Open(AppWindow::AnaerobicWingateAnalysis, wingate), nullptr);
+    QWidget* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TesvalZorqWingateAnalysisForm" && w->isVisible()) opened = w;
+    ASSERT_NE(opened, nullptr);
+    delete opened;
     EXPECT_TRUE(LastUsed(1).empty());
 }
 

@@ -9,6 +9,7 @@
 #include <QValueAxis>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/ui/ChartCursors.h"
 
@@ -120,6 +121,47 @@ TEST_F(ChartCursorsTest, ADoubleClickShowsEverythingAgain) {
     Send(QEvent::MouseButtonDblClick, {120, 80}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(xAxis->min(), 0);
     EXPECT_DOUBLE_EQ(xAxis->max(), 100);
+}
+
+TEST_F(ChartCursorsTest, ARectangleZoomAndADoubleClickAreToldForTheirViewAfterTheRangeChanged) {
+    struct Told {
+        QChartView* view;
+        bool zoom;
+        double xMin;  // the range the listener saw
+    };
+    std::vector<Told> told;
+    QObject listener;
+    QObject::connect(&ChartCursors::Instance(), &ChartCursors::RectangleZoomed, &listener,
+                     [&](QChartView* v) {
+                         told.push_back({v, true, xAxis->min()});
+                     });
+    QObject::connect(&ChartCursors::Instance(), &ChartCursors::ZoomReset, &listener, [&](QChartView* v) {
+        told.push_back({v, false, xAxis->min()});
+    });
+
+    // A click and a pan tell nothing.
+    Press({100, 80}, Qt::LeftButton);
+    Release({100, 80}, Qt::LeftButton);
+    Press({100, 80}, Qt::RightButton);
+    Move({120, 90}, Qt::RightButton);
+    Release({120, 90}, Qt::RightButton);
+    EXPECT_TRUE(told.empty());
+    xAxis->setRange(0, 100);
+
+    Press({100, 60}, Qt::LeftButton);
+    Move({150, 100}, Qt::LeftButton);
+    Release({150, 100}, Qt::LeftButton);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].view, view.get());
+    EXPECT_TRUE(told[0].zoom);
+    EXPECT_GT(told[0].xMin, 0);
+    EXPECT_DOUBLE_EQ(told[0].xMin, xAxis->min());
+
+    Send(QEvent::MouseButtonDblClick, {120, 80}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].view, view.get());
+    EXPECT_FALSE(told[1].zoom);
+    EXPECT_DOUBLE_EQ(told[1].xMin, 0);
 }
 
 TEST_F(ChartCursorsTest, AViewClosedDuringAPanTakesTheMoveCursorAlong) {

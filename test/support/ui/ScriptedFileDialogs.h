@@ -34,15 +34,18 @@ public:
 
     std::string GetSaveFileNameIn(QWidget* parent, const std::string& title, const std::string& filter,
                                   const std::string& defaultSuffix, const std::string& directory,
-                                  const std::string& proposedName) override {
+                                  const std::string& proposedName,
+                                  Overwrite overwrite = Overwrite::Confirm) override {
         titles.push_back(title);
         directories.push_back(directory);
         proposals.push_back(proposedName);
+        overwrites.push_back(overwrite);
         return GetSaveFileName(parent, filter, defaultSuffix);
     }
 
     std::deque<std::string> answers;
     std::vector<std::string> proposals;  // of the titled save dialogs
+    std::vector<Overwrite> overwrites;   // of the titled save dialogs
     std::vector<std::string> titles;       // of the open and titled save dialogs
     std::vector<std::string> directories;  // where the open dialogs started
     std::vector<Call> calls;

@@ -267,6 +267,8 @@ TEST_F(PwcRunWindowOnV3, OneServoQueryAfterConnecting) {
     Open();
     WaitForReadings(120);
     for (int i = 0; i < 20; ++i) Beat(window->PollBeat(), clock, 100ms);
+    // The query goes out on the device thread, which a loaded machine may hold back.
+    EXPECT_TRUE(port.sim.WaitForReceived("servo\r", 10s));
     EXPECT_EQ(port.sim.CountReceived("servo\r"), 1u);
     EXPECT_EQ(DisabledWorkloadButtons(*window), 0);
 }

@@ -1,0 +1,122 @@
+// The Wingate window to its first paint: a 6000-s bout at six magnets and
+// 100 rpm (about 220 000 pulses), shown offscreen and timed until its power
+// chart has painted. The floor is the same analysis with its pulse, average
+// and cadence curves handed to two bare chart views, one replace() per
+// series, shown and painted the same way: the window should cost little
+// beyond drawing what it computes.
+// Usage: tesval_bench_zorq_wingate_window [--runs n]
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QTabWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "BenchReport.h"
+#include "FirstPaint.h"
+#include "ZorqBenchLogs.h"
+#include "anaerobic/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/ZorqStoredTest.h"
+#include "anaerobic/ui/TesvalZorqWingateAnalysisForm.h"
+
+namespace {
+
+// 100 pedal rpm x 52/14 flywheel revolutions x 6 magnets: a pulse every 1551 ticks.
+constexpr int32_t kWingateInterval = 1551;
+constexpr int32_t kWingateSeconds = 6000;
+
+std::unique_ptr<ZorqStoredTest> LongWingateTest() {
+    CIxoPerson person;
+    person.FirstName = "Eva";
+    person.LastName = "Lund";
+    person.Weight = 70'000;
+    CIxoTesvalZorqTest test;
+    test.PersonWeight = 70'000;
+    test.BrakeWeight = 5'000;
+    test.SamplingMagnets = 449;
+    test.TestDuration = kWingateSeconds;
+    test.FlyWheelLog = zorq_bench::BoutLog(kWingateSeconds, kWingateInterval);
+    auto stored = std::make_unique<ZorqStoredTest>();
+    stored->Adopt(test, person, "Club");
+    return stored;
+}
+
+QList<QPointF> CurvePoints(const std::vector<SeriesPoint>& points, bool cadence, double weight) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points) list.append(QPointF(p.Time, cadence ? p.Cadence : p.Power / weight));
+    return list;
+}
+
+double FloorSeconds(int runs) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        auto stored = LongWingateTest();
+        QTabWidget pages;
+        times.push_back(bench::TimeSeconds([&] {
+            CIxoTesvalZorqAnalysis analysis(&stored->Test);
+            const std::vector<SeriesPoint> pulses = analysis.GetPulseSeries();
+            const std::vector<SeriesPoint> averages = analysis.GetAverageSeries();
+            auto* power = new QChartView(new QChart);
+            auto* cadence = new QChartView(new QChart);
+            pages.addTab(power, "");
+            pages.addTab(cadence, "");
+            const struct {
+                QChartView* view;
+                QList<QPointF> points;
+            } curves[] = {{power, CurvePoints(pulses, false, 70)},
+                          {power, CurvePoints(averages, false, 70)},
+                          {cadence, CurvePoints(pulses, true, 70)}};
+            for (const auto& curve : curves) {
+                auto* series = new QLineSeries;
+                curve.view->chart()->addSeries(series);
+                series->replace(curve.points);
+            }
+            power->chart()->series().front()->hide();  // the raw curve starts hidden in the window
+            for (QChartView* view : {power, cadence}) view->chart()->createDefaultAxes();
+            bench::ShowUntilPainted(pages, *power->viewport());
+        }));
+    }
+    return bench::Median(times);
+}
+
+double WindowSeconds(int runs) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        auto stored = LongWingateTest();
+        std::unique_ptr<TTesvalZorqWingateAnalysisForm> form;
+        times.push_back(bench::TimeSeconds([&] {
+            form =
+                std::make_unique<TTesvalZorqWingateAnalysisForm>(std::move(stored), true, nullptr, nullptr);
+            form->setAttribute(Qt::WA_DeleteOnClose, false);
+            bench::ShowUntilPainted(*form, *form->FullPowerChart->viewport());
+        }));
+        if (form->RpmSeries->count() < 200'000) std::abort();  // every pulse drawn
+    }
+    return bench::Median(times);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int runs = bench::RunsArgument(argc, argv, 5);
+    if (runs <= 0) {
+        std::fprintf(stderr, "usage: %s [--runs n]\n", argv[0]);
+        return 2;
+    }
+    // One of each first, so neither figure pays for loading fonts and plugins.
+    FloorSeconds(1);
+    WindowSeconds(1);
+    const double floor = FloorSeconds(runs);
+    const double measured = WindowSeconds(runs);
+    std::printf(
+        "Wingate window of a 6000-s bout at six magnets to its first paint, offscreen, median of %d\n", runs);
+    bench::PrintHeader();
+    bench::Print("window to first paint", measured * 1e3, floor * 1e3, "ms");
+    return 0;
+}
