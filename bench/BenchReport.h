@@ -32,6 +32,12 @@ inline void PrintLimit(const std::string& name, double measured, double limit, c
     std::fflush(stdout);
 }
 
+// A figure shown beside the others, such as a peak RSS, with no floor or limit.
+inline void PrintValue(const std::string& name, double measured, const char* unit) {
+    std::printf("%-46s %11.3f %-2s\n", name.c_str(), measured, unit);
+    std::fflush(stdout);
+}
+
 inline double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 template <class F>
@@ -76,5 +82,9 @@ inline double StatusMb(const char* key) {
         if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
     return 0;
 }
+
+// Starts the peak ("VmHWM") again from the present RSS, so that a later
+// reading belongs to the work in between alone.
+inline void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 }  // namespace bench

@@ -6,9 +6,20 @@
 //   open      a data manager ready over the filled file vs one plain SELECT
 //             of the groups and one of the persons
 //   list      a person's tests of every kind, read cold, for persons with 7
-//             tests and one with 1,000, vs the same SELECTs by hand
-// Usage: tesval_bench_database [--size small|clinic] [--keep folder]
-//   small: 1,000 persons, 10,000 tests (the default); clinic: 10,000 / 100,000.
+//             tests and one with 1,000, vs the same SELECTs by hand, each
+//             prepared once
+//   group     the contents of a group of 1,000 persons (its person rows and
+//             the seven test counts), selected first after an open and then
+//             again, vs the persons' head columns and the seven counts by
+//             grouped SELECTs
+//   compare   a WHO comparison of that group, first after an open and then
+//             again, vs the SELECTs of the values it shows on a connection
+//             opened just before; and the RSS after
+//             comparisons of ten groups against the RSS before them
+// Peak RSS is printed beside each figure.
+// Usage: tesval_bench_database [--size small|clinic|large] [--keep folder]
+//   small: 1,000 persons, 10,000 tests (the default); clinic: 10,000 / 100,000;
+//   large: 100,000 / 1,000,000 (about 45 GB of disk for the two files).
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -18,10 +29,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchReport.h"
+#include "RawDatabase.h"
 #include "base/UserPrompts.h"
+#include "browser/ContentsViews.h"
+#include "compare/ComparisonLoader.h"
+#include "compare/ComparisonModel.h"
 #include "data/BlobCodec.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
@@ -34,6 +50,7 @@ constexpr int kGroups = 50;
 constexpr int kHeavyTests = 1000;  // of the first person
 constexpr int kLightTests = 7;     // of every other person with an odd index
 constexpr int kBouts = 4;
+constexpr int kSelectedGroupSize = 1000;
 
 struct Size {
     int persons;
@@ -70,6 +87,13 @@ bool IsAnaerobic(int test) { return test % 20 == 0; }  // 5 %
 
 std::string NameOf(const char* prefix, int i) { return prefix + std::to_string(i); }
 
+// The first group holds the first 1,000 persons (half of them at the small
+// size), the one whose selection is timed; the others share the rest.
+int SelectedGroupSize(const Size& size) { return std::min(kSelectedGroupSize, size.persons / 2); }
+int GroupOf(const Size& size, int person) {
+    return person < SelectedGroupSize(size) ? 0 : 1 + person % (kGroups - 1);
+}
+
 // ---- fill through the data manager ----
 
 std::unique_ptr<CIxoBDataManager> OpenManager(const std::string& path, UserPrompts& prompts) {
@@ -79,6 +103,7 @@ std::unique_ptr<CIxoBDataManager> OpenManager(const std::string& path, UserPromp
 }
 
 struct FilledIds {
+    int selectedGroup = 0;
     int heavyPerson = 0;
     std::vector<int> lightPersons;
 };
@@ -92,10 +117,11 @@ FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
         group.SetName(NameOf("Group ", g));
         groups.push_back(m.AddGroup(group));
     }
+    ids.selectedGroup = groups[0]->ID;
     const std::vector<int> counts = TestsPerPerson(size);
     int test = 0;
     for (int p = 0; p < size.persons; ++p) {
-        CIxoPerson person(groups[static_cast<size_t>(p % kGroups)]);
+        CIxoPerson person(groups[static_cast<size_t>(GroupOf(size, p))]);
         person.SetLastName(NameOf("Last ", p % 700));
         person.SetFirstName(NameOf("First ", p));
         person.SetSex(p % 2 ? "F" : "M");
@@ -122,6 +148,16 @@ FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
                 CIxoWHO who(stored);
                 who.SetName(NameOf("Test ", test));
                 who.SetSupervisor("Sue");
+                // Recorded from the ergometer, with levels a comparison gives a value for.
+                who.SetRecorded(1);
+                who.SetPersonWeight(75);
+                who.SetMaxHeartRate(190);
+                who.SetPower1(50);
+                who.SetPower2(100);
+                who.SetPower3(150);
+                who.SetRate1(110);
+                who.SetRate2(125);
+                who.SetRate3(150);
                 who.SetData(Samples(test));
                 if (!m.AddWHOTest(&who, false)) throw std::runtime_error("a test was not stored");
             }
@@ -133,23 +169,7 @@ FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
 
 // ---- the floor: the same rows by hand ----
 
-class Raw {
-public:
-    explicit Raw(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + path);
-    }
-    ~Raw() { sqlite3_close_v2(db_); }
-    Raw(const Raw&) = delete;
-    Raw& operator=(const Raw&) = delete;
-    sqlite3* Handle() const { return db_; }
-    void Exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using Raw = bench::RawDatabase;
 
 class Statement {
 public:
@@ -169,6 +189,7 @@ public:
         if (v.bytes.empty()) return Check(sqlite3_bind_null(st_, col));
         return Check(sqlite3_bind_blob(st_, col, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT));
     }
+    sqlite3_stmt* Handle() const { return st_; }
     void Run() {
         if (sqlite3_step(st_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
         sqlite3_reset(st_);
@@ -200,10 +221,11 @@ void FillByHand(const std::string& path, const Size& size) {
     Statement group(raw.Handle(), "INSERT INTO Groups (ID, Name, Created) VALUES (?, ?, ?)");
     Statement person(raw.Handle(),
                      "INSERT INTO Persons (ID, LastName, FirstName, GroupID, Sex, Created) VALUES (?, ?, ?, ?, ?, ?)");
-    Statement who(raw.Handle(),
-                  "INSERT INTO TesvalR60WHOTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
-                  "PersonWeight, MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, Rate3, Misc, BorgOn, BorgScale, "
-                  "Data) VALUES (?, ?, ?, ?, ?, '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, ?)");
+    Statement who(
+        raw.Handle(),
+        "INSERT INTO TesvalR60WHOTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
+        "PersonWeight, MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, Rate3, Misc, BorgOn, BorgScale, "
+        "Data) VALUES (?, ?, ?, ?, ?, '', 75, 190, 50, 100, 150, 110, 125, 150, 1, 0, NULL, ?)");
     Statement zorq(raw.Handle(),
                    "INSERT INTO TesvalZorqTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
                    "PersonWeight, BrakeWeight, TestDuration, FlyWheelLog, HeartRateLog, Inertia, ProtocolID, "
@@ -219,7 +241,7 @@ void FillByHand(const std::string& path, const Size& size) {
         person.Int(1, p + 1)
             .Text(2, NameOf("Last ", p % 700))
             .Text(3, NameOf("First ", p))
-            .Int(4, firstGroup + p % kGroups)
+            .Int(4, firstGroup + GroupOf(size, p))
             .Text(5, p % 2 ? "F" : "M")
             .Real(6, 46000)
             .Run();
@@ -249,21 +271,30 @@ constexpr const char* kTestTables[] = {"TesvalR60AstrandTests", "TesvalR60Custom
                                        "TesvalR60PWCTests",     "TesvalR60WHOTests",    "TesvalR60YMCATests",
                                        "TesvalR60RampTests",    "TesvalZorqTests"};
 
-size_t ReadTestsByHand(sqlite3* db, int personId) {
-    size_t bytes = 0;
-    for (const char* table : kTestTables) {
-        // The head columns the lists show; the anaerobic table has no MaxHeartRate.
-        const bool anaerobic = std::string(table) == "TesvalZorqTests";
-        const std::string sql = std::string("SELECT ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
-                                            "PersonWeight") +
-                                (anaerobic ? "" : ", MaxHeartRate") + " FROM " + table +
-                                " WHERE PersonID = ? ORDER BY Name ASC";
-        Statement st(db, sql.c_str());
-        st.Int(1, personId);
-        bytes += st.ReadAll();
+// The same SELECTs a person's test list makes, prepared once for every person read.
+class TestListByHand {
+public:
+    explicit TestListByHand(sqlite3* db) {
+        for (const char* table : kTestTables) {
+            // The head columns the lists show; the anaerobic table has no MaxHeartRate.
+            const bool anaerobic = std::string(table) == "TesvalZorqTests";
+            const std::string sql = std::string(
+                                        "SELECT ID, PersonID, Created, Name, Supervisor, AdditionalInfo, "
+                                        "PersonWeight") +
+                                    (anaerobic ? "" : ", MaxHeartRate") + " FROM " + table +
+                                    " WHERE PersonID = ? ORDER BY Name ASC";
+            statements_.push_back(std::make_unique<Statement>(db, sql.c_str()));
+        }
     }
-    return bytes;
-}
+    size_t Read(int personId) {
+        size_t bytes = 0;
+        for (auto& st : statements_) bytes += st->Int(1, personId).ReadAll();
+        return bytes;
+    }
+
+private:
+    std::vector<std::unique_ptr<Statement>> statements_;
+};
 
 size_t ReadTestsThroughManager(CIxoBDataManager& m, int personId) {
     CIxoPerson* person = m.FindPersonById(personId);
@@ -286,12 +317,119 @@ double ListSeconds(CIxoBDataManager& m, const std::vector<int>& persons) {
 }
 
 double ListSecondsByHand(sqlite3* db, const std::vector<int>& persons) {
+    TestListByHand list(db);
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run)
         runs.push_back(bench::TimeSeconds([&] {
-            for (int id : persons) ReadTestsByHand(db, id);
+            for (int id : persons) list.Read(id);
         }));
     return bench::Median(runs) / static_cast<double>(persons.size());
+}
+
+struct GroupSeconds {
+    double first = 0;
+    double again = 0;
+};
+
+// The group's contents right after an open (no test list read yet), then
+// again; the medians of several opens.
+GroupSeconds GroupSelectionSeconds(const std::string& path, UserPrompts& prompts, int groupId, size_t& rows) {
+    std::vector<double> first, again;
+    for (int run = 0; run < 5; ++run) {
+        auto m = OpenManager(path, prompts);
+        CIxoGroup* group = m->FindGroupById(groupId);
+        if (!group) throw std::runtime_error("the selected group is not loaded");
+        first.push_back(bench::TimeSeconds([&] { rows += GroupView(*m, *group).rows.size(); }));
+        again.push_back(bench::TimeSeconds([&] { rows += GroupView(*m, *group).rows.size(); }));
+    }
+    return {bench::Median(first), bench::Median(again)};
+}
+
+// The persons' head columns and the seven listed kinds' counts per person,
+// summed over the group's members.
+double GroupSelectionSecondsByHand(sqlite3* db, int groupId, long long& tests) {
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run)
+        runs.push_back(bench::TimeSeconds([&] {
+            Statement persons(db,
+                              "SELECT ID, LastName, FirstName, Sex, Created FROM Persons WHERE GroupID = ?");
+            persons.Int(1, groupId);
+            std::unordered_set<long long> members;
+            sqlite3_stmt* st = persons.Handle();
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                members.insert(sqlite3_column_int64(st, 0));
+                for (int c = 1; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
+            }
+            for (const char* table : kTestTables) {
+                if (std::string(table) == "TesvalZorqTests") continue;
+                Statement counts(
+                    db,
+                    (std::string("SELECT PersonID, COUNT(*) FROM ") + table + " GROUP BY PersonID").c_str());
+                sqlite3_stmt* c = counts.Handle();
+                while (sqlite3_step(c) == SQLITE_ROW)
+                    if (members.count(sqlite3_column_int64(c, 0))) tests += sqlite3_column_int64(c, 1);
+            }
+        }));
+    return bench::Median(runs);
+}
+
+struct ComparisonSeconds {
+    double first = 0;
+    double again = 0;
+    int rows = 0;
+};
+
+int CompareGroup(CIxoBDataManager& m, CIxoGroup& group) {
+    ComparisonModel model(CompareTestType::WHO);
+    LoadGroupComparison(model, m, group);
+    return model.RowCount();
+}
+
+// A WHO comparison of the group right after an open (no test list read yet),
+// then again; the medians of several opens.
+ComparisonSeconds GroupComparisonSeconds(const std::string& path, UserPrompts& prompts, int groupId) {
+    std::vector<double> first, again;
+    int rows = 0;
+    for (int run = 0; run < 5; ++run) {
+        auto m = OpenManager(path, prompts);
+        CIxoGroup* group = m->FindGroupById(groupId);
+        if (!group) throw std::runtime_error("the compared group is not loaded");
+        first.push_back(bench::TimeSeconds([&] { rows = CompareGroup(*m, *group); }));
+        again.push_back(bench::TimeSeconds([&] { rows = CompareGroup(*m, *group); }));
+    }
+    return {bench::Median(first), bench::Median(again), rows};
+}
+
+// The members' names, sex and birth day, and each member's WHO tests' columns
+// that the comparison's values come from, each run on a connection opened just
+// before it, as the comparison's first run follows an open.
+double GroupComparisonSecondsByHand(const std::string& path, int groupId, long long& tests) {
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        Raw raw(path);
+        sqlite3* db = raw.Handle();
+        runs.push_back(bench::TimeSeconds([&] {
+            Statement persons(
+                db, "SELECT ID, FirstName, LastName, Sex, DateOfBirth FROM Persons WHERE GroupID = ?");
+            Statement values(
+                db,
+                "SELECT Created, PersonWeight, MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, "
+                "Rate3 FROM TesvalR60WHOTests WHERE PersonID = ?");
+            persons.Int(1, groupId);
+            sqlite3_stmt* st = persons.Handle();
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 1; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
+                values.Int(1, sqlite3_column_int64(st, 0));
+                sqlite3_stmt* v = values.Handle();
+                while (sqlite3_step(v) == SQLITE_ROW) {
+                    for (int c = 0; c < sqlite3_column_count(v); ++c) sqlite3_column_double(v, c);
+                    ++tests;
+                }
+                sqlite3_reset(v);
+            }
+        }));
+    }
+    return bench::Median(runs);
 }
 
 double OpenSeconds(const std::string& path, UserPrompts& prompts) {
@@ -327,11 +465,13 @@ int main(int argc, char* argv[]) {
         if (arg == "--size" && i + 1 < argc) {
             label = argv[++i];
             if (label == "clinic") size = {10000, 100000};
+            else if (label == "large")
+                size = {100000, 1000000};
             else if (label != "small") return std::fprintf(stderr, "unknown size %s\n", label.c_str()), 2;
         } else if (arg == "--keep" && i + 1 < argc) {
             keep = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--size small|clinic] [--keep folder]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--size small|clinic|large] [--keep folder]\n", argv[0]);
             return 2;
         }
     }
@@ -362,15 +502,65 @@ int main(int argc, char* argv[]) {
         bench::PrintLimit("RSS added by the fill", peakRss - rssBefore, 150, "MB");
         m.reset();
 
-        bench::Print("open to ready", OpenSeconds(managed, prompts) * 1e3, OpenSecondsByHand(managed) * 1e3, "ms");
+        bench::ResetPeakRss();
+        const double open = OpenSeconds(managed, prompts) * 1e3;
+        const double openRss = bench::StatusMb("VmHWM");
+        bench::Print("open to ready", open, OpenSecondsByHand(managed) * 1e3, "ms");
+        bench::PrintLimit("  peak RSS (limit with the large file)", openRss, 300, "MB");
+
+        {
+            const std::string group =
+                "group of " + std::to_string(SelectedGroupSize(size)) + " persons selected";
+            size_t rows = 0;
+            long long tests = 0;
+            bench::ResetPeakRss();
+            const GroupSeconds selection = GroupSelectionSeconds(managed, prompts, ids.selectedGroup, rows);
+            const double selectionRss = bench::StatusMb("VmHWM");
+            Raw raw(managed);
+            const double floor = GroupSelectionSecondsByHand(raw.Handle(), ids.selectedGroup, tests) * 1e3;
+            bench::Print(group + ", first", selection.first * 1e3, floor, "ms");
+            bench::Print(group + ", again", selection.again * 1e3, floor, "ms");
+            bench::PrintValue("  peak RSS", selectionRss, "MB");
+            if (rows == 0 || tests == 0) throw std::runtime_error("the selected group showed nothing");
+        }
+
+        {
+            // First, while the heap holds no freed samples of earlier comparisons: each
+            // comparison closes before the next opens, and what stays is the data manager's.
+            auto open = OpenManager(managed, prompts);
+            const double before = bench::StatusMb("VmRSS");
+            std::vector<CIxoGroup*> groups;
+            for (CIxoGroup* g = open->FirstGroup(); g && groups.size() < 10; g = open->NextGroup())
+                if (!g->IsRecycleBin()) groups.push_back(g);
+            for (CIxoGroup* g : groups) CompareGroup(*open, *g);
+            bench::Print("RSS after comparisons of 10 groups (floor: before)", bench::StatusMb("VmRSS"),
+                         before, "MB");
+        }
+        {
+            bench::ResetPeakRss();
+            const ComparisonSeconds comparison = GroupComparisonSeconds(managed, prompts, ids.selectedGroup);
+            const double comparisonRss = bench::StatusMb("VmHWM");
+            long long tests = 0;
+            const double floor = GroupComparisonSecondsByHand(managed, ids.selectedGroup, tests) * 1e3;
+            const std::string name =
+                "WHO comparison of the group, " + std::to_string(comparison.rows) + " tests";
+            bench::Print(name + ", first", comparison.first * 1e3, floor, "ms");
+            bench::Print(name + ", again", comparison.again * 1e3, floor, "ms");
+            bench::PrintValue("  peak RSS", comparisonRss, "MB");
+            if (comparison.rows == 0 || tests == 0) throw std::runtime_error("the comparison showed nothing");
+        }
 
         m = OpenManager(managed, prompts);
         Raw raw(managed);
         ids.lightPersons.resize(std::min<size_t>(ids.lightPersons.size(), 200));
-        bench::Print("a person's test list, 7 tests", ListSeconds(*m, ids.lightPersons) * 1e3,
+        bench::ResetPeakRss();
+        const double light = ListSeconds(*m, ids.lightPersons) * 1e3;
+        bench::Print("a person's test list, 7 tests", light,
                      ListSecondsByHand(raw.Handle(), ids.lightPersons) * 1e3, "ms");
-        bench::Print("a person's test list, 1,000 tests", ListSeconds(*m, {ids.heavyPerson}) * 1e3,
+        const double heavy = ListSeconds(*m, {ids.heavyPerson}) * 1e3;
+        bench::Print("a person's test list, 1,000 tests", heavy,
                      ListSecondsByHand(raw.Handle(), {ids.heavyPerson}) * 1e3, "ms");
+        bench::PrintValue("  peak RSS", bench::StatusMb("VmHWM"), "MB");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;

@@ -2,8 +2,10 @@
 // folder holding an empty settings file and the database folder (so it opens
 // a new database at once, asks nothing, and searches every port for an
 // ergometer, none of which answers), left to settle, then measured over a
-// span of seconds. The floor is an empty maximised main window measured the same way.
-// Usage: tesval_bench_idle --program path --floor path [--seconds n] [--settle n]
+// span of seconds. The floor is an empty maximised main window measured the same
+// way; the two run in turns (floor, program, floor, program, ...) so that a change
+// in the machine's load meets both, and the medians are compared.
+// Usage: tesval_bench_idle --program path --floor path [--seconds n] [--settle n] [--runs n]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BenchReport.h"
 #include "ProgramHome.h"
@@ -63,26 +66,35 @@ double IdlePercent(const std::string& program, int settle, int seconds) {
 
 int main(int argc, char* argv[]) {
     std::string program, floor;
-    int seconds = 30, settle = 3;
+    int seconds = 30, settle = 3, runs = 2;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--program") program = argv[i + 1];
         else if (arg == "--floor") floor = argv[i + 1];
         else if (arg == "--seconds") seconds = std::atoi(argv[i + 1]);
         else if (arg == "--settle") settle = std::atoi(argv[i + 1]);
+        else if (arg == "--runs")
+            runs = std::atoi(argv[i + 1]);
     }
-    if (program.empty() || floor.empty() || seconds <= 0) {
-        std::fprintf(stderr, "usage: %s --program path --floor path [--seconds n] [--settle n]\n", argv[0]);
+    if (program.empty() || floor.empty() || seconds <= 0 || runs <= 0) {
+        std::fprintf(stderr, "usage: %s --program path --floor path [--seconds n] [--settle n] [--runs n]\n",
+                     argv[0]);
         return 2;
     }
-    std::printf("idle, %d s after %d s of start-up, no ergometer answering\n", seconds, settle);
+    std::printf("idle, %d s after %d s of start-up, no ergometer answering, median of %d\n", seconds, settle,
+                runs);
     bench::PrintHeader();
-    const double measured = IdlePercent(program, settle, seconds);
-    const double base = IdlePercent(floor, settle, seconds);
-    if (measured < 0 || base < 0) {
-        std::fprintf(stderr, "a program ended before it was measured\n");
-        return 1;
+    std::vector<double> measuredRuns, floorRuns;
+    for (int r = 0; r < runs; ++r) {
+        floorRuns.push_back(IdlePercent(floor, settle, seconds));
+        measuredRuns.push_back(IdlePercent(program, settle, seconds));
+        if (measuredRuns.back() < 0 || floorRuns.back() < 0) {
+            std::fprintf(stderr, "a program ended before it was measured\n");
+            return 1;
+        }
     }
+    const double measured = bench::Median(measuredRuns);
+    const double base = bench::Median(floorRuns);
     bench::Print("idle CPU, % of one core", measured, base, "%");
     bench::PrintLimit("idle CPU above the empty window", measured - base, 1, "%");
     return 0;

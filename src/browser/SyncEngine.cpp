@@ -84,6 +84,7 @@ void SyncEngine::Transfer() {
     Report(TextCtrl::Instance().GetText("SyncForm", "_Protocols"));
     TransferProtocols();
     TransferSignalsAndTags();
+    destinationPersons_ = destination_.IndexPersonsByKey();
 
     // Taken first: the walk's cursor is shared by every group lookup of the source.
     std::vector<CIxoGroup*> groups;
@@ -144,8 +145,10 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
 CIxoPerson* SyncEngine::TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup) {
     CIxoPerson copy = person;
     copy.Group = &destinationGroup;
-    if (destination_.FindEqualPerson(copy)) return destination_.FindPersonById(copy.ID);
-    return destination_.AddPerson(copy);
+    if (CIxoPerson* equal = destinationPersons_.Find(destinationGroup.ID, copy)) return equal;
+    CIxoPerson* stored = destination_.AddPerson(copy);
+    if (stored) destinationPersons_.Add(destinationGroup.ID, *stored);
+    return stored;
 }
 
 void SyncEngine::TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson) {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/PersonKeyIndex.h"
+
 class CIxoBDataManager;
 class CIxoCustomProtocol;
 class CIxoGroup;
@@ -60,4 +62,6 @@ private:
     std::map<const CIxoCustomProtocol*, CIxoCustomProtocol*> customProtocols_;
     std::map<const CIxoRampProtocol*, CIxoRampProtocol*> rampProtocols_;
     std::map<const CIxoTesvalZorqProtocol*, CIxoTesvalZorqProtocol*> zorqProtocols_;
+    // The destination's members, and those the transfer adds, by the identity rule.
+    PersonKeyIndex destinationPersons_;
 };

@@ -3,6 +3,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "base/DateTime.h"
 #include "data/IxoBDataManager.h"
@@ -116,12 +117,24 @@ public:
 
     template <class Kind>
     void AddTest(typename Kind::Record& test, const CIxoPerson& person) {
+        using Record = typename Kind::Record;
         const CompareTestType type = model_.Type();
-        // The PWC value is computed from the samples, whatever the recorded flag says.
-        if (test.Data.empty() && (test.Recorded == 1 || type == CompareTestType::PWC))
-            Kind::LoadSamples(data_, test);
         const int age = DateTime::AgeInYears(person.DateOfBirth, test.Created);
-        const std::optional<double> value = calculators_.Calculate(test, age, person.Sex);
+        std::optional<double> value;
+        if constexpr (std::is_same_v<Record, CIxoPWC>) {
+            // Only the PWC value comes from the samples, whatever the recorded flag
+            // says. They are read for this row alone: a group's samples kept on the
+            // cached records would stay in memory long after the comparison closed.
+            if (test.Data.empty()) {
+                Record withSamples = test;
+                Kind::LoadSamples(data_, withSamples);
+                value = calculators_.Calculate(withSamples, age, person.Sex);
+            } else {
+                value = calculators_.Calculate(test, age, person.Sex);
+            }
+        } else {
+            value = calculators_.Calculate(test, age, person.Sex);
+        }
         if (!value) return;
         const ResultPair pair = PairOf(type, *value, test.PersonWeight);
         int workload = 0;

@@ -5,16 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/FormatSettings.h"
-#include "base/Trim.h"
 #include "data/GroupIxoDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
-
-namespace {
-
-std::string_view Trimmed(std::string_view name) { return Trim(name, Blanks::SpaceAndControls); }
-
-}  // namespace
 
 CBaseIxoDataManager::CBaseIxoDataManager() = default;
 
@@ -151,12 +143,11 @@ bool CBaseIxoDataManager::FindEqualGroup(CIxoGroup& group) {
 bool CBaseIxoDataManager::FindEqualPerson(CIxoPerson& person) {
     if (!person.Group) return false;
     const int groupId = person.Group->ID;
-    const std::string birthDay = Format::Date(person.DateOfBirth);
+    const std::string key = PersonKeyIndex::KeyOf(groupId, person);
     for (CIxoGroup* g = FirstGroup(); g; g = NextGroup()) {
         if (g->ID != groupId) continue;
         for (CIxoPerson* m = g->FirstPerson(); m; m = g->NextPerson()) {
-            if (Trimmed(m->LastName) == Trimmed(person.LastName) && Trimmed(m->FirstName) == Trimmed(person.FirstName) &&
-                m->Sex == person.Sex && Format::Date(m->DateOfBirth) == birthDay) {
+            if (PersonKeyIndex::KeyOf(groupId, *m) == key) {
                 person.ID = m->ID;
                 return true;
             }
@@ -164,6 +155,12 @@ bool CBaseIxoDataManager::FindEqualPerson(CIxoPerson& person) {
         return false;
     }
     return false;
+}
+
+PersonKeyIndex CBaseIxoDataManager::IndexPersonsByKey() {
+    PersonKeyIndex index;
+    for (CIxoGroup& g : groups_) index.AddMembersOf(g);
+    return index;
 }
 
 void CBaseIxoDataManager::LoadRecentPersons(int count, std::vector<std::unique_ptr<CIxoPerson>>& persons) {

@@ -10,6 +10,7 @@
 
 #include "data/IxoDatabase.h"
 #include "data/IxoGroup.h"
+#include "data/PersonKeyIndex.h"
 #include "data/old/OldImportProblem.h"
 
 class CGroupIxoDataCtrl;
@@ -92,6 +93,9 @@ public:
     // An equal member of the loaded group with the ID of the person's group
     // (trimmed names, Sex, birth day) gives its ID to `person`.
     bool FindEqualPerson(CIxoPerson& person);
+    // Every loaded member by the same rule, for checking many persons at once;
+    // it refers to the members and holds until a group or member goes.
+    PersonKeyIndex IndexPersonsByKey();
     // The newest persons as new objects, each referring to its loaded group or to none.
     void LoadRecentPersons(int count, std::vector<std::unique_ptr<CIxoPerson>>& persons);
 

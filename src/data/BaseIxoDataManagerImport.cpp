@@ -41,6 +41,9 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     if (!CGroupIxoDataCtrl::ImportOldGroups(reader, oldFolder, oldGroups)) return false;
     if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Groups"));
 
+    // The persons stored by this import join no loaded group, so the index of
+    // the loaded ones holds for the whole import.
+    const PersonKeyIndex loadedPersons = IndexPersonsByKey();
     const int groupCount = static_cast<int>(oldGroups.size());
     int position = 0;
     int personCount = 0;
@@ -53,7 +56,11 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
         for (CIxoPerson& person : group.Members) {
             Yield(hooks);
             ++personCount;
-            if (!FindEqualPerson(person)) personCtrl_->Insert(person);
+            const CIxoPerson* equal = person.Group ? loadedPersons.Find(person.Group->ID, person) : nullptr;
+            if (equal)
+                person.ID = equal->ID;
+            else
+                personCtrl_->Insert(person);
         }
         ++position;
     }

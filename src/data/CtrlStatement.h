@@ -3,6 +3,7 @@
 // that ends in an error show SQLite's error text through the database's
 // prompts. A failed bind is reported only by its result.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,4 +72,33 @@ public:
 
 private:
     CaIxoDatabase& db_;
+};
+
+// A question a control asks again and again, such as whether a test is stored
+// already (once for every test a synchronisation or an import brings):
+// prepared at its first use and kept, and reset after every answer so that it
+// holds no read open between them.
+class KeptQuery {
+public:
+    // `sql` must outlive the query (a literal).
+    KeptQuery(CaIxoDatabase* db, const char* sql) : db_(db), sql_(sql) {}
+
+    // Whether a row answers the values; false when the question failed (shown).
+    template <class... V>
+    bool HasRow(const V&... values) {
+        if (!db_) return false;
+        if (!st_) st_ = std::make_unique<CtrlStatement>(*db_, sql_);
+        if (!st_->Prepared()) {
+            st_.reset();  // asked again next time, as the error is shown again
+            return false;
+        }
+        const bool found = st_->Bind(values...) && st_->HasRow().value_or(false);
+        st_->Reset();
+        return found;
+    }
+
+private:
+    CaIxoDatabase* db_;
+    const char* sql_;
+    std::unique_ptr<CtrlStatement> st_;
 };

@@ -14,7 +14,7 @@ constexpr TestTableTexts kTexts{
     "?, ?, ?, ?, ?, ?, ?, ?)",
     "SELECT COUNT(*) as 'Amount' FROM TesvalR60AstrandTests",
     "DELETE FROM TesvalR60AstrandTests WHERE ID = ?",
-    "Select * FROM TesvalR60AstrandTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    "SELECT ID FROM TesvalR60AstrandTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
     true,
 };
 }  // namespace

@@ -70,6 +70,7 @@ bool CIxoBDataManager::Init() {
     // Cached tests point at the protocols: they go first.
     for (TestKind kind : TestKindOrder::kCaches)
         WithRecordOf(kind, [&](auto record) { Cache<typename decltype(record)::type>().clear(); });
+    storedTestCounts_.Clear();
     customProtocols_.clear();
     rampProtocols_.clear();
     zorqProtocols_.clear();

@@ -22,6 +22,7 @@
 #include "data/IxoTestSettings.h"
 #include "data/IxoTests.h"
 #include "data/TestCache.h"
+#include "data/TestCountsByPerson.h"
 #include "data/TestKind.h"
 #include "data/TestSignal.h"
 #include "data/TestTag.h"
@@ -303,6 +304,8 @@ private:
     std::tuple<TestCache<CIxoAstrand>, TestCache<CIxoCustom>, TestCache<CIxoManual>, TestCache<CIxoPWC>,
                TestCache<CIxoWHO>, TestCache<CIxoYMCA>, TestCache<CIxoRamp>, TestCache<CIxoTesvalZorqTest>>
         caches_;
+    // For the members whose lists are not read yet.
+    TestCountsByPerson storedTestCounts_;
 
     CIxoGroup* recycleBinGroup_ = nullptr;
     std::vector<std::unique_ptr<CIxoPerson>> recentPersons_;

@@ -133,8 +133,19 @@ bool CIxoBDataManager::TestExists(R& test) {
 template <class R>
 int CIxoBDataManager::CountTests(CIxoGroup* group) {
     if (!group) return CtrlOf<R>().CountTests();
+    // A read list counts as the person's view shows it; the others come from
+    // one grouped query instead of a read of every member's list.
+    const TestCountsByPerson::Counts* stored =
+        storedTestCounts_.Of(GetDatabase() ? GetDatabase()->GetHandle() : nullptr, TestKindOf<R>::table);
     int count = 0;
-    for (CIxoPerson& member : group->Members) count += static_cast<int>(TestsOf<R>(&member).size());
+    for (CIxoPerson& member : group->Members) {
+        if (auto cached = Cache<R>().find(member.ID); cached != Cache<R>().end())
+            count += static_cast<int>(cached->second.size());
+        else if (!stored)
+            count += static_cast<int>(TestsOf<R>(&member).size());
+        else if (auto counted = stored->find(member.ID); counted != stored->end())
+            count += counted->second;
+    }
     return count;
 }
 

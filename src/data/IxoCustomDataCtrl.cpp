@@ -15,7 +15,7 @@ constexpr TestTableTexts kTexts{
     "MaxHeartRate, ProtocolID, KCal, Misc, BorgOn,BorgScale, Data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
     "SELECT COUNT(*) as 'Amount' FROM TesvalR60CustomTests",
     "DELETE FROM TesvalR60CustomTests WHERE ID = ?",
-    "Select * FROM TesvalR60CustomTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    "SELECT ID FROM TesvalR60CustomTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
     false,
 };
 }  // namespace

@@ -15,7 +15,7 @@ constexpr TestTableTexts kTexts{
     "?, ?, ?, ?, ?, ?, ?, ?, ?)",
     "SELECT COUNT(*) as 'Amount' FROM TesvalR60ManualTests",
     "DELETE FROM TesvalR60ManualTests WHERE ID = ?",
-    "Select * FROM TesvalR60ManualTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    "SELECT ID FROM TesvalR60ManualTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
     true,
 };
 }  // namespace

@@ -15,7 +15,7 @@ constexpr TestTableTexts kTexts{
     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
     "SELECT COUNT(*) as 'Amount' FROM TesvalR60PWCTests",
     "DELETE FROM TesvalR60PWCTests WHERE ID = ?",
-    "Select * FROM TesvalR60PWCTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    "SELECT ID FROM TesvalR60PWCTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
     false,
 };
 }  // namespace

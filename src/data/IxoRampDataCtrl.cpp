@@ -19,7 +19,7 @@ constexpr TestTableTexts kTexts{
     "Data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
     "SELECT COUNT(*) as 'Amount' FROM TesvalR60RampTests",
     "DELETE FROM TesvalR60RampTests WHERE ID = ?",
-    "Select * FROM TesvalR60RampTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    "SELECT ID FROM TesvalR60RampTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
     false,
 };
 }  // namespace

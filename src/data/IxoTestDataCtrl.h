@@ -88,13 +88,12 @@ public:
 
     // The same test: equal person ID, Created (exactly), Supervisor and AdditionalInfo.
     bool TestExists(const R& test, int personId) {
-        CtrlStatement st(*this->db_, texts_.exists);
-        if (!st.Prepared() || !st.Bind(personId, test.Created, test.Supervisor, test.AdditionalInfo)) return false;
-        return st.HasRow().value_or(false);
+        return exists_.HasRow(personId, test.Created, test.Supervisor, test.AdditionalInfo);
     }
 
 protected:
-    CaIxoTestDataCtrl(CaIxoDatabase* db, const TestTableTexts& texts) : CaIxoDataCtrl<R>(db), texts_(texts) {
+    CaIxoTestDataCtrl(CaIxoDatabase* db, const TestTableTexts& texts)
+        : CaIxoDataCtrl<R>(db), texts_(texts), exists_(db, texts.exists) {
         this->CreateOrCount(texts_.table, texts_.create);
     }
 
@@ -143,4 +142,5 @@ private:
     }
 
     const TestTableTexts texts_;
+    KeptQuery exists_;
 };

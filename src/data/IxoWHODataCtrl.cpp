@@ -17,7 +17,7 @@ constexpr TestTableTexts kTexts{
     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
     "SELECT COUNT(*) as 'Amount' FROM TesvalR60WHOTests",
     "DELETE FROM TesvalR60WHOTests WHERE ID = ?",
-    "Select * FROM TesvalR60WHOTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    "SELECT ID FROM TesvalR60WHOTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
     false,
 };
 }  // namespace

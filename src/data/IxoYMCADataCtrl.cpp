@@ -18,7 +18,7 @@ constexpr TestTableTexts kTexts{
     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
     "SELECT COUNT(*) as 'Amount' FROM TesvalR60YMCATests",
     "DELETE FROM TesvalR60YMCATests WHERE ID = ?",
-    "Select * FROM TesvalR60YMCATests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
+    "SELECT ID FROM TesvalR60YMCATests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND AdditionalInfo = ?",
     false,
 };
 }  // namespace

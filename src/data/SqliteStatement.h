@@ -24,6 +24,12 @@ public:
     // Bytes are copied; no bytes bind NULL, or a zero-length blob when !emptyAsNull.
     bool BindBlob(int pos, const std::string& bytes, bool emptyAsNull = true);
 
+    // Ready to run again with new values: rows, a pending read and the bound values are dropped.
+    void Reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return sqlite3_step(stmt_); }
 

@@ -122,19 +122,21 @@ TEST_F(ComparisonLoaderTest, PwcValuesComeFromTheSamplesLoadedForTheComparison) 
     EXPECT_EQ(model.RelativeResults, (std::vector<double>{2.5, -1.5 / 80, 500.0 / 80}));
     PWCAnalyze analysis(&stopped, *m);
     EXPECT_FLOAT_EQ(analysis.PWC, 500);
-    // The samples stay on the cached records.
-    EXPECT_FALSE(m->GetPWCTests(eva).front().Data.empty());
+    // The samples were read for the comparison alone: the cached records stay without.
+    for (const CIxoPWC& t : m->GetPWCTests(eva)) EXPECT_TRUE(t.Data.empty()) << t.Created;
 }
 
-TEST_F(ComparisonLoaderTest, SamplesOfOtherKindsAreLoadedOnlyForRecordedTests) {
+TEST_F(ComparisonLoaderTest, NoSamplesOfOtherKindsAreReadAndRecordedTestsKeepTheirValues) {
     CIxoYMCA recorded = Ymca(eva, Day(1), 1);
     CIxoYMCA byHand = Ymca(eva, Day(2), 0);
     ASSERT_TRUE(m->AddYMCATest(&recorded, true));
     ASSERT_TRUE(m->AddYMCATest(&byHand, true));
     ComparisonModel model = Model(CompareTestType::YMCA);
     ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
+    ASSERT_EQ(model.RowCount(), 2);
+    EXPECT_EQ(model.Results[0], model.Results[1]);  // the same levels, recorded or typed in
     const auto& cached = m->GetYMCATests(eva);
-    for (const CIxoYMCA& t : cached) EXPECT_EQ(t.Data.empty(), t.Recorded == 0) << t.Created;
+    for (const CIxoYMCA& t : cached) EXPECT_TRUE(t.Data.empty()) << t.Created;
 }
 
 // The comparison leaves out exactly the tests whose analysis window shows no

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "config/TextCtrl.h"
 #include "data/IxoRampDataCtrl.h"
 #include "data/IxoWHODataCtrl.h"
+#include "data/IxoYMCADataCtrl.h"
 #include "support/DataManagerFixture.h"
 
 namespace {
@@ -89,6 +93,78 @@ TEST_F(DataManagerTestsTest, GroupCountsUseTheMembersTablesCountEveryRow) {
     EXPECT_EQ(m->CountWHOTests(nullptr), 4);
     EXPECT_EQ(m->CountYMCATests(club), 0);
     EXPECT_EQ(m->CountAllTests(), 4);
+}
+
+// The counts come from one grouped query for members whose lists are not read:
+// after every kind of change they must still equal what reading each member's
+// list gives, as the counts were taken before.
+TEST_F(DataManagerTestsTest, GroupCountsEqualTheMembersListsAfterEveryChange) {
+    CIxoGroup* other = AddGroup("Other");
+    CIxoPerson* bo = AddPerson(club, "Bo");
+    CIxoPerson* cy = AddPerson(other, "Cy");
+    StoredWHO("eva 1");
+    CIxoYMCA ymca = NewTest<CIxoYMCA>(cy, "cy 1");
+    ASSERT_TRUE(CIxoYMCADataCtrl(m->GetDatabase()).InsertTest(ymca, false));
+    Exec("INSERT INTO TesvalR60WHOTests (ID, PersonID) VALUES (99, 999)");  // a person in no group
+    m->Init();  // nothing read: every count comes from the stored rows
+    club = m->FindGroupById(club->ID);
+    other = m->FindGroupById(other->ID);
+    eva = m->FindPersonById(eva->ID);
+    bo = m->FindPersonById(bo->ID);
+    cy = m->FindPersonById(cy->ID);
+
+    // Another copy of the program on the same file.
+    RecordingPrompts elsewherePrompts;
+    CIxoBDataManager elsewhere(OpenDatabase(Path(), elsewherePrompts));
+    auto storeElsewhere = [&](int personId, const std::string& name) {
+        CIxoWHO test = NewTest<CIxoWHO>(elsewhere.FindPersonById(personId), name);
+        ASSERT_TRUE(elsewhere.AddWHOTest(&test, false));
+    };
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing changed", [] {}},
+        {"a test stored through a read list", [&] { StoredWHO("eva 2"); }},
+        {"another program stores a test of an unread member", [&] { storeElsewhere(bo->ID, "bo 1"); }},
+        {"a test stored past the lists on this connection",
+         [&] {
+             CIxoWHO test = NewTest<CIxoWHO>(cy, "cy 2");
+             ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(test, false));
+         }},
+        {"another program deletes an unread member's test",
+         [&] {
+             ASSERT_TRUE(
+                 elsewhere.DeleteWHOTest(&elsewhere.GetWHOTests(elsewhere.FindPersonById(bo->ID)).front()));
+         }},
+        {"every test of a member deleted", [&] { ASSERT_TRUE(m->DeleteTestsOfPerson(cy)); }},
+        {"a rolled back insert",
+         [&] {
+             Exec("BEGIN; INSERT INTO TesvalR60WHOTests (ID, PersonID) VALUES (98, " +
+                  std::to_string(bo->ID) + "); ROLLBACK;");
+         }},
+    };
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        apply();
+        // Counted first, so that the lists read below play no part in the counts.
+        const int counted[] = {m->CountWHOTests(club), m->CountWHOTests(other), m->CountYMCATests(club),
+                               m->CountYMCATests(other)};
+        RecordingPrompts freshPrompts;
+        CIxoBDataManager fresh(OpenDatabase(Path(), freshPrompts));
+        auto listed = [&](CIxoGroup* group, auto list) {
+            int n = 0;
+            for (CIxoPerson& member : fresh.FindGroupById(group->ID)->Members)
+                n += static_cast<int>(list(&member).size());
+            return n;
+        };
+        auto who = [&](CIxoPerson* p) -> auto& { return fresh.GetWHOTests(p); };
+        auto ymcaOf = [&](CIxoPerson* p) -> auto& { return fresh.GetYMCATests(p); };
+        EXPECT_EQ(counted[0], listed(club, who));
+        EXPECT_EQ(counted[1], listed(other, who));
+        EXPECT_EQ(counted[2], listed(club, ymcaOf));
+        EXPECT_EQ(counted[3], listed(other, ymcaOf));
+    }
+    // Counting read no member's list: opening one still reads it.
+    EXPECT_EQ(Statements([&] { m->GetWHOTests(bo); }), 1);
 }
 
 TEST_F(DataManagerTestsTest, BlobsAreReadIntoEmptyLists) {

@@ -17,7 +17,11 @@ void AddMeasures(RowBinder& row, const CIxoTesvalZorqTest& t) {
 
 }  // namespace
 
-CIxoTesvalZorqTestDataCtrl::CIxoTesvalZorqTestDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+CIxoTesvalZorqTestDataCtrl::CIxoTesvalZorqTestDataCtrl(CaIxoDatabase* db)
+    : CaIxoDataCtrl(db),
+      exists_(db,
+              "SELECT ID FROM TesvalZorqTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND "
+              "AdditionalInfo = ?") {
     CreateOrCount(kTable,
                   "CREATE TABLE TesvalZorqTests ( ID integer primary key not null, PersonID integer, Created double, "
                   "Name varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, BrakeWeight "
@@ -100,11 +104,7 @@ int CIxoTesvalZorqTestDataCtrl::CountTestsOfProtocol(const CIxoTesvalZorqProtoco
 }
 
 bool CIxoTesvalZorqTestDataCtrl::Exists(const CIxoTesvalZorqTest& test, int personId) {
-    CtrlStatement st(*db_,
-                     "Select * FROM TesvalZorqTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND "
-                     "AdditionalInfo = ?");
-    return st.Prepared() && st.Bind(personId, test.Created, test.Supervisor, test.AdditionalInfo) &&
-           st.HasRow().value_or(false);
+    return exists_.HasRow(personId, test.Created, test.Supervisor, test.AdditionalInfo);
 }
 
 bool CIxoTesvalZorqTestDataCtrl::AddColumn(const std::string& column, const std::string& type, const std::string& fill) {

@@ -38,4 +38,7 @@ public:
     static bool ImportParadoxTests(const OldTable& table, CIxoPerson& person, std::list<CIxoTesvalZorqTest>& tests);
     // Adds a column that an older table lacks and sets it to `fill` in every row.
     bool AddColumn(const std::string& column, const std::string& type, const std::string& fill);
+
+private:
+    KeptQuery exists_;
 };

@@ -1,16 +1,31 @@
 #include "data/old/OldTable.h"
 
-#include <cmath>
 #include <strings.h>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "base/FormatSettings.h"
 
+// An import looks up every person's rows: one pass per field instead of one per person.
+struct OldTable::RowIndexes {
+    std::mutex lock;
+    // Field position → the rows by the field's text, in row order.
+    std::map<size_t, std::unordered_map<std::string, std::vector<int>>> byField;
+};
+
 OldTable::OldTable(std::string name, std::vector<std::string> fieldNames)
-    : name_(std::move(name)), fields_(std::move(fieldNames)), rows_(std::make_shared<std::vector<Row>>()) {}
+    : name_(std::move(name)),
+      fields_(std::move(fieldNames)),
+      rows_(std::make_shared<std::vector<Row>>()),
+      indexes_(std::make_shared<RowIndexes>()) {}
 
 void OldTable::AddRow(Row row) {
     row.resize(fields_.size());
     rows_->push_back(std::move(row));
+    const std::lock_guard<std::mutex> guard(indexes_->lock);
+    indexes_->byField.clear();
 }
 
 bool OldTable::HasField(const std::string& field) const {
@@ -99,8 +114,16 @@ bool OldTable::IsLostBlob(int row, const std::string& field) const {
 }
 
 std::vector<int> OldTable::RowsWhere(const std::string& field, const std::string& text) const {
-    std::vector<int> rows;
-    for (int r = 0; r < RowCount(); ++r)
-        if (AsString(r, field) == text) rows.push_back(r);
-    return rows;
+    if (RowCount() == 0) return {};
+    size_t position = 0;
+    while (position < fields_.size() && strcasecmp(fields_[position].c_str(), field.c_str()) != 0) ++position;
+    if (position == fields_.size()) At(0, field);  // throws: no such field
+
+    const std::lock_guard<std::mutex> guard(indexes_->lock);
+    auto [index, isNew] = indexes_->byField.try_emplace(position);
+    if (isNew) {
+        for (int r = 0; r < RowCount(); ++r) index->second[AsString(r, field)].push_back(r);
+    }
+    auto rows = index->second.find(text);
+    return rows == index->second.end() ? std::vector<int>{} : rows->second;
 }

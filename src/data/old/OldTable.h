@@ -67,14 +67,18 @@ public:
     bool IsLostBlob(int row, const std::string& field) const;
 
     // The rows whose field reads as `text` (the old query's "WHERE field = :param").
+    // The first call for a field indexes the table's rows by it, for every copy.
     std::vector<int> RowsWhere(const std::string& field, const std::string& text) const;
 
 private:
+    struct RowIndexes;
+
     const OldValue& At(int row, const std::string& field) const;
 
     std::string name_;
     std::vector<std::string> fields_;
     std::shared_ptr<std::vector<Row>> rows_;
+    std::shared_ptr<RowIndexes> indexes_;
 };
 
 class OldTableReader {
