@@ -79,8 +79,9 @@ double AddTable(Page& page, const TableLayout& layout, const std::vector<std::ve
         double x = layout.left;
         for (size_t c = 0; c < layout.columnWidthsMm.size(); ++c) {
             if (c < rows[r].size())
-                page.AddText({x, y, layout.columnWidthsMm[c], layout.rowHeightMm}, rows[r][c], layout.pointSize,
-                             r == 0);
+                page.AddText({x, y, layout.columnWidthsMm[c], layout.rowHeightMm}, rows[r][c],
+                             layout.pointSize, r == 0)
+                    .shrinkToFit = r == 0;
             x += layout.columnWidthsMm[c];
         }
         y += layout.rowHeightMm;

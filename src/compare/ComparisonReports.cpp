@@ -154,8 +154,9 @@ void AddResultsTable(Report& report, double top, const std::string& heading, con
     const double right = kLeft + (columns.back().left + columns.back().width) * kInch;
     const auto addRow = [&](const std::vector<std::string>& cells, bool header) {
         for (size_t c = 0; c < columns.size(); ++c)
-            page->AddText({kLeft + columns[c].left * kInch, y, columns[c].width * kInch, kRowHeight}, cells[c], 9,
-                          header, columns[c].align);
+            page->AddText({kLeft + columns[c].left * kInch, y, columns[c].width * kInch, kRowHeight},
+                          cells[c], 9, header, columns[c].align)
+                .shrinkToFit = header;
         y += kRowHeight;
         if (header) page->AddLine(kLeft + columns.front().left * kInch, y, right, y);
     };

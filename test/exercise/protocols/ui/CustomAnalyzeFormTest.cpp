@@ -24,6 +24,7 @@
 #include <sstream>
 
 #include "base/DateTime.h"
+#include "base/ui/ReportPreviewForm.h"
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "data/IxoLastObject.h"
@@ -354,10 +355,17 @@ TEST_F(CustomAnalyzeWindow, AFailingPrinterIsReported) {
     w.PrintReport();
     EXPECT_EQ(printers.jobs.size(), 1u);
     EXPECT_TRUE(prompts.Texts().empty());
+    {
+        ThrowingPrinters jammed;
+        w.PrintReport();
+        ASSERT_EQ(prompts.Texts().size(), 1u);
+        EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("CustomAnalyzeForm", "_PrinterNotFound"));
+    }
     FakePrinters none({}, dir.path());
     w.PrintReport();
-    ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("CustomAnalyzeForm", "_PrinterNotFound"));
+    EXPECT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_EQ(w.findChildren<TReportPreviewForm*>().size(), 1)
+        << "without a printer the preview offers a PDF";
 }
 
 TEST_F(CustomAnalyzeWindow, TheOpenerReadsTheSamplesIntoTheWindowsCopyOnly) {

@@ -28,6 +28,7 @@
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ReportPreviewForm.h"
 #include "config/Settings.h"
 #include "data/IxoProtocols.h"
 #include "data/TestKindRecords.h"
@@ -483,7 +484,7 @@ TEST_F(RampAnalyzeWindow, TheReportHasTheGraphPageOnlyForARecordedTestWhenAsked)
     Settings::Instance().ReportType = savedReportType;
 }
 
-TEST_F(RampAnalyzeWindow, PrintingWithoutAPrinterWarnsAndLeavesTheWindow) {
+TEST_F(RampAnalyzeWindow, APrinterThatFailsIsReportedAndLeavesTheWindow) {
     Open();
     FakePrinters printers({"Office"}, dir.path());
     window->PrintReport();
@@ -494,10 +495,11 @@ TEST_F(RampAnalyzeWindow, PrintingWithoutAPrinterWarnsAndLeavesTheWindow) {
     const QString title = window->windowTitle();
     const auto points = PointsOf(window->HRLineSeries);
     const QSize size = window->AnalyzeChart->size();
-    FakePrinters none({}, dir.path());
+    ThrowingPrinters jammed;
     window->PrintReport();
     ASSERT_EQ(prompts.Texts().size(), 1u);
     EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoPrinter"));
+    EXPECT_TRUE(window->findChildren<TReportPreviewForm*>().isEmpty());
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_EQ(PointsOf(window->HRLineSeries), points);
     EXPECT_EQ(window->AnalyzeChart->size(), size);

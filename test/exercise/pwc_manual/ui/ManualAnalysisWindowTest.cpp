@@ -19,6 +19,7 @@
 #include <QValueAxis>
 
 #include "base/DateTime.h"
+#include "base/ui/ReportPreviewForm.h"
 #include "config/Settings.h"
 #include "data/IxoLastObject.h"
 #include "data/TestKindRecords.h"
@@ -324,10 +325,18 @@ TEST_F(ManualAnalysisWindowTest, TheReportFollowsTheReportTypeAndAMissingPrinter
     w.PrintReport();
     EXPECT_EQ(printers.jobs.size(), 1u);
     EXPECT_TRUE(prompts.Texts().empty());
+    {
+        ThrowingPrinters jammed;
+        w.PrintReport();
+        ASSERT_EQ(prompts.Texts().size(), 1u);
+        EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_NoPrinter"));
+    }
     FakePrinters none({}, dir.path());
     w.PrintReport();
-    ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_NoPrinter"));
+    EXPECT_EQ(prompts.Texts().size(), 1u);
+    ASSERT_EQ(w.findChildren<TReportPreviewForm*>().size(), 1)
+        << "without a printer the preview offers a PDF";
+    EXPECT_EQ(w.findChildren<TReportPreviewForm*>()[0]->ShownReport().PageCount(), 2);
 }
 
 TEST_F(ManualAnalysisWindowTest, OpenersFindTheStoredTestWithItsSamples) {
@@ -405,7 +414,7 @@ TEST_F(ManualAnalysisWindowTest, OlderWindowOffersTheSignalMenuAndPrintsItsOwnFa
     EXPECT_EQ(w.SignalSeries().size(), 1u);
     EXPECT_EQ(w.WorkloadCurve().size(), 126u);
 
-    FakePrinters none({}, dir.path());
+    ThrowingPrinters jammed;
     w.PrintReport();
     ASSERT_EQ(prompts.Texts().size(), 1u);
     EXPECT_EQ(prompts.Texts()[0], "Cannot find default printer. \nReport printing aborted.");
