@@ -143,9 +143,7 @@ BoutLogs WholeClockBout() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    int runs = 5;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--runs") runs = std::atoi(argv[i + 1]);
+    const int runs = bench::RunsArgument(argc, argv, 5);
     if (runs <= 0) {
         std::fprintf(stderr, "usage: %s [--runs n]\n", argv[0]);
         return 2;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ inline double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The number after "--runs" among the arguments, or `fallback` without one;
+// 0 or less when it is no positive number, for the caller's usage message.
+inline int RunsArgument(int argc, char* argv[], int fallback) {
+    int runs = fallback;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--runs") runs = std::atoi(argv[i + 1]);
+    return runs;
 }
 
 // A line of /proc/self/status in MB, such as "VmHWM" (peak) or "VmRSS".

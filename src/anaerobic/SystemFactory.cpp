@@ -72,3 +72,10 @@ std::unique_ptr<TestUserInterface> SystemFactory::CreateTestUserInterface() {
 std::unique_ptr<BikeInterface> SystemFactory::CreateBikeInterface() {
     return Required(GetCreators().bikeInterface, "bike link")();
 }
+
+bool SystemFactory::PostToGui(std::function<void()> work) {
+    const Creators c = GetCreators();
+    if (!c.postToGui) return false;
+    c.postToGui(std::move(work));
+    return true;
+}

@@ -30,6 +30,9 @@ public:
         std::function<std::unique_ptr<TestView>()> testView;
         std::function<std::unique_ptr<TestUserInterface>()> testUserInterface;
         std::function<std::unique_ptr<BikeInterface>()> bikeInterface;
+        // Runs work later on the GUI thread, behind everything the view and
+        // the user interface have posted before it.
+        std::function<void(std::function<void()> work)> postToGui;
     };
 
     static SystemFactory& Instance();
@@ -51,6 +54,8 @@ public:
     // The configured serial port at 9600 baud; a port that does not open is
     // reported to the user by the link itself.
     std::unique_ptr<BikeInterface> CreateBikeInterface();
+    // False when nobody is installed to run it: the work is dropped.
+    bool PostToGui(std::function<void()> work);
 
 private:
     SystemFactory();

@@ -37,6 +37,8 @@ std::string UserDocumentsFolder() {
 
 std::string CommonDocumentsFolder() {
     if (auto dir = Env("TESVAL_COMMON_DOCUMENTS_DIR"); !dir.empty()) return WithSlash(dir);
+    // A moved settings root holds both first-start choices, so nothing lands outside it.
+    if (auto root = Env("TESVAL_SETTINGS_ROOT"); !root.empty()) return WithSlash(root);
     return "/srv/";
 }
 

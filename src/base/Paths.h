@@ -4,7 +4,7 @@
 namespace Paths {
 
 // The folder that holds the program's data files (Languages/, nomogram and
-// norm files, the program-folder settings.ini), with a trailing '/'.
+// norm files, the manual), with a trailing '/'. The program only reads it.
 // $TESVAL_PROGRAM_DIR overrides it (tests point it at a folder of their own).
 std::string ProgramFolder();
 
@@ -12,7 +12,7 @@ std::string ProgramFolder();
 std::string UserDocumentsFolder();
 
 // The documents folder shared by every user of the machine, with a trailing '/':
-// $TESVAL_COMMON_DOCUMENTS_DIR when set, else "/srv/".
+// $TESVAL_COMMON_DOCUMENTS_DIR when set, else $TESVAL_SETTINGS_ROOT when set, else "/srv/".
 std::string CommonDocumentsFolder();
 
 // The folder "Tesval" that holds the settings folder and the database folder,

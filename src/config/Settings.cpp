@@ -97,12 +97,14 @@ struct IniWriter {
     void UnitSystem(const char* section, const char* key, int& member) { ini.WriteBool(section, key, member == 1); }
 };
 
-// Applies `write` to the program folder's "settings.ini".
+// Applies `write` to the user's "Settings.ini"; without a settings directory
+// nothing is written and false returned silently.
 template <class Write>
-bool StoreInProgramFolder(Write write, bool reportFailure) {
-    const std::string folder = Paths::ProgramFolder();
-    if (!Paths::IsWritableDirectory(folder)) return false;
-    IniFile ini(Paths::Join(folder, "settings.ini"));
+bool StoreInSettingsFile(Write write, bool reportFailure) {
+    std::string dir;
+    if (Settings::GetSettingsDirectory(dir) < 0) return false;
+    IniFile ini(Paths::Join(dir, "Settings.ini"));
+    // A file that cannot be read is not overwritten: its unknown keys would be lost.
     if (ini.Load()) {
         write(ini);
         if (ini.Save()) return true;
@@ -194,17 +196,12 @@ bool Settings::Load() {
 }
 
 bool Settings::Save() {
-    std::string dir;
-    if (GetSettingsDirectory(dir) < 0) return false;
-    IniFile ini(Paths::Join(dir, "Settings.ini"));
-    // A file that cannot be read is not overwritten: its unknown keys would be lost.
-    if (ini.Load()) {
-        IniWriter writer{ini};
-        Exchange(writer);
-        if (ini.Save()) return true;
-    }
-    ShowWriteError(ini);
-    return false;
+    return StoreInSettingsFile(
+        [&](IniFile& ini) {
+            IniWriter writer{ini};
+            Exchange(writer);
+        },
+        true);
 }
 
 std::string Settings::GetComPortName() const { return "COM" + std::to_string(ComPort); }
@@ -267,25 +264,29 @@ bool Settings::SetSyncDatabases(const std::string& db1, const std::string& db2, 
 
 void Settings::SetLastTestType(LastTest type) {
     LastTestType = static_cast<int>(type);
-    StoreInProgramFolder([&](IniFile& ini) { ini.WriteInteger("General", "LastTestType", LastTestType); },
-                         false);
+    StoreInSettingsFile([&](IniFile& ini) { ini.WriteInteger("General", "LastTestType", LastTestType); },
+                        false);
 }
 
 bool Settings::StoreCooldown(bool on) {
-    return StoreInProgramFolder([&](IniFile& ini) { ini.WriteBool("Settings", "Cooldown", on); }, true);
+    Cooldown = on;
+    return StoreInSettingsFile([&](IniFile& ini) { ini.WriteBool("Settings", "Cooldown", on); }, true);
 }
 
 bool Settings::StoreAutomaticAstrand(bool on) {
-    return StoreInProgramFolder([&](IniFile& ini) { ini.WriteBool("General Test", "Automatic Astrand", on); }, true);
+    AutomaticAstrand = on;
+    return StoreInSettingsFile([&](IniFile& ini) { ini.WriteBool("General Test", "Automatic Astrand", on); },
+                               true);
 }
 
 bool Settings::StoreAutomaticAstrandLevel(int level) {
-    return StoreInProgramFolder(
+    AutomaticAstrandLevel = level;
+    return StoreInSettingsFile(
         [&](IniFile& ini) { ini.WriteInteger("General Test", "Automatic Astrand Level", level); }, true);
 }
 
 bool Settings::StoreMultiSettings() {
-    return StoreInProgramFolder(
+    return StoreInSettingsFile(
         [&](IniFile& ini) {
             IniWriter writer{ini};
             ExchangeMulti(writer);

@@ -107,11 +107,11 @@ public:
     // Does not load the language file.
     void SetLanguage(const std::string& language) { Language = language; }
 
-    // Single keys written to "settings.ini" in the program folder, which the
-    // program never reads back. Nothing is written, and false returned without
-    // a message, when that folder is not writable (an installed program's
-    // folder); a failed write shows "Error" and returns false.
-    void SetLastTestType(LastTest type);  // sets the member too; failures are silent
+    // Set the member and write only its key (or the multi-ergometer keys) into
+    // the user's "Settings.ini", leaving every other key as the file has it.
+    // Without a settings directory nothing is written and false returned
+    // silently; a failed write shows "Error" and returns false.
+    void SetLastTestType(LastTest type);  // failures are silent
     bool StoreCooldown(bool on);
     bool StoreAutomaticAstrand(bool on);
     bool StoreAutomaticAstrandLevel(int level);

@@ -103,6 +103,11 @@ public:
     // Stores the test and its bouts, all or nothing; the cached copy (without
     // the bouts, which LoadZorqBouts reads), or null.
     CIxoTesvalZorqTest* AddZorqTest(CIxoTesvalZorqTest* test);
+    // Stores `test` in place of the cached `stored` (ID and Created kept, its
+    // bouts replacing the stored ones), all or nothing: a failure keeps the
+    // earlier store, in the file and in the cache. The test takes the ID and
+    // Created of `stored`.
+    bool ReplaceZorqTest(CIxoTesvalZorqTest& stored, CIxoTesvalZorqTest& test);
     // Writes MaxHeartRate only, into the row and the cached copy.
     bool UpdateRampTest(CIxoRamp* test);
     // With the test's tags and signals (those of its Created time and table).
@@ -199,8 +204,7 @@ public:
     // Rewrites the row of the protocol's ID and, once it is stored, the listed
     // protocol of that ID; a failed write changes neither.
     bool UpdateRampProtocol(const CIxoRampProtocol& protocol);
-    // `protocol` is an element of the list, changed in place.
-    bool UpdateZorqProtocol(CIxoTesvalZorqProtocol& protocol);
+    bool UpdateZorqProtocol(const CIxoTesvalZorqProtocol& protocol);
     // A listed protocol of equal Name, Creator, AdditionalInfo, Mode and
     // Created gives its ID to `protocol`.
     bool FindCustomProtocol(CIxoCustomProtocol& protocol);

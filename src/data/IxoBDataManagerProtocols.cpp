@@ -36,6 +36,17 @@ bool DeleteAndUnlist(Ctrl& ctrl, std::list<P>& listed, P* protocol) {
     return true;
 }
 
+// Rewrites the protocol's row, then the listed protocol of its ID; a failed
+// write changes neither.
+template <class P, class Ctrl>
+bool UpdateAndRelist(Ctrl& ctrl, std::list<P>& listed, const P& protocol) {
+    P row = protocol;
+    if (!ctrl.Update(row)) return false;
+    for (P& p : listed)
+        if (p.ID == protocol.ID) p = protocol;
+    return true;
+}
+
 }  // namespace
 
 template <class R, class P>
@@ -77,13 +88,11 @@ bool CIxoBDataManager::DeleteZorqProtocol(CIxoTesvalZorqProtocol* p) {
 }
 
 bool CIxoBDataManager::UpdateRampProtocol(const CIxoRampProtocol& p) {
-    CIxoRampProtocol row = p;
-    if (!rampProtocolCtrl->Update(row)) return false;
-    for (CIxoRampProtocol& listed : rampProtocols_)
-        if (listed.ID == p.ID) listed = p;
-    return true;
+    return UpdateAndRelist(*rampProtocolCtrl, rampProtocols_, p);
 }
-bool CIxoBDataManager::UpdateZorqProtocol(CIxoTesvalZorqProtocol& p) { return zorqProtocolCtrl->Update(p); }
+bool CIxoBDataManager::UpdateZorqProtocol(const CIxoTesvalZorqProtocol& p) {
+    return UpdateAndRelist(*zorqProtocolCtrl, zorqProtocols_, p);
+}
 
 bool CIxoBDataManager::FindCustomProtocol(CIxoCustomProtocol& p) { return FindByContent(customProtocols_, p); }
 bool CIxoBDataManager::FindRampProtocol(CIxoRampProtocol& p) { return FindByContent(rampProtocols_, p); }

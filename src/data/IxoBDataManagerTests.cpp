@@ -180,6 +180,31 @@ CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
     return &tests.back();
 }
 
+bool CIxoBDataManager::ReplaceZorqTest(CIxoTesvalZorqTest& stored, CIxoTesvalZorqTest& test) {
+    AssertOwnerThread();
+    const int32_t id = test.ID;
+    const double created = test.Created;
+    test.ID = stored.ID;
+    test.Created = stored.Created;
+    // Deleting and adding anew would change the ID an open analysis holds, and
+    // lose the earlier store when the add fails.
+    Savepoint all(*GetDatabase(), "ReplaceZorqTest");
+    CIxoTesvalZorqBout ofTest(&stored);
+    bool written = all.Begun() && zorqBoutCtrl->Delete(ofTest) && zorqTestCtrl->Update(test);
+    for (auto* bout = written ? test.GetFirstBout() : nullptr; bout && written; bout = test.GetNextBout())
+        written = zorqBoutCtrl->Insert(*bout);
+    if (!written || !all.Commit()) {
+        test.ID = id;
+        test.Created = created;
+        return false;
+    }
+    CIxoPerson* person = stored.Person;
+    stored = test;
+    stored.Person = person;
+    stored.ClearBouts();
+    return true;
+}
+
 bool CIxoBDataManager::UpdateRampTest(CIxoRamp* test) {
     if (!test || !rampCtrl->Update(*test)) return false;
     auto entry = Cache<CIxoRamp>().find(PersonIdOf(*test));

@@ -97,9 +97,11 @@ TEST(ThreadAOManager, AnErrorInsideRunEndsOnlyThatThread) {
         void RequestStop() override {}
         std::atomic<int> runs{0};
     };
-    ThreadAOManager manager;
-    Failing object(manager);
-    ASSERT_TRUE(manager.Launch(object));
-    ASSERT_TRUE(WaitUntil([&] { return manager.Launch(object); }));
+    std::optional<ThreadAOManager> manager(std::in_place);
+    Failing object(*manager);
+    ASSERT_TRUE(manager->Launch(object));
+    ASSERT_TRUE(WaitUntil([&] { return manager->Launch(object); }));
     ASSERT_TRUE(WaitUntil([&] { return object.runs == 2; }));
+    // The second thread may still be leaving Run: the manager joins it before the object goes.
+    manager.reset();
 }

@@ -9,7 +9,7 @@
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/YMCACalc.h"
 #include "exercise/protocols/RampAnalyze.h"
-#include "exercise/pwc_manual/PWCAnalyze.h"
+#include "exercise/pwc/PWCAnalyze.h"
 #include "exercise/who_ymca/LevelsReport.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"

@@ -95,7 +95,6 @@ protected:
         return dir;
     }
     std::string SettingsFile() { return root_.path() + "/Tesval Test Software/Settings.ini"; }
-    std::string ProgramFile() { return program_.File("settings.ini"); }
 
     TempDir root_, common_, program_;
     ScopedEnv rootEnv_{"TESVAL_SETTINGS_ROOT", root_.path()};
@@ -332,68 +331,78 @@ TEST_F(SettingsTest, SettersRefuseTooLongTexts) {
     EXPECT_EQ(s.GetComPortName(), "COM0");
 }
 
-TEST_F(SettingsTest, LastTestTypeIsWrittenAsSaveWritesIt) {
+TEST_F(SettingsTest, SingleKeyWritersSetTheMemberAndWriteOnlyTheirKeysIntoTheUsersFile) {
     MakeUserDirectory();
+    WriteFileBytes(SettingsFile(), "[Settings]\nCom=3\nCooldown=0\n\n[Zorq]\nOwn Key=kept\n");
     Settings s;
-    s.SetLastTestType(LastTest::Incremental);
-    EXPECT_EQ(s.LastTestType, 17);
-    ASSERT_TRUE(s.Save());
-    const std::string line = "\n[General]\nLastTestType=17\n";
-    EXPECT_EQ(ReadFileBytes(ProgramFile()), line.substr(1));
-    EXPECT_NE(ReadFileBytes(SettingsFile()).find("Welcoming Screen=1\nLastTestType=17\n"), std::string::npos);
-}
-
-TEST_F(SettingsTest, ProgramFolderWritersTouchOnlyTheirKeys) {
-    Settings s;
-    WriteFileBytes(ProgramFile(), "[Settings]\nCom=3\n");
     s.MultiMetronom = 60;
     s.MultiView = false;
+    s.SetLastTestType(LastTest::Incremental);
     EXPECT_TRUE(s.StoreCooldown(true));
     EXPECT_TRUE(s.StoreAutomaticAstrand(false));
     EXPECT_TRUE(s.StoreAutomaticAstrandLevel(3));
     EXPECT_TRUE(s.StoreMultiSettings());
-    EXPECT_FALSE(s.Cooldown);  // the object is not changed
-    EXPECT_EQ(ReadFileBytes(ProgramFile()),
+    EXPECT_EQ(s.LastTestType, 17);
+    EXPECT_TRUE(s.Cooldown);
+    EXPECT_FALSE(s.AutomaticAstrand);
+    EXPECT_EQ(s.AutomaticAstrandLevel, 3);
+    EXPECT_EQ(ReadFileBytes(SettingsFile()),
               "[Settings]\n"
               "Com=3\n"
               "Cooldown=1\n"
+              "\n"
+              "[Zorq]\n"
+              "Own Key=kept\n"
+              "\n"
+              "[General]\n"
+              "LastTestType=17\n"
               "\n"
               "[General Test]\n"
               "Automatic Astrand=0\n"
               "Automatic Astrand Level=3\n"
               "\n"
               "[Multi]\n"
-              "Borg=0\n"
-              "Cooldown=0\n"
+              "Borg=1\n"
+              "Cooldown=1\n"
               "Metronom=60\n"
               "Protocol=0\n"
               "View=0\n"
-              "StartDelay=0\n");
+              "StartDelay=5\n");
+    // A later save of the whole object keeps what the writers stored.
+    ASSERT_TRUE(s.Save());
+    Settings reread;
+    EXPECT_EQ(reread.LastTestType, 17);
+    EXPECT_TRUE(reread.Cooldown);
+    EXPECT_FALSE(reread.AutomaticAstrand);
+    EXPECT_EQ(reread.AutomaticAstrandLevel, 3);
+    EXPECT_EQ(reread.MultiMetronom, 60);
+    EXPECT_FALSE(reread.MultiView);
     EXPECT_EQ(prompts_.Count(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(program_.path()));
 }
 
-TEST_F(SettingsTest, ReadOnlyProgramFolderIsLeftAloneSilently) {
-    const std::string missing = program_.path() + "/not-there";
-    ScopedEnv elsewhere("TESVAL_PROGRAM_DIR", missing);
+TEST_F(SettingsTest, WithoutSettingsDirectoryTheWritersSetTheMembersAndWriteNothing) {
     Settings s;
     EXPECT_FALSE(s.StoreCooldown(true));
+    EXPECT_TRUE(s.Cooldown);
+    EXPECT_FALSE(s.StoreAutomaticAstrandLevel(4));
+    EXPECT_EQ(s.AutomaticAstrandLevel, 4);
     EXPECT_FALSE(s.StoreMultiSettings());
     s.SetLastTestType(LastTest::Custom);
     EXPECT_EQ(s.LastTestType, 5);
     EXPECT_EQ(prompts_.Count(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(missing));
+    for (const TempDir* dir : {&root_, &common_, &program_})
+        EXPECT_TRUE(std::filesystem::is_empty(dir->path()));
 }
 
 TEST_F(SettingsTest, WriteFailuresShowErrorWithTheFileAndTheReason) {
     MakeUserDirectory();
     std::filesystem::create_directory(SettingsFile());  // cannot be replaced by a file
-    std::filesystem::create_directory(ProgramFile());
     Settings s;
     EXPECT_FALSE(s.Save());
     EXPECT_FALSE(s.StoreCooldown(true));
     EXPECT_FALSE(s.StoreAutomaticAstrandLevel(2));
     s.SetLastTestType(LastTest::WHO);  // fails silently
-    const std::string settings = "Error\n" + SettingsFile() + ": Is a directory";
-    const std::string program = "Error\n" + ProgramFile() + ": Is a directory";
-    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{settings, program, program}));
+    const std::string error = "Error\n" + SettingsFile() + ": Is a directory";
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{error, error, error}));
 }

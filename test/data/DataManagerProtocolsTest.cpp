@@ -134,3 +134,27 @@ TEST_F(DataManagerProtocolsTest, ARampProtocolUpdateRewritesTheRowThenTheListedP
     EXPECT_EQ(listed->Name, "Steeper");
     EXPECT_FALSE(prompts.Texts().empty()) << "SQLite's reason is shown";
 }
+
+TEST_F(DataManagerProtocolsTest, AnAnaerobicProtocolUpdateRewritesTheRowThenTheListedProtocol) {
+    CIxoTesvalZorqProtocol p;
+    p.SetName("Wingate");
+    p.BrakeWeights = {7.5};
+    m->AddZorqProtocol(p);
+    const CIxoTesvalZorqProtocol* listed = &m->ZorqProtocols().back();
+
+    CIxoTesvalZorqProtocol edit = *listed;
+    edit.SetName("Double");
+    edit.BrakeWeights = {7.5, 8.0};
+    ASSERT_TRUE(m->UpdateZorqProtocol(edit));
+    EXPECT_EQ(listed->Name, "Double") << "the listed element keeps its address";
+    Open();
+    ASSERT_EQ(m->ZorqProtocols().size(), 1u);
+    EXPECT_EQ(m->ZorqProtocols().front().BrakeWeights, (std::vector<double>{7.5, 8.0}));
+
+    listed = &m->ZorqProtocols().front();
+    ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    edit = *listed;
+    edit.SetName("Lost");
+    EXPECT_FALSE(m->UpdateZorqProtocol(edit));
+    EXPECT_EQ(listed->Name, "Double");
+}

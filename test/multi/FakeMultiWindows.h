@@ -68,18 +68,25 @@ struct FakeBar : MultiBar {
     }
 };
 
+// Builds a panel in place of a RecordingPanel (the window tests' real panels).
+using PanelMaker =
+    std::function<std::unique_ptr<MultiPanel>(SingleMultiTestCtrl&, bool separateWindow, int index)>;
+
 // Outlives the controller (the test keeps it), since the program's bar outlives it too.
 class FakeWindowFactory : public MultiWindowFactory {
 public:
-    explicit FakeWindowFactory(FakeBar& bar) : bar_(bar) {}
+    explicit FakeWindowFactory(FakeBar& bar, PanelMaker makePanel = {})
+        : bar_(bar), makePanel_(std::move(makePanel)) {}
     MultiBar* CreateBar(MainMultiBikeCtrl&) override { return &bar_; }
     std::unique_ptr<MultiPanel> CreatePanel(SingleMultiTestCtrl& controller, bool separateWindow,
                                             int index) override {
+        if (makePanel_) return makePanel_(controller, separateWindow, index);
         return std::make_unique<RecordingPanel>(controller, separateWindow, index);
     }
 
 private:
     FakeBar& bar_;
+    PanelMaker makePanel_;
 };
 
 class FakeScreens : public MultiScreens {

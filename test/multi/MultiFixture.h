@@ -114,7 +114,7 @@ protected:
     bool Run(const MultiChoice& choice, bool accept = true) {
         MultiServices s;
         s.settings = std::make_unique<ScriptedSettingsChoice>(choice, accept);
-        s.windows = std::make_unique<FakeWindowFactory>(bar);
+        s.windows = std::make_unique<FakeWindowFactory>(bar, makePanel);
         s.screens = std::make_unique<FakeScreens>(monitors);
         s.mainWindow = std::make_unique<RecordingMainWindow>(mainWindow);
         s.analysis = std::make_unique<RecordingAnalysisOpener>(opened);
@@ -155,6 +155,8 @@ protected:
     CIxoGroup* club = nullptr;
     std::map<std::string, std::shared_ptr<FakeErgometer>> ergometers;
     bool fakeErgometers = true;
+    // Empty: RecordingPanels.
+    PanelMaker makePanel;
     std::vector<ScreenRect> monitors{{0, 0, 1920, 1080}};
     FakeBar bar;
     MainWindowState mainWindow;

@@ -3,7 +3,7 @@
 #include "base/TextFormat.h"
 #include "config/Settings.h"
 #include "exercise/frame/StoredTestCopy.h"
-#include "exercise/pwc_manual/ManualTest.h"
+#include "exercise/manual/ManualTest.h"
 #include "exercise/who_ymca/WHOTest.h"
 #include "exercise/who_ymca/YMCATest.h"
 #include "multi/MultiFixture.h"

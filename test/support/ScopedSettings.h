@@ -18,6 +18,8 @@ public:
         level_ = s.AutomaticAstrandLevel;
         cooldown_ = s.Cooldown;
         comPort_ = s.ComPort;
+        samplingVariable_ = s.SamplingVariable;
+        inertia_ = FlywheelInertia;
     }
     ~ScopedSettings() {
         Settings& s = Settings::Instance();
@@ -30,6 +32,8 @@ public:
         s.AutomaticAstrandLevel = level_;
         s.Cooldown = cooldown_;
         s.ComPort = comPort_;
+        s.SamplingVariable = samplingVariable_;
+        FlywheelInertia = inertia_;
     }
     ScopedSettings(const ScopedSettings&) = delete;
     ScopedSettings& operator=(const ScopedSettings&) = delete;
@@ -39,6 +43,7 @@ private:
     ScopedEnv root_, common_;
     int si_;
     bool borg_, metronome_, tags_, automatic_, cooldown_;
-    int level_, comPort_;
+    int level_, comPort_, samplingVariable_;
+    float inertia_;
     std::array<int, 6> ranges_;
 };

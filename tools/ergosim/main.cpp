@@ -7,6 +7,9 @@
 //   ergosim --count 3 --hr 140                     (COM5, COM6 and COM7)
 // prints the device paths and the TESVAL_PORTS value to start the program with,
 // then shows the traffic until interrupted.
+//   ergosim --r40e astrand --sex M --watts 150 --hr 140
+// streams the USB frames of a test that the ergometer runs by itself instead,
+// printing the socket and the TESVAL_USB_FRAMES value.
 #include <unistd.h>
 #include <csignal>
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "ergosim/Fault.h"
+#include "ergosim/FrameServer.h"
 #include "ergosim/PortsValue.h"
 #include "ergosim/Simulator.h"
 
@@ -69,6 +73,12 @@ const char kHelp[] =
     "  --unended-answer    take the terminal answer ESC [?1; without a line end\n"
     "  --cal-step MS       pause between the lines of a calibration run\n"
     "  --cal-error LINE    calibration line LINE (1-5) reads ERROR\n"
+    "  --r40e KIND         stream the USB frames of a test the ergometer runs by itself,\n"
+    "                      one per second from 0:00, instead of the serial line:\n"
+    "                      astrand, ymca, manual or calc\n"
+    "  --sex M|F           the person the ergometer tests (with --r40e; default M)\n"
+    "  --watts SCRIPT      workload in watts over the test seconds (with --r40e; default 150);\n"
+    "                      --hr gives its heart rate (default 140)\n"
     "  --sprint            the sprint ergometer (profile sprint): streams flywheel\n"
     "                      pulses, heart beats and start events, hears only CR\n"
     "  --magnets N         sprint: magnets on the flywheel (default 1)\n"
@@ -87,11 +97,45 @@ int Usage() {
     return 2;
 }
 
+std::optional<int> R40Kind(const std::string& name) {
+    const char* kinds[] = {"astrand", "ymca", "manual", "calc"};
+    for (int i = 0; i < 4; ++i)
+        if (name == kinds[i]) return i;
+    return std::nullopt;
+}
+
+int StreamFrames(const ergosim::R40Script& script, bool quiet) {
+    try {
+        ergosim::FrameServer server;
+        if (!quiet)
+            server.SetTrace([](const ergosim::R40Reading& r) {
+                std::printf("-> %d:%02d  %d.%d W  %d bpm  %d.%d kcal\n", r.second / 60, r.second % 60,
+                            r.workloadTenths / 10, r.workloadTenths % 10, r.heartRate, r.kcalTenths / 10,
+                            r.kcalTenths % 10);
+                std::fflush(stdout);
+            });
+        std::printf("%s\nTESVAL_USB_FRAMES=%s\n", server.SocketPath().c_str(), server.SocketPath().c_str());
+        std::fflush(stdout);
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        // The ergometer's test starts with the program listening.
+        while (!g_stop && !server.WaitForProgram(std::chrono::milliseconds(100))) {}
+        server.Play(script);
+        while (!g_stop) ::usleep(100000);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ergosim: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ergosim::Profile profile;
-    std::optional<ergosim::Script> hr, rpm;
+    std::optional<ergosim::Script> hr, rpm, watts;
+    std::optional<int> r40eKind;
+    bool female = false;
     int port = 5, power = 0, count = 1;
     double force = 0;
     bool quiet = false;
@@ -143,6 +187,14 @@ int main(int argc, char** argv) {
             calStep = std::atoi(value().c_str());
         } else if (arg == "--cal-error" && hasValue) {
             calError = std::atoi(value().c_str());
+        } else if (arg == "--r40e" && hasValue) {
+            if (!(r40eKind = R40Kind(value()))) return Usage();
+        } else if (arg == "--sex" && hasValue) {
+            const std::string sex = value();
+            if (sex != "M" && sex != "F") return Usage();
+            female = sex == "F";
+        } else if (arg == "--watts" && hasValue) {
+            if (!(watts = ergosim::ParseScript(value()))) return Usage();
         } else if (arg == "--sprint") {
             profile = *ergosim::Profile::Named("sprint");
         } else if (arg == "--magnets" && hasValue) {
@@ -162,6 +214,15 @@ int main(int argc, char** argv) {
         } else {
             return Usage();
         }
+    }
+
+    if (r40eKind) {
+        ergosim::R40Script script;
+        script.kind = *r40eKind;
+        script.female = female;
+        if (watts) script.watts = *watts;
+        if (hr) script.heartRate = *hr;
+        return StreamFrames(script, quiet);
     }
 
     if (profile.sprint)

@@ -314,6 +314,32 @@ void Bin(QPainter& p, const QColor& colour) {
     for (double x : {12.5, 16.0, 19.5}) p.drawLine(QPointF(x, 13), QPointF(x, 26));
 }
 
+// The USB trident: a stem ending in an arrow, a round branch and a square one.
+void UsbTrident(QPainter& p, const QColor& colour, double width) {
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(colour);
+    p.drawLine(QPointF(16, 7), QPointF(16, 27));
+    p.drawPolygon(QPolygonF({QPointF(16, 2), QPointF(19.5, 7.5), QPointF(12.5, 7.5)}));
+    p.drawPolyline(QPolygonF({QPointF(16, 21), QPointF(9, 16), QPointF(9, 12)}));
+    p.drawEllipse(QPointF(9, 11), 2.2, 2.2);
+    p.drawPolyline(QPolygonF({QPointF(16, 18), QPointF(23, 13), QPointF(23, 10)}));
+    p.drawRect(QRectF(21, 7, 4, 4));
+    p.drawEllipse(QPointF(16, 27.5), 2.6, 2.6);
+}
+
+// The USB link's state in the R40E window's status bar: no device, device
+// ready, anything else (data flowing or awaited).
+const Icon kUsbIcons[] = {
+    {"usb_absent",
+     [](QPainter& p) {
+         UsbTrident(p, QColor(130, 130, 140), 2.6);
+         p.setPen(QPen(kRed, 3.2, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(5, 5), QPointF(27, 27));
+     }},
+    {"usb_ready", [](QPainter& p) { UsbTrident(p, kGreen, 2.6); }},
+    {"usb_active", [](QPainter& p) { UsbTrident(p, kBlue, 2.6); }},
+};
+
 // The database tree's node pictures; the contents list shares them.
 const Icon kTreeIcons[] = {
     {"tree_select",
@@ -343,6 +369,58 @@ const Icon kTreeIcons[] = {
          p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap));
          p.drawLine(QPointF(20, 20), QPointF(29, 29));
          p.drawLine(QPointF(29, 20), QPointF(20, 29));
+     }},
+};
+
+// The multi-ergometer test's buttons: workload steps, Stop and the bar's commands.
+void Triangle(QPainter& p, double left, const QColor& colour) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF({QPointF(left, 6), QPointF(left + 16, 16), QPointF(left, 26)}));
+}
+
+const Icon kMultiGlyphs[] = {
+    {"multi_plus",
+     [](QPainter& p) {
+         p.setPen(QPen(kGreen, 6, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(16, 6), QPointF(16, 26));
+         p.drawLine(QPointF(6, 16), QPointF(26, 16));
+     }},
+    {"multi_minus",
+     [](QPainter& p) {
+         p.setPen(QPen(kRed, 6, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(6, 16), QPointF(26, 16));
+     }},
+    {"multi_stop",
+     [](QPainter& p) {
+         p.setPen(Qt::NoPen);
+         p.setBrush(kRed);
+         p.drawRoundedRect(QRectF(7, 7, 18, 18), 3, 3);
+     }},
+    {"multi_start_all",
+     [](QPainter& p) {
+         Triangle(p, 4, kGreen);
+         Triangle(p, 14, kGreen.darker(130));
+     }},
+    {"multi_delayed_start",
+     [](QPainter& p) {
+         Triangle(p, 2, kGreen);
+         p.setPen(QPen(kInk, 2));
+         p.setBrush(Qt::white);
+         p.drawEllipse(QPointF(22, 20), 8, 8);
+         p.drawLine(QPointF(22, 20), QPointF(22, 15));
+         p.drawLine(QPointF(22, 20), QPointF(26, 20));
+     }},
+    {"multi_save_analyse",
+     [](QPainter& p) {
+         Document(p);
+         Bars(p, 9, kBlue, {6, 10, 14});
+     }},
+    {"multi_close",
+     [](QPainter& p) {
+         p.setPen(QPen(kRed, 5, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(8, 8), QPointF(24, 24));
+         p.drawLine(QPointF(24, 8), QPointF(8, 24));
      }},
 };
 
@@ -382,8 +460,18 @@ int main(int argc, char** argv) {
             ok &= Save(Disabled(image), folder, icon.name + QString("_disabled") + suffix);
         }
     }
+    for (const Icon& icon : kMultiGlyphs) {
+        for (const auto& [size, suffix] : {std::pair{24, ""}, std::pair{48, "@2x"}}) {
+            const QImage image = Paint(size, icon.paint);
+            ok &= Save(image, folder, icon.name + QString(suffix));
+            ok &= Save(Disabled(image), folder, icon.name + QString("_disabled") + suffix);
+        }
+    }
     for (const Icon& icon : kStatusIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
     for (const Icon& icon : kTreeIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
+    for (const Icon& icon : kUsbIcons) ok &= Save(Paint(16, icon.paint), folder, icon.name);
+    // The symbol the ergometer's screen shows while it sends over USB.
+    ok &= Save(Paint(32, [](QPainter& p) { UsbTrident(p, kInk, 2.2); }), folder, "usb_symbol");
     ok &= Save(Paint(64, PaintApplicationIcon), folder, "application");
     return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "anaerobic/ui/QtRunFrame.h"
 
+#include <QCoreApplication>
+
 #include "anaerobic/SystemFactory.h"
 #include "anaerobic/ui/GuiThreadTimer.h"
 #include "anaerobic/ui/QtTestUserInterface.h"
@@ -13,5 +15,10 @@ void InstallQtRunFrame() {
     };
     creators.testView = [] { return std::make_unique<QtTestView>(); };
     creators.testUserInterface = [] { return std::make_unique<QtTestUserInterface>(); };
+    // The application object lives on the GUI thread, and events posted there
+    // keep their order with the window's own queued calls.
+    creators.postToGui = [](std::function<void()> work) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+    };
     SystemFactory::Instance().SetCreators(std::move(creators));
 }

@@ -25,6 +25,7 @@
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/ModalRunner.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
@@ -113,7 +114,13 @@ TSettingsForm::TSettingsForm(QWidget* owner, const WindowFactory& windows)
     okBitBtn_ = buttons.ok;
     cancelBitBtn_ = buttons.cancel;
 
+    firstStartLabel_ =
+        NamedLabel("FirstStartLabel", "First start: check these settings, then choose OK to begin.", this);
+    firstStartLabel_->setWordWrap(true);
+    firstStartLabel_->setVisible(false);
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(firstStartLabel_);
     layout->addWidget(pages_);
     layout->addWidget(buttons.box);
 
@@ -487,7 +494,10 @@ bool TSettingsForm::CheckMaxHrRanges() {
     return false;
 }
 
+void TSettingsForm::ShowFirstStart() { firstStartLabel_->setVisible(true); }
+
 int RunSettings(WindowContext& context, const WindowFactory& windows) {
     TSettingsForm form(context.owner, windows);
-    return form.exec();
+    if (context.firstStart) form.ShowFirstStart();
+    return RunModal(form);
 }

@@ -33,6 +33,8 @@ public:
     void SearchSerialButtonClick();
     void ChangeInertiaButtonClick();
     void MagnetUpDownClick();
+    // The first line says why the dialog opened by itself at the first start.
+    void ShowFirstStart();
 
     QTabWidget* PageControl() const { return pages_; }
 
@@ -84,6 +86,7 @@ private:
     QLabel* samplingLabel_;
     QCheckBox* printGraphsCheckBox_;
     QCheckBox* oldSchoolCheckBox_;
+    QLabel* firstStartLabel_;
     QPushButton* okBitBtn_;
     QPushButton* cancelBitBtn_;
 };

@@ -203,9 +203,12 @@ private:
     void OpenInProgramFolder(const std::string& file, const std::string& missingText);
     void AddLastUsedPerson();
     // Start-up: the folder that holds the settings and database folders, asked
-    // for on a first start; the database attached to the data manager (false:
-    // the program ends); the offer to import the old database.
+    // for on a first start ("" when the user quit there instead); the database
+    // attached to the data manager (false: the program ends); the offer to
+    // import the old database.
     std::string SettingsRoot(const std::string& currentDirectory);
+    void FirstStartSettings();
+    void OpenSettings(bool firstStart);
     bool OpenDatabase(const std::string& settingsRoot);
     bool AskToCreateDatabaseFolder(const std::string& folder);
     enum class OpenOutcome { Opened, Failed, Quit };

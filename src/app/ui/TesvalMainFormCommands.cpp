@@ -220,16 +220,23 @@ void TTesvalMainForm::CalibrateMenuItemClick() { RunWithSearchStopped(AppWindow:
 
 void TTesvalMainForm::TerminalMenuItemClick() { RunWithSearchStopped(AppWindow::Terminal); }
 
-void TTesvalMainForm::CmdTypeItemClick() {
-    RunCommand([&] { OpenWindow(AppWindow::CommandType, false); });
-}
+// The exchange needs the port to itself: a search polling it would take its answers.
+void TTesvalMainForm::CmdTypeItemClick() { RunWithSearchStopped(AppWindow::CommandType); }
 
 void TTesvalMainForm::FilePrintSetupItemClick() { RunWithSearchStopped(AppWindow::PrinterSettings); }
 
-void TTesvalMainForm::FileSettingsItemClick() {
+void TTesvalMainForm::FileSettingsItemClick() { OpenSettings(false); }
+
+void TTesvalMainForm::FirstStartSettings() { OpenSettings(true); }
+
+void TTesvalMainForm::OpenSettings(bool firstStart) {
     RunCommand([&] {
         StopDeviceSearch();
-        if (OpenWindow(AppWindow::Settings, false) == QDialog::Accepted) {
+        WindowContext context;
+        context.mainWindow = this;
+        context.person = SelectedPerson();
+        context.firstStart = firstStart;
+        if (services_.windows.Run(AppWindow::Settings, context) == QDialog::Accepted) {
             TranslateForm();
             if (browser_) browser_->TranslateForm();
         }

@@ -107,7 +107,8 @@ TTesvalMainForm::StartupOutcome TTesvalMainForm::Start(const StartupOptions& opt
     selectedPersonId_.reset();
 
     const std::string root = SettingsRoot(options.currentDirectory);
-    if (!OpenDatabase(root)) return StartupOutcome::Terminate;
+    // Without a chosen location the user quit before anything was created.
+    if (root.empty() || !OpenDatabase(root)) return StartupOutcome::Terminate;
     OfferOldDatabaseImport();
 
     triggerTimer_.start();
@@ -125,11 +126,11 @@ std::string TTesvalMainForm::SettingsRoot(const std::string& currentDirectory) {
     if (Settings::GetSettingsDirectory(dir) >= 0 && Paths::FileExists(Paths::Join(dir, kSettingsFile)))
         return fs::path(dir).parent_path().string() + "/";
 
-    std::string root;
     WindowContext context;
     context.mainWindow = this;
-    if (services_.windows.Run(AppWindow::SettingsDirectory, context) == QDialog::Accepted) root = context.directory;
-    if (!seed.empty() && !root.empty()) {
+    if (services_.windows.Run(AppWindow::SettingsDirectory, context) != QDialog::Accepted) return {};
+    const std::string root = context.directory;
+    if (!seed.empty()) {
         std::error_code ec;
         fs::copy_file(seed, Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile),
                       fs::copy_options::overwrite_existing, ec);
@@ -138,7 +139,7 @@ std::string TTesvalMainForm::SettingsRoot(const std::string& currentDirectory) {
     // bare constructor values (flywheel 0, U.S. units, no welcome window);
     // reading again now gives every missing key its default before anything saves.
     Settings::Instance().Load();
-    if (seed.empty()) FileSettingsItemClick();
+    if (seed.empty()) FirstStartSettings();
     return root;
 }
 

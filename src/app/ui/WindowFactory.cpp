@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "anaerobic/ui/InertiaForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/OldDatabaseImport.h"
@@ -26,20 +27,22 @@
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/frame/ui/AddTestForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/manual/ui/ManualAnalyzeForm.h"
+#include "exercise/manual/ui/ManualForm.h"
+#include "exercise/manual/ui/NewManualAnalyzeForm.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
 #include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
-#include "exercise/pwc_manual/ui/ManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/ManualForm.h"
-#include "exercise/pwc_manual/ui/NewManualAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/PWCAnalyzeForm.h"
-#include "exercise/pwc_manual/ui/PWCTestForm.h"
-#include "exercise/who_ymca/ui/WhoAnalyzeForm.h"
-#include "exercise/who_ymca/ui/WhoTestForm.h"
+#include "exercise/pwc/ui/PWCAnalyzeForm.h"
+#include "exercise/pwc/ui/PWCTestForm.h"
+#include "exercise/who_ymca/ui/WHOAnalyzeForm.h"
+#include "exercise/who_ymca/ui/WHOTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/TesvalR40TestForm.h"
+#include "multi/ui/MultiProgramServices.h"
 
 namespace {
 
@@ -57,12 +60,6 @@ int ShowNotAvailable(WindowContext& context) {
     QDialog dialog(context.owner);
     FillNotAvailable(dialog);
     return dialog.exec();
-}
-
-// For windows that hand back a choice: without the window there is none.
-int ShowNotAvailableThenCancel(WindowContext& context) {
-    ShowNotAvailable(context);
-    return QDialog::Rejected;
 }
 
 // The builder of a stored test's analysis window from its opener, over the
@@ -93,7 +90,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::Calibration, ShowCalibration);
     Register(AppWindow::Terminal, ShowTerminal);
     Register(AppWindow::CommandType, ShowCommandType);
-    Register(AppWindow::Inertia, ShowNotAvailableThenCancel);
+    Register(AppWindow::Inertia, RunInertiaForm);
     Register(AppWindow::SyncDatabases, RunSyncForm);
     Register(AppWindow::Settings, [this](WindowContext& context) { return RunSettings(context, *this); });
     Register(AppWindow::AstrandTest, RunModalWindow<TAstrandTestForm>);
@@ -101,6 +98,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::ManualTest, RunModalWindow<TManualForm>);
     Register(AppWindow::WhoTest, RunModalWindow<TWHOTestForm>);
     Register(AppWindow::YmcaTest, RunModalWindow<TYmcaTestForm>);
+    Register(AppWindow::R40Test, RunModalWindow<TTesvalR40TestForm>);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
@@ -120,6 +118,7 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
     Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
+    Register(AppWindow::MultiErgometer, RunMultiErgometerTest);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
 }

@@ -124,6 +124,16 @@ QLineSeries* MakeLineSeries(const char* name, const QColor& colour, Qt::PenStyle
     return series;
 }
 
+void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled,
+             const std::string& label) {
+    series->clear();
+    series->append(QList<QPointF>(points.begin(), points.end()));
+    series->setPointLabelsFormat(QString::fromStdString(label));
+    series->setPointLabelsVisible(true);
+    for (int i = 0; i < static_cast<int>(points.size()); ++i)
+        series->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, i == labelled);
+}
+
 QList<QPointF> ChartPoints(const std::vector<ChartPoint>& points) {
     QList<QPointF> list;
     list.reserve(static_cast<qsizetype>(points.size()));

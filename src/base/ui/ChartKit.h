@@ -57,6 +57,10 @@ void KeepLegendWhole(QChartView& view);
 QLineSeries* MakeLineSeries(const char* name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,
                             int width = 2);
 
+// Sets `series` to a line through `points` that shows `label` at point
+// `labelled` only (the maximal-heart-rate lines of the run windows).
+void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled, const std::string& label);
+
 // The points as a series' points.
 QList<QPointF> ChartPoints(const std::vector<ChartPoint>& points);
 // A series' points as the core computes with them.

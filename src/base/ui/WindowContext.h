@@ -29,6 +29,7 @@ struct WindowContext {
     CIxoPerson* person = nullptr;
     const CIxoRampProtocol* protocol = nullptr;
     bool showRun = true;
+    bool firstStart = false;  // the settings dialog that the first start opens by itself
     std::string directory;
     int portNumber = 0;  // a serial port "COM<n>", 0 for none
     // Analysis and comparison windows hold IDs only, so a reload never leaves them a discarded record.

@@ -313,7 +313,7 @@ void TCompareForm::PrintComparison() {
     ShowReport(BuildReport());
 }
 
-std::vector<std::uint8_t> TCompareForm::ChartPicture() { return chart_->Picture(); }
+comparison_report::Picture TCompareForm::ReportPicture() { return {chart_->Picture(), DateTime::Now()}; }
 
 void TCompareForm::ShowReport(const report::Report& report) {
     ReportPreviewSettings settings;

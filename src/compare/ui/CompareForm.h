@@ -12,6 +12,7 @@
 #include "base/Report.h"
 #include "base/ui/WindowContext.h"
 #include "compare/ComparisonModel.h"
+#include "compare/ComparisonReports.h"
 #include "compare/ComparisonView.h"
 
 class CompareChart;
@@ -71,8 +72,8 @@ protected:
     virtual QString WhoText() const { return {}; }
     virtual void DrawChart();
 
-    // The comparison as drawn now, for the reports.
-    std::vector<std::uint8_t> ChartPicture();
+    // The comparison as drawn now, stamped with the time, for the reports.
+    comparison_report::Picture ReportPicture();
     void ShowReport(const report::Report& report);
     // "_VectorError" when the rows do not fit together; false then.
     bool RowsAgree();

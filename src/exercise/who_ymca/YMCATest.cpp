@@ -11,21 +11,6 @@ constexpr std::uint32_t kEarlyFinishAbove = 110;
 // Least load of the version-3 link, 15 W.
 constexpr unsigned kVersion3CooldownKpm = 90;
 
-std::uint32_t SecondStage(bool woman, std::uint32_t heartRate) {
-    if (woman) return heartRate < 103 ? 450 : 300;
-    return heartRate < 90 ? 900 : heartRate <= 105 ? 750 : 600;
-}
-
-std::uint32_t ThirdStage(bool woman, std::uint32_t secondStage, std::uint32_t heartRate) {
-    if (woman) {
-        if (secondStage == 300) return heartRate < 123 ? 600 : 450;
-        if (secondStage == 450) return heartRate < 138 ? 750 : 600;
-        return 0;
-    }
-    if (secondStage != 600 && secondStage != 750 && secondStage != 900) return 0;
-    return secondStage + (heartRate < 120 ? 450 : heartRate <= 135 ? 300 : 150);
-}
-
 }  // namespace
 
 YMCATest::YMCATest(const std::string& portName, int rpmRef, int women, bool cooldown, BikeSource bikes)
@@ -49,13 +34,28 @@ std::int32_t YMCATest::GetStageHeartRate(std::int16_t stage) const {
     return stage >= 1 && stage <= 3 ? stageHeartRates_[stage - 1] : 0;
 }
 
+std::uint32_t YMCATest::SecondStageWorkload(bool woman, std::uint32_t heartRate) {
+    if (woman) return heartRate < 103 ? 450 : 300;
+    return heartRate < 90 ? 900 : heartRate <= 105 ? 750 : 600;
+}
+
+std::uint32_t YMCATest::ThirdStageWorkload(bool woman, std::uint32_t secondStage, std::uint32_t heartRate) {
+    if (woman) {
+        if (secondStage == 300) return heartRate < 123 ? 600 : 450;
+        if (secondStage == 450) return heartRate < 138 ? 750 : 600;
+        return 0;
+    }
+    if (secondStage != 600 && secondStage != 750 && secondStage != 900) return 0;
+    return secondStage + (heartRate < 120 ? 450 : heartRate <= 135 ? 300 : 150);
+}
+
 std::uint32_t YMCATest::ChooseStageWorkload() const {
     const int t = building_.Second;
     // Heart rates compare unsigned, as the ergometer reports them.
     const auto heartRate = static_cast<std::uint32_t>(lastStageHeartRate_);
     if (t < kStageSeconds) return FirstStageWorkload();
-    if (t < 2 * kStageSeconds) return SecondStage(women_ != 0, heartRate);
-    return ThirdStage(women_ != 0, stageWorkloads_[1], heartRate);
+    if (t < 2 * kStageSeconds) return SecondStageWorkload(women_ != 0, heartRate);
+    return ThirdStageWorkload(women_ != 0, stageWorkloads_[1], heartRate);
 }
 
 bool YMCATest::BeginProtocol() {

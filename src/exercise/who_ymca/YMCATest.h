@@ -32,6 +32,11 @@ public:
     std::int32_t GetStageHeartRate(std::int16_t stage) const;
     // The workload of the stage that begins at the current second.
     std::uint32_t ChooseStageWorkload() const;
+    // The protocol's table: stage 2 by the heart rate that ended stage 1, stage 3
+    // by the stage 2 workload and the heart rate that ended stage 2 (0 for a
+    // stage 2 workload the table does not know).
+    static std::uint32_t SecondStageWorkload(bool woman, std::uint32_t heartRate);
+    static std::uint32_t ThirdStageWorkload(bool woman, std::uint32_t secondStage, std::uint32_t heartRate);
 
     bool IsInCooldown() override { return inCooldown_; }
 

@@ -280,19 +280,25 @@ TEST_F(MainFormCommands, AFailedMultiErgometerSetUpIsReportedAndTheSearchRestart
 }
 
 TEST_F(MainFormCommands, DeviceToolsStopTheSearchWhileTheyAreOpen) {
-    for (const auto& [control, window, stops] :
-         {std::tuple{"CalibrateMenuItem", AppWindow::Calibration, true}, std::tuple{"TerminalMenuItem", AppWindow::Terminal, true},
-          std::tuple{"FilePrintSetupItem", AppWindow::PrinterSettings, true},
-          std::tuple{"CmdTypeItem", AppWindow::CommandType, false}}) {
+    for (const auto& [control, window] : {std::pair{"CalibrateMenuItem", AppWindow::Calibration},
+                                          std::pair{"TerminalMenuItem", AppWindow::Terminal},
+                                          std::pair{"FilePrintSetupItem", AppWindow::PrinterSettings},
+                                          std::pair{"CmdTypeItem", AppWindow::CommandType}}) {
         SCOPED_TRACE(control);
         form->ConnectionSearchTimerTimer();
         form->StartDeviceSearch();
+        ASSERT_EQ(ergometers.searchesStarted - *ergometers.searchesStopped, 1);
         bool searchOnWhileOpen = true;
-        onOpen = [&](AppWindow, WindowContext&) { searchOnWhileOpen = SearchEnabled(); };
+        int searchesRunningWhileOpen = -1;
+        onOpen = [&](AppWindow, WindowContext&) {
+            searchOnWhileOpen = SearchEnabled();
+            searchesRunningWhileOpen = ergometers.searchesStarted - *ergometers.searchesStopped;
+        };
         opened.clear();
         Activate(control);
         EXPECT_EQ(OpenedKinds(), std::vector<AppWindow>{window});
-        EXPECT_EQ(searchOnWhileOpen, !stops);
+        EXPECT_FALSE(searchOnWhileOpen);
+        EXPECT_EQ(searchesRunningWhileOpen, 0);
         EXPECT_TRUE(SearchEnabled());
         form->StopDeviceSearch();
     }

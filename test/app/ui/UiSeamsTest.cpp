@@ -141,34 +141,16 @@ TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
         shownText = modal->findChild<QLabel*>()->text();
         static_cast<QDialog*>(modal)->accept();
     });
-    EXPECT_EQ(windows.Run(AppWindow::R40Test, context), QDialog::Accepted);
+    EXPECT_EQ(windows.Run(AppWindow::R20YmcaTest, context), QDialog::Accepted);
     EXPECT_EQ(shownText.toStdString(), TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet"));
 
     int runs = 0;
-    windows.Register(AppWindow::R40Test, [&](WindowContext& c) {
+    windows.Register(AppWindow::R20YmcaTest, [&](WindowContext& c) {
         ++runs;
         return c.person ? QDialog::Accepted : QDialog::Rejected;
     });
-    EXPECT_EQ(windows.Run(AppWindow::R40Test, context), QDialog::Rejected);
+    EXPECT_EQ(windows.Run(AppWindow::R20YmcaTest, context), QDialog::Rejected);
     EXPECT_EQ(runs, 1);
-}
-
-TEST(WindowFactory, StandInsOfWindowsThatHandBackAChoiceAnswerCancel) {
-    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
-    WindowFactory windows;
-    for (const AppWindow window : {AppWindow::Inertia}) {
-        WindowContext context;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            shown = true;
-            static_cast<QDialog*>(modal)->accept();
-        });
-        EXPECT_EQ(windows.Run(window, context), QDialog::Rejected);
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(context.portNumber, 0);
-    }
 }
 
 TEST(WindowFactory, ShellDialogsAreRegistered) {
@@ -176,7 +158,8 @@ TEST(WindowFactory, ShellDialogsAreRegistered) {
     WindowFactory windows;
     const std::pair<AppWindow, QString> entries[] = {{AppWindow::Settings, "SettingsForm"},
                                                      {AppWindow::PrinterSettings, "PrinterSettingsForm"},
-                                                     {AppWindow::About, "AboutBoxForm"}};
+                                                     {AppWindow::About, "AboutBoxForm"},
+                                                     {AppWindow::Inertia, "InertiaForm"}};
     for (const auto& [window, formName] : entries) {
         WindowContext context;
         QString shown;

@@ -7,13 +7,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
+#include <system_error>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/Paths.h"
+#include "base/TextFormat.h"
 #include "base/ui/WindowContext.h"
 #include "browser/ui/SettingsDirectoryForm.h"
 #include "browser/ui/WelcomeScreenForm.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDir.h"
 #include "support/ui/RecordingShell.h"
@@ -50,11 +53,19 @@ protected:
         return found;
     }
 
+    static QRadioButton* Item(QWidget& form, int item) {
+        return form.findChild<QRadioButton*>(QString("LocationRadioGroupItem%1").arg(item));
+    }
+    static std::string FolderShown(QWidget& form, int item) {
+        return form.findChild<QLabel*>(QString("LocationFolderLabel%1").arg(item))->text().toStdString();
+    }
+
     TempDir dir;
     const std::string shared = dir.File("shared") + "/";
     const std::string mine = dir.File("mine/Tesval") + "/";
     ScopedEnv common{"TESVAL_COMMON_DOCUMENTS_DIR", shared};
     ScopedEnv root{"TESVAL_SETTINGS_ROOT", mine};
+    RecordingPrompts prompts;
 };
 
 TEST_F(FirstStartDialogs, OkOnTheSharedDocumentsCreatesTheFoldersThere) {
@@ -79,10 +90,95 @@ TEST_F(FirstStartDialogs, TheUsersOwnDocumentsAreTheSettingsRoot) {
     EXPECT_FALSE(fs::exists(shared));
 }
 
-TEST_F(FirstStartDialogs, WithoutOkNothingIsCreated) {
-    EXPECT_EQ(Choose(std::nullopt), "");
+TEST_F(FirstStartDialogs, ClosingWithoutOkAsksToQuitAndCreatesNothing) {
+    ScriptedModalRunner dialogs;
+    bool stayedOpen = false;
+    dialogs.steps.push_back([&](QDialog& d) {
+        d.reject();  // answered No: the dialog stays for a choice
+        stayedOpen = d.isVisible();
+        d.reject();  // answered Yes
+    });
+    prompts.ScriptYesNo({false, true});
+    WindowContext context;
+    EXPECT_EQ(RunSettingsDirectory(context), QDialog::Rejected);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(context.directory, "");
+    ASSERT_EQ(prompts.Questions().size(), 2u);
+    EXPECT_EQ(prompts.Questions()[0].text, Text("SettingsDirectoryForm", "_QuitWithoutLocation"));
     EXPECT_FALSE(fs::exists(shared));
     EXPECT_FALSE(fs::exists(mine));
+}
+
+TEST_F(FirstStartDialogs, EachChoiceShowsItsFolderAndOneThatCannotBeCreatedIsDisabledWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void()> block;  // what stands in the way of the shared documents' folders
+        std::string blocked;          // the folder the dialog names
+    };
+    const Case cases[] = {
+        {"a file in place of the documents folder", [&] { WriteFileBytes(dir.File("shared"), ""); },
+         shared + "Tesval"},
+        {"a file in place of the base folder",
+         [&] {
+             fs::create_directories(shared);
+             WriteFileBytes(shared + "Tesval", "");
+         },
+         shared + "Tesval"},
+        {"a file in place of the database folder",
+         [&] {
+             fs::create_directories(shared + "Tesval");
+             WriteFileBytes(shared + "Tesval/IxoDB30", "");
+         },
+         shared + "Tesval/IxoDB30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.File("shared"));
+        c.block();
+        TSettingsDirectoryForm form(nullptr);
+        EXPECT_FALSE(Item(form, 0)->isEnabled());
+        EXPECT_TRUE(Item(form, 1)->isChecked());
+        EXPECT_EQ(FolderShown(form, 0), FormatText(Text("SettingsDirectoryForm", "_FolderUnusable"),
+                                                   {c.blocked, std::generic_category().message(ENOTDIR)}));
+        EXPECT_EQ(FolderShown(form, 1), mine);
+        form.OkButtonClick();
+        EXPECT_EQ(form.GetDirectory(), mine);
+    }
+    fs::remove_all(dir.File("shared"));
+    TSettingsDirectoryForm usable(nullptr);
+    EXPECT_TRUE(Item(usable, 0)->isEnabled());
+    EXPECT_TRUE(Item(usable, 0)->isChecked());
+    EXPECT_EQ(FolderShown(usable, 0), shared + "Tesval/");
+}
+
+TEST_F(FirstStartDialogs, AFolderThatCannotBeCreatedOnOkIsNamedAndTheDialogStaysForAnotherChoice) {
+    ScriptedModalRunner dialogs;
+    bool stayedOpen = false;
+    dialogs.steps.push_back([&](QDialog& d) {
+        fs::create_directories(shared);
+        WriteFileBytes(shared + "Tesval", "");  // appears after the dialog looked
+        d.findChild<QPushButton*>("OkButton")->click();
+        stayedOpen = d.isVisible() && d.result() != QDialog::Accepted;
+        EXPECT_FALSE(Item(d, 0)->isEnabled());
+        EXPECT_TRUE(Item(d, 1)->isChecked());
+        d.findChild<QPushButton*>("OkButton")->click();
+    });
+    WindowContext context;
+    EXPECT_EQ(RunSettingsDirectory(context), QDialog::Accepted);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(context.directory, mine);
+    const auto messages = prompts.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(shared + "Tesval"), std::string::npos);
+}
+
+TEST_F(FirstStartDialogs, AMovedSettingsRootHoldsBothChoices) {
+    ScopedEnv noCommon{"TESVAL_COMMON_DOCUMENTS_DIR", ""};
+    EXPECT_EQ(Choose(0), mine + "Tesval/");
+    EXPECT_TRUE(fs::is_directory(mine + "Tesval/Tesval Test Software"));
+    std::string settings;
+    EXPECT_EQ(Settings::GetSettingsDirectory(settings), 0);
+    EXPECT_EQ(settings, mine + "Tesval/Tesval Test Software");
 }
 
 TEST_F(FirstStartDialogs, TheSettingsDirectoryDialogIsTranslatedAndFitsItsTexts) {

@@ -12,7 +12,6 @@
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "base/ui/ChartCursors.h"
@@ -21,6 +20,10 @@
 #include "compare/ui/CompareChart.h"
 #include "compare/ui/CompareReportPrintOptionsForm.h"
 #include "compare/ui/CompareWindows.h"
+#include "compare/ui/OnePersonCompareForm.h"
+#include "compare/ui/WithinContainerCompareForm.h"
+#include "compare/ui/WithinGroupCompareForm.h"
+#include "config/TextCtrl.h"
 #include "data/IxoGroup.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "support/DataManagerFixture.h"

@@ -63,7 +63,8 @@ TEST(WhoYmcaOnSimulator, YmcaWorkloadsGoOutInWatts) {
         ScopedFlywheel flywheel{7};
         SimulatedPort port(*ergosim::Profile::Named(c.profile));
         YMCATest test(port.name, 60, 0, false);
-        StartOn(port, test);
+        // Above 110 bpm at the end of the first stage the test would end after the second.
+        StartOn(port, test, 100);
         EXPECT_TRUE(port.sim.WaitForReceived("power 50\r", 10s)) << c.profile << ": 300 kpm/min";
         RunTo(test, 539);
         port.sim.ClearLog();

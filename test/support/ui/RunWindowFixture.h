@@ -1,7 +1,7 @@
 #pragma once
-// A run window of any kind over a real database file and a simulated
-// ergometer, its dialogs scripted and its beats driven by a manual clock. The
-// kinds' fixtures add their pre-test dialog and their own read-back.
+// A run window of any kind (a TBaseTestForm) in its surroundings, on a
+// simulated ergometer with an empty program folder. The kinds' fixtures add
+// their pre-test dialog and their own read-back.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,31 +10,19 @@
 #include <string>
 #include <utility>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
-#include "base/DateTime.h"
 #include "base/ui/WindowContext.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
-#include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
 #include "exercise/frame/ui/BaseTestForm.h"
-#include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
-#include "support/ScopedSettings.h"
 #include "support/SimulatedPort.h"
 #include "support/TempDir.h"
 #include "support/ui/RunWindowDriving.h"
 #include "support/ui/RunWindowHarness.h"
-
-// The person a run is filed under: Nils Berg of the group "Club".
-struct RunPerson {
-    std::string sex = "M";
-    double dateOfBirth = DateTime::EncodeDate(1980, 3, 1);
-    int weightGrams = 80750;
-    int heightCm = 0;
-};
+#include "support/ui/RunWindowSurroundings.h"
 
 // A version-3 ergometer that answers the servo query with "off".
 inline ergosim::Profile ServoOffProfile() {
@@ -50,52 +38,17 @@ inline long DisabledWorkloadButtons(const TBaseTestForm& window) {
 }
 
 template <class Form>
-class RunWindowFixture : public ::testing::Test {
+class RunWindowFixture : public RunWindowSurroundings {
 protected:
     explicit RunWindowFixture(const ergosim::Profile& profile, int heartRate)
         : port(profile), heartRate_(heartRate) {}
 
     void SetUp() override {
-        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
-        Settings::Instance().ComPort = 5;
+        RunWindowSurroundings::SetUp();
         port.sim.SetHeartRate(heartRate_);
         port.sim.SetCadence(60);
-        GetDataManager()->SetDatabase(OpenDatabase(DatabasePath(), prompts));
-        dialogs.template On<TNewTestInfoForm>([this](TNewTestInfoForm& info) {
-            FillInfoDialog(info);
-            return static_cast<int>(QDialog::Accepted);
-        });
     }
-
-    void TearDown() override {
-        window.reset();
-        // The process-wide manager outlives this file and these prompts.
-        static StderrPrompts quiet;
-        GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
-    }
-
-    // The end-of-test dialog: the supervisor and the typed information.
-    virtual void FillInfoDialog(TNewTestInfoForm& info) {
-        info.SupervisorEdit()->setText("Sue");
-        if (!typedInfo.empty()) info.AdditionalInfoMemo()->setPlainText(QString::fromStdString(typedInfo));
-    }
-
-    // Stores the person and makes it the main window's selection.
-    void AddPerson(const RunPerson& details) {
-        CIxoGroup group;
-        group.Name = "Club";
-        CIxoPerson person(GetDataManager()->AddGroup(group));
-        person.FirstName = "Nils";
-        person.LastName = "Berg";
-        person.Sex = details.sex;
-        person.DateOfBirth = details.dateOfBirth;
-        person.Weight = details.weightGrams;
-        person.Height = details.heightCm;
-        main.person = GetDataManager()->AddPerson(person);
-        ASSERT_NE(main.person, nullptr);
-    }
-
-    std::string DatabasePath() const { return databaseDir.File("ixo.s3db"); }
+    void CloseWindow() override { window.reset(); }
 
     // Builds the window as the main window would (its own arguments between the
     // context and the clock) and runs its pre-test set-up with the scripted dialogs.
@@ -174,18 +127,10 @@ protected:
         return reader->FindPersonById(main.person->ID);
     }
 
-    ScopedSettings settings;
     TempDir programDir;
     ScopedEnv programFolder{"TESVAL_PROGRAM_DIR", programDir.path()};
     SimulatedPort port;
-    TempDir databaseDir;
-    RecordingPrompts prompts;
-    FakeMainWindow main;
-    ManualClock clock;
-    DialogScript dialogs;
-    std::string typedInfo;
     std::unique_ptr<Form> window;
-    std::unique_ptr<CIxoBDataManager> reader;
 
 private:
     int heartRate_;

@@ -1,5 +1,7 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 
+#include <QPoint>
+#include <QWidget>
 #include <array>
 #include <exception>
 
@@ -25,6 +27,14 @@ QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowA
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+QWidget* ShowBelow(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow) {
+    QWidget* window = Open(kind, test, metric, mainWindow);
+    if (!window) return nullptr;
+    window->show();
+    window->move(window->pos() + QPoint(0, 72));
+    return window;
 }
 
 }  // namespace analysis_openers

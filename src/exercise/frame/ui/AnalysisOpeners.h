@@ -21,5 +21,8 @@ using Opener = std::function<QWidget*(const TestIds& test, bool metric, MainWind
 void Install(AnalysisWindow kind, Opener opener);
 // The window the installed opener built, or null when none is installed or it threw.
 QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow);
+// Opens the window of a test just stored and shows it 72 px below its own
+// place, so it does not cover the run window's; null as Open.
+QWidget* ShowBelow(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow);
 
 }  // namespace analysis_openers

@@ -39,16 +39,6 @@ using namespace run_window_parts;
 
 constexpr int kUnitsPerMinute = run_window_parts::kPointsPerMinute;
 
-// One labelled point on a line: the series shows its label only there.
-void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled, const std::string& label) {
-    series->clear();
-    series->append(QList<QPointF>(points.begin(), points.end()));
-    series->setPointLabelsFormat(QString::fromStdString(label));
-    series->setPointLabelsVisible(true);
-    for (int i = 0; i < static_cast<int>(points.size()); ++i)
-        series->setPointConfiguration(i, QXYSeries::PointConfiguration::LabelVisibility, i == labelled);
-}
-
 }  // namespace
 
 TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer::Clock clock)
@@ -415,15 +405,16 @@ void TBaseTestForm::DrawMaxHrLines() {
     const double labelAt = 0.2 * (maximum - TimeAxisMin());
     if (pwcMode_) {
         const double target = pwcTarget_;
-        AddLine(MaxHRSeries, {{0, target}, {labelAt, target}, {0, target}, {maximum, target}}, 1,
-                "PWC " + std::to_string(pwcTarget_));
+        chart_kit::AddLine(MaxHRSeries, {{0, target}, {labelAt, target}, {0, target}, {maximum, target}}, 1,
+                           "PWC " + std::to_string(pwcTarget_));
         SeventyFiveMaxHRSeries->clear();
         return;
     }
     const double h = personData_.MaxHr;
-    AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1, TextCtrl::Instance().GetText("BaseTestForm", "_MaxHR"));
-    AddLine(SeventyFiveMaxHRSeries, {{0, 0.75 * h}, {labelAt, 0.75 * h}, {maximum, 0.75 * h}}, 1,
-            TextCtrl::Instance().GetText("BaseTestForm", "_75PercentMaxHR"));
+    chart_kit::AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1,
+                       TextCtrl::Instance().GetText("BaseTestForm", "_MaxHR"));
+    chart_kit::AddLine(SeventyFiveMaxHRSeries, {{0, 0.75 * h}, {labelAt, 0.75 * h}, {maximum, 0.75 * h}}, 1,
+                       TextCtrl::Instance().GetText("BaseTestForm", "_75PercentMaxHR"));
 }
 
 void TBaseTestForm::ClearReadings() {

@@ -134,11 +134,7 @@ void TBaseTestForm::ShowLinkState(bool lost) {
 void TBaseTestForm::ShowConnectionFailed() { UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_ConnectionFailed")); }
 
 bool TBaseTestForm::OpenAnalysisWindow(AnalysisWindow kind, const TestIds& test) {
-    QWidget* window = analysis_openers::Open(kind, test, metric_, mainWindow_);
-    if (!window) return false;
-    window->show();
-    window->move(window->pos() + QPoint(0, 72));
-    return true;
+    return analysis_openers::ShowBelow(kind, test, metric_, mainWindow_) != nullptr;
 }
 
 void TBaseTestForm::ShowPolledReadings(Test* test, bool followServo) {
@@ -276,11 +272,6 @@ int TBaseTestForm::RunPreTestDialogOver(TTestSettingsForm& dialog) {
     const int result = RunDialog(dialog);
     const bool cooldown = dialog.CoolDownRadioGroup->ItemIndex() == 0;
     settings.StoreCooldown(cooldown);
-    // The program-folder file above is never read back: the choice takes effect through the settings.
-    if (settings.Cooldown != cooldown) {
-        settings.Cooldown = cooldown;
-        settings.Save();
-    }
     return result;
 }
 

@@ -1,37 +1,11 @@
 #pragma once
-// A window timer whose elapsed count follows a steady clock, and the analogue
-// stopwatch face that runs on it (second hand, triangular minute hand, an
-// event every second and an alarm once per AlarmSet).
-#include <QObject>
-#include <QTimer>
+// The analogue stopwatch face that runs on a TPTimer (second hand,
+// triangular minute hand, an event every second and an alarm once per
+// AlarmSet).
 #include <QWidget>
 
 #include "exercise/frame/ClockFace.h"
-
-class TPTimer : public QObject {
-    Q_OBJECT
-public:
-    explicit TPTimer(QObject* parent = nullptr, CIxoTimer::Clock clock = {});
-
-    void SetEnabled(bool enabled);
-    bool Enabled() const { return count_.Enabled(); }
-    // Stops the timer: a new interval needs a new enabling.
-    void SetInterval(unsigned ms);
-    unsigned Interval() const { return count_.Interval(); }
-    unsigned CounterReal() const { return count_.CounterReal(); }
-    unsigned Counter() const { return count_.Counter(); }
-
-Q_SIGNALS:
-    void OnTimer();
-
-public Q_SLOTS:
-    // The window timer's event.
-    void OnInternalTimer();
-
-private:
-    PrecisionCount count_;
-    QTimer timer_;
-};
+#include "exercise/frame/ui/PTimer.h"
 
 class TClock : public QWidget {
     Q_OBJECT

@@ -2,25 +2,10 @@
 
 #include <QHBoxLayout>
 
-#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
+#include "config/TextCtrl.h"
+#include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/WindowCaption.h"
-
-namespace {
-
-QFrame* MakeLamp(QWidget* parent, const char* name, const char* colour) {
-    auto* lamp = new QFrame(parent);
-    lamp->setObjectName(name);
-    lamp->setMinimumSize(13, 41);
-    lamp->setFrameShape(QFrame::Box);
-    lamp->setStyleSheet(QString("QFrame#%1 { background-color: %2; border: 1px solid black; }").arg(name, colour));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    policy.setRetainSizeWhenHidden(true);
-    lamp->setSizePolicy(policy);
-    return lamp;
-}
-
-}  // namespace
 
 TMetronomeForm::TMetronomeForm(QWidget* parent) : QWidget(parent) {
     setObjectName("MetronomeForm");
@@ -37,7 +22,7 @@ TMetronomeForm::TMetronomeForm(QWidget* parent) : QWidget(parent) {
                  {"R1Shape", "yellow"}, {"R2Shape", "yellow"}, {"R3Shape", "red"}, {"R4Shape", "red"}};
     int position = 0;
     for (const auto& l : lamps) {
-        QFrame* lamp = MakeLamp(this, l.name, l.colour);
+        QFrame* lamp = run_window_parts::Lamp(this, l.name, l.colour, 13);
         layout->addWidget(lamp);
         if (QString(l.name) == "RightMetronomeShape")
             rightCentre_ = lamp;

@@ -96,7 +96,7 @@ TNewTestInfoForm::TNewTestInfoForm(QWidget* parent) : QDialog(parent) {
 
 void TNewTestInfoForm::showEvent(QShowEvent* event) {
     supervisor_->setText(QString::fromStdString(Settings::Instance().GetSupervisorName()).left(kSupervisorLength));
-    additional_->clear();
+    additional_->setPlainText(presetInfo_);
     QDialog::showEvent(event);
 }
 

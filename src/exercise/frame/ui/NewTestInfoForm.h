@@ -17,6 +17,8 @@ public:
     explicit TNewTestInfoForm(QWidget* parent = nullptr);
 
     void ShowPwcResults(int targetHeartRate, float pwc, float pwcPerKg);
+    // The text the information memo starts with when the dialog is shown (empty by default).
+    void PresetAdditionalInfo(const QString& text) { presetInfo_ = text; }
 
     QString Supervisor() const { return supervisor_->text(); }
     QString AdditionalInfo() const { return additional_->toPlainText(); }
@@ -34,6 +36,7 @@ protected:
 private:
     void KeepOneParagraph();
 
+    QString presetInfo_;
     QLineEdit* supervisor_;
     QPlainTextEdit* additional_;
     QWidget* pwcPanel_;

@@ -28,6 +28,19 @@ QGroupBox* Group(const char* name, const char* text, QWidget* content, QWidget* 
     return box;
 }
 
+QFrame* Lamp(QWidget* parent, const char* name, const char* colour, int width) {
+    auto* lamp = new QFrame(parent);
+    lamp->setObjectName(name);
+    lamp->setMinimumSize(width, 41);
+    lamp->setFrameShape(QFrame::Box);
+    lamp->setStyleSheet(
+        QString("QFrame#%1 { background-color: %2; border: 1px solid black; }").arg(name, colour));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setRetainSizeWhenHidden(true);
+    lamp->setSizePolicy(policy);
+    return lamp;
+}
+
 void SetTimeAxisRange(QCategoryAxis& axis, double minimum, double maximum,
                       const std::function<std::string(int value)>& labelOf) {
     for (const QString& label : axis.categoriesLabels()) axis.remove(label);

@@ -56,15 +56,6 @@ QSpinBox* ArrowOnly(QSpinBox* box) {
     return box;
 }
 
-QSpinBox* NumberBox(QWidget* parent, const char* name, int min, int max, int position, int step) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(min, max);
-    box->setValue(position);
-    box->setSingleStep(step);
-    return ArrowOnly(box);
-}
-
 QGroupBox* LevelGroup(QWidget* parent, const char* name, const char* title, LevelControls& level) {
     QGroupBox* group = NamedGroup(name, title, parent);
     group->setLayout(level.Row());
@@ -92,8 +83,8 @@ TCreateRampForm::TCreateRampForm(QWidget* parent, Kind kind, const std::int32_t*
     lengthGroup_ = new QGroupBox("Protocol Length", this);
     lengthGroup_->setObjectName("LengthGroupBox");
     auto* lengthRow = new QHBoxLayout(lengthGroup_);
-    min_ = NumberBox(this, "MinEdit", 0, 999, 0, 1);
-    sec_ = NumberBox(this, "SecEdit", 0, 59, 0, 1);
+    min_ = ArrowNumberBox(this, "MinEdit", 0, 999, 0, 1);
+    sec_ = ArrowNumberBox(this, "SecEdit", 0, 59, 0, 1);
     auto* colon = new QLabel(":", this);
     colon->setObjectName("ColonLabel");
     lengthRow->addWidget(min_, 1);
@@ -131,6 +122,16 @@ TCreateRampForm::TCreateRampForm(QWidget* parent, Kind kind, const std::int32_t*
     }
 }
 
+QSpinBox* TCreateRampForm::ArrowNumberBox(QWidget* parent, const char* name, int min, int max, int position,
+                                          int step) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(min, max);
+    box->setValue(position);
+    box->setSingleStep(step);
+    return ArrowOnly(box);
+}
+
 void TCreateRampForm::TranslateTexts(Kind kind) {
     const bool ramp = kind == Kind::Ramp;
     auto& t = TextCtrl::Instance();
@@ -165,21 +166,3 @@ void TCreateRampForm::OkBitBtnClick() {
     WriteExtra();
     accept();
 }
-
-TCreateIncrementalForm::TCreateIncrementalForm(QWidget* parent, const std::int32_t* mode, std::uint32_t* interval,
-                                               std::uint32_t* initial, std::uint32_t* increase, std::uint32_t* length)
-    : TCreateRampForm(parent, Kind::Incremental, mode, initial, increase, length), intervalOut_(interval) {
-    auto* group = new QGroupBox("Step Interval [sec]", this);
-    group->setObjectName("StepIntervalGroupBox");
-    auto* row = new QHBoxLayout(group);
-    interval_ = NumberBox(group, "IntervalEdit", 1, 1000, 1, 10);
-    intervalOneStep_ = new OneStepButtons(interval_, "IntervalOneUpDown", group);
-    row->addWidget(interval_, 1);
-    row->addWidget(intervalOneStep_);
-    interval_->installEventFilter(EnterFilter());
-    QWidget::setTabOrder(Increase().tenths, interval_);
-    TranslateControl("CreateIncrementalForm", group);
-    AddGroup(group);
-}
-
-void TCreateIncrementalForm::WriteExtra() { *intervalOut_ = static_cast<std::uint32_t>(interval_->value()); }

@@ -1,8 +1,8 @@
 #pragma once
-// The dialogs that generate a whole custom protocol: a ramp from its length,
-// initial level and increase per minute; the incremental one adds the step
-// interval, and its increase is per step. They start from their design values
-// and write the caller's variables only on OK.
+// The dialog that generates a whole custom protocol as a ramp from its length,
+// initial level and increase per minute (TCreateIncrementalForm adds the step
+// interval). It starts from its design values and writes the caller's
+// variables only on OK.
 #include <QDialog>
 #include <QGroupBox>
 #include <QPushButton>
@@ -36,6 +36,9 @@ protected:
     void AddGroup(QGroupBox* group);
     EnterKeyFilter* EnterFilter() const { return enter_; }
     virtual void WriteExtra() {}
+    // A number box whose value changes only through its arrows.
+    static QSpinBox* ArrowNumberBox(QWidget* parent, const char* name, int min, int max, int position,
+                                    int step);
 
 private:
     void TranslateTexts(Kind kind);
@@ -56,21 +59,4 @@ private:
     QVBoxLayout* layout_;
     const Kind kind_;
     EnterKeyFilter* enter_;
-};
-
-class TCreateIncrementalForm : public TCreateRampForm {
-public:
-    TCreateIncrementalForm(QWidget* parent, const std::int32_t* mode, std::uint32_t* interval,
-                           std::uint32_t* initial, std::uint32_t* increase, std::uint32_t* length);
-
-    QSpinBox* IntervalEdit() const { return interval_; }
-    OneStepButtons* IntervalOneUpDown() const { return intervalOneStep_; }
-
-protected:
-    void WriteExtra() override;
-
-private:
-    std::uint32_t* intervalOut_;
-    QSpinBox* interval_;
-    OneStepButtons* intervalOneStep_;
 };

@@ -6,14 +6,14 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/RecordLookup.h"
@@ -21,6 +21,7 @@
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomRunRules.h"
+#include "exercise/protocols/ui/HowToDrawComingWorkload.h"
 
 namespace {
 
@@ -47,42 +48,6 @@ std::pair<std::string, std::string> ModeTexts(int mode) {
 bool IsOxygenMode(int mode) { return mode == 2 || mode == 3; }
 
 }  // namespace
-
-// ---- the drawing option dialog ----
-
-THowToDrawComingWorkload::THowToDrawComingWorkload(QWidget* parent) : QDialog(parent) {
-    setObjectName("HowToDrawComingWorkload");
-    setWindowTitle("Custom Protocol Settings");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto* layout = new QVBoxLayout(this);
-    group_ = new RadioGroup("SelectDrawRadioGroup", "How to draw coming workload:",
-                            {"Don't draw", "Draw workload 10 seconds in advance", "Draw the whole workload"},
-                            this);
-    group_->SetItemIndex(0);
-    layout->addWidget(group_);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKbutton");
-    ok->setDefault(true);
-    layout->addWidget(ok, 0, Qt::AlignCenter);
-    connect(ok, &QPushButton::clicked, this, Guarded([this] { OKbuttonClick(); }));
-
-    SetWindowCaption(this, TextCtrl::Instance().GetText("HowToDrawComingWorkload", "Caption"));
-    TranslateControl("HowToDrawComingWorkload", group_);
-    TranslateControl("HowToDrawComingWorkload", ok);
-    const std::string items[3] = {
-        TextCtrl::Instance().GetText("HowToDrawComingWorkload", "SelectDrawRadioGroup0"),
-        TextCtrl::Instance().GetText("HowToDrawComingWorkload", "SelectDrawRadioGroup1"),
-        TextCtrl::Instance().GetText("HowToDrawComingWorkload", "SelectDrawRadioGroup2")};
-    for (int i = 0; i < 3; ++i)
-        if (!items[i].empty()) group_->Item(i)->setText(QString::fromStdString(items[i]));
-}
-
-void THowToDrawComingWorkload::OKbuttonClick() {
-    option_ = std::max(group_->ItemIndex(), 0);
-    accept();
-}
-
-// ---- the run window ----
 
 TCustomProtocolRunForm::TCustomProtocolRunForm(WindowContext& context, const CIxoCustomProtocol& protocol,
                                                CIxoTimer::Clock clock, DialogRunner runner)

@@ -27,12 +27,13 @@
 #include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
-#include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/ProtocolBuilderRules.h"
 #include "exercise/protocols/ui/AddStepForm.h"
+#include "exercise/protocols/ui/CreateIncrementalForm.h"
 #include "exercise/protocols/ui/CreateRampForm.h"
 #include "exercise/protocols/ui/LevelControls.h"
+#include "exercise/protocols/ui/ProtocolModeForm.h"
 #include "exercise/protocols/ui/ProtocolTextFields.h"
 
 namespace {
@@ -71,42 +72,6 @@ constexpr ToolButton kToolButtons[] = {
 int ModeIndex(int mode) { return mode >= 0 && mode < 4 ? mode : 0; }
 
 }  // namespace
-
-// ---- the mode dialog ----
-
-TProtocolModeForm::TProtocolModeForm(QWidget* parent, int* mode) : QDialog(parent), mode_(mode) {
-    setObjectName("ProtocolModeForm");
-    setWindowTitle("Protocol Mode");
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    auto* layout = new QVBoxLayout(this);
-    group_ =
-        new RadioGroup("ModeRadioGroup", "Mode", {"Power", "VO2 (l/m)", "Force", "VO2 (ml/kg/min)"}, this);
-    layout->addWidget(group_);
-    const DialogButtons buttons =
-        AddOkCancelButtons(this, "OkBitBtn", "CancelBitBtn", "Cancel", [this] { OkBitBtnClick(); });
-    layout->addWidget(buttons.box);
-
-    TextCtrl& texts = TextCtrl::Instance();
-    SetWindowCaption(this, texts.GetText("ProtocolModeForm", "Caption"));
-    for (QWidget* w : {static_cast<QWidget*>(group_), static_cast<QWidget*>(buttons.ok),
-                       static_cast<QWidget*>(buttons.cancel)})
-        TranslateControl("ProtocolModeForm", w);
-    const std::string items[4] = {texts.GetText("ProtocolModeForm", "ModeRadioGroup0"),
-                                  texts.GetText("ProtocolModeForm", "ModeRadioGroup1"),
-                                  texts.GetText("ProtocolModeForm", "ModeRadioGroup2"),
-                                  texts.GetText("ProtocolModeForm", "ModeRadioGroup3")};
-    for (int i = 0; i < 4; ++i)
-        if (!items[i].empty()) group_->Item(i)->setText(ToQString(items[i]));
-    group_->SetItemIndex(ModeItemOfMode(*mode_));
-}
-
-void TProtocolModeForm::OkBitBtnClick() {
-    const int item = group_->ItemIndex();
-    if (item >= 0 && item < 4) *mode_ = kModeOfModeItem[item];
-    accept();
-}
-
-// ---- the builder ----
 
 TProtocolBuilderForm::TProtocolBuilderForm(QWidget* parent, bool readOnly, CIxoCustomProtocol* protocol,
                                            CIxoBDataManager& data, ShellOpener& shell)

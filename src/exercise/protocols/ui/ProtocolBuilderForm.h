@@ -23,20 +23,7 @@ class QChart;
 class QChartView;
 class QLineSeries;
 class QValueAxis;
-class RadioGroup;
 class ShellOpener;
-
-// Chooses the protocol mode; its items are in the order power, l/min, force, ml/kg/min.
-class TProtocolModeForm : public QDialog {
-public:
-    TProtocolModeForm(QWidget* parent, int* mode);
-    void OkBitBtnClick();
-    RadioGroup* ModeRadioGroup() const { return group_; }
-
-private:
-    int* mode_;
-    RadioGroup* group_;
-};
 
 class TProtocolBuilderForm : public QDialog {
     Q_OBJECT

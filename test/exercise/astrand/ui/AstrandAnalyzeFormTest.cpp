@@ -425,7 +425,8 @@ TEST_F(AstrandAnalyzeWindow, ExportOfALongTestAndOfTestsWithoutSamples) {
     }
 }
 
-TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothChartsAndPrintsOnTheCurrentPrinter) {
+// The printers themselves are the shared analysis-window suite's.
+TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothCharts) {
     Settings::Instance().ReportType = 1;
     Open();
     window->resize(900, 700);
@@ -441,21 +442,6 @@ TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothChartsAndPrintsOnTheCurrentPrin
         RenderReportPage(report, report.Pages()[static_cast<size_t>(page)], painter, QRectF(sheet.rect()));
         painter.end();
         sheet.save(QString(TESVAL_TEST_ARTIFACTS_DIR) + "/astrand-report-page" + QString::number(page + 1) + ".png");
-    }
-
-    {
-        FakePrinters printers({"Office"}, dir.path());
-        window->PrintReport();
-        ASSERT_EQ(printers.jobs.size(), 1u);
-        EXPECT_TRUE(prompts.Texts().empty());
-        EXPECT_TRUE(window->findChildren<TReportPreviewForm*>().isEmpty())
-            << "a printer prints straight away";
-    }
-    {
-        ThrowingPrinters jammed;
-        window->PrintReport();
-        ASSERT_EQ(prompts.Texts().size(), 1u);
-        EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_CantFindPrinter"));
     }
 }
 
@@ -570,26 +556,17 @@ TEST_F(AstrandAnalyzeWindow, OnADarkThemeTheSampleColoursStayReadableAndTheRepor
     EXPECT_EQ(darkPixels, 0) << "no dark frame around the report's chart";
 }
 
-TEST_F(AstrandAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest) {
+// The opener itself is the shared analysis-window suite's.
+TEST_F(AstrandAnalyzeWindow, TheOpenedTestBecomesTheLastUsedOne) {
     CIxoAstrand stored = test;
     stored.Person = eva;
     ASSERT_TRUE(m->AddAstrandTest(&stored, false));
     const TestIds ids{static_cast<int>(TestKind::Astrand), eva->ID, stored.ID};
-    QPointer<QWidget> opened = OpenAstrandAnalysis(ids, true, &main, *m);
+    std::unique_ptr<QWidget> opened(OpenAstrandAnalysis(ids, true, &main, *m));
     ASSERT_TRUE(opened);
-    auto* form = dynamic_cast<TAstrandAnalyzeForm*>(opened.data());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->TestRecord().Data.size(), 421u) << "the samples are read for the window";
-    EXPECT_EQ(m->FindTest(TestKind::Astrand, eva->ID, stored.ID)->Data.size(), 0u) << "not into the cache";
-    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
     const auto lastUsed = m->GetLastUsedObjects(1);
     ASSERT_FALSE(lastUsed.empty());
     EXPECT_EQ(lastUsed.front()->Data, (std::vector<int32_t>{stored.ID, eva->ID}));
-    form->show();
-    form->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(opened.isNull());
-    EXPECT_EQ(OpenAstrandAnalysis({static_cast<int>(TestKind::Astrand), eva->ID, 999}, true, &main, *m), nullptr);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include <sstream>
 
 #include "base/DateTime.h"
-#include "base/ui/ReportPreviewForm.h"
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "data/IxoLastObject.h"
@@ -349,44 +348,19 @@ TEST_F(CustomAnalyzeWindow, TheReportAndTheClipboardFollowTheShownTest) {
     EXPECT_NE(text.find("\t125\t125\t70\t62\t\r\n"), std::string::npos) << "the newest sample too";
 }
 
-TEST_F(CustomAnalyzeWindow, AFailingPrinterIsReported) {
-    TCustomAnalyzeForm& w = Open();
-    FakePrinters printers({"Office"}, dir.path());
-    w.PrintReport();
-    EXPECT_EQ(printers.jobs.size(), 1u);
-    EXPECT_TRUE(prompts.Texts().empty());
-    {
-        ThrowingPrinters jammed;
-        w.PrintReport();
-        ASSERT_EQ(prompts.Texts().size(), 1u);
-        EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("CustomAnalyzeForm", "_PrinterNotFound"));
-    }
-    FakePrinters none({}, dir.path());
-    w.PrintReport();
-    EXPECT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(w.findChildren<TReportPreviewForm*>().size(), 1)
-        << "without a printer the preview offers a PDF";
-}
-
-TEST_F(CustomAnalyzeWindow, TheOpenerReadsTheSamplesIntoTheWindowsCopyOnly) {
+// The printers and the opener themselves are the shared analysis-window suite's.
+TEST_F(CustomAnalyzeWindow, TheOpenedWindowShowsTheStoredProtocolAndLength) {
     CIxoCustom stored = test;
     stored.Person = eva;
     ASSERT_TRUE(m->AddCustomTest(&stored, true));
     const TestIds ids{static_cast<int>(TestKind::Custom), eva->ID, stored.ID};
     m->FindTest(TestKind::Custom, eva->ID, stored.ID)->Data.clear();
-    QPointer<QWidget> opened = OpenCustomAnalysis(ids, true, &main, *m);
-    auto* form = dynamic_cast<TCustomAnalyzeForm*>(opened.data());
+    std::unique_ptr<QWidget> opened(OpenCustomAnalysis(ids, true, &main, *m));
+    auto* form = dynamic_cast<TCustomAnalyzeForm*>(opened.get());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->TestRecord().Data.size(), 241u);
     EXPECT_EQ(Text(form->TestLenghtEdit), "4,00");
     EXPECT_EQ(Text(form->ProtNameEdit), "Three steps");
-    EXPECT_TRUE(m->FindTest(TestKind::Custom, eva->ID, stored.ID)->Data.empty()) << "not into the cache";
-    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
-    form->show();
-    form->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(opened.isNull());
-    EXPECT_EQ(OpenCustomAnalysis({ids.kind, ids.personId, 999}, true, &main, *m), nullptr);
 }
 
 TEST_F(CustomAnalyzeWindow, PagesFitAtNineAndTwelvePoints) {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
@@ -15,6 +15,7 @@
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/TestSettingsForm.h"
 #include "exercise/protocols/ui/CustomProtocolRunForm.h"
+#include "exercise/protocols/ui/HowToDrawComingWorkload.h"
 #include "exercise/protocols/ui/SelectProtForm.h"
 #include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
@@ -23,6 +24,7 @@
 #include "support/SqliteTestFile.h"
 #include "support/TempDir.h"
 #include "support/ui/RunWindowDriving.h"
+#include "support/ui/RunWindowFixture.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
 
@@ -32,32 +34,14 @@ using Steps = std::vector<CIxoCustomProtocol::Step>;
 
 namespace {
 
-class CustomRunWindow : public ::testing::Test {
+class CustomRunWindow : public RunWindowFixture<TCustomProtocolRunForm> {
 protected:
     explicit CustomRunWindow(const ergosim::Profile& profile = *ergosim::Profile::Named("v11"))
-        : port(profile) {}
+        : RunWindowFixture(profile, 140) {}
 
     void SetUp() override {
-        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
-        Settings::Instance().ComPort = 5;
-        port.sim.SetHeartRate(140);
-        port.sim.SetCadence(60);
-        GetDataManager()->SetDatabase(OpenDatabase(DatabasePath(), prompts));
-        CIxoGroup group;
-        group.Name = "Club";
-        CIxoGroup* stored = GetDataManager()->AddGroup(group);
-        CIxoPerson person(stored);
-        person.FirstName = "Nils";
-        person.LastName = "Berg";
-        person.Sex = "M";
-        person.DateOfBirth = DateTime::EncodeDate(1980, 3, 1);
-        person.Weight = 70999;
-        main.person = GetDataManager()->AddPerson(person);
-        ASSERT_NE(main.person, nullptr);
-        dialogs.On<TNewTestInfoForm>([](TNewTestInfoForm& info) {
-            info.SupervisorEdit()->setText("Sue");
-            return static_cast<int>(QDialog::Accepted);
-        });
+        RunWindowFixture::SetUp();
+        AddPerson({.weightGrams = 70999});
         dialogs.On<TTestSettingsForm>([](TTestSettingsForm& form) {
             form.TagsRadioGroup->SetItemIndex(1);
             form.BorgRadioGroup->SetItemIndex(1);
@@ -67,12 +51,6 @@ protected:
         });
         DrawWith(0);
     }
-    void TearDown() override {
-        window.reset();
-        static StderrPrompts quiet;
-        GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
-    }
-    std::string DatabasePath() const { return databaseDir.File("ixo.s3db"); }
 
     void DrawWith(int option) {
         dialogs.On<THowToDrawComingWorkload>([option](THowToDrawComingWorkload& d) {
@@ -99,34 +77,18 @@ protected:
                window->State() == RunState::Ready;
     }
     void Start() {
-        ASSERT_TRUE(PollUntilHeartRate(*window, clock, 140));
-        window->StartToolButtonClick();
-        ASSERT_EQ(window->State(), RunState::Running);
-        ASSERT_TRUE(WaitForFirstReading(*window));
+        ASSERT_NO_FATAL_FAILURE(WaitForReadings(140));
+        RunWindowFixture::Start();
     }
-    void Second() { RunOneSecond(*window, clock); }
     int ShownSecond() const { return window->CurrentTest()->GetSamples().back().Second; }
     void RunTo(int second) {
         while (ShownSecond() < second && window->State() == RunState::Running) Second();
     }
     QList<QPointF> ComingPoints() const { return window->Series1->points(); }
-    static std::string Text(const char* section, const char* key) {
-        return TextCtrl::Instance().GetText(section, key);
-    }
-    std::string MemoText() const { return window->InfoMemo->toPlainText().toStdString(); }
     int StoredRows() const {
         return static_cast<int>(QueryInt(GetDataManager()->GetDatabase()->GetHandle(),
                                          "SELECT COUNT(*) FROM TesvalR60CustomTests"));
     }
-
-    ScopedSettings settings;
-    SimulatedPort port;
-    TempDir databaseDir;
-    RecordingPrompts prompts;
-    FakeMainWindow main;
-    ManualClock clock;
-    DialogScript dialogs;
-    std::unique_ptr<TCustomProtocolRunForm> window;
 };
 
 class CustomRunWindowOnV3 : public CustomRunWindow {

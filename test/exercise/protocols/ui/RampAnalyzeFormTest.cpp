@@ -28,7 +28,6 @@
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
-#include "base/ui/ReportPreviewForm.h"
 #include "config/Settings.h"
 #include "data/IxoProtocols.h"
 #include "data/TestKindRecords.h"
@@ -484,23 +483,19 @@ TEST_F(RampAnalyzeWindow, TheReportHasTheGraphPageOnlyForARecordedTestWhenAsked)
     Settings::Instance().ReportType = savedReportType;
 }
 
-TEST_F(RampAnalyzeWindow, APrinterThatFailsIsReportedAndLeavesTheWindow) {
+// The printers themselves are the shared analysis-window suite's.
+TEST_F(RampAnalyzeWindow, PrintingWritesTheJobAndAMissingPrinterLeavesTheChart) {
     Open();
     FakePrinters printers({"Office"}, dir.path());
     window->PrintReport();
     ASSERT_EQ(printers.jobs.size(), 1u);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(printers.jobs[0].file)));
-    EXPECT_TRUE(prompts.Texts().empty());
 
-    const QString title = window->windowTitle();
     const auto points = PointsOf(window->HRLineSeries);
     const QSize size = window->AnalyzeChart->size();
     ThrowingPrinters jammed;
     window->PrintReport();
     ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoPrinter"));
-    EXPECT_TRUE(window->findChildren<TReportPreviewForm*>().isEmpty());
-    EXPECT_EQ(window->windowTitle(), title);
     EXPECT_EQ(PointsOf(window->HRLineSeries), points);
     EXPECT_EQ(window->AnalyzeChart->size(), size);
     EXPECT_EQ(window->AnalyzePageControl->count(), 4);
@@ -518,18 +513,10 @@ TEST_F(RampAnalyzeWindow, TheClipboardHoldsTheHeadAndEverySampleWithItsTag) {
     EXPECT_NE(text.find("6:00 - 7:00 [min]\t150\t120\n"), std::string::npos);
 }
 
-TEST_F(RampAnalyzeWindow, TheFactoryEntryAndTheRunWindowsOpenerShowTheStoredTest) {
+// The browser's opener is the shared analysis-window suite's.
+TEST_F(RampAnalyzeWindow, TheRunWindowsOpenerShowsTheStoredTest) {
     Store();
     const TestIds ids{static_cast<int>(TestKind::Incremental), eva->ID, test.ID};
-    QPointer<QWidget> direct = OpenRampAnalysis(ids, true, &main, *m);
-    auto* form = dynamic_cast<TRampAnalyzeForm*>(direct.data());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->TestRecord().Data.size(), 601u) << "the samples are read for the window";
-    EXPECT_EQ(m->FindTest(TestKind::Incremental, eva->ID, test.ID)->Data.size(), 0u) << "not into the cache";
-    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
-    delete form;
-    EXPECT_EQ(OpenRampAnalysis({static_cast<int>(TestKind::Incremental), eva->ID, 999}, true, &main, *m), nullptr);
-
     // The run window's Analyze goes through the program's data manager.
     GetDataManager()->SetDatabase(OpenDatabase(Path(), prompts));
     {

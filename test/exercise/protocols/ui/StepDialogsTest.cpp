@@ -4,6 +4,7 @@
 
 #include "config/TextCtrl.h"
 #include "exercise/protocols/ui/AddStepForm.h"
+#include "exercise/protocols/ui/CreateIncrementalForm.h"
 #include "exercise/protocols/ui/CreateRampForm.h"
 #include "support/RecordingPrompts.h"
 #include "support/SimulatedPort.h"

@@ -508,7 +508,8 @@ TEST_F(YmcaAnalyzeWindow, ReportsFollowTheRecordingTheStagesAndTheReportType) {
     EXPECT_EQ(byHand.Parameter("Sex"), "Female");
 }
 
-TEST_F(YmcaAnalyzeWindow, APrinterThatFailsShowsNoPrinterAndLeavesTheWindow) {
+// The printers themselves are the shared analysis-window suite's.
+TEST_F(YmcaAnalyzeWindow, APrinterThatFailsLeavesTheLineAndTheChartInPlace) {
     TYmcaAnalyzeForm& w = Open();
     const auto pointsBefore = PointsOf(w.HRLineSeries);
     {
@@ -516,14 +517,8 @@ TEST_F(YmcaAnalyzeWindow, APrinterThatFailsShowsNoPrinterAndLeavesTheWindow) {
         w.PrintReport();
     }
     ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0], TextCtrl::Instance().GetText("YmcaAnalyzeForm", "_NoPrinter"));
     EXPECT_EQ(PointsOf(w.HRLineSeries), pointsBefore);
     EXPECT_EQ(w.AnalyzeChart->parentWidget(), w.AnalyzeTabSheet);
-
-    FakePrinters printers({"Office"}, dir.path());
-    w.PrintReport();
-    EXPECT_EQ(printers.jobs.size(), 1u);
-    EXPECT_EQ(prompts.Texts().size(), 1u);
 }
 
 TEST_F(YmcaAnalyzeWindow, AHandEnteredTestOpensOnTheAnalyzePageWithoutRecordingPages) {
@@ -535,21 +530,6 @@ TEST_F(YmcaAnalyzeWindow, AHandEnteredTestOpensOnTheAnalyzePageWithoutRecordingP
     EXPECT_EQ(w.AnalyzePageControl->indexOf(w.TestGraphTabSheet), -1);
     EXPECT_EQ(w.AnalyzePageControl->count(), 2);
     EXPECT_EQ(PointsOf(w.MeasPointSeries).size(), 2u);
-}
-
-TEST_F(YmcaAnalyzeWindow, TheFactoryEntryOpensTheStoredTestWithItsSamples) {
-    StoreTest();
-    const TestIds ids{static_cast<int>(TestKind::YMCA), eva->ID, test.ID};
-    QPointer<QWidget> opened = OpenYmcaAnalysis(ids, true, &main, *m);
-    ASSERT_TRUE(opened);
-    auto* form = dynamic_cast<TYmcaAnalyzeForm*>(opened.data());
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->TestRecord().Data.size(), 601u);
-    EXPECT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
-    form->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(opened.isNull());
-    EXPECT_EQ(OpenYmcaAnalysis({static_cast<int>(TestKind::YMCA), eva->ID, 999}, true, &main, *m), nullptr);
 }
 
 TEST_F(YmcaAnalyzeWindow, ShowingAgainAndAReloadOfTheCacheLeaveTheWindowAsItWas) {

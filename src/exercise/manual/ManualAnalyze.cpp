@@ -1,0 +1,14 @@
+#include "exercise/manual/ManualAnalyze.h"
+
+#include "data/TestKindRecords.h"
+
+ManualAnalyze::ManualAnalyze(const CIxoManual& record, CIxoBDataManager& data)
+    : StoredTestAnalyze(record, TestKindOf<CIxoManual>::table, data) {
+    WorkloadInfo = record.WorkloadInfo;
+    if (!Data.empty()) {
+        const auto seconds = static_cast<std::uint32_t>(Data.front().Second);
+        TestLength = static_cast<float>(static_cast<long double>(seconds / 60) + (seconds % 60) * 0.01L);
+        FinalHR = Data.front().HeartRate;
+    }
+    RunUnclassified();
+}

@@ -1,0 +1,507 @@
+#include <gtest/gtest.h>
+
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QValueAxis>
+#include <list>
+#include <optional>
+
+#include "base/DateTime.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoGroup.h"
+#include "data/IxoTests.h"
+#include "device/LibUsbFrameSource.h"
+#include "ergosim/FrameServer.h"
+#include "exercise/frame/PredictedMaxHr.h"
+#include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/NewTestInfoForm.h"
+#include "guided/ui/TesvalR40TestForm.h"
+#include "guided/ui/TesvalR40TestHelpForm.h"
+#include "guided/ui/UsbStatusPanel.h"
+#include "support/OpenDatabase.h"
+#include "support/RecordingBeeper.h"
+#include "support/RecordingPrompts.h"
+#include "support/ScopedSettings.h"
+#include "support/ScriptedFrameSource.h"
+#include "support/SqliteTestFile.h"
+#include "support/TempDir.h"
+#include "support/WaitUntil.h"
+#include "support/ui/RunWindowHarness.h"
+#include "support/ui/SeriesPoints.h"
+#include "support/ui/WidgetShots.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+enum Kind { Astrand = 0, Ymca = 1, Manual = 2, CalcO2 = 3 };
+
+std::string T(const char* key) { return TextCtrl::Instance().GetText("TesvalR40TestForm", key); }
+std::string Usb(const char* key) { return TextCtrl::Instance().GetText("w375ctrl", key); }
+
+ergosim::R40Reading Reading(int kind, int second, int heartRate, int workloadTenths, int kcalTenths) {
+    ergosim::R40Reading r;
+    r.kind = kind;
+    r.second = second;
+    r.heartRate = heartRate;
+    r.workloadTenths = workloadTenths;
+    r.kcalTenths = kcalTenths;
+    return r;
+}
+
+// A frame as the ergometer sends it, decoded as the reader decodes it.
+dataPacket Frame(int kind, int second, int heartRate, int workloadTenths = 1500, int kcalTenths = 0) {
+    const auto bytes =
+        ergosim::FrameServer::Encode(Reading(kind, second, heartRate, workloadTenths, kcalTenths));
+    dataPacket packet;
+    EXPECT_TRUE(DecodeFrame(bytes.data(), bytes.size(), packet));
+    return packet;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// An analysis window stand-in: where the opener put it and what it was asked for.
+struct OpenedAnalysis {
+    QWidget window;
+    std::vector<std::pair<TestIds, bool>> asked;  // IDs and the metric flag
+};
+
+class R40Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+        GetDataManager()->SetDatabase(OpenDatabase(dir.File("ixo.s3db"), prompts));
+        CIxoGroup group;
+        group.SetName("Club");
+        CIxoPerson person(GetDataManager()->AddGroup(group));
+        person.SetLastName("Berg");
+        person.SetFirstName("Nils");
+        person.SetSex("M");
+        person.SetDateOfBirth(DateTime::EncodeDate(1980, 3, 1));
+        person.SetWeight(80750);
+        main.person = GetDataManager()->AddPerson(person);
+        ASSERT_NE(main.person, nullptr);
+        dialogs.On<TNewTestInfoForm>([this](TNewTestInfoForm& info) {
+            endDialogText = info.AdditionalInfo().toStdString();
+            info.SupervisorEdit()->setText("Sue");
+            return static_cast<int>(QDialog::Accepted);
+        });
+        for (auto kind : {AnalysisWindow::Astrand, AnalysisWindow::YMCA, AnalysisWindow::OlderManual})
+            analysis_openers::Install(kind, [this, kind](const TestIds& ids, bool metric, MainWindowAccess*) {
+                opened[kind].asked.emplace_back(ids, metric);
+                opened[kind].window.move(10, 20);
+                return &opened[kind].window;
+            });
+    }
+
+    void TearDown() override {
+        window.reset();
+        for (auto kind : {AnalysisWindow::Astrand, AnalysisWindow::YMCA, AnalysisWindow::OlderManual})
+            analysis_openers::Install(kind, {});
+        static StderrPrompts quiet;
+        GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
+    }
+
+    void Open(std::unique_ptr<UsbFrameSource> source) {
+        WindowContext context = main.Context();
+        window = std::make_unique<TTesvalR40TestForm>(context, std::move(source), dialogs.Runner());
+    }
+    // A window whose reader found no device: the test hands it the frames and the ticks.
+    void OpenOffline() {
+        script->AnswerNextOpen(FrameScript::OpenAnswer::NoDevice);
+        Open(std::make_unique<ScriptedFrameSource>(script));
+        window->StartTimer->stop();
+        prompts.Clear();
+    }
+    void Deliver(const dataPacket& packet) { window->OnDataPacket(packet, Usb("_UsbReading")); }
+    // One second of the stream: its frame, then the window's tick.
+    void Second(int kind, int second, int heartRate, int workloadTenths = 1500, int kcalTenths = 0) {
+        Deliver(Frame(kind, second, heartRate, workloadTenths, kcalTenths));
+        window->TestTimerTimer();
+    }
+    // Seconds from..to, the energy growing by a tenth a second, until the window closes on an end.
+    void Stream(int kind, int from, int to, int heartRate, int workloadTenths = 1500) {
+        for (int s = from; s <= to && window->result() != QDialog::Accepted; ++s)
+            Second(kind, s, heartRate, workloadTenths, s);
+    }
+    // The one Astrand test stored for the person, with its samples; none when there are more.
+    std::optional<CIxoAstrand> OnlyStoredAstrandTest() const {
+        std::list<CIxoAstrand>& tests = GetDataManager()->GetAstrandTests(main.person);
+        if (tests.size() != 1) return std::nullopt;
+        CIxoAstrand stored = tests.front();
+        if (!GetDataManager()->LoadAstrandTestData(stored)) return std::nullopt;
+        return stored;
+    }
+    std::string Memo() const { return window->InfoMemo->toPlainText().toStdString(); }
+    std::string Cell(int column, int row) const {
+        return grid_cells::Cell(*window->HrProgressStringGrid, column, row);
+    }
+    QColor CellColour(int column, int row) const {
+        return window->HrProgressStringGrid->item(row - 1, column)->foreground().color();
+    }
+    std::vector<ScriptedUiServices::Box> Errors() const {
+        std::vector<ScriptedUiServices::Box> errors;
+        for (const auto& box : main.ui.boxes)
+            if (box.kind == ScriptedUiServices::Kind::Error) errors.push_back(box);
+        return errors;
+    }
+
+    ScopedSettings settings;
+    TempDir dir;
+    RecordingPrompts prompts;
+    RecordingBeeper beeper;
+    FakeMainWindow main;
+    DialogScript dialogs;
+    std::string endDialogText;
+    std::map<AnalysisWindow, OpenedAnalysis> opened;
+    std::shared_ptr<FrameScript> script = std::make_shared<FrameScript>();
+    std::unique_ptr<TTesvalR40TestForm> window;
+};
+
+}  // namespace
+
+TEST_F(R40Window, ShowsEveryFrameAndAsksForAStartFromTheBeginningFirst) {
+    OpenOffline();
+    Deliver(Frame(Astrand, 5, 97, 1234, 57));
+    EXPECT_EQ(window->HeartRateLabel->text(), "97");
+    EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "123,4");
+    EXPECT_EQ(window->CaloriesLabel->text(), "5,7");
+    EXPECT_EQ(window->TimeLabel->text(), "00:05");
+    EXPECT_EQ(Memo(), T("_StartFromBeginning"));
+    EXPECT_EQ(window->HeartRateSeries->count(), 0);
+    EXPECT_EQ(window->StoredPackets(), 0u);
+    EXPECT_EQ(window->Interpreter(), nullptr);
+
+    Deliver(Frame(Astrand, 0, 98, 1200));
+    EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "120");
+    EXPECT_EQ(Memo(), T("_AstrandStarted"));
+    EXPECT_EQ(window->StoredPackets(), 1u);
+}
+
+TEST_F(R40Window, EveryStartMakesANewInterpreterAndTheFirstSecondBeeps) {
+    OpenOffline();
+    Second(Astrand, 0, 100);
+    Second(Astrand, 1, 100);
+    Second(Astrand, 2, 100);
+    EXPECT_EQ(window->InterpretersMade(), 2);
+    EXPECT_EQ(beeper.Tones().size(), 1u);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Tesval R40E Astrand Test - Berg Nils");
+    EXPECT_EQ(window->BottomAxis->max(), 380);
+    EXPECT_EQ(PointsOf(window->HeartRateSeries), (std::vector<QPointF>{{1, 100}, {2, 100}}));
+    EXPECT_EQ(window->Interpreter()->SampleCount(), 2u) << "seconds 1 and 2 of the second start";
+}
+
+TEST_F(R40Window, AddsAHeartRateRowEveryMinuteWithItsChangeInColour) {
+    OpenOffline();
+    for (int s = 0; s <= 185; ++s) Second(Astrand, s, s < 60 ? 100 : s < 120 ? 105 : 102);
+    EXPECT_EQ(Cell(0, 0), T("_Time"));
+    EXPECT_EQ(Cell(1, 0), T("_HR"));
+    EXPECT_EQ(Cell(2, 0), T("_Change"));
+    const struct {
+        const char *time, *rate, *change;
+        QColor colour;
+    } rows[] = {{"01:00", "105", "+5", Qt::red},
+                {"02:00", "102", "-3", QColor(0, 128, 0)},
+                {"03:00", "102", "0", Qt::black}};
+    for (int row = 1; row <= 3; ++row) {
+        const auto& r = rows[row - 1];
+        EXPECT_EQ(Cell(0, row), r.time) << row;
+        EXPECT_EQ(Cell(1, row), r.rate) << row;
+        EXPECT_EQ(Cell(2, row), r.change) << row;
+        EXPECT_EQ(CellColour(1, row), QColor(Qt::red)) << row;
+        EXPECT_EQ(CellColour(2, row), r.colour) << row;
+    }
+    EXPECT_EQ(Cell(0, 4), "");
+    EXPECT_TRUE(
+        Contains(Memo(), TextCtrl::Instance().GetText("TesvalR40AstrandTest", "_WorkloadSelectionOver")));
+}
+
+TEST_F(R40Window, AnAstrandTestFromTheErgometerIsStoredAndAnalysed) {
+    OpenOffline();
+    Stream(Astrand, 0, 400, 140);
+    ASSERT_EQ(window->Seconds(), 360) << "the window closed on the test's end";
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_TRUE(Contains(endDialogText, T("_CaloriesConsumed") + "36,0 KCal"));
+    EXPECT_FALSE(window->Finishing());
+    EXPECT_FALSE(window->Ended());
+    EXPECT_FALSE(window->Started());
+
+    const std::optional<CIxoAstrand> stored = OnlyStoredAstrandTest();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Workload, 900);
+    EXPECT_EQ(stored->AcceptedHr, 140);
+    EXPECT_EQ(stored->Supervisor, "Sue");
+    EXPECT_EQ(stored->MaxHeartRate, window->MaxHr());
+    EXPECT_EQ(stored->PersonWeight, 80.0);
+
+    ASSERT_EQ(opened[AnalysisWindow::Astrand].asked.size(), 1u);
+    const auto& [ids, metric] = opened[AnalysisWindow::Astrand].asked[0];
+    EXPECT_EQ(ids.testId, stored->ID);
+    EXPECT_EQ(ids.personId, main.person->ID);
+    EXPECT_TRUE(metric);
+    EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), QPoint(10, 92));
+}
+
+TEST_F(R40Window, ARefusedStoreIsReportedOnceAndTheWindowStillCloses) {
+    ExecSql(GetDataManager()->GetDatabase()->GetHandle(), "PRAGMA query_only = ON");
+    OpenOffline();
+    Stream(Astrand, 0, 360, 140);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].text, T("_TestSaveFailed"));
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_FALSE(window->Finishing());
+    EXPECT_FALSE(window->Ended());
+    EXPECT_TRUE(opened[AnalysisWindow::Astrand].asked.empty());
+}
+
+TEST_F(R40Window, AFailedAstrandTestIsReportedAndTheNextStartBeginsAgain) {
+    OpenOffline();
+    Stream(Astrand, 0, 360, 180);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{T("_TestFailed")});
+    EXPECT_FALSE(window->Started());
+    EXPECT_FALSE(window->Ended());
+    Second(Astrand, 361, 180);
+    EXPECT_EQ(window->Interpreter()->SampleCount(), 360u) << "nothing taken after the failure";
+    Second(Astrand, 0, 120);
+    Second(Astrand, 1, 120);
+    EXPECT_TRUE(window->Started());
+    EXPECT_EQ(window->Interpreter()->SampleCount(), 1u);
+    EXPECT_TRUE(GetDataManager()->GetAstrandTests(main.person).empty());
+}
+
+TEST_F(R40Window, APersonWhoseSexIsNotUpperCaseMIsJudgedAsAWoman) {
+    // At 300 kpm/min (50 W) 145 bpm lies in the women's band (118-148), above the men's (118-140).
+    for (const auto& [sex, woman] : {std::pair{"M", false}, std::pair{"m", true}, std::pair{"F", true}}) {
+        main.person->SetSex(sex);
+        OpenOffline();
+        Stream(Astrand, 0, 360, 145, 500);
+        EXPECT_EQ(GetDataManager()->GetAstrandTests(main.person).size(), woman ? 1u : 0u) << sex;
+        GetDataManager()->GetAstrandTests(main.person).clear();
+        window.reset();
+    }
+}
+
+TEST_F(R40Window, AManualTestEndsWhenTheDataStopOnceItHoldsTenSamples) {
+    OpenOffline();
+    for (int s = 0; s <= 9; ++s) Second(Manual, s, 120, 875, 459);
+    ASSERT_EQ(window->Interpreter()->SampleCount(), 9u);
+    window->OnUsbStatus(Usb("_UsbWaiting"));
+    EXPECT_FALSE(window->Finishing());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    Second(Manual, 10, 120, 875, 459);
+    window->OnUsbStatus(Usb("_UsbWaiting"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(Contains(endDialogText, T("_CaloriesConsumed")));
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
+    ASSERT_EQ(tests.size(), 1u);
+    CIxoManual stored = tests.front();
+    ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
+    EXPECT_EQ(stored.KCal, 45);
+    ASSERT_EQ(stored.WorkloadInfo.size(), 11u);
+    EXPECT_EQ(stored.WorkloadInfo[10], 87);
+    ASSERT_EQ(opened[AnalysisWindow::OlderManual].asked.size(), 1u);
+    EXPECT_TRUE(opened[AnalysisWindow::OlderManual].asked[0].second) << "always metric";
+}
+
+TEST_F(R40Window, ANewStartWhileTheEndDialogIsOpenDoesNotReplaceTheTestBeingStored) {
+    OpenOffline();
+    dialogs.On<TNewTestInfoForm>([this](TNewTestInfoForm&) {
+        Second(Manual, 0, 90);
+        Second(Manual, 1, 90);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    for (int s = 0; s <= 20; ++s) Second(Manual, s, 120, 1000);
+    window->OnUsbStatus(Usb("_UsbNotConnected"));
+    ASSERT_EQ(GetDataManager()->GetManualTests(main.person).size(), 1u);
+    CIxoManual stored = GetDataManager()->GetManualTests(main.person).front();
+    ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
+    EXPECT_EQ(stored.Data.size(), 20u);
+    EXPECT_EQ(window->InterpretersMade(), 2);
+}
+
+TEST_F(R40Window, AYmcaTestIsAnalysedInTheUnitsOfTheSettings) {
+    Settings::Instance().SI = 2;
+    OpenOffline();
+    Stream(Ymca, 0, 600, 100, 500);
+    EXPECT_EQ(window->Seconds(), 540);
+    EXPECT_TRUE(Contains(endDialogText, T("_CaloriesConsumed")));
+    ASSERT_EQ(GetDataManager()->GetYMCATests(main.person).size(), 1u);
+    EXPECT_TRUE(GetDataManager()->GetYMCATests(main.person).front().Passed3);
+    ASSERT_EQ(opened[AnalysisWindow::YMCA].asked.size(), 1u);
+    EXPECT_FALSE(opened[AnalysisWindow::YMCA].asked[0].second);
+}
+
+TEST_F(R40Window, CalcO2ClearsTheChartAndTheTableAndRunsNoTest) {
+    OpenOffline();
+    for (int s = 0; s <= 65; ++s) Second(Astrand, s, 120);
+    ASSERT_EQ(Cell(0, 1), "01:00");
+    for (int s = 0; s <= 130; ++s) Second(CalcO2, s, 120);
+    EXPECT_EQ(window->Interpreter(), nullptr);
+    EXPECT_EQ(Cell(0, 1), "");
+    EXPECT_EQ(window->HeartRateSeries->count(), 130) << "plotted from its own start";
+    EXPECT_EQ(window->windowTitle().toStdString(), "Tesval R40E CALC O2 Test - Berg Nils");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(R40Window, TheStatusShowsItsSymbolAndWaitingOutsideAManualTestAsksForAStart) {
+    OpenOffline();
+    const std::pair<const char*, UsbStatusPanel::Symbol> cases[] = {
+        {"_UsbReady", UsbStatusPanel::DeviceReady},     {"_UsbReading", UsbStatusPanel::Other},
+        {"_UsbNotConnected", UsbStatusPanel::NoDevice}, {"_UsbReinitializing", UsbStatusPanel::DeviceReady},
+        {"_UsbClosed", UsbStatusPanel::NoDevice},       {"_UsbWaiting", UsbStatusPanel::Other},
+    };
+    for (const auto& [key, symbol] : cases) {
+        window->OnUsbStatus(Usb(key));
+        EXPECT_EQ(window->StatusPanel()->ShownSymbol(), symbol) << key;
+        EXPECT_EQ(window->StatusPanel()->ShownText().toStdString(), Usb(key));
+    }
+    EXPECT_EQ(Memo(), T("_StartInfo"));
+}
+
+TEST(R40WindowTexts, TheWindowComparesTheReadersStatusesWithTextsEqualToThem) {
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+    for (const char* key : {"_UsbNotConnected", "_UsbClosed", "_UsbReady", "_UsbReinitializing",
+                            "_UsbWaiting", "_ErrorInitializing"})
+        EXPECT_EQ(T(key), Usb(key)) << key;
+}
+
+TEST_F(R40Window, TheAgeCountsFromTheBirthdayAndGivesTheMaximalHeartRate) {
+    main.person->SetDateOfBirth(DateTime::EncodeDate(1990, 6, 15));
+    OpenOffline();
+    for (const auto& [day, age] : {std::pair{14, 34}, std::pair{15, 35}, std::pair{16, 35}}) {
+        window->SetToday(DateTime::EncodeDate(2025, 6, day));
+        EXPECT_EQ(window->Age(), age) << day;
+        EXPECT_EQ(window->MaxHr(), PredictedMaxHr(age)) << day;
+        EXPECT_EQ(window->MaxHRSeries->at(3).y(), PredictedMaxHr(age));
+        EXPECT_EQ(window->SeventyFiveMaxHRSeries->at(3).y(), 0.75 * PredictedMaxHr(age));
+    }
+}
+
+TEST_F(R40Window, WithoutADeviceItAsksOnceAndRetriesEveryTwoSecondsSilently) {
+    ScopedEnv noSocket("TESVAL_USB_FRAMES", "");
+    Open(UsbFrameSource::ForProgram());
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusText(), T("_UsbNotConnected"));
+    EXPECT_EQ(window->StatusPanel()->ShownSymbol(), UsbStatusPanel::NoDevice);
+    EXPECT_TRUE(window->StartTimer->isActive());
+    EXPECT_EQ(window->StartTimer->interval(), 2000);
+    for (int i = 0; i < 3; ++i) window->StartTimerTimer();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{T("_ConnectDevice")});
+}
+
+TEST_F(R40Window, AnErrorWhileOpeningIsShownOnceAndTheRetryGoesOnSilently) {
+    script->AnswerNextOpen(FrameScript::OpenAnswer::Throw);
+    script->AnswerNextOpen(FrameScript::OpenAnswer::Throw);
+    Open(std::make_unique<ScriptedFrameSource>(script));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{Usb("_ErrorInitializing")});
+    EXPECT_EQ(window->StatusText(), T("_ErrorInitializing"));
+    EXPECT_TRUE(window->StartTimer->isActive());
+    window->StartTimerTimer();
+    EXPECT_FALSE(window->Connected());
+    EXPECT_EQ(window->StatusText(), T("_ErrorInitializing"));
+    EXPECT_EQ(prompts.Count(), 1u);
+    window->StartTimerTimer();
+    EXPECT_TRUE(window->Connected());
+}
+
+TEST_F(R40Window, ADeviceFoundByTheRetryIsReadFromThen) {
+    script->AnswerNextOpen(FrameScript::OpenAnswer::NoDevice);
+    Open(std::make_unique<ScriptedFrameSource>(script));
+    window->StartTimer->stop();
+    script->Frame(ergosim::FrameServer::Encode(Reading(Astrand, 7, 111, 1500, 0)));
+    window->StartTimerTimer();
+    EXPECT_TRUE(window->Connected());
+    EXPECT_FALSE(window->StartTimer->isActive());
+    EXPECT_TRUE(window->TestTimer->isActive());
+    ASSERT_TRUE(ProcessUntil([&] { return window->FramesSeen() == 1; }));
+    EXPECT_EQ(window->HeartRateLabel->text(), "111");
+}
+
+TEST_F(R40Window, ClosingWhilePacketsAreOnTheirWayReachesNoWindow) {
+    for (int s = 0; s < 400; ++s)
+        script->Frame(ergosim::FrameServer::Encode(Reading(Astrand, s % 3600, 120, 1500, 0)));
+    Open(std::make_unique<ScriptedFrameSource>(script));
+    ASSERT_TRUE(window->Connected());
+    ASSERT_TRUE(ProcessUntil([&] { return window->FramesSeen() > 0; }));
+    // Packets pile up as queued calls while no events are processed.
+    ASSERT_TRUE(WaitUntil([&] { return script->Reads() > 100; }));
+    window.reset();
+    const int readsAfterClose = script->Reads();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script->Reads(), readsAfterClose) << "the reader was stopped with the window";
+    EXPECT_GE(script->Closes(), 1);
+}
+
+TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
+    ergosim::FrameServer server;
+    ScopedEnv socket("TESVAL_USB_FRAMES", server.SocketPath());
+    Open(UsbFrameSource::ForProgram());
+    ASSERT_TRUE(window->Connected());
+    ASSERT_TRUE(server.WaitForProgram(5s));
+    ergosim::R40Script test;  // a man's Astrand test at 150 W and 140 bpm
+    for (int s = 0; s <= 360; ++s) {
+        if (s == 100) {
+            server.Unplug();
+            ASSERT_TRUE(ProcessUntil([&] { return window->StatusText() == T("_UsbNotConnected"); }));
+            EXPECT_EQ(window->StatusPanel()->ShownSymbol(), UsbStatusPanel::NoDevice);
+            server.Replug();
+            ASSERT_TRUE(server.WaitForProgram(5s));
+        }
+        const int seen = window->FramesSeen();
+        ASSERT_TRUE(server.Send(test.At(s))) << s;
+        ASSERT_TRUE(ProcessUntil([&] { return window->FramesSeen() > seen; })) << s;
+        window->TestTimerTimer();
+    }
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_TRUE(Contains(endDialogText, T("_CaloriesConsumed")));
+    const std::optional<CIxoAstrand> stored = OnlyStoredAstrandTest();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Workload, 900);
+    EXPECT_EQ(stored->AcceptedHr, 140);
+    ASSERT_EQ(stored->Data.size(), 360u);
+    EXPECT_EQ(stored->Data.front().Second, 360) << "newest first";
+    // The frame of second 1 starts the test again, so second 0 holds no workload.
+    ASSERT_EQ(stored->WorkloadInfo.size(), 361u);
+    EXPECT_EQ(stored->WorkloadInfo[0], 0);
+    for (int s = 1; s <= 360; ++s) EXPECT_EQ(stored->WorkloadInfo[static_cast<size_t>(s)], 900) << s;
+    EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), QPoint(10, 92));
+}
+
+TEST_F(R40Window, TheHelpWindowOpensModallyAndCloseLeavesWithoutStoring) {
+    OpenOffline();
+    int helps = 0;
+    dialogs.On<TTesvalR40TestHelpForm>([&](TTesvalR40TestHelpForm& help) {
+        ++helps;
+        EXPECT_FALSE(help.windowFlags() & Qt::WindowCloseButtonHint);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    window->HelpButton->click();
+    EXPECT_EQ(helps, 1);
+    for (int s = 0; s <= 30; ++s) Second(Astrand, s, 120);
+    window->CloseButton->click();
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(GetDataManager()->GetAstrandTests(main.person).empty());
+}
+
+TEST_F(R40Window, ScreenshotsMidTestAndOfTheHelpWindowCutNoCaption) {
+    OpenOffline();
+    for (int s = 0; s <= 250; ++s) Second(Astrand, s, 100 + s / 10, s < 200 ? 1500 : 1250, s / 5);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "r40e-test-window"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+    TTesvalR40TestHelpForm help(nullptr);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(help, "r40e-test-help"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "multi/ui/BarFixture.h"
+#include "support/ui/WidgetShots.h"
+
+using MainMultiFormTest = BarFixture;
+
+namespace {
+
+std::vector<RecordingPanel::Beat> Beats(BarFixture& f, int count,
+                                        const std::function<RecordingPanel&(int)>& panel) {
+    std::vector<RecordingPanel::Beat> beats;
+    for (int i = 0; i < count; ++i) beats.push_back(panel(i).beat);
+    return beats;
+}
+
+}  // namespace
+
+TEST_F(MainMultiFormTest, DelayedStartStartsOneBikePerDelayAndStopsAfterTheLast) {
+    using B = RecordingPanel::Beat;
+    Settings::Instance().MultiStartDelay = 5;
+    for (int bikes : {3, 1}) {
+        SCOPED_TRACE(bikes);
+        for (int i = 0; i < bikes; ++i) AddErgometer("COM" + std::to_string(5 + i));
+        ASSERT_TRUE(RunUnderBar(Choice(MultiTestKind::WHO, bikes)));
+        for (int i = 0; i < bikes; ++i) BarBike(i).OnPersonSelected(AddPerson("P" + std::to_string(i)));
+        const auto panel = [this](int i) -> RecordingPanel& { return BarPanel(i); };
+        ASSERT_TRUE(Bar().DelayStartSpeedButton->isEnabled());
+        EXPECT_EQ(Bar().StartTimer.interval(), 5000);
+
+        QTest::mouseClick(Bar().DelayStartSpeedButton, Qt::LeftButton);
+        EXPECT_FALSE(Bar().StartSpeedButton->isEnabled());
+        EXPECT_FALSE(Bar().DelayStartSpeedButton->isEnabled());
+        std::vector<B> expected(static_cast<size_t>(bikes), B::Idle);
+        expected[0] = B::Test;
+        EXPECT_EQ(Beats(*this, bikes, panel), expected) << "at the click";
+        EXPECT_TRUE(Bar().StartTimer.isActive());
+        for (int tick = 1; tick < bikes; ++tick) {
+            Bar().StartTimerTimer();
+            expected[static_cast<size_t>(tick)] = B::Test;
+            EXPECT_EQ(Beats(*this, bikes, panel), expected) << "at " << 5 * tick << " s";
+            EXPECT_TRUE(Bar().StartTimer.isActive());
+        }
+        Bar().StartTimerTimer();
+        EXPECT_FALSE(Bar().StartTimer.isActive()) << "the tick after the last bike stops the timer";
+        delete barWindow.data();
+    }
+}
+
+TEST_F(MainMultiFormTest, CloseDuringADelayedStartStopsTheTimerBeforeTheControllerGoes) {
+    Settings::Instance().MultiStartDelay = 5;
+    AddErgometer("COM5");
+    AddErgometer("COM6");
+    ASSERT_TRUE(RunUnderBar(Choice(MultiTestKind::WHO, 2)));
+    for (int i = 0; i < 2; ++i) BarBike(i).OnPersonSelected(AddPerson("P" + std::to_string(i)));
+    Bar().DelayStartSpeedButtonClick();
+    ASSERT_TRUE(Bar().StartTimer.isActive());
+    EXPECT_FALSE(mainWindow.enabled);
+
+    QTest::mouseClick(Bar().CancelSpeedButton, Qt::LeftButton);
+    EXPECT_FALSE(Bar().StartTimer.isActive());
+    EXPECT_EQ(Bar().Controller(), nullptr);
+    EXPECT_TRUE(mainWindow.enabled) << "the controller was deleted";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(barWindow.isNull()) << "the bar went after its controller";
+}
+
+TEST_F(MainMultiFormTest, PersonHeadingLeavesTheStopButtonsRoomForManualAndIncrementalTests) {
+    int wide = 0;
+    for (MultiTestKind kind : {MultiTestKind::WHO, MultiTestKind::Manual, MultiTestKind::Incremental}) {
+        AddErgometer("COM5");
+        ASSERT_TRUE(RunUnderBar(Choice(kind, 1, false)));
+        const int width = Bar().PersonLabel->minimumWidth();
+        if (kind == MultiTestKind::WHO)
+            wide = width;
+        else
+            EXPECT_EQ(width, wide - 64) << static_cast<int>(kind);
+        delete barWindow.data();
+    }
+}
+
+TEST_F(MainMultiFormTest, HeadingsAndRowsShareTheirColumnsAtEveryFontSize) {
+    UseRows();
+    AddErgometer("COM5");
+    AddErgometer("COM6");
+    MultiChoice choice = Choice(MultiTestKind::WHO, 2, false);
+    choice.borg = true;
+    ASSERT_TRUE(RunUnderBar(choice));
+    auto& row0 = dynamic_cast<TShortMultiForm&>(BarBike(0).Panel());
+    auto& row1 = dynamic_cast<TShortMultiForm&>(BarBike(1).Panel());
+    const auto shots = widget_shots::ShootAtFontSizes(Bar(), "multi-bar-two-rows", QSize(1031, 120), {9, 12});
+    for (const auto& shot : shots)
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+    for (int size : {9, 12}) {
+        QFont font = QApplication::font();
+        font.setPointSize(size);
+        Bar().setFont(font);
+        Bar().adjustSize();
+        QApplication::processEvents();
+        const auto left = [](QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)).x(); };
+        const auto right = [&](QWidget* w) { return left(w) + w->width(); };
+        for (TShortMultiForm* row : {&row0, &row1}) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(left(Bar().TheTimeLabel), left(row->BottomPanel));
+            EXPECT_EQ(left(Bar().TopHRLabel), left(row->HRLabel));
+            EXPECT_EQ(left(Bar().TopSpeedLabel), left(row->RpmLabel));
+            EXPECT_EQ(left(Bar().TopWorkloadLabel), left(row->AdjustedWorkloadLabel));
+            EXPECT_EQ(right(Bar().TopWorkloadLabel), right(row->AdjustedWorkloadLabel));
+            EXPECT_EQ(left(Bar().TheBorgLabel), left(row->BorgPanel));
+        }
+    }
+}
