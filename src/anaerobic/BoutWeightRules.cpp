@@ -13,8 +13,7 @@ constexpr double kNotANumber = -999;
 }  // namespace
 
 KgAndGrams Carry(KgAndGrams fields) {
-    if (fields.grams < 0)
-        return fields.kg > 0 ? KgAndGrams{fields.kg - 1, kMaxGrams} : KgAndGrams{fields.kg, 0};
+    if (fields.grams < 0) return fields.kg > 0 ? KgAndGrams{fields.kg - 1, kMaxGrams} : KgAndGrams{fields.kg, 0};
     if (fields.grams > kMaxGrams) return {fields.kg + 1, 0};
     return fields;
 }

@@ -6,7 +6,7 @@ using bout_weight::KgAndGrams;
 
 TEST(BoutWeightRules, TheGramsCarryIntoTheKilograms) {
     const std::pair<KgAndGrams, KgAndGrams> cases[] = {
-        {{7, -100}, {6, 900}}, {{0, -100}, {0, 0}},  {{7, 1000}, {8, 0}},
+        {{7, -100}, {6, 900}}, {{0, -100}, {0, 0}},   {{7, 1000}, {8, 0}},
         {{0, 1000}, {1, 0}},   {{7, 500}, {7, 500}}, {{999, 900}, {999, 900}},
     };
     for (const auto& [arrowed, carried] : cases)

@@ -13,8 +13,7 @@
 #include "anaerobic/BoutWeightRules.h"
 #include "base/FormatSettings.h"
 
-QSpinBox* ArrowsOnlySpinBox(const char* name, int minimum, int maximum, int step, int value,
-                            QWidget* parent) {
+QSpinBox* ArrowsOnlySpinBox(const char* name, int minimum, int maximum, int step, int value, QWidget* parent) {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(name);
     spin->setRange(minimum, maximum);
@@ -68,9 +67,9 @@ BrakeWeightInput::BrakeWeightInput(QWidget* parent) : QWidget(parent) {
     // Only one kind shows: "7 kg 500 g", or "7,5 [arrows] % of body weight".
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* part :
-         {static_cast<QWidget*>(percent_), static_cast<QWidget*>(upDown_), static_cast<QWidget*>(kg_),
-          static_cast<QWidget*>(unit_), static_cast<QWidget*>(grams_), static_cast<QWidget*>(gramLabel_)})
+    for (QWidget* part : {static_cast<QWidget*>(percent_), static_cast<QWidget*>(upDown_),
+                          static_cast<QWidget*>(kg_), static_cast<QWidget*>(unit_), static_cast<QWidget*>(grams_),
+                          static_cast<QWidget*>(gramLabel_)})
         layout->addWidget(part);
     layout->addStretch(1);
 

@@ -41,8 +41,7 @@ void TTesvalZorqEditBoutForm::TranslateTexts(int brakeType) {
     const std::string unit = brakeType == 0 ? texts.GetText("TesvalZorqEditBoutForm", "_Kg")
                                             : texts.GetText("TesvalZorqEditBoutForm", "_BodyWeight");
     weight_->WeightTypeLabel()->setText(QString::fromStdString(unit));
-    for (QWidget* control :
-         {static_cast<QWidget*>(label5_), static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_)})
+    for (QWidget* control : {static_cast<QWidget*>(label5_), static_cast<QWidget*>(ok_), static_cast<QWidget*>(cancel_)})
         TranslateControl("TesvalZorqEditBoutForm", control);
 }
 

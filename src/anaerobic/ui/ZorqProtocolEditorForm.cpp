@@ -19,12 +19,12 @@
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
 #include "base/ui/ModalRunner.h"
-#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/RadioGroup.h"
+#include "base/ui/NamedWidgets.h"
 
 namespace {
 
@@ -36,13 +36,9 @@ QString WeightText(double weight) { return QText(Format::Fixed(weight, 1)); }
 
 }  // namespace
 
-TTesvalZorqProtocolEditorForm::TTesvalZorqProtocolEditorForm(QWidget* owner,
-                                                             const CIxoTesvalZorqProtocol* protocol,
+TTesvalZorqProtocolEditorForm::TTesvalZorqProtocolEditorForm(QWidget* owner, const CIxoTesvalZorqProtocol* protocol,
                                                              CIxoBDataManager& data)
-    : QDialog(owner),
-      data_(data),
-      protocol_(protocol ? *protocol : CIxoTesvalZorqProtocol()),
-      editing_(protocol) {
+    : QDialog(owner), data_(data), protocol_(protocol ? *protocol : CIxoTesvalZorqProtocol()), editing_(protocol) {
     setObjectName("TesvalZorqProtocolEditorForm");
     setWindowTitle("Protocol Editor");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -61,13 +57,10 @@ TTesvalZorqProtocolEditorForm::TTesvalZorqProtocolEditorForm(QWidget* owner,
     layout->addLayout(buttons, 2, 0, 1, 2);
 
     connect(name_, &QLineEdit::textChanged, this, &TTesvalZorqProtocolEditorForm::UpdateSaveAndCount);
-    connect(weightType_, &RadioGroup::ItemIndexChanged, this,
-            &TTesvalZorqProtocolEditorForm::WeightRadioGroupClick);
+    connect(weightType_, &RadioGroup::ItemIndexChanged, this, &TTesvalZorqProtocolEditorForm::WeightRadioGroupClick);
     connect(weight_, &BrakeWeightInput::PercentValidChanged, add_, &QPushButton::setEnabled);
-    connect(rest_, &QSpinBox::valueChanged, this,
-            [this](int seconds) { restPedal_->setEnabled(seconds > 0); });
-    connect(bouts_, &QTreeWidget::itemSelectionChanged, this,
-            &TTesvalZorqProtocolEditorForm::BoutListViewSelectItem);
+    connect(rest_, &QSpinBox::valueChanged, this, [this](int seconds) { restPedal_->setEnabled(seconds > 0); });
+    connect(bouts_, &QTreeWidget::itemSelectionChanged, this, &TTesvalZorqProtocolEditorForm::BoutListViewSelectItem);
     connect(add_, &QPushButton::clicked, this, &TTesvalZorqProtocolEditorForm::AddBitBtnClick);
     connect(update_, &QPushButton::clicked, this, &TTesvalZorqProtocolEditorForm::UpdateBitBtnClick);
     connect(remove_, &QPushButton::clicked, this, &TTesvalZorqProtocolEditorForm::RemoveBitBtnClick);
@@ -129,8 +122,7 @@ QGroupBox* TTesvalZorqProtocolEditorForm::BuildBoutList() {
 QGroupBox* TTesvalZorqProtocolEditorForm::BuildBoutEditing() {
     auto* box = new QGroupBox("Edit Bouts", this);
     box->setObjectName("EditBoutsGroupBox");
-    weightType_ =
-        new RadioGroup("WeightRadioGroup", "Brake weight", {"Weight in kg", "% of bodyweight"}, box);
+    weightType_ = new RadioGroup("WeightRadioGroup", "Brake weight", {"Weight in kg", "% of bodyweight"}, box);
     weight_ = new BrakeWeightInput(box);
     add_ = NamedButton("AddBitBtn", "Add", box);
     update_ = NamedButton("UpdateBitBtn", "Edit", box);
@@ -200,28 +192,12 @@ void TTesvalZorqProtocolEditorForm::TranslateTexts() {
                            QText(texts.GetText("TesvalZorqProtocolEditorForm", "WeightRadioGroup1"))});
     bouts_->setHeaderLabels({QText(texts.GetText("TesvalZorqProtocolEditorForm", "_Bout")),
                              QText(texts.GetText("TesvalZorqProtocolEditorForm", "_BrakeWeight"))});
-    for (const char* name : {"ProtocolInfoGroupBox",
-                             "NameLabel",
-                             "CreatorLabel",
-                             "InfoLabel",
-                             "BoutCountLabel",
-                             "NewBoutWorkloadLabel",
-                             "RestDurationLabel",
-                             "RestPedalCheckBox",
-                             "BoutDurationLabel",
-                             "SaveBitBtn",
-                             "CloseBitBtn",
-                             "BoutListGroupBox",
-                             "StartTimerRadioGroup",
-                             "WeightRadioGroup",
-                             "AddBitBtn",
-                             "UpdateBitBtn",
-                             "RemoveBitBtn",
-                             "EditBoutsGroupBox",
-                             "RestRadioGroup",
-                             "BoutDurationGroupBox"})
-        if (auto* control = findChild<QWidget*>(name))
-            TranslateControl("TesvalZorqProtocolEditorForm", control);
+    for (const char* name :
+         {"ProtocolInfoGroupBox", "NameLabel", "CreatorLabel", "InfoLabel", "BoutCountLabel", "NewBoutWorkloadLabel",
+          "RestDurationLabel", "RestPedalCheckBox", "BoutDurationLabel", "SaveBitBtn", "CloseBitBtn",
+          "BoutListGroupBox", "StartTimerRadioGroup", "WeightRadioGroup", "AddBitBtn", "UpdateBitBtn",
+          "RemoveBitBtn", "EditBoutsGroupBox", "RestRadioGroup", "BoutDurationGroupBox"})
+        if (auto* control = findChild<QWidget*>(name)) TranslateControl("TesvalZorqProtocolEditorForm", control);
 }
 
 void TTesvalZorqProtocolEditorForm::ShowProtocol() {
@@ -256,9 +232,8 @@ void TTesvalZorqProtocolEditorForm::WeightRadioGroupClick() {
     weight_->WeightTypeLabel()->setText(
         QText(kg ? texts.GetText("TesvalZorqProtocolEditorForm", "_UnitLabel")
                  : texts.GetText("TesvalZorqProtocolEditorForm", "WeightRadioGroup1")));
-    bouts_->headerItem()->setText(
-        1, QText(kg ? texts.GetText("TesvalZorqProtocolEditorForm", "_BrakeWeight")
-                    : texts.GetText("TesvalZorqProtocolEditorForm", "_BrakeWeightPerc")));
+    bouts_->headerItem()->setText(1, QText(kg ? texts.GetText("TesvalZorqProtocolEditorForm", "_BrakeWeight")
+                                              : texts.GetText("TesvalZorqProtocolEditorForm", "_BrakeWeightPerc")));
 }
 
 void TTesvalZorqProtocolEditorForm::BoutListViewSelectItem() {
@@ -297,8 +272,7 @@ void TTesvalZorqProtocolEditorForm::RemoveBitBtnClick() {
     const int index = bouts_->indexOfTopLevelItem(row);
     protocol_.BrakeWeights.erase(protocol_.BrakeWeights.begin() + index);
     delete bouts_->takeTopLevelItem(index);
-    for (int i = 0; i < bouts_->topLevelItemCount(); ++i)
-        bouts_->topLevelItem(i)->setText(0, QString::number(i + 1));
+    for (int i = 0; i < bouts_->topLevelItemCount(); ++i) bouts_->topLevelItem(i)->setText(0, QString::number(i + 1));
     UpdateSaveAndCount();
     bouts_->clearSelection();
     bouts_->setCurrentItem(nullptr);

@@ -21,8 +21,7 @@ class TTesvalZorqProtocolEditorForm : public QDialog {
     Q_OBJECT
 public:
     // `protocol`: the listed protocol to edit (read only), or null for a new one.
-    TTesvalZorqProtocolEditorForm(QWidget* owner, const CIxoTesvalZorqProtocol* protocol,
-                                  CIxoBDataManager& data);
+    TTesvalZorqProtocolEditorForm(QWidget* owner, const CIxoTesvalZorqProtocol* protocol, CIxoBDataManager& data);
 
     void AddBitBtnClick();
     // Runs the bout editor (RunModal) for the selected bout.

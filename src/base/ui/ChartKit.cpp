@@ -124,8 +124,7 @@ QLineSeries* MakeLineSeries(const char* name, const QColor& colour, Qt::PenStyle
     return series;
 }
 
-void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled,
-             const std::string& label) {
+void AddLine(QLineSeries* series, const std::vector<QPointF>& points, int labelled, const std::string& label) {
     series->clear();
     series->append(QList<QPointF>(points.begin(), points.end()));
     series->setPointLabelsFormat(QString::fromStdString(label));

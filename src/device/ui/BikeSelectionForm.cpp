@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
+#include "base/ui/Translate.h"
 #include "device/ui/BikePicture.h"
 
 TBikeSelectionForm::TBikeSelectionForm(QWidget* owner) : QDialog(owner) {

@@ -18,26 +18,26 @@ struct TickResult {
 struct TestMessageCode {
     enum : std::int32_t {
         None = 0,
-        PowerLevelSet = 1,    // value: the workload now set by a protocol step
-        NewWorkload = 2,      // value: the workload the test set itself
-        ForceLevelSet = 3,    // value: the force level now set by a protocol step
-        MinuteHeartRate = 4,  // value: heart rate for the window's heart-rate table
+        PowerLevelSet = 1,          // value: the workload now set by a protocol step
+        NewWorkload = 2,            // value: the workload the test set itself
+        ForceLevelSet = 3,          // value: the force level now set by a protocol step
+        MinuteHeartRate = 4,        // value: heart rate for the window's heart-rate table
         WorkloadLocked = 5,
         NextLevelSuggestion = 6,
-        TestPassed = 7,          // value: heart rate
-        HeartRateAboveBand = 8,  // value: heart rate
-        HeartRateBelowBand = 9,  // value: heart rate
-        TestFailed = 10,         // also a stop by the user
+        TestPassed = 7,             // value: heart rate
+        HeartRateAboveBand = 8,     // value: heart rate
+        HeartRateBelowBand = 9,     // value: heart rate
+        TestFailed = 10,            // also a stop by the user
         HeartRateNotSteady = 11,
         FinishAfterStage2 = 12,
         CooldownStarted = 13,
-        CooldownFinished = 14,  // or target reached
+        CooldownFinished = 14,      // or target reached
         AutoKeepWorkload = 15,
-        AutoProposeIncrease = 16,  // value: the increase
+        AutoProposeIncrease = 16,   // value: the increase
         AutoControlEnds = 17,
         AutoControlStarts = 18,
         AutoMaximumReached = 19,
-        WarmupDone = 20,  // value: heart rate
+        WarmupDone = 20,            // value: heart rate
         HeartRateAlarm = 21,
         WorkloadChangedAfterLock = 22,
         FirstSteadyCheckFailed = 23,

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "base/FormatSettings.h"
 #include "config/TextCtrl.h"
+#include "base/FormatSettings.h"
 #include "exercise/frame/AnalyzeFrame.h"
 
 namespace manual_pages {
@@ -44,7 +44,8 @@ std::optional<ModeTexts> NewWindowModeTexts(int manualMode) {
             const std::string text = t.GetText("NewManualAnalyzeForm", "_TargetHR");
             return ModeTexts{text, text, text};
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -71,12 +72,11 @@ std::vector<SampleRow> SampleRows(const std::vector<TestParams::TestData>& newes
     rows.reserve(newestFirst.size());
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
         const size_t index = rows.size();
-        rows.push_back(
-            {std::to_string(static_cast<std::uint32_t>(it->Second)),
-             std::to_string(static_cast<std::uint32_t>(it->HeartRate)),
-             std::to_string(static_cast<std::uint32_t>(it->Rpm)),
-             std::to_string(static_cast<std::uint32_t>(it->Power)),
-             index < workloads.size() ? WorkloadCell(manualMode, workloads[index]) : std::string()});
+        rows.push_back({std::to_string(static_cast<std::uint32_t>(it->Second)),
+                        std::to_string(static_cast<std::uint32_t>(it->HeartRate)),
+                        std::to_string(static_cast<std::uint32_t>(it->Rpm)),
+                        std::to_string(static_cast<std::uint32_t>(it->Power)),
+                        index < workloads.size() ? WorkloadCell(manualMode, workloads[index]) : std::string()});
     }
     return rows;
 }
@@ -95,8 +95,8 @@ std::string DistanceKmText(int metres) { return Format::Float((metres / 10) * 0.
 
 std::string TagMarkText(const std::vector<TestTag>& tags, double x) {
     if (tags.empty()) return "";
-    const auto found = std::find_if(
-        tags.begin(), tags.end(), [x](const TestTag& tag) { return static_cast<double>(tag.Seconds) == x; });
+    const auto found =
+        std::find_if(tags.begin(), tags.end(), [x](const TestTag& tag) { return static_cast<double>(tag.Seconds) == x; });
     std::string text = (found != tags.end() ? *found : tags.front()).Info;
     std::replace(text.begin(), text.end(), ' ', '\n');
     if (text.size() > kLongestMark) text = text.substr(0, kLongestMark) + "...";
@@ -104,8 +104,7 @@ std::string TagMarkText(const std::vector<TestTag>& tags, double x) {
 }
 
 std::optional<int> TagHeartRate(const std::vector<TestParams::TestData>& samples, int second) {
-    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(samples, second))
-        return sample->HeartRate;
+    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(samples, second)) return sample->HeartRate;
     return std::nullopt;
 }
 
@@ -189,17 +188,14 @@ AxisRange OldWorkloadAxis(const std::vector<std::int32_t>& workloads, int manual
     return range;
 }
 
-std::string OldCaption(const std::string& firstName, const std::string& lastName,
-                       const std::string& dateText) {
+std::string OldCaption(const std::string& firstName, const std::string& lastName, const std::string& dateText) {
     return OldText(9195) + " " + OldText(9129) + " - " + firstName + " " + lastName + " " + dateText;
 }
 
-std::string OldClipboardHead(const std::string& firstName, const std::string& lastName,
-                             const std::string& dateText) {
-    return OldText(9195) + " " + OldText(9130) + " " + firstName + " " + lastName + "\n" + OldText(9131) +
-           " " + dateText + "\n" + OldText(9132) + ":\n" + "\t" + OldText(9008) + "\t" + OldText(9014) +
-           "\t" + OldText(9137) + "\t" + OldText(9136) + "\t" + OldText(9083) + "\n" +
-           "\t[s]\t[bpm]\t[watts]\t[rpm]\n";
+std::string OldClipboardHead(const std::string& firstName, const std::string& lastName, const std::string& dateText) {
+    return OldText(9195) + " " + OldText(9130) + " " + firstName + " " + lastName + "\n" + OldText(9131) + " " +
+           dateText + "\n" + OldText(9132) + ":\n" + "\t" + OldText(9008) + "\t" + OldText(9014) + "\t" +
+           OldText(9137) + "\t" + OldText(9136) + "\t" + OldText(9083) + "\n" + "\t[s]\t[bpm]\t[watts]\t[rpm]\n";
 }
 
 }  // namespace manual_pages

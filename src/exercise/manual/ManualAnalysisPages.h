@@ -70,10 +70,8 @@ struct AxisRange {
 };
 AxisRange OldWorkloadAxis(const std::vector<std::int32_t>& workloads, int manualMode);
 // "Manual Analysis - first last date".
-std::string OldCaption(const std::string& firstName, const std::string& lastName,
-                       const std::string& dateText);
+std::string OldCaption(const std::string& firstName, const std::string& lastName, const std::string& dateText);
 // The five head lines of its clipboard text.
-std::string OldClipboardHead(const std::string& firstName, const std::string& lastName,
-                             const std::string& dateText);
+std::string OldClipboardHead(const std::string& firstName, const std::string& lastName, const std::string& dateText);
 
 }  // namespace manual_pages

@@ -1,7 +1,7 @@
 #include "exercise/manual/ManualAnalyzeReport.h"
 
-#include "base/FormatSettings.h"
 #include "config/TextCtrl.h"
+#include "base/FormatSettings.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
 

@@ -8,7 +8,7 @@ namespace {
 
 // By ManualModeIndex.
 constexpr std::array<ManualMode, kManualModeCount> kModeOfIndex{
-    ManualMode::PowerW,           ManualMode::PowerKpm,      ManualMode::ForceN,
+    ManualMode::PowerW,          ManualMode::PowerKpm,      ManualMode::ForceN,
     ManualMode::UptakeTenthsLMin, ManualMode::UptakeMlKgMin, ManualMode::TargetHeartRate};
 
 unsigned NotBelowZero(int value) { return value > 0 ? static_cast<unsigned>(value) : 0u; }
@@ -27,8 +27,7 @@ ManualMode ModeOfIndex(int modeIndex) {
 }
 
 bool IsRefusedOnVersion3(ManualMode mode) {
-    return mode == ManualMode::ForceN || mode == ManualMode::UptakeTenthsLMin ||
-           mode == ManualMode::UptakeMlKgMin;
+    return mode == ManualMode::ForceN || mode == ManualMode::UptakeTenthsLMin || mode == ManualMode::UptakeMlKgMin;
 }
 
 unsigned WattsForUptakeTenths(int tenthsLPerMin) {

@@ -1,7 +1,7 @@
 #include "exercise/manual/ManualRunReport.h"
 
-#include "base/FormatSettings.h"
 #include "config/TextCtrl.h"
+#include "base/FormatSettings.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ report::Report BuildManualRunReport(const ManualRunReportValues& values) {
 
     report::Page& page = out.AddPage();
     if (!values.logoPng.empty()) page.AddImage(Inches(0.2, 0.2, 0.97, 0.94), values.logoPng);
-    page.AddText(Inches(1.884, 0.3, 4.5, 0.22), "Tesval R30E Analysis Software", 14, true,
-                 report::Align::Center);
+    page.AddText(Inches(1.884, 0.3, 4.5, 0.22), "Tesval R30E Analysis Software", 14, true, report::Align::Center);
     page.AddText(Inches(1.884, 0.5, 4.5, 0.22), p["Caption"], 14, true, report::Align::Center);
     page.AddText(Inches(0.3, 1.5, 3.2, 0.2), out.Parameter("TestInformationText"), 12, true);
     const std::string printed = Format::Date(values.printedAt) + " " + Format::Time(values.printedAt);

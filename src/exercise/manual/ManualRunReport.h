@@ -12,7 +12,7 @@ struct ManualRunReportValues {
     std::string distance;  // the label texts, with the window's units and number format
     std::string time;
     std::string kcal;
-    double printedAt = 0;                // day number
+    double printedAt = 0;  // day number
     std::vector<std::uint8_t> chartPng;  // drawn on white
     std::vector<std::uint8_t> logoPng;   // empty: no logo
 };

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/FormatSettings.h"
 #include "config/TextCtrl.h"
+#include "base/FormatSettings.h"
 
 std::string GetManualFormText(ManualFormText text) {
     const TextCtrl& t = TextCtrl::Instance();
@@ -26,67 +26,26 @@ std::string GetManualFormText(ManualFormText text) {
 
 ManualWorkloadRange WorkloadRangeOf(ManualMode mode, int flywheel, bool version3) {
     const int column = flywheel == 10 ? 1 : flywheel == 14 ? 2 : 0;
-    const auto pick = [column](int f7, int f10, int f14) {
-        return column == 0 ? f7 : column == 1 ? f10 : f14;
-    };
+    const auto pick = [column](int f7, int f10, int f14) { return column == 0 ? f7 : column == 1 ? f10 : f14; };
     using T = ManualFormText;
     switch (mode) {
         case ManualMode::PowerW:
-            return {version3 ? 15u : 0u,
-                    static_cast<unsigned>(pick(700, 1000, 1400)),
-                    false,
-                    5,
-                    10,
-                    20,
-                    pick(800, 1500, 1500),
-                    T::WorkloadW,
-                    T::WorkloadWatt,
-                    T::WorkloadW};
+            return {version3 ? 15u : 0u, static_cast<unsigned>(pick(700, 1000, 1400)), false, 5, 10, 20,
+                    pick(800, 1500, 1500), T::WorkloadW, T::WorkloadWatt, T::WorkloadW};
         case ManualMode::ForceN:
-            return {0,
-                    static_cast<unsigned>(pick(70, 105, 140)),
-                    false,
-                    1,
-                    2,
-                    5,
-                    pick(80, 120, 150),
-                    T::BrakeForceN,
-                    T::BrakeForceN,
-                    T::BrakeForceN};
+            return {0, static_cast<unsigned>(pick(70, 105, 140)), false, 1, 2, 5, pick(80, 120, 150),
+                    T::BrakeForceN, T::BrakeForceN, T::BrakeForceN};
         case ManualMode::UptakeTenthsLMin:
-            return {0,
-                    static_cast<unsigned>(pick(20, 30, 40)),
-                    true,
-                    1,
-                    2,
-                    5,
-                    pick(20, 30, 40),
-                    T::O2UptakeLMIN,
-                    T::O2UptakeLMIN,
-                    T::O2UptakeLMIN};
+            return {0, static_cast<unsigned>(pick(20, 30, 40)), true, 1, 2, 5, pick(20, 30, 40),
+                    T::O2UptakeLMIN, T::O2UptakeLMIN, T::O2UptakeLMIN};
         case ManualMode::UptakeMlKgMin:
-            return {0,
-                    static_cast<unsigned>(pick(200, 300, 400)),
-                    false,
-                    1,
-                    2,
-                    5,
-                    pick(200, 300, 400),
-                    T::O2UptakeMLKGMIN,
-                    T::O2UptakeMLKGMIN,
-                    T::O2UptakeMLKGMIN};
+            return {0, static_cast<unsigned>(pick(200, 300, 400)), false, 1, 2, 5, pick(200, 300, 400),
+                    T::O2UptakeMLKGMIN, T::O2UptakeMLKGMIN, T::O2UptakeMLKGMIN};
         case ManualMode::PowerKpm:
-            return {version3 ? 100u : 0u,
-                    static_cast<unsigned>(pick(2100, 3150, 4200)),
-                    false,
-                    50,
-                    100,
-                    200,
-                    pick(2100, 3200, 4200),
-                    T::WorkloadKPM,
-                    T::WorkloadKPM,
-                    T::WorkloadKPM};
-        case ManualMode::TargetHeartRate: break;
+            return {version3 ? 100u : 0u, static_cast<unsigned>(pick(2100, 3150, 4200)), false, 50, 100, 200,
+                    pick(2100, 3200, 4200), T::WorkloadKPM, T::WorkloadKPM, T::WorkloadKPM};
+        case ManualMode::TargetHeartRate:
+            break;
     }
     return {0, 225, false, 1, 5, 20, 200, T::TargetHR, T::TargetHR, T::TargetHR};
 }

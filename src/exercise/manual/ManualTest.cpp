@@ -2,8 +2,8 @@
 
 #include "exercise/frame/InterfaceVersion.h"
 
-ManualTest::ManualTest(const std::string& portName, int rpmRef, int female, int age, bool cooldown,
-                       int modeIndex, float weightKg, BikeSource bikes)
+ManualTest::ManualTest(const std::string& portName, int rpmRef, int female, int age, bool cooldown, int modeIndex,
+                       float weightKg, BikeSource bikes)
     : Test(portName, rpmRef, cooldown, std::move(bikes)),
       female_(female),
       age_(age),
@@ -39,8 +39,7 @@ bool ManualTest::SetWorkload(int value) {
 bool ManualTest::StepSecond() {
     AddRideShare(Distance, KCal, building_.Rpm, building_.Power, 60);
     const int t = building_.Second;
-    if (t > 0 && t % 60 == 0)
-        PushMessage(TestMessageCode::MinuteHeartRate, static_cast<int>(GetMeanHeartRate()));
+    if (t > 0 && t % 60 == 0) PushMessage(TestMessageCode::MinuteHeartRate, static_cast<int>(GetMeanHeartRate()));
     return false;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "exercise/frame/InterfaceVersion.h"
-#include "exercise/frame/LeastPowerRule.h"
 #include "exercise/frame/Test.h"
+#include "exercise/frame/LeastPowerRule.h"
 #include "exercise/manual/ManualMode.h"
 #include "exercise/manual/RideTotals.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "exercise/frame/LeastPowerRule.h"
 #include "exercise/frame/Test.h"
+#include "exercise/frame/LeastPowerRule.h"
 
 class PWCTest : public Test {
 public:
@@ -20,10 +20,7 @@ public:
 
     void SetHRLimit(int bpm) { hrLimit_ = bpm; }
     void SetIncreaseWatt(int watts) { increaseWatt_ = watts; }
-    void SetStartWatt(int watts) {
-        startWatt_ = watts;
-        workload_ = watts;
-    }
+    void SetStartWatt(int watts) { startWatt_ = watts; workload_ = watts; }
     int GetWorkload() const { return workload_; }
     int GetHRLimit() const { return hrLimit_; }
     int GetIncreaseWatt() const { return increaseWatt_; }

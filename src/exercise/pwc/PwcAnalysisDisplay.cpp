@@ -23,8 +23,7 @@ std::string PwcKgText(const PWCAnalyze& analyze) {
     return analyze.HasPWCKg ? Format::Fixed(analyze.PWCKg, 2) : std::string("\u2013");
 }
 
-PwcCharts ComputeCharts(const PWCAnalyze& analyze, const std::string& additionalInfo,
-                        double testHeartRateMax) {
+PwcCharts ComputeCharts(const PWCAnalyze& analyze, const std::string& additionalInfo, double testHeartRateMax) {
     PwcCharts charts;
     const auto& data = analyze.Data;
     if (!data.empty()) charts.testTimeMax = charts.analyzeTimeMax = data.front().Second;

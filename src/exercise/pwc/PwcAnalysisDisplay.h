@@ -42,7 +42,6 @@ struct PwcCharts {
 
 // testHeartRateMax: the top of the test chart's heart-rate axis, where the
 // cooldown area reaches.
-PwcCharts ComputeCharts(const PWCAnalyze& analyze, const std::string& additionalInfo,
-                        double testHeartRateMax);
+PwcCharts ComputeCharts(const PWCAnalyze& analyze, const std::string& additionalInfo, double testHeartRateMax);
 
 }  // namespace pwc_display

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/FormatSettings.h"
 #include "config/TextCtrl.h"
+#include "base/FormatSettings.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
 

@@ -14,7 +14,7 @@ constexpr char kFirstPage[] = "PWCAnalyze.FirstPage";
 constexpr char kAnalyzeChart[] = "AnalyzeChart";
 
 struct Input {
-    const CIxoPWC& test;       // its weight in kilograms
+    const CIxoPWC& test;  // its weight in kilograms
     const CIxoPerson& person;  // the window's own copy
     const PWCAnalyze& analysis;
     bool metric = true;

@@ -1,8 +1,8 @@
 #include "exercise/pwc/PwcClipboardText.h"
 
+#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
-#include "config/TextCtrl.h"
 
 std::string BuildPwcClipboardText(const PwcClipboardInput& input) {
     const TextCtrl& t = TextCtrl::Instance();

@@ -14,7 +14,7 @@ struct PwcClipboardInput {
     double created = 0;      // dates each sample line
     int hrLimit = 0, startWatt = 0, increaseWatt = 0, timePeriod = 0;
     float pwc = 0;
-    std::optional<float> pwcKg;                 // none without a stored body weight
+    std::optional<float> pwcKg;                  // none without a stored body weight
     std::vector<TestParams::TestData> samples;  // newest first, as stored
 };
 

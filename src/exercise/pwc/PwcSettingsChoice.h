@@ -8,8 +8,6 @@ int IncreaseWatt(int itemIndex);
 int StartWatt(int itemIndex);
 
 // The chosen target, capped at the person's maximal heart rate.
-inline int CappedTarget(int chosen, int maxHeartRate) {
-    return maxHeartRate < chosen ? maxHeartRate : chosen;
-}
+inline int CappedTarget(int chosen, int maxHeartRate) { return maxHeartRate < chosen ? maxHeartRate : chosen; }
 
 }  // namespace pwc_settings

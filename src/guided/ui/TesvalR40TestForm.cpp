@@ -25,8 +25,8 @@
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
-#include "base/ui/ChartCursors.h"
 #include "base/ui/ChartKit.h"
+#include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
@@ -277,10 +277,10 @@ void TTesvalR40TestForm::DrawMaxHrLines() {
     const double labelAt = 0.2 * kMaxHrLineSpan;
     const double h = maxHr_;
     chart_kit::AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {kMaxHrLineSpan, h}}, 1,
-                       TextCtrl::Instance().GetText("TesvalR40TestForm", "_MaxHR"));
+            TextCtrl::Instance().GetText("TesvalR40TestForm", "_MaxHR"));
     const double q = 0.75 * h;
     chart_kit::AddLine(SeventyFiveMaxHRSeries, {{0, q}, {labelAt, q}, {0, q}, {kMaxHrLineSpan, q}}, 1,
-                       TextCtrl::Instance().GetText("TesvalR40TestForm", "_75MaxHR"));
+            TextCtrl::Instance().GetText("TesvalR40TestForm", "_75MaxHR"));
 }
 
 void TTesvalR40TestForm::StartReading() {

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
 #include "device/ui/BikePicture.h"
 #include "exercise/frame/ui/WindowCaption.h"
+#include "base/ui/NamedWidgets.h"
 
 TTesvalR40TestHelpForm::TTesvalR40TestHelpForm(QWidget* owner) : QDialog(owner) {
     setObjectName("TesvalR40TestHelpForm");

@@ -224,9 +224,9 @@ void TSeparateMultiForm::DrawMaxHrLines() {
     // The second line lies at 85 % of the maximum whatever its key says.
     const double h = 0.85 * m;
     chart_kit::AddLine(MaxHRSeries, {{0, m}, {labelAt, m}, {0, m}, {maximum, m}}, 1,
-                       TextCtrl::Instance().GetText("SeparateMultiForm", "_MaxHR"));
+            TextCtrl::Instance().GetText("SeparateMultiForm", "_MaxHR"));
     chart_kit::AddLine(SeventyFiveMaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1,
-                       TextCtrl::Instance().GetText("SeparateMultiForm", "_75PercentHR"));
+            TextCtrl::Instance().GetText("SeparateMultiForm", "_75PercentHR"));
 }
 
 void TSeparateMultiForm::SetWorkloadUnit(int manualMode) {

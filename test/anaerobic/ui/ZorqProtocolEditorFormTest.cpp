@@ -27,9 +27,7 @@ protected:
         DataManagerFixture::SetUp();
         ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
     }
-    static std::string Text(const char* key) {
-        return TextCtrl::Instance().GetText("TesvalZorqProtocolEditorForm", key);
-    }
+    static std::string Text(const char* key) { return TextCtrl::Instance().GetText("TesvalZorqProtocolEditorForm", key); }
     static QStringList Column(QTreeWidget* list, int column) {
         QStringList texts;
         for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(column);
@@ -237,15 +235,13 @@ TEST_F(ZorqProtocolEditor, Screenshots) {
     const CIxoTesvalZorqProtocol& percent = Listed(1);
     for (const auto* protocol : {&kg, &percent}) {
         TTesvalZorqProtocolEditorForm editor(nullptr, protocol, *m);
-        const std::string name =
-            protocol->BrakeType == 0 ? "zorq-protocol-editor-kg" : "zorq-protocol-editor-percent";
+        const std::string name = protocol->BrakeType == 0 ? "zorq-protocol-editor-kg" : "zorq-protocol-editor-percent";
         for (const auto& shot : widget_shots::ShootAtFontSizes(editor, name))
             EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
     }
     for (int brakeType : {0, 1}) {
         TTesvalZorqEditBoutForm bout(nullptr, brakeType);
-        for (const auto& shot :
-             widget_shots::ShootAtFontSizes(bout, "zorq-edit-bout-" + std::to_string(brakeType)))
+        for (const auto& shot : widget_shots::ShootAtFontSizes(bout, "zorq-edit-bout-" + std::to_string(brakeType)))
             EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
     }
 }

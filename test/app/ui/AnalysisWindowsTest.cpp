@@ -1,8 +1,8 @@
 // What every stored aerobic test's analysis window does alike, one row per
 // window: the report goes to the printer, a failing printer is told in the
 // kind's words and leaves the window as it was, without a printer the report
-// opens in the preview, and the opener
-// reads the stored test with its samples into a window of its own.
+// opens in the preview, and the opener reads the stored test with its samples
+// into a window of its own.
 #include <gtest/gtest.h>
 
 #include <QChartView>

@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "MainFormFixture.h"
 #include "base/DateTime.h"
 #include "compare/ui/CompareWindows.h"
 #include "compare/ui/OnePersonCompareForm.h"
+#include "MainFormFixture.h"
 
 // A comparison window over the real main window: activating it gives it Print
 // (never Export), closing it takes both away.

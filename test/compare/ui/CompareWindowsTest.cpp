@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "base/ui/ChartCursors.h"
@@ -23,7 +24,6 @@
 #include "compare/ui/OnePersonCompareForm.h"
 #include "compare/ui/WithinContainerCompareForm.h"
 #include "compare/ui/WithinGroupCompareForm.h"
-#include "config/TextCtrl.h"
 #include "data/IxoGroup.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "support/DataManagerFixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "base/DateTime.h"
 #include "config/Settings.h"
+#include "base/DateTime.h"
 #include "exercise/manual/ManualAnalyzeReport.h"
 #include "support/AnalyzeFixture.h"
 
@@ -26,8 +26,7 @@ protected:
     }
     report::Report Build(bool metric, int reportType = 0, bool older = false) {
         const ManualAnalyze analyze(record, *m);
-        return manual_report::BuildManualAnalyzeReport(
-            {record, person, analyze, "140", metric, reportType, older});
+        return manual_report::BuildManualAnalyzeReport({record, person, analyze, "140", metric, reportType, older});
     }
 
     CIxoManual record;

@@ -37,8 +37,7 @@ TestTag Tag(int second, const std::string& info) {
 }  // namespace
 
 TEST_F(ManualAnalyzeTest, TestLengthIsMinutesAndSecondsOfTheNewestSample) {
-    const std::pair<int, float> cases[] = {
-        {59, 0.59f}, {60, 1.00f}, {61, 1.01f}, {125, 2.05f}, {605, 10.05f}};
+    const std::pair<int, float> cases[] = {{59, 0.59f}, {60, 1.00f}, {61, 1.01f}, {125, 2.05f}, {605, 10.05f}};
     for (const auto& [seconds, length] : cases) {
         CIxoManual test(eva);
         test.Data = Stored(seconds);
@@ -132,10 +131,8 @@ TEST(ManualPages, ModeTablesOfTheNewWindow) {
     }
     EXPECT_FALSE(WorkloadAxisMaximum(9, 10).has_value());
     EXPECT_FALSE(NewWindowModeTexts(9).has_value());
-    EXPECT_EQ(NewWindowModeTexts(0)->column4Header,
-              TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_WorkloadPowerW"));
-    EXPECT_EQ(NewWindowModeTexts(0)->axisTitle,
-              TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_PowerW"));
+    EXPECT_EQ(NewWindowModeTexts(0)->column4Header, TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_WorkloadPowerW"));
+    EXPECT_EQ(NewWindowModeTexts(0)->axisTitle, TextCtrl::Instance().GetText("NewManualAnalyzeForm", "_PowerW"));
 }
 
 TEST(ManualPages, OlderWindowTextsAndWorkloadAxis) {
@@ -152,8 +149,8 @@ TEST(ManualPages, OlderWindowTextsAndWorkloadAxis) {
     const AxisRange uptake = OldWorkloadAxis({0, 5, 10, 25}, 2);
     EXPECT_DOUBLE_EQ(uptake.minimum, -0.5);
     EXPECT_DOUBLE_EQ(uptake.maximum, 3.0);
-    for (const std::vector<std::int32_t>& flat :
-         {std::vector<std::int32_t>{0, 0}, std::vector<std::int32_t>{}, std::vector<std::int32_t>{-5, -1}}) {
+    for (const std::vector<std::int32_t>& flat : {std::vector<std::int32_t>{0, 0}, std::vector<std::int32_t>{},
+                                                  std::vector<std::int32_t>{-5, -1}}) {
         const AxisRange range = OldWorkloadAxis(flat, 0);
         EXPECT_EQ(range.minimum, 0);
         EXPECT_EQ(range.maximum, 1);

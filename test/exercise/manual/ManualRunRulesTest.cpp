@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
-#include "config/TextCtrl.h"
 #include "exercise/manual/ManualRunReport.h"
 #include "exercise/manual/ManualRunRules.h"
 #include "exercise/manual/RideTotals.h"
@@ -24,24 +24,12 @@ struct RangeCase {
 TEST(ManualRunRules, RangesFollowTheFlywheelForEveryMode) {
     using M = ManualMode;
     const RangeCase cases[] = {
-        {M::PowerW, 7, 700, 800, 5},
-        {M::PowerW, 10, 1000, 1500, 5},
-        {M::PowerW, 14, 1400, 1500, 5},
-        {M::ForceN, 7, 70, 80, 1},
-        {M::ForceN, 10, 105, 120, 1},
-        {M::ForceN, 14, 140, 150, 1},
-        {M::UptakeTenthsLMin, 7, 20, 20, 1},
-        {M::UptakeTenthsLMin, 10, 30, 30, 1},
-        {M::UptakeTenthsLMin, 14, 40, 40, 1},
-        {M::UptakeMlKgMin, 7, 200, 200, 1},
-        {M::UptakeMlKgMin, 10, 300, 300, 1},
-        {M::UptakeMlKgMin, 14, 400, 400, 1},
-        {M::PowerKpm, 7, 2100, 2100, 50},
-        {M::PowerKpm, 10, 3150, 3200, 50},
-        {M::PowerKpm, 14, 4200, 4200, 50},
-        {M::TargetHeartRate, 7, 225, 200, 1},
-        {M::TargetHeartRate, 10, 225, 200, 1},
-        {M::TargetHeartRate, 14, 225, 200, 1},
+        {M::PowerW, 7, 700, 800, 5},           {M::PowerW, 10, 1000, 1500, 5},      {M::PowerW, 14, 1400, 1500, 5},
+        {M::ForceN, 7, 70, 80, 1},             {M::ForceN, 10, 105, 120, 1},        {M::ForceN, 14, 140, 150, 1},
+        {M::UptakeTenthsLMin, 7, 20, 20, 1},   {M::UptakeTenthsLMin, 10, 30, 30, 1}, {M::UptakeTenthsLMin, 14, 40, 40, 1},
+        {M::UptakeMlKgMin, 7, 200, 200, 1},    {M::UptakeMlKgMin, 10, 300, 300, 1}, {M::UptakeMlKgMin, 14, 400, 400, 1},
+        {M::PowerKpm, 7, 2100, 2100, 50},      {M::PowerKpm, 10, 3150, 3200, 50},   {M::PowerKpm, 14, 4200, 4200, 50},
+        {M::TargetHeartRate, 7, 225, 200, 1},  {M::TargetHeartRate, 10, 225, 200, 1}, {M::TargetHeartRate, 14, 225, 200, 1},
         // Any other flywheel setting takes the first column.
         {M::PowerW, 12, 700, 800, 5},
     };
@@ -82,9 +70,8 @@ TEST(ManualRunRules, PowerBoxShowsTheWattsAskedOfTheErgometer) {
 }
 
 TEST(ManualRunRules, TimeAxisLabelsAreMinutesOfHalfSecondPoints) {
-    const std::pair<std::string, std::string> cases[] = {{"0", "0"},     {"120", "1"},   {"240", "2"},
-                                                         {"1 080", "9"}, {"1.080", "9"}, {"1,080", "9"},
-                                                         {"abc", ""},    {"", ""}};
+    const std::pair<std::string, std::string> cases[] = {
+        {"0", "0"}, {"120", "1"}, {"240", "2"}, {"1 080", "9"}, {"1.080", "9"}, {"1,080", "9"}, {"abc", ""}, {"", ""}};
     for (const auto& [label, shown] : cases) EXPECT_EQ(RunTimeAxisLabel(label), shown) << label;
 }
 

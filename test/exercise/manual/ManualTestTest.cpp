@@ -12,8 +12,7 @@ using Tones = std::vector<RecordingBeeper::Sound>;
 namespace {
 
 // Built and started as the multi-ergometer tests do it; the mode is a ManualModeIndex.
-Observed<ManualTest>& StartManual(EngineDriver<ManualTest>& driver, ManualModeIndex mode,
-                                  float weightKg = 70) {
+Observed<ManualTest>& StartManual(EngineDriver<ManualTest>& driver, ManualModeIndex mode, float weightKg = 70) {
     driver.MakeWith(0, 40, false, static_cast<int>(mode), weightKg);
     driver.Start();
     driver.ergometer->Clear();

@@ -32,8 +32,7 @@ TEST(PWCTest, WorkloadRisesEveryStageWithoutCapWhileTheTargetIsNotReached) {
     EXPECT_FALSE(driver.over);
     EXPECT_EQ(driver.ergometer->Commands(),
               (Commands{"SetRpmRef 60", "SetPower 50", "SetPower 75", "SetPower 100", "SetPower 125"}));
-    EXPECT_EQ(driver.SecondsOf(TestMessageCode::MinuteHeartRate),
-              (std::vector<int>{60, 120, 180, 240, 300, 360}));
+    EXPECT_EQ(driver.SecondsOf(TestMessageCode::MinuteHeartRate), (std::vector<int>{60, 120, 180, 240, 300, 360}));
     EXPECT_EQ(driver.ValuesOf(TestMessageCode::MinuteHeartRate), (std::vector<int>(6, 100)));
     EXPECT_EQ(test.GetWorkload(), 125);
     EXPECT_EQ(test.PrevStageWorkload(), 100);

@@ -81,8 +81,7 @@ TEST_F(PwcAnalyzeReportTest, TheFirstPageCarriesTheRowsAndTheChartAndTheGraphPag
     for (const char* expected : {"Initial workload (W)", "Results", "PWC (W)", "152,5", "1,90625"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     ASSERT_NE(first->FindImage(pwc_report::kAnalyzeChart), nullptr);
-    EXPECT_LE(first->FindImage(pwc_report::kAnalyzeChart)->box.y +
-                  first->FindImage(pwc_report::kAnalyzeChart)->box.height,
+    EXPECT_LE(first->FindImage(pwc_report::kAnalyzeChart)->box.y + first->FindImage(pwc_report::kAnalyzeChart)->box.height,
               report::Report::kA4HeightMm);
 
     report::Report withGraph = Build(true, 1);

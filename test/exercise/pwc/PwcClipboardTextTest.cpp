@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
-#include "config/TextCtrl.h"
 #include "exercise/pwc/PwcClipboardText.h"
 
 namespace {

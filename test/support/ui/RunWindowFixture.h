@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
+#include "base/ui/WindowContext.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "exercise/frame/ui/BaseTestForm.h"

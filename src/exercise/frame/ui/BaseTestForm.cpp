@@ -406,15 +406,14 @@ void TBaseTestForm::DrawMaxHrLines() {
     if (pwcMode_) {
         const double target = pwcTarget_;
         chart_kit::AddLine(MaxHRSeries, {{0, target}, {labelAt, target}, {0, target}, {maximum, target}}, 1,
-                           "PWC " + std::to_string(pwcTarget_));
+                "PWC " + std::to_string(pwcTarget_));
         SeventyFiveMaxHRSeries->clear();
         return;
     }
     const double h = personData_.MaxHr;
-    chart_kit::AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1,
-                       TextCtrl::Instance().GetText("BaseTestForm", "_MaxHR"));
+    chart_kit::AddLine(MaxHRSeries, {{0, h}, {labelAt, h}, {0, h}, {maximum, h}}, 1, TextCtrl::Instance().GetText("BaseTestForm", "_MaxHR"));
     chart_kit::AddLine(SeventyFiveMaxHRSeries, {{0, 0.75 * h}, {labelAt, 0.75 * h}, {maximum, 0.75 * h}}, 1,
-                       TextCtrl::Instance().GetText("BaseTestForm", "_75PercentMaxHR"));
+            TextCtrl::Instance().GetText("BaseTestForm", "_75PercentMaxHR"));
 }
 
 void TBaseTestForm::ClearReadings() {

@@ -79,8 +79,7 @@ ManualAnalysisWindow::ManualAnalysisWindow(const ChartLook& look, const CIxoManu
     BuildAnalyzePage(look);
     SetTagColumn(kTagColumn);
     TestDataStringGrid->setColumnCount(kTagColumn + 1);
-    for (QLegendMarker* marker : TestChartChart()->legend()->markers(CooldownSeries))
-        marker->setVisible(false);
+    for (QLegendMarker* marker : TestChartChart()->legend()->markers(CooldownSeries)) marker->setVisible(false);
     analysis_ = std::make_unique<ManualAnalyze>(test_, data);
 }
 
@@ -241,14 +240,10 @@ void ManualAnalysisWindow::SetAnalyzeTimeRange(double maximum) {
     chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, manual_pages::MinuteLabel);
 }
 
-QStringList ManualAnalysisWindow::AnalyzeChartLabels() const {
-    return analyzeBottomAxis_->categoriesLabels();
-}
+QStringList ManualAnalysisWindow::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }
 double ManualAnalysisWindow::AnalyzeChartTimeMax() const { return analyzeBottomAxis_->max(); }
 
-std::string ManualAnalysisWindow::TestChartAxisLabel(double value) const {
-    return manual_pages::MinuteLabel(value);
-}
+std::string ManualAnalysisWindow::TestChartAxisLabel(double value) const { return manual_pages::MinuteLabel(value); }
 
 // ---- print and export ----
 

@@ -1,7 +1,6 @@
 // The manual run window's controls, texts and chart.
 #include "exercise/manual/ui/ManualForm.h"
 
-#include <QAbstractButton>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -9,9 +8,10 @@
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QPen>
+#include <QAbstractButton>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <QValueAxis>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -42,14 +42,11 @@ using namespace run_window_parts;
 }  // namespace
 
 TManualForm::TManualForm(WindowContext& context, CIxoTimer::Clock clock, Test::BikeSource bikes)
-    : QDialog(context.owner),
-      mainWindow_(context.mainWindow),
-      bikes_(std::move(bikes)),
-      clock_(std::move(clock)) {
+    : QDialog(context.owner), mainWindow_(context.mainWindow), bikes_(std::move(bikes)), clock_(std::move(clock)) {
     setObjectName("ManualForm");
     setWindowTitle("Manual");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     if (!bikes_)
         bikes_ = [](bool mustConnect, const std::string& port) {
             return TesvalFactory::Instance().GetBike(mustConnect, port);
@@ -74,8 +71,7 @@ TManualForm::TManualForm(WindowContext& context, CIxoTimer::Clock clock, Test::B
         ShowConstantForceNotSupported();
     }
     ChartCursors::Instance().AttachToChart(TestDataChart);
-    idleBeat_ = std::make_unique<CIxoTimerDriver>(
-        false, [this] { OnIdleTimer(); }, 100, nullptr, clock_);
+    idleBeat_ = std::make_unique<CIxoTimerDriver>(false, [this] { OnIdleTimer(); }, 100, nullptr, clock_);
     AnalyzeSpeedButton->setEnabled(false);
 }
 
@@ -155,12 +151,10 @@ QWidget* TManualForm::BuildToolBar() {
     StopSpeedButton->setEnabled(false);
     connect(StartSpeedButton, &QPushButton::clicked, this, Guarded(this, &TManualForm::StartToolButtonClick));
     connect(StopSpeedButton, &QPushButton::clicked, this, Guarded(this, &TManualForm::StopToolButtonClick));
-    connect(SettingsSpeedButton, &QPushButton::clicked, this,
-            Guarded(this, &TManualForm::SettingsToolButtonClick));
+    connect(SettingsSpeedButton, &QPushButton::clicked, this, Guarded(this, &TManualForm::SettingsToolButtonClick));
     connect(HelpSpeedButton, &QPushButton::clicked, this, Guarded(this, &TManualForm::HelpToolButtonClick));
     connect(printButton, &QPushButton::clicked, this, Guarded(this, &TManualForm::printButtonClick));
-    connect(AnalyzeSpeedButton, &QPushButton::clicked, this,
-            Guarded(this, &TManualForm::AnalyzeSpeedButtonClick));
+    connect(AnalyzeSpeedButton, &QPushButton::clicked, this, Guarded(this, &TManualForm::AnalyzeSpeedButtonClick));
     return bar;
 }
 
@@ -181,8 +175,7 @@ QWidget* TManualForm::BuildReadings() {
     PowerGroupBox = Group("PowerGroupBox", "Watts", PowerLabel, AdjustedPowerGroupBox);
     AdjustedPowerGroupBox->layout()->addWidget(PowerGroupBox);
     ForceGroupBox = Group("ForceGroupBox", "Force [N]", ForceLabel, panel);
-    for (QGroupBox* box : {RpmGroupBox, HeartRateGroupBox, AdjustedPowerGroupBox, ForceGroupBox})
-        row->addWidget(box);
+    for (QGroupBox* box : {RpmGroupBox, HeartRateGroupBox, AdjustedPowerGroupBox, ForceGroupBox}) row->addWidget(box);
     return panel;
 }
 
@@ -230,8 +223,7 @@ QWidget* TManualForm::BuildTotals() {
     DistanceGroupBox = Group("DistanceGroupBox", "Distance [km]", DistanceLabel, panel);
     SpeedKmhGroupBox = Group("SpeedKmhGroupBox", "Speed [km/h]", SpeedKmhLabel, panel);
     KcalGroupBox = Group("KcalGroupBox", "Kcal ", KcalLabel, panel);
-    for (QGroupBox* box : {TimeGroupBox, DistanceGroupBox, SpeedKmhGroupBox, KcalGroupBox})
-        row->addWidget(box);
+    for (QGroupBox* box : {TimeGroupBox, DistanceGroupBox, SpeedKmhGroupBox, KcalGroupBox}) row->addWidget(box);
     return panel;
 }
 
@@ -239,10 +231,9 @@ void TManualForm::TranslateForm() {
     const TextCtrl& t = TextCtrl::Instance();
     SetWindowCaption(this, t.GetText("ManualForm", "Caption"));
     for (QWidget* control : std::initializer_list<QWidget*>{
-             AdjustedPowerGroupBox, PowerGroupBox, ForceGroupBox, HeartRateGroupBox, RpmGroupBox,
-             StartSpeedButton, StopSpeedButton, SettingsSpeedButton, HelpSpeedButton, printButton,
-             AnalyzeSpeedButton, DistanceGroupBox, KcalGroupBox, SpeedKmhGroupBox, TimeGroupBox,
-             MetronomWrapper, WorkloadWrapper})
+             AdjustedPowerGroupBox, PowerGroupBox, ForceGroupBox, HeartRateGroupBox, RpmGroupBox, StartSpeedButton,
+             StopSpeedButton, SettingsSpeedButton, HelpSpeedButton, printButton, AnalyzeSpeedButton,
+             DistanceGroupBox, KcalGroupBox, SpeedKmhGroupBox, TimeGroupBox, MetronomWrapper, WorkloadWrapper})
         TranslateControl("ManualForm", control);
     bottomAxis_->setTitleText(ToQString(t.GetText("ManualForm", "_BottomAxisTitle")));
     leftAxis_->setTitleText(ToQString(t.GetText("ManualForm", "_LeftAxisTitle")));

@@ -85,8 +85,8 @@ bool TManualForm::SetWorkloadRange() {
     const bool version3 = IsVersion3();
     if (version3 && IsRefusedOnVersion3(mode)) return false;
     range_ = WorkloadRangeOf(mode, Settings::Instance().GetFlywheelMax(), version3);
-    workloadSelector_->SetRange(range_.minimum, range_.maximum, range_.tenths, range_.smallStep,
-                                range_.middleStep, range_.largeStep);
+    workloadSelector_->SetRange(range_.minimum, range_.maximum, range_.tenths, range_.smallStep, range_.middleStep,
+                                range_.largeStep);
     rightAxis_->setMax(range_.axisMaximum);
     WorkloadWrapper->setTitle(ToQString(GetManualFormText(range_.selectorCaption)));
     rightAxis_->setTitleText(ToQString(GetManualFormText(range_.axisTitle)));
@@ -128,9 +128,7 @@ void TManualForm::StartToolButtonClick() {
     if (!StartSpeedButton->isEnabled()) return;
     AnalyzeSpeedButton->setEnabled(false);
     idleBeat_->Pause();
-    if (!testBeat_)
-        testBeat_ = std::make_unique<CIxoTimerDriver>(
-            true, [this] { OnTestTimer(); }, 500, nullptr, clock_);
+    if (!testBeat_) testBeat_ = std::make_unique<CIxoTimerDriver>(true, [this] { OnTestTimer(); }, 500, nullptr, clock_);
     ResetTest();
     if (!bike_) Connect();
     if (!bike_) {
@@ -209,8 +207,7 @@ void TManualForm::TakeSample(const Bike::Reading& reading) {
         AdjustedPowerSeries->append(x, power);
     else if (mode == ManualMode::ForceN)
         AdjustedPowerSeries->append(x, force);
-    if (AdjustedPowerSeries->count() > TimeAxisMax() - 10)
-        SetTimeAxisRange(TimeAxisMin() + 1, TimeAxisMax() + 1);
+    if (AdjustedPowerSeries->count() > TimeAxisMax() - 10) SetTimeAxisRange(TimeAxisMin() + 1, TimeAxisMax() + 1);
     metronome_->SetActualRpm(rpm);
 }
 
@@ -363,8 +360,7 @@ void TManualForm::printButtonClick() {
         if (showReport_)
             showReport_(this, report);
         else
-            ShowReportPreview(this, report,
-                              ReportPreviewSettings{.state = Qt::WindowMaximized, .modal = true});
+            ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized, .modal = true});
     } catch (const std::exception&) {
         UserPrompts::Instance().ShowMessage("Error occurred while generating report.");
     }

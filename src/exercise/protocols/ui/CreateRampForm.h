@@ -37,8 +37,7 @@ protected:
     EnterKeyFilter* EnterFilter() const { return enter_; }
     virtual void WriteExtra() {}
     // A number box whose value changes only through its arrows.
-    static QSpinBox* ArrowNumberBox(QWidget* parent, const char* name, int min, int max, int position,
-                                    int step);
+    static QSpinBox* ArrowNumberBox(QWidget* parent, const char* name, int min, int max, int position, int step);
 
 private:
     void TranslateTexts(Kind kind);

@@ -6,14 +6,14 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/RecordLookup.h"

@@ -122,8 +122,8 @@ void TPWCAnalyzeForm::BuildAnalyzePage() {
 
 void TPWCAnalyzeForm::TranslateTexts() {
     const TextCtrl& t = TextCtrl::Instance();
-    for (const char* name : {"TestParametersGroupBox", "HRLabel", "InitialWorkloadLabel", "TimePeriodLabel",
-                             "WorkloadIncreaseLabel"})
+    for (const char* name :
+         {"TestParametersGroupBox", "HRLabel", "InitialWorkloadLabel", "TimePeriodLabel", "WorkloadIncreaseLabel"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("PWCAnalyzeForm", control);
     analyzeLeftAxis_->setTitleText(ToQString(t.GetText("PWCAnalyzeForm", "_LeftAxisTitle")));
     analyzeBottomAxis_->setTitleText(ToQString(t.GetText("PWCAnalyzeForm", "_BottomAxisTitle")));
@@ -236,8 +236,7 @@ std::string TPWCAnalyzeForm::ClipboardText() const {
 
 // ---- opening ----
 
-QWidget* OpenPwcAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
-                         CIxoBDataManager& data) {
+QWidget* OpenPwcAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow, CIxoBDataManager& data) {
     return OpenStoredTestWindow<TPWCAnalyzeForm>(ids, metricUnits, mainWindow, data,
                                                  &CIxoBDataManager::LoadPWCTestData);
 }

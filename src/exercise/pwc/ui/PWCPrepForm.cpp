@@ -6,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
+#include "base/ui/Translate.h"
 #include "exercise/pwc/ui/OkButtonPanel.h"
 
 namespace {
@@ -25,7 +25,7 @@ const char* const kQuestionTexts[TPWCPrepForm::kQuestions] = {
 
 // The number labels skip Label4.
 const char* const kNumberLabelNames[TPWCPrepForm::kQuestions] = {"Label1", "Label2", "Label3", "Label5",
-                                                                 "Label6", "Label7", "Label8", "Label9"};
+                                                                  "Label6", "Label7", "Label8", "Label9"};
 
 }  // namespace
 
@@ -86,8 +86,7 @@ TPWCPrepForm::TPWCPrepForm(QWidget* parent) : QDialog(parent) {
 // A wrapped label's height depends on its width, which the dialog's layout
 // does not ask for: every question keeps room for three lines at any font.
 void TPWCPrepForm::KeepRoomForQuestions() {
-    for (QLabel* question : QuestionLabels)
-        question->setMinimumHeight(3 * question->fontMetrics().lineSpacing());
+    for (QLabel* question : QuestionLabels) question->setMinimumHeight(3 * question->fontMetrics().lineSpacing());
 }
 
 void TPWCPrepForm::changeEvent(QEvent* event) {

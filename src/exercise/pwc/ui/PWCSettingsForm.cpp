@@ -13,8 +13,7 @@ TPWCSettingsForm::TPWCSettingsForm(QWidget* parent) : QDialog(parent) {
     setObjectName("PWCSettingsForm");
     setWindowTitle("PWC Test Settings");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    TypeRadioGroup =
-        new RadioGroup("TypeRadioGroup", "Test Type", {"PWC 130", "PWC 150", "PWC 170; Max"}, this);
+    TypeRadioGroup = new RadioGroup("TypeRadioGroup", "Test Type", {"PWC 130", "PWC 150", "PWC 170; Max"}, this);
     IncreaseRadioGroup =
         new RadioGroup("IncreaseRadioGroup", "Workload Increase", {"15 Watt", "25 Watt", "50 Watt"}, this);
     StartRadioGroup = new RadioGroup("StartRadioGroup", "Start Workload",
@@ -51,9 +50,7 @@ void TPWCSettingsForm::TranslateTexts() {
     StartRadioGroup->SetItemIndex(0);
 }
 
-int TPWCSettingsForm::GetHRLimit() const {
-    return pwc_settings::TargetHeartRate(TypeRadioGroup->ItemIndex());
-}
+int TPWCSettingsForm::GetHRLimit() const { return pwc_settings::TargetHeartRate(TypeRadioGroup->ItemIndex()); }
 int TPWCSettingsForm::GetIncreaseWatt() const {
     return pwc_settings::IncreaseWatt(IncreaseRadioGroup->ItemIndex());
 }

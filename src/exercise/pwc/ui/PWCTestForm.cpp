@@ -3,13 +3,13 @@
 #include <QValueAxis>
 #include <limits>
 
-#include "base/TextFormat.h"
-#include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/TestKind.h"
+#include "base/ui/WindowContext.h"
 #include "exercise/pwc/PwcSettingsChoice.h"
 #include "exercise/pwc/ui/PWCPrepForm.h"
 #include "exercise/pwc/ui/PWCSettingsForm.h"
@@ -29,8 +29,7 @@ TPWCTestForm::~TPWCTestForm() { engine_.reset(); }
 
 std::unique_ptr<PWCTest> TPWCTestForm::MakeEngine() const {
     const Settings& settings = Settings::Instance();
-    std::unique_ptr<PWCTest> engine =
-        makeEngine_(settings.GetComPortName(), testSettings_.RPM, settings.GetCooldown());
+    std::unique_ptr<PWCTest> engine = makeEngine_(settings.GetComPortName(), testSettings_.RPM, settings.GetCooldown());
     engine->SetHRLimit(hrLimit_);
     engine->SetIncreaseWatt(increaseWatt_);
     engine->SetStartWatt(startWatt_);
@@ -40,9 +39,8 @@ std::unique_ptr<PWCTest> TPWCTestForm::MakeEngine() const {
 void TPWCTestForm::UpdateCaption() {
     record_.SetPerson(Person());
     if (!Person()) return;
-    setWindowTitle(
-        QString::fromStdString(FormatText(TextCtrl::Instance().GetText("PWCTestForm", "CaptionGen"),
-                                          {Person()->FirstName, Person()->LastName})));
+    setWindowTitle(QString::fromStdString(
+        FormatText(TextCtrl::Instance().GetText("PWCTestForm", "CaptionGen"), {Person()->FirstName, Person()->LastName})));
 }
 
 bool TPWCTestForm::PrepareTest() {
@@ -56,9 +54,8 @@ bool TPWCTestForm::PrepareTest() {
     startWatt_ = settingsForm_->GetStartWatt();
     increaseWatt_ = settingsForm_->GetIncreaseWatt();
     if (Person())
-        setWindowTitle(
-            QString::fromStdString(FormatText(TextCtrl::Instance().GetText("PWCTestForm", "Caption"),
-                                              {hrLimit_, Person()->FirstName, Person()->LastName})));
+        setWindowTitle(QString::fromStdString(FormatText(TextCtrl::Instance().GetText("PWCTestForm", "Caption"),
+                                                         {hrLimit_, Person()->FirstName, Person()->LastName})));
     timePeriod_ = kTimePeriod;
     // No value of an earlier run may show at the end of this one.
     pwcResult_ = 0;
@@ -116,7 +113,8 @@ void TPWCTestForm::ActOnMessage(const TestParams::Message& message, unsigned sec
             AddInfoLine(FormatText(TextCtrl::Instance().GetText("PWCTestForm", "_NoHeartRateLoadHeld"),
                                    {message.Value}));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -133,8 +131,7 @@ void TPWCTestForm::TakePwcValue() {
         pwcResult_ = *pwc;
     const int grams = Person() ? Person()->Weight : 0;
     // Without a weight there is no value per kilogram; the end dialog shows a dash.
-    pwcResultKg_ =
-        grams > 0 ? pwcResult_ / static_cast<float>(grams) * 1000 : std::numeric_limits<float>::quiet_NaN();
+    pwcResultKg_ = grams > 0 ? pwcResult_ / static_cast<float>(grams) * 1000 : std::numeric_limits<float>::quiet_NaN();
 }
 
 bool TPWCTestForm::SaveTest() {
@@ -149,8 +146,7 @@ bool TPWCTestForm::SaveTest() {
 }
 
 bool TPWCTestForm::OpenAnalysis() {
-    return OpenAnalysisWindow(AnalysisWindow::PWC,
-                              TestIds{static_cast<int>(TestKind::PWC), PersonId(), record_.ID});
+    return OpenAnalysisWindow(AnalysisWindow::PWC, TestIds{static_cast<int>(TestKind::PWC), PersonId(), record_.ID});
 }
 
 void TPWCTestForm::PollBike() {

@@ -6,8 +6,8 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <QValueAxis>
+#include <QVBoxLayout>
 
 #include "base/FormatSettings.h"
 #include "base/ui/ChartKit.h"
@@ -99,8 +99,8 @@ void TWHOAnalyzeForm::BuildAnalyzePage() {
 
 void TWHOAnalyzeForm::TranslateTexts() {
     const TextCtrl& t = TextCtrl::Instance();
-    for (const char* name : {"TestParametersGroupBox", "LevelLabel", "PowerLabel", "HeartRateLabel",
-                             "Level1Label", "Level2Label", "Level3Label"})
+    for (const char* name : {"TestParametersGroupBox", "LevelLabel", "PowerLabel", "HeartRateLabel", "Level1Label",
+                             "Level2Label", "Level3Label"})
         if (auto* control = findChild<QWidget*>(name)) TranslateControl("WHOAnalyzeForm", control);
     grid_cells::SetCell(*TestDataStringGrid, 3, 0, t.GetText("WHOAnalyzeForm", "_PowerWatt"));
     heartRateAxis_->setTitleText(ToQString(t.GetText("WHOAnalyzeForm", "_LeftAxisTitle")));
@@ -143,8 +143,8 @@ void TWHOAnalyzeForm::FillLevels() {
 }
 
 void TWHOAnalyzeForm::FillAnalyzeChart() {
-    const who_display::AnalyzeChart chart = who_display::ComputeAnalyzeChart(
-        test_, test_.MaxHeartRate, analysis_->MaxWorkload, heartRateAxis_->min());
+    const who_display::AnalyzeChart chart =
+        who_display::ComputeAnalyzeChart(test_, test_.MaxHeartRate, analysis_->MaxWorkload, heartRateAxis_->min());
     powerAxis_->setMax(who_display::kPowerAxisMax);
     HRPointsSeries->replace(chart_kit::ChartPoints(chart.points));
     HRLineSeries->replace(chart_kit::ChartPoints(chart.line));
@@ -175,8 +175,7 @@ std::string TWHOAnalyzeForm::TestChartAxisLabel(double value) const {
 
 // ---- opening ----
 
-QWidget* OpenWhoAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
-                         CIxoBDataManager& data) {
+QWidget* OpenWhoAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow, CIxoBDataManager& data) {
     return OpenStoredTestWindow<TWHOAnalyzeForm>(ids, metricUnits, mainWindow, data,
                                                  &CIxoBDataManager::LoadWHOTestData);
 }

@@ -34,8 +34,8 @@ std::string TWHOTestForm::Text(KindText key) const {
 }
 
 std::string TWHOTestForm::SuggestionLine(int suggestion) {
-    return TextCtrl::Instance().GetText("WHOTestForm", "_WorkloadSuggestion") +
-           std::to_string(suggestion - 10) + "-" + std::to_string(suggestion + 10) + "W";
+    return TextCtrl::Instance().GetText("WHOTestForm", "_WorkloadSuggestion") + std::to_string(suggestion - 10) + "-" +
+           std::to_string(suggestion + 10) + "W";
 }
 
 std::string TWHOTestForm::TargetLine(int targetHr) {
@@ -48,9 +48,8 @@ std::unique_ptr<WHOTest> TWHOTestForm::MakeTest() const {
     const CIxoPerson* person = Person();
     const unsigned weight = person ? static_cast<unsigned>(person->Weight / 1000) : 0;
     const unsigned height = person ? static_cast<unsigned>(person->Height) : 0;
-    return std::make_unique<WHOTest>(settings.GetComPortName(), testSettings_.RPM, personData_.Female ? 1 : 0,
-                                     weight, static_cast<unsigned>(personData_.Age), height,
-                                     settings.GetCooldown());
+    return std::make_unique<WHOTest>(settings.GetComPortName(), testSettings_.RPM, personData_.Female ? 1 : 0, weight,
+                                     static_cast<unsigned>(personData_.Age), height, settings.GetCooldown());
 }
 
 bool TWHOTestForm::PrepareTest() {
@@ -101,8 +100,8 @@ void TWHOTestForm::HandOverLevel() {
     selector.EnableButtons();
     const int suggestion = test_->GetSuggestedWorkload();
     const int target = test_->GetTargetHeartRate();
-    selector.SetRange(static_cast<unsigned>(lockedWorkload_) + kSmallStep, WHOTest::kMaxWorkload, false,
-                      kSmallStep, kMediumStep, kLargeStep);
+    selector.SetRange(static_cast<unsigned>(lockedWorkload_) + kSmallStep, WHOTest::kMaxWorkload, false, kSmallStep,
+                      kMediumStep, kLargeStep);
     if (suggestion >= 0) selector.SetValue(static_cast<unsigned>(suggestion));
     AddInfoLine(TextCtrl::Instance().GetText("WHOTestForm", "_AdjustWorkload"));
     AddInfoLine(SuggestionLine(suggestion));

@@ -3,12 +3,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "base/Beeper.h"
 #include "config/TextCtrl.h"
+#include "base/Beeper.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/Clock.h"
-#include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/PTimer.h"
+#include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include "support/TempDir.h"

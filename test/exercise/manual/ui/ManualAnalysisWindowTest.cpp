@@ -83,9 +83,7 @@ protected:
         window = std::make_unique<TManualAnalyzeForm>(test, metric, &main, nullptr, *m);
         return *window;
     }
-    std::string Cell(int column, int row) const {
-        return grid_cells::Cell(*window->TestDataStringGrid, column, row);
-    }
+    std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     void StoreTag(int second, const std::string& info, const char* table = TestKindOf<CIxoManual>::table) {
         analysis_store::StoreTag(*m, test.Created, table, second, info);
@@ -165,8 +163,7 @@ TEST_F(ManualAnalysisWindowTest, TheWorkloadAxisFollowsModeAndFlywheelAndSurvive
         ManualAnalysisWindow& w = Open();
         for (int fill = 0; fill < 2; ++fill) {
             if (fill == 1) w.ShowTest();
-            EXPECT_EQ(w.WorkloadAxis().maximum, c.maximum)
-                << c.mode << " at " << c.flywheel << ", fill " << fill;
+            EXPECT_EQ(w.WorkloadAxis().maximum, c.maximum) << c.mode << " at " << c.flywheel << ", fill " << fill;
             EXPECT_EQ(w.AnalyzeChartRightAxis()->max(), c.maximum) << c.mode << " at " << c.flywheel;
             EXPECT_EQ(Cell(4, 0), c.column4) << c.mode;
         }
@@ -245,8 +242,7 @@ TEST_F(ManualAnalysisWindowTest, PoundUnitsAreForShowingAndTheReport) {
     EXPECT_EQ(w.BuildReport().Parameter("Weight"), "166,299559471366");
     EXPECT_EQ(w.TestRecord().PersonWeight, 75.5);
     EXPECT_EQ(Text(Open(false).TestWeightEdit), "166") << "a second window shows the same";
-    for (const auto& [cm, text] :
-         std::vector<std::pair<int, std::string>>{{152, "4'11''"}, {200, "6'6''"}, {100, "3'3''"}}) {
+    for (const auto& [cm, text] : std::vector<std::pair<int, std::string>>{{152, "4'11''"}, {200, "6'6''"}, {100, "3'3''"}}) {
         person.Height = cm;
         EXPECT_EQ(Text(Open(false).HeightEdit), text);
     }
@@ -410,14 +406,13 @@ TEST_F(ManualAnalysisWindowTest, BothWindowsFitAt9And12Points) {
             OpenOlder();
         else
             Open();
-        for (QWidget* page : {window->GeneralInformationTabSheet, window->AnalyzeTabSheet,
-                              window->TestDataTabSheet, window->TestGraphTabSheet}) {
+        for (QWidget* page : {window->GeneralInformationTabSheet, window->AnalyzeTabSheet, window->TestDataTabSheet,
+                              window->TestGraphTabSheet}) {
             window->AnalyzePageControl->setCurrentWidget(page);
-            const std::string name =
-                std::string(older ? "older-" : "") + "manual-analyze-" + page->objectName().toStdString();
+            const std::string name = std::string(older ? "older-" : "") + "manual-analyze-" +
+                                     page->objectName().toStdString();
             for (const auto& shot : widget_shots::ShootAtFontSizes(*window, name, QSize(662, 408)))
-                EXPECT_TRUE(shot.clipped.empty())
-                    << name << " at " << shot.pointSize << " pt: " << shot.clipped.front();
+                EXPECT_TRUE(shot.clipped.empty()) << name << " at " << shot.pointSize << " pt: " << shot.clipped.front();
         }
     }
 }

@@ -74,9 +74,8 @@ TEST_F(ManualRunWindow, SelectorAndWorkloadAxisFollowFlywheelAndMode) {
         unsigned maximum;
         double axis;
     };
-    for (const Case& c :
-         {Case{10, 0, 1000, 1500}, Case{10, 4, 3150, 3200}, Case{7, 0, 700, 800}, Case{14, 1, 140, 150},
-          Case{7, 2, 20, 20}, Case{14, 3, 400, 400}, Case{10, 5, 225, 200}}) {
+    for (const Case& c : {Case{10, 0, 1000, 1500}, Case{10, 4, 3150, 3200}, Case{7, 0, 700, 800},
+                          Case{14, 1, 140, 150}, Case{7, 2, 20, 20}, Case{14, 3, 400, 400}, Case{10, 5, 225, 200}}) {
         ScopedFlywheel flywheel{c.flywheel};
         Open(10);
         ChooseMode(c.mode);
@@ -163,12 +162,11 @@ TEST_F(ManualRunWindow, PrintingBeforeAnyTestShowsTheStartTextsAndAFailureIsRepo
     ASSERT_EQ(pictures.size(), 2u);
     const QImage logo = QImage::fromData(pictures[0]->png.data(), static_cast<int>(pictures[0]->png.size()));
     ASSERT_FALSE(logo.isNull());
-    const QRect inside =
-        logo.rect().adjusted(logo.width() / 5, logo.height() / 5, -logo.width() / 5, -logo.height() / 5);
+    const QRect inside = logo.rect().adjusted(logo.width() / 5, logo.height() / 5, -logo.width() / 5,
+                                              -logo.height() / 5);
     int inked = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            inked += logo.pixel(x, y) != qRgb(255, 255, 255);
+        for (int x = inside.left(); x <= inside.right(); ++x) inked += logo.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(inked, inside.width() * inside.height() / 10);
 
     window->SetReportShower([](QWidget*, const report::Report&) { throw std::runtime_error("no device"); });
@@ -196,11 +194,10 @@ TEST_F(ManualRunWindow, InUsUnitsTheTotalsAreMilesAndMph) {
 
 TEST_F(ManualRunWindow, AnalyzeOpensTheStoredTestInMetricUnitsAndClosesTheWindow) {
     std::vector<std::pair<TestIds, bool>> opened;
-    analysis_openers::Install(AnalysisWindow::Manual,
-                              [&](const TestIds& ids, bool metric, MainWindowAccess*) {
-                                  opened.emplace_back(ids, metric);
-                                  return static_cast<QWidget*>(nullptr);
-                              });
+    analysis_openers::Install(AnalysisWindow::Manual, [&](const TestIds& ids, bool metric, MainWindowAccess*) {
+        opened.emplace_back(ids, metric);
+        return static_cast<QWidget*>(nullptr);
+    });
     Settings::Instance().SI = 0;
     Open(10);
     prompts.ScriptYesNo({true});
@@ -225,8 +222,7 @@ TEST_F(ManualRunWindow, CaptionsFitAtNineAndTwelvePoints) {
         font.setPointSize(size);
         QApplication::setFont(font);
         Open(10);
-        for (const auto& shot :
-             widget_shots::ShootAtFontSizes(*window, "manual-run", QSize(792, 522), {size}))
+        for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "manual-run", QSize(792, 522), {size}))
             EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
     }
     QApplication::setFont(original);
@@ -391,8 +387,7 @@ TEST_F(ManualRunWindowOnSimulator, AnUptakeOfTwoLitresAsksFor140Watts) {
 
 TEST_F(ManualRunWindowOnSimulator, AStoreTheDatabaseRefusesSaysSoAndKeepsTheTagsBack) {
     ExecSql(GetDataManager()->GetDatabase()->GetHandle(),
-            "CREATE TRIGGER refuse BEFORE INSERT ON TesvalR60ManualTests BEGIN SELECT RAISE(ABORT, 'full'); "
-            "END;");
+            "CREATE TRIGGER refuse BEFORE INSERT ON TesvalR60ManualTests BEGIN SELECT RAISE(ABORT, 'full'); END;");
     OpenOnSimulator();
     ChooseMode(0, true);
     window->TagWindow()->AddTagBitBtnClick();

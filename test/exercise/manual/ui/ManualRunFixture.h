@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "base/DateTime.h"
 #include "config/TextCtrl.h"
+#include "base/DateTime.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"

@@ -82,8 +82,7 @@ TEST_F(ManualSettingsFormTest, CaptionsFitAtNineAndTwelvePoints) {
     // A fresh dialog for each size, as a user who picked that size sees it.
     for (int size : {9, 12}) {
         TManualSettingsForm form(nullptr, cadence, mode, tags);
-        for (const auto& shot :
-             widget_shots::ShootAtFontSizes(form, "manual-settings", QSize(292, 263), {size}))
+        for (const auto& shot : widget_shots::ShootAtFontSizes(form, "manual-settings", QSize(292, 263), {size}))
             EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
     }
 }

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "base/DateTime.h"
-#include "base/TextFormat.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "base/DateTime.h"
+#include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"

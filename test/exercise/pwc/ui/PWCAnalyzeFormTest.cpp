@@ -81,9 +81,7 @@ protected:
         window = std::make_unique<TPWCAnalyzeForm>(test, metric, &main, nullptr, *m);
         return *window;
     }
-    std::string Cell(int column, int row) const {
-        return grid_cells::Cell(*window->TestDataStringGrid, column, row);
-    }
+    std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     std::string Text(QLineEdit* edit) const { return edit->text().toStdString(); }
     void StoreSignal(const std::string& name, std::vector<double> values) {
         analysis_store::StoreSignal(*m, test.Created, TestKindOf<CIxoPWC>::table, name, std::move(values));
@@ -124,8 +122,7 @@ TEST_F(PwcAnalyzeWindow, ShowsTheResultsAndParametersOnTheAnalyzePage) {
     EXPECT_EQ(Text(w.DateOfTestEdit), "5.3.2024  9:07:03");
     EXPECT_EQ(w.windowTitle().toStdString(), "PWC 150 Analysis - Eva Lund, 5.3.2024  9:07:03");
     EXPECT_EQ(w.findChild<QLabel*>("MaxVOLMINLabel")->text().toStdString(), "PWC 150 [Watt]:");
-    EXPECT_EQ(w.findChild<QLabel*>("MaximalVO2mlkgminLabel")->text().toStdString(),
-              "PWC 150 / Kg [Watt/kg]:");
+    EXPECT_EQ(w.findChild<QLabel*>("MaximalVO2mlkgminLabel")->text().toStdString(), "PWC 150 / Kg [Watt/kg]:");
     const auto used = m->GetLastUsedObjects(1);
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0]->ReferenceID, 5);
@@ -137,8 +134,7 @@ TEST_F(PwcAnalyzeWindow, AnotherTargetNamesItselfEverywhere) {
     EXPECT_EQ(Text(w.TestTypeEdit), "PWC 170");
     EXPECT_EQ(Text(w.HRLimitEdit), "170");
     EXPECT_EQ(w.findChild<QLabel*>("MaxVOLMINLabel")->text().toStdString(), "PWC 170 [Watt]:");
-    EXPECT_EQ(w.findChild<QLabel*>("MaximalVO2mlkgminLabel")->text().toStdString(),
-              "PWC 170 / Kg [Watt/kg]:");
+    EXPECT_EQ(w.findChild<QLabel*>("MaximalVO2mlkgminLabel")->text().toStdString(), "PWC 170 / Kg [Watt/kg]:");
     EXPECT_EQ(PointsOf(w.PWCSeries).front().y(), 170);
 }
 

@@ -4,15 +4,15 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLineSeries>
+#include "exercise/frame/ui/WorkloadSelForm.h"
 #include <algorithm>
 #include <cmath>
-#include "exercise/frame/ui/WorkloadSelForm.h"
 
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "data/IxoDatabase.h"
-#include "data/IxoLastObject.h"
 #include "data/TestTag.h"
+#include "data/IxoLastObject.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/pwc/PWCAnalyze.h"
@@ -70,8 +70,7 @@ protected:
 TEST_F(PwcRunWindow, RunReachesTheTargetAtTheSecondStageAndIsStoredNewestFirstWithItsTag) {
     ScopedFlywheel flywheel{7};
     Open({.tags = true});
-    EXPECT_EQ(dialogs.shown,
-              (std::vector<std::string>{"TTestSettingsForm", "TPWCPrepForm", "TPWCSettingsForm"}));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"TTestSettingsForm", "TPWCPrepForm", "TPWCSettingsForm"}));
     EXPECT_NE(MemoText().find(Text("PWCTestForm", "_StartInfo")), std::string::npos);
     window->TagWindow()->AddTagBitBtnClick();
     WaitForReadings(120);
@@ -91,8 +90,7 @@ TEST_F(PwcRunWindow, RunReachesTheTargetAtTheSecondStageAndIsStoredNewestFirstWi
     EXPECT_EQ(ShownSecond(), 240);
     EXPECT_NE(MemoText().find(Text("PWCTestForm", "_TestSuccesfull")), std::string::npos);
     const PWCTest& engine = *window->Engine();
-    const auto expected =
-        PwcValue(150, engine.PrevStageHR(), engine.LastStageHR(), 25, engine.PrevStageWorkload());
+    const auto expected = PwcValue(150, engine.PrevStageHR(), engine.LastStageHR(), 25, engine.PrevStageWorkload());
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(window->PwcResult(), *expected);
     EXPECT_EQ(endPwc, (std::vector<std::string>{Format::Fixed(*expected, 2)}));
@@ -116,10 +114,9 @@ TEST_F(PwcRunWindow, RunReachesTheTargetAtTheSecondStageAndIsStoredNewestFirstWi
     EXPECT_EQ(tags.size(), 1u);
 
     // Analyze opens the analysis window on the stored record, as the browser does through a fresh manager.
-    analysis_openers::Install(AnalysisWindow::PWC,
-                              [](const TestIds& ids, bool metric, MainWindowAccess* main) {
-                                  return OpenPwcAnalysis(ids, metric, main);
-                              });
+    analysis_openers::Install(AnalysisWindow::PWC, [](const TestIds& ids, bool metric, MainWindowAccess* main) {
+        return OpenPwcAnalysis(ids, metric, main);
+    });
     window->AnalyzeToolButtonClick();
     analysis_openers::Install(AnalysisWindow::PWC, {});
     std::unique_ptr<TPWCAnalyzeForm> analysis;
@@ -221,9 +218,8 @@ TEST_F(PwcRunWindow, TargetAboveTheMaximalHeartRateIsCappedEverywhere) {
 }
 
 TEST_F(PwcRunWindow, AStoreThatFailsSaysSoAndOffersNoAnalysis) {
-    ExecSql(
-        GetDataManager()->GetDatabase()->GetHandle(),
-        "CREATE TRIGGER refuse BEFORE INSERT ON TesvalR60PWCTests BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    ExecSql(GetDataManager()->GetDatabase()->GetHandle(),
+            "CREATE TRIGGER refuse BEFORE INSERT ON TesvalR60PWCTests BEGIN SELECT RAISE(ABORT, 'full'); END;");
     Open();
     WaitForReadings(120);
     Start();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
@@ -20,6 +19,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <optional>
+#include <sqlite3.h>
 
 #include "base/DateTime.h"
 #include "base/ui/Printers.h"
@@ -50,8 +50,7 @@ using Samples = std::vector<TestParams::TestData>;
 // 100, the power is the level's.
 Samples Recorded(int last) {
     Samples samples;
-    for (int s = last; s >= 0; --s)
-        samples.push_back({s, 100 + s / 10, s < 240 ? 60 : s < 480 ? 90 : 120, 0, 60});
+    for (int s = last; s >= 0; --s) samples.push_back({s, 100 + s / 10, s < 240 ? 60 : s < 480 ? 90 : 120, 0, 60});
     return samples;
 }
 
@@ -84,9 +83,7 @@ protected:
         window = std::make_unique<TWHOAnalyzeForm>(test, metric, &main, nullptr, *m);
         return *window;
     }
-    std::string Cell(int column, int row) const {
-        return grid_cells::Cell(*window->TestDataStringGrid, column, row);
-    }
+    std::string Cell(int column, int row) const { return grid_cells::Cell(*window->TestDataStringGrid, column, row); }
     static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     std::string T(const char* key) const { return TextCtrl::Instance().GetText("WHOAnalyzeForm", key); }
     void StoreTag(int second, const std::string& info) {
@@ -252,8 +249,7 @@ TEST_F(WhoAnalyzeWindow, TheAnalysisChartExtrapolatesToTheMaximalHeartRate) {
     EXPECT_NEAR(line[0].y(), 112 + (190 - (0.4 * workload + 100)), 1e-3);
     EXPECT_NEAR(line[1].x(), workload + 20, 1e-6);
     EXPECT_NEAR(line[1].y(), 198 + (190 - (0.4 * workload + 100)) + 0.4 * (workload - 225), 1e-3);
-    EXPECT_EQ(PointsOf(w.VerticalSeries),
-              (std::vector<QPointF>{QPointF(workload, 190), QPointF(workload, 92.7)}));
+    EXPECT_EQ(PointsOf(w.VerticalSeries), (std::vector<QPointF>{QPointF(workload, 190), QPointF(workload, 92.7)}));
     EXPECT_FALSE(w.VerticalSeries->isVisible());
     EXPECT_EQ(w.AnalyzeChartPowerAxis()->min(), 0);
     EXPECT_EQ(w.AnalyzeChartPowerAxis()->max(), 500);
@@ -501,8 +497,7 @@ TEST_F(WhoAnalyzeWindow, AReloadOfTheDataManagerLeavesTheWindowAsItIs) {
 TEST_F(WhoAnalyzeWindow, TheBrowsersEntryShowsTheStoredSamplesAndPerson) {
     test.Person = eva;
     ASSERT_TRUE(m->AddWHOTest(&test, false));
-    std::unique_ptr<QWidget> opened(
-        OpenWhoAnalysis({static_cast<int>(TestKind::WHO), eva->ID, test.ID}, true, &main, *m));
+    std::unique_ptr<QWidget> opened(OpenWhoAnalysis({static_cast<int>(TestKind::WHO), eva->ID, test.ID}, true, &main, *m));
     auto* w = qobject_cast<TWHOAnalyzeForm*>(opened.get());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Analysis().Data.size(), 781u);

@@ -167,16 +167,14 @@ TEST_F(WhoRunWindow, StopAtOneHundredSecondsStoresAFailedTestWithoutAsking) {
     EXPECT_FLOAT_EQ(record.Power2, 0);
     EXPECT_FLOAT_EQ(record.Power3, 0);
     EXPECT_EQ(record.Rate1, 0);
-    EXPECT_TRUE(Contains(record.AdditionalInfo, Text("BaseTestForm", "_TestFailedEarly")))
-        << record.AdditionalInfo;
+    EXPECT_TRUE(Contains(record.AdditionalInfo, Text("BaseTestForm", "_TestFailedEarly"))) << record.AdditionalInfo;
     EXPECT_TRUE(window->AnalyzeSpeedButton->isEnabled());
 }
 
 TEST_F(WhoRunWindow, FitsItsCaptionsAtLargerFonts) {
     AddPerson(75900);
     Open({.tags = true});
-    EXPECT_EQ(window->windowTitle().toStdString(),
-              FormatText(Text("WHOTestForm", "Caption"), {"Nils", "Berg"}));
+    EXPECT_EQ(window->windowTitle().toStdString(), FormatText(Text("WHOTestForm", "Caption"), {"Nils", "Berg"}));
     for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "who-run-window", QSize(842, 582)))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
@@ -262,8 +260,7 @@ TEST_F(WhoRunWindowWithServoOff, DisablesTheSelectorButtonsAndShowsTheMeasuredPo
     RunUntilSecond(5);  // past the level's own start
     RunWithMeasuredPower(85);
     EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "85");
-    EXPECT_EQ(window->CurrentTest()->GetLevelWorkload(1), 100u)
-        << "the label shows the measured power, not the set one";
+    EXPECT_EQ(window->CurrentTest()->GetLevelWorkload(1), 100u) << "the label shows the measured power, not the set one";
 }
 
 TEST_F(WhoRunWindow, ACaptionWithPlaceholdersOfTheWrongTypeStaysReadable) {
