@@ -1,8 +1,8 @@
 #pragma once
 // The analysis window of one stored aerobic test, of any kind: a stored test
-// of Eva Lund with a minute of samples, the window built over it as the
-// browser builds it, and the printers the report goes to. The kinds' own
-// tests and the shared suite of every kind's window build on it.
+// of Eva Lund with a minute of samples and the window built over it as the
+// browser builds it. The suite of what every kind's window does alike stands
+// on it; a kind's own fixture may too.
 #include <QCoreApplication>
 #include <QPointer>
 #include <memory>
