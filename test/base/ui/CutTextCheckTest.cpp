@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Mentions(const std::vector<std::string>& found, const std::string& text) {
+bool CutTextListMentions(const std::vector<std::string>& found, const std::string& text) {
     for (const std::string& line : found)
         if (line.find(text) != std::string::npos) return true;
     return false;
@@ -35,7 +35,7 @@ TEST(CutTextCheck, ALineEditIsReportedOnlyWhenItsTextIsWiderThanTheField) {
         const int frame = 300 - widget_shots::LineEditTextRoom(*edit);
         edit->setFixedWidth(frame + edit->fontMetrics().horizontalAdvance(c.text) + c.extraPixels);
         window.show();
-        EXPECT_EQ(Mentions(widget_shots::ClippedCaptions(window), "ClassEdit"), c.cut)
+        EXPECT_EQ(CutTextListMentions(widget_shots::ClippedCaptions(window), "ClassEdit"), c.cut)
             << c.text << " " << c.extraPixels;
     }
 }
@@ -63,7 +63,7 @@ TEST(CutTextCheck, AChartAxisTitleTheChartShortensIsReported) {
         window.show();
         QApplication::processEvents();
         const bool small = size.width() < 200;
-        EXPECT_EQ(Mentions(widget_shots::ClippedCaptions(window), "TestChart shortens"), small)
+        EXPECT_EQ(CutTextListMentions(widget_shots::ClippedCaptions(window), "TestChart shortens"), small)
             << size.width();
     }
 }

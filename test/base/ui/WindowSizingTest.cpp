@@ -10,7 +10,7 @@
 
 namespace {
 
-QSize Screen() { return QGuiApplication::primaryScreen()->availableGeometry().size(); }
+QSize AvailableScreenSize() { return QGuiApplication::primaryScreen()->availableGeometry().size(); }
 
 TEST(WindowSizing, AWindowOpensAtItsDesignSizeGrownWithTheFontAtLeastItsLayoutAndWithinTheScreen) {
     struct Case {
@@ -24,7 +24,7 @@ TEST(WindowSizing, AWindowOpensAtItsDesignSizeGrownWithTheFontAtLeastItsLayoutAn
         {"the design size", 8, {300, 200}, {50, 40}, {300, 200}},
         {"grown with the font", 12, {300, 200}, {50, 40}, {450, 300}},
         {"the layout's need", 8, {300, 200}, {420, 260}, {0, 0}},
-        {"within the screen", 8, Screen() * 2, {50, 40}, Screen()},
+        {"within the screen", 8, AvailableScreenSize() * 2, {50, 40}, AvailableScreenSize()},
     };
     for (const Case& c : cases) {
         QWidget window;
@@ -35,7 +35,8 @@ TEST(WindowSizing, AWindowOpensAtItsDesignSizeGrownWithTheFontAtLeastItsLayoutAn
         content->setMinimumSize(c.content);
         (new QVBoxLayout(&window))->addWidget(content);
         OpenAtNeededSize(window, c.design);
-        EXPECT_EQ(window.size(), c.design.boundedTo(Screen())) << c.what << ": the design size until shown";
+        EXPECT_EQ(window.size(), c.design.boundedTo(AvailableScreenSize()))
+            << c.what << ": the design size until shown";
         window.show();
         const QSize expected = c.expected.isEmpty() ? window.sizeHint() : c.expected;
         EXPECT_EQ(window.size(), expected) << c.what;
