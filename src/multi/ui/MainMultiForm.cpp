@@ -7,7 +7,6 @@
 
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
-#include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "multi/MainMultiBikeCtrl.h"
@@ -48,7 +47,7 @@ TMainMultiForm::TMainMultiForm(MainMultiBikeCtrl& controller) : QWidget(nullptr)
     narrowPerson_ = kind == MultiTestKind::Manual || kind == MultiTestKind::Incremental;
     TranslateTexts();
     ApplyColumns();
-    OpenAtNeededSize(*this, {1031, 120});
+    resize(1031, 120);
 }
 
 TMainMultiForm::~TMainMultiForm() {

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/ui/AxisTicks.h"
 #include "base/ui/ChartKit.h"
-#include "base/ui/WindowSizing.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -51,7 +51,7 @@ TSeparateMultiForm::TSeparateMultiForm(SingleMultiTestCtrl& controller, CIxoTime
     // A window of its own without close box: only the bar ends the test.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Arrange();
-    OpenAtNeededSize(*this, {671, 500});
+    resize(671, 500);
 }
 
 void TSeparateMultiForm::Arrange() {
@@ -188,6 +188,7 @@ QWidget* TSeparateMultiForm::BuildChart() {
     TestDataChart->setObjectName("TestDataChart");
     TestDataChart->setRenderHint(QPainter::Antialiasing);
     TestDataChart->setMinimumSize(200, 120);
+    axis_ticks::KeepLabelsReadable(chart);
     TestDataChart->setRubberBand(QChartView::HorizontalRubberBand);
     return TestDataChart;
 }
