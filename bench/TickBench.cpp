@@ -16,39 +16,17 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "LatenessFloor.h"
 #include "anaerobic/ThreadTimer.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Lateness {
-    double p50, p99, max;  // ms
-};
-
-Lateness Summary(std::vector<double> ms) {
-    if (ms.empty()) return {0, 0, 0};
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
-    return {at(0.5), at(0.99), ms.back()};
-}
-
-double MsLate(Clock::time_point due) { return std::chrono::duration<double, std::milli>(Clock::now() - due).count(); }
-
-// The floor: sleeps to each absolute due time and notes how late it woke.
-std::vector<double> SleepingThread(Clock::time_point start, std::chrono::milliseconds interval, int ticks) {
-    std::vector<double> late;
-    for (int k = 1; k <= ticks; ++k) {
-        const Clock::time_point due = start + k * interval;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
-        const timespec at{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-        }
-        late.push_back(MsLate(due));
-    }
-    return late;
-}
+using bench::Lateness;
+using bench::MsLate;
+using bench::SleepingThread;
+using bench::Summary;
 
 // Notes how late each of its runs comes against its own schedule.
 class LatenessTask : public Task {

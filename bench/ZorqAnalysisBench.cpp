@@ -9,25 +9,16 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "ZorqBenchLogs.h"
 #include "anaerobic/TesvalZorqAnalysisCalculator.h"
 
 namespace {
 
-constexpr int32_t kTicksPerSecond = 57600;
 // 200 pedal rpm x 52/14 flywheel revolutions x 6 magnets: a pulse every 775 ticks.
 constexpr int32_t kInterval = 775;
 constexpr double kSixMagnets = 0.0449;
 
-std::vector<int32_t> BoutLog(int32_t seconds) {
-    const int32_t start = 1'000'000;
-    std::vector<int32_t> log = {start - 2 * kInterval, start - kInterval, -1, start};
-    // A little unsteady, as legs are: the interval drifts by a few ticks.
-    const int64_t end = int64_t{seconds + 1} * kTicksPerSecond;
-    int64_t t = 0;
-    for (int64_t k = 0; (t += kInterval + k % 7 - 3) <= end; ++k)
-        log.push_back(static_cast<int32_t>(start + t));
-    return log;
-}
+std::vector<int32_t> BoutLog(int32_t seconds) { return zorq_bench::BoutLog(seconds, kInterval); }
 
 // Median microseconds per log entry over `runs` analyses.
 double MicrosecondsPerPulse(const std::vector<int32_t>& log, int32_t seconds, int runs) {

@@ -7,9 +7,9 @@
 namespace {
 
 // 60 s x 57600 ticks: rates per minute from intervals in ticks.
-constexpr double kTicksPerMinute = 60.0 * 57600.0;
+constexpr double kInterpreterTicksPerMinute = 60.0 * 57600.0;
 // Beats faster than this are noise.
-constexpr int kHighestHeartRate = 250;
+constexpr int kInterpreterHighestHeartRate = 250;
 
 // Truncated toward zero; a sampling variable far out of its range must not
 // make the conversion undefined.
@@ -32,7 +32,9 @@ void BikeDataInterpreter::OnPulse(int timeStamp) {
     // reaches the next whole number, so the truncation is that of the exact
     // quotient, as extended precision gives it.
     const int cadence =
-        d == 0 ? 0 : Truncated(samplingVariable_ * kTicksPerMinute / (static_cast<double>(d) * 10000.0));
+        d == 0
+            ? 0
+            : Truncated(samplingVariable_ * kInterpreterTicksPerMinute / (static_cast<double>(d) * 10000.0));
     // A very long interval shows the previous cadence, not 0.
     cadence_ = cadence == 0 ? lastCadence_ : cadence;
     view_.OnData(cadence_, heartRate_);
@@ -43,9 +45,9 @@ void BikeDataInterpreter::OnPulse(int timeStamp) {
 void BikeDataInterpreter::OnBeat(int timeStamp) {
     const std::uint32_t d = static_cast<std::uint32_t>(timeStamp) - lastBeat_;
     if (d == 0) return;
-    const int rate = static_cast<int>(kTicksPerMinute / d);
+    const int rate = static_cast<int>(kInterpreterTicksPerMinute / d);
     // An ignored beat leaves the next one measured from the last accepted.
-    if (rate > kHighestHeartRate) return;
+    if (rate > kInterpreterHighestHeartRate) return;
     heartRate_ = rate;
     lastBeat_ = static_cast<std::uint32_t>(timeStamp);
 }

@@ -6,6 +6,7 @@
 #include "anaerobic/BikeDataFormatter.h"
 #include "anaerobic/Lock.h"
 #include "anaerobic/SystemFactory.h"
+#include "anaerobic/ZorqRunDisplay.h"
 #include "base/DateTime.h"
 #include "base/UserPrompts.h"
 #include "config/Settings.h"
@@ -210,8 +211,7 @@ bool ZorqTestController::AnalyseBout() {
         return false;
     bout.SetCreated(boutStart_);
     bout.SetExecuteNumber(static_cast<int>(n));
-    const double weight = protocol_.BrakeWeights[n];
-    bout.SetBrakeWeight(protocol_.BrakeType == 0 ? weight : weight * 0.01 * settings_.PersonWeight);
+    bout.SetBrakeWeight(zorq_run_display::BoutKilograms(protocol_, n, settings_.PersonWeight));
     bout.SetDuration(protocol_.WorkTime);
     Lock lock(*mutex_);
     test_.AddBout(bout);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/DateTime.h"
@@ -92,6 +94,67 @@ std::string Number(double value, int maxDecimals, const FormatSettings& fs) {
 
 std::string Grouped(double value, int decimals, const FormatSettings& fs) {
     return GroupThousands(Fixed(value, decimals, kPlain), fs);
+}
+
+namespace {
+
+// Integer digits of |value| once rounded to `precision` significant digits; 0
+// below 1.
+int IntegerDigitsAfterRounding(double value, int precision) {
+    if (value == 0 || !std::isfinite(value)) return 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    return exponent >= 0 ? exponent + 1 : 0;
+}
+
+std::string ExponentForm(double value, int precision, const FormatSettings& fs) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
+    std::string s = buf;
+    const size_t e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    if (mantissa.find('.') != std::string::npos) {
+        while (mantissa.back() == '0') mantissa.pop_back();
+        if (mantissa.back() == '.') mantissa.pop_back();
+    }
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    return WithSeparator(mantissa, fs.DecimalSeparator) + (exponent < 0 ? "E-" : "E+") +
+           std::to_string(std::abs(exponent));
+}
+
+std::string PrecisionText(double value, int precision, int decimals, bool grouped, const FormatSettings& fs) {
+    if (precision < 1) precision = 1;
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(value)) return Float(value, fs);
+    const int integerDigits = IntegerDigitsAfterRounding(value, precision);
+    if (integerDigits > precision) return ExponentForm(value, precision, fs);
+    // Digits beyond the precision are rounded away before the decimals are written.
+    int significantDecimals = precision - integerDigits;
+    if (integerDigits == 0 && value != 0) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
+        significantDecimals = precision - 1 - std::atoi(std::strchr(buf, 'e') + 1);
+    }
+    double rounded = value;
+    if (significantDecimals < decimals) {
+        char buf[512];
+        std::snprintf(buf, sizeof buf, "%.*f", significantDecimals, value);
+        rounded = std::strtod(buf, nullptr);
+    }
+    std::string fixed = Fixed(rounded, decimals, kPlain);
+    if (fixed.find_first_not_of("-0.") == std::string::npos && fixed[0] == '-') fixed.erase(0, 1);
+    return grouped ? GroupThousands(fixed, fs) : WithSeparator(fixed, fs.DecimalSeparator);
+}
+
+}  // namespace
+
+std::string PrecisionNumber(double value, int precision, int decimals, const FormatSettings& fs) {
+    return PrecisionText(value, precision, decimals, true, fs);
+}
+
+std::string PrecisionFixed(double value, int precision, int decimals, const FormatSettings& fs) {
+    return PrecisionText(value, precision, decimals, false, fs);
 }
 
 std::optional<double> ParseFloat(std::string_view text, const FormatSettings& fs) {

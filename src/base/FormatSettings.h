@@ -28,6 +28,16 @@ std::string Fixed(double value, int decimals, const FormatSettings& fs = FormatS
 std::string Number(double value, int maxDecimals, const FormatSettings& fs = FormatSettings::Process());
 // Thousands grouped and exactly `decimals` decimals ("#,##0.00" for 2).
 std::string Grouped(double value, int decimals, const FormatSettings& fs = FormatSettings::Process());
+// Rounded to `precision` significant digits, then written with exactly
+// `decimals` decimals, thousands grouped ("12 345,70" for 12345.678 at 6 and
+// 2). A value with more than `precision` integer digits is written as a
+// mantissa of `precision` significant digits without trailing zeros and a
+// signed exponent ("1,235E+8").
+std::string PrecisionNumber(double value, int precision, int decimals,
+                            const FormatSettings& fs = FormatSettings::Process());
+// PrecisionNumber without the thousands separator.
+std::string PrecisionFixed(double value, int precision, int decimals,
+                           const FormatSettings& fs = FormatSettings::Process());
 
 // Reads a number written with the decimal separator only, as the user sees
 // numbers written; a '.' is refused when the separator is ','.

@@ -79,13 +79,48 @@ double AddTable(Page& page, const TableLayout& layout, const std::vector<std::ve
         double x = layout.left;
         for (size_t c = 0; c < layout.columnWidthsMm.size(); ++c) {
             if (c < rows[r].size())
-                page.AddText({x, y, layout.columnWidthsMm[c], layout.rowHeightMm}, rows[r][c],
-                             layout.pointSize, r == 0)
-                    .shrinkToFit = r == 0;
+                page.AddText({x, y, layout.columnWidthsMm[c], layout.rowHeightMm}, rows[r][c], layout.pointSize,
+                             r == 0);
             x += layout.columnWidthsMm[c];
         }
         y += layout.rowHeightMm;
         if (r == 0) page.AddLine(layout.left, y, layout.left + width, y);
+    }
+    return y;
+}
+
+double AddRepeatingTable(Report& report, double top, const RepeatingTable& table,
+                         const std::vector<std::vector<std::string>>& rows) {
+    if (report.Pages().empty()) report.AddPage();
+    Page* page = &report.Pages().back();
+    double y = top;
+    const double left = table.columns.empty() ? 0 : table.columns.front().left;
+    const double right = table.columns.empty() ? 0 : table.columns.back().left + table.columns.back().width;
+    const auto addHeader = [&] {
+        for (const RepeatingTableColumn& column : table.columns) {
+            // A caption wider than its column shrinks rather than losing its ends.
+            TextItem& caption = page->AddText({column.left, y, column.width, table.headerHeightMm}, column.header,
+                                              table.pointSize, true, column.align);
+            caption.wrap = table.headerWraps;
+            caption.shrinkToFit = true;
+        }
+        y += table.headerHeightMm;
+        if (table.lineUnderHeader) page->AddLine(left, y, right, y);
+    };
+    addHeader();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (y + table.rowHeightMm > table.pageBottomMm) {
+            page = &report.AddPage();
+            y = table.continueTopMm;
+            addHeader();
+        }
+        if (table.rowFill) table.rowFill(*page, static_cast<int>(r), {left, y, right - left, table.rowHeightMm});
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            const RepeatingTableColumn& column = table.columns[c];
+            page->AddText({column.left, y, column.width, table.rowHeightMm}, c < rows[r].size() ? rows[r][c] : "",
+                          table.pointSize, false, column.align);
+        }
+        y += table.rowHeightMm;
     }
     return y;
 }

@@ -4,6 +4,7 @@
 // build a Report, tests assert on it, and the Qt renderer (base/ui/ReportRenderer.h)
 // draws it the same way on the preview, a printer or a PDF file.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -152,5 +153,30 @@ struct TableLayout {
     double pointSize = 9;
 };
 double AddTable(Page& page, const TableLayout& layout, const std::vector<std::vector<std::string>>& rows);
+
+// A table that runs on over new pages, its header band repeated at the top of
+// each. Columns are placed in millimetres from the page's left edge.
+struct RepeatingTableColumn {
+    double left = 0;
+    double width = 0;
+    Align align = Align::Center;
+    std::string header;
+};
+struct RepeatingTable {
+    std::vector<RepeatingTableColumn> columns;
+    double headerHeightMm = 5;
+    double rowHeightMm = 5;
+    double pointSize = 9;
+    bool headerWraps = false;     // captions wrap inside their boxes
+    bool lineUnderHeader = true;  // a line under the header band
+    double pageBottomMm = 0;      // no row reaches below this
+    double continueTopMm = 0;     // where a continued table starts on its new page
+    // Drawn behind each data row, before its cells (row index, the row's band).
+    std::function<void(Page& page, int row, const MmRect& band)> rowFill;
+};
+// Adds the header band at `top` of the report's last page, then the rows;
+// returns the y below the last row on the report's (then) last page.
+double AddRepeatingTable(Report& report, double top, const RepeatingTable& table,
+                         const std::vector<std::vector<std::string>>& rows);
 
 }  // namespace report

@@ -148,29 +148,15 @@ struct Column {
 // The results table from `top`; its header row is repeated on every new page.
 void AddResultsTable(Report& report, double top, const std::string& heading, const std::vector<Column>& columns,
                      const std::vector<std::vector<std::string>>& rows) {
-    Page* page = &report.Pages().back();
-    page->AddText({kLeft + 0.1 * kInch, top, 7 * kInch, 6}, heading, 11, true);
-    double y = top + 0.3 * kInch;
-    const double right = kLeft + (columns.back().left + columns.back().width) * kInch;
-    const auto addRow = [&](const std::vector<std::string>& cells, bool header) {
-        for (size_t c = 0; c < columns.size(); ++c)
-            page->AddText({kLeft + columns[c].left * kInch, y, columns[c].width * kInch, kRowHeight},
-                          cells[c], 9, header, columns[c].align)
-                .shrinkToFit = header;
-        y += kRowHeight;
-        if (header) page->AddLine(kLeft + columns.front().left * kInch, y, right, y);
-    };
-    std::vector<std::string> headers;
-    for (const Column& column : columns) headers.push_back(column.header);
-    addRow(headers, true);
-    for (const auto& row : rows) {
-        if (y + kRowHeight > kPageBottom) {
-            page = &report.AddPage();
-            y = 0.5 * kInch;
-            addRow(headers, true);
-        }
-        addRow(row, false);
-    }
+    report.Pages().back().AddText({kLeft + 0.1 * kInch, top, 7 * kInch, 6}, heading, 11, true);
+    report::RepeatingTable table;
+    for (const Column& column : columns)
+        table.columns.push_back({kLeft + column.left * kInch, column.width * kInch, column.align, column.header});
+    table.headerHeightMm = kRowHeight;
+    table.rowHeightMm = kRowHeight;
+    table.pageBottomMm = kPageBottom;
+    table.continueTopMm = 0.5 * kInch;
+    report::AddRepeatingTable(report, top + 0.3 * kInch, table, rows);
 }
 
 std::vector<Column> DateAndResultColumns(const Report& report) {

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kOneMagnet = 2692;
+constexpr int kOneMagnetSampling = 2692;
 constexpr std::uint32_t kClockRange = 1u << 28;
 
 class CountingTarget : public StartTimingTarget {
@@ -92,10 +92,10 @@ TEST_F(SprintRun, TheAutomaticStartDropsTheLoadAndTheBikesStartEventTimesTheBout
 
     BikeDataReader reader(SystemFactory::Instance().CreateBikeInterface());
     CountingTarget controller;
-    TestStarter starter(controller, reader.Link(), 80, kOneMagnet);
+    TestStarter starter(controller, reader.Link(), 80, kOneMagnetSampling);
     BikeDataLogger logger;
     RecordingTestView view;
-    BikeDataInterpreter interpreter(view, kOneMagnet);
+    BikeDataInterpreter interpreter(view, kOneMagnetSampling);
     reader.Attach(starter);
     reader.Attach(logger);
     reader.Attach(interpreter);

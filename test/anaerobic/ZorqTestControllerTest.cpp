@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kOneMagnet = 2692;
+constexpr int kOneMagnetSampling = 2692;
 
 // The GUI thread's queue as the test runs it.
 class PostedWork {
@@ -67,7 +67,7 @@ protected:
     void SetUp() override {
         DataManagerFixture::SetUp();
         ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
-        Settings::Instance().SamplingVariable = kOneMagnet;
+        Settings::Instance().SamplingVariable = kOneMagnetSampling;
         settings.PersonWeight = 80.0;
     }
     void TearDown() override { controller.reset(); }
@@ -207,7 +207,7 @@ TEST_F(ZorqController, EveryBoutIsRecordedWithItsBrakeWeightAndTheTestIsStoredOn
     EXPECT_EQ(stored->AdditionalInfo, "after lunch");
     EXPECT_EQ(stored->PersonWeight, 80000.0);
     EXPECT_EQ(stored->TestDuration, 2);
-    EXPECT_EQ(stored->SamplingMagnets, kOneMagnet);
+    EXPECT_EQ(stored->SamplingMagnets, kOneMagnetSampling);
     EXPECT_EQ(stored->Protocol, &m->ZorqProtocols().back()) << "the listed protocol of the run's ID";
     ASSERT_TRUE(m->LoadZorqBouts(*stored));
     ASSERT_EQ(stored->BoutCount(), 3u);

@@ -49,6 +49,36 @@ TEST(DateTime, AgeCountsFromTheBirthdayItself) {
     }
 }
 
+TEST(Format, PrecisionNumbersRoundToSignificantDigitsThenPadTheDecimals) {
+    struct Case {
+        double value;
+        int precision, decimals;
+        const char* number;
+        const char* fixed;
+    };
+    const Case cases[] = {
+        {12345.678, 6, 2, "12 345,70", "12345,70"},  // the sixth digit is the last one kept
+        {0.0449, 4, 4, "0,0449", "0,0449"},
+        {0.26923, 4, 4, "0,2692", "0,2692"},
+        {80.999, 4, 1, "81,0", "81,0"},
+        {1234.5678, 7, 3, "1 234,568", "1234,568"},
+        {22.2222, 4, 1, "22,2", "22,2"},
+        {999.96, 4, 1, "1 000,0", "1000,0"},  // rounding adds an integer digit, still within four
+        {0.000123456, 3, 6, "0,000123", "0,000123"},
+        {-0.001, 4, 1, "0,0", "0,0"},  // no sign on a zero
+        {-1234.5, 7, 2, "-1 234,50", "-1234,50"},
+        {0, 6, 2, "0,00", "0,00"},
+        // More integer digits than the precision: one exponent form.
+        {123456789, 4, 2, "1,235E+8", "1,235E+8"},
+        {99999.6, 5, 1, "1E+5", "1E+5"},
+        {-120000, 2, 0, "-1,2E+5", "-1,2E+5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Format::PrecisionNumber(c.value, c.precision, c.decimals), c.number) << c.value;
+        EXPECT_EQ(Format::PrecisionFixed(c.value, c.precision, c.decimals), c.fixed) << c.value;
+    }
+}
+
 TEST(Format, NumbersUseTheProcessSeparators) {
     EXPECT_EQ(Format::Number(1234.5, 2), "1 234,5");
     EXPECT_EQ(Format::Number(-1234567.0, 0), "-1 234 567");

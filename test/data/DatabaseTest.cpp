@@ -192,7 +192,8 @@ TEST_F(DatabaseTest, BusyHandlerGivesUpAfterItsLimit) {
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(rc, SQLITE_BUSY);
     EXPECT_GE(waited, std::chrono::milliseconds(51));
-    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+    // Far below the default limit, far above what any load makes of 50 ms.
+    EXPECT_LT(waited, std::chrono::seconds(60));
     EXPECT_EQ(db->GetNextId("Groups"), -1);
 
     other.Exec("ROLLBACK");

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "device/AdvancedComSearchThread.h"
+#include "device/Bike.h"
 #include "device/PortRegistry.h"
+#include "device/TesvalFactory.h"
 #include "support/FakeInterface.h"
 #include "support/SimulatedPort.h"
 #include "support/WaitUntil.h"
@@ -235,4 +237,21 @@ TEST(AdvancedComSearchThread, AStopDuringTheRestBetweenPassesEndsTheSearchAtOnce
     search.Terminate();
     search.WaitFor();
     EXPECT_EQ(probes.load(), 1) << "one pass, then the rest until the stop";
+}
+
+TEST(AdvancedComSearchThread, APortAnErgometerHoldsIsSkippedWithoutAByteWhileTheNextIsFound) {
+    SimulatedPorts ports(2);
+    const std::unique_ptr<Bike> held = TesvalFactory::Instance().GetBike(true, ports.Name(0));
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->Connected);
+    const size_t identityQueries = ports.At(0).CountReceived("id\r");
+
+    // Ports are probed in order, so a pass that found the second has been past the first.
+    AdvancedComSearchThread search;
+    const DeviceSearchResult r = FirstNonEmptyResult(search);
+    search.Terminate();
+    search.WaitFor();
+    EXPECT_EQ(r.ports, std::vector<std::string>{ports.Name(1)});
+    EXPECT_EQ(ports.At(0).CountReceived("id\r"), identityQueries) << "the search probed the held port";
+    EXPECT_TRUE(held->Connected);
 }

@@ -4,6 +4,7 @@
 #include "device/ComPortConnection.h"
 #include "support/SimulatedPort.h"
 #include "support/ThreadEvents.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 using Event = CalibrationRun::Event;
@@ -53,7 +54,7 @@ TEST(CalibrationRun, PollsTheErgometerThroughItsCalibrationAndReadsTheListing) {
 
     port.sim.ClearLog();
     EXPECT_TRUE(run.Close());
-    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", 5s));
+    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", kWaitLimit));
     EXPECT_EQ(port.sim.ReceivedBytes(), "servo on\r");
     ComPortConnection again;
     EXPECT_TRUE(again.OpenCom(port.name)) << "Close gives the port back";

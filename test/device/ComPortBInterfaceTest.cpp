@@ -6,6 +6,7 @@
 #include "device/ComPortBInterface.h"
 #include "support/RecordingPrompts.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -34,14 +35,14 @@ TEST_F(ComPortBInterfaceTest, BusyPortIsReportedOnceAndReadsReturnAtOnce) {
     ComPortConnection holder;
     ASSERT_TRUE(holder.OpenCom("COM5"));
     LinkTiming slow = FastLinkTiming();
-    slow.readConstant = 10s;
+    slow.readConstant = 2 * kWaitLimit;
     ScopedLinkTiming timing(slow);
 
     ComPortBInterface bike;
     const auto start = Clock::now();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(bike.ReadByte(), 0x20);
     EXPECT_FALSE(bike.DropLoad());
-    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_LT(Clock::now() - start, kWaitLimit) << "far below one read wait";
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{TextCtrl::Instance().GetText("ComPortBInterface", "_ComPortFailed")});
     EXPECT_FALSE(prompts.Texts().front().empty());
 }
@@ -64,7 +65,7 @@ TEST_F(ComPortBInterfaceTest, IdleLineGivesTheBlankAfterOneReadWait) {
     const auto start = Clock::now();
     EXPECT_EQ(bike.ReadByte(), 0x20);
     EXPECT_GE(Clock::now() - start, 180ms);
-    EXPECT_LT(Clock::now() - start, 2000ms);
+    EXPECT_LT(Clock::now() - start, kWaitLimit) << "the read ends";
 }
 
 TEST_F(ComPortBInterfaceTest, DropLoadSendsOneCrAndDropsUnreadInput) {
@@ -72,7 +73,7 @@ TEST_F(ComPortBInterfaceTest, DropLoadSendsOneCrAndDropsUnreadInput) {
     port.sim.Send("xyz");
     ASSERT_EQ(bike.ReadByte(), 'x');
     EXPECT_TRUE(bike.DropLoad());
-    ASSERT_TRUE(port.sim.WaitForReceived("\r", 5s));
+    ASSERT_TRUE(port.sim.WaitForReceived("\r", kWaitLimit));
     EXPECT_EQ(port.sim.ReceivedBytes(), "\r");
     EXPECT_EQ(bike.ReadByte(), 0x20);  // "yz" went with the purge
 }

@@ -7,6 +7,7 @@
 #include "base/IxoConsoleLogger.h"
 #include "device/ComPortConnection.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -93,7 +94,7 @@ TEST(ComPortConnection, SilentLineEndsTheReplyAfterOneReadWait) {
     EXPECT_EQ(conn.ReadAll(), "");
     EXPECT_FALSE(conn.LastCallFailed());
     EXPECT_GE(Since(start), 180ms);
-    EXPECT_LT(Since(start), 2000ms);
+    EXPECT_LT(Since(start), kWaitLimit) << "the reply ends";
 }
 
 TEST(ComPortConnection, EveryByteCrossesTheLineUnchanged) {
@@ -106,7 +107,7 @@ TEST(ComPortConnection, EveryByteCrossesTheLineUnchanged) {
         if (b != 17 && b != 19) all += static_cast<char>(b);  // XON and XOFF are flow control on this line
 
     ASSERT_TRUE(conn.WriteText(all));
-    ASSERT_TRUE(port.sim.WaitForReceived(all, 5s));
+    ASSERT_TRUE(port.sim.WaitForReceived(all, kWaitLimit));
 
     port.sim.Send(all);
     std::string got;
@@ -156,7 +157,7 @@ TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReplyAtEitherCap)
 TEST(ComPortConnection, AVanishedDeviceFailsAtOnce) {
     SimulatedPort port;
     LinkTiming slow = FastLinkTiming();
-    slow.readConstant = 10s;
+    slow.readConstant = 2 * kWaitLimit;
     ComPortConnection conn{slow};
     ASSERT_TRUE(conn.OpenCom(port.name));
     ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
@@ -167,7 +168,7 @@ TEST(ComPortConnection, AVanishedDeviceFailsAtOnce) {
     EXPECT_EQ(conn.ReadChar(), ' ');
     EXPECT_FALSE(conn.WriteText("id\r"));
     EXPECT_TRUE(conn.LastCallFailed());
-    EXPECT_LT(Since(start), 5s);  // far below one read wait: nothing waited for bytes
+    EXPECT_LT(Since(start), kWaitLimit);  // far below one read wait: nothing waited for bytes
 }
 
 TEST(ComPortConnection, AClosedPortDoesNothing) {

@@ -3,6 +3,7 @@
 #include "device/TerminalSession.h"
 #include "support/SimulatedPort.h"
 #include "support/ThreadEvents.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 using Event = TerminalSession::Event;
@@ -34,7 +35,7 @@ TEST(TerminalSession, ConnectsSendsInOrderAndShowsWhatArrives) {
     session.SendLine("CLS");
     ASSERT_TRUE(log.WaitForCount(1));
     EXPECT_EQ(log.Events()[0].kind, Event::Connected);
-    ASSERT_TRUE(port.sim.WaitForReceived("CLS\r", 5s));
+    ASSERT_TRUE(port.sim.WaitForReceived("CLS\r", kWaitLimit));
     const std::string wire = port.sim.ReceivedBytes();
     EXPECT_EQ(wire.find("early"), std::string::npos);
     EXPECT_LT(wire.find("hello\r"), wire.find("CLS\r"));
@@ -55,7 +56,7 @@ TEST(TerminalSession, AnEchoingDeviceGetsBothControlPairs) {
     session.Connect();
     ASSERT_TRUE(log.WaitForCount(1));
     EXPECT_EQ(log.Events()[0].kind, Event::Connected);
-    ASSERT_TRUE(port.sim.WaitForReceived("\x14\r", 5s));
+    ASSERT_TRUE(port.sim.WaitForReceived("\x14\r", kWaitLimit));
     const std::string wire = port.sim.ReceivedBytes();
     const size_t first = wire.find("\x12\r"), second = wire.find("\x14\r");
     ASSERT_NE(first, std::string::npos);

@@ -8,6 +8,7 @@
 #include "device/ComPortConnection.h"
 #include "device/TesvalCmdCtrl.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 
@@ -25,7 +26,7 @@ public:
 
     bool WaitFor(const std::string& call, size_t times = 1) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 5s, [&] {
+        return changed_.wait_for(lock, kWaitLimit, [&] {
             return static_cast<size_t>(std::count(calls_.begin(), calls_.end(), call)) >= times;
         });
     }
@@ -65,8 +66,8 @@ TEST_F(CommandModeReset, AnswersThePowerUpReadsTheTypeAndWritesTheNewOne) {
         ctrl.Start();
         EXPECT_FALSE(ctrl.SendCommandType(1)) << "nothing has answered yet";
         port.sim.PowerCycle();
-        ASSERT_TRUE(port.sim.WaitForReceived("\x1b[?1;\r\n", 5s));
-        ASSERT_TRUE(port.sim.WaitForReceived("env cmdtype\n\r", 5s));
+        ASSERT_TRUE(port.sim.WaitForReceived("\x1b[?1;\r\n", kWaitLimit));
+        ASSERT_TRUE(port.sim.WaitForReceived("env cmdtype\n\r", kWaitLimit));
         ASSERT_TRUE(view.WaitFor("status " + Text("TesvalCmdCtrl", "_SetNewCommand"), 2));
         const auto calls = view.Calls();
         const auto found = std::find(calls.begin(), calls.end(), "status " + Text("TesvalCmdThread", "_ErgometerFound"));
@@ -108,7 +109,7 @@ TEST_F(CommandModeReset, QueryAndPromptInOneChunkAskForTheTypeInTheSameTurn) {
     port.sim.Send("\x1b[c>");
     thread.Turn();
     EXPECT_EQ(thread.GetState(), TesvalCmdThread::TypeAsked);
-    EXPECT_TRUE(port.sim.WaitForReceived("\x1b[?1;\r\nenv cmdtype\n\r", 5s));
+    EXPECT_TRUE(port.sim.WaitForReceived("\x1b[?1;\r\nenv cmdtype\n\r", kWaitLimit));
 
     port.sim.Send("cmdtype=x\r\n");  // not a digit: nothing to select yet
     thread.Turn();

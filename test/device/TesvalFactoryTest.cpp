@@ -2,6 +2,7 @@
 
 #include "device/TesvalFactory.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -57,7 +58,7 @@ TEST(TesvalFactory, DetectsTheFirmwareGeneration) {
         EXPECT_EQ(iface && iface->IsSpecialMode(), c.special) << c.what;
         EXPECT_EQ(DetectionWire(port.sim), c.wire) << c.what;
         if (iface) {
-            EXPECT_TRUE(port.sim.WaitForReceived("belbpm off\r", 5s, 2)) << c.what << ": wake-up";
+            EXPECT_TRUE(port.sim.WaitForReceived("belbpm off\r", kWaitLimit, 2)) << c.what << ": wake-up";
         } else {
             ComPortConnection again;  // closed again after the last attempt
             EXPECT_TRUE(again.OpenCom(port.name)) << c.what;
@@ -68,7 +69,7 @@ TEST(TesvalFactory, DetectsTheFirmwareGeneration) {
 TEST(TesvalFactory, APortInUseGivesNothingAtOnce) {
     SimulatedPort port;
     LinkTiming slow = FastLinkTiming();
-    slow.readConstant = 10s;
+    slow.readConstant = 2 * kWaitLimit;
     ScopedLinkTiming timing(slow);
     ComPortConnection holder;
     ASSERT_TRUE(holder.OpenCom(port.name));
@@ -77,7 +78,7 @@ TEST(TesvalFactory, APortInUseGivesNothingAtOnce) {
     EXPECT_EQ(TesvalFactory::Instance().GetTesvalInterface(port.name), nullptr);
     EXPECT_EQ(TesvalFactory::Instance().GetComPortConnection(port.name), nullptr);
     EXPECT_EQ(TesvalFactory::Instance().GetComPortConnection("COM77"), nullptr);
-    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_LT(Clock::now() - start, kWaitLimit) << "far below one read wait";
     EXPECT_EQ(port.sim.ReceivedBytes(), "");
 }
 

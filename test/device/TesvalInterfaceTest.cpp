@@ -10,6 +10,7 @@
 #include "support/FakeInterface.h"
 #include "device/TesvalInterfaceV10.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -33,7 +34,7 @@ std::unique_ptr<BaseOnly> Connect(const std::string& port, const LinkTiming& tim
 std::string Wire(SimulatedPort& port, const std::function<void()>& action, const std::string& expected) {
     port.sim.ClearLog();
     action();
-    port.sim.WaitForReceived(expected, 5s);
+    port.sim.WaitForReceived(expected, kWaitLimit);
     return port.sim.ReceivedBytes();
 }
 
@@ -86,7 +87,7 @@ TEST(TesvalInterface, V10ReadingsBeyondAFloatAreRefused) {
 TEST(TesvalInterface, CommandsGoOutExactlyAsTheErgometerExpects) {
     SimulatedPort port;
     auto iface = Connect(port.name);
-    ASSERT_TRUE(port.sim.WaitForReceived("belbpm off\r", 5s, 2));  // the wake-up is over
+    ASSERT_TRUE(port.sim.WaitForReceived("belbpm off\r", kWaitLimit, 2));  // the wake-up is over
     ASSERT_EQ(FormatSettings::Process().DecimalSeparator, ',');
     struct Case {
         int flywheel;
@@ -129,7 +130,7 @@ TEST(TesvalInterface, WakeUpAnswersAnEchoWithDc4AndCr) {
         auto iface = Connect(port.name);
         const std::string expected = echo ? "belbpm off\rcheck\r check\r check\r check\r\x14\rbelbpm off\r"
                                           : "belbpm off\rcheck\r check\r check\r check\rbelbpm off\r";
-        ASSERT_TRUE(port.sim.WaitForReceived(expected, 5s)) << "echo " << echo;
+        ASSERT_TRUE(port.sim.WaitForReceived(expected, kWaitLimit)) << "echo " << echo;
         EXPECT_EQ(port.sim.ReceivedBytes(), expected) << "echo " << echo;
         EXPECT_FALSE(iface->IsSpecialMode());
     }
@@ -183,5 +184,5 @@ TEST(TesvalInterface, EnvListingOnASilentPortEndsAfterItsPauses) {
     EXPECT_EQ(iface->GetEnvListing(), "");
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, 650ms);
-    EXPECT_LT(elapsed, 3000ms);
+    EXPECT_LT(elapsed, kWaitLimit) << "the listing ends";
 }

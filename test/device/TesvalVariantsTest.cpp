@@ -8,6 +8,7 @@
 #include "device/TesvalInterfaceV11.h"
 #include "device/TesvalInterfaceV3.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -21,7 +22,7 @@ std::unique_ptr<Variant> Open(SimulatedPort& port) {
     EXPECT_TRUE(conn->OpenCom(port.name));
     EXPECT_TRUE(conn->SetUpCom(4800, 8, 1));
     auto variant = std::make_unique<Variant>(std::move(conn));
-    EXPECT_TRUE(port.sim.WaitForReceived("belbpm off\r", 5s, 2));
+    EXPECT_TRUE(port.sim.WaitForReceived("belbpm off\r", kWaitLimit, 2));
     port.sim.ClearLog();
     return variant;
 }

@@ -107,9 +107,9 @@ struct MainWindowState {
     int waitCursors = 0;  // shown minus taken back
 };
 
-class RecordingMainWindow : public MainWindowControl {
+class RecordingMultiMainWindow : public MainWindowControl {
 public:
-    explicit RecordingMainWindow(MainWindowState& state) : state_(state) {}
+    explicit RecordingMultiMainWindow(MainWindowState& state) : state_(state) {}
     void Disable() override { state_.enabled = false; }
     void Enable() override { state_.enabled = true; }
     void Repaint() override { ++state_.repaints; }

@@ -116,7 +116,7 @@ protected:
         s.settings = std::make_unique<ScriptedSettingsChoice>(choice, accept);
         s.windows = std::make_unique<FakeWindowFactory>(bar, makePanel);
         s.screens = std::make_unique<FakeScreens>(monitors);
-        s.mainWindow = std::make_unique<RecordingMainWindow>(mainWindow);
+        s.mainWindow = std::make_unique<RecordingMultiMainWindow>(mainWindow);
         s.analysis = std::make_unique<RecordingAnalysisOpener>(opened);
         if (fakeErgometers) s.bikes = FakeBikes();
         controller = std::make_unique<MainMultiBikeCtrl>(std::move(s));

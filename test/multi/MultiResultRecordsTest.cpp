@@ -133,7 +133,7 @@ TEST_F(MultiStore, AnAnalysisWindowThatFailsDropsOnlyItself) {
     s.settings = std::make_unique<ScriptedSettingsChoice>(choice, true);
     s.windows = std::make_unique<FakeWindowFactory>(bar);
     s.screens = std::make_unique<FakeScreens>(monitors);
-    s.mainWindow = std::make_unique<RecordingMainWindow>(mainWindow);
+    s.mainWindow = std::make_unique<RecordingMultiMainWindow>(mainWindow);
     s.analysis = std::make_unique<RecordingAnalysisOpener>(opened, true);
     s.bikes = FakeBikes();
     controller = std::make_unique<MainMultiBikeCtrl>(std::move(s));

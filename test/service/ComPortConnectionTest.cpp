@@ -6,6 +6,7 @@
 #include "service/ComPortConnection.h"
 #include "service/TesvalInterface.h"
 #include "ServiceTestSupport.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ using namespace std::chrono_literals;
 
 // Waits until the bytes the simulator sent are in the connection's input queue.
 bool WaitForInput(const ComPortConnection& connection, int bytes) {
-    for (int i = 0; i < 500; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
         int waiting = 0;
         if (::ioctl(connection.Handle(), FIONREAD, &waiting) == 0 && waiting >= bytes) return true;
         std::this_thread::sleep_for(2ms);
@@ -100,7 +102,7 @@ TEST(ServiceComPortConnection, WriteLeavesWaitingInputAndPurgeDropsIt) {
     ASSERT_TRUE(WaitForInput(connection, 5));
     EXPECT_TRUE(connection.WriteText("hello\r"));
     EXPECT_EQ(connection.ReadAll(), "early");
-    EXPECT_TRUE(ports.At(5).WaitForReceived("hello\r", 2s));
+    EXPECT_TRUE(ports.At(5).WaitForReceived("hello\r", kWaitLimit));
 
     ports.At(5).Send("stale");
     ASSERT_TRUE(WaitForInput(connection, 5));
@@ -136,8 +138,9 @@ TEST(ServiceComPortConnection, LineHeldByXoffDoesNotHoldTheCaller) {
     ComPortConnection connection;
     ASSERT_TRUE(connection.OpenCom("COM5"));
     ASSERT_TRUE(connection.SetUpCom(4800, 8, 1));
-    ports.At(5).Send("\x13");  // XOFF: the line stops sending
-    std::this_thread::sleep_for(50ms);
+    // XOFF stops the line. The byte after it arrives only once the XOFF was taken.
+    ports.At(5).Send("\x13x");
+    ASSERT_TRUE(WaitForInput(connection, 1));
     connection.WriteText("id\r");
     connection.Purge();  // gives up waiting for the held output
     EXPECT_EQ(ports.At(5).CountReceived("id\r"), 0u);

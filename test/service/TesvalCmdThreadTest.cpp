@@ -8,6 +8,7 @@
 #include "ServiceTestSupport.h"
 #include "service/ComPortConnection.h"
 #include "service/TesvalCmdThread.h"
+#include "support/WaitLimit.h"
 
 using namespace std::chrono_literals;
 
@@ -26,7 +27,8 @@ public:
 
     bool WaitFor(const std::string& call) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 5s, [&] { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); });
+        return changed_.wait_for(
+            lock, kWaitLimit, [&] { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); });
     }
     std::vector<std::string> Calls() {
         std::lock_guard lock(mutex_);
@@ -55,7 +57,7 @@ ergosim::Profile PoweringUp() {
 }
 
 bool WaitUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(1ms);
@@ -91,7 +93,7 @@ private:
 
 // Everything the simulator received, once `expected` has arrived (or the wait gave up).
 std::string Written(ergosim::Simulator& sim, const std::string& expected = "") {
-    if (!expected.empty()) sim.WaitForReceived(expected, 5s);
+    if (!expected.empty()) sim.WaitForReceived(expected, kWaitLimit);
     return sim.ReceivedBytes();
 }
 

@@ -4,6 +4,7 @@
 #include "service/ServiceSettings.h"
 #include "service/TesvalFactory.h"
 #include "ServiceTestSupport.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ const std::string kWakeUp = "check\r check\r check\r check\r";
 
 // The bytes the simulator got once the last command of the wake-up has arrived.
 std::string ReceivedAfterWakeUp(ergosim::Simulator& sim) {
-    EXPECT_TRUE(sim.WaitForReceived("belbpm off\r", 5s));
+    EXPECT_TRUE(sim.WaitForReceived("belbpm off\r", kWaitLimit));
     return sim.ReceivedBytes();
 }
 

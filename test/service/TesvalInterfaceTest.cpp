@@ -5,6 +5,7 @@
 #include "service/TesvalInterfaceV10.h"
 #include "service/TesvalInterfaceV11.h"
 #include "ServiceTestSupport.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ public:
         ServiceSettings::Instance().SetPort(4);
         ergometer = TesvalFactory::Instance().GetTesvalInterface();
         if (!ergometer) throw std::runtime_error("no ergometer detected");
-        sim().WaitForReceived("belbpm off\r", 5s);
+        sim().WaitForReceived("belbpm off\r", kWaitLimit);
     }
     ergosim::Simulator& sim() { return ports_.At(4); }
 
@@ -176,7 +177,7 @@ TEST(ServiceTesvalInterface, GetEnvGivesTheValueAfterTheEqualsSign) {
         profile.echo = c.echo;
         ErgometerAt4 at4(profile);
         at4.ergometer->SetEnv("pot0", "512");
-        ASSERT_TRUE(at4.sim().WaitForReceived("env pot0=512\r", 2s));
+        ASSERT_TRUE(at4.sim().WaitForReceived("env pot0=512\r", kWaitLimit));
         if (c.reply) at4.sim().ReplyTo("env pot0", c.reply);
         at4.ergometer->ReadReply();
         EXPECT_EQ(at4.ergometer->GetEnv("env pot0"), c.expected);
@@ -201,7 +202,7 @@ TEST(ServiceTesvalInterface, EnvListingDropsOnlyTheEcho) {
         at4.ergometer->SetEnv("pot0", "512");
         at4.ergometer->SendSetting("bpmala", "on");
         at4.ergometer->SetEnv("brk", "3");
-        ASSERT_TRUE(at4.sim().WaitForReceived("env brk=3\r", 2s));
+        ASSERT_TRUE(at4.sim().WaitForReceived("env brk=3\r", kWaitLimit));
         at4.ergometer->ReadReply();
         EXPECT_EQ(at4.ergometer->GetEnvListing(), "pot0=512\r\nbrk=3") << "echo " << echo;
         EXPECT_EQ(at4.sim().CountReceived("bpmala on\r"), 1u);
@@ -215,7 +216,7 @@ TEST(ServiceTesvalInterface, CommandsGoOutAsTheFirmwareExpectsThem) {
     at4.ergometer->SetRemote();
     at4.ergometer->SetServo(false);
     at4.ergometer->Calibrate();
-    ASSERT_TRUE(at4.sim().WaitForReceived("cal\r", 2s));
+    ASSERT_TRUE(at4.sim().WaitForReceived("cal\r", kWaitLimit));
     EXPECT_EQ(at4.sim().ReceivedBytes(), "belbpm on\rremote\rservo off\rcal\r");
     EXPECT_EQ(at4.ergometer->GetId(), "V11");
 }

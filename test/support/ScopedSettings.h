@@ -1,6 +1,9 @@
 #pragma once
 // Keeps the settings a dialog test changes and restores them afterwards; the
 // settings directory points into a temporary folder, so a Save writes there.
+#include <filesystem>
+#include <string>
+
 #include "config/Settings.h"
 #include "support/TempDir.h"
 
@@ -35,6 +38,14 @@ public:
         s.SamplingVariable = samplingVariable_;
         FlywheelInertia = inertia_;
     }
+    // The program's own folder under the temporary root, where a fresh
+    // Settings::Load looks for "Settings.ini".
+    std::string MakeSettingsDirectory() const {
+        const std::string dir = dir_.path() + "/Tesval Test Software";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
     ScopedSettings(const ScopedSettings&) = delete;
     ScopedSettings& operator=(const ScopedSettings&) = delete;
 

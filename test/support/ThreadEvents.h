@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "support/WaitLimit.h"
+
 // Collects the events a worker thread reports, for a test on another thread.
 // `onEvent` runs on the reporting thread before the event is stored.
 template <class Event>
@@ -26,7 +28,7 @@ public:
         std::lock_guard lock(mutex_);
         return events_;
     }
-    bool WaitForCount(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    bool WaitForCount(size_t count, std::chrono::milliseconds timeout = kWaitLimit) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return events_.size() >= count; });
     }

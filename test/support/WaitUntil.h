@@ -6,8 +6,9 @@
 #include <functional>
 #include <thread>
 
-inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10),
+#include "support/WaitLimit.h"
+
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kWaitLimit,
                       std::chrono::milliseconds pause = std::chrono::milliseconds(2)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {

@@ -9,7 +9,8 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "the generator failed: ${result}")
 endif()
 set(differ)
-foreach(name menAstrand.bin womenAstrand.bin Male_class.num Female_class.num)
+foreach(name menAstrand.bin womenAstrand.bin Male_class.num Female_class.num whomenpar.bin
+             whowomenpar.bin)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT_DIR}/${name} ${SHIPPED_DIR}/${name}
                   RESULT_VARIABLE same)
   if(NOT same EQUAL 0)

@@ -1,6 +1,7 @@
 // Writes the data files that ship beside the program:
 //   menAstrand.bin, womenAstrand.bin   nomogram of uncorrected VO2max (l/min)
 //   Male_class.num, Female_class.num   fitness norm limits (ml/kg/min)
+//   whomenpar.bin, whowomenpar.bin     WHO test power ranges (W), stand-ins
 // Usage: tesval_datagen <output folder>
 //
 // The committed copies in resources/ are this program's output; the build's
@@ -40,7 +41,25 @@
 //   20-24 row, and the bands 65-69, 70-74 and 75-79 repeat the 60-65 row.
 //   File layout: 96 integers, limit-major (L1 of all 16 bands from the
 //   youngest, then L2, ...), one line of 16 blank-separated values per limit.
+//
+// WHO power limits: whomenpar.bin, whowomenpar.bin
+//   STAND-INS, not published values: no table of these ranges is published,
+//   so they are computed here and must be replaced when one is.
+//   For weight class c take M = the class's upper bound in kg, for age group
+//   g the age A = 30, 45, 60 and the target heart rate T = b + 7.5, b, b - 7.5
+//   (b = 125, 140, 155 for levels 1 to 3).
+//   f = (T - 70) / (220 - A - 70): heart-rate reserve taken as VO2 reserve
+//   (Swain DP, Leutholtz BC. Med Sci Sports Exerc 1997;29:410-414), resting
+//   heart rate 70 assumed.
+//   VO2max = the middle of class 4 of the norms above: men 42.5, 36.5, 30.0,
+//   women 35.0, 29.0, 22.5 ml/kg/min for the three groups.
+//   VO2 = 3.5 + f x (VO2max - 3.5); work = (VO2 - 7) x M / 1.8 kg.m/min (the
+//   ACSM leg-cycling equation); P = work / 6.12 W.
+//   Low and high limit = 0.9 P and 1.1 P rounded to the nearest 5 W, written
+//   as little-endian signed 32-bit integers, class after class, nine rows
+//   (3 x group + level - 1) of (low, high) each: 864 bytes.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -48,6 +67,7 @@
 #include "exercise/frame/Float32LittleEndian.h"
 #include "exercise/frame/NomogramLayout.h"
 #include "exercise/frame/TestClassification.h"
+#include "guided/WhoPowerLimits.h"
 
 namespace {
 
@@ -117,6 +137,37 @@ bool WriteNorms(const std::string& folder, const char* file, const NormRow* publ
     return static_cast<bool>(out);
 }
 
+void AppendInt32LE(std::string& bytes, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((bits >> shift) & 0xFF);
+}
+
+int RoundToFiveWatts(double watts) { return static_cast<int>(std::lround(watts / 5) * 5); }
+
+bool WriteWhoLimits(const std::string& folder, bool men) {
+    constexpr double kAges[] = {30, 45, 60};
+    constexpr double kMenVO2max[] = {42.5, 36.5, 30.0};
+    constexpr double kWomenVO2max[] = {35.0, 29.0, 22.5};
+    const auto& bounds = men ? WhoPowerLimits::kMenBoundsKg : WhoPowerLimits::kWomenBoundsKg;
+    std::string bytes;
+    for (int bound : bounds) {
+        for (int group = 0; group < 3; ++group) {
+            for (int level = 1; level <= 3; ++level) {
+                const double target = 110 + 15 * level + 7.5 * (1 - group);
+                const double reserve = (target - 70) / (220 - kAges[group] - 70);
+                const double vo2max = (men ? kMenVO2max : kWomenVO2max)[group];
+                const double vo2 = 3.5 + reserve * (vo2max - 3.5);
+                const double watts = (vo2 - 7) * bound / 1.8 / 6.12;
+                AppendInt32LE(bytes, RoundToFiveWatts(0.9 * watts));
+                AppendInt32LE(bytes, RoundToFiveWatts(1.1 * watts));
+            }
+        }
+    }
+    std::ofstream out(folder + "/" + WhoPowerLimits::FileName(men), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out) && bytes.size() == WhoPowerLimits::kFileSize;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +179,8 @@ int main(int argc, char** argv) {
     const bool ok = WriteNomogram(folder, {true, NomogramLayout::kMenFile, 0.00212, 0.299, 0.769, 48.5}) &&
                     WriteNomogram(folder, {false, NomogramLayout::kWomenFile, 0.00193, 0.326, 0.769, 56.1}) &&
                     WriteNorms(folder, TTestClassification::kMaleFile, kMen) &&
-                    WriteNorms(folder, TTestClassification::kFemaleFile, kWomen);
+                    WriteNorms(folder, TTestClassification::kFemaleFile, kWomen) &&
+                    WriteWhoLimits(folder, true) && WriteWhoLimits(folder, false);
     if (!ok) {
         std::fprintf(stderr, "cannot write the data files into %s\n", folder.c_str());
         return 1;

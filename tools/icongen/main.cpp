@@ -1,5 +1,5 @@
 // Paints the tool-bar, status-bar and application icons as PNG files.
-// Usage: tesval_icongen <output folder>
+// Usage: tesval_icongen <icon folder> [<picture folder>]
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <functional>
 #include <utility>
+
+#include "GuidedPictures.h"
 
 namespace {
 
@@ -445,8 +447,8 @@ void PaintApplicationIcon(QPainter& p) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tesval_icongen <output folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: tesval_icongen <icon folder> [<picture folder>]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -473,5 +475,6 @@ int main(int argc, char** argv) {
     // The symbol the ergometer's screen shows while it sends over USB.
     ok &= Save(Paint(32, [](QPainter& p) { UsbTrident(p, kInk, 2.2); }), folder, "usb_symbol");
     ok &= Save(Paint(64, PaintApplicationIcon), folder, "application");
+    if (argc == 3) ok &= PaintGuidedPictures(QString::fromLocal8Bit(argv[2]));
     return ok ? 0 : 1;
 }

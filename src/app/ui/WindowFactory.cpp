@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "anaerobic/ui/InertiaForm.h"
+#include "anaerobic/ui/ZorqTestEntry.h"
+#include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
 #include "app/ui/AboutBoxForm.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/OldDatabaseImport.h"
@@ -41,6 +43,9 @@
 #include "exercise/who_ymca/ui/WHOTestForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/TesvalR20AstrandTestForm.h"
+#include "guided/ui/TesvalR20WhoTestForm.h"
+#include "guided/ui/TesvalR20YmcaTestForm.h"
 #include "guided/ui/TesvalR40TestForm.h"
 #include "multi/ui/MultiProgramServices.h"
 
@@ -99,6 +104,10 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::WhoTest, RunModalWindow<TWHOTestForm>);
     Register(AppWindow::YmcaTest, RunModalWindow<TYmcaTestForm>);
     Register(AppWindow::R40Test, RunModalWindow<TTesvalR40TestForm>);
+    Register(AppWindow::AnaerobicTest, RunZorqTest);
+    Register(AppWindow::R20AstrandTest, RunR20AstrandTestWindow);
+    Register(AppWindow::R20WhoTest, RunR20WhoTestWindow);
+    Register(AppWindow::R20YmcaTest, RunR20YmcaTestWindow);
     for (int i = 0; i < kAnalysisWindowCount; ++i) {
         const auto window = static_cast<AnalysisWindow>(i);
         RegisterAnalysis(window, AnalysisStandIn(window));
@@ -111,6 +120,7 @@ WindowFactory::WindowFactory() {
     RegisterAnalysis(AnalysisWindow::PWC, StoredTestWindow<OpenPwcAnalysis>);
     RegisterAnalysis(AnalysisWindow::Incremental, StoredTestWindow<OpenRampAnalysis>);
     RegisterAnalysis(AnalysisWindow::OlderManual, StoredTestWindow<OpenOlderManualAnalysis>);
+    RegisterAnalysis(AnalysisWindow::AnaerobicBouts, StoredTestWindow<OpenZorqBoutAnalysis>);
     Register(AppWindow::AddTest, RunAddTestForm);
     Register(AppWindow::PersonComparison, ShowPersonComparison);
     Register(AppWindow::GroupComparison, ShowGroupComparison);

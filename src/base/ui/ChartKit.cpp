@@ -113,6 +113,16 @@ QChartView* MakeChartView(QChart* chart, QWidget* parent, const char* name, QSiz
     return view;
 }
 
+QValueAxis* MakeFixedValueAxis(double maximum, double step) {
+    auto* axis = new QValueAxis;
+    axis->setRange(0, maximum);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat("%d");
+    return axis;
+}
+
 QLineSeries* MakeLineSeries(const char* name, const QColor& colour, Qt::PenStyle style, int width) {
     auto* series = new QLineSeries;
     series->setObjectName(name);

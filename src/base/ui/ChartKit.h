@@ -53,6 +53,10 @@ QChartView* MakeChartView(QChart* chart, QWidget* parent, const char* name, QSiz
 // MakeChartView does this for its views.
 void KeepLegendWhole(QChartView& view);
 
+// A value axis from 0 to `maximum` with a labelled whole-number tick every
+// `step`, whatever the chart's size.
+QValueAxis* MakeFixedValueAxis(double maximum, double step);
+
 // A line series named `name` (object and legend name) in `colour`.
 QLineSeries* MakeLineSeries(const char* name, const QColor& colour, Qt::PenStyle style = Qt::SolidLine,
                             int width = 2);

@@ -3,12 +3,14 @@
 #include <QDialog>
 
 namespace {
-ModalRunner& Installed() {
+ModalRunner& InstalledModalRunner() {
     static ModalRunner runner;
     return runner;
 }
 }  // namespace
 
-int RunModal(QDialog& dialog) { return Installed() ? Installed()(dialog) : dialog.exec(); }
+int RunModal(QDialog& dialog) {
+    return InstalledModalRunner() ? InstalledModalRunner()(dialog) : dialog.exec();
+}
 
-void InstallModalRunner(ModalRunner runner) { Installed() = std::move(runner); }
+void InstallModalRunner(ModalRunner runner) { InstalledModalRunner() = std::move(runner); }

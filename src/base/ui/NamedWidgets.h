@@ -2,6 +2,7 @@
 // Widgets created with their component name, which the translation
 // (TranslateControl) and the tests look them up by. A window builds its
 // labels, boxes, edits and buttons through these instead of helpers of its own.
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,4 +44,13 @@ inline QPushButton* NamedButton(const char* name, const QString& text, QWidget* 
     QPushButton* button = Named(new QPushButton(text, parent), name);
     button->setAutoDefault(false);
     return button;
+}
+
+// A caption named `name` in column 0 and `value` in column 1 of `row`; the caption is returned.
+inline QLabel* AddNamedRow(QGridLayout* grid, int row, const char* name, const QString& text, QWidget* value,
+                           QWidget* parent) {
+    QLabel* caption = NamedLabel(name, text, parent);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(value, row, 1);
+    return caption;
 }

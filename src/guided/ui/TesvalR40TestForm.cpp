@@ -74,16 +74,6 @@ QLabel* ValueLabel(const char* name, const QColor& colour, QWidget* parent) {
     return label;
 }
 
-QValueAxis* FixedAxis(double maximum, double step) {
-    auto* axis = new QValueAxis;
-    axis->setRange(0, maximum);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat("%d");
-    return axis;
-}
-
 }  // namespace
 
 TTesvalR40TestForm::TTesvalR40TestForm(WindowContext& context, std::unique_ptr<UsbFrameSource> source,
@@ -165,10 +155,10 @@ QWidget* TTesvalR40TestForm::BuildChart() {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
-    BottomAxis = FixedAxis(720, 60);
-    leftAxis_ = FixedAxis(230, 20);
-    rightAxis_ = FixedAxis(575, 50);
-    auto* topAxis = FixedAxis(kMaxHrLineSpan, 60);
+    BottomAxis = chart_kit::MakeFixedValueAxis(720, 60);
+    leftAxis_ = chart_kit::MakeFixedValueAxis(230, 20);
+    rightAxis_ = chart_kit::MakeFixedValueAxis(575, 50);
+    auto* topAxis = chart_kit::MakeFixedValueAxis(kMaxHrLineSpan, 60);
     topAxis->setVisible(false);
     chart->addAxis(BottomAxis, Qt::AlignBottom);
     chart->addAxis(leftAxis_, Qt::AlignLeft);

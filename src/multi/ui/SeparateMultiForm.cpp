@@ -33,16 +33,6 @@ QString SeparateText(separate_multi_layout::UnitText text) {
     return {};
 }
 
-QValueAxis* MakeValueAxis(double maximum, double step) {
-    auto* axis = new QValueAxis;
-    axis->setRange(0, maximum);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat("%d");
-    return axis;
-}
-
 }  // namespace
 
 TSeparateMultiForm::TSeparateMultiForm(SingleMultiTestCtrl& controller, CIxoTimer::Clock clock)
@@ -156,9 +146,9 @@ QWidget* TSeparateMultiForm::BuildChart() {
     BottomAxis = new QCategoryAxis;
     BottomAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     BottomAxis->setTitleText("Time (min)");
-    LeftAxis = MakeValueAxis(230, 20);
+    LeftAxis = chart_kit::MakeFixedValueAxis(230, 20);
     LeftAxis->setTitleText("Rpm / Heart Rate");
-    RightAxis = MakeValueAxis(1500, 200);
+    RightAxis = chart_kit::MakeFixedValueAxis(1500, 200);
     RightAxis->setTitleText("Workload (watt)");
     TopAxis = new QValueAxis;
     TopAxis->setVisible(false);

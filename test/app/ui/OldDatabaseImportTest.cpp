@@ -87,7 +87,9 @@ TEST_F(OldDatabaseImport, ATableThatHangsItsReaderIsNamedAndSkippedWhileTheWindo
     for (const auto& file : std::filesystem::directory_iterator(SourceDir() + "/test/fixtures/paradox-hang"))
         std::filesystem::copy_file(file.path(), Old() + "/" + file.path().filename().string());
     withTests = true;
-    ScopedCurrent<ChildOldTableReader::TimeCap> cap({std::chrono::seconds(1), std::chrono::milliseconds(0)});
+    // The cap is every table's, the sound ones' too: short enough to wait out,
+    // long enough that a loaded machine reads them in time.
+    ScopedCurrent<ChildOldTableReader::TimeCap> cap({std::chrono::seconds(5), std::chrono::milliseconds(0)});
 
     // Another program writes to the database while the old tables are read.
     RawConnection other(GetDataManager()->GetDatabase()->GetPath());

@@ -129,27 +129,18 @@ TEST(ShellOpener, OnlyWebAddressesOpenAsWebAddresses) {
         EXPECT_EQ(shell.OpenWebAddress(refused), ShellOpener::kNoAssociation) << refused;
 }
 
-TEST(WindowFactory, StandInsAnswerUntilAWindowIsRegistered) {
+// Every command of the main window has its window now; what stays is that a
+// registration replaces the entry before it, which the tests' own entries use.
+TEST(WindowFactory, ARegisteredEntryReplacesTheOneBefore) {
     TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
     WindowFactory windows;
     WindowContext context;
-
-    QString shownText;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        shownText = modal->findChild<QLabel*>()->text();
-        static_cast<QDialog*>(modal)->accept();
-    });
-    EXPECT_EQ(windows.Run(AppWindow::R20YmcaTest, context), QDialog::Accepted);
-    EXPECT_EQ(shownText.toStdString(), TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet"));
-
     int runs = 0;
-    windows.Register(AppWindow::R20YmcaTest, [&](WindowContext& c) {
+    windows.Register(AppWindow::AnaerobicTest, [&](WindowContext& c) {
         ++runs;
         return c.person ? QDialog::Accepted : QDialog::Rejected;
     });
-    EXPECT_EQ(windows.Run(AppWindow::R20YmcaTest, context), QDialog::Rejected);
+    EXPECT_EQ(windows.Run(AppWindow::AnaerobicTest, context), QDialog::Rejected);
     EXPECT_EQ(runs, 1);
 }
 

@@ -12,7 +12,6 @@
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "base/ui/ChartCursors.h"
@@ -24,39 +23,23 @@
 #include "compare/ui/OnePersonCompareForm.h"
 #include "compare/ui/WithinContainerCompareForm.h"
 #include "compare/ui/WithinGroupCompareForm.h"
+#include "config/TextCtrl.h"
 #include "data/IxoGroup.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "support/DataManagerFixture.h"
+#include "support/ui/RecordingMainWindow.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedModalRunner.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
 
-// The main window as a comparison sees it, recording the Print and Export hand-over.
-class RecordingMainWindow : public FakeMainWindow {
-public:
-    void EnablePrintExport(bool p, bool e) override {
-        print = p;
-        exportData = e;
-    }
-    void SetPrintExportHandlers(QWidget* window, PrintHandler p, ExportHandler e) override {
-        handlerWindow = window;
-        printHandler = std::move(p);
-        exportHandler = std::move(e);
-    }
-    bool print = false;
-    bool exportData = true;
-    QWidget* handlerWindow = nullptr;
-    PrintHandler printHandler;
-    ExportHandler exportHandler;
-};
-
 class CompareWindowsTest : public DataManagerFixture {
 protected:
     void SetUp() override {
         DataManagerFixture::SetUp();
         ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+        main.exportEnabled = true;  // a comparison must switch Export off
         eva->Sex = "M";
         eva->DateOfBirth = DateTime::EncodeDate(1980, 5, 10);
     }
@@ -395,9 +378,9 @@ TEST_F(CompareWindowsTest, ActivatingHandsPrintToTheWindow) {
     auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
     ASSERT_TRUE(form);
     form->FormActivate();
-    EXPECT_TRUE(main.print);
-    EXPECT_FALSE(main.exportData);
-    EXPECT_EQ(main.handlerWindow, form);
+    EXPECT_TRUE(main.printEnabled);
+    EXPECT_FALSE(main.exportEnabled);
+    EXPECT_EQ(main.handlersOf, form);
     EXPECT_FALSE(main.exportHandler);
     ASSERT_TRUE(main.printHandler);
     main.printHandler(nullptr);

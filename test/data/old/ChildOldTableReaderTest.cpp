@@ -11,7 +11,6 @@
 
 namespace {
 
-using paradox::Blob;
 using paradox::Type;
 using namespace std::chrono_literals;
 
@@ -29,9 +28,9 @@ protected:
              {"Created", Type::Timestamp},
              {"DataFile", Type::Blob}},
             {{std::string("07"), int32_t{185}, paradox::Number{70500.9}, paradox::Logical{true},
-              paradox::Timestamp{2003, 3, 14, 10, 25, 0}, Blob{PatternBytes(5000)}},
+              paradox::Timestamp{2003, 3, 14, 10, 25, 0}, paradox::Blob{PatternBytes(5000)}},
              {std::string("8"), std::monostate{}, paradox::Number{-1.5}, paradox::Logical{false},
-              paradox::Timestamp{1999, 12, 31, 23, 59, 59}, Blob{""}}});
+              paradox::Timestamp{1999, 12, 31, 23, 59, 59}, paradox::Blob{""}}});
     }
     // The kind of the reader's error, or "read" when the table was read.
     static std::string Outcome(OldTableReader& reader, const std::string& folder, const std::string& name) {
@@ -75,8 +74,11 @@ TEST_F(ChildReaderTest, ATableThatHangsTheLibraryTimesOutAtItsCapWhileTheCallerG
     ChildOldTableReader reader({}, [&] { ++yields; }, {1s, 0ms});
     EXPECT_EQ(Outcome(reader, folder, "AstraR30"), "timed out");
     EXPECT_GT(yields, 1);  // the caller was asked in between, again and again
-    EXPECT_EQ(reader.Open(folder, "GROUPS")->FieldNames().empty(), false);
-    EXPECT_GT(reader.Open(folder, "PERSONS")->RowCount(), 0);
+    // The other tables still read afterwards; under the import's own cap, since
+    // the one second above is no promise on a loaded machine.
+    ChildOldTableReader next;
+    EXPECT_EQ(next.Open(folder, "GROUPS")->FieldNames().empty(), false);
+    EXPECT_GT(next.Open(folder, "PERSONS")->RowCount(), 0);
 }
 
 TEST_F(ChildReaderTest, MissingDamagedAndSilentReadersAreToldApart) {

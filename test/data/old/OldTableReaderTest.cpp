@@ -10,7 +10,6 @@
 
 namespace {
 
-using paradox::Blob;
 using paradox::Field;
 using paradox::Type;
 
@@ -31,10 +30,10 @@ protected:
                              {"DataFile", Type::Blob}},
                             {{std::string("07"), std::string("Jörg"), int32_t{185}, paradox::Number{70500.9},
                               paradox::Logical{true}, paradox::Timestamp{2003, 3, 14, 10, 25, 0},
-                              paradox::Date{1970, 6, 15}, int32_t{-3}, Blob{PatternBytes(45)}},
+                              paradox::Date{1970, 6, 15}, int32_t{-3}, paradox::Blob{PatternBytes(45)}},
                              {std::string("8"), std::string(""), int32_t{-2}, paradox::Number{-1.5},
                               paradox::Logical{false}, paradox::Timestamp{1999, 12, 31, 23, 59, 59},
-                              paradox::Date{2000, 2, 29}, int32_t{0}, Blob{""}}});
+                              paradox::Date{2000, 2, 29}, int32_t{0}, paradox::Blob{""}}});
     }
     TempDir dir;
 };
@@ -69,7 +68,7 @@ TEST_F(PxReaderTest, ReadsEveryFieldTypeWithOldDayNumbers) {
 TEST_F(PxReaderTest, BlobsReadBackByteForByte) {
     const std::vector<size_t> sizes{0, 5, 45, 300, 5000};
     std::vector<std::vector<paradox::Cell>> rows;
-    for (size_t n : sizes) rows.push_back({int32_t(n), Blob{PatternBytes(n)}});
+    for (size_t n : sizes) rows.push_back({int32_t(n), paradox::Blob{PatternBytes(n)}});
     paradox::WriteTable(dir.path(), "blobs", {{"N", Type::Long}, {"Data", Type::Blob}}, rows);
     auto t = PxOldTableReader().Open(dir.path() + "/", "BLOBS");
     ASSERT_EQ(t->RowCount(), 5);

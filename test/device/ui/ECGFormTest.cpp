@@ -12,6 +12,7 @@
 #include "support/ScriptedUiServices.h"
 #include "device/ui/DeviceWindowTest.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/WidgetShots.h"
 
@@ -92,7 +93,7 @@ TEST_F(CommandTypeForm, ClosingSwitchesTheServoOnBeforeThePortCloses) {
         port.sim.ClearLog();
         form.CloseBitBtn->click();
     }
-    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", 5s));
+    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", kWaitLimit));
     EXPECT_EQ(port.sim.ReceivedBytes(), "servo on\r");
     ComPortConnection again;
     EXPECT_TRUE(again.OpenCom(port.name));

@@ -12,6 +12,7 @@
 #include "support/RecordingBeeper.h"
 #include "device/ui/DeviceWindowTest.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/WidgetShots.h"
 
@@ -128,7 +129,7 @@ TEST_F(CalibrationForm, RunsTheCalibrationOnTheSimulatorAndReleasesTheBrakeOnClo
     port.sim.ClearLog();
     form.AbortBitBtn->click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", 5s, 2));
+    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", kWaitLimit, 2));
     EXPECT_EQ(port.sim.ReceivedBytes(), "servo on\rservo on\r");
     ComPortConnection again;
     EXPECT_TRUE(again.OpenCom(port.name)) << "the port is closed";

@@ -10,6 +10,7 @@
 #include "device/ui/TesvalTerminalForm.h"
 #include "device/ui/DeviceWindowTest.h"
 #include "support/SimulatedPort.h"
+#include "support/WaitLimit.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/WidgetShots.h"
 
@@ -60,7 +61,7 @@ TEST_F(TerminalForm, ClsClearsWhileOtherLinesGoOut) {
     EXPECT_EQ(form.CommandEdit->selectedText(), "cls") << "the line stays for a second Enter";
     Enter(form, "CLS");
     Enter(form, "servo on");
-    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", 5s));
+    EXPECT_TRUE(port.sim.WaitForReceived("servo on\r", kWaitLimit));
     EXPECT_EQ(port.sim.ReceivedBytes(), "CLS\rservo on\r");
 }
 

@@ -9,7 +9,6 @@
 #include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -63,20 +62,17 @@ TEST(TestOnSimulator, ErgometerStillInSpecialModeAfterTheResetFailsTheStart) {
 TEST(TestOnSimulator, LiveReadingsReturnAtOnceWhileNoErgometerAnswers) {
     SimulatedPort port(*ergosim::Profile::Named("silent"));
     auto test = std::make_unique<OpenEndedTest>(port.name, 60, false);
-    auto slowest = Clock::duration::zero();
-    const auto start = Clock::now();
-    while (Clock::now() - start < 1500ms) {
-        int hr = -1, rpm = -1;
-        const auto before = Clock::now();
-        test->ReturnHrRpm(test->IsConnected(), hr, rpm);
-        slowest = std::max(slowest, Clock::now() - before);
-        EXPECT_EQ(hr, 0);
-        EXPECT_FALSE(test->IsConnected());
-        std::this_thread::sleep_for(10ms);
-    }
-    // A detection on a silent port takes about half a second here; a call that
-    // waited for one would take that long. The margin is for a loaded machine.
-    EXPECT_LT(slowest, 200ms);
-    EXPECT_GE(port.sim.CountReceived("id\r"), 6u) << "the searches went on, one after another";
+    // That no call waits for a search is shown with a search held open in
+    // TestEngineTest; a stopwatch here would only measure the machine's load.
+    const bool searchedOn = WaitUntil(
+        [&] {
+            int hr = -1, rpm = -1;
+            test->ReturnHrRpm(test->IsConnected(), hr, rpm);
+            EXPECT_EQ(hr, 0);
+            EXPECT_FALSE(test->IsConnected());
+            return port.sim.CountReceived("id\r") >= 6;
+        },
+        kWaitLimit, 10ms);
+    EXPECT_TRUE(searchedOn) << "the searches went on, one after another";
     test.reset();
 }

@@ -44,7 +44,7 @@ protected:
         s.settings = std::make_unique<ScriptedSettingsChoice>(choice, true);
         s.windows = std::make_unique<BarWindowFactory>(barWindow, makePanel);
         s.screens = std::make_unique<FakeScreens>(monitors);
-        s.mainWindow = std::make_unique<RecordingMainWindow>(mainWindow);
+        s.mainWindow = std::make_unique<RecordingMultiMainWindow>(mainWindow);
         s.analysis = std::make_unique<RecordingAnalysisOpener>(opened);
         s.bikes = FakeBikes();
         auto owned = std::make_unique<MainMultiBikeCtrl>(std::move(s));

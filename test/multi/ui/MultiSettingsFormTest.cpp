@@ -124,7 +124,8 @@ TEST_F(MultiSettingsFormTest, NoPortLeavesOkDisabledAndARefreshFindsTheNewOnes) 
     EXPECT_TRUE(form.OkBitBtn->isEnabled());
 }
 
-TEST_F(MultiSettingsFormTest, CancelStoresTheOptionsShown) {
+TEST_F(MultiSettingsFormTest, CancelStoresTheOptionsShownWhereAFreshLoadReadsThem) {
+    settings.MakeSettingsDirectory();
     Settings::Instance().MultiProtocol = 0;
     TMultiSettingsForm form(ports);
     form.KindButtons[4]->click();
@@ -140,6 +141,14 @@ TEST_F(MultiSettingsFormTest, CancelStoresTheOptionsShown) {
     EXPECT_TRUE(s.MultiCooldown) << "stored also while disabled";
     EXPECT_FALSE(s.MultiView);
     EXPECT_EQ(s.MultiStartDelay, 12);
+
+    Settings fresh;
+    ASSERT_TRUE(fresh.Load());
+    EXPECT_EQ(fresh.MultiProtocol, 4);
+    EXPECT_FALSE(fresh.MultiBorg);
+    EXPECT_TRUE(fresh.MultiCooldown);
+    EXPECT_FALSE(fresh.MultiView);
+    EXPECT_EQ(fresh.MultiStartDelay, 12);
 }
 
 TEST_F(MultiSettingsFormTest, ScreenshotsWithTheModeBoxClosedAndOpenCutNoCaption) {

@@ -70,7 +70,7 @@ TEST_F(MultiWindowsOnSimulators, TwoWhoTestsInSeparateWindowsRunStoreAndOpenThei
     s.settings = std::make_unique<QtMultiSettingsChoice>(PortRegistry::Instance());
     s.windows = std::make_unique<QtMultiWindowFactory>(clock.Get());
     s.screens = std::make_unique<FakeScreens>(std::vector<ScreenRect>{{0, 0, 1920, 1080}});
-    s.mainWindow = std::make_unique<RecordingMainWindow>(mainWindow);
+    s.mainWindow = std::make_unique<RecordingMultiMainWindow>(mainWindow);
     s.analysis = std::make_unique<RecordingAnalysisOpener>(opened);
     auto owned = std::make_unique<MainMultiBikeCtrl>(std::move(s));
     ASSERT_TRUE(owned->Run());

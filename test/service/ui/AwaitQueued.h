@@ -4,12 +4,14 @@
 #include <QThread>
 #include <functional>
 
+#include "support/WaitLimit.h"
+
 // Lets queued reports in until `done` holds; false when it never does.
 inline bool Await(const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > 5000) return false;
+        if (clock.elapsed() > kWaitLimitMs) return false;
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }

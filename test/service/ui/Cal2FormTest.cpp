@@ -8,6 +8,7 @@
 #include "service/ui/Cal2Form.h"
 #include "service/ui/ServiceBeeper.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(Cal2Form, RunFollowsThePromptsAndReadsTheStoredPositions) {
     ergometer.Sim().ClearLog();
     form.AbortBitBtnClick();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", 2s));
+    EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", kWaitLimit));
     EXPECT_TRUE(ui.shown.empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include "../ServiceTestSupport.h"
 #include "service/ui/DeviceDialog.h"
+#include "support/WaitLimit.h"
 
 // One simulated ergometer on COM3, the current port.
 struct ErgometerOnCom3 {
@@ -23,7 +24,7 @@ inline std::string WrittenBy(DeviceDialog& form, ergosim::Simulator& sim, const 
     TesvalInterface* ergometer = form.Link().Current();
     if (!ergometer) return sim.ReceivedBytes();
     ergometer->SendSetting("mark", "end");
-    EXPECT_TRUE(sim.WaitForReceived("mark end\r", std::chrono::seconds(2)));
+    EXPECT_TRUE(sim.WaitForReceived("mark end\r", kWaitLimit));
     const std::string all = sim.ReceivedBytes();
     return all.substr(0, all.find("mark end\r"));
 }

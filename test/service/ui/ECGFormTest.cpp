@@ -6,6 +6,7 @@
 #include "service/ui/ECGForm.h"
 #include "service/ui/RadioGroup.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(ECGForm, SavesTheTypeRebootsAndClosesWithOk) {
     EXPECT_EQ(form.result(), QDialog::Rejected);
 
     form.SaveButtonClick();
-    ASSERT_TRUE(ergometer.Sim().WaitForReceived("belbpm off\r", 2s));  // the reopened interface
+    ASSERT_TRUE(ergometer.Sim().WaitForReceived("belbpm off\r", kWaitLimit));  // the reopened interface
     const std::string wire = ergometer.Sim().ReceivedBytes();
     EXPECT_EQ(wire.rfind("env cmdtype=0\rsave\rreboot\rservo on\r", 0), 0u) << wire;
     ASSERT_NE(form.Link().Current(), nullptr);

@@ -9,6 +9,7 @@
 #include "service/ui/RadioGroup.h"
 #include "service/ui/ServoSetupForm.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -96,13 +97,13 @@ TEST(ServoSetupForm, NewModeIsSavedAndTheErgometerRebooted) {
     form.SaveButtonClick();
     watching.reset();
     EXPECT_EQ(splashDuringWaits, std::vector<std::string>(10, "Rebooting the ergometer... 0..10"));
-    ASSERT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", 2s)) << ergometer.Sim().ReceivedBytes();
+    ASSERT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", kWaitLimit)) << ergometer.Sim().ReceivedBytes();
     const std::string wire = ergometer.Sim().ReceivedBytes();
     const size_t reboot = wire.find("env srvmode=3\rsave\rreboot\r");
     ASSERT_NE(reboot, std::string::npos) << wire;
     EXPECT_NE(wire.find("servo on\r", reboot), std::string::npos);
     EXPECT_NE(form.Link().Current(), nullptr);  // a new interface after the restart
-    EXPECT_TRUE(ergometer.Sim().WaitForReceived("belbpm off\r", 2s));  // its opening
+    EXPECT_TRUE(ergometer.Sim().WaitForReceived("belbpm off\r", kWaitLimit));  // its opening
     EXPECT_EQ(ui.shown.back().text, "Are you sure you want to save new servo settings?");
     EXPECT_EQ(ui.shown.back().caption, "Servo");
     EXPECT_TRUE(VisibleSplashes().empty());
@@ -111,7 +112,7 @@ TEST(ServoSetupForm, NewModeIsSavedAndTheErgometerRebooted) {
     ergometer.Sim().ClearLog();
     form.SaveButtonClick();
     form.Link().Open()->SendSetting("mark", "end");
-    ASSERT_TRUE(ergometer.Sim().WaitForReceived("mark end\r", 2s));
+    ASSERT_TRUE(ergometer.Sim().WaitForReceived("mark end\r", kWaitLimit));
     EXPECT_EQ(ergometer.Sim().ReceivedBytes(), "mark end\r");
 }
 
@@ -130,7 +131,7 @@ TEST(ServoSetupForm, UnknownServoStateBlocksTheWriteUntilDefault) {
     Group(form, "ModeRadioGroup")->SetItemIndex(4);
     ergometer.Sim().ClearLog();
     form.SaveButtonClick();
-    EXPECT_TRUE(ergometer.Sim().WaitForReceived("env srvmode=5\rsave\rreboot\r", 2s));
+    EXPECT_TRUE(ergometer.Sim().WaitForReceived("env srvmode=5\rsave\rreboot\r", kWaitLimit));
 }
 
 TEST(PrinterAndServo, WithoutErgometerTheMessageShowsOnceAndSaveIsOff) {

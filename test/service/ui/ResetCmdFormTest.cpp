@@ -15,6 +15,7 @@
 #include "service/ui/ServiceForm.h"
 #include "service/ui/TesvalCmdCtrl.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(TesvalCmdCtrl, FindsTheErgometerOfferItsTypeAndSavesTheNewOneOnItsPortOnly)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.StatusText(), "Rebooting the ergometer...");
     EXPECT_EQ(form.Progress(), 9);
-    ASSERT_TRUE(ports.At(5).WaitForReceived("reboot\n\r", 2s));
+    ASSERT_TRUE(ports.At(5).WaitForReceived("reboot\n\r", kWaitLimit));
     EXPECT_EQ(ports.At(5).ReceivedBytes(), "env cmdtype=1\n\rsave\n\rreboot\n\r");
     EXPECT_EQ(ports.At(5).Env("cmdtype"), "1");
     EXPECT_EQ(ports.At(5).Reboots(), 1);

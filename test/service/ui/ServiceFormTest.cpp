@@ -8,6 +8,7 @@
 #include "service/ServiceSettings.h"
 #include "service/ui/ServiceForm.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(ServiceForm, ScanListsEveryErgometerWithItsIdentity) {
     EXPECT_EQ(form.DeviceBox()->currentIndex(), 0);
     EXPECT_EQ(ServiceSettings::Instance().GetPort(), 3);
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_TRUE(ports.At(3).WaitForReceived("servo on\r", 2s));
+    EXPECT_TRUE(ports.At(3).WaitForReceived("servo on\r", kWaitLimit));
 
     form.DeviceBox()->setCurrentIndex(1);
     form.ComComboBoxChange();

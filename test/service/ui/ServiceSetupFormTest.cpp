@@ -9,6 +9,7 @@
 #include "service/ui/RadioGroup.h"
 #include "service/ui/ServiceSetupForm.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct SetupErgometer : ErgometerOnCom3 {
     }
 };
 
-RadioGroup* Group(QWidget& form, const char* name) { return form.findChild<RadioGroup*>(name); }
+RadioGroup* SetupGroup(QWidget& form, const char* name) { return form.findChild<RadioGroup*>(name); }
 QSpinBox* Box(QWidget& form, const char* name) { return form.findChild<QSpinBox*>(name); }
 
 // What Save puts on the wire, the confirmation answered with OK.
@@ -48,11 +49,11 @@ TEST(ServiceSetupForm, ReadsEveryVariableIntoItsControl) {
     ServiceSetupForm form;
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_TRUE(VisibleSplashes().empty());
-    EXPECT_EQ(Group(form, "WeightRadioGroup")->ItemIndex(), 1);
-    EXPECT_EQ(Group(form, "DistanceRadioGroup")->ItemIndex(), 0);
-    EXPECT_EQ(Group(form, "LedRadioGroup")->ItemIndex(), 1);  // on + on: the metronome
-    EXPECT_EQ(Group(form, "BuzzerRadioGroup")->ItemIndex(), 2);
-    EXPECT_EQ(Group(form, "BelRadioGroup")->ItemIndex(), 1);  // no belbpm reply
+    EXPECT_EQ(SetupGroup(form, "WeightRadioGroup")->ItemIndex(), 1);
+    EXPECT_EQ(SetupGroup(form, "DistanceRadioGroup")->ItemIndex(), 0);
+    EXPECT_EQ(SetupGroup(form, "LedRadioGroup")->ItemIndex(), 1);  // on + on: the metronome
+    EXPECT_EQ(SetupGroup(form, "BuzzerRadioGroup")->ItemIndex(), 2);
+    EXPECT_EQ(SetupGroup(form, "BelRadioGroup")->ItemIndex(), 1);  // no belbpm reply
     EXPECT_FALSE(form.findChild<QCheckBox*>("PCheckCheckBox")->isChecked());
     EXPECT_EQ(Box(form, "PRefEdit")->value(), 70);
     EXPECT_EQ(Box(form, "PMinEdit")->value(), 25);
@@ -85,9 +86,9 @@ TEST(ServiceSetupForm, SaveWritesOnlyWhatChanged) {
     EXPECT_EQ(WrittenBySave(form, ergometer.Sim()), "bpmala on\r");
     EXPECT_EQ(WrittenBySave(form, ergometer.Sim()), "");
 
-    Group(form, "BelRadioGroup")->SetItemIndex(0);
+    SetupGroup(form, "BelRadioGroup")->SetItemIndex(0);
     EXPECT_EQ(WrittenBySave(form, ergometer.Sim()), "belbpm off\rbelmet off\rbelbpm on\r");
-    Group(form, "BuzzerRadioGroup")->SetItemIndex(1);
+    SetupGroup(form, "BuzzerRadioGroup")->SetItemIndex(1);
     EXPECT_EQ(WrittenBySave(form, ergometer.Sim()), "buzbpm off\rbuzmet off\rbuzmet on\r");
 
     Box(form, "CykelDecEdit")->setValue(4);
@@ -96,7 +97,7 @@ TEST(ServiceSetupForm, SaveWritesOnlyWhatChanged) {
     EXPECT_EQ(Box(form, "CykelDecEdit")->text(), "04");
     EXPECT_EQ(WrittenBySave(form, ergometer.Sim()), "");
 
-    Group(form, "WeightRadioGroup")->SetItemIndex(0);
+    SetupGroup(form, "WeightRadioGroup")->SetItemIndex(0);
     Box(form, "PRefEdit")->setValue(80);
     Box(form, "MaxPulseEdit")->setValue(9);
     EXPECT_EQ(WrittenBySave(form, ergometer.Sim()), "env weight=0\rrpmref 80\renv bpmdevi=9\r");
@@ -112,11 +113,11 @@ TEST(ServiceSetupForm, CancelledOrAfterDefaultSaveWritesNothing) {
     SetupErgometer ergometer;
     ScriptedServiceUi ui;
     ServiceSetupForm form;
-    Group(form, "WeightRadioGroup")->SetItemIndex(0);
+    SetupGroup(form, "WeightRadioGroup")->SetItemIndex(0);
     ui.answers = {QMessageBox::Cancel};
     EXPECT_EQ(WrittenBySave(form, ergometer.Sim()), "");
     form.DefaultButtonClick();
-    EXPECT_EQ(Group(form, "LedRadioGroup")->ItemIndex(), -1);
+    EXPECT_EQ(SetupGroup(form, "LedRadioGroup")->ItemIndex(), -1);
     EXPECT_EQ(Box(form, "PRefEdit")->value(), 65);
     EXPECT_EQ(Box(form, "CykelDecEdit")->text(), "00");
     EXPECT_EQ(WrittenBySave(form, ergometer.Sim()), "");
@@ -168,7 +169,7 @@ TEST(ServiceSetupForm, ClosingReleasesTheErgometer) {
         ServiceSetupForm form;
         ergometer.Sim().ClearLog();
     }
-    EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", 2s));
+    EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", kWaitLimit));
     EXPECT_EQ(ergometer.Sim().ReceivedBytes(), "servo on\r");
     EXPECT_NE(TesvalFactory::Instance().GetComPortConnection(), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "service/ui/MotorBrakeForm.h"
 #include "service/ui/PotentiometerForm.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(SmallDeviceForms, ClosingReleasesTheErgometer) {
     Ergometer ergometer;
     ScriptedServiceUi ui;
     { AnalogForm form; ergometer.Sim().ClearLog(); }
-    EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", 2s));
+    EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", kWaitLimit));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "service/TerminalWorker.h"
 #include "service/ui/TesvalTerminalForm.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(TesvalTerminalForm, ShowsWhatArrivesAndSendsWhatIsTyped) {
     Type(form, "cls");
     EXPECT_TRUE(form.MemoText().isEmpty());
     Type(form, "CLS");
-    EXPECT_TRUE(ports.At(3).WaitForReceived("CLS\r", 2s));
+    EXPECT_TRUE(ports.At(3).WaitForReceived("CLS\r", kWaitLimit));
     EXPECT_EQ(ports.At(3).ReceivedBytes(), "CLS\r");
     EXPECT_TRUE(form.findChild<QLineEdit*>("CommandEdit")->hasSelectedText());
 }
@@ -47,7 +48,7 @@ TEST(TesvalTerminalForm, EchoingErgometerIsTakenOutOfItsShell) {
     ServiceSettings::Instance().SetPort(3);
     TesvalTerminalForm form;
     ASSERT_TRUE(Await([&] { return form.IsConnected(); }));
-    EXPECT_TRUE(ports.At(3).WaitForReceived("check\r check\r check\r check\r\x14\r", 2s));
+    EXPECT_TRUE(ports.At(3).WaitForReceived("check\r check\r check\r check\r\x14\r", kWaitLimit));
 }
 
 TEST(TesvalTerminalForm, SilentPortReportsTheFailureAndSendsNothing) {

@@ -5,6 +5,7 @@
 #include "ScriptedServiceUi.h"
 #include "service/ui/VariablesForm.h"
 #include "support/ui/WidgetShots.h"
+#include "support/WaitLimit.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(VariablesForm, ListsTheListingOnceAndReleasesOnClose) {
         EXPECT_EQ(ports.At(3).CountReceived("env\r"), 1u);
         ports.At(3).ClearLog();
     }
-    EXPECT_TRUE(ports.At(3).WaitForReceived("servo on\r", 2s));
+    EXPECT_TRUE(ports.At(3).WaitForReceived("servo on\r", kWaitLimit));
     EXPECT_TRUE(ui.shown.empty());
 }
 

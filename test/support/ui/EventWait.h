@@ -6,8 +6,10 @@
 #include <QEventLoop>
 #include <functional>
 
+#include "support/WaitLimit.h"
+
 // True once `done` holds; false after `timeoutMs` without it.
-inline bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+inline bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = kWaitLimitMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done()) {

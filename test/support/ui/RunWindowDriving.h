@@ -11,12 +11,10 @@
 
 // Polls until the window shows this heart rate, so the first samples hold readings.
 inline bool PollUntilHeartRate(TBaseTestForm& window, ManualClock& clock, int heartRate) {
-    return ProcessUntil(
-        [&] {
-            Beat(window.PollBeat(), clock, std::chrono::milliseconds(100));
-            return window.HeartRateLabel->text() == QString::number(heartRate);
-        },
-        10000);
+    return ProcessUntil([&] {
+        Beat(window.PollBeat(), clock, std::chrono::milliseconds(100));
+        return window.HeartRateLabel->text() == QString::number(heartRate);
+    });
 }
 
 // After a start: waits until the run's test has the ergometer's first reading, with which its

@@ -14,6 +14,7 @@
 #include "base/ui/MainWindowAccess.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 #include "support/ScriptedUiServices.h"
+#include "support/WaitLimit.h"
 #include "support/ui/RecordingShell.h"
 
 // The main window as a run window sees it: the person, the change poll and the shell.
@@ -71,7 +72,8 @@ inline void Beat(CIxoTimerDriver& beat, ManualClock& clock, std::chrono::millise
     beat.Reschedule();
     QElapsedTimer guard;
     guard.start();
-    while (!beat.IsPaused() && !beat.IsStopped() && beat.TimeUntilDue().count() == 0 && guard.elapsed() < 5000)
+    while (!beat.IsPaused() && !beat.IsStopped() && beat.TimeUntilDue().count() == 0 &&
+           guard.elapsed() < kWaitLimitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
@@ -111,8 +113,8 @@ private:
     std::vector<std::function<bool(QDialog&, int&)>> handlers_;
 };
 
-// Processes events until `done` holds or five seconds have passed; answers `done`.
-inline bool ProcessUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+// Processes events until `done` holds or the wait limit has passed; answers `done`.
+inline bool ProcessUntil(const std::function<bool()>& done, int timeoutMs = kWaitLimitMs) {
     QElapsedTimer guard;
     guard.start();
     while (!done() && guard.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kDesignMax = 1400;
+constexpr int kRampDesignMax = 1400;
 
 struct LevelCaptions {
     std::string initial, increase;
@@ -93,11 +93,12 @@ TCreateRampForm::TCreateRampForm(QWidget* parent, Kind kind, const std::int32_t*
     layout_->addWidget(lengthGroup_);
 
     initial_ = std::make_unique<LevelControls>(
-        this, LevelControlNames{"InitialEdit", "Digital1Label", "Initial2Edit", "InitialOneUpDown"}, kDesignMax, 1);
+        this, LevelControlNames{"InitialEdit", "Digital1Label", "Initial2Edit", "InitialOneUpDown"},
+        kRampDesignMax, 1);
     initialGroup_ = LevelGroup(this, "InitialGroupBox", "Initial Workload [W]", *initial_);
     layout_->addWidget(initialGroup_);
     increase_ = std::make_unique<LevelControls>(
-        this, LevelControlNames{"IncEdit", "Digital2Label", "Inc2Edit", "PowerOneUpDown"}, kDesignMax, 1);
+        this, LevelControlNames{"IncEdit", "Digital2Label", "Inc2Edit", "PowerOneUpDown"}, kRampDesignMax, 1);
     increase_->whole->setMinimum(1);
     increaseGroup_ = LevelGroup(this, "IncreaseGroupBox",
                                 kind == Kind::Ramp ? "Increase/min [W]" : "Increase/step [W]", *increase_);
@@ -116,7 +117,8 @@ TCreateRampForm::TCreateRampForm(QWidget* parent, Kind kind, const std::int32_t*
 
     TranslateTexts(kind);
     if (*mode_ >= 0 && *mode_ <= 3) {
-        const auto limits = StepLevelLimits::Of(*mode_, Settings::Instance().GetFlywheelMax(), kDesignMax);
+        const auto limits =
+            StepLevelLimits::Of(*mode_, Settings::Instance().GetFlywheelMax(), kRampDesignMax);
         initial_->Apply(limits, 0);
         increase_->Apply(limits, 1);
     }

@@ -18,13 +18,14 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
-#include "config/TextCtrl.h"
 #include "base/Paths.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
+#include "support/ui/RecordingMainWindow.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
 
@@ -60,24 +61,6 @@ public:
 
     int exports = 0;
     int prints = 0;
-};
-
-class RecordingMainWindow : public FakeMainWindow {
-public:
-    void EnablePrintExport(bool print, bool exportData) override {
-        printEnabled = print;
-        exportEnabled = exportData;
-    }
-    void SetPrintExportHandlers(QWidget* window, PrintHandler print, ExportHandler exportData) override {
-        handlersOf = window;
-        printHandler = std::move(print);
-        exportHandler = std::move(exportData);
-    }
-    bool printEnabled = false;
-    bool exportEnabled = false;
-    QWidget* handlersOf = nullptr;
-    PrintHandler printHandler;
-    ExportHandler exportHandler;
 };
 
 class BaseAnalyzeFormTest : public ::testing::Test {

@@ -7,6 +7,8 @@
 #include <chrono>
 
 #include "exercise/frame/ui/IxoTimerDriver.h"
+#include "support/WaitLimit.h"
+#include "support/ui/RunWindowHarness.h"
 
 using namespace std::chrono;
 
@@ -21,22 +23,13 @@ struct SkewedClock {
     }
 };
 
-// A clock that moves only when the test moves it, so that how many periods are
-// due does not depend on how late a loaded machine delivers the timer events.
-struct ManualClock {
-    steady_clock::time_point now = steady_clock::now();
-    CIxoTimer::Clock Get() {
-        return [this] { return now; };
-    }
-};
-
 void ProcessEventsFor(int ms) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsed.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
+bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs = kWaitLimitMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done() && elapsed.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -71,7 +64,7 @@ TEST(CIxoTimerDriver, ModalCallbackGetsNoNestedCallAndTheMissedPeriodsFollow) {
     driver = &timer;
     clock.now += 200ms;  // the first period is due when the timer event comes
 
-    ASSERT_TRUE(ProcessEventsUntil([&] { return calls >= 5; }, 10000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return calls >= 5; }));
     EXPECT_EQ(deepest, 1);
     ProcessEventsFor(250);
     EXPECT_EQ(calls, 5) << "the next period is not due yet";

@@ -72,8 +72,13 @@ protected:
         WindowContext context = main.Context();
         window = std::make_unique<TCustomProtocolRunForm>(context, protocol, clock.Get(), dialogs.Runner());
         window->SetDialogRunner(dialogs.Runner());
+        const size_t dialogsBefore = dialogs.shown.size();
         window->show();
-        return ProcessUntil([&] { return window->State() != RunState::Created; }, 3000) &&
+        // The set-up runs in one go once the window shows, and asks for the run's
+        // settings first: a set-up that asked and stayed Created has failed.
+        return ProcessUntil([&] {
+                   return window->State() != RunState::Created || dialogs.shown.size() > dialogsBefore;
+               }) &&
                window->State() == RunState::Ready;
     }
     void Start() {

@@ -45,7 +45,7 @@ using Samples = std::vector<TestParams::TestData>;
 
 // Seconds 0 to last, newest first: the heart rate climbs 1 bpm per 5 s from
 // 100, the power follows the protocol.
-Samples Recorded(int last, int watts = 100) {
+Samples RecordedPwcTest(int last, int watts = 100) {
     Samples samples;
     for (int s = last; s >= 0; --s) samples.push_back({s, 100 + s / 5, watts, 0, 60 + s % 3});
     return samples;
@@ -69,7 +69,7 @@ protected:
         test.PersonWeight = 80.0;
         test.MaxHeartRate = 185;
         test.Recorded = 1;
-        test.Data = Recorded(240);
+        test.Data = RecordedPwcTest(240);
         savedReportType = Settings::Instance().ReportType;
     }
     void TearDown() override {
@@ -169,7 +169,7 @@ TEST_F(PwcAnalyzeWindow, UsUnitsConvertForShowingOnlyAndTheCacheKeepsGrams) {
 }
 
 TEST_F(PwcAnalyzeWindow, ChartsDrawTheTargetTheCooldownAndThePowerAxis) {
-    test.Data = Recorded(725);
+    test.Data = RecordedPwcTest(725);
     test.AdditionalInfo = "Cool Down on.";
     TPWCAnalyzeForm& w = Open();
     const auto pwcLine = PointsOf(w.PWCSeries);
@@ -242,7 +242,7 @@ TEST_F(PwcAnalyzeWindow, ATestWithoutSamplesOpensWithoutSignalImport) {
 }
 
 TEST_F(PwcAnalyzeWindow, TheClipboardHoldsEverySample) {
-    test.Data = Recorded(2);
+    test.Data = RecordedPwcTest(2);
     TPWCAnalyzeForm& w = Open();
     ASSERT_TRUE(w.CopyToClipboard());
     const std::string text = QApplication::clipboard()->text().toStdString();

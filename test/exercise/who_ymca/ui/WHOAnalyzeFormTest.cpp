@@ -48,7 +48,7 @@ using Samples = std::vector<TestParams::TestData>;
 
 // Seconds 0 to last, newest first: the heart rate climbs 1 bpm per 10 s from
 // 100, the power is the level's.
-Samples Recorded(int last) {
+Samples RecordedWhoTest(int last) {
     Samples samples;
     for (int s = last; s >= 0; --s) samples.push_back({s, 100 + s / 10, s < 240 ? 60 : s < 480 ? 90 : 120, 0, 60});
     return samples;
@@ -71,7 +71,7 @@ protected:
         test.MaxHeartRate = 190;
         test.PersonWeight = 80.0;
         test.Recorded = 1;
-        test.Data = Recorded(780);
+        test.Data = RecordedWhoTest(780);
         savedReportType = Settings::Instance().ReportType;
     }
     void TearDown() override {
@@ -297,7 +297,7 @@ TEST_F(WhoAnalyzeWindow, TheCooldownRunsFromTheEndOfTheThirdLevel) {
         {"without the marker", 780, "cool down on.", 150, std::nullopt, nullptr},
     };
     for (const Case& c : cases) {
-        test.Data = Recorded(c.newest);
+        test.Data = RecordedWhoTest(c.newest);
         test.Data.front().HeartRate = c.heartRateAtNewest;
         test.AdditionalInfo = c.info;
         TWHOAnalyzeForm w(test, true, &main, nullptr, *m);

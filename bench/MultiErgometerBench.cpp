@@ -1,0 +1,261 @@
+// Eight ergometers on a child simulator (its CPU is not the program's), eight
+// separate windows offscreen, WHO tests started together: how late their
+// 500 ms ticks show their readings against each panel's grid, and the
+// program's CPU. Floors from the same run: a thread that sleeps with
+// clock_nanosleep(TIMER_ABSTIME) to the same due times, and the CPU of the
+// same eight ergometer objects polling alone (no tests, no windows).
+// Usage: tesval_bench_multi --ergosim <path> [--seconds n] [--language <English.xml>]
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchReport.h"
+#include "LatenessFloor.h"
+#include "config/TextCtrl.h"
+#include "base/DateTime.h"
+#include "data/IxoBDataManager.h"
+#include "data/IxoGroup.h"
+#include "data/IxoPerson.h"
+#include "data/IxoDatabase_BDE.h"
+#include "device/Bike.h"
+#include "device/TesvalFactory.h"
+#include "exercise/frame/ui/IxoTimerDriver.h"
+#include "multi/MainMultiBikeCtrl.h"
+#include "multi/ui/MultiProgramServices.h"
+#include "multi/ui/SeparateMultiForm.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kBikes = 8;
+constexpr std::chrono::milliseconds kTick{500};
+
+// The process's CPU time, all threads.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+// The child simulator: started with the ergometers' ports, stopped by its process ID.
+struct Simulators {
+    pid_t pid = -1;
+    ~Simulators() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+// Starts the simulator and points the program's port registry at its ports.
+bool StartSimulators(const std::string& ergosim, Simulators& child) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    child.pid = fork();
+    if (child.pid < 0) return false;
+    if (child.pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const std::string count = std::to_string(kBikes);
+        execl(ergosim.c_str(), ergosim.c_str(), "--count", count.c_str(), "--quiet", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* lines = fdopen(out[0], "r");
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, lines)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (text.rfind("TESVAL_PORTS=", 0) == 0) {
+            setenv("TESVAL_PORTS", text.substr(13).c_str(), 1);
+            found = true;
+        }
+    }
+    // The child writes nothing more with --quiet; its end of the pipe may close.
+    std::fclose(lines);
+    return found;
+}
+
+std::string PortName(int i) { return "COM" + std::to_string(5 + i); }
+
+// A separate window that notes, each time its tick shows readings, how late
+// that tick came against the panel's own grid.
+class TimedSeparateForm : public TSeparateMultiForm {
+public:
+    TimedSeparateForm(SingleMultiTestCtrl& controller, std::vector<double>& late)
+        : TSeparateMultiForm(controller), late_(late) {}
+    void UpdateReadings(int rpm, int heartRate, int powerTimesSix, int force, int seconds, int display,
+                        bool inCooldown) override {
+        // The schedule moved on by one period when this tick was taken.
+        if (Beat()) late_.push_back(std::chrono::duration<double, std::milli>(kTick - Beat()->TimeUntilDue()).count());
+        TSeparateMultiForm::UpdateReadings(rpm, heartRate, powerTimesSix, force, seconds, display, inCooldown);
+    }
+
+private:
+    std::vector<double>& late_;
+};
+
+class TimedWindows : public QtMultiWindowFactory {
+public:
+    explicit TimedWindows(std::vector<double>& late) : late_(late) {}
+    std::unique_ptr<MultiPanel> CreatePanel(SingleMultiTestCtrl& controller, bool, int) override {
+        return std::make_unique<TimedSeparateForm>(controller, late_);
+    }
+
+private:
+    std::vector<double>& late_;
+};
+
+class WhoOnEight : public MultiSettingsChoice {
+public:
+    bool Ask(MultiChoice& choice) override {
+        choice.kind = MultiTestKind::WHO;
+        choice.separateWindows = true;
+        for (int i = 0; i < kBikes; ++i) {
+            choice.ports.push_back(PortName(i));
+            choice.devices.push_back("");
+        }
+        return true;
+    }
+};
+
+class NoMainWindow : public MainWindowControl {
+    void Disable() override {}
+    void Enable() override {}
+    void Repaint() override {}
+    void SetWaitCursor(bool) override {}
+};
+
+class NoAnalysis : public AnalysisOpener {
+    void Open(TestKind, int, int, bool) override {}
+};
+
+// A member of `group` for each ergometer; their IDs.
+std::vector<int> AddPersons(CIxoGroup* group) {
+    std::vector<int> ids;
+    const DateTime::Date today = DateTime::DecodeDate(DateTime::Today());
+    for (int i = 0; i < kBikes; ++i) {
+        CIxoPerson p(group);
+        p.SetFirstName("Rider " + std::to_string(i + 1));
+        p.SetLastName("Bench");
+        p.SetSex(i % 2 ? "F" : "M");
+        p.SetDateOfBirth(DateTime::EncodeDate(today.year - 30 - i, 1, 1));
+        p.SetWeight(70000 + 1000 * i);
+        p.SetHeight(175);
+        ids.push_back(GetDataManager()->AddPerson(p)->ID);
+    }
+    return ids;
+}
+
+// Runs an event loop for `seconds`. A loop of its own: quitting the
+// application would close every window, and the bar's close ends the test.
+void RunFor(int seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    int seconds = 60;
+    std::string ergosim, language = "Languages/English.xml";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--seconds") seconds = std::atoi(argv[i + 1]);
+        else if (arg == "--ergosim") ergosim = argv[i + 1];
+        else if (arg == "--language") language = argv[i + 1];
+    }
+    if (seconds <= 0 || ergosim.empty()) {
+        std::fprintf(stderr, "usage: %s --ergosim <path> [--seconds n] [--language <file>]\n", argv[0]);
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    if (!TextCtrl::Instance().Load(language)) {
+        std::fprintf(stderr, "no language file %s\n", language.c_str());
+        return 1;
+    }
+    Simulators simulators;
+    if (!StartSimulators(ergosim, simulators)) {
+        std::fprintf(stderr, "the simulator did not start\n");
+        return 1;
+    }
+    StderrPrompts prompts;
+    auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0", prompts);
+    database->Open(":memory:");
+    GetDataManager()->SetDatabase(std::move(database));
+    CIxoGroup group;
+    group.SetName("Bench");
+    const std::vector<int> persons = AddPersons(GetDataManager()->AddGroup(group));
+
+    // Floor of the CPU: the same eight ergometers polling, nothing else.
+    double floorCpu = 0;
+    {
+        std::vector<std::unique_ptr<Bike>> bikes;
+        for (int i = 0; i < kBikes; ++i) bikes.push_back(TesvalFactory::Instance().GetBike(true, PortName(i)));
+        const double before = ProcessCpuSeconds();
+        RunFor(seconds);
+        floorCpu = (ProcessCpuSeconds() - before) / seconds * 100;
+    }
+
+    std::vector<double> late;
+    MultiServices services;
+    services.settings = std::make_unique<WhoOnEight>();
+    services.windows = std::make_unique<TimedWindows>(late);
+    services.screens = std::make_unique<QtMultiScreens>(nullptr);
+    services.mainWindow = std::make_unique<NoMainWindow>();
+    services.analysis = std::make_unique<NoAnalysis>();
+    // The bar owns the controller once Run has built it.
+    auto* controller = new MainMultiBikeCtrl(std::move(services));
+    if (!controller->Run()) return 1;
+    for (size_t i = 0; i < controller->BikeControllers().size(); ++i)
+        controller->BikeControllers()[i]->OnPersonSelected(persons[i]);
+    // Let the ergometers connect on the idle beat before the tests start.
+    RunFor(3);
+    controller->StartAll();
+    late.clear();
+    std::vector<double> floorLate;
+    const Clock::time_point start = Clock::now();
+    std::thread floorThread([&] { floorLate = bench::SleepingThread(start, kTick, seconds * 2); });
+    const double before = ProcessCpuSeconds();
+    RunFor(seconds);
+    const double cpu = (ProcessCpuSeconds() - before) / seconds * 100;
+    floorThread.join();
+    // The floor thread's own CPU is a few wake-ups; it is left in.
+    const size_t shown = late.size();
+
+    std::printf("multi-ergometer test, %d WHO tests in separate windows over %d s, %zu readings\n", kBikes, seconds,
+                shown);
+    bench::PrintHeader();
+    const bench::Lateness d = bench::Summary(late), f = bench::Summary(floorLate);
+    bench::Print("multi tick lateness p50", d.p50, f.p50, "ms");
+    bench::Print("multi tick lateness p99", d.p99, f.p99, "ms");
+    bench::Print("multi tick lateness max", d.max, f.max, "ms");
+    bench::PrintLimit("multi tick p99 above the floor", d.p99 - f.p99, 2, "ms");
+    bench::Print("multi CPU, % of one core", cpu, floorCpu, "%");
+    bench::PrintLimit("multi CPU above the floor", cpu - floorCpu, 5, "%");
+    std::fflush(stdout);
+    // Closing the bar mid-test would ask whether to stop eight tests; the
+    // benchmark has its figures and only the simulator to end.
+    kill(simulators.pid, SIGTERM);
+    waitpid(simulators.pid, nullptr, 0);
+    _exit(0);
+}
