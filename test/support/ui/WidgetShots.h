@@ -122,7 +122,9 @@ inline std::vector<Shot> ShootAtFontSizes(QWidget& window, const std::string& na
         QApplication::processEvents();
         window.adjustSize();
         window.resize(window.size().expandedTo(minimum));
-        QApplication::processEvents();
+        // A chart lays itself out after the window does, and may then fit its
+        // texts anew: let those rounds settle as they do before a user's eyes.
+        for (int round = 0; round < 4; ++round) QApplication::processEvents();
         Shot shot{size, window.grab().toImage(), ClippedCaptions(window)};
         shot.image.save(QString::fromStdString(std::string(TESVAL_TEST_ARTIFACTS_DIR) + "/" + name + "-" +
                                                std::to_string(size) + "pt.png"));
