@@ -71,7 +71,10 @@ void TTesvalMainForm::RunTestWindow(const TestWindowSteps& steps) {
         SetTestKind(steps.kind);
         if (!PersonCheck(true)) return;
         if (steps.rememberPerson) AddLastUsedPerson();
-        if (steps.checkConnection && !CheckErgometerConnection()) return;
+        if (steps.checkConnection && !CheckErgometerConnection()) {
+            StartDeviceSearch();
+            return;
+        }
         OpenWindow(steps.window, steps.ownedByMain);
         if (steps.refreshBeforeRestart) {
             RefreshPerson();
@@ -141,8 +144,11 @@ void TTesvalMainForm::TestIncrementalItemClick() {
 void TTesvalMainForm::RampToolButtonClick() {
     RunCommand([&] {
         StopDeviceSearch();
-        if (!PersonCheck(false)) return;
-        if (!CheckErgometerConnection()) return;
+        if (!PersonCheck(true)) return;
+        if (!CheckErgometerConnection()) {
+            StartDeviceSearch();
+            return;
+        }
         RunIncrementalTest();
     });
 }
@@ -169,7 +175,7 @@ void TTesvalMainForm::TestAddManuallyItemClick() {
 void TTesvalMainForm::RunGuidedTest(AppWindow window) {
     RunCommand([&] {
         StopDeviceSearch();
-        if (!PersonCheck(window != AppWindow::R40Test)) return;
+        if (!PersonCheck(true)) return;
         OpenWindow(window, false);
         StartDeviceSearch();
         RefreshPerson();
@@ -187,7 +193,7 @@ void TTesvalMainForm::TesvalR40EMenuItemClick() { RunGuidedTest(AppWindow::R40Te
 void TTesvalMainForm::AnaerobicTestToolButtonClick() {
     RunCommand([&] {
         StopDeviceSearch();
-        if (!PersonCheck(false)) return;
+        if (!PersonCheck(true)) return;
         triggerTimer_.stop();
         OpenWindow(AppWindow::AnaerobicTest, false);
         StartDeviceSearch();

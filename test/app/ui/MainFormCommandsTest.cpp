@@ -34,29 +34,26 @@ struct TestCommand {
     bool checksConnection;
     std::vector<AppWindow> windows;  // opened with a person and an ergometer
     bool ownedByMain;                // the first window's owner is the main window
-    bool restartsWithoutPerson;
     bool leavesSearchAlone = false;
     bool refreshAfterRestart = false;  // the browser shows the person again once the search runs
 };
 
 const TestCommand kTestCommands[] = {
-    {"TestAstrandItem", 2, true, {AppWindow::AstrandTest}, true, true},
-    {"TestWhoItem", 3, true, {AppWindow::WhoTest}, false, true},
-    {"TestYMCAItem", 4, true, {AppWindow::YmcaTest}, false, true},
-    {"TestCustomItem", 5, false, {AppWindow::CustomProtocolList}, false, true},
-    {"TestManualItem", 6, true, {AppWindow::ManualTest}, false, true, false, true},
-    {"TestPCWItem", 7, true, {AppWindow::PwcTest}, false, true, false, true},
-    {"TestIncrementalItem", 17, false, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, true,
-     false, true},
-    {"RampToolButton", -1, true, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, false, false,
-     true},
-    {"TestAddManuallyItem", -1, false, {AppWindow::AddTest}, true, false, true},
-    {"TesvalR20AstrandMenuItem", -1, false, {AppWindow::R20AstrandTest}, false, true, false, true},
-    {"TesvalR20WhoTestMenuItem", -1, false, {AppWindow::R20WhoTest}, false, true, false, true},
-    {"TesvalR20YmcaMenuItem", -1, false, {AppWindow::R20YmcaTest}, false, true, false, true},
-    {"TesvalR40EMenuItem", -1, false, {AppWindow::R40Test}, false, false, false, true},
-    {"AnaerobicMenuItem", -1, false, {AppWindow::AnaerobicTest}, false, false, false, true},
-    {"AerobicWHOMenuItem", 3, true, {AppWindow::WhoTest}, false, true},
+    {"TestAstrandItem", 2, true, {AppWindow::AstrandTest}, true},
+    {"TestWhoItem", 3, true, {AppWindow::WhoTest}, false},
+    {"TestYMCAItem", 4, true, {AppWindow::YmcaTest}, false},
+    {"TestCustomItem", 5, false, {AppWindow::CustomProtocolList}, false},
+    {"TestManualItem", 6, true, {AppWindow::ManualTest}, false, false, true},
+    {"TestPCWItem", 7, true, {AppWindow::PwcTest}, false, false, true},
+    {"TestIncrementalItem", 17, false, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, false, true},
+    {"RampToolButton", -1, true, {AppWindow::IncrementalProtocolList, AppWindow::IncrementalTest}, false, false, true},
+    {"TestAddManuallyItem", -1, false, {AppWindow::AddTest}, true, true},
+    {"TesvalR20AstrandMenuItem", -1, false, {AppWindow::R20AstrandTest}, false, false, true},
+    {"TesvalR20WhoTestMenuItem", -1, false, {AppWindow::R20WhoTest}, false, false, true},
+    {"TesvalR20YmcaMenuItem", -1, false, {AppWindow::R20YmcaTest}, false, false, true},
+    {"TesvalR40EMenuItem", -1, false, {AppWindow::R40Test}, false, false, true},
+    {"AnaerobicMenuItem", -1, false, {AppWindow::AnaerobicTest}, false, false, true},
+    {"AerobicWHOMenuItem", 3, true, {AppWindow::WhoTest}, false},
 };
 
 }  // namespace
@@ -72,7 +69,7 @@ TEST_F(MainFormCommands, TestCommandsWithoutAPersonAskForOne) {
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("TesvalMainForm", "_SelectTestPerson")});
         EXPECT_TRUE(opened.empty());
         EXPECT_EQ(Settings::Instance().LastTestType, c.kind < 0 ? 9 : c.kind);
-        EXPECT_EQ(SearchEnabled(), c.restartsWithoutPerson);
+        EXPECT_EQ(SearchEnabled(), !c.leavesSearchAlone);
     }
     EXPECT_TRUE(ergometers.checkedPorts.empty());
 }
@@ -104,8 +101,8 @@ TEST_F(MainFormCommands, TestCommandsCheckTheErgometerOnTheConfiguredPortWhereTh
                 EXPECT_EQ(opened[0].person, person);
                 EXPECT_EQ(opened[0].owner, c.ownedByMain ? form.get() : nullptr);
             }
-            // A failed check leaves the search stopped until the next command restarts it.
-            EXPECT_EQ(SearchEnabled(), !blocked && !c.leavesSearchAlone);
+            // A failed check must not leave the ergometer undetected until another command runs.
+            EXPECT_EQ(SearchEnabled(), !c.leavesSearchAlone);
         }
     }
 }
