@@ -97,10 +97,13 @@ double AddRepeatingTable(Report& report, double top, const RepeatingTable& table
     const double left = table.columns.empty() ? 0 : table.columns.front().left;
     const double right = table.columns.empty() ? 0 : table.columns.back().left + table.columns.back().width;
     const auto addHeader = [&] {
-        for (const RepeatingTableColumn& column : table.columns)
-            page->AddText({column.left, y, column.width, table.headerHeightMm}, column.header, table.pointSize, true,
-                          column.align)
-                .wrap = table.headerWraps;
+        for (const RepeatingTableColumn& column : table.columns) {
+            // A caption wider than its column shrinks rather than losing its ends.
+            TextItem& caption = page->AddText({column.left, y, column.width, table.headerHeightMm}, column.header,
+                                              table.pointSize, true, column.align);
+            caption.wrap = table.headerWraps;
+            caption.shrinkToFit = true;
+        }
         y += table.headerHeightMm;
         if (table.lineUnderHeader) page->AddLine(left, y, right, y);
     };

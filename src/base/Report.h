@@ -36,6 +36,9 @@ struct TextItem {
     // Wrapped text starts at the top of its box; a single line is centred
     // vertically. Either is cut at the box.
     bool wrap = false;
+    // A single line too wide for its box is drawn smaller until it fits, as
+    // table headers are, whose column widths are fixed.
+    bool shrinkToFit = false;
     Rgb colour = kBlack;
 };
 
@@ -139,8 +142,9 @@ private:
 double AddTextRows(Page& page, double left, double top, double width, double rowHeightMm,
                    const std::vector<std::string>& rows, double pointSize = 10);
 
-// A table with a bold first row and a line under it. Each row holds one text
-// per column (missing cells stay empty); returns the y below the last row.
+// A table with a bold first row, shrunk to fit its columns, and a line under
+// it. Each row holds one text per column (missing cells stay empty); returns
+// the y below the last row.
 struct TableLayout {
     double left = 0;
     double top = 0;

@@ -59,6 +59,20 @@ std::string Counted(const std::string& text, int n) { return text + " - " + std:
 
 std::string PersonName(const CIxoPerson& person) { return person.LastName + " " + person.FirstName; }
 
+// The data manager counts the anaerobic table only with the other seven kinds;
+// the database's count is what that total holds beyond them.
+int CountAnaerobicTests(CIxoBDataManager& data, CIxoGroup* group) {
+    if (group) {
+        int count = 0;
+        for (CIxoPerson& member : group->Members)
+            count += static_cast<int>(data.GetZorqTests(&member).size());
+        return count;
+    }
+    return data.CountAllTests() - data.CountAstrandTests(nullptr) - data.CountWHOTests(nullptr) -
+           data.CountYMCATests(nullptr) - data.CountCustomTests(nullptr) - data.CountManualTests(nullptr) -
+           data.CountPWCTests(nullptr) - data.CountRampTests(nullptr);
+}
+
 int CountOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind) {
     switch (kind) {
         case TestKind::Astrand: return data.CountAstrandTests(group);
@@ -68,8 +82,9 @@ int CountOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind) {
         case TestKind::Manual: return data.CountManualTests(group);
         case TestKind::PWC: return data.CountPWCTests(group);
         case TestKind::Incremental: return data.CountRampTests(group);
-        default: return 0;
+        case TestKind::Anaerobic: return CountAnaerobicTests(data, group);
     }
+    return 0;
 }
 
 template <class R>
@@ -79,7 +94,8 @@ std::vector<CIxoBaseTest*> Pointers(std::list<R>& tests) {
     return out;
 }
 
-// The seven per-kind counts and their sum, as the database and group panels show them.
+// The seven per-kind counts and their sum, as the database and group panels
+// show them, and the anaerobic tests' count beside them.
 void AddKindCounts(ContentsView& view, CIxoBDataManager& data, CIxoGroup* group, const char* const (&labels)[7],
                    const char* zorqLabel, const char* sumLabel) {
     int sum = 0;
@@ -88,7 +104,7 @@ void AddKindCounts(ContentsView& view, CIxoBDataManager& data, CIxoGroup* group,
         sum += n;
         view.counts.emplace_back(labels[i], std::to_string(n));
     }
-    view.counts.emplace_back(zorqLabel, "");
+    view.counts.emplace_back(zorqLabel, std::to_string(CountOf(data, group, TestKind::Anaerobic)));
     view.counts.emplace_back(sumLabel, std::to_string(sum));
 }
 

@@ -86,6 +86,7 @@ TEST_F(ContentsViews, DatabaseGroupAndRecycleBinRows) {
     AddAstrand(eva, At(9));
     AddWHO(karl, At(10));
     AddWHO(karl, At(11));
+    AddZorq(karl);
 
     const ContentsView database = DatabaseView(*m);
     EXPECT_EQ(database.rows.size(), 3u);  // Club, Team and the recycle bin
@@ -98,7 +99,7 @@ TEST_F(ContentsViews, DatabaseGroupAndRecycleBinRows) {
     EXPECT_EQ(count(database, "PersonCountLabel"), "2");
     EXPECT_EQ(count(database, "WHOTestsLabel"), "2");
     EXPECT_EQ(count(database, "TestCountLabel"), "3");
-    EXPECT_EQ(count(database, "ZorqTestsLabel"), "");
+    EXPECT_EQ(count(database, "ZorqTestsLabel"), "1");
 
     const ContentsView group = GroupView(*m, *team);
     ASSERT_EQ(group.rows.size(), 1u);
@@ -107,6 +108,8 @@ TEST_F(ContentsViews, DatabaseGroupAndRecycleBinRows) {
     EXPECT_EQ(count(group, "GWHOTestsLabel"), "2");
     EXPECT_EQ(count(group, "GAstrandTestsLabel"), "0");
     EXPECT_EQ(count(group, "GTestsCountLabel"), "2");
+    EXPECT_EQ(count(group, "GZorqTestsLabel"), "1");
+    EXPECT_EQ(count(GroupView(*m, *eva->Group), "GZorqTestsLabel"), "0");
 
     CIxoGroup* bin = m->GetRecycleBinGroup();
     ASSERT_NE(bin, nullptr);

@@ -21,6 +21,7 @@
 #include "base/IxoConversions.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/AxisTicks.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ModalRunner.h"
@@ -284,6 +285,7 @@ QGroupBox* TTesvalZorqTestForm::BuildChartBox() {
     auto* hr = chart_kit::MakeLineSeries("HRSeries", Qt::red, Qt::SolidLine, 1);
     chart_kit::AddSeries(*chart_, rpm, bottom, left);
     chart_kit::AddSeries(*chart_, hr, bottom, left);
+    axis_ticks::KeepLabelsReadable(chart_);
     auto* view = new QChartView(chart_, box);
     view->setRubberBand(QChartView::HorizontalRubberBand);
     view->setMinimumSize(420, 300);

@@ -1,6 +1,8 @@
 #include "base/ui/AxisTicks.h"
 
+#include <QAbstractAxis>
 #include <QChart>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QPointer>
 #include <QValueAxis>
@@ -60,7 +62,68 @@ void Watch(QChart* chart, QValueAxis* axis) {
     });
 }
 
+// Qt Charts keeps this much room at the ends of an axis title.
+constexpr double kTitlePadding = 4;
+constexpr double kSmallestTitlePoints = 6;
+constexpr char kDesignTitleFont[] = "axisTicksDesignTitleFont";
+constexpr char kAppliedTitleFont[] = "axisTicksAppliedTitleFont";
+constexpr char kTitleHiddenToFit[] = "axisTicksTitleHiddenToFit";
+constexpr char kTitleWatched[] = "axisTicksTitleWatched";
+
+bool TitleFits(const QFont& font, const QString& title, double axisLength) {
+    return QFontMetricsF(font).horizontalAdvance(title) + 2 * kTitlePadding <= axisLength;
+}
+
+void FitTitle(QChart& chart, QAbstractAxis& axis) {
+    const bool hiddenHere = axis.property(kTitleHiddenToFit).toBool();
+    if (axis.titleText().isEmpty() || (!axis.isTitleVisible() && !hiddenHere)) return;
+    // A font differing from the one set here was set by the window: its new design.
+    const QVariant applied = axis.property(kAppliedTitleFont);
+    if (!applied.isValid() || applied.value<QFont>() != axis.titleFont())
+        axis.setProperty(kDesignTitleFont, axis.titleFont());
+    const QRectF plot = chart.plotArea();
+    const double length = axis.orientation() == Qt::Vertical ? plot.height() : plot.width();
+    if (length <= 0) return;
+    const QFont font = FittingTitleFont(axis.property(kDesignTitleFont).value<QFont>(), axis.titleText(), length);
+    axis.setProperty(kAppliedTitleFont, font);
+    if (font != axis.titleFont()) axis.setTitleFont(font);
+    const bool fits = TitleFits(font, axis.titleText(), length);
+    axis.setProperty(kTitleHiddenToFit, !fits);
+    if (fits != axis.isTitleVisible()) axis.setTitleVisible(fits);
+}
+
 }  // namespace
+
+QFont FittingTitleFont(const QFont& design, const QString& title, double axisLength) {
+    QFont font = design;
+    // A font sized in pixels has no point size to step down from.
+    if (design.pointSizeF() <= 0) return font;
+    for (double points = design.pointSizeF();
+         points > kSmallestTitlePoints &&
+         !TitleFits(font, title, axisLength);) {
+        points = std::max(kSmallestTitlePoints, points - 0.5);
+        font.setPointSizeF(points);
+    }
+    return font;
+}
+
+void KeepTitlesWhole(QChart* chart) {
+    const auto watchAll = [chart] {
+        for (QAbstractAxis* axis : chart->axes()) {
+            if (axis->property(kTitleWatched).isValid()) continue;
+            axis->setProperty(kTitleWatched, true);
+            QObject::connect(axis, &QAbstractAxis::titleTextChanged, chart,
+                             [chart = QPointer<QChart>(chart), axis] {
+                                 if (chart) FitTitle(*chart, *axis);
+                             });
+        }
+    };
+    watchAll();
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart, watchAll] {
+        watchAll();
+        for (QAbstractAxis* axis : chart->axes()) FitTitle(*chart, *axis);
+    });
+}
 
 double ReadableStep(double designStep, double span, double axisLength, double labelExtent) {
     if (designStep <= 0 || span <= 0 || axisLength <= 0) return designStep;

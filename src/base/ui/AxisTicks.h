@@ -4,6 +4,8 @@
 // designed tick steps suit the designed window size only. A chart set up here
 // keeps each axis's designed step where it fits and widens it where it does not.
 class QChart;
+class QFont;
+class QString;
 
 namespace axis_ticks {
 
@@ -16,5 +18,15 @@ double ReadableStep(double designStep, double span, double axisLength, double la
 // chart is resized or an axis re-ranged; a step a window sets later becomes
 // the axis's designed step.
 void KeepLabelsReadable(QChart* chart);
+
+// The largest size, from `design` down to a small floor in half points, at
+// which `title` plus its padding spans no more than `axisLength` pixels.
+QFont FittingTitleFont(const QFont& design, const QString& title, double axisLength);
+
+// Keeps the titles of `chart`'s axes whole as the chart is resized: a title
+// longer than its axis is drawn smaller, and one that does not fit even so is
+// hidden rather than shortened with "..."; a font a window sets later becomes
+// the title's design, and a title the window hid stays hidden.
+void KeepTitlesWhole(QChart* chart);
 
 }  // namespace axis_ticks

@@ -7,8 +7,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -44,11 +47,68 @@ void AddSeries(QChart& chart, QAbstractSeries* series, QAbstractAxis* x, QAbstra
     series->attachAxis(y);
 }
 
+namespace {
+
+// Refits the view's minimum width to its legend on the events that change
+// what the legend needs; the view's own minimum is kept as the floor.
+class LegendWidthKeeper : public QObject {
+public:
+    explicit LegendWidthKeeper(QChartView& view) : QObject(&view), view_(view) {
+        setObjectName("LegendWidthKeeper");
+        view.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A resize follows every font change of the window around the view,
+        // by which time the chart's own fonts have followed too.
+        if (watched == &view_ && (event->type() == QEvent::FontChange || event->type() == QEvent::Show ||
+                                  event->type() == QEvent::Polish || event->type() == QEvent::Resize))
+            Refit();
+        return false;
+    }
+
+private:
+    void Refit() {
+        if (!floorSet_) {
+            floor_ = view_.minimumWidth();
+            floorSet_ = true;
+        }
+        const QChart* chart = view_.chart();
+        int needed = 0;
+        if (chart && chart->legend() && chart->legend()->isVisible() &&
+            (chart->legend()->alignment() & (Qt::AlignTop | Qt::AlignBottom))) {
+            const QFontMetrics metrics(chart->legend()->font());
+            // Each entry: its box, the gap to its text, the text and the room
+            // the chart leaves around it.
+            constexpr int kEntryRoom = 24;
+            for (const QLegendMarker* marker : chart->legend()->markers())
+                if (marker->isVisible())
+                    needed += metrics.height() + metrics.horizontalAdvance(marker->label()) + kEntryRoom;
+            const QMargins margins = chart->margins();
+            needed += margins.left() + margins.right() + 2 * kEntryRoom;
+        }
+        view_.setMinimumWidth(std::max(floor_, needed));
+    }
+
+    QChartView& view_;
+    int floor_ = 0;
+    bool floorSet_ = false;
+};
+
+}  // namespace
+
+void KeepLegendWhole(QChartView& view) {
+    if (!view.findChild<QObject*>("LegendWidthKeeper", Qt::FindDirectChildrenOnly))
+        new LegendWidthKeeper(view);
+}
+
 QChartView* MakeChartView(QChart* chart, QWidget* parent, const char* name, QSize minimum, bool zoomable) {
     auto* view = new QChartView(chart, parent);
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(minimum);
+    KeepLegendWhole(*view);
     if (zoomable) ChartCursors::Instance().AttachToChart(view);
     return view;
 }

@@ -47,6 +47,12 @@ void AddSeries(QChart& chart, QAbstractSeries* series, QAbstractAxis* x, QAbstra
 QChartView* MakeChartView(QChart* chart, QWidget* parent, const char* name, QSize minimum,
                           bool zoomable = true);
 
+// Keeps `view` at least as wide as its chart's legend needs to show every
+// visible entry whole (the chart shortens entries with "..." otherwise), on
+// top of the view's own minimum, whenever its font changes or it is shown.
+// MakeChartView does this for its views.
+void KeepLegendWhole(QChartView& view);
+
 // A value axis from 0 to `maximum` with a labelled whole-number tick every
 // `step`, whatever the chart's size.
 QValueAxis* MakeFixedValueAxis(double maximum, double step);

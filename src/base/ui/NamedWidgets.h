@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "base/ui/ValueEdit.h"
+
 // Names `widget` and hands it back, for widgets without a helper of their own.
 template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -29,10 +31,10 @@ inline QWidget* NamedPage(const char* name, QWidget* parent) { return Named(new 
 
 inline QLineEdit* NamedEdit(const char* name, QWidget* parent) { return Named(new QLineEdit(parent), name); }
 
-// An edit that shows a value: it takes no typing and no focus, so Tab passes it by.
+// An edit that shows a value: it takes no typing and no focus, so Tab passes
+// it by, and it is as wide as its text needs.
 inline QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
-    QLineEdit* edit = NamedEdit(name, parent);
-    edit->setReadOnly(true);
+    QLineEdit* edit = Named(new ValueEdit(parent), name);
     edit->setFocusPolicy(Qt::NoFocus);
     return edit;
 }

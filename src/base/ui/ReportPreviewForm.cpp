@@ -13,6 +13,7 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Printers.h"
 #include "base/ui/ReportPageView.h"
+#include "base/ui/ReportPrinting.h"
 #include "base/ui/ReportRenderer.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
@@ -58,6 +59,8 @@ TReportPreviewForm::TReportPreviewForm(QWidget* owner, report::Report report)
     pageLabel_->setAlignment(Qt::AlignCenter);
     pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance("0000 / 0000"));
     nextButton_ = HeaderButton("NextButton", ">", header_, true);
+    noPrinterLabel_ = new QLabel(header_);
+    noPrinterLabel_->setObjectName("NoPrinterLabel");
 
     auto* headerLayout = new QHBoxLayout(header_);
     headerLayout->addWidget(printButton_);
@@ -66,6 +69,8 @@ TReportPreviewForm::TReportPreviewForm(QWidget* owner, report::Report report)
     headerLayout->addWidget(previousButton_);
     headerLayout->addWidget(pageLabel_);
     headerLayout->addWidget(nextButton_);
+    headerLayout->addSpacing(24);
+    headerLayout->addWidget(noPrinterLabel_);
     headerLayout->addStretch();
 
     scroll_ = new QScrollArea(this);
@@ -90,6 +95,12 @@ TReportPreviewForm::TReportPreviewForm(QWidget* owner, report::Report report)
 
     TranslateForm();
     setWindowTitle(UiServices::kApplicationTitle);
+    // Without a printer the preview is the way to a report: Make PDF stays,
+    // and the user sees why Print does not.
+    const bool printable = CurrentPrinterExists();
+    printButton_->setEnabled(printable);
+    noPrinterLabel_->setVisible(!printable);
+    if (!printable) printButton_->setToolTip(noPrinterLabel_->text());
     ShowPage(report_.PageCount() > 0 ? 1 : 0);
 }
 
@@ -97,6 +108,7 @@ void TReportPreviewForm::TranslateForm() {
     setWindowTitle(QString::fromStdString(translate::GetText("ReportPreviewForm", "Caption")));
     TranslateControl("ReportPreviewForm", printButton_);
     TranslateControl("ReportPreviewForm", pdfButton_);
+    noPrinterLabel_->setText(QString::fromStdString(translate::GetText("ReportPreviewForm", "_NoPrinter")));
 }
 
 QString TReportPreviewForm::PageLabelText() const {

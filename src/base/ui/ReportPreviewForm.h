@@ -27,6 +27,7 @@ class TReportPreviewForm : public QDialog {
 public:
     TReportPreviewForm(QWidget* owner, report::Report report);
 
+    const report::Report& ShownReport() const { return report_; }
     // One-based; 0 for a report without pages.
     int CurrentPage() const { return currentPage_; }
     QString PageLabelText() const;
@@ -53,6 +54,7 @@ private:
     QToolButton* previousButton_;
     QLabel* pageLabel_;
     QToolButton* nextButton_;
+    QLabel* noPrinterLabel_;
     QScrollArea* scroll_;
     ReportPageView* view_;
 };

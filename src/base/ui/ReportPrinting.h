@@ -5,8 +5,17 @@
 
 #include "base/Report.h"
 
+class QWidget;
+
+// Whether the printer Print uses is there: the chosen one, else the system's
+// default. Without it a report is only to be had as a PDF file.
+bool CurrentPrinterExists();
+
 // False when there is no such printer or it refused the job.
 bool PrintOnCurrentPrinter(const report::Report& report);
 // Prints the report `build` makes; false when building threw, there is no
 // printer or it refused. The window then tells the user in its own words.
 bool PrintBuiltReport(const std::function<report::Report()>& build);
+// As PrintBuiltReport while a printer exists; without one the report opens
+// in the preview under `owner`, whose Make PDF writes it to a file.
+bool PrintOrPreviewBuiltReport(QWidget* owner, const std::function<report::Report()>& build);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -41,12 +42,20 @@ struct ItemPainter {
         font.setPixelSize(std::max(1, qRound(text.pointSize * kMmPerPoint * kUnitsPerMm)));
         font.setBold(text.bold);
         font.setItalic(text.italic);
+        const QString shown = QString::fromStdString(text.text);
+        if (text.shrinkToFit && !text.wrap) {
+            const double room = text.box.width * kUnitsPerMm;
+            const double needed = QFontMetricsF(font).horizontalAdvance(shown);
+            if (needed > room)
+                // A little short of the box, so the last glyph's ink stays inside it too.
+                font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * 0.96 * room / needed)));
+        }
         painter.setFont(font);
         painter.setPen(Colour(text.colour));
         const QRectF box = Units(text.box);
         painter.save();
         painter.setClipRect(box);
-        painter.drawText(box, TextFlags(text), QString::fromStdString(text.text));
+        painter.drawText(box, TextFlags(text), shown);
         painter.restore();
     }
     void operator()(const report::LineItem& line) const {

@@ -13,6 +13,7 @@
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowSizing.h"
 #include "browser/ui/EditFormRows.h"
 #include "config/TextCtrl.h"
 #include "data/IxoGroup.h"
@@ -21,7 +22,7 @@ TEditGroupForm::TEditGroupForm(QWidget* owner) : QDialog(owner) {
     setObjectName("EditGroupForm");
     setWindowTitle("Group Information");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(363, 344);
+    OpenAtNeededSize(*this, {363, 344});
     auto* column = new QVBoxLayout(this);
 
     QGroupBox* general = NamedGroup("GeneralGroupBox", "General:", this);

@@ -21,6 +21,7 @@
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowSizing.h"
 #include "browser/ui/EditFormRows.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
@@ -65,7 +66,7 @@ TEditPersonForm::TEditPersonForm(QWidget* owner, CIxoEditPersonCtrl& controller)
     setObjectName("EditPersonForm");
     setWindowTitle("Person Information");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(384, 514);
+    OpenAtNeededSize(*this, {384, 514});
     auto* column = new QVBoxLayout(this);
 
     QGroupBox* general = NamedGroup("GeneralGroupBox", "General:", this);

@@ -21,6 +21,7 @@
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/UiServices.h"
+#include "base/ui/ValueEdit.h"
 #include "browser/QuickSearch.h"
 #include "browser/ui/ContentsModel.h"
 #include "browser/ui/IXODBTreeView.h"
@@ -176,9 +177,9 @@ QWidget* TMainBrowserForm::BuildInformationColumn() {
     auto* db = new QGridLayout(databasePanel_);
     db->setContentsMargins(0, 0, 0, 0);
     db->addWidget(NamedLabel("DatabaseLocationLabel", "Location:", databasePanel_), 0, 0, 1, 2);
-    databaseEdit_ = new QLineEdit(databasePanel_);
+    // The whole path shows; the panel widens for it.
+    databaseEdit_ = new ValueEdit(databasePanel_);
     databaseEdit_->setObjectName("DatabaseEdit");
-    databaseEdit_->setReadOnly(true);
     db->addWidget(databaseEdit_, 1, 0, 1, 2);
     AddCount(db, "DatabaseGroupsLabel", "GroupCountLabel", "Groups:");
     AddCount(db, "DatabasePersonsLabel", "PersonCountLabel", "Persons:");

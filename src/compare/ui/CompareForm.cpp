@@ -24,6 +24,7 @@
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
+#include "base/ui/WindowSizing.h"
 #include "compare/ComparisonReports.h"
 #include "compare/ui/CompareChart.h"
 #include "config/TextCtrl.h"
@@ -41,7 +42,7 @@ TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDa
     // A comparison prints, it exports nothing.
     printExport_ = PrintExportHook::Install(*this, mainWindow_, [this] { PrintComparison(); });
     setWindowTitle("CompareForm");
-    resize(681, 435);
+    OpenAtNeededSize(*this, {681, 435});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -32,6 +32,7 @@
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
+#include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
@@ -97,7 +98,7 @@ TTesvalR40TestForm::TTesvalR40TestForm(WindowContext& context, std::unique_ptr<U
     connect(HelpButton, &QPushButton::clicked, this, Guarded(this, &TTesvalR40TestForm::HelpButtonClick));
     connect(CloseButton, &QPushButton::clicked, this, Guarded(this, &TTesvalR40TestForm::CloseButtonClick));
     TranslateTexts();
-    resize(629, 526);
+    OpenAtNeededSize(*this, {629, 526});
     SetToday(DateTime::Today());
     ResetHrGrid();
 

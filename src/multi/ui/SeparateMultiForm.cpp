@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/ui/AxisTicks.h"
 #include "base/ui/ChartKit.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ui/BaseTestForm.h"
@@ -128,6 +129,8 @@ void TSeparateMultiForm::Arrange() {
     InfoMemo = new QPlainTextEdit(BottomPanel);
     InfoMemo->setObjectName("InfoMemo");
     InfoMemo->setReadOnly(true);
+    // The memo scrolls within the panel's set height; the chart takes the room.
+    InfoMemo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     bottom->addWidget(InfoMemo, 1);
     auto* clock = new QVBoxLayout;
     clock->addWidget(TheTimeLabel, 0, Qt::AlignHCenter);
@@ -177,6 +180,12 @@ QWidget* TSeparateMultiForm::BuildChart() {
     TestDataChart->setObjectName("TestDataChart");
     TestDataChart->setRenderHint(QPainter::Antialiasing);
     TestDataChart->setMinimumSize(200, 120);
+    // Only the chart gives or takes height as the window's size or font changes.
+    TestDataChart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    axis_ticks::KeepLabelsReadable(chart);
+    // A tile of a many-ergometer screen can be too short for the titles; the
+    // panel's headings above name the curves in their colours.
+    axis_ticks::KeepTitlesWhole(chart);
     TestDataChart->setRubberBand(QChartView::HorizontalRubberBand);
     return TestDataChart;
 }
@@ -264,10 +273,14 @@ void TSeparateMultiForm::RelayoutFor(const QSize& window) {
     SetLabelPoints({ComLabel, PersonLabel}, ScaledPoints(rule.personPoints));
     // The table's heights are minimums: a large font takes the room its captions need.
     const auto atLeast = [](QFrame* panel, int height) {
+        // Nested layouts keep the sizes of the old fonts until activated anew.
+        panel->layout()->invalidate();
+        panel->layout()->activate();
         panel->setMinimumHeight(std::max(height, panel->layout()->totalMinimumSize().height()));
     };
     if (rule.personPanelHeight) atLeast(PersonPanel, *rule.personPanelHeight);
     if (rule.topPanelHeight) atLeast(TopPanel, *rule.topPanelHeight);
+    atLeast(WorkloadPanel, 0);
     atLeast(BottomPanel, separate_multi_layout::BottomPanelHeight(window.height()));
     // The new fonts take their room now, not at the next pass of the event loop.
     layout()->activate();

@@ -1,7 +1,8 @@
 // What every stored aerobic test's analysis window does alike, one row per
-// window: the report goes to the printer, a missing or failing printer is
-// told in the kind's words and leaves the window as it was, and the opener
-// reads the stored test with its samples into a window of its own.
+// window: the report goes to the printer, a failing printer is told in the
+// kind's words and leaves the window as it was, without a printer the report
+// opens in the preview, and the opener reads the stored test with its samples
+// into a window of its own.
 #include <gtest/gtest.h>
 
 #include <QChartView>
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <string>
 
+#include "base/ui/ReportPreviewForm.h"
 #include "config/TextCtrl.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/manual/ui/ManualAnalyzeForm.h"
@@ -78,33 +80,46 @@ TYPED_TEST(AnalysisWindows, TheReportGoesToThePrinter) {
     EXPECT_TRUE(this->prompts.Texts().empty());
 }
 
-// A printer that cannot be found and one that fails while printing are told
-// once each in the kind's words; the window stays as it was.
-TYPED_TEST(AnalysisWindows, AMissingOrFailingPrinterIsToldAndLeavesTheWindow) {
+// A printer that fails while printing is told in the kind's words; the window
+// stays as it was.
+TYPED_TEST(AnalysisWindows, AFailingPrinterIsToldAndLeavesTheWindow) {
     auto& w = this->Open();
     const QString title = w.windowTitle();
     const int pages = w.AnalyzePageControl->count();
     QWidget* chartParent = w.AnalyzeChart->parentWidget();
     {
-        FakePrinters none({}, this->dir.path());
-        w.PrintReport();
-    }
-    {
         ThrowingPrinters broken;
         w.PrintReport();
     }
     const std::vector<std::string> texts = this->prompts.Texts();
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], TypeParam::NoPrinter());
-    EXPECT_EQ(texts[1], TypeParam::NoPrinter());
     EXPECT_EQ(w.windowTitle(), title);
     EXPECT_EQ(w.AnalyzePageControl->count(), pages);
     EXPECT_EQ(w.AnalyzeChart->parentWidget(), chartParent);
+    EXPECT_TRUE(w.template findChildren<TReportPreviewForm*>().isEmpty());
 
     FakePrinters printers({"Office"}, this->dir.path());
     w.PrintReport();
     EXPECT_EQ(printers.jobs.size(), 1u);
-    EXPECT_EQ(this->prompts.Texts().size(), 2u);
+    EXPECT_EQ(this->prompts.Texts().size(), 1u);
+}
+
+// Without a printer the report opens in the preview beside the window, whose
+// Make PDF saves it; nothing is told about a printer.
+TYPED_TEST(AnalysisWindows, WithoutAPrinterTheReportOpensInThePreview) {
+    auto& w = this->Open();
+    FakePrinters none({}, this->dir.path());
+    w.PrintReport();
+    EXPECT_TRUE(this->prompts.Texts().empty());
+    const QList<TReportPreviewForm*> previews = w.template findChildren<TReportPreviewForm*>();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews[0]->isVisible());
+    EXPECT_FALSE(previews[0]->isModal());
+    const report::Report expected = w.BuildReport();
+    EXPECT_EQ(previews[0]->ShownReport().Name(), expected.Name());
+    EXPECT_EQ(previews[0]->ShownReport().PageCount(), expected.PageCount());
+    EXPECT_GE(expected.PageCount(), 1);
 }
 
 TYPED_TEST(AnalysisWindows, TheOpenerReadsTheStoredTestWithItsSamplesIntoTheWindowsCopyOnly) {

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <cmath>
@@ -73,6 +76,57 @@ TEST_F(AxisTicksChartTest, AStepTheWindowSetsBecomesTheNewDesign) {
     ShowAt(250);
     EXPECT_DOUBLE_EQ(std::fmod(axis->tickInterval(), 25.0), 0.0);
     EXPECT_GT(axis->tickInterval(), 25);
+}
+
+TEST(AxisTitles, FittingTitleFontShrinksOnlyWhatIsLongerThanItsAxis) {
+    QFont design = QApplication::font();
+    design.setPointSizeF(10);
+    const QString title = "Rpm / Heart Rate";
+    const double natural = QFontMetricsF(design).horizontalAdvance(title);
+    EXPECT_EQ(axis_ticks::FittingTitleFont(design, title, natural + 100), design);
+    const QFont smaller = axis_ticks::FittingTitleFont(design, title, natural);
+    EXPECT_LT(smaller.pointSizeF(), 10);
+    EXPECT_LE(QFontMetricsF(smaller).horizontalAdvance(title), natural);
+    EXPECT_EQ(smaller.family(), design.family());
+    EXPECT_GE(axis_ticks::FittingTitleFont(design, title, 1).pointSizeF(), 6) << "a floor keeps it legible";
+}
+
+TEST(AxisTitles, ATitleInAShortChartIsDrawnWholeAndGrowsBackWithTheChart) {
+    auto* chart = new QChart;
+    QChartView view(chart);
+    auto* axis = new QValueAxis;
+    axis->setTitleText("Rpm / Heart Rate / Workload");
+    QFont design = axis->titleFont();
+    design.setPointSizeF(10);
+    axis->setTitleFont(design);
+    chart->addAxis(axis, Qt::AlignLeft);
+    chart->legend()->hide();
+    axis_ticks::KeepTitlesWhole(chart);
+    const auto showAt = [&](int height) {
+        view.resize(300, height);
+        view.show();
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    const auto shortened = [&] {
+        for (const QGraphicsItem* item : view.scene()->items())
+            if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+                if (text->isVisible() && text->toPlainText().endsWith("...")) return true;
+        return false;
+    };
+    showAt(150);
+    EXPECT_FALSE(shortened());
+    EXPECT_FALSE(axis->isTitleVisible()) << "too long for 150 px even at the smallest size";
+    EXPECT_EQ(axis->titleText(), "Rpm / Heart Rate / Workload") << "what the window set stays";
+    showAt(250);
+    EXPECT_FALSE(shortened());
+    EXPECT_TRUE(axis->isTitleVisible());
+    EXPECT_LT(axis->titleFont().pointSizeF(), 10);
+    showAt(600);
+    EXPECT_TRUE(axis->isTitleVisible());
+    EXPECT_DOUBLE_EQ(axis->titleFont().pointSizeF(), 10);
+    axis->setTitleVisible(false);
+    showAt(250);
+    EXPECT_FALSE(axis->isTitleVisible()) << "a title the window hid stays hidden";
 }
 
 }  // namespace

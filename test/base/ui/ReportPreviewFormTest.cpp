@@ -90,6 +90,33 @@ TEST_F(ReportPreviewFormTest, PrintSendsEveryPageToTheCurrentPrinterWithoutADial
               std::vector<std::string>{TextCtrl::Instance().GetText("ReportPreviewForm", "_PrintFailed")});
 }
 
+TEST_F(ReportPreviewFormTest, WithoutThePrinterPrintWouldUsePrintIsOffAndTheHeaderSaysWhy) {
+    struct Case {
+        std::vector<std::string> printers;
+        std::string current;
+        bool printable;
+    };
+    for (const Case& c : {Case{{"Office"}, "", true}, Case{{"Office", "Lab"}, "Lab", true},
+                          Case{{}, "", false}, Case{{"Office"}, "Gone", false}}) {
+        FakePrinters printers(c.printers, dir_.path());
+        SetCurrentPrinter(c.current);
+        TReportPreviewForm form(nullptr, PagesReport(1));
+        form.show();
+        const std::string what = c.current + " of " + std::to_string(c.printers.size());
+        EXPECT_EQ(Button(form, "PrintButton")->isEnabled(), c.printable) << what;
+        EXPECT_TRUE(Button(form, "PrintPDFButton")->isEnabled()) << what;
+        const auto* why = form.findChild<QLabel*>("NoPrinterLabel");
+        ASSERT_NE(why, nullptr);
+        EXPECT_EQ(why->isVisible(), !c.printable) << what;
+        EXPECT_EQ(Button(form, "PrintButton")->toolTip().isEmpty(), c.printable) << what;
+        if (!c.printable) {
+            EXPECT_EQ(why->text().toStdString(),
+                      TextCtrl::Instance().GetText("ReportPreviewForm", "_NoPrinter"));
+            EXPECT_TRUE(widget_shots::ClippedCaptions(form).empty());
+        }
+    }
+}
+
 TEST_F(ReportPreviewFormTest, MakePdfWritesEveryPageToTheChosenFileAndCancelWritesNothing) {
     TReportPreviewForm form(nullptr, PagesReport(3));
     dialogs_.answers = {dir_.File("report.pdf")};

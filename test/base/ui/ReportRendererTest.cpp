@@ -9,6 +9,7 @@
 #include "base/ui/ReportRenderer.h"
 #include "support/TempDir.h"
 #include "support/ui/PdfPages.h"
+#include "support/ui/ReportTextFit.h"
 
 namespace {
 
@@ -50,6 +51,34 @@ TEST(ReportRenderer, KeepsTextInkInsideItsBox) {
         }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
+}
+
+TEST(ReportRenderer, ATextThatShrinksToFitShowsWholeWhereAPlainOneIsCut) {
+    for (const report::Align align : {report::Align::Left, report::Align::Center, report::Align::Right}) {
+        report::Report report;
+        report::Page& page = report.AddPage();
+        page.AddText({20, 40, 18, 5}, "Test number", 9, true, align);
+        page.AddText({20, 60, 18, 5}, "Test number", 9, true, align).shrinkToFit = true;
+        page.AddText({20, 80, 60, 5}, "Test number", 9, true, align).shrinkToFit = true;
+        const auto texts = page.ItemsOf<report::TextItem>();
+        const QImage image = report_text_fit::RenderPage(report, page);
+        EXPECT_EQ(report_text_fit::CutTexts(image, {texts[0]}).size(), 1u) << "the check sees a cut text";
+        EXPECT_TRUE(report_text_fit::CutTexts(image, {texts[1], texts[2]}).empty());
+        // A text with room keeps its size: its ink is as tall as the plain one's.
+        const auto inkRows = [&](int top) {
+            int rows = 0;
+            for (int y = top * report_text_fit::kPixelsPerMm; y < (top + 5) * report_text_fit::kPixelsPerMm;
+                 ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 200) {
+                        ++rows;
+                        break;
+                    }
+            return rows;
+        };
+        EXPECT_EQ(inkRows(80), inkRows(40));
+        EXPECT_LT(inkRows(60), inkRows(40));
+    }
 }
 
 TEST(ReportRenderer, AFamilyThatIsNotInstalledStillWritesTheText) {

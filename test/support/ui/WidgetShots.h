@@ -1,6 +1,8 @@
 #pragma once
 // Offscreen screenshots of a window at the font sizes users pick, and a check
-// that no caption is cut at them. A window's screenshot test calls
+// that no text is cut at them: captions, the texts of line edits and what
+// charts draw (axis titles and labels, legends), which the charts shorten
+// with "..." when they lack room. A window's screenshot test calls
 // ShootAtFontSizes and expects ClippedCaptions to find nothing.
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,14 +10,66 @@
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
+// Programs without charts (the service program) check the rest.
+#if __has_include(<QChartView>)
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#define TESVAL_SHOTS_WITH_CHARTS 1
+#endif
 
 namespace widget_shots {
 
-// Labels and buttons whose text needs more room than they were given.
+inline std::string Named(const QWidget& widget) {
+    return widget.objectName().isEmpty() ? widget.metaObject()->className()
+                                         : widget.objectName().toStdString();
+}
+
+// The pixels a line edit has for its text, as it lays the text out: its
+// contents rectangle less the text margins and the two pixels it keeps each side.
+inline int LineEditTextRoom(const QLineEdit& edit) {
+    constexpr int kSideMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * kSideMargin;
+}
+
+#ifdef TESVAL_SHOTS_WITH_CHARTS
+// The texts a chart view draws shortened: the charts end a title, label or
+// legend entry that lacks room with "...".
+inline std::vector<std::string> ElidedChartTexts(const QChartView& view) {
+    std::vector<std::string> elided;
+    if (!view.scene()) return elided;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        if (!item->isVisible()) continue;
+        QString text;
+        if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item))
+            text = rich->toPlainText();
+        else if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
+            text = simple->text();
+        if (text.endsWith("...") || text.contains(QChar(0x2026))) elided.push_back(text.toStdString());
+    }
+    return elided;
+}
+#endif
+
+// Labels and buttons whose text needs more room than they were given, line
+// edits whose text is wider than the field, and texts charts shortened.
 inline std::vector<std::string> ClippedCaptions(const QWidget& window) {
     std::vector<std::string> clipped;
     const auto check = [&](const QWidget* w, const QString& text) {
@@ -29,6 +83,16 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& window) {
     for (const QLabel* label : window.findChildren<QLabel*>())
         if (!label->wordWrap() && label->pixmap().isNull()) check(label, label->text());
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) check(button, button->text());
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
+        if (edit->isVisible() && !edit->displayText().isEmpty() &&
+            LineEditTextRoom(*edit) < edit->fontMetrics().horizontalAdvance(edit->displayText()))
+            clipped.push_back(Named(*edit) + " cuts \"" + edit->displayText().toStdString() + "\"");
+#ifdef TESVAL_SHOTS_WITH_CHARTS
+    for (const QChartView* view : window.findChildren<QChartView*>())
+        if (view->isVisible())
+            for (const std::string& text : ElidedChartTexts(*view))
+                clipped.push_back(Named(*view) + " shortens \"" + text + "\"");
+#endif
     return clipped;
 }
 
@@ -58,7 +122,9 @@ inline std::vector<Shot> ShootAtFontSizes(QWidget& window, const std::string& na
         QApplication::processEvents();
         window.adjustSize();
         window.resize(window.size().expandedTo(minimum));
-        QApplication::processEvents();
+        // A chart lays itself out after the window does, and may then fit its
+        // texts anew: let those rounds settle as they do before a user's eyes.
+        for (int round = 0; round < 4; ++round) QApplication::processEvents();
         Shot shot{size, window.grab().toImage(), ClippedCaptions(window)};
         shot.image.save(QString::fromStdString(std::string(TESVAL_TEST_ARTIFACTS_DIR) + "/" + name + "-" +
                                                std::to_string(size) + "pt.png"));

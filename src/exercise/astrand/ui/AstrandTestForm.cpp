@@ -4,11 +4,12 @@
 #include <QLayout>
 #include <QValueAxis>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
+#include "base/ui/ReadableColours.h"
 #include "base/ui/Translate.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
 #include "data/TestKind.h"
@@ -41,7 +42,7 @@ TAstrandTestForm::TAstrandTestForm(WindowContext& context, CIxoTimer::Clock cloc
     AdjustedPowerLabel->setObjectName("AdjustedPowerLabel");
     AdjustedPowerLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     AdjustedPowerLabel->setFont(AdjustedWorkloadLabel->font());
-    AdjustedPowerLabel->setStyleSheet("color: rgb(0, 128, 64)");
+    SetReadableTextColour(*AdjustedPowerLabel, QColor(0, 128, 64));
     AdjustedPowerGroupBox->layout()->addWidget(AdjustedPowerLabel);
     WorkloadAxis()->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("AstrandTestForm", "_WorkloadKpm")));
     if (Settings::Instance().GetCooldown()) SetTimeAxisRange(TimeAxisMin(), TimeAxisMax() + 120);

@@ -24,6 +24,7 @@
 #include "base/ui/PrintExportHook.h"
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowSizing.h"
 #include "config/TextCtrl.h"
 #include "data/IxoGroup.h"
 #include "exercise/frame/AnalyzeFrame.h"
@@ -47,7 +48,7 @@ TBaseAnalyzeForm::TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner)
     printExport_ = PrintExportHook::Install(
         *this, mainWindow, [this] { PrintReport(); }, [this] { return CopyToClipboard(); });
     TranslateForm();
-    resize(662, 408);
+    OpenAtNeededSize(*this, {662, 408});
 }
 
 TBaseAnalyzeForm::~TBaseAnalyzeForm() = default;

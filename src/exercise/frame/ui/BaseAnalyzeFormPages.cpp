@@ -30,6 +30,7 @@
 #include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/NamedWidgets.h"
+#include "base/ui/ReadableColours.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/PersonInfoGroup.h"
 
@@ -57,7 +58,9 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignCenter;
         option->features &= ~QStyleOptionViewItem::WrapText;
-        if (colourByColumn_) option->palette.setColor(QPalette::Text, ColumnColour(index.column()));
+        if (colourByColumn_)
+            option->palette.setColor(QPalette::Text, ReadableOn(ColumnColour(index.column()),
+                                                                option->palette.color(QPalette::Base)));
     }
 
 private:

@@ -15,11 +15,14 @@
 #include <QVBoxLayout>
 
 #include "base/FormatSettings.h"
+#include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/ChartKit.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
+#include "base/ui/ReadableColours.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ElapsedTimeText.h"
@@ -59,7 +62,7 @@ TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer:
 
     borgWait_.setInterval(100);
     connect(&borgWait_, &QTimer::timeout, this, [this] { WaitForFinalBorg(); });
-    resize(842, 582);
+    OpenAtNeededSize(*this, {842, 582});
 }
 
 TBaseTestForm::~TBaseTestForm() { FormClose(); }
@@ -116,7 +119,7 @@ QWidget* TBaseTestForm::BuildReadings() {
     ForceLabel = ReadingLabel("ForceLabel", "0", panel);
     AdjustedWorkloadLabel = ReadingLabel("AdjustedWorkloadLabel", "0", panel);
     TimeLabel = ReadingLabel("TimeLabel", "0", panel);
-    HeartRateLabel->setStyleSheet("color: rgb(200, 0, 0)");
+    SetReadableTextColour(*HeartRateLabel, QColor(200, 0, 0));
     row->addWidget(Group("HeartRateGroupBox", "Heart Rate [bpm]", HeartRateLabel, panel));
     row->addWidget(Group("RpmGroupBox", "Speed [rpm]", RpmLabel, panel));
     row->addWidget(Group("ForceGroupBox", "Force [N]", ForceLabel, panel));
@@ -204,6 +207,8 @@ QWidget* TBaseTestForm::BuildChart() {
     TestDataChart->setObjectName("TestDataChart");
     TestDataChart->setRenderHint(QPainter::Antialiasing);
     TestDataChart->setMinimumSize(400, 220);
+    chart_kit::KeepLegendWhole(*TestDataChart);
+    axis_ticks::KeepLabelsReadable(chart_);
     TestDataChart->setRubberBand(QChartView::HorizontalRubberBand);
     (new QVBoxLayout(box))->addWidget(TestDataChart);
     box->layout()->setContentsMargins(4, 4, 4, 4);
@@ -350,13 +355,13 @@ void TBaseTestForm::SetGridRow(int row, const QString& time, const QString& hear
     if (row == 0) {
         timeItem->setBackground(palette().button());
         rateItem->setBackground(palette().button());
-        timeItem->setForeground(Qt::black);
-        rateItem->setForeground(Qt::black);
+        timeItem->setForeground(palette().buttonText());
+        rateItem->setForeground(palette().buttonText());
         timeItem->setFlags(Qt::ItemIsEnabled);
         rateItem->setFlags(Qt::ItemIsEnabled);
     } else {
-        timeItem->setForeground(Qt::black);
-        rateItem->setForeground(Qt::red);
+        timeItem->setForeground(HrProgressStringGrid->palette().text());
+        rateItem->setForeground(ReadableOn(Qt::red, HrProgressStringGrid->palette().color(QPalette::Base)));
     }
     HrProgressStringGrid->setItem(row, 0, timeItem);
     HrProgressStringGrid->setItem(row, 1, rateItem);

@@ -283,7 +283,9 @@ void TBaseTestForm::FinishTest(RunEnd end) {
     StopRun();
     HideMetronome();
     HideTagWindow();
+    // The box goes with its selector, or a finished run shows an empty frame.
     workloadSelector_->hide();
+    workloadWrapper_->hide();
     borgWaitEnd_ = end;
     if (runSettings_.Borg && end != RunEnd::FailedEarly) {
         if (borgPanel_->IsPrompting()) {

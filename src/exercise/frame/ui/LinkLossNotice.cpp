@@ -1,11 +1,15 @@
 #include "exercise/frame/ui/LinkLossNotice.h"
 
+#include "base/ui/ReadableColours.h"
 #include "config/TextCtrl.h"
 
 TLinkLossNotice::TLinkLossNotice(QWidget* parent) : QLabel(parent) {
     setObjectName("LinkLossNotice");
     setWordWrap(true);
-    setStyleSheet("color: rgb(200, 0, 0); font-weight: bold");
+    SetReadableTextColour(*this, QColor(200, 0, 0));
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
     hide();
 }
 

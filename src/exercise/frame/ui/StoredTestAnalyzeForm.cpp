@@ -276,7 +276,7 @@ report::Report StoredTestAnalyzeForm::BuildReport() {
 }
 
 void StoredTestAnalyzeForm::PrintReport() {
-    if (!PrintBuiltReport([this] { return BuildReport(); }))
+    if (!PrintOrPreviewBuiltReport(this, [this] { return BuildReport(); }))
         UserPrompts::Instance().ShowMessage(Text(KindText::NoPrinter));
 }
 

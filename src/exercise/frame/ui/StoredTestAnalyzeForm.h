@@ -81,7 +81,8 @@ public:
 
     // The report as PrintReport prints it, the charts drawn into it.
     report::Report BuildReport();
-    // Prints the report; when that fails the kind's "no printer" text says so.
+    // Prints the report, or without a printer shows it in the preview for a
+    // PDF; when printing fails the kind's "no printer" text says so.
     void PrintReport() override;
     // The text CopyToClipboard puts on the clipboard.
     virtual std::string ClipboardText() const = 0;

@@ -5,8 +5,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/ReadableColours.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/WindowCaption.h"
 
 TWorkloadSelForm::TWorkloadSelForm(QWidget* parent, bool sixButtons) : TWorkloadSelForm(parent) {
@@ -40,10 +41,10 @@ void TWorkloadSelForm::Build() {
     auto* valueRow = new QHBoxLayout(valuePanel);
     minusLabel_ = new QLabel("-100", valuePanel);
     minusLabel_->setObjectName("MinusLabel");
-    minusLabel_->setStyleSheet("color: navy;");
+    SetReadableTextColour(*minusLabel_, QColor("navy"));
     plusLabel_ = new QLabel("+100", valuePanel);
     plusLabel_->setObjectName("PlusLabel");
-    plusLabel_->setStyleSheet("color: red;");
+    SetReadableTextColour(*plusLabel_, Qt::red);
     valueLabel_ = new QLabel("100", valuePanel);
     valueLabel_->setObjectName("ValueText");
     valueLabel_->setAlignment(Qt::AlignCenter);
@@ -51,7 +52,7 @@ void TWorkloadSelForm::Build() {
     big.setPixelSize(27);
     big.setBold(true);
     valueLabel_->setFont(big);
-    valueLabel_->setStyleSheet("color: teal;");
+    SetReadableTextColour(*valueLabel_, QColor("teal"));
     for (QLabel* hint : {minusLabel_, plusLabel_}) {
         QSizePolicy policy = hint->sizePolicy();
         policy.setRetainSizeWhenHidden(true);

@@ -15,13 +15,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
+#include "base/ui/ReadableColours.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "device/TesvalFactory.h"
@@ -57,7 +60,7 @@ TManualForm::TManualForm(WindowContext& context, CIxoTimer::Clock clock, Test::B
     }
     metronome_->SetTargetRpm(50);
     tagWindow_->hide();
-    resize(792, 522);
+    OpenAtNeededSize(*this, {792, 522});
     Connect();
     if (bike_) bike_->SetMetronomeLed(true);
     ResetTest();
@@ -162,7 +165,7 @@ QWidget* TManualForm::BuildReadings() {
     row->setContentsMargins(0, 0, 0, 0);
     RpmLabel = ReadingLabel("RpmLabel", "0", panel);
     HeartRateLabel = ReadingLabel("HeartRateLabel", "0", panel);
-    HeartRateLabel->setStyleSheet("color: rgb(200, 0, 0)");
+    SetReadableTextColour(*HeartRateLabel, QColor(200, 0, 0));
     AdjustedWorkloadLabel = ReadingLabel("AdjustedWorkloadLabel", "0", panel);
     PowerLabel = ReadingLabel("PowerLabel", "0", panel);
     ForceLabel = ReadingLabel("ForceLabel", "0", panel);
@@ -203,6 +206,7 @@ QWidget* TManualForm::BuildChart() {
                              series == AdjustedPowerSeries ? rightAxis_ : leftAxis_);
     SetTimeAxisRange(0, kTimeAxisSpan);
     TestDataChart = chart_kit::MakeChartView(chart_, this, "TestDataChart", {400, 220}, false);
+    axis_ticks::KeepLabelsReadable(chart_);
     return TestDataChart;
 }
 

@@ -21,6 +21,7 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
+#include "base/ui/ReadableColours.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/Translate.h"
@@ -288,7 +289,7 @@ void TProtocolBuilderForm::RefreshProtocol() {
                 auto* item = new QTableWidgetItem(ToQString(rows[r][c]));
                 item->setTextAlignment(Qt::AlignCenter);
                 if (!item->text().isEmpty() && (item->text() == start || item->text() == finish))
-                    item->setForeground(Qt::blue);
+                    item->setForeground(ReadableOn(Qt::blue, grid_->palette().color(QPalette::Base)));
                 grid_->setItem(r, c, item);
             }
         FillChart();

@@ -23,6 +23,7 @@
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
@@ -67,7 +68,7 @@ TRampAnalyzeForm::TRampAnalyzeForm(const CIxoRamp& test, bool metricUnits, MainW
     setWindowTitle("Incremental Analysis");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    resize(657, 428);
+    OpenAtNeededSize(*this, {657, 428});
     // The cache's person and protocol are replaced by its reloads: the window
     // keeps their fields as they are now, under the same IDs.
     test_.Person = AdoptPerson(test.Person);

@@ -18,6 +18,7 @@
 #include "base/ui/ChartKit.h"
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
@@ -54,7 +55,7 @@ TPWCAnalyzeForm::TPWCAnalyzeForm(const CIxoPWC& test, bool metricUnits, MainWind
     : StoredTestAnalyzeForm(kPwc, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("PWCAnalyzeForm");
     setWindowTitle("PWC Analyze");
-    resize(678, 398);
+    OpenAtNeededSize(*this, {678, 398});
     // The person's fields as they are now: a reload of the data manager's
     // cache never reaches this window, and nothing here changes the cache.
     test_.Person = AdoptPerson(test.Person);

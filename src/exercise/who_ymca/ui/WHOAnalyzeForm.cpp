@@ -15,6 +15,7 @@
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
@@ -51,7 +52,7 @@ TWHOAnalyzeForm::TWHOAnalyzeForm(const CIxoWHO& test, bool metricUnits, MainWind
     : StoredTestAnalyzeForm(kWho, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("WHOAnalyzeForm");
     setWindowTitle("WHO Analyze");
-    resize(678, 398);
+    OpenAtNeededSize(*this, {678, 398});
     AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
     SetSampleColumnWidths({53, 55, 78, 90, 93});
     BuildAnalyzePage();

@@ -16,6 +16,7 @@
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
+#include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
@@ -60,7 +61,7 @@ TYmcaAnalyzeForm::TYmcaAnalyzeForm(const CIxoYMCA& test, bool metricUnits, MainW
     : StoredTestAnalyzeForm(kYmca, metricUnits, mainWindow, owner, data), test_(test) {
     setObjectName("YmcaAnalyzeForm");
     setWindowTitle("YMCA Analyze");
-    resize(678, 398);
+    OpenAtNeededSize(*this, {678, 398});
     AnalyzePageControl->setCurrentWidget(AnalyzeTabSheet);
     SetSampleColumnWidths({53, 55, 78, 90, 93});
     BuildAnalyzePage();

@@ -1,21 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QAreaSeries>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QFile>
 #include <QFrame>
-#include <QImage>
-#include <QPainter>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,11 +25,14 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QValueAxis>
 #include <fstream>
 
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
+#include "base/ui/ReadableColours.h"
+#include "base/ui/ReportPreviewForm.h"
 #include "base/ui/ReportRenderer.h"
 #include "config/Settings.h"
 #include "data/TestKindRecords.h"
@@ -42,6 +47,7 @@
 #include "support/TextLines.h"
 #include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
+#include "support/ui/PdfPages.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
@@ -439,6 +445,38 @@ TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothCharts) {
     }
 }
 
+TEST_F(AstrandAnalyzeWindow, WithoutAPrinterPrintOpensThePreviewWhoseMakePdfWritesTheReport) {
+    Open();
+    FakePrinters none({}, dir.path());
+    ScriptedFileDialogs dialogs;
+    window->PrintReport();
+    EXPECT_TRUE(prompts.Texts().empty()) << "no complaint about the printer";
+    const QList<TReportPreviewForm*> previews = window->findChildren<TReportPreviewForm*>();
+    ASSERT_EQ(previews.size(), 1);
+    TReportPreviewForm& preview = *previews[0];
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_FALSE(preview.isModal()) << "the analysis stays usable beside it";
+    EXPECT_EQ(preview.ShownReport().Parameter("FirstName"), "Eva");
+    EXPECT_EQ(preview.ShownReport().Parameter("LastName"), "Lund");
+    EXPECT_EQ(preview.ShownReport().Parameter("MaximalO2mlkgmin"),
+              window->VO2mlkgminEdit->text().toStdString());
+    EXPECT_EQ(preview.ShownReport().Parameter("TestClassification"),
+              window->ClassifyEdit->text().toStdString());
+    EXPECT_FALSE(window->ClassifyEdit->text().isEmpty());
+    EXPECT_FALSE(preview.findChild<QToolButton*>("PrintButton")->isEnabled());
+    const auto* why = preview.findChild<QLabel*>("NoPrinterLabel");
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text().toStdString(), TextCtrl::Instance().GetText("ReportPreviewForm", "_NoPrinter"));
+
+    const std::string pdf = dir.File("astrand.pdf");
+    dialogs.answers = {pdf};
+    preview.findChild<QToolButton*>("PrintPDFButton")->click();
+    EXPECT_EQ(pdf_pages::Count(pdf), preview.ShownReport().PageCount());
+    EXPECT_GE(pdf_pages::Count(pdf), 1);
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
 TEST_F(AstrandAnalyzeWindow, PagesFitAt9And12Points) {
     StoreSignal("EMG", {1, 2});
     test.BorgOn = true;
@@ -453,6 +491,69 @@ TEST_F(AstrandAnalyzeWindow, PagesFitAt9And12Points) {
         for (const auto& shot : widget_shots::ShootAtFontSizes(*window, name, QSize(662, 408)))
             EXPECT_TRUE(shot.clipped.empty()) << name << " at " << shot.pointSize << " pt: " << shot.clipped.front();
     }
+}
+
+// A dark desktop theme for the length of a test.
+struct DarkPalette {
+    QPalette original = QApplication::palette();
+    DarkPalette() {
+        QPalette dark = original;
+        for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(0x35, 0x35, 0x35)},
+                                           {QPalette::WindowText, QColor(Qt::white)},
+                                           {QPalette::Base, QColor(0x2a, 0x2a, 0x2a)},
+                                           {QPalette::AlternateBase, QColor(0x42, 0x42, 0x42)},
+                                           {QPalette::Text, QColor(Qt::white)},
+                                           {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+                                           {QPalette::ButtonText, QColor(Qt::white)}})
+            dark.setColor(role, colour);
+        QApplication::setPalette(dark);
+    }
+    ~DarkPalette() { QApplication::setPalette(original); }
+};
+
+// The colour drawn in `area` of `image` that stands out most from `background`.
+QColor MostContrasting(const QImage& image, const QRect& area, const QColor& background) {
+    QColor best = background;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (ContrastRatio(pixel, background) > ContrastRatio(best, background)) best = pixel;
+        }
+    return best;
+}
+
+TEST_F(AstrandAnalyzeWindow, OnADarkThemeTheSampleColoursStayReadableAndTheReportStaysOnWhite) {
+    DarkPalette dark;
+    Open();
+    window->AnalyzePageControl->setCurrentWidget(window->TestDataTabSheet);
+    const auto shots = widget_shots::ShootAtFontSizes(*window, "astrand-analyze-dark", QSize(662, 408), {12});
+    ASSERT_EQ(shots.size(), 1u);
+    QTableWidget& grid = *window->TestDataStringGrid;
+    const QColor base = grid.palette().color(QPalette::Base);
+    for (int column = 1; column <= 3; ++column) {
+        grid.scrollTo(grid.model()->index(2, column));
+        const QImage cells = grid.viewport()->grab().toImage();
+        const QRect cell = grid.visualRect(grid.model()->index(2, column));
+        ASSERT_TRUE(cells.rect().contains(cell)) << column;
+        const QColor text = MostContrasting(cells, cell, base);
+        EXPECT_GE(ContrastRatio(text, base), 4.5)
+            << "column " << column << " draws " << text.name().toStdString();
+    }
+
+    report::Report report = window->BuildReport();
+    const report::ImageItem* chart = report.Pages()[0].FindImage("AnalyzeChart");
+    ASSERT_NE(chart, nullptr);
+    const QImage picture = QImage::fromData(chart->png.data(), static_cast<int>(chart->png.size()));
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QString(TESVAL_TEST_ARTIFACTS_DIR) + "/astrand-report-chart-dark.png");
+    int darkPixels = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y : {0, 1, picture.height() - 2, picture.height() - 1})
+            darkPixels += qGray(picture.pixel(x, y)) < 128;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x : {0, 1, picture.width() - 2, picture.width() - 1})
+            darkPixels += qGray(picture.pixel(x, y)) < 128;
+    EXPECT_EQ(darkPixels, 0) << "no dark frame around the report's chart";
 }
 
 // The opener itself is the shared analysis-window suite's.

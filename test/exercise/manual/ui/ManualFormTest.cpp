@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QImage>
 #include <QLineSeries>
 #include <algorithm>
 
@@ -156,8 +157,17 @@ TEST_F(ManualRunWindow, PrintingBeforeAnyTestShowsTheStartTextsAndAFailureIsRepo
     EXPECT_EQ(shown.Parameter("Time"), "00:00");
     EXPECT_EQ(shown.Parameter("Kcal"), "0.00");
     ASSERT_EQ(shown.PageCount(), 1);
-    // The logo ships beside the program.
-    EXPECT_EQ(shown.Pages()[0].ItemsOf<report::ImageItem>().size(), 2u);
+    // The logo ships beside the program, and draws more than its frame.
+    const auto pictures = shown.Pages()[0].ItemsOf<report::ImageItem>();
+    ASSERT_EQ(pictures.size(), 2u);
+    const QImage logo = QImage::fromData(pictures[0]->png.data(), static_cast<int>(pictures[0]->png.size()));
+    ASSERT_FALSE(logo.isNull());
+    const QRect inside = logo.rect().adjusted(logo.width() / 5, logo.height() / 5, -logo.width() / 5,
+                                              -logo.height() / 5);
+    int inked = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) inked += logo.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, inside.width() * inside.height() / 10);
 
     window->SetReportShower([](QWidget*, const report::Report&) { throw std::runtime_error("no device"); });
     window->printButtonClick();

@@ -371,7 +371,9 @@ TEST_F(CustomAnalyzeWindow, PagesFitAtNineAndTwelvePoints) {
     for (QWidget* page : {window->GeneralInformationTabSheet, window->AnalyzeTabSheet, window->TestDataTabSheet,
                           window->TestGraphTabSheet}) {
         window->AnalyzePageControl->setCurrentWidget(page);
-        widget_shots::ShootAtFontSizes(*window, "CustomAnalyzeForm_" + page->objectName().toStdString());
+        const std::string name = "CustomAnalyzeForm_" + page->objectName().toStdString();
+        for (const auto& shot : widget_shots::ShootAtFontSizes(*window, name))
+            EXPECT_TRUE(shot.clipped.empty()) << name << " " << shot.pointSize << " pt: " << shot.clipped.front();
     }
 }
 

@@ -493,7 +493,7 @@ TEST_F(RampAnalyzeWindow, PrintingWritesTheJobAndAMissingPrinterLeavesTheChart) 
 
     const auto points = PointsOf(window->HRLineSeries);
     const QSize size = window->AnalyzeChart->size();
-    FakePrinters none({}, dir.path());
+    ThrowingPrinters jammed;
     window->PrintReport();
     ASSERT_EQ(prompts.Texts().size(), 1u);
     EXPECT_EQ(PointsOf(window->HRLineSeries), points);

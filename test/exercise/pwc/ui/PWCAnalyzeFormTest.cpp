@@ -333,7 +333,8 @@ TEST_F(PwcAnalyzeWindow, SignalsAddAColumnAMenuItemAndASeriesAndDeleteAgain) {
 
 TEST_F(PwcAnalyzeWindow, CaptionsFitAtNineAndTwelvePoints) {
     Open();
-    widget_shots::ShootAtFontSizes(*window, "PWCAnalyzeForm");
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "PWCAnalyzeForm"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
 
 }  // namespace

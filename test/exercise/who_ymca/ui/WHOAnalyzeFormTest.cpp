@@ -507,7 +507,8 @@ TEST_F(WhoAnalyzeWindow, TheBrowsersEntryShowsTheStoredSamplesAndPerson) {
 
 TEST_F(WhoAnalyzeWindow, CaptionsFitAtNineAndTwelvePoints) {
     Open();
-    widget_shots::ShootAtFontSizes(*window, "WHOAnalyzeForm");
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "WHOAnalyzeForm"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
 
 }  // namespace

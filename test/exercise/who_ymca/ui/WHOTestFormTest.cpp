@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QTableWidgetItem>
 #include <QValueAxis>
 #include <algorithm>
@@ -64,6 +65,9 @@ TEST_F(WhoRunWindow, FullTestRunsThreeLevelsIsStoredNewestFirstWithItsTagAndOpen
     EXPECT_TRUE(port.sim.WaitForReceived("power 175\r", 10s));
     RunUntilEnd();
     ASSERT_EQ(window->State(), RunState::Finished);
+    const auto* workloadBox = window->findChild<QGroupBox*>("WorkloadWrapper");
+    ASSERT_NE(workloadBox, nullptr);
+    EXPECT_FALSE(workloadBox->isVisible()) << "the box leaves with its selector, never empty";
     EXPECT_EQ(window->TimeAxisMin(), 0) << "a full test never scrolls";
     EXPECT_EQ(window->TimeAxisMax(), 1440 + TWHOTestForm::kScrollMargin);
     const std::string memo = MemoText();
