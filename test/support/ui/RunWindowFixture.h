@@ -31,6 +31,14 @@ inline ergosim::Profile ServoOffProfile() {
     return profile;
 }
 
+// A version-3 ergometer whose brake stays unpowered: it answers "off" and measures what the
+// person pedals, whatever workload the window commands.
+inline ergosim::Profile ServoHeldOffProfile() {
+    ergosim::Profile profile = ServoOffProfile();
+    profile.servo = ergosim::kServoHeldOff;
+    return profile;
+}
+
 // How many of the workload selector's buttons are disabled.
 inline long DisabledWorkloadButtons(const TBaseTestForm& window) {
     const auto buttons = window.WorkloadSelector()->findChildren<QAbstractButton*>();
@@ -77,27 +85,18 @@ protected:
         }));
     }
 
-    // Gives the simulator a measured power and runs one second once the ergometer has read it;
-    // no workload command still queued overwrites it.
+    // Gives the simulator a measured power and runs until a tick has shown it. Only with an
+    // unpowered brake (ServoHeldOffProfile): a workload command still on its way would otherwise
+    // replace the measured power after it was set here.
     void RunWithMeasuredPower(int watts) {
-        WaitForCommandsSent();
         port.sim.SetPower(watts);
-        WaitForReadingTurns(2);
-        Second();
-    }
-    // The ergometer sends one queued command before each reading: a reading turn without one
-    // means the queue is empty.
-    void WaitForCommandsSent() {
-        for (int turn = 0; turn < 50; ++turn) {
-            const size_t before = port.sim.Log().size();
-            WaitForReadingTurns(1);
-            const auto log = port.sim.Log();
-            const bool sent = std::any_of(log.begin() + static_cast<long>(before), log.end(), [](const auto& received) {
-                return received.bytes.find("pedal\r") == std::string::npos;
-            });
-            if (!sent) return;
-        }
-        FAIL() << "the ergometer kept sending commands";
+        ASSERT_TRUE(ProcessUntil([&] { return window->CurrentTest()->Ergometer()->GetPower() == watts; }));
+        // A tick that finds no current reading records nothing; run until one has recorded a sample.
+        const size_t samples = window->CurrentTest()->GetSamples().size();
+        ASSERT_TRUE(ProcessUntil([&] {
+            Second();
+            return window->CurrentTest()->GetSamples().size() > samples;
+        }));
     }
     void WaitForReadingTurns(size_t turns) {
         ASSERT_TRUE(port.sim.WaitForReceived("power\r", std::chrono::seconds(10), port.sim.CountReceived("power\r") + turns));

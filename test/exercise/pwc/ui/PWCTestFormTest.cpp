@@ -47,12 +47,7 @@ protected:
 // An ergometer whose brake stays unpowered: it measures what the person pedals.
 class PwcRunWindowWithServoHeldOff : public PwcRunFixture {
 protected:
-    PwcRunWindowWithServoHeldOff() : PwcRunFixture(HeldOff()) {}
-    static ergosim::Profile HeldOff() {
-        ergosim::Profile profile = ServoOffProfile();
-        profile.servo = ergosim::kServoHeldOff;
-        return profile;
-    }
+    PwcRunWindowWithServoHeldOff() : PwcRunFixture(ServoHeldOffProfile()) {}
 };
 
 class PwcRunWindowWithoutErgometer : public PwcRunFixture {

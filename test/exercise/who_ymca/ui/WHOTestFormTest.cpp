@@ -32,7 +32,7 @@ protected:
 
 class WhoRunWindowWithServoOff : public StageRunFixture<TWHOTestForm> {
 protected:
-    WhoRunWindowWithServoOff() : StageRunFixture(ServoOffProfile()) {}
+    WhoRunWindowWithServoOff() : StageRunFixture(ServoHeldOffProfile()) {}
 };
 
 // The heart-rate table's rows that hold a time.

@@ -24,7 +24,7 @@ protected:
 
 class YmcaRunWindowWithServoOff : public YmcaRunWindow {
 protected:
-    YmcaRunWindowWithServoOff() : YmcaRunWindow(ServoOffProfile()) {}
+    YmcaRunWindowWithServoOff() : YmcaRunWindow(ServoHeldOffProfile()) {}
 };
 
 }  // namespace
