@@ -54,15 +54,17 @@ protected:
     SimulatedPort port;
 };
 
-ergosim::Profile ServoOffProfile() {
+// An unpowered brake: a workload command that reaches it after the measured power was set
+// must not replace that power.
+ergosim::Profile ServoHeldOffV3Profile() {
     ergosim::Profile profile = *ergosim::Profile::Named("v3");
-    profile.servo = "off";
+    profile.servo = ergosim::kServoHeldOff;
     return profile;
 }
 
 class ManualRunWindowWithServoOff : public ManualRunWindowOnSimulator {
 protected:
-    ManualRunWindowWithServoOff() : ManualRunWindowOnSimulator(ServoOffProfile()) {}
+    ManualRunWindowWithServoOff() : ManualRunWindowOnSimulator(ServoHeldOffV3Profile()) {}
 };
 
 }  // namespace
