@@ -78,12 +78,16 @@ protected:
 
     // The armed bout started by the bike's event and ticked to its end.
     void RunArmedBout() {
+        const std::size_t boutsBefore = window->Controller().Test().BoutCount();
         FeedPulses(3);
         line->Feed(RunPacket(BikeDataReader::kEvent, stamp_ + 100));
         FeedPulses(3);
         ASSERT_TRUE(ProcessEventsUntil([&] { return window->Controller().State() == Running; }));
         for (int i = 0; i < 2; ++i) timers.Tick();
         ASSERT_TRUE(ProcessEventsUntil([&] { return Status(0) == RunKey("_Completed"); }));
+        // The window shows the end before the reader thread tells the controller, which then
+        // takes the bout in on this thread: wait for that too, as a user's next click always does.
+        ASSERT_TRUE(ProcessEventsUntil([&] { return window->Controller().Test().BoutCount() > boutsBefore; }));
     }
     void FeedPulses(int count) {
         for (int i = 0; i < count; ++i) line->Feed(RunPacket(BikeDataReader::kPulse, stamp_ += 5000));
