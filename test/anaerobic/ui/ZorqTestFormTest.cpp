@@ -83,6 +83,11 @@ protected:
         line->Feed(RunPacket(BikeDataReader::kEvent, stamp_ + 100));
         FeedPulses(3);
         ASSERT_TRUE(ProcessEventsUntil([&] { return window->Controller().State() == Running; }));
+        // The bout's analysis needs its pulses logged before the ticks end it: the reader has
+        // taken in the last packet once it comes back to the emptied line for more.
+        ASSERT_TRUE(ProcessEventsUntil([&] { return line->Drained(); }));
+        const std::size_t reads = line->Reads();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return line->Reads() > reads; }));
         for (int i = 0; i < 2; ++i) timers.Tick();
         ASSERT_TRUE(ProcessEventsUntil([&] { return Status(0) == RunKey("_Completed"); }));
         // The window shows the end before the reader thread tells the controller, which then

@@ -8,7 +8,8 @@
 namespace analysis_openers {
 namespace {
 
-constexpr size_t kKinds = static_cast<size_t>(AnalysisWindow::OlderManual) + 1;
+// One opener for every kind of analysis window, the last one included.
+constexpr size_t kKinds = static_cast<size_t>(AnalysisWindow::BoutComparison) + 1;
 
 std::array<Opener, kKinds>& Openers() {
     static std::array<Opener, kKinds> openers;
