@@ -1,8 +1,10 @@
-// Program start to the end of the main window's first complete paint (its
-// browser filled), offscreen, against a minimal program showing an empty
-// maximised QMainWindow (tesval_bench_empty_window): each is started as a fresh
-// process, timed from fork to the child's word that its first frame is drawn,
-// the two in turns so that a change in the machine's load meets both.
+// Program start to the end of the first complete paint of the main window with
+// its browser filled (not the earlier frame that says the database is loading),
+// offscreen, against a minimal program showing an empty maximised QMainWindow
+// (tesval_bench_empty_window): each is started as a fresh process, timed from
+// fork to the child's word that its frame is drawn, the two in turns so that a
+// change in the machine's load meets both. Beside it, the start to the end of
+// the window's first frame, which comes before the database is read.
 // The main program starts in a fresh home folder with an empty settings file
 // and either a new database or a copy of the one given, the same copy for
 // every start.
@@ -38,8 +40,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As the program's main does.
-int RunProgram(int argc, char* argv[]) {
+// As the program's main does. `untilFilled`: the word comes with the frame of
+// the browser filled with the database's persons; otherwise with the window's
+// first frame, which says the database is loading.
+int RunProgram(int argc, char* argv[], bool untilFilled) {
     QtUiServices ui;
     TesvalApplication application(argc, argv, ui);
     InstallProgramTexts();
@@ -56,7 +60,14 @@ int RunProgram(int argc, char* argv[]) {
         const TTesvalMainForm::StartupOptions options{{}, QDir::currentPath().toStdString()};
         if (window.Start(options) != TTesvalMainForm::StartupOutcome::Terminate) {
             bench::FirstPaintReport watch;
-            window.installEventFilter(&watch);
+            if (untilFilled)
+                QObject::connect(&window, &TTesvalMainForm::StartFinished, &watch,
+                                 [&](TTesvalMainForm::StartupOutcome outcome) {
+                                     if (outcome == TTesvalMainForm::StartupOutcome::Run && window.Browser())
+                                         window.Browser()->installEventFilter(&watch);
+                                 });
+            else
+                window.installEventFilter(&watch);
             window.showMaximized();
             rc = application.exec();
         }
@@ -97,9 +108,9 @@ double StartSeconds(const std::string& program, const char* argument, const std:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc == 2 && std::string(argv[1]) == "--child") {
+    if (argc == 2 && (std::string(argv[1]) == "--child" || std::string(argv[1]) == "--child-first-frame")) {
         int childArgc = 1;
-        return RunProgram(childArgc, argv);
+        return RunProgram(childArgc, argv, std::string(argv[1]) == "--child");
     }
     std::string database, floor;
     int runs = 5;
@@ -118,16 +129,20 @@ int main(int argc, char* argv[]) {
     std::printf("start to the end of the first paint of the main window, offscreen, median of %d\n", runs);
     bench::PrintHeader();
     const bench::ScratchDatabase scratch(database);
-    std::vector<double> empty, program;
+    std::vector<double> empty, program, firstFrame;
     for (int r = 0; r < runs; ++r) {
         empty.push_back(StartSeconds(floor, "--report-first-paint", ""));
         program.push_back(StartSeconds(self, "--child", scratch.Path()));
-        if (empty.back() < 0 || program.back() < 0) {
+        firstFrame.push_back(StartSeconds(self, "--child-first-frame", scratch.Path()));
+        if (empty.back() < 0 || program.back() < 0 || firstFrame.back() < 0) {
             std::fprintf(stderr, "a program painted nothing within a minute\n");
             return 1;
         }
     }
     bench::Print(database.empty() ? "start, new database" : "start, the database benchmark's file",
                  bench::Median(program) * 1e3, bench::Median(empty) * 1e3, "ms");
+    // The window that appears before the database is read, saying it loads.
+    bench::Print("  the window's first frame, loading", bench::Median(firstFrame) * 1e3,
+                 bench::Median(empty) * 1e3, "ms");
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "app/ui/TesvalMainForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "config/TextCtrl.h"
@@ -100,6 +102,22 @@ SelectionPanelState TTesvalMainForm::StatusPanelState() const {
     state.online = online_;
     state.deviceText = deviceText_;
     return state;
+}
+
+void TTesvalMainForm::EnableDatabaseCommands(bool enabled) {
+    if (!databaseActions_) {
+        // A group, like the tool bar's widgets, disables its members without
+        // forgetting the state each was given, shortcuts included.
+        databaseActions_ = new QActionGroup(this);
+        databaseActions_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+        for (const char* name : {"FileDatabaseItem", "TestMenu", "AerobicTestPopup"}) {
+            QMenu* menu = Menu(name);
+            databaseActions_->addAction(menu->menuAction());
+            for (QAction* item : menu->findChildren<QAction*>()) databaseActions_->addAction(item);
+        }
+    }
+    databaseActions_->setEnabled(enabled);
+    findChild<QToolBar*>("MainToolBar")->setEnabled(enabled);
 }
 
 void TTesvalMainForm::EnablePrintExport(bool print, bool exportData) {

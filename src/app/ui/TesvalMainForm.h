@@ -26,6 +26,7 @@ class CIxoPerson;
 class DeviceSearch;
 class ErgometerAccess;
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -51,9 +52,14 @@ public:
     explicit TTesvalMainForm(Services services, QWidget* parent = nullptr);
     ~TTesvalMainForm() override;
 
-    // The whole start-up after the window was built. Terminate: the program
-    // ends without entering the event loop. Exceptions leave to the caller.
+    // The start-up up to the settings folder, after the window was built.
+    // Terminate: the program ends without entering the event loop; exceptions
+    // leave to the caller. Run: the window may be shown, saying it is loading,
+    // and opens and loads the database on the event loop's turn after its first
+    // frame (at once when it is not shown), reporting the end with StartFinished.
     StartupOutcome Start(const StartupOptions& options);
+    // The outcome of the deferred open; empty while it is still to come.
+    std::optional<StartupOutcome> StartResult() const { return startResult_; }
     static bool DebugSwitchGiven(const std::vector<std::string>& arguments);
     static void SetFormatSettings();
     // True when the folder of the database file exists or could be created.
@@ -76,6 +82,10 @@ public:
     SelectionPanelState StatusPanelState() const;
 
     MainBrowser* Browser() const { return browser_; }
+
+    // The commands that read or write the database, disabled as a whole while
+    // it is not loaded; each keeps the state the browser gave it.
+    void EnableDatabaseCommands(bool enabled);
 
     // Analysis and comparison windows.
     void EnablePrintExport(bool print, bool exportData) override;
@@ -110,6 +120,11 @@ public:
     // Runs a menu or tool-bar command; what it throws goes to AppException.
     void RunCommand(void (TTesvalMainForm::*handler)());
     void MemoryError();
+
+Q_SIGNALS:
+    // The deferred open ended: Run with the browser filled, Terminate when the
+    // program was told to end.
+    void StartFinished(TTesvalMainForm::StartupOutcome outcome);
 
 public Q_SLOTS:
     void ConnectionSearchTimerTimer();
@@ -225,6 +240,11 @@ private:
     // first load and upgrade it then commits.
     bool AttachDatabase(std::unique_ptr<CaIxoDatabase> database, const std::string& path);
     void OfferOldDatabaseImport();
+    // The part of the start-up that reads the database, run once the loading
+    // frame is on the screen; false when the program ends instead.
+    void OpenWhenFramePainted();
+    void OpenDeferredDatabase();
+    bool LoadDatabaseAndBrowser();
 
     Services services_;
 
@@ -240,6 +260,12 @@ private:
 
     MainBrowser* browser_ = nullptr;
     bool welcomeShown_ = false;
+    std::string settingsRoot_;
+    bool openPending_ = false;
+    bool databaseLoading_ = false;
+    bool framePainted_ = false;
+    std::optional<StartupOutcome> startResult_;
+    QActionGroup* databaseActions_ = nullptr;
 
     std::unique_ptr<DeviceSearch> search_;
     bool online_ = false;

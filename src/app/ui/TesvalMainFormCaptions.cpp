@@ -96,11 +96,21 @@ void TTesvalMainForm::UpdateAerobicTestsButton() {
 
 void TTesvalMainForm::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
+    if (!framePainted_) {
+        framePainted_ = true;
+        // Queued: the open starts once this frame is drawn and flushed.
+        if (openPending_)
+            QMetaObject::invokeMethod(this, &TTesvalMainForm::OpenWhenFramePainted, Qt::QueuedConnection);
+    }
     FormPaint();
 }
 
 void TTesvalMainForm::FormPaint() {
-    if (welcomeShown_ || !Settings::Instance().WelcomingScreen) return;
+    // The welcome window offers what needs the database: it waits while a start loads it, and a
+    // start that failed ends without it.
+    if (welcomeShown_ || !Settings::Instance().WelcomingScreen || databaseLoading_ ||
+        startResult_ == StartupOutcome::Terminate)
+        return;
     welcomeShown_ = true;
     WindowContext context;
     context.mainWindow = this;

@@ -1,10 +1,14 @@
 // The main window's start-up, in the order the rest of the program relies on:
 // texts before any window translates itself, formats before any value is
 // shown, the settings folder before the database path, the database before
-// the browser, and the change poll last.
+// the browser, and the change poll last. The window is shown between the
+// settings folder and the database: the file is opened and read on the event
+// loop's turn after the window's first frame, so a large database never keeps
+// the window from appearing.
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
+#include <QLabel>
 #include <QToolButton>
 #include <filesystem>
 #include <new>
@@ -106,18 +110,60 @@ TTesvalMainForm::StartupOutcome TTesvalMainForm::Start(const StartupOptions& opt
     selectedGroupId_.reset();
     selectedPersonId_.reset();
 
-    const std::string root = SettingsRoot(options.currentDirectory);
+    settingsRoot_ = SettingsRoot(options.currentDirectory);
     // Without a chosen location the user quit before anything was created.
-    if (root.empty() || !OpenDatabase(root)) return StartupOutcome::Terminate;
+    if (settingsRoot_.empty()) return StartupOutcome::Terminate;
+
+    // The window appears at once, saying what it waits for; nothing that
+    // needs the database can be chosen until the database is loaded.
+    auto* loading = new QLabel(
+        QString::fromStdString(TextCtrl::Instance().GetText("TesvalMainForm", "_LoadingDatabase")));
+    loading->setObjectName("DatabaseLoadingLabel");
+    loading->setAlignment(Qt::AlignCenter);
+    setCentralWidget(loading);
+    EnableDatabaseCommands(false);
+    TranslateForm();
+
+    openPending_ = databaseLoading_ = true;
+    QMetaObject::invokeMethod(this, &TTesvalMainForm::OpenWhenFramePainted, Qt::QueuedConnection);
+    return StartupOutcome::Run;
+}
+
+void TTesvalMainForm::OpenWhenFramePainted() {
+    // A shown window first puts its loading frame on the screen; its first paint asks again.
+    if (!openPending_ || (isVisible() && !framePainted_)) return;
+    openPending_ = false;
+    OpenDeferredDatabase();
+}
+
+void TTesvalMainForm::OpenDeferredDatabase() {
+    StartupOutcome outcome = StartupOutcome::Terminate;
+    try {
+        if (LoadDatabaseAndBrowser())
+            outcome = StartupOutcome::Run;
+        else
+            services_.ui.TerminateApplication();
+    } catch (...) {
+        // The box and the end the program gave before the window was shown.
+        AppException(std::current_exception());
+    }
+    startResult_ = outcome;
+    databaseLoading_ = false;
+    // The welcome window waits for the loaded database; it opens on the next paint.
+    if (outcome == StartupOutcome::Run) update();
+    Q_EMIT StartFinished(outcome);
+}
+
+bool TTesvalMainForm::LoadDatabaseAndBrowser() {
+    if (!OpenDatabase(settingsRoot_)) return false;
     OfferOldDatabaseImport();
 
     triggerTimer_.start();
 
     browser_ = services_.windows.CreateBrowser(*this);
     if (browser_) setCentralWidget(browser_);
-
-    TranslateForm();
-    return StartupOutcome::Run;
+    EnableDatabaseCommands(true);
+    return true;
 }
 
 std::string TTesvalMainForm::SettingsRoot(const std::string& currentDirectory) {

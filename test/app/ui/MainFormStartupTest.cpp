@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <filesystem>
@@ -110,8 +111,9 @@ TEST_F(MainFormStartup, AMissingDatabaseFolderIsCreatedOnlyWhenTheUserAgrees) {
     EXPECT_NE(ui.boxes[0].text.find(folder), std::string::npos);
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(AttachedPath(), before);
-    EXPECT_EQ(form->windowTitle(), "Tesval R60E Analysis Software");
+    EXPECT_EQ(form->Browser(), nullptr);
     EXPECT_FALSE(form->TriggerTimer().isActive());
+    EXPECT_EQ(ui.terminations, 1);
 
     ui.yesNoAnswers = {true};
     form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
@@ -143,13 +145,12 @@ TEST_F(MainFormStartup, AFolderThatCannotBeCreatedEndsTheStartWithItsMessageAndR
     WriteFileBytes(settingsDir_.File("plainfile"), "x");
     WriteSettings("[Database]\nOptional Path=" + settingsDir_.File("plainfile/db/ixo.s3db") + "\n");
     ui.yesNoAnswers = {true};
-    try {
-        Start();
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), Text("TesvalMainForm", "_DirectoryCantCreate") + "\n" +
-                                             settingsDir_.File("plainfile/db/") + ": Not a directory");
-    }
+    // The window is already shown: the message comes as the exception box over it, and the program ends.
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Terminate);
+    EXPECT_EQ(ui.Texts(ScriptedUiServices::Kind::Exception),
+              std::vector<std::string>{Text("TesvalMainForm", "_DirectoryCantCreate") + "\n" +
+                                       settingsDir_.File("plainfile/db/") + ": Not a directory"});
+    EXPECT_EQ(ui.terminations, 1);
 }
 
 TEST_F(MainFormStartup, AnUnopenableDatabaseIsNamedWithItsReasonOnceAndNeverWritten) {
@@ -377,6 +378,97 @@ TEST_F(MainFormStartup, FormatsAreFixedWhateverTheyWereBefore) {
     EXPECT_EQ(Format::Number(1234.5, 2), "1 234,5");
     EXPECT_EQ(Format::Date(DateTime::EncodeDate(2024, 3, 5)), "5.3.2024");
     EXPECT_EQ(Format::Time(DateTime::EncodeTime(7, 5, 9, 0)), "07:05:09");
+}
+
+// The window shows before the database is read. Until the open has run it says so, and every command
+// that reads or writes the database is out of reach, by menu, shortcut or button; afterwards each
+// has the state the browser gives it, not a blanket "enabled".
+TEST_F(MainFormStartup, UntilTheDeferredOpenTheWindowSaysItIsLoadingAndOffersNothingThatNeedsTheDatabase) {
+    WriteSettings("[Settings]\n");
+    const std::string before = AttachedPath();
+    ASSERT_EQ(form->Start({{}, currentDir_.path()}), TTesvalMainForm::StartupOutcome::Run);
+
+    EXPECT_FALSE(form->StartResult().has_value());
+    EXPECT_EQ(AttachedPath(), before);
+    EXPECT_FALSE(fs::exists(root_ + "IxoDB30/ixo.s3db"));
+    EXPECT_EQ(form->Browser(), nullptr);
+    EXPECT_FALSE(form->TriggerTimer().isActive());
+    auto* loading = qobject_cast<QLabel*>(form->centralWidget());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->text().toStdString(), Text("TesvalMainForm", "_LoadingDatabase"));
+    EXPECT_EQ(form->windowTitle().toStdString(), Text("TesvalMainForm", "Caption"));
+
+    const char* const databaseItems[] = {
+        "FileChangeItem",      "FileSynchronizeItem", "FileImportItem",
+        "TestAstrandItem",     "TestWhoItem",         "TestManualItem",
+        "TestIncrementalItem", "TestAddManuallyItem", "TesvalR20AstrandMenuItem",
+        "AerobicPWCMenuItem"};
+    const char* const databaseButtons[] = {"HomeToolButton",  "AddGroupToolButton",    "AstrandToolButton",
+                                           "WHOToolButton",   "ManualGroupToolButton", "RampToolButton",
+                                           "MultiToolButton", "AerobicTestsToolButton"};
+    const char* const independentItems[] = {"FileSettingsItem",     "FilePrintSetupItem", "FileExitItem",
+                                            "CalibrateMenuItem",    "HelpContentsItem",   "HelpAboutItem",
+                                            "LaunchSupportMenuItem"};
+    for (const char* name : databaseItems) EXPECT_FALSE(Item(name)->isEnabled()) << name;
+    for (const char* name : {"FileDatabaseItem", "TestMenu"})
+        EXPECT_FALSE(Menu(name)->menuAction()->isEnabled()) << name;
+    for (const char* name : databaseButtons) EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    for (const char* name : independentItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
+
+    // A shortcut or a click reaches nothing while the database is loading.
+    opened.clear();
+    Activate("TestAstrandItem");
+    Activate("AddGroupToolButton");
+    Activate("FileChangeItem");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(ui.boxes.empty());
+
+    ASSERT_EQ(AwaitDeferredOpen(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(AttachedPath(), root_ + "IxoDB30/ixo.s3db");
+    ASSERT_NE(form->Browser(), nullptr);
+    EXPECT_EQ(form->centralWidget(), form->Browser());
+    EXPECT_TRUE(form->TriggerTimer().isActive());
+    for (const char* name : databaseItems) EXPECT_TRUE(Item(name)->isEnabled()) << name;
+    for (const char* name : {"FileDatabaseItem", "TestMenu"})
+        EXPECT_TRUE(Menu(name)->menuAction()->isEnabled()) << name;
+    for (const char* name : databaseButtons) EXPECT_TRUE(Button(name)->isEnabled()) << name;
+    for (const char* name : {"EditGroupToolButton", "EditPersonToolButton", "RemoveToolButton",
+                             "AnalyseToolButton", "PrintToolButton"})
+        EXPECT_FALSE(Button(name)->isEnabled()) << name << " has no selection to work on";
+}
+
+namespace {
+
+// What the database looked like at each paint of the watched window.
+class LoadingFrameWatch : public QObject {
+public:
+    explicit LoadingFrameWatch(std::function<bool()> databaseRead) : databaseRead_(std::move(databaseRead)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) readAtPaint.push_back(databaseRead_());
+        return QObject::eventFilter(watched, event);
+    }
+    std::vector<bool> readAtPaint;
+
+private:
+    std::function<bool()> databaseRead_;
+};
+
+}  // namespace
+
+TEST_F(MainFormStartup, AShownWindowPaintsItsLoadingFrameBeforeTheDatabaseIsOpened) {
+    WriteSettings("[Settings]\n");
+    const std::string path = root_ + "IxoDB30/ixo.s3db";
+    LoadingFrameWatch watch([&] { return fs::exists(path) || form->StartResult().has_value(); });
+    form->installEventFilter(&watch);
+    ASSERT_EQ(form->Start({{}, currentDir_.path()}), TTesvalMainForm::StartupOutcome::Run);
+    form->resize(900, 700);
+    form->show();
+
+    ASSERT_EQ(AwaitDeferredOpen(), TTesvalMainForm::StartupOutcome::Run);
+    ASSERT_FALSE(watch.readAtPaint.empty());
+    EXPECT_FALSE(watch.readAtPaint.front());
+    EXPECT_EQ(AttachedPath(), path);
+    form->removeEventFilter(&watch);
 }
 
 TEST(MainFormDebugSwitch, OnlyTheExactSwitchTurnsOnTheConsole) {

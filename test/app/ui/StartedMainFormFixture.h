@@ -1,6 +1,7 @@
 #pragma once
 // The main window started as the program starts it, over a settings root,
 // a program folder and a current folder of its own.
+#include <QCoreApplication>
 #include <filesystem>
 
 #include "MainFormFixture.h"
@@ -28,8 +29,15 @@ protected:
         };
     }
 
+    // The whole start-up: the part before the window shows, then the database's
+    // open, which comes on a later turn of the event loop.
     TTesvalMainForm::StartupOutcome Start(std::vector<std::string> arguments = {}) {
-        return form->Start({std::move(arguments), currentDir_.path()});
+        const auto outcome = form->Start({std::move(arguments), currentDir_.path()});
+        return outcome == TTesvalMainForm::StartupOutcome::Run ? AwaitDeferredOpen() : outcome;
+    }
+    TTesvalMainForm::StartupOutcome AwaitDeferredOpen() {
+        while (!form->StartResult()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return *form->StartResult();
     }
     // The folders of an earlier start, with a "Settings.ini" of these lines,
     // loaded as a new process loads it on the first use of the settings.
