@@ -83,10 +83,6 @@ public:
 
     MainBrowser* Browser() const { return browser_; }
 
-    // The commands that read or write the database, disabled as a whole while
-    // it is not loaded; each keeps the state the browser gave it.
-    void EnableDatabaseCommands(bool enabled);
-
     // Analysis and comparison windows.
     void EnablePrintExport(bool print, bool exportData) override;
     // The handlers are dropped, and Print and Export disabled, when `window` is destroyed.
@@ -245,6 +241,9 @@ private:
     void OpenWhenFramePainted();
     void OpenDeferredDatabase();
     bool LoadDatabaseAndBrowser();
+    // The commands that read or write the database, disabled as a whole while
+    // it is not loaded; each keeps the state the browser gave it.
+    void EnableDatabaseCommands(bool enabled);
 
     Services services_;
 
