@@ -261,6 +261,8 @@ private:
     bool welcomeShown_ = false;
     std::string settingsRoot_;
     bool openPending_ = false;
+    bool firstFrameWaitArmed_ = false;
+    bool firstFrameWaitOver_ = false;
     bool databaseLoading_ = false;
     bool framePainted_ = false;
     std::optional<StartupOutcome> startResult_;

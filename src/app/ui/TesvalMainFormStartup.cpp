@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QIcon>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <filesystem>
 #include <new>
 
@@ -130,8 +132,20 @@ TTesvalMainForm::StartupOutcome TTesvalMainForm::Start(const StartupOptions& opt
 }
 
 void TTesvalMainForm::OpenWhenFramePainted() {
+    if (!openPending_) return;
     // A shown window first puts its loading frame on the screen; its first paint asks again.
-    if (!openPending_ || (isVisible() && !framePainted_)) return;
+    // A window the system never paints (minimised, on another desktop) still loads, a
+    // moment later.
+    if (isVisible() && !framePainted_ && !firstFrameWaitOver_) {
+        if (!firstFrameWaitArmed_) {
+            firstFrameWaitArmed_ = true;
+            QTimer::singleShot(std::chrono::milliseconds(500), this, [this] {
+                firstFrameWaitOver_ = true;
+                OpenWhenFramePainted();
+            });
+        }
+        return;
+    }
     openPending_ = false;
     OpenDeferredDatabase();
 }

@@ -471,6 +471,18 @@ TEST_F(MainFormStartup, AShownWindowPaintsItsLoadingFrameBeforeTheDatabaseIsOpen
     form->removeEventFilter(&watch);
 }
 
+TEST_F(MainFormStartup, AShownWindowThatIsNeverPaintedStillOpensTheDatabase) {
+    WriteSettings("[Settings]\n");
+    ASSERT_EQ(form->Start({{}, currentDir_.path()}), TTesvalMainForm::StartupOutcome::Run);
+    // As for a window started minimised or on another desktop: shown, but no paint comes.
+    form->setUpdatesEnabled(false);
+    form->show();
+
+    ASSERT_EQ(AwaitDeferredOpen(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(AttachedPath(), root_ + "IxoDB30/ixo.s3db");
+    form->setUpdatesEnabled(true);
+}
+
 TEST(MainFormDebugSwitch, OnlyTheExactSwitchTurnsOnTheConsole) {
     const std::pair<std::vector<std::string>, bool> cases[] = {
         {{"-debug"}, true},        {{"-debug", "-debug"}, true}, {{"x", "-debug"}, true},
