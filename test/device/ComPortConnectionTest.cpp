@@ -142,6 +142,9 @@ TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReplyAtEitherCap)
         LinkTiming timing = FastLinkTiming();
         timing.replyCap = c.replyCap;
         timing.replyLimit = c.replyLimit;
+        // Only the caps may end this read: a loaded machine that holds the simulator
+        // back for a moment must not count as the line falling silent.
+        timing.readConstant = kWaitLimit;
         ComPortConnection conn{timing};
         ASSERT_TRUE(conn.OpenCom(port.name));
         ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));

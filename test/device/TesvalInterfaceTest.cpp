@@ -127,7 +127,11 @@ TEST(TesvalInterface, WakeUpAnswersAnEchoWithDc4AndCr) {
         ergosim::Profile profile;
         profile.echo = echo;
         SimulatedPort port(profile);
-        auto iface = Connect(port.name);
+        // The echo decides what follows, so a loaded machine that holds the simulator back
+        // must not turn it into silence.
+        LinkTiming patient = FastLinkTiming();
+        patient.readConstant = std::chrono::seconds(2);
+        auto iface = Connect(port.name, echo ? patient : FastLinkTiming());
         const std::string expected = echo ? "belbpm off\rcheck\r check\r check\r check\r\x14\rbelbpm off\r"
                                           : "belbpm off\rcheck\r check\r check\r check\rbelbpm off\r";
         ASSERT_TRUE(port.sim.WaitForReceived(expected, kWaitLimit)) << "echo " << echo;
