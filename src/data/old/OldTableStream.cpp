@@ -139,6 +139,11 @@ void Writer::Error(OldTableError::Kind kind, const std::string& message) {
 
 std::string Writer::Take() { return std::exchange(bytes_, std::string()); }
 
+void Writer::TakeInto(std::string& out) {
+    out.swap(bytes_);
+    bytes_.clear();
+}
+
 Parser::State Parser::Feed(const char* data, size_t size) {
     if (state_ != State::Reading) return state_;
     buffer_.append(data, size);

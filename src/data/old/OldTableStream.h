@@ -26,6 +26,10 @@ public:
 
     // What was built since the last call, for the caller to write out.
     std::string Take();
+    // The same into `out`, whose former buffer the writer builds on next: a
+    // writer that hands on many pieces allocates none of them anew.
+    void TakeInto(std::string& out);
+    size_t Pending() const { return bytes_.size(); }
 
 private:
     std::string bytes_;
