@@ -177,4 +177,24 @@ TEST(OldTableStream, BlobsKeptInATemporaryFileReadBackAsSentWhereverTheStreamIsC
     }
 }
 
+// The reader sends rows as it reads them, so a damaged record further on
+// comes after rows already sent: the table fails whole, none of its rows kept.
+TEST(OldTableStream, AnErrorAfterRowsFailsTheWholeTable) {
+    const std::string blob = PatternBytes(5000);
+    old_table_stream::Writer writer;
+    writer.Fields({"ID", "DataFile"});
+    for (int r = 0; r < 3; ++r) writer.Row({std::to_string(r), OldBlob(blob.begin(), blob.end())});
+    writer.Error(OldTableError::Kind::Damaged, "record 4 cannot be read");
+    const std::string stream = writer.Take();
+    for (const auto blobs :
+         {old_table_stream::Parser::Blobs::InMemory, old_table_stream::Parser::Blobs::InTemporaryFile}) {
+        old_table_stream::Parser parser("T", blobs);
+        EXPECT_EQ(parser.Feed(stream.data(), stream.size()), old_table_stream::Parser::State::Failed);
+        EXPECT_FALSE(parser.Take());
+        ASSERT_TRUE(parser.Error().has_value());
+        EXPECT_EQ(parser.Error()->kind(), OldTableError::Kind::Damaged);
+        EXPECT_STREQ(parser.Error()->what(), "record 4 cannot be read");
+    }
+}
+
 }  // namespace
