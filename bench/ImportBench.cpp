@@ -12,14 +12,13 @@ extern "C" {
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
+#include "base/Paths.h"
 #include "base/UserPrompts.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
@@ -130,8 +129,8 @@ void ForEachOldRecord(const std::string& folder, const std::string& name, Record
     std::string blobs;
     FILE* blobFile = nullptr;
     if (fs::exists(folder + name + ".MB")) {
-        std::ifstream in(folder + name + ".MB", std::ios::binary);
-        blobs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        blobs.reserve(fs::file_size(folder + name + ".MB") + 1);
+        if (!Paths::ReadFile(folder + name + ".MB", blobs)) throw std::runtime_error("cannot read " + name);
         if (blobs.size() % 4096 == 0) blobs.push_back('\0');
         blobFile = fmemopen(blobs.data(), blobs.size(), "rb");
         PX_set_blob_fp(doc, blobFile);

@@ -143,7 +143,8 @@ std::unique_ptr<OldTable> ChildOldTableReader::Open(const std::string& folder, c
     Child child(pid, pipe[0]);
     ::fcntl(child.Output(), F_SETFL, ::fcntl(child.Output(), F_GETFL) | O_NONBLOCK);
 
-    old_table_stream::Parser parser(name);
+    // The import holds every table it reads until it is done: their large blobs wait on disk.
+    old_table_stream::Parser parser(name, old_table_stream::Parser::Blobs::InTemporaryFile);
     char buffer[65536];
     for (bool open = true; open;) {
         if (yield_) yield_();

@@ -1,12 +1,15 @@
 #include "data/old/OldTable.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "base/FormatSettings.h"
+#include "data/old/OldBlobFile.h"
 
 // An import looks up every person's rows: one pass per field instead of one per person.
 struct OldTable::RowIndexes {
@@ -19,13 +22,33 @@ OldTable::OldTable(std::string name, std::vector<std::string> fieldNames)
     : name_(std::move(name)),
       fields_(std::move(fieldNames)),
       rows_(std::make_shared<std::vector<Row>>()),
-      indexes_(std::make_shared<RowIndexes>()) {}
+      indexes_(std::make_shared<RowIndexes>()),
+      blobsInFile_(std::make_shared<std::vector<BlobInFile>>()) {}
 
-void OldTable::AddRow(Row row) {
+void OldTable::UseBlobFile(std::shared_ptr<const OldBlobFile> file) { blobFile_ = std::move(file); }
+
+void OldTable::AddRow(Row row, const std::vector<StoredBlob>& stored) {
     row.resize(fields_.size());
+    const int index = RowCount();
+    const size_t first = blobsInFile_->size();
+    for (const StoredBlob& blob : stored) {
+        if (!blobFile_) throw std::logic_error("The old table " + name_ + " has no blob file.");
+        if (blob.field >= row.size()) continue;
+        row[blob.field] = OldBlob{};
+        blobsInFile_->push_back({index, blob.field, blob.span});
+    }
+    std::sort(blobsInFile_->begin() + static_cast<std::ptrdiff_t>(first), blobsInFile_->end(),
+              [](const BlobInFile& a, const BlobInFile& b) { return a.field < b.field; });
     rows_->push_back(std::move(row));
     const std::lock_guard<std::mutex> guard(indexes_->lock);
     indexes_->byField.clear();
+}
+
+OldTable::Row OldTable::RowAt(int row) const {
+    Row copy = rows_->at(static_cast<size_t>(row));
+    for (size_t field = 0; field < copy.size(); ++field)
+        if (auto blob = BlobFromFile(row, field)) copy[field] = std::move(*blob);
+    return copy;
 }
 
 bool OldTable::HasField(const std::string& field) const {
@@ -34,10 +57,27 @@ bool OldTable::HasField(const std::string& field) const {
     return false;
 }
 
-const OldValue& OldTable::At(int row, const std::string& field) const {
+size_t OldTable::Position(const std::string& field) const {
     for (size_t i = 0; i < fields_.size(); ++i)
-        if (strcasecmp(fields_[i].c_str(), field.c_str()) == 0) return rows_->at(static_cast<size_t>(row))[i];
+        if (strcasecmp(fields_[i].c_str(), field.c_str()) == 0) return i;
     throw OldTableError("The old table " + name_ + " has no field " + field + ".");
+}
+
+const OldValue& OldTable::At(int row, const std::string& field) const {
+    const size_t position = Position(field);
+    return rows_->at(static_cast<size_t>(row))[position];
+}
+
+std::optional<OldBlob> OldTable::BlobFromFile(int row, size_t field) const {
+    if (blobsInFile_->empty()) return std::nullopt;
+    const auto* inRow = std::get_if<OldBlob>(&rows_->at(static_cast<size_t>(row))[field]);
+    if (!inRow || !inRow->empty()) return std::nullopt;
+    const auto at = std::lower_bound(blobsInFile_->begin(), blobsInFile_->end(), std::pair(row, field),
+                                     [](const BlobInFile& b, const std::pair<int, size_t>& key) {
+                                         return std::pair(b.row, b.field) < key;
+                                     });
+    if (at == blobsInFile_->end() || at->row != row || at->field != field) return std::nullopt;
+    return blobFile_->Get(at->span);
 }
 
 namespace {
@@ -74,6 +114,7 @@ struct ToFloat {
 }  // namespace
 
 std::string OldTable::AsString(int row, const std::string& field) const {
+    if (auto blob = BlobFromFile(row, Position(field))) return std::string(blob->begin(), blob->end());
     return std::visit(ToText{}, At(row, field));
 }
 
@@ -102,6 +143,7 @@ double OldTable::AsDateTime(int row, const std::string& field) const {
 }
 
 OldBlob OldTable::AsBlob(int row, const std::string& field) const {
+    if (auto blob = BlobFromFile(row, Position(field))) return std::move(*blob);
     const OldValue& v = At(row, field);
     if (const auto* b = std::get_if<OldBlob>(&v)) return *b;
     if (std::holds_alternative<std::monostate>(v) || std::holds_alternative<OldLostBlob>(v)) return {};
@@ -115,9 +157,7 @@ bool OldTable::IsLostBlob(int row, const std::string& field) const {
 
 std::vector<int> OldTable::RowsWhere(const std::string& field, const std::string& text) const {
     if (RowCount() == 0) return {};
-    size_t position = 0;
-    while (position < fields_.size() && strcasecmp(fields_[position].c_str(), field.c_str()) != 0) ++position;
-    if (position == fields_.size()) At(0, field);  // throws: no such field
+    const size_t position = Position(field);
 
     const std::lock_guard<std::mutex> guard(indexes_->lock);
     auto [index, isNew] = indexes_->byField.try_emplace(position);

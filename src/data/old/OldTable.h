@@ -1,8 +1,10 @@
 #pragma once
-// One table of the old Paradox database, read whole into memory. The old
+// One table of the old Paradox database, read whole; its large blobs may be
+// kept in a temporary file (OldBlobFile) rather than in memory. The old
 // database is only ever read: nothing here writes to its files.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -39,6 +41,13 @@ struct OldLostBlob {
 using OldValue =
     std::variant<std::monostate, std::string, int64_t, double, bool, OldDateTime, OldBlob, OldLostBlob>;
 
+// Where a blob lies in an OldBlobFile.
+struct OldBlobSpan {
+    uint64_t offset = 0;
+    uint32_t size = 0;
+};
+class OldBlobFile;
+
 // Copies share the rows, which do not change once the table is read.
 class OldTable {
 public:
@@ -49,9 +58,18 @@ public:
     const std::string& Name() const { return name_; }
     const std::vector<std::string>& FieldNames() const { return fields_; }
     int RowCount() const { return static_cast<int>(rows_->size()); }
-    const Row& RowAt(int row) const { return rows_->at(static_cast<size_t>(row)); }
-    // While the table is read only, before it is copied.
-    void AddRow(Row row);
+    // The row with its blobs, those in the blob file read back.
+    Row RowAt(int row) const;
+
+    // A blob of a row, in the blob file.
+    struct StoredBlob {
+        size_t field = 0;
+        OldBlobSpan span;
+    };
+    // While the table is read only, before it is copied. A stored blob's
+    // field is emptied in `row`; stored blobs need UseBlobFile first.
+    void UseBlobFile(std::shared_ptr<const OldBlobFile> file);
+    void AddRow(Row row, const std::vector<StoredBlob>& stored = {});
 
     // Field names match without regard to ASCII case.
     bool HasField(const std::string& field) const;
@@ -72,13 +90,24 @@ public:
 
 private:
     struct RowIndexes;
+    struct BlobInFile {
+        int row = 0;
+        size_t field = 0;
+        OldBlobSpan span;
+    };
 
+    size_t Position(const std::string& field) const;  // throws for a field the table does not have
     const OldValue& At(int row, const std::string& field) const;
+    // The bytes of a blob in the blob file; nullopt for any other cell.
+    std::optional<OldBlob> BlobFromFile(int row, size_t field) const;
 
     std::string name_;
     std::vector<std::string> fields_;
     std::shared_ptr<std::vector<Row>> rows_;
     std::shared_ptr<RowIndexes> indexes_;
+    std::shared_ptr<const OldBlobFile> blobFile_;
+    // In row order, then field order: rows are added in turn.
+    std::shared_ptr<std::vector<BlobInFile>> blobsInFile_;
 };
 
 class OldTableReader {

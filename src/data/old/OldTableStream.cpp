@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "data/old/OldBlobFile.h"
+
 namespace old_table_stream {
 
 namespace {
@@ -13,6 +15,8 @@ enum ValueType : char { kNull, kText, kInteger, kFloat, kLogical, kDateTime, kBl
 // A length beyond this is a broken stream, not a table of the old database.
 constexpr uint32_t kLongest = 256u << 20;
 constexpr uint32_t kMostFields = 4096;
+// A shorter blob stays in memory: its place in the file and a read each cost more than it holds.
+constexpr size_t kSmallestStoredBlob = 64;
 
 void PutU32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -135,6 +139,11 @@ void Writer::Error(OldTableError::Kind kind, const std::string& message) {
 
 std::string Writer::Take() { return std::exchange(bytes_, std::string()); }
 
+void Writer::TakeInto(std::string& out) {
+    out.swap(bytes_);
+    bytes_.clear();
+}
+
 Parser::State Parser::Feed(const char* data, size_t size) {
     if (state_ != State::Reading) return state_;
     buffer_.append(data, size);
@@ -152,6 +161,28 @@ void Parser::Fail(const std::string& message) {
     table_.reset();
     if (!error_)
         error_ = OldTableError("The old table " + tableName_ + " came in a broken stream: " + message);
+}
+
+std::vector<OldTable::StoredBlob> Parser::StoreBlobs(OldTable::Row& row) {
+    std::vector<OldTable::StoredBlob> stored;
+    if (blobs_ != Blobs::InTemporaryFile) return stored;
+    for (size_t field = 0; field < row.size(); ++field) {
+        auto* blob = std::get_if<OldBlob>(&row[field]);
+        if (!blob || blob->size() < kSmallestStoredBlob) continue;
+        if (!blobFile_) {
+            blobFile_ = OldBlobFile::Create();
+            if (!blobFile_) {
+                blobs_ = Blobs::InMemory;  // no temporary file here: memory holds them, as before
+                return stored;
+            }
+            table_->UseBlobFile(blobFile_);
+        }
+        OldBlobSpan span;
+        if (!blobFile_->Put(reinterpret_cast<const char*>(blob->data()), blob->size(), span)) continue;
+        stored.push_back({field, span});
+        OldBlob().swap(*blob);
+    }
+    return stored;
 }
 
 bool Parser::ParseRecord() {
@@ -235,7 +266,8 @@ bool Parser::ParseRecord() {
                     return false;
                 }
             }
-            table_->AddRow(std::move(row));
+            const std::vector<OldTable::StoredBlob> stored = StoreBlobs(row);
+            table_->AddRow(std::move(row), stored);
             break;
         }
         case kEnd:

@@ -26,6 +26,10 @@ public:
 
     // What was built since the last call, for the caller to write out.
     std::string Take();
+    // The same into `out`, whose former buffer the writer builds on next: a
+    // writer that hands on many pieces allocates none of them anew.
+    void TakeInto(std::string& out);
+    size_t Pending() const { return bytes_.size(); }
 
 private:
     std::string bytes_;
@@ -35,8 +39,12 @@ private:
 class Parser {
 public:
     enum class State { Reading, Done, Failed };
+    // Where the table keeps its large blobs: in memory, or in a temporary
+    // file (OldBlobFile) for a table that is held long, as an import holds them.
+    enum class Blobs { InMemory, InTemporaryFile };
 
-    explicit Parser(std::string tableName) : tableName_(std::move(tableName)) {}
+    explicit Parser(std::string tableName, Blobs blobs = Blobs::InMemory)
+        : tableName_(std::move(tableName)), blobs_(blobs) {}
     State Feed(const char* data, size_t size);
     State CurrentState() const { return state_; }
     bool BlobFileDamaged() const { return blobFileDamaged_; }
@@ -48,8 +56,12 @@ private:
     // One record from the front of the buffer; false when it is not all there yet.
     bool ParseRecord();
     void Fail(const std::string& message);
+    // Moves the row's large blobs to the blob file; a blob that cannot go there stays in the row.
+    std::vector<OldTable::StoredBlob> StoreBlobs(OldTable::Row& row);
 
     std::string tableName_;
+    Blobs blobs_;
+    std::shared_ptr<OldBlobFile> blobFile_;
     std::string buffer_;
     size_t consumed_ = 0;
     State state_ = State::Reading;

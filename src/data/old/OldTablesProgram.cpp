@@ -12,6 +12,13 @@
 
 namespace {
 
+// The program stopped reading: there is no one left to read for.
+struct OutputClosed {};
+
+// Rows go out in pieces of about a pipe's size: the program takes in one
+// while the next is read, and no piece grows large enough to cost its own copying.
+constexpr size_t kPieceBytes = 64 * 1024;
+
 bool WriteAll(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -32,14 +39,24 @@ int main(int argc, char** argv) {
     bool blobFileDamaged = false;
     PxOldTableReader reader([&](const std::string&) { blobFileDamaged = true; });
     try {
-        const std::unique_ptr<OldTable> table = reader.Open(argv[1], argv[2]);
-        out.Fields(table->FieldNames());
-        if (blobFileDamaged) out.BlobFileDamaged();
-        for (int r = 0; r < table->RowCount(); ++r) {
-            out.Row(table->RowAt(r));
-            if (r % 256 == 255 && !WriteAll(out.Take())) return 1;
-        }
+        // Each row goes on as it is read: the program takes them while the
+        // next are read, and a large table is never whole in this process.
+        std::string piece;
+        reader.Read(
+            argv[1], argv[2],
+            [&](const std::vector<std::string>& names) {
+                out.Fields(names);
+                if (blobFileDamaged) out.BlobFileDamaged();
+            },
+            [&](OldTable::Row& row) {
+                out.Row(row);
+                if (out.Pending() < kPieceBytes) return;
+                out.TakeInto(piece);
+                if (!WriteAll(piece)) throw OutputClosed{};
+            });
         out.End();
+    } catch (const OutputClosed&) {
+        return 1;
     } catch (const OldTableError& e) {
         out.Error(e.kind(), e.what());
     } catch (const std::exception& e) {

@@ -10,8 +10,8 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
+#include "base/Paths.h"
 #include "base/TextEncoding.h"
 
 namespace {
@@ -165,6 +165,16 @@ bool PxOldTableReader::IsSoundBlobFile(const std::string& path) {
 }
 
 std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, const std::string& name) {
+    std::unique_ptr<OldTable> table;
+    Read(
+        folder, name,
+        [&](const std::vector<std::string>& names) { table = std::make_unique<OldTable>(name, names); },
+        [&](OldTable::Row& row) { table->AddRow(std::move(row)); });
+    return table;
+}
+
+void PxOldTableReader::Read(const std::string& folder, const std::string& name, const FieldsRead& fieldsRead,
+                            const RowRead& rowRead) {
     const std::string dbPath = FindFile(folder, name + ".DB");
     if (dbPath.empty())
         throw OldTableError("The old table " + name + " is missing in " + folder + ".",
@@ -196,11 +206,14 @@ std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, cons
             // pxlib 0.6.8 overruns a stack buffer on a blob file whose size is a
             // multiple of 4 kB (its own writer makes such files); one byte more
             // takes it past that path, and it reads the blocks all the same.
-            std::ifstream in(mbPath, std::ios::binary);
-            blobBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (blobBytes.size() % kBlobChunk == 0) blobBytes.push_back('\0');
-            blobFile.reset(fmemopen(blobBytes.data(), blobBytes.size(), "rb"));
-            withBlobs = blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) >= 0;
+            std::error_code sizeError;
+            const uintmax_t mbSize = std::filesystem::file_size(mbPath, sizeError);
+            if (!sizeError) blobBytes.reserve(mbSize + 1);
+            if (Paths::ReadFile(mbPath, blobBytes)) {
+                if (blobBytes.size() % kBlobChunk == 0) blobBytes.push_back('\0');
+                blobFile.reset(fmemopen(blobBytes.data(), blobBytes.size(), "rb"));
+                withBlobs = blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) >= 0;
+            }
         }
         if (!withBlobs && warning_) warning_(name);
     }
@@ -210,7 +223,7 @@ std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, cons
     if (fieldCount <= 0 || !fields) throw OldTableError("The old table " + name + " has no fields.");
     std::vector<std::string> names;
     for (int i = 0; i < fieldCount; ++i) names.emplace_back(TextEncoding::Cp1252ToUtf8(fields[i].px_fname ? fields[i].px_fname : ""));
-    auto table = std::make_unique<OldTable>(name, names);
+    fieldsRead(names);
 
     const int recordSize = PX_get_recordsize(doc.get());
     std::vector<char> record(static_cast<size_t>(recordSize > 0 ? recordSize : 1));
@@ -227,7 +240,6 @@ std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, cons
             row.push_back(ReadField(doc.get(), fields[i], record.data() + offset, withBlobs));
             offset += fields[i].px_flen;
         }
-        table->AddRow(std::move(row));
+        rowRead(row);
     }
-    return table;
 }

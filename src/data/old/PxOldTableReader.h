@@ -2,6 +2,7 @@
 // Reads old Paradox tables (".DB" with its ".MB" blob file) through pxlib.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/old/OldTable.h"
 
@@ -13,6 +14,14 @@ public:
     explicit PxOldTableReader(BlobFileWarning warning = {}) : warning_(std::move(warning)) {}
 
     std::unique_ptr<OldTable> Open(const std::string& folder, const std::string& name) override;
+
+    // Hands the table's field names, then each row in turn, to the callers, so
+    // that a table passed on row by row is never whole in memory. Throws as
+    // Open does, also after rows were handed on.
+    using FieldsRead = std::function<void(const std::vector<std::string>& names)>;
+    using RowRead = std::function<void(OldTable::Row& row)>;
+    void Read(const std::string& folder, const std::string& name, const FieldsRead& fieldsRead,
+              const RowRead& rowRead);
 
     // The file in `folder` named `fileName` without regard to ASCII case; "" when none.
     static std::string FindFile(const std::string& folder, const std::string& fileName);

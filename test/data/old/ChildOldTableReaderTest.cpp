@@ -147,4 +147,54 @@ TEST(OldTableStream, EveryValueCrossesAndABrokenStreamFailsCleanly) {
     }
 }
 
+// A table held for an import keeps its large blobs in a temporary file; rows
+// cut anywhere by the pipe still read back whole, each with its own blobs.
+TEST(OldTableStream, BlobsKeptInATemporaryFileReadBackAsSentWhereverTheStreamIsCut) {
+    std::vector<OldTable::Row> rows;
+    for (const size_t size : {size_t{0}, size_t{63}, size_t{64}, size_t{5000}}) {
+        const std::string bytes = PatternBytes(size);
+        rows.push_back({std::to_string(size), OldBlob(bytes.begin(), bytes.end()), OldLostBlob{},
+                        OldBlob(bytes.rbegin(), bytes.rend())});
+    }
+    old_table_stream::Writer writer;
+    writer.Fields({"ID", "DataFile", "Lost", "Reversed"});
+    for (const OldTable::Row& row : rows) writer.Row(row);
+    writer.End();
+    const std::string stream = writer.Take();
+
+    for (const size_t piece : {stream.size(), size_t{1}, size_t{4093}, size_t{65536}}) {
+        old_table_stream::Parser parser("T", old_table_stream::Parser::Blobs::InTemporaryFile);
+        for (size_t at = 0; at < stream.size(); at += piece)
+            parser.Feed(stream.data() + at, std::min(piece, stream.size() - at));
+        ASSERT_EQ(parser.CurrentState(), old_table_stream::Parser::State::Done) << piece;
+        const std::unique_ptr<OldTable> read = parser.Take();
+        ASSERT_EQ(read->RowCount(), static_cast<int>(rows.size()));
+        for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r) {
+            EXPECT_EQ(read->RowAt(r), rows[static_cast<size_t>(r)]) << piece << " " << r;
+            EXPECT_EQ(read->AsBlob(r, "Reversed"), std::get<OldBlob>(rows[static_cast<size_t>(r)][3]));
+            EXPECT_TRUE(read->IsLostBlob(r, "Lost"));
+        }
+    }
+}
+
+// The reader sends rows as it reads them, so a damaged record further on
+// comes after rows already sent: the table fails whole, none of its rows kept.
+TEST(OldTableStream, AnErrorAfterRowsFailsTheWholeTable) {
+    const std::string blob = PatternBytes(5000);
+    old_table_stream::Writer writer;
+    writer.Fields({"ID", "DataFile"});
+    for (int r = 0; r < 3; ++r) writer.Row({std::to_string(r), OldBlob(blob.begin(), blob.end())});
+    writer.Error(OldTableError::Kind::Damaged, "record 4 cannot be read");
+    const std::string stream = writer.Take();
+    for (const auto blobs :
+         {old_table_stream::Parser::Blobs::InMemory, old_table_stream::Parser::Blobs::InTemporaryFile}) {
+        old_table_stream::Parser parser("T", blobs);
+        EXPECT_EQ(parser.Feed(stream.data(), stream.size()), old_table_stream::Parser::State::Failed);
+        EXPECT_FALSE(parser.Take());
+        ASSERT_TRUE(parser.Error().has_value());
+        EXPECT_EQ(parser.Error()->kind(), OldTableError::Kind::Damaged);
+        EXPECT_STREQ(parser.Error()->what(), "record 4 cannot be read");
+    }
+}
+
 }  // namespace
