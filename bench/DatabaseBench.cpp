@@ -83,9 +83,10 @@ std::vector<int> TestsPerPerson(const Size& size) {
     return counts;
 }
 
-// One sample a second for 7 to 30 minutes.
+// One sample a second for 7 to 30 minutes (the product in 64 bits: the large
+// size numbers its tests past what int holds times 7919).
 std::vector<TestParams::TestData> Samples(int test) {
-    const int count = 420 + (test * 7919) % 1381;
+    const int count = 420 + static_cast<int>((test * 7919LL) % 1381);
     std::vector<TestParams::TestData> samples(static_cast<size_t>(count));
     for (int s = 0; s < count; ++s)
         samples[static_cast<size_t>(s)] = {s, 80 + (s + test) % 100, 50 + s % 200, 0, 60 + s % 30};
