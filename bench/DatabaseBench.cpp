@@ -27,6 +27,7 @@
 //   would take 45 GB and most of an hour. With --keep, the folder gets
 //   managed.s3db, the filled file (a link to the cached one at the large size).
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -569,12 +570,28 @@ int main(int argc, char* argv[]) {
                 std::printf("large file reused: %s\n", managed.c_str());
             } else {
                 // Filled under another name and renamed when whole, so an
-                // interrupted fill is never taken for a finished file.
+                // interrupted fill is never taken for a finished file; in a
+                // child process, so that the heap it leaves does not count in
+                // the peak RSS beside the figures that follow.
                 const std::string part = managed + ".part";
                 fs::remove(part);
                 const double seconds = bench::TimeSeconds([&] {
-                    auto m = OpenManager(part, prompts);
-                    FillThroughManager(*m, size, size.persons);
+                    std::fflush(stdout);
+                    const pid_t child = fork();
+                    if (child < 0) throw std::runtime_error("cannot start the large file's fill");
+                    if (child == 0) {
+                        try {
+                            auto m = OpenManager(part, prompts);
+                            FillThroughManager(*m, size, size.persons);
+                        } catch (const std::exception& e) {
+                            std::fprintf(stderr, "the large file's fill failed: %s\n", e.what());
+                            _exit(1);
+                        }
+                        _exit(0);
+                    }
+                    int status = 0;
+                    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                        throw std::runtime_error("the large file was not filled");
                 });
                 fs::rename(part, managed);
                 std::printf("large file filled once in %.1f s: %s\n", seconds, managed.c_str());
