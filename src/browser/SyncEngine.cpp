@@ -128,6 +128,7 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
         destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : destination_.AddGroup(copy);
     // A group that could not be stored (its error was shown) takes no members.
     if (!destinationGroup) return;
+    ReadTestListsOf(group);
 
     const int memberCount = static_cast<int>(group.Members.size());
     int number = 0;
@@ -140,6 +141,26 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
         TransferSettings(person, *destinationPerson);
         TransferTests(person, *destinationPerson);
     }
+}
+
+void SyncEngine::ReadTestListsOf(CIxoGroup& group) {
+    // Outside a transaction SQLite takes and drops the file's lock for every
+    // statement, which cost more than the reading itself. Nothing is written
+    // while this one is open, so a destination on the same file never waits for it.
+    sqlite3* handle = source_.GetDatabase() ? source_.GetDatabase()->GetHandle() : nullptr;
+    const bool began = handle && sqlite3_get_autocommit(handle) &&
+                       sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (CIxoPerson& person : group.Members) {
+        ReadListsOfKinds<CIxoAstrand, CIxoWHO, CIxoYMCA, CIxoPWC, CIxoManual, CIxoCustom, CIxoRamp>(person);
+        source_.GetZorqTests(&person);
+    }
+    if (began && sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+template <class... R>
+void SyncEngine::ReadListsOfKinds(CIxoPerson& person) {
+    ((void)(source_.*KindOps<R>::list)(&person), ...);
 }
 
 CIxoPerson* SyncEngine::TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup) {

@@ -44,6 +44,10 @@ private:
     void TransferProtocols();
     void TransferSignalsAndTags();
     void TransferGroup(CIxoGroup& group, int groupNumber, int groupCount);
+    // Reads the source's test lists of every member, so that the transfer finds them read.
+    void ReadTestListsOf(CIxoGroup& group);
+    template <class... R>
+    void ReadListsOfKinds(CIxoPerson& person);
     CIxoPerson* TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup);
     void TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson);
     void TransferTests(CIxoPerson& person, CIxoPerson& destinationPerson);
