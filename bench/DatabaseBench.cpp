@@ -17,10 +17,17 @@
 //             opened just before; and the RSS after
 //             comparisons of ten groups against the RSS before them
 // Peak RSS is printed beside each figure.
-// Usage: tesval_bench_database [--size small|clinic|large] [--keep folder]
+// Usage: tesval_bench_database [--size small|clinic|large] [--keep folder] [--cache folder]
 //   small: 1,000 persons, 10,000 tests (the default); clinic: 10,000 / 100,000;
-//   large: 100,000 / 1,000,000 (about 45 GB of disk for the two files).
+//   large: 100,000 / 1,000,000 (about 22 GB of disk). The large file is filled
+//   once through the data manager and kept in the --cache folder (in the
+//   temporary folder without one) under a name that holds the generator's
+//   version, and read from there by later runs; its fill is timed on its first
+//   5,000 persons against the same slice by hand, as filling both whole files
+//   would take 45 GB and most of an hour. With --keep, the folder gets
+//   managed.s3db, the filled file (a link to the cached one at the large size).
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +36,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -51,6 +59,10 @@ constexpr int kHeavyTests = 1000;  // of the first person
 constexpr int kLightTests = 7;     // of every other person with an odd index
 constexpr int kBouts = 4;
 constexpr int kSelectedGroupSize = 1000;
+// Part of the cached large file's name: raise it whenever the generated rows
+// change, so that no run reads a file of other rows.
+constexpr int kGeneratorVersion = 1;
+constexpr int kLargeSlicePersons = 5000;
 
 struct Size {
     int persons;
@@ -72,9 +84,10 @@ std::vector<int> TestsPerPerson(const Size& size) {
     return counts;
 }
 
-// One sample a second for 7 to 30 minutes.
+// One sample a second for 7 to 30 minutes (the product in 64 bits: the large
+// size numbers its tests past what int holds times 7919).
 std::vector<TestParams::TestData> Samples(int test) {
-    const int count = 420 + (test * 7919) % 1381;
+    const int count = 420 + static_cast<int>((test * 7919LL) % 1381);
     std::vector<TestParams::TestData> samples(static_cast<size_t>(count));
     for (int s = 0; s < count; ++s)
         samples[static_cast<size_t>(s)] = {s, 80 + (s + test) % 100, 50 + s % 200, 0, 60 + s % 30};
@@ -102,14 +115,10 @@ std::unique_ptr<CIxoBDataManager> OpenManager(const std::string& path, UserPromp
     return std::make_unique<CIxoBDataManager>(std::move(db));
 }
 
-struct FilledIds {
-    int selectedGroup = 0;
-    int heavyPerson = 0;
-    std::vector<int> lightPersons;
-};
-
-FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
-    FilledIds ids;
+// The first `persons` of the size's persons with their tests; the tests are
+// numbered as in the whole fill, so a slice holds the same rows as the whole
+// file's first persons.
+void FillThroughManager(CIxoBDataManager& m, const Size& size, int persons) {
     m.BeginTransaction();
     std::vector<CIxoGroup*> groups;
     for (int g = 0; g < kGroups; ++g) {
@@ -117,18 +126,15 @@ FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
         group.SetName(NameOf("Group ", g));
         groups.push_back(m.AddGroup(group));
     }
-    ids.selectedGroup = groups[0]->ID;
     const std::vector<int> counts = TestsPerPerson(size);
     int test = 0;
-    for (int p = 0; p < size.persons; ++p) {
+    for (int p = 0; p < persons; ++p) {
         CIxoPerson person(groups[static_cast<size_t>(GroupOf(size, p))]);
         person.SetLastName(NameOf("Last ", p % 700));
         person.SetFirstName(NameOf("First ", p));
         person.SetSex(p % 2 ? "F" : "M");
         CIxoPerson* stored = m.AddPerson(person);
         if (!stored) throw std::runtime_error("a person was not stored");
-        if (p == 0) ids.heavyPerson = stored->ID;
-        else if (counts[static_cast<size_t>(p)] == kLightTests) ids.lightPersons.push_back(stored->ID);
         for (int t = 0; t < counts[static_cast<size_t>(p)]; ++t, ++test) {
             if (IsAnaerobic(test)) {
                 CIxoTesvalZorqTest zorq(stored);
@@ -164,7 +170,13 @@ FilledIds FillThroughManager(CIxoBDataManager& m, const Size& size) {
         }
     }
     m.EndTransaction();
-    return ids;
+}
+
+int TestsOfFirst(const Size& size, int persons) {
+    const std::vector<int> counts = TestsPerPerson(size);
+    int tests = 0;
+    for (int p = 0; p < persons; ++p) tests += counts[static_cast<size_t>(p)];
+    return tests;
 }
 
 // ---- the floor: the same rows by hand ----
@@ -215,7 +227,7 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
-void FillByHand(const std::string& path, const Size& size) {
+void FillByHand(const std::string& path, const Size& size, int persons) {
     Raw raw(path);
     raw.Exec("BEGIN TRANSACTION");
     Statement group(raw.Handle(), "INSERT INTO Groups (ID, Name, Created) VALUES (?, ?, ?)");
@@ -237,7 +249,7 @@ void FillByHand(const std::string& path, const Size& size) {
     for (int g = 0; g < kGroups; ++g) group.Int(1, firstGroup + g).Text(2, NameOf("Group ", g)).Real(3, 46000).Run();
     const std::vector<int> counts = TestsPerPerson(size);
     int test = 0;
-    for (int p = 0; p < size.persons; ++p) {
+    for (int p = 0; p < persons; ++p) {
         person.Int(1, p + 1)
             .Text(2, NameOf("Last ", p % 700))
             .Text(3, NameOf("First ", p))
@@ -263,6 +275,38 @@ void FillByHand(const std::string& path, const Size& size) {
         }
     }
     raw.Exec("COMMIT");
+}
+
+// The records the reading figures use, found by the names the fill gave them,
+// in a file filled now or by an earlier run.
+struct FilledIds {
+    int selectedGroup = 0;
+    int heavyPerson = 0;
+    std::vector<int> lightPersons;  // the first 200 persons with 7 tests
+};
+
+FilledIds IdsOf(sqlite3* db, const Size& size) {
+    std::unordered_map<std::string, int> idByName;
+    Statement groups(db, "SELECT ID, Name FROM Groups");
+    Statement persons(db, "SELECT ID, FirstName FROM Persons");
+    for (Statement* st : {&groups, &persons})
+        while (sqlite3_step(st->Handle()) == SQLITE_ROW)
+            if (const unsigned char* name = sqlite3_column_text(st->Handle(), 1))
+                idByName[reinterpret_cast<const char*>(name)] =
+                    static_cast<int>(sqlite3_column_int64(st->Handle(), 0));
+    auto idOf = [&](const std::string& name) {
+        const auto found = idByName.find(name);
+        if (found == idByName.end()) throw std::runtime_error("the file lacks " + name);
+        return found->second;
+    };
+    FilledIds ids;
+    ids.selectedGroup = idOf(NameOf("Group ", 0));
+    ids.heavyPerson = idOf(NameOf("First ", 0));
+    const std::vector<int> counts = TestsPerPerson(size);
+    for (int p = 1; p < size.persons && ids.lightPersons.size() < 200; ++p)
+        if (counts[static_cast<size_t>(p)] == kLightTests)
+            ids.lightPersons.push_back(idOf(NameOf("First ", p)));
+    return ids;
 }
 
 // ---- reading ----
@@ -459,7 +503,7 @@ double OpenSecondsByHand(const std::string& path) {
 int main(int argc, char* argv[]) {
     Size size{1000, 10000};
     std::string label = "small";
-    std::string keep;
+    std::string keep, cache;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--size" && i + 1 < argc) {
@@ -470,37 +514,99 @@ int main(int argc, char* argv[]) {
             else if (label != "small") return std::fprintf(stderr, "unknown size %s\n", label.c_str()), 2;
         } else if (arg == "--keep" && i + 1 < argc) {
             keep = argv[++i];
+        } else if (arg == "--cache" && i + 1 < argc) {
+            cache = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--size small|clinic|large] [--keep folder]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--size small|clinic|large] [--keep folder] [--cache folder]\n",
+                         argv[0]);
             return 2;
         }
     }
     const fs::path folder = keep.empty() ? fs::temp_directory_path() / ("tesval-bench-" + std::to_string(getpid()))
                                          : fs::path(keep);
     fs::create_directories(folder);
-    const std::string managed = (folder / "managed.s3db").string();
+    const bool sliced = label == "large";
+    const int filledPersons = sliced ? kLargeSlicePersons : size.persons;
+    // At the large size the timed fill goes into a slice file, deleted after.
+    const std::string filled = (folder / (sliced ? "slice.s3db" : "managed.s3db")).string();
     const std::string byHand = (folder / "byhand.s3db").string();
-    fs::remove(managed);
+    fs::remove(folder / "managed.s3db");
+    fs::remove(filled);
     fs::remove(byHand);
     StderrPrompts prompts;
 
     try {
         std::printf("database, %s: %d persons in %d groups, %d tests\n", label.c_str(), size.persons, kGroups,
                     size.tests);
+        if (sliced)
+            std::printf(
+                "the fill is timed on the first %d persons (%d tests); the whole file is filled once and "
+                "reused\n",
+                filledPersons, TestsOfFirst(size, filledPersons));
         bench::PrintHeader();
-        // The same schema for both files, built before any clock runs.
-        OpenManager(byHand, prompts).reset();
-        auto m = OpenManager(managed, prompts);
+        {
+            // The same schema for both files, built before any clock runs.
+            OpenManager(byHand, prompts).reset();
+            auto m = OpenManager(filled, prompts);
 
-        const double rssBefore = bench::StatusMb("VmRSS");
+            const double rssBefore = bench::StatusMb("VmRSS");
+            const double fill = bench::TimeSeconds([&] { FillThroughManager(*m, size, filledPersons); });
+            const double peakRss = bench::StatusMb("VmHWM");
+            const double fillFloor = bench::TimeSeconds([&] { FillByHand(byHand, size, filledPersons); });
+            bench::Print(sliced ? "fill, first " + std::to_string(filledPersons) + " persons" : "fill", fill,
+                         fillFloor, "s");
+            bench::PrintLimit("peak RSS of the fill (limit at clinic size)", peakRss, 150, "MB");
+            bench::PrintLimit("RSS added by the fill", peakRss - rssBefore, 150, "MB");
+        }
+        fs::remove(byHand);
+
+        std::string managed = filled;
+        if (sliced) {
+            fs::remove(filled);
+            const fs::path store = cache.empty() ? folder : fs::path(cache);
+            fs::create_directories(store);
+            managed = (store / ("large-" + std::to_string(kGeneratorVersion) + ".s3db")).string();
+            if (fs::exists(managed)) {
+                std::printf("large file reused: %s\n", managed.c_str());
+            } else {
+                // Filled under another name and renamed when whole, so an
+                // interrupted fill is never taken for a finished file; in a
+                // child process, so that the heap it leaves does not count in
+                // the peak RSS beside the figures that follow.
+                const std::string part = managed + ".part";
+                fs::remove(part);
+                const double seconds = bench::TimeSeconds([&] {
+                    std::fflush(stdout);
+                    const pid_t child = fork();
+                    if (child < 0) throw std::runtime_error("cannot start the large file's fill");
+                    if (child == 0) {
+                        try {
+                            auto m = OpenManager(part, prompts);
+                            FillThroughManager(*m, size, size.persons);
+                        } catch (const std::exception& e) {
+                            std::fprintf(stderr, "the large file's fill failed: %s\n", e.what());
+                            _exit(1);
+                        }
+                        _exit(0);
+                    }
+                    int status = 0;
+                    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                        throw std::runtime_error("the large file was not filled");
+                });
+                fs::rename(part, managed);
+                std::printf("large file filled once in %.1f s: %s\n", seconds, managed.c_str());
+            }
+            // A file filled by an older program gets what this one adds on
+            // open (its indexes) before any clock runs.
+            OpenManager(managed, prompts).reset();
+            if (!keep.empty() && managed != (folder / "managed.s3db").string())
+                fs::create_symlink(fs::absolute(managed), folder / "managed.s3db");
+        }
         FilledIds ids;
-        const double fill = bench::TimeSeconds([&] { ids = FillThroughManager(*m, size); });
-        const double peakRss = bench::StatusMb("VmHWM");
-        const double fillFloor = bench::TimeSeconds([&] { FillByHand(byHand, size); });
-        bench::Print("fill", fill, fillFloor, "s");
-        bench::PrintLimit("peak RSS of the fill (limit at clinic size)", peakRss, 150, "MB");
-        bench::PrintLimit("RSS added by the fill", peakRss - rssBefore, 150, "MB");
-        m.reset();
+        {
+            Raw raw(managed);
+            ids = IdsOf(raw.Handle(), size);
+        }
 
         bench::ResetPeakRss();
         const double open = OpenSeconds(managed, prompts) * 1e3;
@@ -550,9 +656,8 @@ int main(int argc, char* argv[]) {
             if (comparison.rows == 0 || tests == 0) throw std::runtime_error("the comparison showed nothing");
         }
 
-        m = OpenManager(managed, prompts);
+        auto m = OpenManager(managed, prompts);
         Raw raw(managed);
-        ids.lightPersons.resize(std::min<size_t>(ids.lightPersons.size(), 200));
         bench::ResetPeakRss();
         const double light = ListSeconds(*m, ids.lightPersons) * 1e3;
         bench::Print("a person's test list, 7 tests", light,

@@ -128,6 +128,7 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
         destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : destination_.AddGroup(copy);
     // A group that could not be stored (its error was shown) takes no members.
     if (!destinationGroup) return;
+    ReadSourceOf(group);
 
     const int memberCount = static_cast<int>(group.Members.size());
     int number = 0;
@@ -142,6 +143,39 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
     }
 }
 
+void SyncEngine::ReadSourceOf(CIxoGroup& group) {
+    // Outside a transaction SQLite takes and drops the file's lock for every
+    // statement, which cost more than the reading itself. Nothing is written
+    // while this one is open, so a destination on the same file never waits for it.
+    sqlite3* handle = source_.GetDatabase() ? source_.GetDatabase()->GetHandle() : nullptr;
+    const bool began = handle && sqlite3_get_autocommit(handle) &&
+                       sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    groupSettings_.clear();
+    for (CIxoPerson& person : group.Members) {
+        ReadListsOfKinds<CIxoAstrand, CIxoWHO, CIxoYMCA, CIxoPWC, CIxoManual, CIxoCustom, CIxoRamp>(person);
+        source_.GetZorqTests(&person);
+        SourceSettingsOf(person);
+    }
+    if (began && sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+const SyncEngine::SourceSettings& SyncEngine::SourceSettingsOf(CIxoPerson& person) {
+    auto [read, added] = groupSettings_.try_emplace(&person);
+    if (added) {
+        if (CIxoTestSettings settings(&person); source_.GetTestSettings(&settings))
+            read->second.aerobic = settings;
+        if (CIxoTesvalZorqTestSettings settings(&person); source_.GetZorqTestSettings(settings))
+            read->second.anaerobic = settings;
+    }
+    return read->second;
+}
+
+template <class... R>
+void SyncEngine::ReadListsOfKinds(CIxoPerson& person) {
+    ((void)(source_.*KindOps<R>::list)(&person), ...);
+}
+
 CIxoPerson* SyncEngine::TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup) {
     CIxoPerson copy = person;
     copy.Group = &destinationGroup;
@@ -152,9 +186,10 @@ CIxoPerson* SyncEngine::TransferPerson(const CIxoPerson& person, CIxoGroup& dest
 }
 
 void SyncEngine::TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson) {
-    CIxoTestSettings settings(&person);
+    const SourceSettings& read = SourceSettingsOf(person);
     CIxoTestSettings present(&destinationPerson);
-    if (source_.GetTestSettings(&settings) && !destination_.GetTestSettings(&present)) {
+    if (read.aerobic && !destination_.GetTestSettings(&present)) {
+        CIxoTestSettings settings = *read.aerobic;
         settings.Person = &destinationPerson;
         const CIxoRampProtocol* protocol = FindById(source_.RampProtocols(), settings.RampProtocolID);
         const CIxoRampProtocol* mapped = Mapped(rampProtocols_, protocol);
@@ -162,9 +197,9 @@ void SyncEngine::TransferSettings(CIxoPerson& person, CIxoPerson& destinationPer
         destination_.AddTestSettings(&settings);
     }
 
-    CIxoTesvalZorqTestSettings anaerobic(&person);
     CIxoTesvalZorqTestSettings presentAnaerobic(&destinationPerson);
-    if (source_.GetZorqTestSettings(anaerobic) && !destination_.GetZorqTestSettings(presentAnaerobic)) {
+    if (read.anaerobic && !destination_.GetZorqTestSettings(presentAnaerobic)) {
+        CIxoTesvalZorqTestSettings anaerobic = *read.anaerobic;
         anaerobic.Person = &destinationPerson;
         destination_.AddZorqTestSettings(&anaerobic);
     }

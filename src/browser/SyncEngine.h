@@ -6,10 +6,14 @@
 // IDs, and the destination's records stand in for them through maps.
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
+#include "data/IxoTestSettings.h"
 #include "data/PersonKeyIndex.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettings.h"
 
 class CIxoBDataManager;
 class CIxoCustomProtocol;
@@ -40,10 +44,23 @@ public:
     void Run();
 
 private:
+    // A source person's settings of both kinds, when the person has them.
+    struct SourceSettings {
+        std::optional<CIxoTestSettings> aerobic;
+        std::optional<CIxoTesvalZorqTestSettings> anaerobic;
+    };
+
     void Transfer();
     void TransferProtocols();
     void TransferSignalsAndTags();
     void TransferGroup(CIxoGroup& group, int groupNumber, int groupCount);
+    // Reads the source's test lists and settings of every member before the
+    // transfer needs them.
+    void ReadSourceOf(CIxoGroup& group);
+    // Read by ReadSourceOf, or now for a person it did not read.
+    const SourceSettings& SourceSettingsOf(CIxoPerson& person);
+    template <class... R>
+    void ReadListsOfKinds(CIxoPerson& person);
     CIxoPerson* TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup);
     void TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson);
     void TransferTests(CIxoPerson& person, CIxoPerson& destinationPerson);
@@ -64,4 +81,6 @@ private:
     std::map<const CIxoTesvalZorqProtocol*, CIxoTesvalZorqProtocol*> zorqProtocols_;
     // The destination's members, and those the transfer adds, by the identity rule.
     PersonKeyIndex destinationPersons_;
+    // The source's settings of the members of the group being transferred.
+    std::unordered_map<const CIxoPerson*, SourceSettings> groupSettings_;
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/BlobCodec.h"
 #include "data/IxoDatabase.h"
@@ -86,18 +87,36 @@ public:
     // Whether a row answers the values; false when the question failed (shown).
     template <class... V>
     bool HasRow(const V&... values) {
-        if (!db_) return false;
-        if (!st_) st_ = std::make_unique<CtrlStatement>(*db_, sql_);
-        if (!st_->Prepared()) {
-            st_.reset();  // asked again next time, as the error is shown again
-            return false;
-        }
-        const bool found = st_->Bind(values...) && st_->HasRow().value_or(false);
-        st_->Reset();
+        CtrlStatement* st = Statement();
+        if (!st) return false;
+        const bool found = st->Bind(values...) && st->HasRow().value_or(false);
+        st->Reset();
         return found;
     }
 
+    // Calls onRow for every row answering the values; false when the values
+    // could not be bound or the rows ended in an error (shown). onRow must not
+    // ask this query again.
+    template <class F, class... V>
+    bool ReadRows(F&& onRow, const V&... values) {
+        CtrlStatement* st = Statement();
+        if (!st) return false;
+        const bool read = st->Bind(values...) && st->ReadRows(std::forward<F>(onRow));
+        st->Reset();
+        return read;
+    }
+
 private:
+    CtrlStatement* Statement() {
+        if (!db_) return nullptr;
+        if (!st_) st_ = std::make_unique<CtrlStatement>(*db_, sql_);
+        if (!st_->Prepared()) {
+            st_.reset();  // asked again next time, as the error is shown again
+            return nullptr;
+        }
+        return st_.get();
+    }
+
     CaIxoDatabase* db_;
     const char* sql_;
     std::unique_ptr<CtrlStatement> st_;

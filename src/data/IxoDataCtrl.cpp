@@ -35,23 +35,38 @@ bool IxoDataCtrlBase::InsertWithNextId(const char* table, std::string_view sql,
     // MAX(ID)+1 is read under the write lock, so no other program can take it before the insert.
     Savepoint write(*db_, "InsertWithNextId");
     if (!write.Begun()) return false;
+    if (!keptInsert_ || keptInsertSql_ != sql || keptInsertHandle_ != db_->GetHandle()) {
+        keptInsert_ = std::make_unique<CtrlStatement>(*db_, sql);
+        keptInsertSql_ = sql;
+        keptInsertHandle_ = db_->GetHandle();
+    }
+    if (!keptInsert_->Prepared()) {
+        keptInsert_.reset();  // prepared again next time, as the error is shown again
+        return false;
+    }
+    CtrlStatement& st = *keptInsert_;
     for (int attempt = 1;; ++attempt) {
-        CtrlStatement st(*db_, sql);
-        if (!st.Prepared()) return false;
         const int next = db_->GetNextId(table);
         if (next <= 0) {
             if (next != CaIxoDatabase::kNoFreeId) db_->ShowLastError();
             return false;
         }
-        if (!bind(st, next)) return false;
+        if (!bind(st, next)) {
+            st.Reset();
+            return false;
+        }
         const int rc = st.Step();
         if (rc == SQLITE_DONE) {
+            st.Reset();
             if (!write.Commit()) return false;
             id = next;
             return true;
         }
         const bool idTaken = sqlite3_extended_errcode(db_->GetHandle()) == SQLITE_CONSTRAINT_PRIMARYKEY;
-        if (!idTaken || attempt == 2) return st.Finished(rc);
+        // The error is shown while it is still the connection's last.
+        const bool finished = idTaken && attempt == 1 ? false : st.Finished(rc);
+        st.Reset();
+        if (!idTaken || attempt == 2) return finished;
     }
 }
 

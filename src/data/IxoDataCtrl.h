@@ -1,8 +1,11 @@
 #pragma once
 // Every table of the database file is read and written by one data control
-// bound to the database object. A control keeps no state but the database:
-// each operation prepares, binds, steps and finalizes within the call.
+// bound to the database object. A control keeps no state but the database
+// and the statements it runs once for every stored row (kept prepared, and
+// reset after every use so that none holds a read or a lock between calls);
+// any other operation prepares, binds, steps and finalizes within the call.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,9 @@ protected:
     // of its own, or a savepoint in the caller's, which holds the lock), so no
     // other program takes the ID in between; an ID that is taken all the same
     // is tried once more with a fresh one. On success `id` is the ID used.
+    // The INSERT stays prepared for the control's next row: a fill or an
+    // import stores thousands with one text, and preparing it again for each
+    // cost a tenth of storing a test.
     bool InsertWithNextId(const char* table, std::string_view sql,
                           const std::function<bool(CtrlStatement&, int id)>& bind, int& id);
 
@@ -47,6 +53,13 @@ protected:
     int CountRows(std::string_view sql, const std::function<bool(CtrlStatement&)>& bind = {});
 
     CaIxoDatabase* db_;  // not owned; outlives the control
+
+private:
+    // The INSERT of the last InsertWithNextId, with its text and the
+    // connection it was prepared on (a reopened database needs a new one).
+    std::unique_ptr<CtrlStatement> keptInsert_;
+    std::string keptInsertSql_;
+    sqlite3* keptInsertHandle_ = nullptr;
 };
 
 template <class T>

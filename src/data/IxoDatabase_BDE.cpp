@@ -88,6 +88,7 @@ bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
 
 void CIxoDatabase_BDE::Close() {
     counterTableSeen_ = false;
+    nextIdQueries_.clear();
     if (!handle_) return;
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
@@ -142,12 +143,22 @@ int CIxoDatabase_BDE::IsTableMissing(const std::string& table) {
 
 int CIxoDatabase_BDE::GetNextId(const std::string& table) {
     if (!IsPlainIdentifier(table)) return 0;
-    SqliteStatement st(handle_, "SELECT MAX(ID) AS NEXTID FROM " + table);
-    if (!st.Prepared()) return 0;
+    auto kept = nextIdQueries_.find(table);
+    if (kept == nextIdQueries_.end()) {
+        auto st = std::make_unique<SqliteStatement>(handle_, "SELECT MAX(ID) AS NEXTID FROM " + table);
+        if (!st->Prepared()) return 0;
+        kept = nextIdQueries_.emplace(table, std::move(st)).first;
+    }
+    SqliteStatement& st = *kept->second;
     sqlite3_int64 next = -1;
     int rc;
     while ((rc = st.Step()) == SQLITE_ROW) next = st.ColumnInt64(0) + 1;
-    if (rc != SQLITE_DONE) return -1;
+    // Reset at once: a kept query must hold no read open between calls.
+    st.Reset();
+    if (rc != SQLITE_DONE) {
+        nextIdQueries_.erase(kept);  // prepared again, in case the table changed
+        return -1;
+    }
     // Another program may have stored an ID this program's records cannot hold.
     if (next > std::numeric_limits<int32_t>::max()) {
         Prompts().ShowMessage(

@@ -6,9 +6,14 @@
 // every row changed through a connection that installed them. Each object
 // counts the changes its own connection made to the counted tables, so its
 // poll reports only what other connections did.
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "data/IxoDatabase.h"
+
+class SqliteStatement;
 
 class CIxoDatabase_BDE : public CaIxoDatabase {
 public:
@@ -63,4 +68,6 @@ private:
     int pendingChanges_ = 0;
     int busyLimit_ = kDefaultBusyLimit;
     bool counterTableSeen_ = false;
+    // GetNextId's query of each table, prepared once per connection: every stored row asks it.
+    std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> nextIdQueries_;
 };

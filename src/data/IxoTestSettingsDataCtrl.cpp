@@ -2,7 +2,8 @@
 
 #include "data/IxoPerson.h"
 
-CIxoTestSettingsDataCtrl::CIxoTestSettingsDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+CIxoTestSettingsDataCtrl::CIxoTestSettingsDataCtrl(CaIxoDatabase* db)
+    : CaIxoDataCtrl(db), ofPerson_(db, "Select * FROM TesvalR60TestSettings WHERE PersonID = ?") {
     CreateIfMissing("TesvalR60TestSettings",
                     "CREATE TABLE TesvalR60TestSettings ( PersonID integer primary key not null, SeatHeight "
                     "integer, RPM integer, RampProtocolID integer);");
@@ -26,15 +27,15 @@ bool CIxoTestSettingsDataCtrl::Update(CIxoTestSettings& s) {
 
 bool CIxoTestSettingsDataCtrl::LoadSettingsOfPerson(CIxoTestSettings& s) {
     if (!s.Person) return false;
-    CtrlStatement st(*db_, "Select * FROM TesvalR60TestSettings WHERE PersonID = ?");
-    if (!st.Prepared() || !st.Bind(s.Person->ID)) return false;
     bool found = false;
-    const bool ok = st.ReadRows([&](const SqliteStatement& row) {
-        s.SeatHeight = row.ColumnInt(1);
-        s.RPM = row.ColumnInt(2);
-        s.RampProtocolID = row.ColumnInt(3);
-        found = true;
-    });
+    const bool ok = ofPerson_.ReadRows(
+        [&](const SqliteStatement& row) {
+            s.SeatHeight = row.ColumnInt(1);
+            s.RPM = row.ColumnInt(2);
+            s.RampProtocolID = row.ColumnInt(3);
+            found = true;
+        },
+        s.Person->ID);
     return ok && found;
 }
 

@@ -27,4 +27,8 @@ public:
     static bool ImportOldTestSettings(const OldTable& table, CIxoPerson& person, CIxoTestSettings& settings);
     // Adds a column that an older table lacks; its old rows read 0.
     bool AddColumn(const std::string& table, const std::string& column, const std::string& type);
+
+private:
+    // Asked for every person a synchronisation visits, in both files.
+    KeptQuery ofPerson_;
 };

@@ -376,4 +376,39 @@ TEST_F(DataManagerTestsTest, RemovingAPersonDeletesStoredTestsTheCacheMissed) {
               0);
 }
 
+TEST_F(DataManagerTestsTest, AfterTheDatabaseIsOpenedOnAnotherFileEveryTestQueryAsksThatFile) {
+    // The statements a control keeps prepared must follow the database object
+    // to the file Change Database opens it on.
+    CIxoWHO here = StoredWHO("Here");
+    CIxoWHO copy = here;
+    ASSERT_TRUE(m->WHOTestExists(copy));
+    ASSERT_EQ(m->GetWHOTests(eva).size(), 1u);
+    const int evaId = eva->ID;
+
+    // Another file with the same group and person, and no tests.
+    const std::string other = dir.File("other.s3db");
+    {
+        CIxoBDataManager there(OpenDatabase(other, prompts));
+        CIxoGroup group;
+        group.SetName("Club");
+        CIxoPerson person(there.AddGroup(group));
+        person.SetLastName("Lund");
+        CIxoPerson* stored = there.AddPerson(person);
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->ID, evaId);
+    }
+    ASSERT_TRUE(m->GetDatabase()->OpenPath(other));
+    m->Reload();
+    CIxoPerson* evaThere = m->FindPersonById(evaId);
+    ASSERT_TRUE(evaThere);
+
+    EXPECT_TRUE(m->GetWHOTests(evaThere).empty());
+    copy.Person = evaThere;
+    EXPECT_FALSE(m->WHOTestExists(copy));
+    CIxoWHO stored = NewTest<CIxoWHO>(evaThere, "There");
+    ASSERT_TRUE(m->AddWHOTest(&stored, false));
+    EXPECT_EQ(Text("SELECT group_concat(Name) FROM TesvalR60WHOTests"), "There");
+    EXPECT_EQ(RawConnection(Path()).Text("SELECT group_concat(Name) FROM TesvalR60WHOTests"), "Here");
+}
+
 }  // namespace

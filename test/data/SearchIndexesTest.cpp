@@ -83,6 +83,20 @@ TEST_F(SearchIndexesTest, TheProgramsSearchesUseAnIndex) {
     for (const char* sql : searches) EXPECT_NE(Plan(sql).find("INDEX ix_"), std::string::npos) << sql;
 }
 
+TEST_F(SearchIndexesTest, TheCheckForAStoredTestSeeksPersonAndCreated) {
+    // A synchronisation asks once for every test it brings; by the person
+    // alone it would read all of a person's rows for each of them.
+    Open();
+    for (const char* table :
+         {"TesvalR60AstrandTests", "TesvalR60CustomTests", "TesvalR60ManualTests", "TesvalR60PWCTests",
+          "TesvalR60WHOTests", "TesvalR60YMCATests", "TesvalR60RampTests", "TesvalZorqTests"}) {
+        const std::string plan = Plan(std::string("SELECT ID FROM ") + table +
+                                      " WHERE PersonID = 1 AND Created = 2.5 AND Supervisor = 'S' AND "
+                                      "AdditionalInfo = 'A'");
+        EXPECT_NE(plan.find("(PersonID=? AND Created=?)"), std::string::npos) << table << ": " << plan;
+    }
+}
+
 TEST_F(SearchIndexesTest, ANewFileIsBuiltInAFewCommits) {
     auto db = OpenDatabase(Path(), prompts);
     int commits = 0;

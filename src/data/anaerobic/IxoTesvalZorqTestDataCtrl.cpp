@@ -21,7 +21,8 @@ CIxoTesvalZorqTestDataCtrl::CIxoTesvalZorqTestDataCtrl(CaIxoDatabase* db)
     : CaIxoDataCtrl(db),
       exists_(db,
               "SELECT ID FROM TesvalZorqTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND "
-              "AdditionalInfo = ?") {
+              "AdditionalInfo = ?"),
+      testsOfPerson_(db, "Select * FROM TesvalZorqTests WHERE PersonID = ? ORDER BY Name ASC") {
     CreateOrCount(kTable,
                   "CREATE TABLE TesvalZorqTests ( ID integer primary key not null, PersonID integer, Created double, "
                   "Name varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, BrakeWeight "
@@ -69,28 +70,28 @@ bool CIxoTesvalZorqTestDataCtrl::Update(CIxoTesvalZorqTest& test) {
 bool CIxoTesvalZorqTestDataCtrl::ReadTestsOfPerson(CIxoPerson* person, TestCache<CIxoTesvalZorqTest>& cache,
                                                    std::list<CIxoTesvalZorqProtocol>& protocols) {
     if (!person) return false;
-    CtrlStatement st(*db_, "Select * FROM TesvalZorqTests WHERE PersonID = ? ORDER BY Name ASC");
-    if (!st.Prepared() || !st.Bind(person->ID)) return false;
     std::list<CIxoTesvalZorqTest> tests;
-    const bool ok = st.ReadRows([&](const SqliteStatement& row) {
-        CIxoTesvalZorqTest& t = tests.emplace_back(person);
-        t.ID = row.ColumnInt(0);
-        t.Created = row.ColumnDouble(2);
-        t.Name = row.ColumnText(3);
-        t.Supervisor = row.ColumnText(4);
-        t.AdditionalInfo = row.ColumnText(5);
-        t.PersonWeight = row.ColumnDouble(6);
-        t.BrakeWeight = row.ColumnRealAsInt(7);
-        t.TestDuration = row.ColumnInt(8);
-        t.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(9));
-        t.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(10));
-        t.Inertia = row.ColumnInt(11) != 0;
-        const int protocolId = row.ColumnInt(12);
-        t.Protocol = protocolId != 0 ? FindById(protocols, protocolId) : nullptr;
-        // Databases of older versions count magnets; one magnet is today's default.
-        const int magnets = row.ColumnInt(13);
-        t.SamplingMagnets = magnets == 1 ? CIxoTesvalZorqTest::kSamplingMagnets : magnets;
-    });
+    const bool ok = testsOfPerson_.ReadRows(
+        [&](const SqliteStatement& row) {
+            CIxoTesvalZorqTest& t = tests.emplace_back(person);
+            t.ID = row.ColumnInt(0);
+            t.Created = row.ColumnDouble(2);
+            t.Name = row.ColumnText(3);
+            t.Supervisor = row.ColumnText(4);
+            t.AdditionalInfo = row.ColumnText(5);
+            t.PersonWeight = row.ColumnDouble(6);
+            t.BrakeWeight = row.ColumnRealAsInt(7);
+            t.TestDuration = row.ColumnInt(8);
+            t.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(9));
+            t.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(10));
+            t.Inertia = row.ColumnInt(11) != 0;
+            const int protocolId = row.ColumnInt(12);
+            t.Protocol = protocolId != 0 ? FindById(protocols, protocolId) : nullptr;
+            // Databases of older versions count magnets; one magnet is today's default.
+            const int magnets = row.ColumnInt(13);
+            t.SamplingMagnets = magnets == 1 ? CIxoTesvalZorqTest::kSamplingMagnets : magnets;
+        },
+        person->ID);
     if (!ok) return false;
     if (!tests.empty()) cache[person->ID] = std::move(tests);
     return true;

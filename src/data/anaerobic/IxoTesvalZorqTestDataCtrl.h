@@ -41,4 +41,5 @@ public:
 
 private:
     KeptQuery exists_;
+    KeptQuery testsOfPerson_;
 };

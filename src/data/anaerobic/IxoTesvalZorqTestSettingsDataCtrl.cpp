@@ -6,7 +6,8 @@ namespace {
 const char kTable[] = "TesvalZorqTestSettings";
 }
 
-CIxoTesvalZorqTestSettingsDataCtrl::CIxoTesvalZorqTestSettingsDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+CIxoTesvalZorqTestSettingsDataCtrl::CIxoTesvalZorqTestSettingsDataCtrl(CaIxoDatabase* db)
+    : CaIxoDataCtrl(db), ofPerson_(db, "Select * FROM TesvalZorqTestSettings WHERE PersonID = ?") {
     CreateIfMissing(kTable,
                     "CREATE TABLE TesvalZorqTestSettings ( PersonID integer primary key not null, SeatHeight integer, "
                     "TestTime integer, BrakeWeight integer, PersonWeight double, StartFoot integer );");
@@ -30,18 +31,18 @@ bool CIxoTesvalZorqTestSettingsDataCtrl::Update(CIxoTesvalZorqTestSettings& s) {
 
 bool CIxoTesvalZorqTestSettingsDataCtrl::ReadSettingsOfPerson(CIxoTesvalZorqTestSettings& s) {
     if (!s.Person) return false;
-    CtrlStatement st(*db_, "Select * FROM TesvalZorqTestSettings WHERE PersonID = ?");
-    if (!st.Prepared() || !st.Bind(s.Person->ID)) return false;
     bool found = false;
-    const bool ok = st.ReadRows([&](const SqliteStatement& row) {
-        s.SeatHeight = row.ColumnInt(1);
-        s.TestTime = row.ColumnInt(2);
-        // Read too, or an update or a synchronisation writes 0 over another program's value.
-        s.BrakeWeight = row.ColumnInt(3);
-        s.PersonWeight = row.ColumnDouble(4);
-        s.StartFoot = row.ColumnInt(5);
-        found = true;
-    });
+    const bool ok = ofPerson_.ReadRows(
+        [&](const SqliteStatement& row) {
+            s.SeatHeight = row.ColumnInt(1);
+            s.TestTime = row.ColumnInt(2);
+            // Read too, or an update or a synchronisation writes 0 over another program's value.
+            s.BrakeWeight = row.ColumnInt(3);
+            s.PersonWeight = row.ColumnDouble(4);
+            s.StartFoot = row.ColumnInt(5);
+            found = true;
+        },
+        s.Person->ID);
     return ok && found;
 }
 

@@ -31,4 +31,8 @@ public:
                                       CIxoTesvalZorqTestSettings& settings);
     // Adds a column that an older table lacks; its old rows read 0.
     bool AddColumn(const std::string& column, const std::string& type);
+
+private:
+    // Asked for every person a synchronisation visits, in both files.
+    KeptQuery ofPerson_;
 };
