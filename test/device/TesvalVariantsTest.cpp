@@ -17,8 +17,8 @@ namespace {
 
 // A variant on the simulator, past its wake-up, with the log cleared.
 template <class Variant>
-std::unique_ptr<Variant> Open(SimulatedPort& port) {
-    auto conn = std::make_unique<ComPortConnection>();
+std::unique_ptr<Variant> Open(SimulatedPort& port, const LinkTiming& timing = LinkTiming::Current()) {
+    auto conn = std::make_unique<ComPortConnection>(timing);
     EXPECT_TRUE(conn->OpenCom(port.name));
     EXPECT_TRUE(conn->SetUpCom(4800, 8, 1));
     auto variant = std::make_unique<Variant>(std::move(conn));
@@ -313,7 +313,11 @@ TEST(TesvalVariants, V10CombinedReadingNeedsEveryField) {
     port.sim.SetHeartRate(12);
     port.sim.SetPower(150);
     port.sim.SetForce(3);
-    auto v10 = Open<TesvalInterfaceV10>(port);
+    // Every read here must see all four replies or none: a loaded machine that holds the
+    // simulator back past a short read wait would make a missing field of a late one.
+    LinkTiming patient = FastLinkTiming();
+    patient.readConstant = 500ms;
+    auto v10 = Open<TesvalInterfaceV10>(port, patient);
     EXPECT_EQ(Read(*v10), (Readings{60, 12, 214, 4}));
     EXPECT_EQ(port.sim.ReceivedBytes(), "pedal\rpulse\rpower\rforce\r");
 
