@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/BlobCodec.h"
 #include "data/IxoDatabase.h"
@@ -86,18 +87,34 @@ public:
     // Whether a row answers the values; false when the question failed (shown).
     template <class... V>
     bool HasRow(const V&... values) {
-        if (!db_) return false;
-        if (!st_) st_ = std::make_unique<CtrlStatement>(*db_, sql_);
-        if (!st_->Prepared()) {
-            st_.reset();  // asked again next time, as the error is shown again
-            return false;
-        }
+        if (!Ready()) return false;
         const bool found = st_->Bind(values...) && st_->HasRow().value_or(false);
         st_->Reset();
         return found;
     }
 
+    // Calls onRow for every row answering the values; false when the reading
+    // failed (shown) or a value could not be bound.
+    template <class F, class... V>
+    bool ReadRows(F&& onRow, const V&... values) {
+        if (!Ready()) return false;
+        const bool read = st_->Bind(values...) && st_->ReadRows(std::forward<F>(onRow));
+        st_->Reset();
+        return read;
+    }
+
 private:
+    // Prepared on the database's connection of now: after the file was opened
+    // again, an answer must come from the new file, not the one closed before.
+    bool Ready() {
+        if (!db_) return false;
+        if (st_ && st_->Connection() != db_->GetHandle()) st_.reset();
+        if (!st_) st_ = std::make_unique<CtrlStatement>(*db_, sql_);
+        if (st_->Prepared()) return true;
+        st_.reset();  // asked again next time, as the error is shown again
+        return false;
+    }
+
     CaIxoDatabase* db_;
     const char* sql_;
     std::unique_ptr<CtrlStatement> st_;

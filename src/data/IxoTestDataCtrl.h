@@ -93,7 +93,10 @@ public:
 
 protected:
     CaIxoTestDataCtrl(CaIxoDatabase* db, const TestTableTexts& texts)
-        : CaIxoDataCtrl<R>(db), texts_(texts), exists_(db, texts.exists) {
+        : CaIxoDataCtrl<R>(db),
+          texts_(texts),
+          exists_(db, texts.exists),
+          ofPerson_(db, texts.selectOfPerson) {
         this->CreateOrCount(texts_.table, texts_.create);
     }
 
@@ -103,21 +106,21 @@ protected:
     bool LoadTestsOfPersonWith(CIxoPerson* person, TestCache<R>& cache,
                                const std::function<void(const SqliteStatement&, R&)>& readKind) {
         if (!person) return false;
-        CtrlStatement st(*this->db_, texts_.selectOfPerson);
-        if (!st.Prepared() || !st.Bind(person->ID)) return false;
         std::list<R> tests;
-        const bool ok = st.ReadRows([&](const SqliteStatement& row) {
-            R& test = tests.emplace_back(person);
-            test.ID = row.ColumnInt(0);
-            test.Created = row.ColumnDouble(2);
-            test.Name = row.ColumnText(3);
-            test.Supervisor = row.ColumnText(4);
-            test.AdditionalInfo = row.ColumnText(5);
-            test.PersonWeight = row.ColumnDouble(6);
-            test.MaxHeartRate = row.ColumnInt(7);
-            readKind(row, test);
-            test.BorgOn = row.ColumnInt(row.ColumnCount() - 1) != 0;
-        });
+        const bool ok = ofPerson_.ReadRows(
+            [&](const SqliteStatement& row) {
+                R& test = tests.emplace_back(person);
+                test.ID = row.ColumnInt(0);
+                test.Created = row.ColumnDouble(2);
+                test.Name = row.ColumnText(3);
+                test.Supervisor = row.ColumnText(4);
+                test.AdditionalInfo = row.ColumnText(5);
+                test.PersonWeight = row.ColumnDouble(6);
+                test.MaxHeartRate = row.ColumnInt(7);
+                readKind(row, test);
+                test.BorgOn = row.ColumnInt(row.ColumnCount() - 1) != 0;
+            },
+            person->ID);
         if (!ok) return false;
         if (!tests.empty()) cache[person->ID] = std::move(tests);
         return true;
@@ -143,4 +146,6 @@ private:
 
     const TestTableTexts texts_;
     KeptQuery exists_;
+    // Prepared once: a group's comparison reads the tests of every member in turn.
+    KeptQuery ofPerson_;
 };
