@@ -61,25 +61,34 @@ std::string PdfPath() {
         .string();
 }
 
+// Medians of its three steps beside the whole.
+struct WindowTimes {
+    double whole = 0, firstPaint = 0, report = 0, pdf = 0;
+};
+
 // The window to its first paint, then its report into the PDF file.
-double WindowSeconds(const CIxoWHO& test, CIxoBDataManager& data, const std::string& pdf, int runs,
-                     report::Report* built = nullptr) {
-    std::vector<double> times;
+WindowTimes WindowSeconds(const CIxoWHO& test, CIxoBDataManager& data, const std::string& pdf, int runs,
+                          report::Report* built = nullptr) {
+    std::vector<double> whole, firstPaint, reports, pdfs;
     for (int run = 0; run < runs; ++run) {
         std::unique_ptr<TWHOAnalyzeForm> form;
         report::Report report;
-        times.push_back(bench::TimeSeconds([&] {
-            form = std::make_unique<TWHOAnalyzeForm>(test, true, nullptr, nullptr, data);
-            form->setAttribute(Qt::WA_DeleteOnClose, false);
-            bench::ShowUntilPainted(*form, *form);
-            report = form->BuildReport();
-            QPdfWriter writer(QString::fromStdString(pdf));
-            writer.setTitle(QString::fromStdString(report.Name()));
-            if (!RenderReport(report, writer)) std::abort();
+        whole.push_back(bench::TimeSeconds([&] {
+            firstPaint.push_back(bench::TimeSeconds([&] {
+                form = std::make_unique<TWHOAnalyzeForm>(test, true, nullptr, nullptr, data);
+                form->setAttribute(Qt::WA_DeleteOnClose, false);
+                bench::ShowUntilPainted(*form, *form);
+            }));
+            reports.push_back(bench::TimeSeconds([&] { report = form->BuildReport(); }));
+            pdfs.push_back(bench::TimeSeconds([&] {
+                QPdfWriter writer(QString::fromStdString(pdf));
+                writer.setTitle(QString::fromStdString(report.Name()));
+                if (!RenderReport(report, writer)) std::abort();
+            }));
         }));
         if (built) *built = report;
     }
-    return bench::Median(times);
+    return {bench::Median(whole), bench::Median(firstPaint), bench::Median(reports), bench::Median(pdfs)};
 }
 
 // The report's own items drawn straight onto the PDF's pages.
@@ -171,7 +180,7 @@ int main(int argc, char* argv[]) {
     FloorSeconds(report, pdf, 1);
     const double floor = FloorSeconds(report, pdf, runs);
     bench::ResetPeakRss();
-    const double measured = WindowSeconds(test, data, pdf, runs);
+    const WindowTimes measured = WindowSeconds(test, data, pdf, runs);
     const double peakRss = bench::StatusMb("VmHWM");
     const auto pdfBytes = std::filesystem::file_size(pdf);
     std::filesystem::remove(pdf);
@@ -181,7 +190,10 @@ int main(int argc, char* argv[]) {
         "median of %d\n",
         report.Pages().size(), static_cast<double>(pdfBytes) / 1024, runs);
     bench::PrintHeader();
-    bench::Print("analysis window to its PDF", measured * 1e3, floor * 1e3, "ms");
+    bench::Print("analysis window to its PDF", measured.whole * 1e3, floor * 1e3, "ms");
+    bench::PrintValue("  of it: the window to its first paint", measured.firstPaint * 1e3, "ms");
+    bench::PrintValue("  of it: the report, charts drawn into it", measured.report * 1e3, "ms");
+    bench::PrintValue("  of it: the report written as PDF", measured.pdf * 1e3, "ms");
     bench::PrintValue("  peak RSS", peakRss, "MB");
     return 0;
 }
