@@ -4,8 +4,14 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <chrono>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "base/Trim.h"
 #include "device/ComPortConnection.h"
 #include "ergosim/Fault.h"
 #include "ergosim/Script.h"
@@ -13,102 +19,6 @@
 #include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// Sends one command line and returns the trimmed reply.
-std::string Exchange(ComPortConnection& conn, const std::string& command) {
-    conn.WriteText(command);
-    return conn.ReadAll();
-}
-
-}  // namespace
-
-TEST(ErgometerSimulator, ScriptsHoldEachStepFromItsTimeOn) {
-    const auto script = ergosim::ParseScript("70,90@10,120@20");
-    ASSERT_TRUE(script);
-    const std::pair<std::chrono::milliseconds, int> cases[] = {{0ms, 70}, {9999ms, 70}, {10s, 90}, {25s, 120}};
-    for (const auto& [at, value] : cases) EXPECT_EQ(ergosim::ValueAt(*script, at), value);
-    EXPECT_EQ(ergosim::ValueAt(*ergosim::ParseScript("60"), 1h), 60);
-    EXPECT_EQ(ergosim::ValueAt({}, 0ms), 0);
-    for (const char* bad : {"", "a", "70,", "70@x", "70@-1", "7 0"}) EXPECT_FALSE(ergosim::ParseScript(bad)) << bad;
-}
-
-TEST(ErgometerSimulator, AnswersAsItsProfileSays) {
-    ergosim::Profile profile;
-    profile.echo = true;
-    profile.prompt = ">";
-    profile.cmdtype = "2";
-    SimulatedPort port(profile);
-    ComPortConnection conn;
-    ASSERT_TRUE(conn.OpenCom(port.name));
-    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
-    port.sim.SetCadence(61);
-    port.sim.SetHeartRate(121);
-
-    EXPECT_EQ(Exchange(conn, "id\r"), "id\r\nV11\r\n>");
-    EXPECT_EQ(Exchange(conn, "env cmdtype\r"), "env cmdtype\r\ncmdtype=2\r\n>");
-    EXPECT_EQ(Exchange(conn, "env name=Bike 3\r"), "env name=Bike 3\r\n>");
-    EXPECT_EQ(Exchange(conn, "env\r"), "env\r\ncmdtype=2\r\nname=Bike 3\r\n>");
-    EXPECT_EQ(Exchange(conn, "power 120\r force 2.6\r"), "power 120\r\n> force 2.6\r\n>");
-    EXPECT_EQ(Exchange(conn, "pedal\rpulse\rpower\rforce\r"),
-              "pedal\r\n61\r\n>pulse\r\n121\r\n>power\r\n120\r\n>force\r\n3\r\n>");
-    EXPECT_EQ(Exchange(conn, "servo off\rservo\r"), "servo off\r\n>servo\r\noff\r\n>");
-    EXPECT_EQ(Exchange(conn, "AT\r\n"), "AT\r\n>");
-
-    port.sim.SetProfile(*ergosim::Profile::Named("v10"));
-    EXPECT_EQ(Exchange(conn, "pedal\rforce\r"), "rpmres=0061\r\nfrcres=0003");
-    port.sim.SetProfile(*ergosim::Profile::Named("special"));
-    EXPECT_EQ(Exchange(conn, "id\r"), "id");
-    EXPECT_EQ(Exchange(conn, "AT\r\n"), "AT\r\nOK");  // the LF is echoed after the reply to the line it ends
-}
-
-TEST(ErgometerSimulator, AServoHeldOffStaysOffAndItsBrakeIgnoresTheWorkload) {
-    ergosim::Profile profile;
-    profile.servo = ergosim::kServoHeldOff;
-    SimulatedPort port(profile);
-    ComPortConnection conn;
-    ASSERT_TRUE(conn.OpenCom(port.name));
-    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
-    port.sim.SetPower(90);
-    EXPECT_EQ(Exchange(conn, "servo on\rservo\r"), "off");
-    EXPECT_EQ(Exchange(conn, "power 200\rforce 7\rpower\r"), "90");
-}
-
-TEST(ErgometerSimulator, AfterAPowerCycleItsShellAnswersOnlyOnceTheTerminalHasAnswered) {
-    SimulatedPort port(*ergosim::Profile::Named("special"));
-    ComPortConnection conn;
-    ASSERT_TRUE(conn.OpenCom(port.name));
-    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
-    port.sim.PowerCycle();
-    EXPECT_EQ(conn.ReadAll(), "[c");  // the read trims the ESC
-    EXPECT_EQ(Exchange(conn, "env cmdtype\n\r"), "env cmdtype") << "no shell before the terminal answer";
-    EXPECT_EQ(Exchange(conn, "\x1b[?1;\r\n"), "[?1;\r\n>");
-    EXPECT_EQ(Exchange(conn, "env cmdtype\n\r"), "env cmdtype\n\r\ncmdtype=3\r\n>");
-    EXPECT_EQ(Exchange(conn, "env cmdtype=0\r\nsave\r\nreboot\r\n"), "env cmdtype=0\r\n>\nsave\r\n>\nreboot");
-    EXPECT_EQ(port.sim.Env("cmdtype"), "0");
-    EXPECT_EQ(port.sim.Reboots(), 1);
-}
-
-TEST(ErgometerSimulator, CalibratesWithTimedLinesAndStoresThePotsUnlessItFails) {
-    ergosim::Profile profile;
-    profile.calibration = {{0ms, "Hold 0 kp"}, {0ms, "Hold 2 kp"}};
-    SimulatedPort port(profile);
-    ComPortConnection conn;
-    ASSERT_TRUE(conn.OpenCom(port.name));
-    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
-    EXPECT_EQ(Exchange(conn, "cal\r"), "Hold 0 kp\r\nHold 2 kp");
-    EXPECT_EQ(port.sim.Env("pot2"), "401");
-
-    SimulatedPort failing;
-    auto withError = failing.sim.GetProfile();
-    withError.calibration = {{0ms, "ERROR"}};
-    failing.sim.SetProfile(withError);
-    ComPortConnection other;
-    ASSERT_TRUE(other.OpenCom(failing.name));
-    EXPECT_EQ(Exchange(other, "cal\r"), "ERROR");
-    EXPECT_EQ(failing.sim.Env("pot2"), "");
-}
 
 namespace {
 
@@ -167,7 +77,119 @@ private:
     bool hungUp_ = false;
 };
 
+
+// Reads until the received bytes, trimmed as the program trims a reply, are the
+// expected ones, or until the wait limit passes. Reading only to the first silence
+// is not enough: a loaded machine can hold the simulator's thread back between the
+// lines of one reply. Bytes that follow at once are kept, so a reply longer than
+// expected still shows.
+std::string ReadExpecting(RawLine& line, const std::string& expected) {
+    std::string received;
+    const auto giveUp = std::chrono::steady_clock::now() + kWaitLimit;
+    while (std::string(Trim(received, Blanks::SpaceAndControls)) != expected &&
+           std::chrono::steady_clock::now() < giveUp)
+        received += RawLine::Joined(line.Read(20ms, 4096, 100ms));
+    received += RawLine::Joined(line.Read(20ms, 4096, 20ms));
+    return std::string(Trim(received, Blanks::SpaceAndControls));
+}
+
+std::string ExchangeExpecting(RawLine& line, const std::string& command, const std::string& expected) {
+    line.Write(command);
+    return ReadExpecting(line, expected);
+}
+
+// Each command line in turn, each with the reply it must bring.
+void ExpectReplies(RawLine& line, std::initializer_list<std::pair<std::string, std::string>> exchanges) {
+    for (const auto& [command, reply] : exchanges) EXPECT_EQ(ExchangeExpecting(line, command, reply), reply) << command;
+}
+
 }  // namespace
+
+TEST(ErgometerSimulator, ScriptsHoldEachStepFromItsTimeOn) {
+    const auto script = ergosim::ParseScript("70,90@10,120@20");
+    ASSERT_TRUE(script);
+    const std::pair<std::chrono::milliseconds, int> cases[] = {{0ms, 70}, {9999ms, 70}, {10s, 90}, {25s, 120}};
+    for (const auto& [at, value] : cases) EXPECT_EQ(ergosim::ValueAt(*script, at), value);
+    EXPECT_EQ(ergosim::ValueAt(*ergosim::ParseScript("60"), 1h), 60);
+    EXPECT_EQ(ergosim::ValueAt({}, 0ms), 0);
+    for (const char* bad : {"", "a", "70,", "70@x", "70@-1", "7 0"}) EXPECT_FALSE(ergosim::ParseScript(bad)) << bad;
+}
+
+TEST(ErgometerSimulator, AnswersAsItsProfileSays) {
+    ergosim::Profile profile;
+    profile.echo = true;
+    profile.prompt = ">";
+    profile.cmdtype = "2";
+    SimulatedPort port(profile);
+    RawLine line(port.sim.SlavePath());
+    ASSERT_TRUE(line.Ok());
+    port.sim.SetCadence(61);
+    port.sim.SetHeartRate(121);
+
+    ExpectReplies(line, {
+        {"id\r", "id\r\nV11\r\n>"},
+        {"env cmdtype\r", "env cmdtype\r\ncmdtype=2\r\n>"},
+        {"env name=Bike 3\r", "env name=Bike 3\r\n>"},
+        {"env\r", "env\r\ncmdtype=2\r\nname=Bike 3\r\n>"},
+        {"power 120\r force 2.6\r", "power 120\r\n> force 2.6\r\n>"},
+        {"pedal\rpulse\rpower\rforce\r", "pedal\r\n61\r\n>pulse\r\n121\r\n>power\r\n120\r\n>force\r\n3\r\n>"},
+        {"servo off\rservo\r", "servo off\r\n>servo\r\noff\r\n>"},
+        {"AT\r\n", "AT\r\n>"},
+    });
+    port.sim.SetProfile(*ergosim::Profile::Named("v10"));
+    ExpectReplies(line, {{"pedal\rforce\r", "rpmres=0061\r\nfrcres=0003"}});
+    port.sim.SetProfile(*ergosim::Profile::Named("special"));
+    // The LF is echoed after the reply to the line it ends.
+    ExpectReplies(line, {{"id\r", "id"}, {"AT\r\n", "AT\r\nOK"}});
+}
+
+TEST(ErgometerSimulator, AServoHeldOffStaysOffAndItsBrakeIgnoresTheWorkload) {
+    ergosim::Profile profile;
+    profile.servo = ergosim::kServoHeldOff;
+    SimulatedPort port(profile);
+    RawLine line(port.sim.SlavePath());
+    ASSERT_TRUE(line.Ok());
+    port.sim.SetPower(90);
+    ExpectReplies(line, {{"servo on\rservo\r", "off"}, {"power 200\rforce 7\rpower\r", "90"}});
+}
+
+TEST(ErgometerSimulator, AfterAPowerCycleItsShellAnswersOnlyOnceTheTerminalHasAnswered) {
+    SimulatedPort port(*ergosim::Profile::Named("special"));
+    RawLine line(port.sim.SlavePath());
+    ASSERT_TRUE(line.Ok());
+    port.sim.PowerCycle();
+    EXPECT_EQ(ReadExpecting(line, "[c"), "[c");  // the trim takes the ESC
+    ExpectReplies(line, {
+                            {"env cmdtype\n\r", "env cmdtype"},  // no shell before the terminal answer
+                            {"\x1b[?1;\r\n", "[?1;\r\n>"},
+                            {"env cmdtype\n\r", "env cmdtype\n\r\ncmdtype=3\r\n>"},
+                            {"env cmdtype=0\r\nsave\r\nreboot\r\n", "env cmdtype=0\r\n>\nsave\r\n>\nreboot"},
+                        });
+    // The echo of "reboot" may reach the line before the simulator has taken the line in.
+    EXPECT_TRUE(WaitUntil([&] { return port.sim.Reboots() == 1; }));
+    EXPECT_EQ(port.sim.Env("cmdtype"), "0");
+    EXPECT_EQ(port.sim.Reboots(), 1);
+}
+
+TEST(ErgometerSimulator, CalibratesWithTimedLinesAndStoresThePotsUnlessItFails) {
+    ergosim::Profile profile;
+    profile.calibration = {{0ms, "Hold 0 kp"}, {0ms, "Hold 2 kp"}};
+    SimulatedPort port(profile);
+    RawLine line(port.sim.SlavePath());
+    ASSERT_TRUE(line.Ok());
+    EXPECT_EQ(ExchangeExpecting(line, "cal\r", "Hold 0 kp\r\nHold 2 kp"), "Hold 0 kp\r\nHold 2 kp");
+    EXPECT_EQ(port.sim.Env("pot2"), "401");
+
+    SimulatedPort failing;
+    auto withError = failing.sim.GetProfile();
+    withError.calibration = {{0ms, "ERROR"}};
+    failing.sim.SetProfile(withError);
+    RawLine other(failing.sim.SlavePath());
+    ASSERT_TRUE(other.Ok());
+    EXPECT_EQ(ExchangeExpecting(other, "cal\r", "ERROR"), "ERROR");
+    EXPECT_EQ(failing.sim.Env("pot2"), "");
+}
+
 
 TEST(ErgometerSimulator, FaultModesSpoilTheLineAsAsked) {
     SimulatedPort port;
