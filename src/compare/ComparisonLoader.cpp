@@ -9,6 +9,7 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
+#include "data/ReadTransaction.h"
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/IncrementalResult.h"
 #include "exercise/frame/PWCCalc.h"
@@ -113,7 +114,10 @@ ResultPair PairOf(CompareTestType type, double value, double weight) {
 class Loader {
 public:
     Loader(ComparisonModel& model, CIxoBDataManager& data, const std::string& dataFolder)
-        : model_(model), data_(data), calculators_(data, model.Type(), dataFolder) {}
+        : model_(model),
+          data_(data),
+          reading_(data.GetDatabase()),
+          calculators_(data, model.Type(), dataFolder) {}
 
     template <class Kind>
     void AddTest(typename Kind::Record& test, const CIxoPerson& person) {
@@ -151,6 +155,8 @@ public:
 private:
     ComparisonModel& model_;
     CIxoBDataManager& data_;
+    // Every test list, sample and nomogram row read while loading.
+    ReadTransaction reading_;
     Calculators calculators_;
 };
 

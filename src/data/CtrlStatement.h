@@ -87,34 +87,32 @@ public:
     // Whether a row answers the values; false when the question failed (shown).
     template <class... V>
     bool HasRow(const V&... values) {
-        CtrlStatement* st = Statement();
-        if (!st) return false;
-        const bool found = st->Bind(values...) && st->HasRow().value_or(false);
-        st->Reset();
+        if (!Ready()) return false;
+        const bool found = st_->Bind(values...) && st_->HasRow().value_or(false);
+        st_->Reset();
         return found;
     }
 
-    // Calls onRow for every row answering the values; false when the values
-    // could not be bound or the rows ended in an error (shown). onRow must not
-    // ask this query again.
+    // Calls onRow for every row answering the values; false when the reading
+    // failed (shown) or a value could not be bound.
     template <class F, class... V>
     bool ReadRows(F&& onRow, const V&... values) {
-        CtrlStatement* st = Statement();
-        if (!st) return false;
-        const bool read = st->Bind(values...) && st->ReadRows(std::forward<F>(onRow));
-        st->Reset();
+        if (!Ready()) return false;
+        const bool read = st_->Bind(values...) && st_->ReadRows(std::forward<F>(onRow));
+        st_->Reset();
         return read;
     }
 
 private:
-    CtrlStatement* Statement() {
-        if (!db_) return nullptr;
+    // Prepared on the database's connection of now: after the file was opened
+    // again, an answer must come from the new file, not the one closed before.
+    bool Ready() {
+        if (!db_) return false;
+        if (st_ && st_->Connection() != db_->GetHandle()) st_.reset();
         if (!st_) st_ = std::make_unique<CtrlStatement>(*db_, sql_);
-        if (!st_->Prepared()) {
-            st_.reset();  // asked again next time, as the error is shown again
-            return nullptr;
-        }
-        return st_.get();
+        if (st_->Prepared()) return true;
+        st_.reset();  // asked again next time, as the error is shown again
+        return false;
     }
 
     CaIxoDatabase* db_;

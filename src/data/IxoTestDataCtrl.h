@@ -146,6 +146,7 @@ private:
 
     const TestTableTexts texts_;
     KeptQuery exists_;
-    // Read for every person a synchronisation or a group's first comparison visits.
+    // Prepared once: a synchronisation and a group's first comparison read the tests of
+    // every member in turn.
     KeptQuery testsOfPerson_;
 };

@@ -14,6 +14,8 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     bool Prepared() const { return stmt_ != nullptr; }
+    // The connection it was prepared on; null when it was not prepared.
+    sqlite3* Connection() const { return stmt_ ? sqlite3_db_handle(stmt_) : nullptr; }
 
     // Positions count from 1. Each returns true on success.
     bool BindInt(int pos, int32_t v) { return sqlite3_bind_int(stmt_, pos, v) == SQLITE_OK; }

@@ -30,6 +30,14 @@ double LabelExtent(const QValueAxis& axis, Qt::Orientation orientation) {
     return widest + 2 * kLabelPadding;
 }
 
+// Before its first layout a chart has no plot area: its own size stands in,
+// so that the first layout already labels a readable step, not every designed
+// one (a label per test on a comparison of thousands costs a frame's time).
+QRectF PlotOrChartArea(const QChart& chart) {
+    const QRectF plot = chart.plotArea();
+    return plot.isEmpty() ? QRectF(QPointF(), chart.size()) : plot;
+}
+
 void Fit(QChart& chart, QValueAxis& axis) {
     if (axis.tickType() != QValueAxis::TicksDynamic || axis.tickInterval() <= 0) return;
     // A step differing from the one set here was set by the window: its new design.
@@ -37,7 +45,7 @@ void Fit(QChart& chart, QValueAxis& axis) {
     if (!applied.isValid() || applied.toDouble() != axis.tickInterval())
         axis.setProperty(kDesignStep, axis.tickInterval());
     const Qt::Orientation orientation = axis.orientation();
-    const QRectF plot = chart.plotArea();
+    const QRectF plot = PlotOrChartArea(chart);
     const double length = orientation == Qt::Vertical ? plot.height() : plot.width();
     if (length <= 0) return;
     const double step = ReadableStep(axis.property(kDesignStep).toDouble(), axis.max() - axis.min(), length,
@@ -146,6 +154,13 @@ void KeepLabelsReadable(QChart* chart) {
             if (auto* valueAxis = qobject_cast<QValueAxis*>(axis)) Watch(chart, valueAxis);
         FitAll(*chart);
     });
+    // The view gives the chart its size, and the chart tells it, before the
+    // chart lays itself out.
+    const auto fitBeforeFirstLayout = [chart] {
+        if (chart->plotArea().isEmpty()) FitAll(*chart);
+    };
+    QObject::connect(chart, &QChart::widthChanged, chart, fitBeforeFirstLayout);
+    QObject::connect(chart, &QChart::heightChanged, chart, fitBeforeFirstLayout);
 }
 
 }  // namespace axis_ticks

@@ -13,10 +13,11 @@
 #include <QValueAxis>
 #include <cmath>
 
-#include "config/TextCtrl.h"
+#include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/ui/ClassColors.h"
 
 namespace {
@@ -61,6 +62,9 @@ CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
     bottomAxis_->setTitleText("Number of the test");
     chart_->addAxis(leftAxis_, Qt::AlignLeft);
     chart_->addAxis(bottomAxis_, Qt::AlignBottom);
+    // A group's comparison has a test for every number: labelling each one
+    // would crowd the axis into dots and cost a label per test to lay out.
+    axis_ticks::KeepLabelsReadable(chart_);
 
     average_ = new QLineSeries;
     average_->setName("AverageLine");
@@ -158,12 +162,14 @@ void CompareChart::BuildLegend() {
 }
 
 void CompareChart::Draw(const comparison_view::ChartData& data) {
-    for (QScatterSeries* series : classSeries_) series->clear();
     selected_->clear();
     average_->clear();
     leftAxis_->setRange(0, data.leftMaximum);
     bottomAxis_->setRange(data.bottomMinimum, data.bottomMaximum);
-    for (const comparison_view::ChartPoint& p : data.points) classSeries_[p.chartClass]->append(p.x, p.y);
+    std::array<QList<QPointF>, kClassCount> points;
+    for (const comparison_view::ChartPoint& p : data.points) points[p.chartClass].append(QPointF(p.x, p.y));
+    // One replace a series: a series shown lays out all its points again for every point appended.
+    for (int c = 0; c < kClassCount; ++c) classSeries_[c]->replace(points[c]);
     if (data.selected) selected_->append(data.selected->x, data.selected->y);
     if (data.average) {
         average_->append(data.bottomMinimum, *data.average);

@@ -78,6 +78,36 @@ TEST_F(AxisTicksChartTest, AStepTheWindowSetsBecomesTheNewDesign) {
     EXPECT_GT(axis->tickInterval(), 25);
 }
 
+TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
+    // A comparison's axis of test numbers: designed with a label per test.
+    auto* chart = new QChart;
+    QChartView view(chart);
+    auto* series = new QLineSeries;
+    series->append(1, 0);
+    series->append(1500, 1);
+    chart->addSeries(series);
+    auto* axis = new QValueAxis;
+    axis->setRange(0.5, 1500.5);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(1);
+    axis->setTickInterval(1);
+    axis->setLabelFormat("%.0f");
+    chart->addAxis(axis, Qt::AlignBottom);
+    series->attachAxis(axis);
+    chart->legend()->hide();
+    // Connected first, so it sees the step the chart's first layout used.
+    double firstLaidOutStep = 0;
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [&] {
+        if (firstLaidOutStep == 0) firstLaidOutStep = axis->tickInterval();
+    });
+    axis_ticks::KeepLabelsReadable(chart);
+    view.resize(600, 300);
+    view.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_GT(firstLaidOutStep, 1) << "1,500 labels were laid out before the step was widened";
+    EXPECT_GT(axis->tickInterval(), 1);
+}
+
 TEST(AxisTitles, FittingTitleFontShrinksOnlyWhatIsLongerThanItsAxis) {
     QFont design = QApplication::font();
     design.setPointSizeF(10);

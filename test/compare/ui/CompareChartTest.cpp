@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QValueAxis>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "compare/ComparisonView.h"
+#include "compare/ui/CompareChart.h"
+#include "support/ui/WidgetShots.h"
+
+namespace {
+
+// `tests` points, one per test number, as a comparison of that many rows draws them.
+comparison_view::ChartData CompareChartTestPoints(int tests) {
+    comparison_view::ChartData data;
+    for (int i = 1; i <= tests; ++i) data.points.push_back({static_cast<double>(i), 30.0 + i % 20, i % 8});
+    data.selected = data.points.front();
+    data.average = 40;
+    data.leftMaximum = 60;
+    data.bottomMaximum = tests + 0.5;
+    return data;
+}
+
+struct CompareChartBottomLabel {
+    int number;
+    double centre;
+    double width;  // of the text as drawn
+};
+
+// The test numbers the bottom axis shows, left to right: the text items below the plot area.
+std::vector<CompareChartBottomLabel> BottomLabels(CompareChart& chart) {
+    std::vector<CompareChartBottomLabel> labels;
+    const auto* view = chart.findChild<QChartView*>();
+    const QRectF plot = chart.Chart()->plotArea();
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible()) continue;
+        const QRectF box = text->sceneBoundingRect();
+        bool isNumber = false;
+        const int number = text->toPlainText().toInt(&isNumber);
+        if (!isNumber || box.top() < plot.bottom()) continue;
+        labels.push_back(
+            {number, box.center().x(), QFontMetricsF(text->font()).horizontalAdvance(text->toPlainText())});
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const CompareChartBottomLabel& a, const CompareChartBottomLabel& b) {
+                  return a.centre < b.centre;
+              });
+    return labels;
+}
+
+TEST(CompareChart, TestNumbersStayReadableHoweverManyTests) {
+    struct Case {
+        int tests;
+        double expectedStep;  // 0: wider than one test, whatever fits
+    };
+    const Case cases[] = {
+        {5, 1},  // a person's few tests keep a label each
+        {300, 0},
+        {1483, 0},  // a clinic's group
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tests) + " tests");
+        CompareChart chart;
+        chart.Draw(CompareChartTestPoints(c.tests));
+        // Nothing drawn shortened, at either font size a user may pick.
+        for (const auto& shot :
+             widget_shots::ShootAtFontSizes(chart, "compare-chart-" + std::to_string(c.tests), {681, 435}))
+            EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+        chart.resize(681, 435);
+        for (int round = 0; round < 4; ++round) QApplication::processEvents();
+
+        const double step = chart.BottomAxis()->tickInterval();
+        if (c.expectedStep > 0)
+            EXPECT_DOUBLE_EQ(step, c.expectedStep);
+        else
+            EXPECT_GT(step, 1);
+        const std::vector<CompareChartBottomLabel> labels = BottomLabels(chart);
+        ASSERT_GE(labels.size(), 2u);
+        EXPECT_EQ(labels.front().number, 1) << "the first test is always labelled";
+        for (size_t i = 1; i < labels.size(); ++i) {
+            EXPECT_DOUBLE_EQ(labels[i].number - labels[i - 1].number, step);
+            EXPECT_GE(labels[i].centre - labels[i - 1].centre, (labels[i].width + labels[i - 1].width) / 2)
+                << labels[i - 1].number << " and " << labels[i].number << " overlap";
+        }
+        EXPECT_LE(labels.back().number, c.tests);
+    }
+}
+
+TEST(CompareChart, ARedrawWithFewTestsReturnsToALabelPerTest) {
+    CompareChart chart;
+    chart.resize(681, 435);
+    chart.show();
+    chart.Draw(CompareChartTestPoints(1483));
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    EXPECT_GT(chart.BottomAxis()->tickInterval(), 1);
+    // Removing rows redraws the same chart with fewer points.
+    chart.Draw(CompareChartTestPoints(4));
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(chart.BottomAxis()->tickInterval(), 1);
+    EXPECT_EQ(BottomLabels(chart).size(), 4u);
+}
+
+}  // namespace
