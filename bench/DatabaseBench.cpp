@@ -9,8 +9,8 @@
 //             tests and one with 1,000, vs the same SELECTs by hand, each
 //             prepared once
 //   group     the contents of a group of 1,000 persons (its person rows and
-//             the seven test counts), selected first after an open and then
-//             again, vs the persons' head columns and the seven counts by
+//             the eight test counts), selected first after an open and then
+//             again, vs the persons' head columns and the eight counts by
 //             grouped SELECTs
 //   compare   a WHO comparison of that group, first after an open and then
 //             again, vs the SELECTs of the values it shows on a connection
@@ -389,8 +389,9 @@ GroupSeconds GroupSelectionSeconds(const std::string& path, UserPrompts& prompts
     return {bench::Median(first), bench::Median(again)};
 }
 
-// The persons' head columns and the seven listed kinds' counts per person,
-// summed over the group's members.
+// The persons' head columns and every kind's count per person (the group's
+// panel shows the seven listed kinds and the anaerobic tests), summed over the
+// group's members.
 double GroupSelectionSecondsByHand(sqlite3* db, int groupId, long long& tests) {
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run)
@@ -405,7 +406,6 @@ double GroupSelectionSecondsByHand(sqlite3* db, int groupId, long long& tests) {
                 for (int c = 1; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
             }
             for (const char* table : kTestTables) {
-                if (std::string(table) == "TesvalZorqTests") continue;
                 Statement counts(
                     db,
                     (std::string("SELECT PersonID, COUNT(*) FROM ") + table + " GROUP BY PersonID").c_str());

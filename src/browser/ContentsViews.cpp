@@ -62,12 +62,7 @@ std::string PersonName(const CIxoPerson& person) { return person.LastName + " " 
 // The data manager counts the anaerobic table only with the other seven kinds;
 // the database's count is what that total holds beyond them.
 int CountAnaerobicTests(CIxoBDataManager& data, CIxoGroup* group) {
-    if (group) {
-        int count = 0;
-        for (CIxoPerson& member : group->Members)
-            count += static_cast<int>(data.GetZorqTests(&member).size());
-        return count;
-    }
+    if (group) return data.CountZorqTests(group);
     return data.CountAllTests() - data.CountAstrandTests(nullptr) - data.CountWHOTests(nullptr) -
            data.CountYMCATests(nullptr) - data.CountCustomTests(nullptr) - data.CountManualTests(nullptr) -
            data.CountPWCTests(nullptr) - data.CountRampTests(nullptr);

@@ -184,6 +184,7 @@ public:
     int CountManualTests(CIxoGroup* group);
     int CountPWCTests(CIxoGroup* group);
     int CountWHOTests(CIxoGroup* group);
+    int CountZorqTests(CIxoGroup* group);
     int CountYMCATests(CIxoGroup* group);
     int CountRampTests(CIxoGroup* group);
     // The cached test of that kind, person and ID (read on first use), or null.

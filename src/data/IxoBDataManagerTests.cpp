@@ -386,6 +386,7 @@ int CIxoBDataManager::CountManualTests(CIxoGroup* g) { return CountTests<CIxoMan
 int CIxoBDataManager::CountPWCTests(CIxoGroup* g) { return CountTests<CIxoPWC>(g); }
 int CIxoBDataManager::CountWHOTests(CIxoGroup* g) { return CountTests<CIxoWHO>(g); }
 int CIxoBDataManager::CountYMCATests(CIxoGroup* g) { return CountTests<CIxoYMCA>(g); }
+int CIxoBDataManager::CountZorqTests(CIxoGroup* g) { return CountTests<CIxoTesvalZorqTest>(g); }
 int CIxoBDataManager::CountRampTests(CIxoGroup* g) { return CountTests<CIxoRamp>(g); }
 
 int CIxoBDataManager::CountAllTests() {

@@ -93,6 +93,20 @@ TEST_F(DataManagerTestsTest, GroupCountsUseTheMembersTablesCountEveryRow) {
     EXPECT_EQ(m->CountWHOTests(nullptr), 4);
     EXPECT_EQ(m->CountYMCATests(club), 0);
     EXPECT_EQ(m->CountAllTests(), 4);
+
+    CIxoTesvalZorqTest sprint(bo);
+    ASSERT_NE(m->AddZorqTest(&sprint), nullptr);
+    Exec("INSERT INTO TesvalZorqTests (ID, PersonID) VALUES (98, " + std::to_string(eva->ID) + ")");
+    Exec("INSERT INTO TesvalZorqTests (ID, PersonID) VALUES (99, 999)");
+    m->Init();  // nothing read: the anaerobic counts too come from the stored rows
+    club = m->FindGroupById(club->ID);
+    other = m->FindGroupById(other->ID);
+    eva = m->FindPersonById(eva->ID);
+    bo = m->FindPersonById(bo->ID);
+    EXPECT_EQ(m->CountZorqTests(club), 1);
+    EXPECT_EQ(m->CountZorqTests(other), 1);
+    // Counting read no member's list: opening one still reads it.
+    EXPECT_NE(Statements([&] { m->GetZorqTests(bo); }), 0);
 }
 
 // The counts come from one grouped query for members whose lists are not read:
