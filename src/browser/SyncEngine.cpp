@@ -1,7 +1,5 @@
 #include "browser/SyncEngine.h"
 
-#include <sqlite3.h>
-
 #include <list>
 #include <type_traits>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "data/IxoBDataManager.h"
+#include "data/ReadTransaction.h"
 #include "data/RecordLookup.h"
 
 namespace {
@@ -147,17 +146,13 @@ void SyncEngine::ReadSourceOf(CIxoGroup& group) {
     // Outside a transaction SQLite takes and drops the file's lock for every
     // statement, which cost more than the reading itself. Nothing is written
     // while this one is open, so a destination on the same file never waits for it.
-    sqlite3* handle = source_.GetDatabase() ? source_.GetDatabase()->GetHandle() : nullptr;
-    const bool began = handle && sqlite3_get_autocommit(handle) &&
-                       sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const ReadTransaction reading(source_.GetDatabase());
     groupSettings_.clear();
     for (CIxoPerson& person : group.Members) {
         ReadListsOfKinds<CIxoAstrand, CIxoWHO, CIxoYMCA, CIxoPWC, CIxoManual, CIxoCustom, CIxoRamp>(person);
         source_.GetZorqTests(&person);
         SourceSettingsOf(person);
     }
-    if (began && sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 const SyncEngine::SourceSettings& SyncEngine::SourceSettingsOf(CIxoPerson& person) {
