@@ -36,6 +36,7 @@
 #include "base/ui/ChartKit.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
+#include "exercise/frame/ui/RunWindowParts.h"
 #include "base/ui/NamedWidgets.h"
 
 namespace {
@@ -174,6 +175,14 @@ TTesvalZorqTestForm::TTesvalZorqTestForm(QWidget* owner, const CIxoTesvalZorqTes
     ShowProtocolAndPerson();
     stop_->setEnabled(false);
     analysis_->setEnabled(false);
+    // The rest between bouts belongs to the running test: its done bouts are stored only at the end.
+    run_window_parts::KeepRunningTestOpen(
+        *this, TextCtrl::Instance().GetText("TesvalZorqTestForm", "_StopRunningTest"),
+        [this] {
+            const ZorqTestState state = controller_->State();
+            return state == Armed || state == Running || !restTimer_->IsPaused();
+        },
+        [this] { StopBitBtnClick(); });
 }
 
 TTesvalZorqTestForm::~TTesvalZorqTestForm() {

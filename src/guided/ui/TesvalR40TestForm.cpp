@@ -101,6 +101,10 @@ TTesvalR40TestForm::TTesvalR40TestForm(WindowContext& context, std::unique_ptr<U
     OpenAtNeededSize(*this, {629, 526});
     SetToday(DateTime::Today());
     ResetHrGrid();
+    // The ergometer runs its test by itself: closing the window gives up only its recording.
+    run_window_parts::KeepRunningTestOpen(
+        *this, TextCtrl::Instance().GetText("TesvalR40TestForm", "_StopRunningTest"),
+        [this] { return started_; });
 
     reader_ = std::make_unique<W375_Ctrl>(std::move(source));
     try {

@@ -63,6 +63,9 @@ TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer:
     borgWait_.setInterval(100);
     connect(&borgWait_, &QTimer::timeout, this, [this] { WaitForFinalBorg(); });
     OpenAtNeededSize(*this, {842, 582});
+    run_window_parts::KeepRunningTestOpen(
+        *this, TextCtrl::Instance().GetText("BaseTestForm", "_StopRunningTest"),
+        [this] { return state_ == RunState::Running; }, [this] { StopToolButtonClick(); });
 }
 
 TBaseTestForm::~TBaseTestForm() { FormClose(); }
