@@ -658,7 +658,7 @@ bool TTesvalZorqWingateAnalysisForm::eventFilter(QObject* watched, QEvent* event
 }
 
 void TTesvalZorqWingateAnalysisForm::LimitsBitBtnClick() {
-    // The analysis keeps its results over the whole bout: the indices are shown again as they are.
+    // The indices, the report and the export follow the stretch; the curves and the 5-s table stay whole.
     analysis_->SetLimits(limitLines_.StartLimit(), limitLines_.EndLimit());
     ShowIndices();
 }

@@ -29,6 +29,7 @@
 #include "anaerobic/TestDataExporter.h"
 #include "anaerobic/WingateDisplay.h"
 #include "anaerobic/WingateReport.h"
+#include "anaerobic/ZorqClosedFormBouts.h"
 #include "anaerobic/ZorqStoredTestSupport.h"
 #include "anaerobic/ui/ZorqExportForm.h"
 #include "base/DateTime.h"
@@ -227,7 +228,7 @@ TEST_F(WingateAnalysisFormTest, ALimitLineIsDraggedWithoutZoomingAndZoomAndReset
     EXPECT_DOUBLE_EQ(time->max(), shownTo);
     EXPECT_TRUE(form->LimitsBitBtn->isEnabled() && form->DefaultBitBtn->isEnabled());
     form->LimitsBitBtn->click();
-    EXPECT_EQ(Text(form->PPWEdit), peak);  // the indices stay those of the whole bout
+    EXPECT_NE(Text(form->PPWEdit), peak);  // the bout slows from its start: a lower peak from 10 s on
 
     // A rectangle well inside the bout hides both lines and disables the buttons.
     QWidget* port = form->FullPowerChart->viewport();
@@ -251,6 +252,52 @@ TEST_F(WingateAnalysisFormTest, ALimitLineIsDraggedWithoutZoomingAndZoomAndReset
     EXPECT_EQ(form->StartLine->x(), form->PowerChartPixel(1.0));
     EXPECT_FALSE(form->LimitsBitBtn->isEnabled() || form->DefaultBitBtn->isEnabled());
     EXPECT_EQ(Text(form->PPWEdit), peak);
+}
+
+TEST_F(WingateAnalysisFormTest, TheStretchBetweenTheLinesGivesItsIndicesAndDefaultThoseItOpenedWith) {
+    // A sprint that peaks at 5 s and fades evenly: from 5 s on the power falls.
+    const CadenceProfile sprint = Sprint(110, 150, 90, 30);
+    auto* form = Open(Store(ClosedFormLog(sprint, 1, 30)));
+    ASSERT_NE(form, nullptr);
+    ShowActive(form);
+    QLineEdit* const edits[] = {form->PPWEdit,    form->PPWKgEdit,  form->APWEdit,    form->APWKgEdit,
+                                form->MPWEdit,    form->MPWKgEdit,  form->PDWEdit,    form->PDWKgEdit,
+                                form->PDWSEdit,   form->PDWSKgEdit, form->PDPercEdit, form->TimeAtPPEdit,
+                                form->declineEdit};
+    std::vector<std::string> opened;
+    for (const QLineEdit* edit : edits) opened.push_back(Text(edit));
+
+    const auto drag = [&](QFrame* line, double seconds) {
+        const int target = form->PowerChartPixel(seconds);
+        Mouse(line, QEvent::MouseButtonPress, {1, 20}, Qt::LeftButton, Qt::LeftButton);
+        Mouse(line, QEvent::MouseMove, {target - line->x(), 20}, Qt::NoButton, Qt::LeftButton);
+        Mouse(line, QEvent::MouseButtonRelease, {1, 20}, Qt::LeftButton, Qt::NoButton);
+    };
+    drag(form->StartLine, 5);
+    drag(form->EndLine, 25);
+    form->LimitsBitBtn->click();
+    const double from = form->LimitLines().StartLimit(), to = form->LimitLines().EndLimit();
+    ASSERT_NEAR(from, 5, 0.2);
+    ASSERT_NEAR(to, 25, 0.2);
+    const auto work = [&](double a, double b) { return ClosedFormWork(sprint, a, b, 5, FlywheelInertia); };
+    const CIxoTesvalZorqAnalysis& analysis = form->Analysis();
+    EXPECT_NEAR(static_cast<double>(analysis.GetPeakPower()), work(from, from + 1),
+                0.01 * work(from, from + 1));
+    EXPECT_NEAR(static_cast<double>(analysis.GetMinPower()), work(to - 1, to), 0.01 * work(to - 1, to));
+    EXPECT_NEAR(static_cast<double>(analysis.GetMeanPower()), work(from, to) / (to - from),
+                0.01 * work(from, to) / (to - from));
+    // The edits show the stretch, and so do the report and the export.
+    const wingate_display::IndexTexts stretch =
+        wingate_display::FormatIndices(wingate_display::ReadIndices(analysis), 80.9f);
+    EXPECT_EQ(Text(form->PPWEdit), stretch.peak);
+    EXPECT_EQ(Text(form->APWKgEdit), stretch.meanPerKg);
+    EXPECT_EQ(Text(form->PDWSEdit), stretch.dropRate);
+    EXPECT_NE(Text(form->APWEdit), opened[2]);
+    EXPECT_EQ(form->BuildReport().Parameter("AvgPower"),
+              Format::PrecisionNumber(static_cast<float>(analysis.GetMeanPower()), 7, 2));
+
+    form->DefaultBitBtn->click();
+    for (size_t i = 0; i < opened.size(); ++i) EXPECT_EQ(Text(edits[i]), opened[i]) << i;
 }
 
 TEST_F(WingateAnalysisFormTest, AnAnalysisThatFailedIsToldOnceAndPrintAndExportDoNothingElse) {
