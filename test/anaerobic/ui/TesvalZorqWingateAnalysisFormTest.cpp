@@ -68,11 +68,11 @@ protected:
     }
 
     // A stored single-bout test in its own log, 30 s at 5 kg of Eva weighing 80.9 kg.
-    TestIds Store(std::vector<int32_t> log = SlowingLog(kSteadyInterval, 30)) {
+    TestIds Store(std::vector<int32_t> log = SlowingLog(kSteadyInterval, 30), double grams = 80'900) {
         CIxoTesvalZorqTest test(eva);
         test.Supervisor = "Sue";
         test.Created = DateTime::EncodeDate(2012, 6, 15) + DateTime::EncodeTime(10, 20, 30);
-        test.PersonWeight = 80'900;
+        test.PersonWeight = grams;
         test.BrakeWeight = 5'000;
         test.TestDuration = 30;
         test.FlyWheelLog = std::move(log);
@@ -130,7 +130,7 @@ TEST_F(WingateAnalysisFormTest, ATestShowsItsIndicesTableCurvesAndDetails) {
 
     const CIxoTesvalZorqAnalysis& analysis = form->Analysis();
     const wingate_display::IndexTexts indices =
-        wingate_display::FormatIndices(wingate_display::ReadIndices(analysis), 80.9f);
+        wingate_display::FormatIndices(wingate_display::ReadIndices(analysis), {80, 80.9f, true});
     EXPECT_EQ(Text(form->PPWEdit), indices.peak);
     EXPECT_EQ(Text(form->PPWKgEdit), indices.peakPerKg);
     EXPECT_EQ(Text(form->PDWSKgEdit), indices.dropRatePerKg);
@@ -288,7 +288,7 @@ TEST_F(WingateAnalysisFormTest, TheStretchBetweenTheLinesGivesItsIndicesAndDefau
                 0.01 * work(from, to) / (to - from));
     // The edits show the stretch, and so do the report and the export.
     const wingate_display::IndexTexts stretch =
-        wingate_display::FormatIndices(wingate_display::ReadIndices(analysis), 80.9f);
+        wingate_display::FormatIndices(wingate_display::ReadIndices(analysis), {80, 80.9f, true});
     EXPECT_EQ(Text(form->PPWEdit), stretch.peak);
     EXPECT_EQ(Text(form->APWKgEdit), stretch.meanPerKg);
     EXPECT_EQ(Text(form->PDWSEdit), stretch.dropRate);
@@ -298,6 +298,27 @@ TEST_F(WingateAnalysisFormTest, TheStretchBetweenTheLinesGivesItsIndicesAndDefau
 
     form->DefaultBitBtn->click();
     for (size_t i = 0; i < opened.size(); ++i) EXPECT_EQ(Text(edits[i]), opened[i]) << i;
+}
+
+TEST_F(WingateAnalysisFormTest, WithoutABodyWeightEveryPerKilogramValueIsADash) {
+    auto* form = Open(Store(SlowingLog(kSteadyInterval, 30), 0));
+    ASSERT_NE(form, nullptr);
+    ShowActive(form);
+    for (const QLineEdit* edit :
+         {form->PPWKgEdit, form->APWKgEdit, form->MPWKgEdit, form->PDWKgEdit, form->PDWSKgEdit})
+        EXPECT_EQ(edit->text(), QString::fromUtf8("\u2013")) << edit->objectName().toStdString();
+    EXPECT_NE(Text(form->PPWEdit), "\u2013");
+    const QTableWidget& grid = *form->DataPer5SecStringGrid;
+    ASSERT_GT(grid.rowCount(), 0);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        EXPECT_EQ(grid.item(row, 2)->text(), QString::fromUtf8("\u2013")) << row;
+        EXPECT_NE(grid.item(row, 1)->text(), QString::fromUtf8("\u2013")) << row;
+    }
+    const report::Report r = form->BuildReport();
+    for (const char* name : {"PeakPowerKg", "AvgPowerKg", "MinPowerKg", "PowerDropKg", "PowerDropSKg"})
+        EXPECT_EQ(r.Parameter(name), "\u2013") << name;
+    EXPECT_EQ(r.Parameter("PeakPower"),
+              Format::PrecisionNumber(static_cast<float>(form->Analysis().GetPeakPower()), 7, 2));
 }
 
 TEST_F(WingateAnalysisFormTest, AnAnalysisThatFailedIsToldOnceAndPrintAndExportDoNothingElse) {
