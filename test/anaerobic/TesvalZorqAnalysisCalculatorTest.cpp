@@ -186,6 +186,13 @@ TEST(ZorqAnalysisCalculator, WithoutABrakeWeightOnlyTheFlywheelWorks) {
     const double given = ClosedFormWork(slowing, 0, 30, 0, FlywheelInertia);
     EXPECT_LT(given, -400);
     EXPECT_NEAR(static_cast<double>(coasting.GetWork()), given, 0.01 * -given);
+
+    // The flywheel's energy goes with its inertia.
+    InertiaGuard inertia;
+    FlywheelInertia = 2 * FlywheelInertia;
+    Calculator heavier;
+    ASSERT_TRUE(heavier.Analyse(0, ClosedFormLog(slowing, 1, 30), kOneMagnet, 30, 1));
+    EXPECT_NEAR(static_cast<double>(heavier.GetWork()), 2 * static_cast<double>(coasting.GetWork()), 0.01);
 }
 
 TEST(ZorqAnalysisCalculator, AFadingBoutDropsFromItsPeakToItsMinimum) {
