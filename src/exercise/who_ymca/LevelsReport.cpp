@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "config/TextCtrl.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/BaseAnalyze.h"
 
@@ -19,13 +20,18 @@ constexpr double kRow = 6;
 bool OutOfTable(const BaseAnalyze& analysis) { return analysis.VO2lmin == 0; }
 
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
-                             const LevelValues& levels, const std::string& outOfTableText) {
+                             const LevelValues& levels, const std::string& outOfTableText,
+                             bool withoutBodyWeight) {
     auto& p = report.Parameters();
     const bool outOfTable = OutOfTable(analysis);
     p["MaxHR"] = std::to_string(maxHeartRate);
-    p["MaximalO2lmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2lmin, 2);
-    p["MaximalO2mlkgmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2mlkgmin, 2);
-    p["Classification"] = outOfTable ? outOfTableText : analysis.ClassText;
+    if (withoutBodyWeight) {
+        p["MaximalO2lmin"] = p["MaximalO2mlkgmin"] = p["Classification"] = analyze_frame::kNoValue;
+    } else {
+        p["MaximalO2lmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2lmin, 2);
+        p["MaximalO2mlkgmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2mlkgmin, 2);
+        p["Classification"] = outOfTable ? outOfTableText : analysis.ClassText;
+    }
     p["WorkloadLevelOne"] = Format::Float(levels.workloads[0]);
     p["WorkloadLevelTwo"] = Format::Float(levels.workloads[1]);
     p["WorkloadLevelThree"] = Format::Float(levels.workloads[2]);

@@ -31,10 +31,12 @@ bool OutOfTable(const BaseAnalyze& analysis);
 
 // "MaxHR", "MaximalO2lmin", "MaximalO2mlkgmin", "Classification",
 // "WorkloadLevelOne" to "WorkloadLevelThree" and "HeartRateLevelOne" to
-// "HeartRateLevelThree". Out of table, the uptakes are empty and the
-// classification reads outOfTableText, as in the window.
+// "HeartRateLevelThree". Out of table, the uptakes are empty and the classification reads
+// outOfTableText, as in the window; `withoutBodyWeight` shows a dash in all
+// three instead.
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
-                             const LevelValues& levels, const std::string& outOfTableText);
+                             const LevelValues& levels, const std::string& outOfTableText,
+                             bool withoutBodyWeight = false);
 
 struct FirstPageLayout {
     std::string pageName;

@@ -51,6 +51,7 @@ TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
         int maxWorkload;
         double vo2mlkgmin, vo2lmin;  // 0: invalid
     };
+        bool withoutBodyWeight = false;
     const Case cases[] = {
         {"60/90/120 W at 100/120/140", Who(60, 90, 120, 100, 120, 140), 195, 35.34, 2.65},
         {"workloads enter as whole watts", Who(60.9f, 90.5f, 120.99f, 100, 120, 140), 195, 35.34, 2.65},
@@ -58,7 +59,8 @@ TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
         // Without the check this shows 380 W and 66.13 ml/kg/min.
         {"stopped in level 2: no heart rate for levels 2 and 3", Who(100, 140, 0, 120, 0, 0), 0, 0, 0},
         {"level 3 not reached", Who(60, 90, 120, 100, 120, 0), 0, 0, 0},
-        {"no body weight", Who(60, 90, 120, 100, 120, 140, 190, 0), 195, 0, 0},
+        {"no body weight", Who(60, 90, 120, 100, 120, 140, 190, 0), 195, 0, 0, true},
+        {"no body weight and no line", Who(60, 90, 120, 120, 120, 120, 190, 0), 0, 0, 0},
     };
     for (const auto& c : cases) {
         CIxoWHO copy = c.test;
@@ -67,6 +69,7 @@ TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
         EXPECT_EQ(a.MaxWorkload, c.maxWorkload) << c.what;
         EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
         EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.005) << c.what;
+        EXPECT_EQ(a.WithoutBodyWeight, c.withoutBodyWeight) << c.what;
         if (c.vo2mlkgmin > 0) {
             ExpectClassOf(a, 40, "M", a.VO2mlkgmin, c.what);
         } else {

@@ -156,7 +156,12 @@ std::optional<analyze_frame::Span> StoredTestAnalyzeForm::CooldownArea() const {
     return std::nullopt;
 }
 
-void StoredTestAnalyzeForm::FillResults(bool outOfTable) {
+void StoredTestAnalyzeForm::FillResults(bool outOfTable, bool withoutBodyWeight) {
+    if (withoutBodyWeight) {
+        for (QLineEdit* edit : {ClassifyEdit, VO2lminEdit, VO2mlkgminEdit})
+            edit->setText(QString::fromUtf8(analyze_frame::kNoValue));
+        return;
+    }
     if (outOfTable) {
         ClassifyEdit->setText(ToQString(Text(KindText::OutOfTable)));
         VO2lminEdit->clear();

@@ -149,8 +149,9 @@ protected:
     virtual QSize AnalyzeChartPictureSize(const report::ImageItem& picture) const;
 
     // The oxygen uptake and the class of the calculator, or the kind's "out
-    // of table" text for a test without a result.
-    void FillResults(bool outOfTable);
+    // of table" text for a test without a result; a dash in all three for a
+    // result that only the missing body weight keeps from being known.
+    void FillResults(bool outOfTable, bool withoutBodyWeight = false);
     // The sample grid's design widths of its first five columns.
     void SetSampleColumnWidths(const std::array<int, 5>& widths);
     // The samples' rpm, heart rate and power × powerFactor on the test chart.
