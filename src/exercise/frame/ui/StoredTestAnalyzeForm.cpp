@@ -82,6 +82,9 @@ void StoredTestAnalyzeForm::ShowTest() {
         FillTestChart();
     }
     FillAnalyzePage();
+    const std::string note = ResultNote();
+    ResultNoteLabel->setText(ToQString(note));
+    ResultNoteLabel->setVisible(!note.empty());
     FillCooldownDrop();
     if (!samplePagesRemoved_ && kind_.maxHrLines) DrawMaxHrLines(test_->MaxHeartRate);
 }
@@ -107,6 +110,8 @@ void StoredTestAnalyzeForm::FillSampleGrid() {
 void StoredTestAnalyzeForm::FillTags() { ShowTags(analysis_->Tags, analysis_->Data); }
 
 std::string StoredTestAnalyzeForm::AdditionalInfoText() const { return test_->AdditionalInfo; }
+
+std::string StoredTestAnalyzeForm::ResultNote() const { return {}; }
 
 void StoredTestAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     AddTagPointOnSample(second, info, analysis_->Data);

@@ -8,8 +8,8 @@
 //
 // Display order of ShowTest: person, test information, Borg grid, sample
 // grid, tags and the tag up-down's range, signals, test chart (these only
-// while the sample pages are there), the kind's Analyze page, cool-down drop
-// and the maximal-heart-rate lines. What a kind does otherwise is a hook below.
+// while the sample pages are there), the kind's Analyze page, the result
+// note, cool-down drop and the maximal-heart-rate lines. What a kind does otherwise is a hook below.
 #include <array>
 #include <optional>
 #include <string>
@@ -134,6 +134,8 @@ protected:
     virtual void FillTags();
     // The additional information as the memo shows it.
     virtual std::string AdditionalInfoText() const;
+    // The line under the results (ResultNoteLabel): here none; empty hides it.
+    virtual std::string ResultNote() const;
     // The second the tag up-down's row stands for; none where the row has no
     // sample to tag. The row's sample's own second here.
     virtual std::optional<int> TagSecond() const;
