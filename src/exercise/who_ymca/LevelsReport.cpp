@@ -7,6 +7,7 @@
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/BaseAnalyze.h"
+#include "exercise/frame/ClassifyText.h"
 
 namespace levels_report {
 namespace {
@@ -32,6 +33,7 @@ void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const Bas
         p["MaximalO2mlkgmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2mlkgmin, 2);
         p["Classification"] = outOfTable ? outOfTableText : analysis.ClassText;
     }
+    p[analyze_report::kResultNote] = NormNote(analysis);
     p["WorkloadLevelOne"] = Format::Float(levels.workloads[0]);
     p["WorkloadLevelTwo"] = Format::Float(levels.workloads[1]);
     p["WorkloadLevelThree"] = Format::Float(levels.workloads[2]);
@@ -53,6 +55,7 @@ report::Page& AddLevelsFirstPage(report::Report& report, const FirstPageLayout& 
         page.AddText({kLeft + labelWidth + 8, y, kWidth - labelWidth - 8, kRow}, value(parameter), 10);
         y += kRow;
     }
+    y = analyze_report::AddResultNote(page, report, y);
 
     y += 3;
     const double captionWidth = 55;

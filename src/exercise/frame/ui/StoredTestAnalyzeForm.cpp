@@ -24,6 +24,7 @@
 #include "base/ui/QtText.h"
 #include "base/ui/ReportPrinting.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/ClassifyText.h"
 #include "exercise/frame/StoredTestAnalyze.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
@@ -111,7 +112,7 @@ void StoredTestAnalyzeForm::FillTags() { ShowTags(analysis_->Tags, analysis_->Da
 
 std::string StoredTestAnalyzeForm::AdditionalInfoText() const { return test_->AdditionalInfo; }
 
-std::string StoredTestAnalyzeForm::ResultNote() const { return {}; }
+std::string StoredTestAnalyzeForm::ResultNote() const { return NormNote(*analysis_); }
 
 void StoredTestAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     AddTagPointOnSample(second, info, analysis_->Data);

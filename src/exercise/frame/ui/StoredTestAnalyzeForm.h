@@ -134,7 +134,8 @@ protected:
     virtual void FillTags();
     // The additional information as the memo shows it.
     virtual std::string AdditionalInfoText() const;
-    // The line under the results (ResultNoteLabel): here none; empty hides it.
+    // The line under the results (ResultNoteLabel): here the note beside a
+    // class from a stand-in norm row (NormNote); empty hides it.
     virtual std::string ResultNote() const;
     // The second the tag up-down's row stands for; none where the row has no
     // sample to tag. The row's sample's own second here.

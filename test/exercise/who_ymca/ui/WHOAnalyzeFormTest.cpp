@@ -249,6 +249,19 @@ TEST_F(WhoAnalyzeWindow, ATestWithoutABodyWeightShowsItsWmaxAndDashesForTheUptak
     EXPECT_EQ(Text(Open().ClassifyEdit), T("_OutOfTable"));
 }
 
+TEST_F(WhoAnalyzeWindow, AClassFromAStandInNormRowShowsTheNoteInWindowAndReport) {
+    const std::string note = TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
+    person.DateOfBirth = DateTime::EncodeDate(1949, 1, 1);  // 75 at the test
+    TWHOAnalyzeForm& w = Open();
+    ASSERT_GT(w.Analysis().ClassNumber, 0);
+    EXPECT_FALSE(w.ResultNoteLabel->isHidden());
+    EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), note);
+    EXPECT_EQ(w.BuildReport().Parameter("ResultNote"), note);
+
+    person.DateOfBirth = DateTime::EncodeDate(1984, 1, 1);  // 40
+    EXPECT_TRUE(Open().ResultNoteLabel->isHidden());
+}
+
 TEST_F(WhoAnalyzeWindow, AHandEnteredTestOpensOnTheAnalyzePageOnly) {
     test.Recorded = 0;
     test.Data.clear();
