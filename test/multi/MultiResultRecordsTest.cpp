@@ -189,3 +189,40 @@ TEST_F(MultiStore, WhoAndIncrementalResultsKeepTheirLevelsAndTheListedProtocol) 
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].kind, TestKind::Incremental);
 }
+
+// A group's incremental test stores watts as a single-ergometer run does: a
+// kpm/min or newton protocol's own numbers stored as watts would be analysed
+// about six times too high.
+TEST_F(MultiStore, IncrementalTestsStoreTheirStagesInWattsWhateverTheProtocolsUnit) {
+    struct Case {
+        const char* what;
+        ProtocolShape shape;
+        int measuredWatts;  // what the ergometer reports
+        float watts[3];
+    };
+    const Case cases[] = {
+        {"kpm/min", {.start = 600, .step = 150, .stepSeconds = 60, .mode = 1}, 0, {175, 200, 225}},
+        // A constant force: the power measured over the last 15 s of each step.
+        {"newtons", {.start = 40, .step = 5, .stepSeconds = 60, .mode = 2}, 130, {130, 130, 130}},
+    };
+    for (const Case& c : cases) {
+        const int protocol = AddProtocol(c.what, c.shape);
+        auto ergometer = AddErgometer("COM5", 110);
+        ergometer->power = c.measuredWatts;
+        const int ola = AddPerson(std::string("Ola ") + c.what);
+        ASSERT_TRUE(Run(Choice(MultiTestKind::Incremental, 1))) << c.what;
+        Bike(0).OnPersonSelected(ola);
+        Bike(0).OnProtocolSelected(protocol);
+        controller->StartAll();
+        TickSeconds(0, 400);
+        Bike(0).Stop();
+        ASSERT_TRUE(TickToEnd(0)) << c.what;
+        controller->SaveAndAnalyse();
+        const CIxoRamp stored = GetDataManager()->GetRampTests(GetDataManager()->FindPersonById(ola)).front();
+        // Steps ended at 60 .. 360 s: the last three are the fourth to the sixth.
+        EXPECT_EQ(stored.Power1, c.watts[0]) << c.what;
+        EXPECT_EQ(stored.Power2, c.watts[1]) << c.what;
+        EXPECT_EQ(stored.Power3, c.watts[2]) << c.what;
+        EXPECT_EQ(stored.Rate3, 110) << c.what;
+    }
+}
