@@ -226,3 +226,61 @@ TEST_F(MultiStore, IncrementalTestsStoreTheirStagesInWattsWhateverTheProtocolsUn
         EXPECT_EQ(stored.Rate3, 110) << c.what;
     }
 }
+
+// Stopped before its end, an Åstrand, WHO or YMCA test is stored as the single
+// test windows store it: with the line saying so and without the pass's
+// accepted heart rate or a final Borg rating.
+TEST_F(MultiStore, AStopBeforeTheEndStoresAStoppedTest) {
+    const std::string stoppedLine = Text("SingleMultiTestCtrl", "_TestFailedEarly");
+    for (const MultiTestKind kind : {MultiTestKind::Astrand, MultiTestKind::WHO, MultiTestKind::YMCA}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        AddErgometer("COM5", 140);
+        MultiChoice choice = Choice(MultiTestKind::Astrand, 1);
+        choice.kind = kind;
+        choice.borg = true;
+        ASSERT_TRUE(Run(choice));
+        const int ola = AddPerson("Ola");
+        Bike(0).OnPersonSelected(ola);
+        controller->StartAll();
+        EXPECT_TRUE(Panel(0).stopEnabled);
+        TickSeconds(0, 62);
+        Bike(0).Stop();
+        EXPECT_FALSE(Panel(0).stopEnabled);
+        ASSERT_TRUE(TickToEnd(0, 1));
+        EXPECT_FALSE(Bike(0).Succeeded());
+        EXPECT_TRUE(Bike(0).StoppedEarly());
+        EXPECT_EQ(Panel(0).strip, PanelStrip::Failed);
+        EXPECT_TRUE(Panel(0).savePanelShown) << "its supervisor and information are stored too";
+        ASSERT_TRUE(bar.save);
+        Panel(0).additionalInfo = "Knee pain";
+        controller->SaveAndAnalyse();
+        ASSERT_FALSE(controller) << "the bar closed";
+        ASSERT_EQ(opened.size(), 1u);
+        opened.clear();
+
+        CIxoPerson* person = GetDataManager()->FindPersonById(ola);
+        std::string info;
+        switch (kind) {
+            case MultiTestKind::Astrand: {
+                CIxoAstrand record = GetDataManager()->GetAstrandTests(person).front();
+                ASSERT_TRUE(GetDataManager()->LoadAstrandTestData(record));
+                EXPECT_EQ(record.AcceptedHr, 0);
+                EXPECT_EQ(record.WorkloadInfo.size(), 62u);
+                EXPECT_TRUE(record.BorgOn);
+                EXPECT_TRUE(record.BorgScale.empty()) << "no full minute's rating yet, and none at a stop";
+                info = record.AdditionalInfo;
+                break;
+            }
+            case MultiTestKind::WHO:
+                info = GetDataManager()->GetWHOTests(person).front().AdditionalInfo;
+                break;
+            default: {
+                const CIxoYMCA record = GetDataManager()->GetYMCATests(person).front();
+                EXPECT_FALSE(record.Passed3);
+                info = record.AdditionalInfo;
+                break;
+            }
+        }
+        EXPECT_EQ(info, "Knee pain. " + stoppedLine);
+    }
+}

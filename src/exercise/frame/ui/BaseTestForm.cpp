@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/FormatSettings.h"
+#include "base/TextFormat.h"
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/ChartKit.h"
@@ -276,10 +277,7 @@ std::string TBaseTestForm::TimeAxisLabel(int value) {
 }
 
 void TBaseTestForm::AppendSentence(std::string& info, const std::string& text) {
-    if (info.empty())
-        info = text;
-    else
-        info += (info.back() == '.' ? " " : ". ") + text;
+    ::AppendSentence(info, text);
 }
 
 double TBaseTestForm::TimeAxisMin() const { return bottomAxis_->min(); }
