@@ -1,13 +1,14 @@
 // The anaerobic run window over a fake bike line, hand-fired bout ticks, its
 // own timers on a manual clock and a real database file: what it shows in
 // each state, the cadence it displays, the rest between bouts with its beeps,
-// and a stop during a rest.
+// a stop during a rest, and a lost link.
 #include "anaerobic/ui/ZorqTestForm.h"
 
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -18,6 +19,8 @@
 #include "base/TextFormat.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "device/LinkTiming.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "support/DataManagerFixture.h"
 #include "support/FakeBikeLink.h"
 #include "support/HandFiredTimers.h"
@@ -25,6 +28,7 @@
 #include "support/RecordingPrompts.h"
 #include "support/ScopedFactoryCreators.h"
 #include "support/ScopedSettings.h"
+#include "support/SteppedClock.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedModalRunner.h"
@@ -76,18 +80,25 @@ protected:
         return window->BoutListView()->topLevelItem(row)->text(2).toStdString();
     }
 
-    // The armed bout started by the bike's event and ticked to its end.
-    void RunArmedBout() {
-        const std::size_t boutsBefore = window->Controller().Test().BoutCount();
+    // The armed bout started by the bike's event, with its pulses read.
+    void StartArmedBout() {
         FeedPulses(3);
         line->Feed(RunPacket(BikeDataReader::kEvent, stamp_ + 100));
         FeedPulses(3);
         ASSERT_TRUE(ProcessEventsUntil([&] { return window->Controller().State() == Running; }));
-        // The bout's analysis needs its pulses logged before the ticks end it: the reader has
-        // taken in the last packet once it comes back to the emptied line for more.
-        ASSERT_TRUE(ProcessEventsUntil([&] { return line->Drained(); }));
+        ASSERT_TRUE(ReaderCaughtUp());
+    }
+    // The reader has taken in the last packet once it comes back to the emptied line for more.
+    bool ReaderCaughtUp() {
+        if (!ProcessEventsUntil([&] { return line->Drained(); })) return false;
         const std::size_t reads = line->Reads();
-        ASSERT_TRUE(ProcessEventsUntil([&] { return line->Reads() > reads; }));
+        return ProcessEventsUntil([&] { return line->Reads() > reads; });
+    }
+    // The armed bout started by the bike's event and ticked to its end.
+    void RunArmedBout() {
+        const std::size_t boutsBefore = window->Controller().Test().BoutCount();
+        // The bout's analysis needs its pulses logged before the ticks end it.
+        StartArmedBout();
         for (int i = 0; i < 2; ++i) timers.Tick();
         ASSERT_TRUE(ProcessEventsUntil([&] { return Status(0) == RunKey("_Completed"); }));
         // The window shows the end before the reader thread tells the controller, which then
@@ -98,9 +109,37 @@ protected:
         for (int i = 0; i < count; ++i) line->Feed(RunPacket(BikeDataReader::kPulse, stamp_ += 5000));
     }
     void RestTick() { Beat(window->RestBeat(), clock, std::chrono::milliseconds(1000)); }
+    // A two-bout test with a rest of 0 s, its first bout done and the rest's first tick past.
+    TTesvalZorqTestForm& FirstBoutDoneWithoutRest() {
+        TTesvalZorqTestForm& run = Open(StoredProtocol({7.5, 8.0}, 0, 0));
+        run.StartBitBtn()->click();
+        Settle();
+        RunArmedBout();
+        RestTick();
+        Settle();
+        return run;
+    }
+    void DisplayTick() {
+        Beat(window->DisplayBeat(), clock, std::chrono::milliseconds(window->DisplayIntervalMs()));
+    }
+    int ChartPoints() const {
+        return static_cast<QLineSeries*>(window->TestDataChart()->series().front())->count();
+    }
+    bool NoticeShown() const { return window->LinkLossNotice()->isVisibleTo(window.get()); }
+    // Stop, answering the offer to save the bouts done with Yes.
+    void StopAndSave() {
+        prompts.ScriptYesNo({true});
+        window->StopBitBtn()->click();
+        Settle();
+        ASSERT_EQ(prompts.YesNoQuestions().size(), 1u);
+        EXPECT_EQ(prompts.YesNoQuestions()[0].text,
+                  TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete"));
+        EXPECT_TRUE(window->AnalysisBitBtn()->isEnabled());
+    }
 
     ScopedSettings keepSettings;
     std::shared_ptr<FakeBikeLine> line = std::make_shared<FakeBikeLine>();
+    SteppedClock linkClock;
     ScopedFactoryCreators creators{FakeLine()};
     HandFiredTimers timers;
     RecordingBeeper beeper;
@@ -115,6 +154,7 @@ private:
     SystemFactory::Creators FakeLine() {
         SystemFactory::Creators c = SystemFactory::Instance().GetCreators();
         c.bikeInterface = [this] { return std::make_unique<FakeBikeLink>(line); };
+        c.clock = linkClock.Get();
         return c;
     }
 };
@@ -219,12 +259,7 @@ TEST_F(ZorqRunWindow, TheRestCountsDownWithBeepsAndArmsTheNextBout) {
 }
 
 TEST_F(ZorqRunWindow, ARestOfNoSecondsArmsTheNextBoutAtItsFirstTick) {
-    TTesvalZorqTestForm& run = Open(StoredProtocol({7.5, 8.0}, 0, 0));
-    run.StartBitBtn()->click();
-    Settle();
-    RunArmedBout();
-    RestTick();
-    Settle();
+    TTesvalZorqTestForm& run = FirstBoutDoneWithoutRest();
     EXPECT_EQ(run.Controller().State(), Armed);
     EXPECT_TRUE(run.RestPanel()->isHidden());
 }
@@ -235,14 +270,8 @@ TEST_F(ZorqRunWindow, StopInARestOffersToSaveAndAYesEnablesAnalysis) {
     Settle();
     RunArmedBout();
     RestTick();
-    prompts.ScriptYesNo({true});
-    run.StopBitBtn()->click();
-    Settle();
-    ASSERT_EQ(prompts.YesNoQuestions().size(), 1u);
-    EXPECT_EQ(prompts.YesNoQuestions()[0].text,
-              TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete"));
+    StopAndSave();
     EXPECT_TRUE(run.RestPanel()->isHidden());
-    EXPECT_TRUE(run.AnalysisBitBtn()->isEnabled());
     EXPECT_FALSE(run.StartBitBtn()->isEnabled());
     EXPECT_EQ(modals.shown, (std::vector<std::string>{"NewTestInfoForm"}));
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1);
@@ -264,6 +293,53 @@ TEST_F(ZorqRunWindow, AStoppedBoutIsArmedAgainByRestart) {
     run.StartBitBtn()->click();
     Settle();
     EXPECT_EQ(run.Controller().State(), Armed);
+}
+
+TEST_F(ZorqRunWindow, ALostLinkIsShownAtOnceTheChartStopsAndStopOffersToSaveTheBoutsDone) {
+    TTesvalZorqTestForm& run = FirstBoutDoneWithoutRest();
+    ASSERT_EQ(run.Controller().State(), Armed);
+    StartArmedBout();
+    DisplayTick();
+    EXPECT_FALSE(NoticeShown());
+
+    linkClock.Advance(LinkTiming::Current().linkLostAfter);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run.StartBitBtn()->isEnabled(); }));
+    EXPECT_EQ(run.Controller().State(), Interrupted);
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_TRUE(run.StopBitBtn()->isEnabled());
+    EXPECT_EQ(run.LinkLossNotice()->text().toStdString(), RunKey("_ConnectionLost"));
+    EXPECT_EQ(Info(), RunKey("_ConnectionLost") + "\n \n" + RunKey("_BoutInterrupted"));
+    EXPECT_EQ(run.RpmLabel()->text(), "-");
+    EXPECT_TRUE(run.StartBitBtn()->isEnabled());
+    EXPECT_EQ(run.NextStartAction(), TTesvalZorqTestForm::StartAction::Restart);
+    const int points = ChartPoints();
+    DisplayTick();
+    EXPECT_EQ(ChartPoints(), points) << "the last cadence is not drawn on";
+    for (int i = 0; i < 2; ++i) timers.Tick();
+    Settle();
+    EXPECT_EQ(Status(1), RunKey("_Running")) << "not completed";
+
+    StopAndSave();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1) << "the bout done before the loss";
+}
+
+TEST_F(ZorqRunWindow, AfterALostLinkTheBoutRunsAgainOnceTheErgometerAnswers) {
+    TTesvalZorqTestForm& run = Open(StoredProtocol({7.5}));
+    run.StartBitBtn()->click();
+    Settle();
+    StartArmedBout();
+    line->SetFailed(true);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return NoticeShown(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run.StartBitBtn()->isEnabled(); }));
+
+    line->SetFailed(false);
+    line->Feed(RunPacket(BikeDataReader::kBeat, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !NoticeShown(); }));
+    run.StartBitBtn()->click();
+    Settle();
+    EXPECT_EQ(run.Controller().State(), Armed);
+    RunArmedBout();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1);
 }
 
 TEST_F(ZorqRunWindow, TheTopBoxesShareThePanelByTheWindowsRule) {
