@@ -1,7 +1,7 @@
 // The anaerobic run window over a fake bike line, hand-fired bout ticks, its
 // own timers on a manual clock and a real database file: what it shows in
 // each state, the cadence it displays, the rest between bouts with its beeps,
-// and a stop during a rest.
+// a stop during a rest, and a lost link.
 #include "anaerobic/ui/ZorqTestForm.h"
 
 #include <gtest/gtest.h>
@@ -107,12 +107,7 @@ TEST_F(ZorqRunWindow, TheRestCountsDownWithBeepsAndArmsTheNextBout) {
 }
 
 TEST_F(ZorqRunWindow, ARestOfNoSecondsArmsTheNextBoutAtItsFirstTick) {
-    TTesvalZorqTestForm& run = Open(StoredProtocol({7.5, 8.0}, 0, 0));
-    run.StartBitBtn()->click();
-    Settle();
-    RunArmedBout();
-    RestTick();
-    Settle();
+    TTesvalZorqTestForm& run = FirstBoutDoneWithoutRest();
     EXPECT_EQ(run.Controller().State(), Armed);
     EXPECT_TRUE(run.RestPanel()->isHidden());
 }
@@ -123,14 +118,8 @@ TEST_F(ZorqRunWindow, StopInARestOffersToSaveAndAYesEnablesAnalysis) {
     Settle();
     RunArmedBout();
     RestTick();
-    prompts.ScriptYesNo({true});
-    run.StopBitBtn()->click();
-    Settle();
-    ASSERT_EQ(prompts.YesNoQuestions().size(), 1u);
-    EXPECT_EQ(prompts.YesNoQuestions()[0].text,
-              TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete"));
+    StopAndSave();
     EXPECT_TRUE(run.RestPanel()->isHidden());
-    EXPECT_TRUE(run.AnalysisBitBtn()->isEnabled());
     EXPECT_FALSE(run.StartBitBtn()->isEnabled());
     EXPECT_EQ(modals.shown, (std::vector<std::string>{"NewTestInfoForm"}));
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1);
@@ -152,6 +141,53 @@ TEST_F(ZorqRunWindow, AStoppedBoutIsArmedAgainByRestart) {
     run.StartBitBtn()->click();
     Settle();
     EXPECT_EQ(run.Controller().State(), Armed);
+}
+
+TEST_F(ZorqRunWindow, ALostLinkIsShownAtOnceTheChartStopsAndStopOffersToSaveTheBoutsDone) {
+    TTesvalZorqTestForm& run = FirstBoutDoneWithoutRest();
+    ASSERT_EQ(run.Controller().State(), Armed);
+    StartArmedBout();
+    DisplayTick();
+    EXPECT_FALSE(NoticeShown());
+
+    linkClock.Advance(LinkTiming::Current().linkLostAfter);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run.StartBitBtn()->isEnabled(); }));
+    EXPECT_EQ(run.Controller().State(), Interrupted);
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_TRUE(run.StopBitBtn()->isEnabled());
+    EXPECT_EQ(run.LinkLossNotice()->text().toStdString(), RunKey("_ConnectionLost"));
+    EXPECT_EQ(Info(), RunKey("_ConnectionLost") + "\n \n" + RunKey("_BoutInterrupted"));
+    EXPECT_EQ(run.RpmLabel()->text(), "-");
+    EXPECT_TRUE(run.StartBitBtn()->isEnabled());
+    EXPECT_EQ(run.NextStartAction(), TTesvalZorqTestForm::StartAction::Restart);
+    const int points = ChartPoints();
+    DisplayTick();
+    EXPECT_EQ(ChartPoints(), points) << "the last cadence is not drawn on";
+    for (int i = 0; i < 2; ++i) timers.Tick();
+    Settle();
+    EXPECT_EQ(Status(1), RunKey("_Running")) << "not completed";
+
+    StopAndSave();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1) << "the bout done before the loss";
+}
+
+TEST_F(ZorqRunWindow, AfterALostLinkTheBoutRunsAgainOnceTheErgometerAnswers) {
+    TTesvalZorqTestForm& run = Open(StoredProtocol({7.5}));
+    run.StartBitBtn()->click();
+    Settle();
+    StartArmedBout();
+    line->SetFailed(true);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return NoticeShown(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run.StartBitBtn()->isEnabled(); }));
+
+    line->SetFailed(false);
+    line->Feed(RunPacket(BikeDataReader::kBeat, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !NoticeShown(); }));
+    run.StartBitBtn()->click();
+    Settle();
+    EXPECT_EQ(run.Controller().State(), Armed);
+    RunArmedBout();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1);
 }
 
 TEST_F(ZorqRunWindow, TheTopBoxesShareThePanelByTheWindowsRule) {
