@@ -26,21 +26,20 @@ struct Schema {
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-// False when a statement failed: a half-read schema decides nothing.
+// False when a statement failed: a half-read schema decides nothing. Every
+// open reads it, so the columns of all tables come from one statement.
 bool ReadSchema(sqlite3* handle, Schema& schema) {
-    SqliteStatement tables(handle,
-                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                           "ORDER BY rowid");
-    if (!tables.Prepared()) return false;
+    SqliteStatement columns(handle,
+                            "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%' ORDER BY m.rowid, p.cid");
+    if (!columns.Prepared()) return false;
     int rc;
-    while ((rc = tables.Step()) == SQLITE_ROW) schema.tables.push_back({tables.ColumnText(0), {}});
-    if (rc != SQLITE_DONE) return false;
-    for (Table& table : schema.tables) {
-        SqliteStatement columns(handle, "SELECT name FROM pragma_table_info(?)");
-        if (!columns.Prepared() || !columns.BindText(1, table.name)) return false;
-        while ((rc = columns.Step()) == SQLITE_ROW) table.columns.push_back(columns.ColumnText(0));
-        if (rc != SQLITE_DONE) return false;
+    while ((rc = columns.Step()) == SQLITE_ROW) {
+        std::string table = columns.ColumnText(0);
+        if (schema.tables.empty() || schema.tables.back().name != table) schema.tables.push_back({table, {}});
+        schema.tables.back().columns.push_back(columns.ColumnText(1));
     }
+    if (rc != SQLITE_DONE) return false;
     SqliteStatement indexes(handle,
                             "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
     if (!indexes.Prepared()) return false;
