@@ -1,5 +1,5 @@
 #pragma once
-// What an import of the old database could not read, for its closing message.
+// What an import of the old database could not read or attach, for its closing message.
 #include <optional>
 #include <string>
 #include <vector>

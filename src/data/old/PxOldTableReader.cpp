@@ -130,7 +130,7 @@ OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs)
     }
 }
 
-bool IsKnownFieldType(int type) {
+bool IsPxFieldType(int type) {
     constexpr int kTypes[] = {pxfAlpha,   pxfDate,      pxfShort,   pxfLong,        pxfCurrency, pxfNumber,
                               pxfLogical, pxfMemoBLOb,  pxfBLOb,    pxfFmtMemoBLOb, pxfOLE,      pxfGraphic,
                               pxfTime,    pxfTimestamp, pxfAutoInc, pxfBCD,         pxfBytes};
@@ -140,7 +140,7 @@ bool IsKnownFieldType(int type) {
 // A field of a type no table has, or fields that do not fill the record exactly,
 // put every field at the wrong place: what they read would be another field's
 // bytes, and rows matched by it (a person's group, a test's person) go astray.
-void CheckHeader(const pxhead_t& head, const pxfield_t* fields, int fieldCount, const std::string& name) {
+void CheckPxHeader(const pxhead_t& head, const pxfield_t* fields, int fieldCount, const std::string& name) {
     const auto damaged = [&](const std::string& what) {
         return OldTableError("The header of the old table " + name + " is damaged: " + what + ".",
                              OldTableError::Kind::BadHeader);
@@ -150,7 +150,7 @@ void CheckHeader(const pxhead_t& head, const pxfield_t* fields, int fieldCount, 
     if (fieldCount <= 0 || !fields) throw damaged("it has no fields");
     long long width = 0;
     for (int i = 0; i < fieldCount; ++i) {
-        if (!IsKnownFieldType(static_cast<unsigned char>(fields[i].px_ftype)))
+        if (!IsPxFieldType(static_cast<unsigned char>(fields[i].px_ftype)))
             throw damaged("field " + std::to_string(i + 1) + " has no known type");
         width += fields[i].px_flen;
     }
@@ -160,7 +160,7 @@ void CheckHeader(const pxhead_t& head, const pxfield_t* fields, int fieldCount, 
 }
 
 // The records pxlib's index of the data blocks holds, as it counts them.
-int RecordsInBlocks(pxdoc_t* doc) {
+int PxRecordsInBlocks(pxdoc_t* doc) {
     const auto* index = static_cast<const pxpindex_t*>(doc->px_indexdata);
     long long records = 0;
     for (int i = 0; index && i < doc->px_indexdatalen; ++i) records += index[i].numrecords;
@@ -262,11 +262,11 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
 
     const int fieldCount = PX_get_num_fields(doc.get());
     pxfield_t* fields = PX_get_fields(doc.get());
-    CheckHeader(*head, fields, fieldCount, name);
+    CheckPxHeader(*head, fields, fieldCount, name);
     std::vector<std::string> names;
     for (int i = 0; i < fieldCount; ++i) names.emplace_back(TextEncoding::Cp1252ToUtf8(fields[i].px_fname ? fields[i].px_fname : ""));
     const int recordCount = PX_get_num_records(doc.get());
-    fieldsRead(names, {recordCount, RecordsInBlocks(doc.get())});
+    fieldsRead(names, {recordCount, PxRecordsInBlocks(doc.get())});
 
     const int recordSize = PX_get_recordsize(doc.get());
     std::vector<char> record(static_cast<size_t>(recordSize > 0 ? recordSize : 1));
