@@ -429,7 +429,8 @@ int LostBlobs(const OldTable& table, const char* personField, const std::string&
 void ReportLostSamples(const CBaseIxoDataManager::ImportHooks& hooks, const OldTable& table,
                        const CIxoPerson& person, int lost) {
     if (lost > 0 && hooks.problem)
-        hooks.problem({table.Name(), person.FirstName + " " + person.LastName, {}, lost});
+        hooks.problem(
+            OldImportProblem::WithoutSamples(table.Name(), person.FirstName + " " + person.LastName, lost));
 }
 
 }  // namespace
