@@ -61,7 +61,7 @@ constexpr int kBouts = 4;
 constexpr int kSelectedGroupSize = 1000;
 // Part of the cached large file's name: raise it whenever the generated rows
 // change, so that no run reads a file of other rows.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 constexpr int kLargeSlicePersons = 5000;
 
 struct Size {
@@ -97,6 +97,11 @@ std::vector<TestParams::TestData> Samples(int test) {
 std::vector<int32_t> FlywheelLog(int test) { return std::vector<int32_t>(1500, test % 97); }
 
 bool IsAnaerobic(int test) { return test % 20 == 0; }  // 5 %
+
+// A second apart from 2025-12-09 on: tests recorded one after another, never
+// two of one person at the same time, which a synchronisation would take as
+// one test.
+double CreatedOf(int test) { return 46000 + test / 86400.0; }
 
 std::string NameOf(const char* prefix, int i) { return prefix + std::to_string(i); }
 
@@ -139,6 +144,7 @@ void FillThroughManager(CIxoBDataManager& m, const Size& size, int persons) {
             if (IsAnaerobic(test)) {
                 CIxoTesvalZorqTest zorq(stored);
                 zorq.SetName(NameOf("Sprint ", test));
+                zorq.SetCreated(CreatedOf(test));
                 zorq.SetSupervisor("Sue");
                 for (int b = 0; b < kBouts; ++b) {
                     CIxoTesvalZorqBout bout;
@@ -153,6 +159,7 @@ void FillThroughManager(CIxoBDataManager& m, const Size& size, int persons) {
             } else {
                 CIxoWHO who(stored);
                 who.SetName(NameOf("Test ", test));
+                who.SetCreated(CreatedOf(test));
                 who.SetSupervisor("Sue");
                 // Recorded from the ergometer, with levels a comparison gives a value for.
                 who.SetRecorded(1);
@@ -279,14 +286,19 @@ void FillByHand(const std::string& path, const Size& size, int persons) {
             .Run();
         for (int t = 0; t < counts[static_cast<size_t>(p)]; ++t, ++test) {
             if (IsAnaerobic(test)) {
-                zorq.Int(1, test + 1).Int(2, p + 1).Real(3, 46000).Text(4, NameOf("Sprint ", test)).Text(5, "Sue").Run();
+                zorq.Int(1, test + 1)
+                    .Int(2, p + 1)
+                    .Real(3, CreatedOf(test))
+                    .Text(4, NameOf("Sprint ", test))
+                    .Text(5, "Sue")
+                    .Run();
                 const Blob flywheel = BlobCodec::Encode(FlywheelLog(test));
                 const Blob heart = BlobCodec::Encode(std::vector<int32_t>(30, 150));
                 for (int b = 0; b < kBouts; ++b) bout.Int(1, b).Bytes(2, flywheel).Bytes(3, heart).Int(4, test + 1).Real(5, 46000).Run();
             } else {
                 who.Int(1, test + 1)
                     .Int(2, p + 1)
-                    .Real(3, 46000)
+                    .Real(3, CreatedOf(test))
                     .Text(4, NameOf("Test ", test))
                     .Text(5, "Sue")
                     .Bytes(6, BlobCodec::Encode(Samples(test)))

@@ -164,6 +164,9 @@ public:
     std::list<CIxoYMCA>& GetYMCATests(CIxoPerson* person);
     std::list<CIxoRamp>& GetRampTests(CIxoPerson* person);
     std::list<CIxoTesvalZorqTest>& GetZorqTests(CIxoPerson* person);
+    // Whether the person's tests of that kind are cached (read or stored since
+    // the last load): the Get…Tests above then answer without reading the file.
+    bool TestsCached(TestKind kind, const CIxoPerson& person);
     // Replace the record's samples, Borg ratings and workloads by the stored ones.
     bool LoadAstrandTestData(CIxoAstrand& test);
     bool LoadCustomTestData(CIxoCustom& test);

@@ -158,6 +158,13 @@ int CIxoBDataManager::CountTests(CIxoGroup* group) {
     return count;
 }
 
+bool CIxoBDataManager::TestsCached(TestKind kind, const CIxoPerson& person) {
+    return WithRecordOf(kind, [&](auto record) {
+        using R = typename decltype(record)::type;
+        return Cache<R>().count(person.ID) != 0;
+    });
+}
+
 CIxoPerson* CIxoBDataManager::OwnPerson(const CIxoPerson& person) {
     // Pointers are only compared: a caller's copy may name a group of an earlier load.
     for (CIxoGroup& g : groups_)
