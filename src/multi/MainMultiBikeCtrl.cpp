@@ -149,8 +149,23 @@ void MainMultiBikeCtrl::ShowUnableToStart() {
 
 void MainMultiBikeCtrl::StartAll() {
     bool ok = true;
-    for (const auto& bike : bikes_) ok = CreateAndStart(*bike) && ok;
+    startingAll_ = true;
+    allStart_.reset();
+    {
+        const struct EndOfStartAll {
+            bool& starting;
+            ~EndOfStartAll() { starting = false; }
+        } end{startingAll_};
+        for (const auto& bike : bikes_) ok = CreateAndStart(*bike) && ok;
+    }
     if (!ok) ShowUnableToStart();
+}
+
+std::chrono::steady_clock::time_point MainMultiBikeCtrl::BeatStart(
+    std::chrono::steady_clock::time_point now) {
+    if (!startingAll_) return now;
+    if (!allStart_) allStart_ = now;
+    return *allStart_;
 }
 
 bool MainMultiBikeCtrl::StartBike(unsigned index) {
