@@ -163,9 +163,13 @@ void MainMultiBikeCtrl::StartAll() {
 
 std::chrono::steady_clock::time_point MainMultiBikeCtrl::BeatStart(
     std::chrono::steady_clock::time_point now) {
+    // A bike whose start came later than this (an ergometer slow to answer)
+    // beats from its own start: its first period is never cut short by more,
+    // and never falls due at once to be caught up.
+    constexpr std::chrono::milliseconds kJoinWindow{50};
     if (!startingAll_) return now;
     if (!allStart_) allStart_ = now;
-    return *allStart_;
+    return now - *allStart_ <= kJoinWindow ? *allStart_ : now;
 }
 
 bool MainMultiBikeCtrl::StartBike(unsigned index) {

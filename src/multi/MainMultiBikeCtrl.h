@@ -39,9 +39,10 @@ public:
     // so the chain ends.
     bool StartBike(unsigned index);
     // When a bike's test beat starts from `now`: the bikes Start All starts
-    // beat from the first one's start, so that their ticks fall due at one
-    // moment and every window repaints after all have ticked, instead of
-    // each tick waiting behind the repaints of the windows before it.
+    // within 50 ms of the first beat from the first one's start, so that their
+    // ticks fall due at one moment and every window repaints after all have
+    // ticked, instead of each tick waiting behind the repaints of the windows
+    // before it.
     std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now);
     // Stores every successful or stopped test not stored yet and opens its
     // analysis; once all are stored, names the bikes that never started and

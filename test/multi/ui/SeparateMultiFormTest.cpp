@@ -194,3 +194,13 @@ TEST_F(BikesStartedTogether, ABikeStartedAloneBeatsFromItsOwnStart) {
     step = std::chrono::nanoseconds(0);
     EXPECT_LT(Due(0), Due(1));
 }
+
+// Within Start All, a bike whose start came more than 50 ms after the first
+// keeps its own start rather than a first period cut short.
+TEST_F(BikesStartedTogether, ABikeSlowToStartBeatsFromItsOwnStart) {
+    step = std::chrono::milliseconds(60);
+    controller->StartAll();
+    step = std::chrono::nanoseconds(0);
+    ASSERT_TRUE(Bike(0).IsRunning() && Bike(1).IsRunning());
+    EXPECT_LT(Due(0), Due(1));
+}
