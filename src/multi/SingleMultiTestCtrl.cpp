@@ -321,6 +321,11 @@ void SingleMultiTestCtrl::ApplyWorkloadChange() {
     PassWorkload(workload_);
 }
 
+std::chrono::steady_clock::time_point SingleMultiTestCtrl::BeatStart(
+    std::chrono::steady_clock::time_point now) {
+    return owner_.BeatStart(now);
+}
+
 bool SingleMultiTestCtrl::Start() {
     recordedSecond_ = 0;
     linkLost_ = false;

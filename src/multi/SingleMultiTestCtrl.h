@@ -4,6 +4,7 @@
 // kind, the 500 ms tick, the start and the end. The person and the protocol
 // are kept as IDs with copies, resolved through the data manager when they
 // are stored, so a reload of the database never leaves a dangling record.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,6 +79,8 @@ public:
     void EndNow();
 
     const MainMultiBikeCtrl& Owner() const { return owner_; }
+    // When this bike's test beat starts from `now` (MainMultiBikeCtrl::BeatStart).
+    std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now);
     MultiPanel& Panel() const { return *panel_; }
     const std::string& Port() const { return port_; }
     MultiTestKind Kind() const { return kind_; }

@@ -260,7 +260,9 @@ void TBaseMultiForm::ReplaceTimer(bool test) {
         };
     else
         tick = [this] { RunGuarded([this] { OnIdleTick(); }); };
-    beat_ = std::make_unique<CIxoTimerDriver>(false, std::move(tick), 500, nullptr, clock_);
+    beat_ = std::make_unique<CIxoTimerDriver>(true, std::move(tick), 500, nullptr, clock_);
+    const auto now = clock_ ? clock_() : std::chrono::steady_clock::now();
+    beat_->ResumeFrom(test ? Controller().BeatStart(now) : now);
 }
 
 void TBaseMultiForm::StopBeat() {
