@@ -189,6 +189,8 @@ void SingleMultiTestCtrl::TakeMaxHrFromPanel() {
     if (person_) maxHr_ = panel_->MaxHeartRate();
 }
 
+int SingleMultiTestCtrl::ManualMode() const { return owner_.ManualMode(); }
+
 bool SingleMultiTestCtrl::CreateTest(bool recreate) {
     if (recreate) {
         // May take the person's stored cadence into the panel.

@@ -41,10 +41,10 @@ int main(int argc, char* argv[]) {
     InstalledPrompts installed(prompts);
     QtBeeper beeper;
     InstalledBeeper installedBeeper(beeper);
-    WindowFactory windows;
     ShellOpener shell;
     TesvalErgometerAccess ergometers;
     try {
+        WindowFactory windows;
         windows.InstallRunWindowOpeners();
         TTesvalMainForm window({ui, windows, shell, ergometers});
         const TTesvalMainForm::StartupOptions options{arguments, QDir::currentPath().toStdString()};

@@ -12,7 +12,6 @@
 #include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 #include "exercise/frame/ui/RunWindowParts.h"
-#include "multi/SingleMultiTestCtrl.h"
 #include "multi/ui/MultiGlyph.h"
 
 namespace {
@@ -83,7 +82,7 @@ QString StripColour(PanelStrip strip) {
 
 }  // namespace
 
-TBaseMultiForm::TBaseMultiForm(SingleMultiTestCtrl& controller, CIxoTimer::Clock clock)
+TBaseMultiForm::TBaseMultiForm(PanelOwner& controller, CIxoTimer::Clock clock)
     : QWidget(nullptr), MultiPanel(controller), clock_(std::move(clock)) {
     setObjectName("BaseMultiForm");
     BackPanel = MakePanel(this, "BackPanel");
