@@ -606,8 +606,7 @@ bool TTesvalZorqTestForm::OpenAnalysis() {
     const TestIds ids{static_cast<int>(TestKind::Anaerobic), person_.ID, stored->ID};
     QWidget* window = analysis_openers::Open(AnalysisWindow::AnaerobicBouts, ids, siUnits_, mainWindow_);
     if (!window) return false;
-    window->show();
-    window->move(window->pos() + QPoint(0, kAnalysisOffset));
+    analysis_openers::ShowAtDefaultPlace(*window, kAnalysisOffset);
     return true;
 }
 
