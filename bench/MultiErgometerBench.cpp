@@ -141,6 +141,7 @@ class NoMainWindow : public MainWindowControl {
     void Enable() override {}
     void Repaint() override {}
     void SetWaitCursor(bool) override {}
+    void ResumeDeviceSearch() override {}
 };
 
 class NoAnalysis : public AnalysisOpener {

@@ -21,6 +21,7 @@
 #include "config/Settings.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"
+#include "support/ByteVectorLink.h"
 #include "support/FakeBikeLink.h"
 #include "support/OpenDatabase.h"
 
@@ -75,6 +76,15 @@ int main(int argc, char* argv[]) {
     window.show();
     const double idle = GuiCpuOver(application, seconds);
 
+    // The bike's heart beats, twice a second, keep its link found: a silent
+    // line would interrupt the armed bout.
+    std::atomic<bool> beating{true};
+    std::thread beats([&] {
+        for (std::uint32_t stamp = 0; beating; stamp += 28800) {
+            line->Feed(SprintPacket(0xE0, stamp));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
     window.StartBitBtnClick();
     QApplication::processEvents();
     // Half an hour of points, as a long armed wait leaves them (not measured).
@@ -97,6 +107,8 @@ int main(int argc, char* argv[]) {
     const double armed = GuiCpuOver(application, seconds);
     sending = false;
     reader.join();
+    beating = false;
+    beats.join();
 
     std::printf("anaerobic run window, %d s each, %d chart points before\n", seconds, points);
     bench::PrintHeader();

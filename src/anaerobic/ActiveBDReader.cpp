@@ -4,12 +4,18 @@
 #include <string>
 
 #include "anaerobic/BikeDataReader.h"
+#include "anaerobic/SystemFactory.h"
 #include "base/IxoConsoleLogger.h"
 #include "device/LinkCancel.h"
 #include "device/LinkTiming.h"
 
-ActiveBDReader::ActiveBDReader(ActiveObjectManager& manager, BikeDataReader& reader)
-    : ActiveObject(manager), reader_(reader), failedPause_(LinkTiming::Current().failedTurnPause) {}
+ActiveBDReader::ActiveBDReader(ActiveObjectManager& manager, BikeDataReader& reader, LinkListener listener)
+    : ActiveObject(manager),
+      reader_(reader),
+      listener_(std::move(listener)),
+      clock_(SystemFactory::Instance().Clock()),
+      failedPause_(LinkTiming::Current().failedTurnPause),
+      lostAfter_(LinkTiming::Current().linkLostAfter) {}
 
 ActiveBDReader::~ActiveBDReader() { RequestStop(); }
 
@@ -26,9 +32,18 @@ void ActiveBDReader::RequestStop() {
 void ActiveBDReader::Run() {
     LinkCancel::SetForThisThread(&stop_);
     try {
+        auto heard = clock_();
         while (!stop_) {
-            reader_.ReadStep();
-            if (reader_.LinkFailed()) Rest();
+            const bool packet = reader_.ReadStep();
+            // A read the stop request ended counts as failed: no sign of a lost link.
+            if (stop_) break;
+            const bool failed = reader_.LinkFailed();
+            if (listener_) {
+                const auto now = clock_();
+                if (packet) heard = now;
+                listener_(failed || now - heard >= lostAfter_);
+            }
+            if (failed) Rest();
         }
     } catch (const std::exception& e) {
         CIxoConsoleLogger::Instance().Write(std::string("Anaerobic reader thread ended on an error: ") +

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "anaerobic/BoutComparison.h"
+#include "anaerobic/ZorqNoValue.h"
 #include "base/FormatSettings.h"
 #include "base/TextEncoding.h"
 #include "config/TextCtrl.h"
@@ -49,7 +50,9 @@ std::string BoutCompDataExporter::CompactText() {
             cells.push_back(CompExportFigure(row, BoutRowFill::BrakeWeight, row.BrakeWeight, 4, 1));
             for (const float figure :
                  {row.PeakPowerPerKg, row.MeanPowerPerKg, row.MinPowerPerKg, row.PowerDropPerKg})
-                cells.push_back(CompExportFigure(row, BoutRowFill::FirstBout, figure, 6, 2));
+                cells.push_back(row.LacksPerKg()
+                                    ? kZorqNoValue
+                                    : CompExportFigure(row, BoutRowFill::FirstBout, figure, 6, 2));
             cells.push_back(CompExportFigure(row, BoutRowFill::FirstBout, row.TimeToPeak, 5, 2));
         } else {
             for (const double figure :

@@ -43,7 +43,10 @@ double BoutComparison::ValueOf(const BoutComparisonData& row, Metric metric) {
     return 0;
 }
 
+bool BoutComparison::IsPerKg(Metric metric) { return metric >= PeakPowerPerKg && metric <= PowerDropPerKg; }
+
 bool BoutComparison::HoldsMetric(const BoutComparisonData& row, Metric metric) {
+    if (IsPerKg(metric) && !row.HasBodyWeight) return false;
     return row.Holds(metric <= PeakPowerFatigueIndex ? BoutRowFill::Indices : BoutRowFill::FirstBout);
 }
 
@@ -79,7 +82,8 @@ void BoutComparison::CollectData() {
 bool BoutComparison::FillData(BoutComparisonData& row, const CIxoTesvalZorqAnalysis& analysis) const {
     const CIxoTesvalZorqTest& test = *analysis.GetTest();
     float weight = static_cast<float>(static_cast<float>(test.PersonWeight) * 0.001);
-    if (weight == 0) weight = 1;
+    const bool hasWeight = weight != 0;
+    if (!hasWeight) weight = 1;
     try {
         if (const CIxoPerson* person = analysis.GetPerson())
             row.Name = person->FirstName + " " + person->LastName;
@@ -95,6 +99,7 @@ bool BoutComparison::FillData(BoutComparisonData& row, const CIxoTesvalZorqAnaly
         row.PeakPowerFatigueIndex = analysis.GetPeakPowerFatigueIndex();
         row.Filled = BoutRowFill::Indices;
         row.PersonWeight = weight;
+        row.HasBodyWeight = hasWeight;
         row.Filled = BoutRowFill::PersonWeight;
         if (analysis.BoutAnalysisCount() == 0) return false;
         const CIxoTesvalZorqBoutAnalysis& first = analysis.GetBoutAnalysis(0);

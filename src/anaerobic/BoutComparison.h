@@ -59,9 +59,11 @@ public:
         int end = -1;
     };
     static RangeRows FindRange(const std::vector<BoutComparisonData>& rows, Metric metric);
-    // The metric's value in `row`, and whether the row holds it.
+    // The metric's value in `row`, and whether the row holds it (a per-kg
+    // figure only with a body weight).
     static double ValueOf(const BoutComparisonData& row, Metric metric);
     static bool HoldsMetric(const BoutComparisonData& row, Metric metric);
+    static bool IsPerKg(Metric metric);
 
 private:
     struct Extremes {

@@ -25,8 +25,13 @@ struct BoutComparisonData {
     float PowerDropPerKg = 0;
     float TimeToPeak = 0;     // s
     double PersonWeight = 0;  // kg, the divisor of the per-kg figures
+    // False for a test stored without a body weight: its per-kg figures are
+    // not known, show kZorqNoValue and stay out of the means and ranges.
+    bool HasBodyWeight = true;
 
     // A row made by hand holds all its figures.
     BoutRowFill Filled = BoutRowFill::FirstBout;
     bool Holds(BoutRowFill part) const { return Filled >= part; }
+    // The first bout's figures are in, but without a body weight none per kg.
+    bool LacksPerKg() const { return Holds(BoutRowFill::FirstBout) && !HasBodyWeight; }
 };

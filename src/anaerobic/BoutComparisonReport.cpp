@@ -1,6 +1,7 @@
 #include "anaerobic/BoutComparisonReport.h"
 
 #include "anaerobic/ZorqBoutReport.h"
+#include "anaerobic/ZorqNoValue.h"
 #include "base/FormatSettings.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
@@ -67,7 +68,8 @@ std::array<std::string, 10> RowFields(const BoutComparisonData& row, int index, 
         const float figures[] = {row.PeakPowerPerKg, row.MeanPowerPerKg, row.MinPowerPerKg,
                                  row.PowerDropPerKg};
         for (int i = 0; i < 4; ++i)
-            fields[5 + i] = CompReportFigure(row, BoutRowFill::FirstBout, figures[i], 2);
+            fields[5 + i] = row.LacksPerKg() ? kZorqNoValue
+                                             : CompReportFigure(row, BoutRowFill::FirstBout, figures[i], 2);
         fields[9] = CompReportFigure(row, BoutRowFill::FirstBout, row.TimeToPeak * 1000.0, 2);
     } else {
         const double figures[] = {row.WorkDecrement, row.PeakPowerDecrement, row.WorkFatigueIndex,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anaerobic/BoutComparison.h"
+#include "anaerobic/ZorqNoValue.h"
 #include "base/FileNameText.h"
 #include "base/FormatSettings.h"
 #include "config/TextCtrl.h"
@@ -70,7 +71,8 @@ std::array<std::string, kGridColumns> GridCells(const BoutComparisonData& row, i
         const float figures[] = {row.PeakPowerPerKg, row.MeanPowerPerKg, row.MinPowerPerKg,
                                  row.PowerDropPerKg};
         for (int i = 0; i < 4; ++i)
-            cells[5 + i] = CompViewFigure(row, BoutRowFill::FirstBout, figures[i], 6, 2);
+            cells[5 + i] = row.LacksPerKg() ? kZorqNoValue
+                                            : CompViewFigure(row, BoutRowFill::FirstBout, figures[i], 6, 2);
         cells[9] = CompViewFigure(row, BoutRowFill::FirstBout, row.TimeToPeak * 1000.0, 5, 0);
     } else {
         const double figures[] = {row.WorkDecrement, row.PeakPowerDecrement, row.WorkFatigueIndex,
@@ -104,10 +106,12 @@ std::array<std::vector<Point>, kSeriesCount> ChartPoints(const std::vector<BoutC
         const double x = static_cast<double>(i + 1);
         if (singleBout) {
             if (!row.Holds(BoutRowFill::FirstBout)) continue;
-            points[kFirst].push_back({x, row.PeakPowerPerKg});
-            points[kSecond].push_back({x, row.MeanPowerPerKg});
-            points[kThird].push_back({x, row.MinPowerPerKg});
-            points[kFourth].push_back({x, row.PowerDropPerKg});
+            if (row.HasBodyWeight) {
+                points[kFirst].push_back({x, row.PeakPowerPerKg});
+                points[kSecond].push_back({x, row.MeanPowerPerKg});
+                points[kThird].push_back({x, row.MinPowerPerKg});
+                points[kFourth].push_back({x, row.PowerDropPerKg});
+            }
             points[kTimeToPeak].push_back({x, row.TimeToPeak * 1000.0});
         } else {
             if (!row.Holds(BoutRowFill::Indices)) continue;

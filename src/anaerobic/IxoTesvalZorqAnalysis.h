@@ -38,7 +38,8 @@ public:
     std::vector<SeriesPoint> GetAverageSeries() const { return calculator_.GetAverageSeries(); }
     SecondTable GetSecondTable() const { return calculator_.GetSecondTable(); }
     SecondTable GetFiveSecondTable() const { return calculator_.GetFiveSecondTable(); }
-    void SetLimits(double start, double end) const { calculator_.SetLimits(start, end); }
+    // Restricts the power results above to a stretch (see the calculator's SetLimits).
+    void SetLimits(double start, double end) { calculator_.SetLimits(start, end); }
 
     // Percentages over the bouts; never throw, 0 when they cannot be formed
     // (no bouts, a bout without results, a zero reference). Read anew on

@@ -79,3 +79,9 @@ bool SystemFactory::PostToGui(std::function<void()> work) {
     c.postToGui(std::move(work));
     return true;
 }
+
+std::function<std::chrono::steady_clock::time_point()> SystemFactory::Clock() const {
+    Creators c = GetCreators();
+    if (c.clock) return std::move(c.clock);
+    return [] { return std::chrono::steady_clock::now(); };
+}

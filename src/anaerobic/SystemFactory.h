@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ public:
         // Runs work later on the GUI thread, behind everything the view and
         // the user interface have posted before it.
         std::function<void(std::function<void()> work)> postToGui;
+        // The clock that tells how long the bike has been silent; the steady
+        // clock when empty. Any thread may read it.
+        std::function<std::chrono::steady_clock::time_point()> clock;
     };
 
     static SystemFactory& Instance();
@@ -56,6 +60,8 @@ public:
     std::unique_ptr<BikeInterface> CreateBikeInterface();
     // False when nobody is installed to run it: the work is dropped.
     bool PostToGui(std::function<void()> work);
+    // The installed clock, or the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> Clock() const;
 
 private:
     SystemFactory();

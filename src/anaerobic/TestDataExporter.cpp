@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/ZorqNoValue.h"
 #include "anaerobic/ZorqRawStamps.h"
 #include "base/FormatSettings.h"
 #include "base/TextEncoding.h"
@@ -28,10 +29,12 @@ std::string TestDataExporter::CompactText() {
 
     const TextCtrl& t = TextCtrl::Instance();
     std::string text = t.GetText("testdataexporter", "_DataOne") + t.GetText("testdataexporter", "_DateTwo");
-    text += Format::PrecisionNumber(peak, 6, 2) + '\t' + Format::PrecisionNumber(peak / wholeKg, 6, 2) +
-            '\t' + Format::PrecisionNumber(drop, 6, 2) + '\t' +
-            Format::PrecisionNumber(drop / wholeKg, 6, 2) + '\t' + Format::PrecisionNumber(dropRate, 6, 2) +
-            '\t' + Format::PrecisionNumber(dropRate / wholeKg, 6, 3) + "\t\n\n";
+    const auto perKg = [&](float value, int decimals) {
+        return test.PersonWeight != 0 ? Format::PrecisionNumber(value / wholeKg, 6, decimals) : kZorqNoValue;
+    };
+    text += Format::PrecisionNumber(peak, 6, 2) + '\t' + perKg(peak, 2) + '\t' +
+            Format::PrecisionNumber(drop, 6, 2) + '\t' + perKg(drop, 2) + '\t' +
+            Format::PrecisionNumber(dropRate, 6, 2) + '\t' + perKg(dropRate, 3) + "\t\n\n";
     text += kSecondTableHeader;
     const std::string created = Format::DateTimeUnlessMidnight(test.Created);
     for (const auto& [second, values] : analysis_->GetSecondTable())

@@ -11,4 +11,7 @@ public:
     virtual void OnData(int cadence, int heartRate) = 0;
     virtual void ShowInfo(const std::string& text) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
+    // The link to the bike is lost (true) or back (false); told at each
+    // change. A view that shows no link ignores it.
+    virtual void ShowLinkLost(bool) {}
 };

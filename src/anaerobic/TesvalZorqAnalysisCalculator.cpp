@@ -23,10 +23,9 @@ constexpr size_t kMaxUnmarkedLogEntries = 30;
 }  // namespace
 
 bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<int32_t>& log,
-                                           double samplingVariable, int32_t duration, int32_t startType) {
+                                           double samplingVariable, int32_t duration, int32_t /*startType*/) {
     duration_ = duration;
     samplingVariable_ = samplingVariable;
-    startType_ = startType;
     if (log.size() < kMinLogEntries || !(brakeWeight >= 0) || !std::isfinite(brakeWeight) ||
         !MagnetCountOf(samplingVariable))
         return false;
@@ -47,15 +46,41 @@ bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<
 }
 
 void TesvalZorqAnalysisCalculator::Reset() {
-    const int32_t duration = duration_, startType = startType_;
+    const int32_t duration = duration_;
     const double samplingVariable = samplingVariable_;
     *this = TesvalZorqAnalysisCalculator();
     duration_ = duration;
     samplingVariable_ = samplingVariable;
-    startType_ = startType;
 }
 
-void TesvalZorqAnalysisCalculator::SetLimits(double start, double end) const {}
+void TesvalZorqAnalysisCalculator::SetLimits(double start, double end) {
+    if (!analysed_ || !(start < end)) return;
+    const bool fromStart = averageSeries_.empty() || start <= averageSeries_.front().Time;
+    const bool toEnd = averageSeries_.empty() || end >= averageSeries_.back().Time;
+    if (fromStart && toEnd) {
+        shown_ = wholeBout_;
+        return;
+    }
+    const double from = fromStart ? 0 : start;
+    const double to = toEnd ? static_cast<double>(duration_) : end;
+    if (from < to) shown_ = StretchOf(from, to);
+}
+
+TesvalZorqAnalysisCalculator::StretchResults TesvalZorqAnalysisCalculator::StretchOf(double from,
+                                                                                     double to) const {
+    StretchResults r;
+    // Only the windows that lie wholly inside: a window spans half a second either side of its centre.
+    const PowerSummary power = SummarisePower(poweredWindows_, from + 0.5, to - 0.5);
+    r.PeakPower = power.PeakPower;
+    r.MinPower = power.MinPower;
+    r.TimeAtPeakPower = power.TimeAtPeakPower;
+    r.Decline = power.Decline;
+    const long double work = WorkBetween(pulseTimes_, from, to, {magnets_, brakeWeight_, inertia_});
+    r.MeanPower = static_cast<float>(work / (to - from));
+    // From its first whole second to its last, as the whole bout's rate runs from second 1.
+    r.DropSeconds = to - from - 1;
+    return r;
+}
 
 void TesvalZorqAnalysisCalculator::Calculate() {
     ComputeSeries();
@@ -63,29 +88,30 @@ void TesvalZorqAnalysisCalculator::Calculate() {
     ComputeRevolutionSeries();
     BuildSecondTable();
     BuildFiveSecondTable();
+
+    if (duration_ > 0) wholeBout_ = StretchOf(0, duration_);
+    wholeBout_.DropSeconds = lastSecond_ - 1;
+    shown_ = wholeBout_;
 }
 
 void TesvalZorqAnalysisCalculator::ComputeSeries() {
-    const double inertia = FlywheelInertia;
-    const int32_t magnets = MagnetCountOf(samplingVariable_).value();
-    const PulseLists lists = ComputePulseLists(ScanLog(log_), {magnets, brakeWeight_, inertia, duration_});
+    inertia_ = FlywheelInertia;
+    magnets_ = MagnetCountOf(samplingVariable_).value();
+    const ScannedLog scanned = ScanLog(log_);
+    const PulseLists lists = ComputePulseLists(scanned, {magnets_, brakeWeight_, inertia_, duration_});
 
     SecondWindowResults windows = ComputeSecondWindows(lists, duration_);
     pulseSeries_ = std::move(windows.PulseSeries);
-    peakPower_ = windows.PeakPower;
-    minPower_ = windows.MinPower;
-    meanPower_ = windows.MeanPower;
-    timeAtPeakPower_ = windows.TimeAtPeakPower;
-    decline_ = windows.Decline;
+    poweredWindows_ = std::move(windows.Powered);
     maxSpeed_ = windows.MaxSpeed;
     timeAtMaxSpeed_ = windows.TimeAtMaxSpeed;
     powerAtMaxSpeed_ = windows.PowerAtMaxSpeed;
 
-    RevolutionPoints revolutions = ComputeRevolutionPoints(lists, RevolutionHalfWidth(magnets));
-    flywheelPoints_ = std::move(revolutions.Points);
-    crankPoints_ = ComputeRevolutionPoints(lists, CrankHalfWidth(magnets)).Points;
-    workList_.push_back(BoutWork(lists.Mids.size(), magnets, brakeWeight_, inertia, startType_,
-                                 revolutions.FirstCadence, revolutions.LastCadence));
+    flywheelPoints_ = ComputeRevolutionPoints(lists, RevolutionHalfWidth(magnets_)).Points;
+    crankPoints_ = ComputeRevolutionPoints(lists, CrankHalfWidth(magnets_)).Points;
+    pulseTimes_ = PulseTimesOf(scanned);
+    workList_.push_back(
+        static_cast<float>(WorkBetween(pulseTimes_, 0, duration_, {magnets_, brakeWeight_, inertia_})));
 }
 
 void TesvalZorqAnalysisCalculator::ComputeAverageSeries() {
@@ -113,44 +139,44 @@ void TesvalZorqAnalysisCalculator::RequireAnalysed() const {
 
 long double TesvalZorqAnalysisCalculator::GetPeakPower() const {
     RequireAnalysed();
-    return peakPower_;
+    return shown_.PeakPower;
 }
 
 long double TesvalZorqAnalysisCalculator::GetMinPower() const {
     RequireAnalysed();
-    return minPower_;
+    return shown_.MinPower;
 }
 
 long double TesvalZorqAnalysisCalculator::GetMeanPower() const {
     RequireAnalysed();
-    return meanPower_;
+    return shown_.MeanPower;
 }
 
 long double TesvalZorqAnalysisCalculator::GetPowerDrop() const {
     RequireAnalysed();
-    return static_cast<long double>(peakPower_) - minPower_;
+    return static_cast<long double>(shown_.PeakPower) - shown_.MinPower;
 }
 
 long double TesvalZorqAnalysisCalculator::GetPowerDropRate() const {
     RequireAnalysed();
-    if (lastSecond_ <= 1) return 0;
-    return (static_cast<long double>(peakPower_) - minPower_) / (lastSecond_ - 1);
+    if (!(shown_.DropSeconds > 0)) return 0;
+    return (static_cast<long double>(shown_.PeakPower) - shown_.MinPower) / shown_.DropSeconds;
 }
 
 long double TesvalZorqAnalysisCalculator::GetPowerDropPercent() const {
     RequireAnalysed();
-    if (peakPower_ == 0) return 0;
-    return (static_cast<long double>(peakPower_) - minPower_) / peakPower_ * 100;
+    if (shown_.PeakPower == 0) return 0;
+    return (static_cast<long double>(shown_.PeakPower) - shown_.MinPower) / shown_.PeakPower * 100;
 }
 
 long double TesvalZorqAnalysisCalculator::GetTimeAtPeakPower() const {
     RequireAnalysed();
-    return timeAtPeakPower_;
+    return shown_.TimeAtPeakPower;
 }
 
 long double TesvalZorqAnalysisCalculator::GetDecline() const {
     RequireAnalysed();
-    return decline_;
+    return shown_.Decline;
 }
 
 std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetPulseSeries() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/ZorqNoValue.h"
 #include "anaerobic/ZorqStoredTest.h"
 #include "base/FormatSettings.h"
 #include "base/IxoConversions.h"
@@ -31,7 +32,7 @@ Weights DisplayWeights(int32_t personGrams, double testGrams, bool metricUnits) 
     const int profileKg = personGrams / 1000;
     const double testKg = testGrams * 0.001;
     Weights weights{static_cast<float>(profileKg == 0 ? 1 : profileKg),
-                    static_cast<float>(testKg == 0 ? 1 : testKg)};
+                    static_cast<float>(testKg == 0 ? 1 : testKg), testKg != 0};
     if (!metricUnits) {
         weights.profile = static_cast<float>(weights.profile * kZorqPoundsPerKilogram);
         weights.test = static_cast<float>(weights.test * kZorqPoundsPerKilogram);
@@ -64,23 +65,29 @@ Indices ReadIndices(const CIxoTesvalZorqAnalysis& analysis) {
     return i;
 }
 
-IndexTexts FormatIndices(const Indices& i, float w) {
-    return {Num(i.peak, 6, 2),         Num(i.peak / w, 6, 2),    Num(i.mean, 6, 2),
-            Num(i.mean / w, 6, 2),     Num(i.minimum, 6, 2),     Num(i.minimum / w, 6, 2),
-            Num(i.drop, 6, 2),         Num(i.drop / w, 6, 2),    Num(i.dropRate, 6, 2),
-            Num(i.dropRate / w, 6, 3), Num(i.dropPercent, 4, 2), Num(i.timeAtPeak * 1000, 7, 0),
+IndexTexts FormatIndices(const Indices& i, const Weights& weights) {
+    const float w = weights.test;
+    const auto perKg = [&](float value, int decimals) {
+        return weights.testKnown ? Num(value / w, 6, decimals) : kZorqNoValue;
+    };
+    return {Num(i.peak, 6, 2),    perKg(i.peak, 2),         Num(i.mean, 6, 2),
+            perKg(i.mean, 2),     Num(i.minimum, 6, 2),     perKg(i.minimum, 2),
+            Num(i.drop, 6, 2),    perKg(i.drop, 2),         Num(i.dropRate, 6, 2),
+            perKg(i.dropRate, 3), Num(i.dropPercent, 4, 2), Num(i.timeAtPeak * 1000, 7, 0),
             Num(i.decline, 7, 2)};
 }
 
-std::vector<FiveSecondRow> FiveSecondRows(const SecondTable& fiveSecondTable, float testWeight) {
+std::vector<FiveSecondRow> FiveSecondRows(const SecondTable& fiveSecondTable, const Weights& weights) {
     std::vector<FiveSecondRow> rows;
     rows.reserve(fiveSecondTable.size());
     for (const auto& [last, values] : fiveSecondTable) {
         const auto& [cadence, power] = values;
         const bool hasPower = power > 0;
+        const std::string perKg = !hasPower           ? "-"
+                                  : weights.testKnown ? Num(power / weights.test, 6, 2)
+                                                      : kZorqNoValue;
         rows.push_back({std::to_string(last - 5) + "..." + std::to_string(last),
-                        hasPower ? Num(power, 6, 2) : "-", hasPower ? Num(power / testWeight, 6, 2) : "-",
-                        Num(cadence, 4, 0)});
+                        hasPower ? Num(power, 6, 2) : "-", perKg, Num(cadence, 4, 0)});
     }
     return rows;
 }

@@ -15,11 +15,13 @@ class CIxoTesvalZorqAnalysis;
 namespace wingate_display {
 
 // The person's weight in whole kilograms and the weight in the test, in
-// kilograms or pounds; a weight of 0 counts as 1 so nothing divides by 0.
-// Every per-kg value is divided by `test` (per pound in pound units).
+// kilograms or pounds; a weight of 0 shows as 1. Every per-kg value is divided
+// by `test` (per pound in pound units); a test stored without a weight has
+// none, and its per-kg values show kZorqNoValue.
 struct Weights {
     float profile = 1;
     float test = 1;
+    bool testKnown = true;
 };
 Weights DisplayWeights(int32_t personGrams, double testGrams, bool metricUnits);
 // The brake weight in kilograms or pounds.
@@ -35,18 +37,18 @@ struct Indices {
 };
 Indices ReadIndices(const CIxoTesvalZorqAnalysis& analysis);
 
-// The index edits' texts, per-kg values divided by `testWeight`.
+// The index edits' texts, per-kg values divided by the test's weight.
 struct IndexTexts {
     std::string peak, peakPerKg, mean, meanPerKg, minimum, minimumPerKg, drop, dropPerKg, dropRate,
         dropRatePerKg, dropPercent, timeAtPeakMs, decline;
 };
-IndexTexts FormatIndices(const Indices& indices, float testWeight);
+IndexTexts FormatIndices(const Indices& indices, const Weights& weights);
 
 // A row of the 5-s table: "0...5", W, W per kg ("-" in both for no power), rpm.
 struct FiveSecondRow {
     std::string time, power, powerPerKg, cadence;
 };
-std::vector<FiveSecondRow> FiveSecondRows(const SecondTable& fiveSecondTable, float testWeight);
+std::vector<FiveSecondRow> FiveSecondRows(const SecondTable& fiveSecondTable, const Weights& weights);
 
 struct Point {
     double x = 0, y = 0;

@@ -2,6 +2,7 @@
 
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/WingateDisplay.h"
+#include "anaerobic/ZorqNoValue.h"
 #include "base/FormatSettings.h"
 #include "config/TextCtrl.h"
 #include "data/IxoPerson.h"
@@ -39,25 +40,27 @@ void SetValues(Report& report, const Input& input) {
     p["Sex"] = person.Sex == "M" ? t.GetText("WingateAnalyzeReport", "_Male")
                                  : t.GetText("WingateAnalyzeReport", "_Female");
     p["Height"] = wingate_display::HeightText(person.Height, input.metricUnits, 5);
-    p["Weight"] = Num(input.profileWeight, 5, 0);
+    p["Weight"] = Num(input.weights.profile, 5, 0);
     p["DOB"] = Format::DateTimeWith(person.DateOfBirth, "dd.MM.yyyy");
     p["TestDuration"] = std::to_string(test.TestDuration);
     p["BrakeWeight"] = Num(wingate_display::DisplayBrakeWeight(test.BrakeWeight, input.metricUnits), 7, 2);
-    p["PersonWeight"] = Num(input.testWeight, 7, 0);
+    p["PersonWeight"] = Num(input.weights.test, 7, 0);
     p["DateAndTime"] = Format::DateTimeUnlessMidnight(test.Created);
     p["Supervisor"] = test.Supervisor;
     const wingate_display::Indices i = wingate_display::ReadIndices(*input.analysis);
-    const float w = input.testWeight;
+    const auto perKg = [&input](float value, int decimals) {
+        return input.weights.testKnown ? Num(value / input.weights.test, 7, decimals) : kZorqNoValue;
+    };
     p["PeakPower"] = Num(i.peak, 7, 2);
-    p["PeakPowerKg"] = Num(i.peak / w, 7, 2);
+    p["PeakPowerKg"] = perKg(i.peak, 2);
     p["AvgPower"] = Num(i.mean, 7, 2);
-    p["AvgPowerKg"] = Num(i.mean / w, 7, 2);
+    p["AvgPowerKg"] = perKg(i.mean, 2);
     p["MinPower"] = Num(i.minimum, 7, 2);
-    p["MinPowerKg"] = Num(i.minimum / w, 7, 2);
+    p["MinPowerKg"] = perKg(i.minimum, 2);
     p["PowerDrop"] = Num(i.drop, 7, 2);
-    p["PowerDropKg"] = Num(i.drop / w, 7, 2);
+    p["PowerDropKg"] = perKg(i.drop, 2);
     p["PowerDropS"] = Num(i.dropRate, 7, 2);
-    p["PowerDropSKg"] = Num(i.dropRate / w, 7, 3);
+    p["PowerDropSKg"] = perKg(i.dropRate, 3);
     p["PowerDropPercent"] = Num(i.dropPercent, 7, 2);
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "anaerobic/WingateDisplay.h"
 #include "base/Report.h"
 
 class CIxoPerson;
@@ -31,8 +32,7 @@ struct Input {
     const CIxoTesvalZorqTest* test = nullptr;
     const CIxoPerson* person = nullptr;
     bool metricUnits = true;
-    float profileWeight = 1;  // as the window shows them
-    float testWeight = 1;
+    wingate_display::Weights weights;  // as the window shows them
     std::vector<std::uint8_t> powerChartPng;
     std::vector<std::uint8_t> rpmChartPng;
     // The 5-s table's rows below its header: time, W, W per kg, rpm.

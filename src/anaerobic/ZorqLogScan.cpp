@@ -6,6 +6,7 @@ namespace zorq_analysis {
 
 namespace {
 constexpr int32_t kStartMarker = -1;
+constexpr int32_t kManualStartMarker = -2;
 constexpr double kPedalPerFlywheelRevolution = 0.2692307692307692;  // 14 / 52
 constexpr double kMaxMagnets = 10000;
 }  // namespace
@@ -18,6 +19,9 @@ ScannedLog ScanLog(const std::vector<int32_t>& log) {
             continue;
         }
         if (i + 1 == log.size()) break;
+        scanned.RunUpStamp.reset();
+        if (!scanned.Stamps.empty() && scanned.Stamps.back() != kManualStartMarker)
+            scanned.RunUpStamp = scanned.Stamps.back();
         ++i;
         scanned.StartStamp = log[i] == kStartMarker ? 0 : log[i];
         scanned.Stamps.assign(1, scanned.StartStamp);

@@ -13,11 +13,14 @@ struct ScannedLog {
     // The start stamp and every stamp after the last start marker; without a
     // usable marker, the whole log.
     std::vector<int32_t> Stamps;
+    // The last pulse of the run-up, just before the last start marker: with the
+    // bout's first pulse it tells how fast the flywheel turned at the start.
+    std::optional<int32_t> RunUpStamp;
 };
 
 // Takes the entry after the last -1 as the start; -1 right after a -1 reads as
 // a start stamp of 0, and a -1 as the last entry starts nothing. Every other
-// entry, -2 included, is a stamp.
+// entry, -2 included, is a stamp, except that a -2 is never the run-up pulse.
 ScannedLog ScanLog(const std::vector<int32_t>& log);
 
 // Flywheel pulses per flywheel revolution for the sampling variable stored with

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anaerobic/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/ZorqNoValue.h"
 #include "base/FormatSettings.h"
 #include "data/anaerobic/IxoTesvalZorqTest.h"
 
@@ -18,6 +19,13 @@ constexpr std::array<ColumnFormat, ZorqResultTable::kColumns> kColumnFormats = {
     {7, 0}, {7, 2}, {7, 2}, {7, 2}, {7, 0}, {7, 2}, {7, 2}, {7, 2}, {7, 3}, {7, 2},
     {7, 2}, {7, 2}, {7, 3}, {7, 2}, {6, 2}, {6, 2}, {7, 0}, {7, 2}, {7, 0},
 }};
+
+// Peak, mean, minimum power, power drop and its rate, each per kilogram.
+constexpr std::array<int, 5> kPerKgColumns = {3, 6, 8, 10, 12};
+
+bool IsPerKgColumn(int column) {
+    return std::find(kPerKgColumns.begin(), kPerKgColumns.end(), column) != kPerKgColumns.end();
+}
 
 std::array<double, ZorqResultTable::kColumns> BoutValues(const CIxoTesvalZorqBoutAnalysis& bout, double w) {
     const double peak = static_cast<double>(bout.GetPeakPower());
@@ -54,7 +62,10 @@ std::string ZorqResultTable::FormatColumn(int column, double value) {
 }
 
 ZorqResultTable::ZorqResultTable(const CIxoTesvalZorqAnalysis& analysis, double testWeightGrams) {
-    const double w = testWeightGrams == 0 ? 1.0 : testWeightGrams * 0.001;
+    const bool perKg = testWeightGrams != 0;
+    const double w = perKg ? testWeightGrams * 0.001 : 1.0;
+    // Columns that hold a value in an analysed row.
+    const auto shown = [perKg](int c) { return perKg || !IsPerKgColumn(c); };
     std::array<double, kColumns> low{}, high{};
     bool anyAnalysed = false;
     for (int b = 0; b < analysis.BoutAnalysisCount(); ++b) {
@@ -69,7 +80,8 @@ ZorqResultTable::ZorqResultTable(const CIxoTesvalZorqAnalysis& analysis, double 
             row.analysed = false;
         }
         if (row.analysed) {
-            for (int c = 1; c < kColumns; ++c) row.cells[c] = FormatColumn(c, row.values[c]);
+            for (int c = 1; c < kColumns; ++c)
+                row.cells[c] = shown(c) ? FormatColumn(c, row.values[c]) : kZorqNoValue;
             for (int c = 1; c < kColumns; ++c) {
                 low[c] = anyAnalysed ? std::min(low[c], row.values[c]) : row.values[c];
                 high[c] = anyAnalysed ? std::max(high[c], row.values[c]) : row.values[c];
@@ -80,6 +92,7 @@ ZorqResultTable::ZorqResultTable(const CIxoTesvalZorqAnalysis& analysis, double 
     }
     if (!anyAnalysed) return;
     for (int c = 1; c < kColumns; ++c) {
+        if (!shown(c)) continue;
         highest_[c] = FormatColumn(c, high[c]);
         lowest_[c] = FormatColumn(c, low[c]);
     }
@@ -88,6 +101,7 @@ ZorqResultTable::ZorqResultTable(const CIxoTesvalZorqAnalysis& analysis, double 
 ZorqResultTable::Mark ZorqResultTable::MarkOf(int row, int column) const {
     if (rows_.size() < 2 || column < 1 || column >= kColumns || !rows_[row].analysed) return Mark::None;
     const std::string& text = rows_[row].cells[column];
+    if (highest_[column].empty()) return Mark::None;
     if (text == highest_[column]) return Mark::Highest;
     if (text == lowest_[column]) return Mark::Lowest;
     return Mark::None;

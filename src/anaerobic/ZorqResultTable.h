@@ -3,7 +3,9 @@
 // them, one row per bout and 19 columns, with the highest and lowest value of
 // each result column. The report and the export tables take these texts as
 // they are. A bout whose analysis failed keeps its number and brake weight,
-// leaves its other cells empty and takes no part in the extremes.
+// leaves its other cells empty and takes no part in the extremes. A test
+// stored without a body weight shows kZorqNoValue in the per-kilogram columns,
+// which then have no extremes.
 #include <array>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ public:
     enum class Mark { None, Highest, Lowest };
 
     // testWeightGrams is the weight stored with the test; the per-kilogram
-    // columns always divide by kilograms (0 counts as 1).
+    // columns always divide by kilograms.
     ZorqResultTable(const CIxoTesvalZorqAnalysis& analysis, double testWeightGrams);
 
     int RowCount() const { return static_cast<int>(rows_.size()); }

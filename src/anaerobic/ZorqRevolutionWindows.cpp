@@ -23,8 +23,6 @@ RevolutionPoints ComputeRevolutionPoints(const PulseLists& lists, int32_t halfWi
             flywheel += lists.FlywheelPower[k];
         }
         const double meanCadence = cadence / static_cast<double>(width);
-        if (r.FirstCadence == 0) r.FirstCadence = meanCadence;
-        r.LastCadence = meanCadence;
         r.Points.push_back({lists.Mids[i], meanCadence,
                             brake / static_cast<double>(width) + flywheel / static_cast<double>(width)});
     }

@@ -11,9 +11,6 @@ namespace zorq_analysis {
 struct RevolutionPoints {
     // {midpoint, mean cadence, mean brake + flywheel power} per qualifying window.
     std::vector<SeriesPoint> Points;
-    // Mean cadence (rpm) of the first and the last qualifying window; 0 without one.
-    double FirstCadence = 0;
-    double LastCadence = 0;
 };
 
 // Half the positions of a window over one flywheel revolution: n / 2, with one

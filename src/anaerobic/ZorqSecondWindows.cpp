@@ -28,13 +28,32 @@ std::optional<double> MeanOfNonZero(const std::vector<double>& values, size_t fi
 
 }  // namespace
 
+PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to) {
+    PowerSummary r;
+    double peak = 0, minimum = kMinPowerStart, lastMean = 0;
+    bool any = false;
+    for (const PowerWindow& w : windows) {
+        if (!(w.Centre >= from && w.Centre <= to)) continue;
+        any = true;
+        lastMean = w.Power;
+        if (w.Power >= peak) {
+            peak = w.Power;
+            r.TimeAtPeakPower = static_cast<float>(w.MeanTime);
+        }
+        if (w.Power <= minimum) minimum = w.Power;
+    }
+    if (!any) return r;
+    r.PeakPower = static_cast<float>(peak);
+    r.MinPower = static_cast<float>(minimum);
+    r.Decline = static_cast<float>(r.PeakPower - lastMean);
+    return r;
+}
+
 SecondWindowResults ComputeSecondWindows(const PulseLists& lists, int32_t duration) {
     SecondWindowResults r;
     const std::vector<double>& mids = lists.Mids;
     const MidpointSearch search(mids);
     const double lastCentre = static_cast<double>(duration) - 0.5;
-    double peak = 0, minimum = kMinPowerStart, sum = 0, lastMean = 0;
-    int64_t windows = 0;
     for (size_t p = 0; p < mids.size(); ++p) {
         const double t = mids[p];
         if (!(t >= 0.5 && t <= lastCentre)) continue;
@@ -55,21 +74,13 @@ SecondWindowResults ComputeSecondWindows(const PulseLists& lists, int32_t durati
             r.TimeAtMaxSpeed = static_cast<float>(meanTime);
             r.PowerAtMaxSpeed = static_cast<float>(meanPower);
         }
-        if (!power) continue;
-        sum += meanPower;
-        ++windows;
-        lastMean = meanPower;
-        if (meanPower >= peak) {
-            peak = meanPower;
-            r.TimeAtPeakPower = static_cast<float>(meanTime);
-        }
-        if (meanPower <= minimum) minimum = meanPower;
+        if (power) r.Powered.push_back({t, meanTime, meanPower});
     }
-    if (windows == 0) return r;
-    r.MeanPower = static_cast<float>(sum / static_cast<double>(windows));
-    r.PeakPower = static_cast<float>(peak);
-    r.MinPower = static_cast<float>(minimum);
-    r.Decline = static_cast<float>(r.PeakPower - lastMean);
+    const PowerSummary all = SummarisePower(r.Powered, 0.5, lastCentre);
+    r.PeakPower = all.PeakPower;
+    r.MinPower = all.MinPower;
+    r.TimeAtPeakPower = all.TimeAtPeakPower;
+    r.Decline = all.Decline;
     return r;
 }
 

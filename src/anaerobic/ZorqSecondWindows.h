@@ -8,15 +8,36 @@
 
 namespace zorq_analysis {
 
+// A window with power: its centre (the pulse's midpoint, s), the mean time of
+// its pulses and its mean power (W).
+struct PowerWindow {
+    double Centre = 0;
+    double MeanTime = 0;
+    double Power = 0;
+};
+
+// The power results of the windows with power whose centres lie in a stretch.
+struct PowerSummary {
+    float PeakPower = 0;
+    float MinPower = 0;
+    float TimeAtPeakPower = 0;
+    float Decline = 0;  // the peak less the last window's mean power
+};
+
+// Ties go to the later window. Without any window in [from, to], every result is 0.
+PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to);
+
 struct SecondWindowResults {
     // One point per pulse with its midpoint in [0.5, Duration - 0.5]: the
     // midpoint, and the window's mean cadence (rpm) and power (W).
     std::vector<SeriesPoint> PulseSeries;
+    // The windows of PulseSeries that have power, in order.
+    std::vector<PowerWindow> Powered;
+    // Of every window with power.
     float PeakPower = 0;
     float MinPower = 0;
-    float MeanPower = 0;  // of the windows' mean powers
     float TimeAtPeakPower = 0;
-    float Decline = 0;   // the peak less the last window's mean power
+    float Decline = 0;
     float MaxSpeed = 0;  // highest window mean cadence
     float TimeAtMaxSpeed = 0;
     float PowerAtMaxSpeed = 0;

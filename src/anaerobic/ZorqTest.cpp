@@ -41,12 +41,16 @@ bool ZorqTest::Start() {
     return true;
 }
 
-bool ZorqTest::Stop() {
+bool ZorqTest::Stop() { return End(Stopped); }
+
+bool ZorqTest::Interrupt() { return End(Interrupted); }
+
+bool ZorqTest::End(ZorqTestState how) {
     Lock lock(mutex_);
     if (state_ != Armed && state_ != Running) return false;
     logger_.Stop();
     timer_->Stop();
-    state_ = Stopped;
+    state_ = how;
     NotifyState();
     return true;
 }

@@ -10,11 +10,14 @@
 class BikeDataLogger;
 
 // The state of a bout; the numbers travel unchanged to the run window.
-enum ZorqTestState : int { Ready = 1, Armed = 2, Running = 3, Finished = 4, Stopped = 5 };
+// Interrupted: the link to the bike was lost while the bout was armed or ran,
+// so what it logged is no complete bout.
+enum ZorqTestState : int { Ready = 1, Armed = 2, Running = 3, Finished = 4, Stopped = 5, Interrupted = 6 };
 
 // The state machine of one sprint bout: armed (the logger logs, the start is
 // awaited), running (ticked once a second), then finished at its duration or
-// stopped by hand; Reset makes it ready for the next bout. Every change and
+// stopped by hand, or interrupted when the link is lost; Reset makes it ready
+// for the next bout. Every change and
 // every elapsed second is told to the attached observers, in attachment
 // order, on the thread that caused it and with the run's lock held.
 //
@@ -37,6 +40,8 @@ public:
     // stays armed (a manual start marker written just before stays logged).
     bool Start();
     bool Stop();
+    // As Stop, for a bout whose link was lost.
+    bool Interrupt();
     bool Reset();
     // 1 to 6000 s, in any state but Running.
     bool SetDuration(std::int16_t seconds);
@@ -52,6 +57,8 @@ public:
     std::int16_t Ticks() const;
 
 private:
+    // Ends an armed or running bout as stopped or interrupted.
+    bool End(ZorqTestState how);
     void NotifyState();
     void NotifyTick();
 

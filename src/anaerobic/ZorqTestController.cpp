@@ -50,7 +50,8 @@ ZorqTestController::ZorqTestController(CIxoPerson& person, int startType,
     userInterface_ = factory.CreateTestUserInterface();
     reader_ = std::make_unique<BikeDataReader>(factory.CreateBikeInterface());
     threadManager_ = factory.CreateActiveObjectManager();
-    readerThread_ = std::make_unique<ActiveBDReader>(*threadManager_, *reader_);
+    readerThread_ =
+        std::make_unique<ActiveBDReader>(*threadManager_, *reader_, [this](bool lost) { OnLinkStep(lost); });
     const int threshold = protocol_.StartType == kCadenceStartType ? protocol_.RPMForAutoStart : startType;
     starter_ = std::make_unique<TestStarter>(starterTarget_, reader_->Link(), threshold, samplingVariable_);
     logger_ = std::make_unique<BikeDataLogger>();
@@ -185,6 +186,18 @@ void ZorqTestController::OnStateChanged(int state) {
 }
 
 void ZorqTestController::OnTick(std::int16_t) {}
+
+void ZorqTestController::OnLinkStep(bool lost) {
+    if (!lost && !linkLost_) return;
+    Lock lock(*mutex_);
+    if (lost != linkLost_) {
+        linkLost_ = lost;
+        view_->ShowLinkLost(lost);
+    }
+    // Whatever a bout logs without a link is no complete bout; one armed while
+    // the link is still lost ends at once.
+    if (lost) machine_->Interrupt();
+}
 
 void ZorqTestController::RunQueuedWork() {
     {

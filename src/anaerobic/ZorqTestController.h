@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ double ZorqPersonWeightGrams(double kilograms);
 // start, logger, interpreter, the bout's state machine and the window's
 // view and user interface), arms, times and stops bouts, turns each finished
 // bout's logs into a bout record and stores the test after its last bout.
+// A bout whose link is lost (the reader thread's watch) is interrupted: it is
+// never analysed, and may be run again as after a stop.
 //
 // Built, called and deleted on the GUI thread; StartTiming also comes from the
 // reader thread (the automatic start) and the end of a bout from the bout's
@@ -90,6 +93,8 @@ private:
 
     bool AnalyseBout();
     bool FinishTest();
+    // The reader thread's word after every step.
+    void OnLinkStep(bool lost);
     void RunQueuedWorkOnGuiThread();
     void Show(const std::string& text);
     void JoinStoppedReader();
@@ -123,6 +128,8 @@ private:
     // Guarded by the run's lock.
     bool boutEnded_ = false;
     bool readerStopRequested_ = false;
+    // Written under the run's lock on the reader thread; read there without it.
+    std::atomic<bool> linkLost_{false};
     // Read and cleared on the GUI thread only: queued work finds its controller gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -50,17 +50,6 @@ std::string Entry(std::string_view key, std::string_view value) {
     return line;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A save killed between writing and renaming leaves "<file>.<pid>.tmp"
 // behind; the next save removes those whose process is gone.
 void RemoveStaleTemporaries(const std::string& path) {
@@ -140,7 +129,7 @@ bool IniFile::Save() const {
     if (fd < 0) return fail();
     struct stat existing {};
     if (::stat(path_.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-    const bool written = WriteAll(fd, Text()) && ::fsync(fd) == 0;
+    const bool written = Paths::WriteAll(fd, Text()) && ::fsync(fd) == 0;
     int error = errno;
     const bool closed = ::close(fd) == 0;
     if (written && !closed) error = errno;

@@ -83,6 +83,17 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     return n == 0;
 }
 
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool IsWritableDirectory(const std::string& path) {
     return IsDirectory(path) && ::access(path.c_str(), W_OK) == 0;
 }

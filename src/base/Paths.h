@@ -26,6 +26,8 @@ bool IsDirectory(const std::string& path);
 bool FileExists(const std::string& path);
 // Appends the file's bytes; false when it cannot be opened or read to its end.
 bool ReadFile(const std::string& path, std::string& bytes);
+// Writes all of `bytes` to `fd`, going on after a signal; false on a write error.
+bool WriteAll(int fd, const std::string& bytes);
 // Whether a file could be created in the folder now.
 bool IsWritableDirectory(const std::string& path);
 

@@ -124,3 +124,10 @@ std::string FormatText(std::string_view format, std::initializer_list<TextArg> a
     }
     return out;
 }
+
+void AppendSentence(std::string& text, const std::string& sentence) {
+    if (text.empty())
+        text = sentence;
+    else
+        text += (text.back() == '.' ? " " : ". ") + sentence;
+}

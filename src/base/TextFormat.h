@@ -31,3 +31,7 @@ private:
 // Supports %s %d %i %u %f %g and %%, with optional '-' / '0' flags, a width
 // and a precision (%.2f, %5d, %-10s). Numbers use the process's decimal separator.
 std::string FormatText(std::string_view format, std::initializer_list<TextArg> args);
+
+// Adds a sentence to a text of sentences, such as a stored test's additional
+// information: the text so far gets its full stop first.
+void AppendSentence(std::string& text, const std::string& sentence);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/DateTime.h"
+#include "device/PlausibleReading.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ bool HasValidCheckByte(const std::uint8_t* frame, std::size_t length) {
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i + 1 < length; ++i) sum ^= frame[i];
     return sum == frame[length - 1];
+}
+
+bool HoldsReading(const dataPacket& packet) {
+    return packet.heartRate != kNoHeartRate && packet.workload != kNoWorkload &&
+           plausible_reading::HeartRate(packet.heartRate) && plausible_reading::Power(packet.workload);
 }
 
 }  // namespace usb_frame

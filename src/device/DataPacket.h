@@ -37,6 +37,15 @@ constexpr const char* kKindTexts[] = {"Astrand", "YMCA", "Manual", "CALC O2"};
 // The XOR of the first length - 1 bytes equals the last one.
 bool HasValidCheckByte(const std::uint8_t* frame, std::size_t length);
 
+// The fields' all-ones patterns, which the ergometer sends for no value.
+constexpr std::int32_t kNoHeartRate = 255;
+constexpr float kNoWorkload = 6553.5f;  // 65535 tenths
+
+// Whether a decoded frame holds a reading: a heart rate and workload the
+// ergometer can report, neither its no-value pattern. A frame without one is
+// no sample of its second.
+bool HoldsReading(const dataPacket& packet);
+
 }  // namespace usb_frame
 
 // Decodes a frame into `packet`, which holds the previous frame's values (its

@@ -8,9 +8,10 @@
 #include <set>
 #include <sstream>
 
-#include "config/Settings.h"
 #include "base/Paths.h"
 #include "base/Trim.h"
+#include "config/Settings.h"
+#include "device/MachinePortList.h"
 
 namespace fs = std::filesystem;
 
@@ -62,14 +63,17 @@ std::map<int, std::string> PortsFromEnvironment() {
 
 }  // namespace
 
-PortRegistry::PortRegistry(std::string root, std::string numbersFile)
-    : PortRegistry(std::move(root), [file = std::move(numbersFile)] { return file; }) {}
+PortRegistry::PortRegistry(std::string root, std::string portList, std::string seed)
+    : PortRegistry(
+          std::move(root), [file = std::move(portList)] { return file; },
+          [file = std::move(seed)] { return file; }) {}
 
-PortRegistry::PortRegistry(std::string root, std::function<std::string()> numbersFile)
-    : root_(std::move(root)), numbersFile_(std::move(numbersFile)) {}
+PortRegistry::PortRegistry(std::string root, std::function<std::string()> portList,
+                           std::function<std::string()> seed)
+    : root_(std::move(root)), portList_(std::move(portList)), seed_(std::move(seed)) {}
 
 PortRegistry& PortRegistry::Instance() {
-    static PortRegistry registry("/", [] {
+    static PortRegistry registry("/", MachinePortList::MachineFile, [] {
         std::string dir;
         return Settings::GetSettingsDirectory(dir) < 0 ? std::string() : Paths::Join(dir, "SerialPorts.txt");
     });
@@ -149,62 +153,19 @@ std::vector<SerialPortInfo> PortRegistry::Scan() {
         idOfKernel.emplace(target.filename().string(), link.filename().string());
     }
 
-    auto numbers = LoadNumbers();
-    bool changed = false;
-    std::set<int> remembered;
-    for (const auto& [id, number] : numbers) remembered.insert(number);
+    std::vector<std::string> ids;
+    // Without a by-id name the kernel name is the best identity there is.
     for (const auto& kernel : adapters) {
         const auto idIt = idOfKernel.find(kernel);
-        // Without a by-id name the kernel name is the best identity there is.
-        const std::string id = idIt != idOfKernel.end() ? idIt->second : "tty:" + kernel;
-        auto numberIt = numbers.find(id);
-        if (numberIt == numbers.end() || taken.count(numberIt->second)) {
-            int number = 3;
-            while (taken.count(number) || remembered.count(number)) ++number;
-            numbers[id] = number;
-            remembered.insert(number);
-            changed = true;
-            numberIt = numbers.find(id);
-        }
-        taken.insert(numberIt->second);
-        ports.push_back(Port(numberIt->second, Under("dev/" + kernel), kernel));
+        ids.push_back(idIt != idOfKernel.end() ? idIt->second : "tty:" + kernel);
     }
-    if (changed) SaveNumbers(numbers);
+    const auto numbers = MachinePortList(portList_(), seed_ ? seed_() : std::string()).Numbers(ids, taken);
+    for (size_t i = 0; i < adapters.size(); ++i)
+        if (const auto number = numbers.find(ids[i]); number != numbers.end())
+            ports.push_back(Port(number->second, Under("dev/" + adapters[i]), adapters[i]));
 
     std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return ports;
-}
-
-std::map<std::string, int> PortRegistry::LoadNumbers() const {
-    std::map<std::string, int> numbers;
-    std::ifstream in(numbersFile_());
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const int number = PortNumber(Trimmed(std::string_view(line).substr(0, eq)));
-        const std::string id = Trimmed(std::string_view(line).substr(eq + 1));
-        if (number > 0 && !id.empty()) numbers[id] = number;
-    }
-    return numbers;
-}
-
-void PortRegistry::SaveNumbers(const std::map<std::string, int>& numbers) const {
-    // Without a writable folder the numbers only hold for this run.
-    const std::string path = numbersFile_();
-    const fs::path file(path);
-    if (path.empty() || !Paths::IsWritableDirectory(file.parent_path().string())) return;
-    std::vector<std::pair<int, std::string>> byNumber;
-    for (const auto& [id, number] : numbers) byNumber.emplace_back(number, id);
-    std::sort(byNumber.begin(), byNumber.end());
-    const std::string temp = path + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const auto& [number, id] : byNumber) out << ComName(number) << '=' << id << '\n';
-        if (!out) return;
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
 }
 
 SerialPortInfo PortRegistry::Port(int number, std::string path, const std::string& kernelName) const {

@@ -28,19 +28,21 @@ public:
 // Numbering:
 // - $TESVAL_PORTS ("COM5=/dev/pts/7;COM6=/dev/ttyUSB3") replaces everything else;
 // - /dev/ttyS<n> with a UART behind it is COM<n+1>;
-// - a USB or ACM adapter is known by its /dev/serial/by-id name and gets, the
-//   first time it is seen, the lowest free number from 3 upward. The numbers are
-//   remembered in a file so an adapter keeps its number when it is plugged in
-//   again or the machine restarts.
+// - a USB or ACM adapter is known by its first /dev/serial/by-id name (its
+//   kernel name "tty:ttyUSB0" without one) and takes its number from the
+//   machine's port list (MachinePortList), which every program of the family
+//   shares, so that all of them give a port the same name.
 class PortRegistry : public SerialPortLister {
 public:
     // `root` is the folder holding "sys/" and "dev/" ("/" on a real system);
-    // `numbersFile` remembers the adapters' numbers.
-    PortRegistry(std::string root, std::string numbersFile);
-    // `numbersFile` is asked each time, for a folder that may appear later.
-    PortRegistry(std::string root, std::function<std::string()> numbersFile);
+    // `portList` is the machine's port list, `seed` the program's own older one.
+    PortRegistry(std::string root, std::string portList, std::string seed = {});
+    // The files are asked each time, for a folder that may appear later.
+    PortRegistry(std::string root, std::function<std::string()> portList,
+                 std::function<std::string()> seed = {});
 
-    // The registry of the real system; remembers its numbers in the settings directory.
+    // The registry of the real system: the machine's port list in the common
+    // documents, started from "SerialPorts.txt" of the settings directory.
     static PortRegistry& Instance();
 
     // The device path of "COMn", or "" when no such port is known.
@@ -52,13 +54,12 @@ public:
 
 private:
     std::vector<SerialPortInfo> Scan();
-    std::map<std::string, int> LoadNumbers() const;
-    void SaveNumbers(const std::map<std::string, int>& numbers) const;
     // The port of a kernel device with its friendly name.
     SerialPortInfo Port(int number, std::string path, const std::string& kernelName) const;
     std::string Under(const std::string& path) const;
 
     std::string root_;
-    std::function<std::string()> numbersFile_;
+    std::function<std::string()> portList_;
+    std::function<std::string()> seed_;
     std::mutex mutex_;
 };

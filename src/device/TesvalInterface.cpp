@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "device/Flywheel.h"
+#include "device/PlausibleReading.h"
 
 namespace {
 
@@ -125,8 +126,8 @@ std::string TesvalInterface::GetEnvListing() {
 std::string TesvalInterface::ReadReply() { return connection_->ReadAll(); }
 
 bool TesvalInterface::IsPlausibleReading(int rpm, int pulse, int power) {
-    constexpr int kHighest = 250;
-    return rpm >= 0 && rpm <= kHighest && pulse >= 0 && pulse <= kHighest && power >= 0;
+    return plausible_reading::Cadence(rpm) && plausible_reading::HeartRate(pulse) &&
+           plausible_reading::Power(power);
 }
 
 bool TesvalInterface::IsCleanReply(const std::string& reply) {

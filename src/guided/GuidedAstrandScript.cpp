@@ -101,6 +101,7 @@ void GuidedAstrandScript::ReadMinute() {
     if (!ReadHeartRate(heartRate)) return;
     heartRates_.push_back(heartRate);
     const int rowWorkload = minute_ == 1 ? firstWorkload_ : currentWorkload_;
+    rowWorkloads_.push_back(rowWorkload);
     view_.ShowRow(minute_, std::to_string(minute_), PendulumForceKpm(rowWorkload), std::to_string(heartRate));
     view_.ClearInfo();
     if (minute_ < 6)
@@ -125,6 +126,14 @@ void GuidedAstrandScript::ReadMinute() {
     view_.SetAlarm(minute_ - 1, 45);
 }
 
+std::vector<int32_t> GuidedAstrandScript::WorkloadPerSecond() const {
+    std::vector<int32_t> perSecond;
+    for (const int workload : rowWorkloads_) perSecond.insert(perSecond.end(), 60, workload);
+    // The test ends with the reading at 15 s past the last minute.
+    if (!rowWorkloads_.empty()) perSecond.insert(perSecond.end(), 15, rowWorkloads_.back());
+    return perSecond;
+}
+
 void GuidedAstrandScript::FinishTest() {
     StopTest();
     view_.ClearInfo();
@@ -142,7 +151,7 @@ void GuidedAstrandScript::FinishTest() {
                 samples.push_back(sample);
             }
             record_.SetData(std::move(samples));
-            record_.SetWorkloadInfo(std::vector<int32_t>(workloads_.begin(), workloads_.end()));
+            record_.SetWorkloadInfo(WorkloadPerSecond());
             record_.SetWorkload(workloads_[static_cast<size_t>(selected_)]);
             record_.SetAcceptedHr(HeartRate(minute_));
             record_.SetRecorded(1);

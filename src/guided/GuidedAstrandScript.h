@@ -49,6 +49,10 @@ private:
     void BeginEntry();
     void ReadMinute();
     void FinishTest();
+    // One entry a second up to the end of the test, as the run windows store
+    // it: each minute the workload its row shows (the one chosen at its
+    // heart-rate entry), the last 15 s that of the last row.
+    std::vector<int32_t> WorkloadPerSecond() const;
 
     AstrandGuideView& view_;
     const bool man_;
@@ -60,5 +64,6 @@ private:
     std::vector<int> heartRates_;
     int firstWorkload_ = 0;
     int currentWorkload_ = 0;
+    std::vector<int> rowWorkloads_;  // the workload of each typed minute's row
     CIxoAstrand record_;
 };

@@ -57,7 +57,12 @@ MainMultiBikeCtrl::~MainMultiBikeCtrl() {
         }
     }
     main.SetWaitCursor(false);
-    if (bar_) bar_->ControllerGone();
+    if (bar_) {
+        bar_->ControllerGone();
+        // The ports were this test's from the bar's start; a search polling
+        // them meanwhile would have taken an ergometer from its bike.
+        main.ResumeDeviceSearch();
+    }
 }
 
 bool MainMultiBikeCtrl::Run() {
@@ -128,7 +133,10 @@ void MainMultiBikeCtrl::StackPanels(int count) {
 }
 
 bool MainMultiBikeCtrl::CreateAndStart(SingleMultiTestCtrl& bike) {
-    if (!bike.CreateTest(false)) return false;
+    if (!bike.CreateTest(false)) {
+        bike.RefuseStart(TextCtrl::Instance().GetText("Restrictions", "_UnableToStartForce"));
+        return false;
+    }
     bike.Start();
     return true;
 }
@@ -179,12 +187,7 @@ void MainMultiBikeCtrl::BringPanelsToFront() {
 }
 
 void MainMultiBikeCtrl::SaveAndAnalyse() {
-    bool allStored = true;
-    for (const auto& bike : bikes_) {
-        if (!bike->IsFinished() || !bike->Succeeded() || bike->IsStored()) continue;
-        if (!StoreAndOpen(*bike)) allStored = false;
-    }
-    if (!allStored) {
+    if (!StoreFinished()) {
         bar_->SetSaveEnabled(true);
         return;
     }
@@ -192,8 +195,45 @@ void MainMultiBikeCtrl::SaveAndAnalyse() {
     bar_->Close();
 }
 
+bool MainMultiBikeCtrl::StoreFinished() {
+    bool allStored = true;
+    std::string notStarted;
+    for (const auto& bike : bikes_) {
+        if (bike->NeverStarted()) notStarted += (notStarted.empty() ? "" : ", ") + bike->Port();
+        if (!bike->IsStorable() || bike->IsStored()) continue;
+        if (!StoreAndOpen(*bike)) allStored = false;
+    }
+    if (allStored && !notStarted.empty())
+        UserPrompts::Instance().ShowMessage(
+            FormatText(TextCtrl::Instance().GetText("MainMultiBikeCtrl", "_NotStarted"), {notStarted}));
+    return allStored;
+}
+
+bool MainMultiBikeCtrl::MayClose() {
+    const auto unstored = [this] {
+        for (const auto& bike : bikes_)
+            if (bike->IsRunning() || (bike->IsStorable() && !bike->IsStored())) return true;
+        return false;
+    };
+    if (!unstored()) return true;
+    UserPrompts& prompts = UserPrompts::Instance();
+    const TextCtrl& texts = TextCtrl::Instance();
+    // A slip of the Enter key must not end the tests: going on is the default.
+    if (!prompts.AskYesNo(texts.GetText("MainMultiForm", "_StopRunningTest"), false, PromptIcon::Question))
+        return false;
+    if (bar_) bar_->StopStartTimer();
+    for (const auto& bike : bikes_) bike->EndNow();
+    if (!unstored()) return true;
+    if (!prompts.AskYesNo(texts.GetText("MainMultiForm", "_SaveBeforeClose"))) return true;
+    if (StoreFinished()) return true;
+    // A store that failed keeps the bar, and its test, for another try.
+    if (bar_) bar_->SetSaveEnabled(true);
+    return false;
+}
+
 bool MainMultiBikeCtrl::StoreAndOpen(SingleMultiTestCtrl& bike) {
-    if (options_.borg) bike.TakeFinalBorg();
+    // A test stopped before its end has no final rating, as in the single test windows.
+    if (options_.borg && !bike.StoppedEarly()) bike.TakeFinalBorg();
     CIxoBDataManager& data = *GetDataManager();
     if (!data.FindPersonById(bike.PersonId())) {
         UserPrompts::Instance().ShowMessage(

@@ -20,7 +20,8 @@ public:
     // Disables the main window.
     explicit MainMultiBikeCtrl(MultiServices services);
     // Stops and deletes every bike's test (running ones too) and enables the
-    // main window again.
+    // main window again; once the ports are free, the main window's ergometer
+    // search runs again.
     ~MainMultiBikeCtrl();
     MainMultiBikeCtrl(const MainMultiBikeCtrl&) = delete;
     MainMultiBikeCtrl& operator=(const MainMultiBikeCtrl&) = delete;
@@ -35,10 +36,14 @@ public:
     // One bike of the delayed start: false when index is past the last bike,
     // so the chain ends.
     bool StartBike(unsigned index);
-    // Stores every successful test not stored yet and opens its analysis;
-    // closes the bar once all are stored. A failed store leaves its bike
-    // unsaved and the bar open with "Save && Analyse" enabled.
+    // Stores every successful or stopped test not stored yet and opens its
+    // analysis; once all are stored, names the bikes that never started and
+    // closes the bar. A failed store leaves its bike unsaved and the bar open
+    // with "Save && Analyse" enabled.
     void SaveAndAnalyse();
+    // The bar's Close: with tests running or not stored, asks once whether to
+    // stop them; then offers to store the finished ones. False: the bar stays.
+    bool MayClose();
     void TileSeparateWindows();
     void StackPanels(int count);
     // Stops at the first panel that throws.
@@ -65,6 +70,8 @@ private:
     bool CreateAndStart(SingleMultiTestCtrl& bike);
     void ShowUnableToStart();
     void LabelBar();
+    // SaveAndAnalyse without the close: true when every storable test is stored.
+    bool StoreFinished();
     // Stores the bike's result and opens its analysis; false when it was not stored.
     bool StoreAndOpen(SingleMultiTestCtrl& bike);
     void OpenAnalysis(TestKind kind, int personId, int testId);

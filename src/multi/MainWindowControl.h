@@ -1,6 +1,7 @@
 #pragma once
 // What a multi-ergometer test does to the program's main window: it stays
-// visible but takes no input while the test exists.
+// visible but takes no input while the test exists, and leaves the test's
+// serial ports alone.
 class MainWindowControl {
 public:
     virtual ~MainWindowControl() = default;
@@ -9,4 +10,7 @@ public:
     virtual void Repaint() = 0;
     // The hourglass over the program while windows are built or torn down.
     virtual void SetWaitCursor(bool on) = 0;
+    // The test has given its serial ports back: the main window's ergometer
+    // search, stopped while the test held them, runs again.
+    virtual void ResumeDeviceSearch() = 0;
 };

@@ -14,9 +14,15 @@ void MultiPanel::OnIdleTick() {
 }
 
 bool MultiPanel::OnTestTick() {
-    if (seconds_.Tick()) ClearSuggestion();
+    if (controller_.IsFinished()) return true;
+    if (seconds_.Tick() && !linkLost_) ClearSuggestion();
     controller_.OnTick();
     return controller_.IsFinished();
+}
+
+void MultiPanel::ShowLinkLost(bool lost) {
+    linkLost_ = lost;
+    if (lost) BlankReadings();
 }
 
 void MultiPanel::SetWorkloadRange(unsigned minimum, unsigned maximum, unsigned largeStep, unsigned mediumStep,

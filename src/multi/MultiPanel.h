@@ -70,7 +70,8 @@ public:
     virtual void StopTimers() = 0;
     // What the beats run.
     void OnIdleTick();
-    // True when the controller's test is finished: the beat pauses then.
+    // True when the controller's test is finished: the beat pauses then, and
+    // a tick already due reaches the finished test no more.
     bool OnTestTick();
 
     // ---- workload ----
@@ -139,6 +140,10 @@ public:
     virtual void SetHeartRateAlarm(bool alarm) = 0;
     // Heart rate and cadence before the start.
     virtual void ShowLiveReadings(int heartRate, int rpm) = 0;
+    // While the ergometer's link is lost the readings show "-", since what
+    // they showed was measured before, and the message saying so stays.
+    void ShowLinkLost(bool lost);
+    bool IsLinkLostShown() const { return linkLost_; }
     virtual void ShowSavePanel() = 0;
     virtual std::string Supervisor() const = 0;
     virtual std::string AdditionalInfo() const = 0;
@@ -156,6 +161,8 @@ protected:
     virtual void ShowWorkloadValue(unsigned value) = 0;
     // Lights the cadence lamp of a position -3..3 (0: only the two centre lamps).
     virtual void ShowLamp(int position) = 0;
+    // Heart rate and cadence show "-".
+    virtual void BlankReadings() = 0;
 
     SingleMultiTestCtrl& Controller() const { return controller_; }
 
@@ -164,4 +171,5 @@ private:
     WorkloadSelection workload_;
     MetronomePacer pacer_;
     PanelSeconds seconds_;
+    bool linkLost_ = false;
 };

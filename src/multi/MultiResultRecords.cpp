@@ -6,9 +6,10 @@
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
 #include "exercise/astrand/AstrandTest.h"
-#include "exercise/protocols/RampTest.h"
 #include "exercise/manual/ManualMode.h"
 #include "exercise/manual/ManualTest.h"
+#include "exercise/protocols/RampStages.h"
+#include "exercise/protocols/RampTest.h"
 #include "exercise/who_ymca/WHOTest.h"
 #include "exercise/who_ymca/YMCATest.h"
 #include "multi/SingleMultiTestCtrl.h"
@@ -108,9 +109,8 @@ std::optional<int> StoreMultiResult(const SingleMultiTestCtrl& bike, const Multi
             const RampTest& ramp = *bike.Ramp();
             // The stored test outlives this run: it names the listed protocol, never the bike's copy.
             record.SetProtocol(ListedProtocol(data, bike.Protocol()));
-            FillStages(
-                record, [&](std::int16_t step) { return ramp.GetStagePower(step); },
-                [&](std::int16_t step) { return ramp.GetStageHeartRate(step); });
+            // Watts whatever the protocol's unit, as the run window stores them.
+            ::FillStages(record, ramp);
             return Stored(record, &CIxoBDataManager::AddRampTest, data);
         }
     }

@@ -8,7 +8,7 @@ class MultiRowColumns {
 public:
     enum Column {
         Ergometer,
-        Person,  // the person's name and, for manual and incremental tests, the Stop button
+        Person,  // the person's name and the Stop button
         Time,
         HeartRate,
         Speed,
@@ -18,7 +18,7 @@ public:
         kColumns
     };
     // The part of the person column the Stop button takes; the "Person"
-    // heading leaves it free when the button shows.
+    // heading leaves it free.
     static constexpr int kStopWidth = 64;
 
     MultiRowColumns();

@@ -42,6 +42,8 @@ RowMessageTexts RowMessageTexts::FromLanguageFile() {
     texts.testSuccesfull = t.GetText("ShortMultiForm", "_TestSuccesfull");
     texts.testFailed = t.GetText("ShortMultiForm", "_TestFailed");
     texts.cooldownStart = t.GetText("ShortMultiForm", "_CooldownStart");
+    texts.connectionLost = t.GetText("ShortMultiForm", "_ConnectionLost");
+    texts.connectionBack = t.GetText("ShortMultiForm", "_ConnectionBack");
     texts.astrandTestInfo = t.GetText("ShortMultiForm", "_AstrandTestInfo");
     texts.astrandShort = t.GetText("ShortMultiForm", "_AstrandShort");
     texts.ymcaTestInfo = t.GetText("ShortMultiForm", "_YMCATestInfo");
@@ -72,7 +74,7 @@ RowMessageLines RouteRowMessage(std::string message, const RowMessageTexts& t) {
         lines.shown = true;
     }
     if (ContainsAny(message, {&t.finishAfter2nd, &t.hrNotSteady, &t.testSuccesfull, &t.testFailed,
-                              &t.cooldownStart})) {
+                              &t.cooldownStart, &t.connectionLost, &t.connectionBack})) {
         lines.line1 = message;
         lines.line2 = std::string();
         lines.shown = true;

@@ -15,7 +15,8 @@ struct RowMessageTexts {
     std::string workloadSelectOver, astrandControlDone, manualTestInfo, connectionFailed, testStarted,
         astrandControlStart;
     // First line, the second emptied.
-    std::string finishAfter2nd, hrNotSteady, testSuccesfull, testFailed, cooldownStart;
+    std::string finishAfter2nd, hrNotSteady, testSuccesfull, testFailed, cooldownStart, connectionLost,
+        connectionBack;
     // Test information and the kinds' short names.
     std::string astrandTestInfo, astrandShort, ymcaTestInfo, ymcaShort, whoTestInfo, whoShort;
 

@@ -44,14 +44,10 @@ KindRule ForKind(MultiTestKind kind, bool hasWoman) {
             rule.heading = UnitText::WorkloadKpm;
             rule.timeAxisMaximum = 1080;
             break;
-        case MultiTestKind::Manual:
-            rule.stopVisible = true;
-            rule.manualUnit = true;
-            break;
+        case MultiTestKind::Manual: rule.manualUnit = true; break;
         case MultiTestKind::Incremental:
             rule.heading = UnitText::WorkloadWatt;
             rule.timeAxisMaximum = 1440;
-            rule.stopVisible = true;
             rule.personSettingsHeight = 155;
             break;
     }

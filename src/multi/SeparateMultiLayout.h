@@ -51,7 +51,6 @@ struct KindRule {
     std::optional<UnitText> heading;  // also the right axis title; unset: the unit's
     int timeAxisMaximum = 0;          // half seconds; 0 keeps the axis
     int rightAxisMaximum = 0;         // 0 keeps the axis
-    bool stopVisible = false;
     bool manualUnit = false;       // the manual mode chosen sets unit and range
     int personSettingsHeight = 0;  // 0 keeps it
 };

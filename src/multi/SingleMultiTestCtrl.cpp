@@ -70,7 +70,7 @@ SingleMultiTestCtrl::SingleMultiTestCtrl(MainMultiBikeCtrl& owner, const std::st
 }
 
 SingleMultiTestCtrl::~SingleMultiTestCtrl() {
-    if (finished_) StorePersonSettings();
+    if (finished_ && !neverStarted_) StorePersonSettings();
     panel_.reset();
     if (test_) {
         test_->StopByUser();
@@ -322,9 +322,12 @@ void SingleMultiTestCtrl::ApplyWorkloadChange() {
 }
 
 bool SingleMultiTestCtrl::Start() {
-    halfTick_ = false;
+    recordedSecond_ = 0;
+    linkLost_ = false;
     finished_ = false;
     success_ = false;
+    userStopped_ = false;
+    stoppedEarly_ = false;
     lockedWorkload_ = 0;
     workloadPerSecond_.clear();
     maxHr_ = panel_->MaxHeartRate();
@@ -338,7 +341,10 @@ bool SingleMultiTestCtrl::Start() {
     workload_ = panel_->GetWorkload();
     failed_ = false;
     try {
-        if (!StartKind()) FailStart(texts.GetText("Restrictions", "_ConstantForceNotSupported"));
+        if (StartKind())
+            started_ = true;
+        else
+            FailStart(texts.GetText("Restrictions", "_ConstantForceNotSupported"));
     } catch (const Test::EConnectFailed&) {
         FailStart(texts.GetText("SingleMultiTestCtrl", "_ConnectionFailed"));
     }
@@ -350,15 +356,19 @@ bool SingleMultiTestCtrl::StartKind() {
         case MultiTestKind::Astrand:
             if (!test_->Start()) return false;
             astrand_->SetWorkload(static_cast<int>(workload_));
+            panel_->SetStopEnabled(true);
             return true;
         case MultiTestKind::WHO:
             if (!test_->Start()) return false;
             who_->SetWorkload(workload_);
+            panel_->SetStopEnabled(true);
             return true;
         case MultiTestKind::YMCA:
             // The test sets its workloads itself.
             panel_->SetWorkloadButtonsEnabled(false);
-            return test_->Start();
+            if (!test_->Start()) return false;
+            panel_->SetStopEnabled(true);
+            return true;
         case MultiTestKind::Manual:
             if (!test_->Start()) return false;
             manual_->SetWorkload(static_cast<int>(workload_));
@@ -380,6 +390,15 @@ void SingleMultiTestCtrl::FailStart(const std::string& reason) {
     panel_->ClearSuggestion();
     Suggest(reason);
     panel_->SetWorkloadButtonsEnabled(false);
+    // Nothing will come of this bike; the others' results must not wait for it.
+    neverStarted_ = true;
+    finished_ = true;
+    owner_.UpdateSaveButton();
+}
+
+void SingleMultiTestCtrl::RefuseStart(const std::string& reason) {
+    if (started_ || finished_) return;
+    FailStart(reason);
 }
 
 void SingleMultiTestCtrl::FinishTest(bool success) {
@@ -394,19 +413,42 @@ void SingleMultiTestCtrl::FinishTest(bool success) {
         panel_->ShowSavePanel();
     } else {
         MoveStrip(PanelStrip::Running, PanelStrip::Failed);
+        // A stopped test is stored too, with what the supervisor writes.
+        if (stoppedEarly_) panel_->ShowSavePanel();
     }
     owner_.UpdateSaveButton();
 }
 
 void SingleMultiTestCtrl::Stop() {
     panel_->SetStopEnabled(false);
-    if (!protocol_ || !ramp_) {
-        FinishTest(true);
-    } else if (protocol_->Cooldown) {
-        ramp_->StartCooldown();
-    } else {
-        ramp_->StopByUser();
+    switch (kind_) {
+        case MultiTestKind::Manual: FinishTest(true); break;
+        case MultiTestKind::Incremental:
+            if (protocol_ && protocol_->Cooldown)
+                ramp_->StartCooldown();
+            else
+                ramp_->StopByUser();
+            break;
+        case MultiTestKind::Astrand:
+        case MultiTestKind::WHO:
+        case MultiTestKind::YMCA:
+            userStopped_ = true;
+            test_->StopByUser();
+            break;
     }
+}
+
+void SingleMultiTestCtrl::EndNow() {
+    if (!IsRunning()) return;
+    if (kind_ == MultiTestKind::Manual) {
+        Stop();
+        return;
+    }
+    panel_->SetStopEnabled(false);
+    userStopped_ = kind_ != MultiTestKind::Incremental;
+    test_->StopByUser();
+    // A stopped test gives its final status on the next tick, whatever the link does.
+    OnTick();
 }
 
 void SingleMultiTestCtrl::MoveStrip(PanelStrip from, PanelStrip to) {
@@ -421,7 +463,12 @@ void SingleMultiTestCtrl::GetFinalHrLimits(int& low, int& high) const {
 
 std::string SingleMultiTestCtrl::GetSupervisor() const { return panel_->Supervisor(); }
 
-std::string SingleMultiTestCtrl::GetAdditionalInfo() const { return panel_->AdditionalInfo(); }
+std::string SingleMultiTestCtrl::GetAdditionalInfo() const {
+    std::string info = panel_->AdditionalInfo();
+    if (stoppedEarly_)
+        AppendSentence(info, TextCtrl::Instance().GetText("SingleMultiTestCtrl", "_TestFailedEarly"));
+    return info;
+}
 
 void SingleMultiTestCtrl::TakeFinalBorg() {
     // A store that failed and is tried again must not rate twice.

@@ -41,8 +41,11 @@ public:
     // connected version-3 ergometer, which cannot hold it.
     bool CreateTest(bool recreate);
     // Always true. A start that finds no ergometer, or that the test refuses,
-    // leaves the bike on its panel, unfinished, with its reason shown.
+    // leaves the bike on its panel with its reason shown, finished with
+    // nothing to store, so the other bikes' results can still be stored.
     bool Start();
+    // The test cannot even be started (StartAll's refusal): as a failed start.
+    void RefuseStart(const std::string& reason);
     // The 500 ms test tick.
     void OnTick();
     // Once: a second call changes nothing.
@@ -59,21 +62,35 @@ public:
     // Åstrand only: the final heart-rate band of the workload; others leave both.
     void GetFinalHrLimits(int& low, int& high) const;
     std::string GetSupervisor() const;
+    // The panel's text, and for a stopped test the line that says so.
     std::string GetAdditionalInfo() const;
     // Adds the panel's Borg rating as the final one, once.
     void TakeFinalBorg();
     void StopPanelTimers();
     void BringToFront();
     // The panel's Stop button: ends a manual test as a success, starts an
-    // incremental protocol's cool-down, or stops an incremental test.
+    // incremental protocol's cool-down, or stops an incremental test. An
+    // Åstrand, WHO or YMCA test ends with its next tick as the test decides
+    // at that second: stopped before its end, it is stored as a stopped test.
     void Stop();
+    // The bar closes: a running test ends now, as its Stop would end it but
+    // without a cool-down still to run.
+    void EndNow();
 
     const MainMultiBikeCtrl& Owner() const { return owner_; }
     MultiPanel& Panel() const { return *panel_; }
     const std::string& Port() const { return port_; }
     MultiTestKind Kind() const { return kind_; }
     bool IsFinished() const { return finished_; }
+    // Started and not finished.
+    bool IsRunning() const { return started_ && !finished_; }
     bool Succeeded() const { return success_; }
+    // Stopped by the user before its end: stored, with a line saying so.
+    bool StoppedEarly() const { return stoppedEarly_; }
+    // Finished without ever starting: nothing to store.
+    bool NeverStarted() const { return neverStarted_; }
+    // What "Save && Analyse" stores: a success or a stopped test.
+    bool IsStorable() const { return finished_ && (success_ || stoppedEarly_); }
     bool IsStored() const { return stored_; }
     void MarkStored() { stored_ = true; }
     bool HasPerson() const { return person_.has_value(); }
@@ -105,6 +122,7 @@ private:
     bool StartKind();
     void FailStart(const std::string& reason);
     void PassWorkload(unsigned workload);
+    void ShowLinkState(bool lost);
     void PromptBorg(int second);
     void ActOnMessage(bool inCooldown);
     void BuildPersonMenu();
@@ -139,9 +157,16 @@ private:
     int maxHr_ = 220;
     int women_ = 0;
     bool connected_ = false;
-    bool halfTick_ = false;
+    // The test's last recorded second: the per-second work follows the
+    // test's clock, which holds while the ergometer gives no reading.
+    int recordedSecond_ = 0;
+    bool linkLost_ = false;
+    bool started_ = false;
     bool finished_ = false;
     bool success_ = false;
+    bool userStopped_ = false;
+    bool stoppedEarly_ = false;
+    bool neverStarted_ = false;
     bool stored_ = false;
     bool finalBorgTaken_ = false;
     bool alarmShown_ = false;

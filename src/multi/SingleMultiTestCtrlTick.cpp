@@ -21,6 +21,7 @@ void SingleMultiTestCtrl::OnTick() {
     sample_ = tick.Data;
     message_ = tick.Msg;
     const bool inCooldown = test_->IsInCooldown();
+    ShowLinkState(test_->IsLinkLost());
 
     // The YMCA test sets its workloads itself.
     if (kind_ != MultiTestKind::YMCA && panel_->IsWorkloadChanged()) {
@@ -33,14 +34,19 @@ void SingleMultiTestCtrl::OnTick() {
         workload_ = cooldown > 0 ? static_cast<unsigned>(cooldown) : 0;
     }
 
-    halfTick_ = !halfTick_;
-    if (!halfTick_) {
+    // A tick that held the test's clock recorded no sample: it records no
+    // workload either, or the analyses would pair each sample with the
+    // workload of an earlier second.
+    if (sample_.Second > recordedSecond_) {
+        recordedSecond_ = sample_.Second;
         workloadPerSecond_.push_back(static_cast<std::int32_t>(workload_));
         panel_->UpdateReadings(sample_.Rpm, sample_.HeartRate, sample_.Power * 6, sample_.Force,
                                sample_.Second, 0, inCooldown);
         if (owner_.Borg()) PromptBorg(sample_.Second);
     }
-    if (owner_.SeparateWindows() || kind_ == MultiTestKind::Manual) panel_->ShowCadence(sample_.Rpm);
+    // A lost link's last cadence is no reading.
+    if (!linkLost_ && (owner_.SeparateWindows() || kind_ == MultiTestKind::Manual))
+        panel_->ShowCadence(sample_.Rpm);
 
     ActOnMessage(inCooldown);
 
@@ -49,6 +55,15 @@ void SingleMultiTestCtrl::OnTick() {
         alarmShown_ = false;
         panel_->SetHeartRateAlarm(false);
     }
+}
+
+void SingleMultiTestCtrl::ShowLinkState(bool lost) {
+    if (lost == linkLost_) return;
+    linkLost_ = lost;
+    panel_->ShowLinkLost(lost);
+    const TextCtrl& texts = TextCtrl::Instance();
+    Suggest(lost ? texts.GetText("SingleMultiTestCtrl", "_ConnectionLost")
+                 : texts.GetText("SingleMultiTestCtrl", "_ConnectionBack"));
 }
 
 void SingleMultiTestCtrl::PromptBorg(int second) {
@@ -126,6 +141,8 @@ void SingleMultiTestCtrl::ActOnMessage(bool inCooldown) {
         case TestMessageCode::TestFailed:
             Suggest(texts.GetText("SingleMultiTestCtrl", "_TestFailed"));
             failed_ = true;
+            // Åstrand, WHO and YMCA tests fail only when stopped before their end.
+            stoppedEarly_ = userStopped_;
             FinishTest(false);
             break;
         case TestMessageCode::HeartRateNotSteady:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,6 +27,16 @@ std::map<int, std::string> FromEnvironment(const std::string& text) {
     return ports;
 }
 
+// The kernel's adapter names: ttyUSB<n> and ttyACM<n>.
+bool IsAdapterName(const std::string& kernelName) {
+    for (const std::string prefix : {"ttyUSB", "ttyACM"})
+        if (kernelName.size() > prefix.size() && kernelName.compare(0, prefix.size(), prefix) == 0 &&
+            std::all_of(kernelName.begin() + static_cast<long>(prefix.size()), kernelName.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    return false;
+}
+
 // A ttyS node exists for every possible UART; only one with a type other than 0 has hardware.
 bool HasUart(const fs::path& typeFile) {
     std::ifstream in(typeFile);
@@ -35,7 +46,8 @@ bool HasUart(const fs::path& typeFile) {
 
 }  // namespace
 
-PortNames::PortNames(std::string root) : root_(std::move(root)) {}
+PortNames::PortNames(std::string root, std::string portList)
+    : root_(std::move(root)), portList_(std::move(portList)) {}
 
 int PortNames::Number(const std::string& name) {
     if (name.size() < 4 || name.size() > 12 || name.compare(0, 3, "COM") != 0) return 0;
@@ -51,25 +63,43 @@ int PortNames::Number(const std::string& name) {
 std::map<int, std::string> PortNames::Scan() const {
     if (const char* env = std::getenv("TESVAL_PORTS")) return FromEnvironment(env);
     std::map<int, std::string> ports;
+    std::set<int> uartNumbers;
+    std::vector<std::string> adapters;
     std::error_code ec;
     const fs::path root(root_);
     for (const auto& entry : fs::directory_iterator(root / "sys/class/tty", ec)) {
         const std::string kernelName = entry.path().filename().string();
+        if (IsAdapterName(kernelName)) adapters.push_back(kernelName);
         if (kernelName.rfind("ttyS", 0) != 0 || kernelName.size() == 4) continue;
         const std::string digits = kernelName.substr(4);
         if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
         if (digits.size() > 6 || !HasUart(entry.path() / "type")) continue;
-        ports[std::atoi(digits.c_str()) + 1] = (root / "dev" / kernelName).string();
+        const int number = std::atoi(digits.c_str()) + 1;
+        ports[number] = (root / "dev" / kernelName).string();
+        uartNumbers.insert(number);
     }
-    std::vector<std::string> adapters;
-    for (const auto& entry : fs::directory_iterator(root / "dev/serial/by-id", ec))
-        adapters.push_back(entry.path().string());
+    // The order in which adapters seen for the first time are numbered; the main program's too.
     std::sort(adapters.begin(), adapters.end());
-    int next = 3;
-    for (const std::string& path : adapters) {
-        while (ports.count(next)) ++next;
-        ports[next++] = path;
+
+    // An adapter with several by-id names is known by the first in sorted order.
+    std::vector<fs::path> links;
+    for (const auto& entry : fs::directory_iterator(root / "dev/serial/by-id", ec))
+        links.push_back(entry.path());
+    std::sort(links.begin(), links.end());
+    std::map<std::string, std::string> idOf;
+    for (const fs::path& link : links) {
+        const fs::path target = fs::read_symlink(link, ec);
+        if (!ec) idOf.emplace(target.filename().string(), link.filename().string());
     }
+    std::vector<std::string> ids;
+    for (const std::string& kernelName : adapters) {
+        const auto id = idOf.find(kernelName);
+        ids.push_back(id != idOf.end() ? id->second : "tty:" + kernelName);
+    }
+    const auto numbers = MachinePortList(portList_).Numbers(ids, uartNumbers);
+    for (size_t i = 0; i < adapters.size(); ++i)
+        if (const auto number = numbers.find(ids[i]); number != numbers.end())
+            ports[number->second] = (root / "dev" / adapters[i]).string();
     return ports;
 }
 

@@ -166,10 +166,17 @@ TEST_F(BoutComparisonTest, ARowHoldsTheTestsIndicesAndItsFirstBoutPerKilogram) {
         EXPECT_EQ(row.WorkDecrement, analysis.GetWorkDecrement());
         EXPECT_EQ(row.PeakPowerFatigueIndex, analysis.GetPeakPowerFatigueIndex());
         EXPECT_TRUE(row.Holds(BoutRowFill::FirstBout));
+        EXPECT_EQ(row.HasBodyWeight, c.test == 0);
     }
     EXPECT_GT(comparison.Rows()[0].WorkDecrement, 0);  // slowing bouts do less work
-    const auto& peakStart = comparison.RangeStart(BoutComparison::PeakPowerPerKg);
-    EXPECT_EQ(peakStart.Name, "Bea Lund");  // undivided watts beat watts per 72.5 kg
+    // Bea's watts per no weight bound no range: Ann's are the only per-kg figures.
+    for (const BoutComparison::Metric metric :
+         {BoutComparison::PeakPowerPerKg, BoutComparison::MeanPowerPerKg, BoutComparison::MinPowerPerKg,
+          BoutComparison::PowerDropPerKg}) {
+        EXPECT_EQ(comparison.RangeStart(metric).Name, "Ann Lund") << metric;
+        EXPECT_EQ(comparison.RangeEnd(metric).Name, "Ann Lund") << metric;
+    }
+    EXPECT_TRUE(BoutComparison::HoldsMetric(comparison.Rows()[1], BoutComparison::TimeToPeak));
 }
 
 TEST_F(BoutComparisonTest, FiltersRefuseRowsBeforeTheSortAndNoRowLeftSkipsIt) {

@@ -91,6 +91,19 @@ TEST_F(BoutComparisonViewTest, GridAndReportWriteARowsFiguresTheirOwnWay) {
     EXPECT_EQ(partialGrid[4], "7,5");
     for (int c = 5; c < bcv::kGridColumns; ++c) EXPECT_EQ(partialGrid[static_cast<size_t>(c)], "") << c;
     EXPECT_EQ(bcv::GridCells(partial, 0, false)[4], "12,50");
+
+    // Without a body weight the four per-kg figures are a dash, the time to peak stays.
+    BoutComparisonData unweighed = row;
+    unweighed.HasBodyWeight = false;
+    const auto unweighedGrid = bcv::GridCells(unweighed, 1, true);
+    const auto unweighedFields = bout_comparison_report::RowFields(unweighed, 1, true);
+    for (size_t c = 5; c < 9; ++c) {
+        EXPECT_EQ(unweighedGrid[c], "\u2013") << c;
+        EXPECT_EQ(unweighedFields[c], "\u2013") << c;
+    }
+    EXPECT_EQ(unweighedGrid[9], "2 345");
+    EXPECT_EQ(unweighedFields[9], "2 345,00");
+    EXPECT_EQ(bcv::GridCells(unweighed, 0, false)[4], "12,50");
 }
 
 TEST_F(BoutComparisonViewTest, RangeLinesRunFromTheBetterEnd) {
@@ -134,6 +147,15 @@ TEST_F(BoutComparisonViewTest, ChartsSpanTheirPointsAndTheMeanLineTheirLevel) {
     EXPECT_EQ(all->y.max, 15);
     EXPECT_TRUE(bcv::ChartPoints(rows, false)[bcv::kTimeToPeak].empty());
     EXPECT_FALSE(bcv::SingleChartRanges({}));
+
+    // A row without a body weight has no per-kg point, so it stays out of the mean line.
+    rows.push_back(Row(40, 4));
+    rows.back().HasBodyWeight = false;
+    const auto withUnweighed = bcv::ChartPoints(rows, true);
+    EXPECT_EQ(withUnweighed[bcv::kFirst].size(), 3u);
+    EXPECT_EQ(bcv::MeanOf(withUnweighed[bcv::kFirst]), 12);
+    EXPECT_EQ(withUnweighed[bcv::kTimeToPeak].size(), 4u);
+    EXPECT_EQ(bcv::AllChartRanges(withUnweighed)->y.max, 15);
 }
 
 TEST_F(BoutComparisonViewTest, ASelectedRowScrollsIntoViewFromTheTop) {

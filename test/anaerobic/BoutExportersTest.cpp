@@ -139,6 +139,16 @@ TEST_F(BoutCompExportTest, BothLayoutsMatchTheGoldenFiles) {
     EXPECT_EQ(BoutCompDataExporter(&comparison, true).RawText(), "");
 }
 
+TEST_F(BoutCompExportTest, ARowWithoutABodyWeightWritesADashForEachPerKilogramFigure) {
+    std::vector<BoutComparisonData> rows = TwoRows(BoutRowFill::FirstBout);
+    rows[1].HasBodyWeight = false;
+    rows[1].TimeToPeak = 1.5f;
+    CompareRows(rows);
+    const std::string text = BoutCompDataExporter(&comparison, true).CompactText();
+    // The dash in Windows-1252.
+    EXPECT_NE(text.find("\t10,0\t\x96\t\x96\t\x96\t\x96\t1,50\n"), std::string::npos) << text;
+}
+
 TEST_F(BoutCompExportTest, NoRowsGiveTheHeaderAloneAndTheHeaderTakesTheLanguagesSeparators) {
     const std::string single = BoutCompDataExporter(&comparison, true).CompactText();
     EXPECT_EQ(single,

@@ -115,8 +115,7 @@ TEST_F(TestDataExporterTest, PerKilogramValuesAreDividedByWholeKilogramsInEither
         float divisor;
     };
     // 80.9 kg divides by 80; under a kilogram divides by 1, not by 0.
-    for (const Case c :
-         {Case{80'900, true, 80}, Case{80'900, false, 80}, Case{500, true, 1}, Case{0, true, 1}}) {
+    for (const Case c : {Case{80'900, true, 80}, Case{80'900, false, 80}, Case{500, true, 1}}) {
         test.PersonWeight = c.grams;
         const std::vector<std::string> lines = LinesOf(Compact(c.metricUnits));
         // Two heading lines of the language file, then the indices.
@@ -125,6 +124,11 @@ TEST_F(TestDataExporterTest, PerKilogramValuesAreDividedByWholeKilogramsInEither
         EXPECT_EQ(lines[4], "");
         EXPECT_EQ(lines[5], "Date\tTime [s]\tRpm\tPower [w]");
     }
+    // Without a body weight there is nothing to divide by: a dash, in Windows-1252.
+    test.PersonWeight = 0;
+    EXPECT_EQ(LinesOf(Compact())[3], Format::PrecisionNumber(peak, 6, 2) + "\t\x96\t" +
+                                         Format::PrecisionNumber(drop, 6, 2) + "\t\x96\t" +
+                                         Format::PrecisionNumber(rate, 6, 2) + "\t\x96\t");
 }
 
 TEST_F(TestDataExporterTest, EverySecondRowCarriesTheTestsDateAndAPauseShowsAsZero) {

@@ -8,8 +8,9 @@
 #include <stdexcept>
 
 #include "anaerobic/ZorqAnalysisSteps.h"
+#include "anaerobic/ZorqClosedFormBouts.h"
+#include "anaerobic/ZorqStoredTestSupport.h"
 #include "anaerobic/ZorqTestSupport.h"
-#include "anaerobic/ZorqWork.h"
 #include "base/Paths.h"
 #include "config/TextCtrl.h"
 #include "support/RecordingPrompts.h"
@@ -160,23 +161,38 @@ TEST(ZorqAnalysisCalculator, ALongLogThatStartsWithTheMarkerHasNoCurves) {
 }
 
 TEST(ZorqAnalysisCalculator, WithoutABrakeWeightOnlyTheFlywheelWorks) {
-    Calculator c;
-    ASSERT_TRUE(c.Analyse(0, ConstantLog(9305, 30), kOneMagnet, 30, 1));
-    EXPECT_EQ(c.GetPeakPower(), 0);
-    EXPECT_EQ(c.GetMinPower(), 0);
-    EXPECT_EQ(c.GetMeanPower(), 0);
-    EXPECT_EQ(c.GetDecline(), 0);
-    EXPECT_EQ(c.GetTimeAtPeakPower(), 0);
-    EXPECT_EQ(c.GetPowerDropPercent(), 0);
-    // The flywheel's kinetic energy at 100 rpm.
-    EXPECT_NEAR(static_cast<double>(c.GetWork()), 688.3, 0.5);
-    const std::vector<SeriesPoint> curve = c.GetPulseSeries();
+    Calculator steady;
+    ASSERT_TRUE(steady.Analyse(0, ConstantLog(9305, 30), kOneMagnet, 30, 1));
+    EXPECT_EQ(steady.GetPeakPower(), 0);
+    EXPECT_EQ(steady.GetMinPower(), 0);
+    EXPECT_EQ(steady.GetDecline(), 0);
+    EXPECT_EQ(steady.GetTimeAtPeakPower(), 0);
+    EXPECT_EQ(steady.GetPowerDropPercent(), 0);
+    // The flywheel turns as fast at the end as at the start: nothing was done.
+    EXPECT_NEAR(static_cast<double>(steady.GetWork()), 0, 0.5);
+    EXPECT_NEAR(static_cast<double>(steady.GetMeanPower()), 0, 0.02);
+    const std::vector<SeriesPoint> curve = steady.GetPulseSeries();
     ASSERT_FALSE(curve.empty());
     for (const SeriesPoint& p : curve) {
         EXPECT_NEAR(p.Cadence, 100.0, 0.01) << p.Time;
         EXPECT_EQ(p.Power, 0) << p.Time;
     }
-    EXPECT_NEAR(static_cast<double>(c.GetMaxSpeed()), 100.0, 0.01);
+    EXPECT_NEAR(static_cast<double>(steady.GetMaxSpeed()), 100.0, 0.01);
+
+    // Slowing from 120 to 90 rpm, the flywheel gives its energy back.
+    const CadenceProfile slowing = EvenSlowing(120, 90, 30);
+    Calculator coasting;
+    ASSERT_TRUE(coasting.Analyse(0, ClosedFormLog(slowing, 1, 30), kOneMagnet, 30, 1));
+    const double given = ClosedFormWork(slowing, 0, 30, 0, FlywheelInertia);
+    EXPECT_LT(given, -400);
+    EXPECT_NEAR(static_cast<double>(coasting.GetWork()), given, 0.01 * -given);
+
+    // The flywheel's energy goes with its inertia.
+    InertiaGuard inertia;
+    FlywheelInertia = 2 * FlywheelInertia;
+    Calculator heavier;
+    ASSERT_TRUE(heavier.Analyse(0, ClosedFormLog(slowing, 1, 30), kOneMagnet, 30, 1));
+    EXPECT_NEAR(static_cast<double>(heavier.GetWork()), 2 * static_cast<double>(coasting.GetWork()), 0.01);
 }
 
 TEST(ZorqAnalysisCalculator, AFadingBoutDropsFromItsPeakToItsMinimum) {
@@ -208,30 +224,108 @@ TEST(ZorqAnalysisCalculator, AFadingBoutDropsFromItsPeakToItsMinimum) {
     EXPECT_LT(c.GetTimeAtMaxSpeed(), 2);
 }
 
-TEST(ZorqAnalysisCalculator, TheWorkAddsTheFlywheelsEnergy) {
-    // Pulses every 7754 ticks at one magnet: 120.0 rpm. The pass keeps the
-    // start stamp and 224 pulses (the 224th midpoint, 223.5 intervals after
-    // the start, is the first beyond 30 s).
-    const long double brakeWork = zorq_analysis::BrakeWork(225, 1, 7.5f);
-    Calculator dropped, spinning;
-    ASSERT_TRUE(dropped.Analyse(7.5f, ConstantLog(7754, 30), kOneMagnet, 30, 1));
-    ASSERT_TRUE(
-        spinning.Analyse(7.5f, ConstantLog(7754, 30), kOneMagnet, 30, zorq_analysis::kStartInitiallyDown));
-    EXPECT_NEAR(static_cast<double>(dropped.GetWork() - brakeWork), 991.2, 1.0);
-    EXPECT_NEAR(static_cast<double>(spinning.GetWork() - brakeWork), 0, 1.0);
+TEST(ZorqAnalysisCalculator, WorkAndMeanPowerAreThoseOfTheBoutsFormula) {
+    // The work is the integral of the power: the brake's weight over the pedal
+    // revolutions and what the flywheel gained from the start to the end. The
+    // mean power is that over the time, as the one-second table averages it.
+    // The start type changes nothing: a flying start brings the run-up's
+    // energy with it, a standstill next to none.
+    struct Case {
+        CadenceProfile bout;
+        int32_t seconds;
+        float brakeKg;
+        // From a standstill the table's first seconds hold few pulses, the
+        // first ones without power, so they read the faster end of each second.
+        bool tableAgrees;
+    };
+    const Case cases[] = {
+        {SteadyCadence(130), 8, 4.87f, true},  // 621 W: 4970 J, not the flywheel's 1163 J more
+        {SteadyCadence(130), 30, 7.5f, true},       {EvenSlowing(140, 80, 30), 30, 7.5f, true},
+        {Sprint(110, 150, 90, 30), 30, 7.5f, true}, {Sprint(0, 150, 90, 30), 30, 7.5f, false},
+        {Sprint(0, 160, 130, 8), 8, 7.5f, false},
+    };
+    for (const Case& c : cases) {
+        const double work = ClosedFormWork(c.bout, 0, c.seconds, c.brakeKg, FlywheelInertia);
+        for (const auto& [magnets, samplingVariable] :
+             {std::pair{1, kOneMagnet}, std::pair{6, kSixMagnets}}) {
+            const std::vector<int32_t> log = ClosedFormLog(c.bout, magnets, c.seconds);
+            for (int32_t startType = 0; startType <= 3; ++startType) {
+                const std::string what = std::string(c.bout.what) + ", " + std::to_string(c.seconds) +
+                                         " s, " + std::to_string(magnets) + " magnets, start type " +
+                                         std::to_string(startType);
+                Calculator calculator;
+                ASSERT_TRUE(calculator.Analyse(c.brakeKg, log, samplingVariable, c.seconds, startType))
+                    << what;
+                EXPECT_NEAR(static_cast<double>(calculator.GetWork()), work, 0.01 * work) << what;
+                const double mean = static_cast<double>(calculator.GetMeanPower());
+                EXPECT_NEAR(mean, work / c.seconds, 0.01 * work / c.seconds) << what;
+                double sum = 0;
+                const SecondTable seconds = calculator.GetSecondTable();
+                for (const auto& [second, means] : seconds) sum += means.second;
+                ASSERT_EQ(seconds.size(), static_cast<size_t>(c.seconds)) << what;
+                if (c.tableAgrees) {
+                    EXPECT_NEAR(sum / c.seconds, mean, 0.01 * mean) << what;
+                }
+            }
+        }
+    }
+}
 
-    InertiaGuard inertia;
-    FlywheelInertia = 1.82f;
-    Calculator heavier;
-    ASSERT_TRUE(heavier.Analyse(7.5f, ConstantLog(7754, 30), kOneMagnet, 30, 1));
-    EXPECT_NEAR(static_cast<double>(heavier.GetWork() - brakeWork),
-                2 * static_cast<double>(dropped.GetWork() - brakeWork), 0.01);
+TEST(ZorqAnalysisCalculator, AStretchGivesItsOwnPowerResults) {
+    // A sprint that peaks at 5 s and fades evenly to 90 rpm: from 5 s on the
+    // power falls with the cadence, so between 5 and 25 s the first whole
+    // second holds the peak and the last the minimum.
+    const CadenceProfile sprint = Sprint(110, 150, 90, 30);
+    const auto work = [&](double from, double to) {
+        return ClosedFormWork(sprint, from, to, 7.5, FlywheelInertia);
+    };
+    for (const auto& [magnets, samplingVariable] : {std::pair{1, kOneMagnet}, std::pair{6, kSixMagnets}}) {
+        const std::string what = std::to_string(magnets) + " magnets";
+        Calculator c;
+        ASSERT_TRUE(c.Analyse(7.5f, ClosedFormLog(sprint, magnets, 30), samplingVariable, 30, 1)) << what;
+        using Getter = long double (Calculator::*)() const;
+        const Getter getters[] = {&Calculator::GetPeakPower,       &Calculator::GetMinPower,
+                                  &Calculator::GetMeanPower,       &Calculator::GetPowerDrop,
+                                  &Calculator::GetPowerDropRate,   &Calculator::GetPowerDropPercent,
+                                  &Calculator::GetTimeAtPeakPower, &Calculator::GetDecline};
+        std::vector<long double> whole;
+        for (Getter get : getters) whole.push_back((c.*get)());
+
+        c.SetLimits(5, 25);
+        const long double peak = c.GetPeakPower(), minimum = c.GetMinPower();
+        EXPECT_NEAR(static_cast<double>(peak), work(5, 6), 0.01 * work(5, 6)) << what;
+        EXPECT_NEAR(static_cast<double>(minimum), work(24, 25), 0.01 * work(24, 25)) << what;
+        EXPECT_NEAR(static_cast<double>(c.GetMeanPower()), work(5, 25) / 20, 0.01 * work(5, 25) / 20) << what;
+        EXPECT_NEAR(static_cast<double>(c.GetTimeAtPeakPower()), 5.5, 0.15) << what;
+        EXPECT_EQ(c.GetPowerDrop(), peak - minimum) << what;
+        EXPECT_EQ(c.GetPowerDropRate(), (peak - minimum) / 19) << what;  // from second 6 to second 25
+        EXPECT_EQ(c.GetPowerDropPercent(), (peak - minimum) / peak * 100) << what;
+        EXPECT_NEAR(static_cast<double>(c.GetDecline()), static_cast<double>(peak - minimum), 1.0) << what;
+        EXPECT_LT(peak, whole[0] - 100) << what;  // the whole bout peaks while the flywheel speeds up
+
+        // A limit at or before the average curve's first point stands for the bout's start.
+        c.SetLimits(0.2, 10);
+        EXPECT_NEAR(static_cast<double>(c.GetMeanPower()), work(0, 10) / 10, 0.01 * work(0, 10) / 10) << what;
+        EXPECT_EQ(c.GetPeakPower(), whole[0]) << what;
+
+        // Limits that are no stretch change nothing; the whole curve is the whole bout again.
+        c.SetLimits(12, 12);
+        c.SetLimits(20, 8);
+        EXPECT_NEAR(static_cast<double>(c.GetMeanPower()), work(0, 10) / 10, 0.01 * work(0, 10) / 10) << what;
+        c.SetLimits(1.0, c.GetAverageSeries().back().Time);
+        for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ((c.*getters[i])(), whole[i]) << what << ", " << i;
+        EXPECT_NEAR(static_cast<double>(c.GetWork()), work(0, 30), 0.01 * work(0, 30)) << what;
+    }
+    Calculator fresh;
+    fresh.SetLimits(5, 25);
+    ExpectNotAnalysed(fresh, "limited before any analysis");
 }
 
 TEST(ZorqAnalysisCalculator, AnotherAnalysisStartsFromNothing) {
     Calculator once, twice;
     ASSERT_TRUE(once.Analyse(7.5f, ConstantLog(9305, 10), kOneMagnet, 10, 1));
-    ASSERT_TRUE(twice.Analyse(5.0f, ConstantLog(7754, 30), kOneMagnet, 30, 1));
+    ASSERT_TRUE(twice.Analyse(5.0f, SlowingLog(7754, 30), kOneMagnet, 30, 1));
+    twice.SetLimits(2, 5);
     ASSERT_TRUE(twice.Analyse(7.5f, ConstantLog(9305, 10), kOneMagnet, 10, 1));
     EXPECT_EQ(twice.GetPulseSeries().size(), once.GetPulseSeries().size());
     EXPECT_EQ(twice.GetAverageSeries().size(), once.GetAverageSeries().size());
@@ -239,9 +333,10 @@ TEST(ZorqAnalysisCalculator, AnotherAnalysisStartsFromNothing) {
     EXPECT_EQ(twice.GetSecondTable().size(), once.GetSecondTable().size());
     EXPECT_EQ(twice.GetWork(), once.GetWork());
     EXPECT_EQ(twice.GetMaxSpeed(), once.GetMaxSpeed());
-    twice.SetLimits(2, 5);
+    // The earlier stretch is gone with the earlier bout.
     EXPECT_EQ(twice.GetPeakPower(), once.GetPeakPower());
-    EXPECT_EQ(twice.GetAverageSeries().size(), once.GetAverageSeries().size());
+    EXPECT_EQ(twice.GetMeanPower(), once.GetMeanPower());
+    EXPECT_EQ(twice.GetPowerDropRate(), once.GetPowerDropRate());
 
     twice.Reset();
     ExpectNotAnalysed(twice, "after Reset");

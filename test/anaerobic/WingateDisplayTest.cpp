@@ -16,19 +16,21 @@ TEST(WingateDisplayTest, WeightsAreWholeKilogramsOfThePersonAndTheTestsWeightInE
         const char* weight;        // Num(4, 0)
         const char* weightInTest;  // Num(6, 0)
         float divisor;
+        bool testKnown;
     };
     const Case cases[] = {
-        {80'900, 80'900, true, "80", "81", 80.9f},
-        // Nothing weighs 0: the per-kg values equal the values in W.
-        {0, 0, true, "1", "1", 1},
+        {80'900, 80'900, true, "80", "81", 80.9f, true},
+        // A weight of 0 shows as 1, and the test has no per-kg values.
+        {0, 0, true, "1", "1", 1, false},
         // Pounds as the program has always converted them: kilograms / 0.454.
-        {80'000, 80'000, false, "176", "176", static_cast<float>(80 * 2.2026431718061673)},
+        {80'000, 80'000, false, "176", "176", static_cast<float>(80 * 2.2026431718061673), true},
     };
     for (const Case& c : cases) {
         const Weights w = DisplayWeights(c.personGrams, c.testGrams, c.metric);
         EXPECT_EQ(Format::PrecisionNumber(w.profile, 4, 0), c.weight) << c.personGrams;
         EXPECT_EQ(Format::PrecisionNumber(w.test, 6, 0), c.weightInTest) << c.testGrams;
         EXPECT_FLOAT_EQ(w.test, c.divisor) << c.testGrams;
+        EXPECT_EQ(w.testKnown, c.testKnown) << c.testGrams;
     }
     EXPECT_EQ(Format::PrecisionNumber(DisplayBrakeWeight(5'000, false), 4, 1), "11,0");
     EXPECT_EQ(Format::PrecisionNumber(DisplayBrakeWeight(5'000, true), 4, 1), "5,0");
@@ -46,7 +48,7 @@ TEST(WingateDisplayTest, IndicesAreWrittenInTheirFormatsWithPerKilogramValuesOve
     i.dropPercent = 45.678f;
     i.timeAtPeak = 2.345f;
     i.decline = 480.13f;
-    const IndexTexts t = FormatIndices(i, 80.9f);
+    const IndexTexts t = FormatIndices(i, {80, 80.9f, true});
     EXPECT_EQ(t.peak, "1 000,00");
     EXPECT_EQ(t.peakPerKg, "12,36");
     EXPECT_EQ(t.mean, "750,50");
@@ -58,11 +60,19 @@ TEST(WingateDisplayTest, IndicesAreWrittenInTheirFormatsWithPerKilogramValuesOve
     EXPECT_EQ(t.dropPercent, "45,68");
     EXPECT_EQ(t.timeAtPeakMs, "2 345");
     EXPECT_EQ(t.decline, "480,13");
+
+    // Without a weight in the test only the per-kg values are missing.
+    const IndexTexts none = FormatIndices(i, DisplayWeights(80'000, 0, true));
+    for (const std::string* perKg :
+         {&none.peakPerKg, &none.meanPerKg, &none.minimumPerKg, &none.dropPerKg, &none.dropRatePerKg})
+        EXPECT_EQ(*perKg, "\u2013");
+    EXPECT_EQ(none.peak, t.peak);
+    EXPECT_EQ(none.dropRate, t.dropRate);
 }
 
 TEST(WingateDisplayTest, FiveSecondRowsNameTheirSecondsAndShowADashWithoutPower) {
     const SecondTable table = {{5, {100.4, 500}}, {10, {90, 0}}, {15, {0, 0}}};
-    const std::vector<FiveSecondRow> rows = FiveSecondRows(table, 80.9f);
+    const std::vector<FiveSecondRow> rows = FiveSecondRows(table, {80, 80.9f, true});
     ASSERT_EQ(rows.size(), 3u);
     const auto cells = [](const FiveSecondRow& r) {
         return std::vector<std::string>{r.time, r.power, r.powerPerKg, r.cadence};
@@ -70,6 +80,10 @@ TEST(WingateDisplayTest, FiveSecondRowsNameTheirSecondsAndShowADashWithoutPower)
     EXPECT_EQ(cells(rows[0]), (std::vector<std::string>{"0...5", "500,00", "6,18", "100"}));
     EXPECT_EQ(cells(rows[1]), (std::vector<std::string>{"5...10", "-", "-", "90"}));
     EXPECT_EQ(cells(rows[2]), (std::vector<std::string>{"10...15", "-", "-", "0"}));
+
+    const std::vector<FiveSecondRow> unweighed = FiveSecondRows(table, DisplayWeights(80'000, 0, true));
+    EXPECT_EQ(cells(unweighed[0]), (std::vector<std::string>{"0...5", "500,00", "\u2013", "100"}));
+    EXPECT_EQ(cells(unweighed[1]), cells(rows[1]));
 }
 
 TEST(WingateDisplayTest, TheFastestPulseIsTheLaterOfEqualCadencesAfterTheStart) {

@@ -242,8 +242,20 @@ TEST_F(ZorqBoutExportTablesTest, ResultCellsAreMarkedAsTheTextsShownCompare) {
     ZorqResultTable oneRow(single, 0);
     for (int c = 0; c < ZorqResultTable::kColumns; ++c)
         EXPECT_EQ(oneRow.MarkOf(0, c), ZorqResultTable::Mark::None);
-    // A zero test weight divides by one kilogram.
-    EXPECT_EQ(oneRow.Cell(0, 3), oneRow.Cell(0, 2));
+
+    // Without a body weight the per-kilogram columns show a dash and no mark;
+    // the others are as they were.
+    stored->Test.PersonWeight = 0;
+    ZorqResultTable unweighed(analysis, stored->Test.PersonWeight);
+    for (int row = 0; row < 3; ++row) {
+        for (int c : {3, 6, 8, 10, 12}) {
+            EXPECT_EQ(unweighed.Cell(row, c), "\u2013") << c;
+            EXPECT_EQ(unweighed.MarkOf(row, c), ZorqResultTable::Mark::None) << c;
+        }
+        for (int c : {2, 4, 5, 7, 9, 11, 13, 18})
+            EXPECT_EQ(unweighed.Cell(row, c), results.Cell(row, c)) << c;
+        EXPECT_EQ(unweighed.MarkOf(row, 2), results.MarkOf(row, 2));
+    }
 }
 
 TEST_F(ZorqBoutExportTablesTest, TablesAreWindows1252AndTheFileNameIsSafe) {

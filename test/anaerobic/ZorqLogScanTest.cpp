@@ -13,19 +13,22 @@ TEST(ZorqLogScan, TheStampAfterTheLastMarkerStartsTheBout) {
         std::vector<int32_t> log;
         int32_t start;
         std::vector<int32_t> stamps;
+        std::optional<int32_t> runUp;  // the pulse right before the start marker
     };
     const Case cases[] = {
-        {"one marker", {100, 200, -1, 250, 300, 400}, 250, {250, 300, 400}},
-        {"two markers", {100, -1, 150, 200, -1, 250, 300}, 250, {250, 300}},
-        {"-2 is a stamp here", {100, -1, 250, -2, 300}, 250, {250, -2, 300}},
-        {"a marker after a marker starts at 0", {-1, -1, 700, 800}, 0, {0, 700, 800}},
-        {"a last marker starts nothing", {100, 200, 300, -1}, 0, {100, 200, 300}},
-        {"a last marker after a start", {100, -1, 250, 300, -1}, 250, {250, 300}},
+        {"one marker", {100, 200, -1, 250, 300, 400}, 250, {250, 300, 400}, 200},
+        {"two markers", {100, -1, 150, 200, -1, 250, 300}, 250, {250, 300}, 200},
+        {"-2 is a stamp here", {100, -1, 250, -2, 300}, 250, {250, -2, 300}, 100},
+        {"but no run-up pulse", {100, -2, -1, 250, 300}, 250, {250, 300}, std::nullopt},
+        {"a marker after a marker starts at 0", {-1, -1, 700, 800}, 0, {0, 700, 800}, std::nullopt},
+        {"a last marker starts nothing", {100, 200, 300, -1}, 0, {100, 200, 300}, std::nullopt},
+        {"a last marker after a start", {100, -1, 250, 300, -1}, 250, {250, 300}, 100},
     };
     for (const Case& c : cases) {
         const ScannedLog scanned = ScanLog(c.log);
         EXPECT_EQ(scanned.StartStamp, c.start) << c.what;
         EXPECT_EQ(scanned.Stamps, c.stamps) << c.what;
+        EXPECT_EQ(scanned.RunUpStamp, c.runUp) << c.what;
     }
 }
 

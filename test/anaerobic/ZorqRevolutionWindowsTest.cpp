@@ -65,8 +65,6 @@ TEST(ZorqRevolutionWindows, AWindowNeedsACadenceBeforeItAndAtItsEnd) {
     EXPECT_DOUBLE_EQ(times[55], 6.0);
     EXPECT_DOUBLE_EQ(times[56], 6.2);
     EXPECT_DOUBLE_EQ(r.Points[55].Cadence, (0 + 161) / 2.0);  // the zero inside counts
-    EXPECT_DOUBLE_EQ(r.FirstCadence, (104 + 105) / 2.0);
-    EXPECT_DOUBLE_EQ(r.LastCadence, (198 + 199) / 2.0);
 
     // A pulse that ended the pass, without power entries, ends no window.
     lists.TotalPower.pop_back();

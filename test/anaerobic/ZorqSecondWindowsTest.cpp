@@ -35,7 +35,6 @@ TEST(ZorqSecondWindows, EachWindowSpansTheSecondAroundItsPulse) {
     EXPECT_FLOAT_EQ(r.PeakPower, 35);
     EXPECT_FLOAT_EQ(r.TimeAtPeakPower, 1.5);
     EXPECT_FLOAT_EQ(r.MinPower, 20);
-    EXPECT_FLOAT_EQ(r.MeanPower, 85.0f / 3);
     EXPECT_FLOAT_EQ(r.Decline, 0);
     EXPECT_FLOAT_EQ(r.MaxSpeed, 75);
     EXPECT_FLOAT_EQ(r.TimeAtMaxSpeed, 1.5);
@@ -67,7 +66,8 @@ TEST(ZorqSecondWindows, AWindowWithoutPowerShowsOnlyInTheCurveAndTheMaximumSpeed
     for (size_t i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(r.PulseSeries[i].Power, powers[i]) << i;
     EXPECT_FLOAT_EQ(r.PeakPower, 300);
     EXPECT_FLOAT_EQ(r.MinPower, 200);
-    EXPECT_FLOAT_EQ(r.MeanPower, 225);       // four windows with power
+    ASSERT_EQ(r.Powered.size(), 4u);  // the two without power are left out
+    EXPECT_DOUBLE_EQ(r.Powered[2].Centre, 2.5);
     EXPECT_FLOAT_EQ(r.Decline, 100);         // from the last window with power
     EXPECT_FLOAT_EQ(r.MaxSpeed, 120);        // the last window, powerless
     EXPECT_FLOAT_EQ(r.TimeAtMaxSpeed, 3.5);  // no later midpoint: its own
@@ -91,7 +91,7 @@ TEST(ZorqSecondWindows, WithoutAWindowWithPowerEveryPowerResultIsZero) {
         EXPECT_EQ(r.PulseSeries.size(), c.points) << c.what;
         EXPECT_EQ(r.PeakPower, 0) << c.what;
         EXPECT_EQ(r.MinPower, 0) << c.what;
-        EXPECT_EQ(r.MeanPower, 0) << c.what;
+        EXPECT_TRUE(r.Powered.empty()) << c.what;
         EXPECT_EQ(r.Decline, 0) << c.what;
         EXPECT_EQ(r.TimeAtPeakPower, 0) << c.what;
     }

@@ -13,9 +13,10 @@ namespace zorq_test {
 // 100 rpm at one magnet.
 constexpr int32_t kSteadyInterval = 9305;
 
-// Pedalling that slows down: each interval a little longer than the last.
+// Pedalling that slows down: each interval a little longer than the last. The
+// last run-up pulse is on the start.
 inline std::vector<int32_t> SlowingLog(int32_t interval, int32_t seconds, int32_t start = 5'000'000) {
-    std::vector<int32_t> log = {start - 2 * interval, start - interval, -1, start};
+    std::vector<int32_t> log = {start - interval, start, -1, start};
     double t = start;
     for (int k = 1; t <= start + double(seconds + 1) * kTicksPerSecond; ++k) {
         t += interval * (1.0 + k / 100.0);

@@ -1,6 +1,7 @@
-// The test controller over a fake bike line, hand-fired bout ticks and a real
-// database file: how each start type starts a bout, what a bout record holds,
-// and that a test is stored once, whatever the order of stops and saves.
+// The test controller over a fake bike line, hand-fired bout ticks, a link
+// watch on a clock the test moves and a real database file: how each start
+// type starts a bout, what a bout record holds, that a test is stored once,
+// whatever the order of stops and saves, and that a lost link interrupts a bout.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,6 +20,8 @@
 #include "support/HandFiredTimers.h"
 #include "support/RecordingTestView.h"
 #include "support/ScopedSettings.h"
+#include "support/SimulatedPort.h"
+#include "support/SteppedClock.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
@@ -102,13 +105,40 @@ protected:
     bool AllPulsesRead() {
         return WaitUntil([&] { return view->Data().size() >= fedPulses_; });
     }
-    // One bout started by the bike's event and ticked to its end; the end's
-    // work runs as the GUI thread would run it.
-    void RunBout(int workTime = 2) {
+    // The bike's start event between pulses, all of them read.
+    void StartByTheBike() {
         FeedPulses(3, 5000);
         FeedEvent();
         FeedPulses(3, 5000);
         ASSERT_TRUE(AllPulsesRead());
+    }
+    // A 12-s bout of the protocol, started by the bike.
+    ZorqTestController& StartTwelveSecondBout(std::vector<double> weights) {
+        CIxoTesvalZorqProtocol protocol = StoredProtocol(std::move(weights));
+        protocol.SetWorkTime(12);
+        ZorqTestController& run = Start(protocol);
+        EXPECT_TRUE(run.StartBout());
+        StartByTheBike();
+        return run;
+    }
+    void FeedBeat() { line->Feed(Packet(BikeDataReader::kBeat, stamp_ += 28800)); }
+    // The reader thread has handed on everything fed and looked at the link after it.
+    bool ReaderCaughtUp() {
+        if (!WaitUntil([&] { return line->Drained(); })) return false;
+        const std::size_t reads = line->Reads();
+        return WaitUntil([&] { return line->Reads() > reads; });
+    }
+    // One second of a running bout in which the bike sent a heart beat.
+    void SecondWithABeat() {
+        FeedBeat();
+        ASSERT_TRUE(ReaderCaughtUp());
+        linkClock.Advance(std::chrono::seconds(1));
+        timers.Tick();
+    }
+    // One bout started by the bike's event and ticked to its end; the end's
+    // work runs as the GUI thread would run it.
+    void RunBout(int workTime = 2) {
+        StartByTheBike();
         ASSERT_EQ(controller->State(), Running);
         for (int i = 0; i < workTime; ++i) timers.Tick();
         ASSERT_EQ(controller->State(), Finished);
@@ -118,6 +148,7 @@ protected:
 
     ScopedSettings keepSettings;
     std::shared_ptr<FakeBikeLine> line = std::make_shared<FakeBikeLine>();
+    SteppedClock linkClock;
     RecordingTestView* view = nullptr;
     RecordingTestUserInterface* ui = nullptr;
     PostedWork gui;
@@ -141,6 +172,7 @@ private:
         };
         c.bikeInterface = [this] { return std::make_unique<FakeBikeLink>(line); };
         c.postToGui = [this](std::function<void()> work) { gui.Post(std::move(work)); };
+        c.clock = linkClock.Get();
         return c;
     }
 
@@ -465,4 +497,93 @@ TEST_F(ZorqController, StopsStartsAndBoutEndsFromThreeThreadsNeverWaitOnEachOthe
     const auto& bouts = run.Test().Bouts();
     for (std::size_t i = 0; i < bouts.size(); ++i) EXPECT_EQ(bouts[i].ExecuteNumber, static_cast<int>(i));
     EXPECT_EQ(Rows("TesvalZorqTests"), 0) << "nothing is stored before the last bout";
+}
+
+TEST_F(ZorqController, ABoutWhoseLinkIsLostIsInterruptedNeverAnalysedAndRunsAgainOnceTheBikeAnswers) {
+    enum class Fault { Closed, Silent };
+    for (const Fault fault : {Fault::Closed, Fault::Silent}) {
+        SCOPED_TRACE(fault == Fault::Closed ? "line closed" : "line silent");
+        ZorqTestController& run = StartTwelveSecondBout({7.5, 8.0});
+        for (int second = 0; second < 4; ++second) SecondWithABeat();
+        ASSERT_EQ(run.State(), Running);
+
+        if (fault == Fault::Closed) {
+            line->SetFailed(true);
+        } else {
+            ASSERT_TRUE(ReaderCaughtUp());
+            linkClock.Advance(LinkTiming::Current().linkLostAfter);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return run.State() == Interrupted; }));
+        for (int second = 4; second < 12; ++second) timers.Tick();
+        gui.RunAll();
+        EXPECT_EQ(run.State(), Interrupted) << "the bout's timer no longer ends it";
+        EXPECT_EQ(run.Test().BoutCount(), 0u) << "not analysed over the four seconds that came";
+        EXPECT_EQ(Rows("TesvalZorqBouts"), 0);
+        EXPECT_EQ(ui->States().back(), Interrupted);
+        EXPECT_EQ(view->Links(), std::vector<bool>{true});
+        EXPECT_TRUE(view->Messages().empty());
+
+        ASSERT_TRUE(run.Restart());
+        EXPECT_TRUE(WaitUntil([&] { return run.State() == Interrupted; }))
+            << "a bout armed while the link is still lost ends at once";
+        line->SetFailed(false);
+        FeedBeat();
+        ASSERT_TRUE(WaitUntil([&] { return view->Links() == std::vector<bool>{true, false}; }));
+        ASSERT_TRUE(run.Restart());
+        RunBout(12);
+        ASSERT_EQ(run.Test().BoutCount(), 1u);
+        EXPECT_EQ(run.Test().Bouts()[0].ExecuteNumber, 0) << "the interrupted bout was run again";
+        controller.reset();
+        view = nullptr;
+    }
+}
+
+TEST_F(ZorqController, APedallerWhoStopsWhileTheBeatsGoOnStillGivesACompleteBout) {
+    ZorqTestController& run = StartTwelveSecondBout({7.5});
+    // No pulse after the first seconds: cadence 0 for eight seconds, far
+    // longer than the silence that loses a link.
+    for (int second = 0; second < 12; ++second) SecondWithABeat();
+    EXPECT_EQ(run.State(), Finished);
+    gui.RunAll();
+    EXPECT_TRUE(view->Links().empty());
+    EXPECT_EQ(run.Test().BoutCount(), 1u);
+    EXPECT_EQ(Rows("TesvalZorqBouts"), 1);
+}
+
+TEST_F(ZorqController, OnTheSimulatedBikeAHungUpOrSilentLineInterruptsTheBout) {
+    enum class Fault { HangUp, Silence };
+    for (const Fault fault : {Fault::HangUp, Fault::Silence}) {
+        SCOPED_TRACE(fault == Fault::HangUp ? "hang-up" : "silence");
+        Settings::Instance().SetComPort(5);
+        SimulatedPort port(*ergosim::Profile::Named("sprint"));
+        port.sim.ScriptCadence({{std::chrono::milliseconds(0), 0}, {std::chrono::milliseconds(300), 130}});
+        port.sim.SetHeartRate(150);
+        SystemFactory::Creators serial = SystemFactory::Instance().GetCreators();
+        serial.bikeInterface = SystemFactory::CoreCreators().bikeInterface;
+        ScopedFactoryCreators onThePort(serial);
+        CIxoTesvalZorqProtocol protocol = StoredProtocol({7.5}, 0, 2);
+        protocol.SetWorkTime(12);
+        ZorqTestController& run = Start(protocol);
+        ASSERT_TRUE(run.StartBout());
+        // The simulator speeds up, the load drops at 80 rpm and its start event times the bout.
+        ASSERT_TRUE(WaitUntil([&] { return run.State() == Running; }));
+        for (int second = 0; second < 4; ++second) timers.Tick();
+
+        if (fault == Fault::HangUp) {
+            port.sim.Disconnect();
+            ASSERT_TRUE(WaitUntil([&] { return run.State() == Interrupted; }));
+        } else {
+            port.sim.Sprint()->SetSilent(true);
+            // Packets already on their way reset the watch; the silence after them loses the link.
+            ASSERT_TRUE(WaitUntil([&] {
+                linkClock.Advance(LinkTiming::Current().linkLostAfter);
+                return run.State() == Interrupted;
+            }));
+        }
+        for (int second = 4; second < 12; ++second) timers.Tick();
+        gui.RunAll();
+        EXPECT_EQ(run.Test().BoutCount(), 0u);
+        EXPECT_EQ(view->Links().front(), true);
+        controller.reset();
+    }
 }

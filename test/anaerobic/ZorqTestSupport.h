@@ -13,11 +13,11 @@ constexpr int32_t kTicksPerSecond = 57600;
 constexpr double kOneMagnet = 0.2692;
 constexpr double kSixMagnets = 0.0449;
 
-// A formatted log: two run-up pulses, the marker and start stamp, then a pulse
-// every `interval` ticks for `seconds` and a second beyond that, so the
-// analysis meets a midpoint past the bout's end.
+// A formatted log: two run-up pulses, the last on the start, the marker and
+// start stamp, then a pulse every `interval` ticks for `seconds` and a second
+// beyond that, so the analysis meets a midpoint past the bout's end.
 inline std::vector<int32_t> ConstantLog(int32_t interval, int32_t seconds, int32_t start = 5'000'000) {
-    std::vector<int32_t> log = {start - 2 * interval, start - interval, -1, start};
+    std::vector<int32_t> log = {start - interval, start, -1, start};
     for (int64_t t = interval; t <= int64_t{seconds + 1} * kTicksPerSecond; t += interval)
         log.push_back(static_cast<int32_t>(start + t));
     return log;

@@ -45,8 +45,8 @@ protected:
         if (state == Ready) return m;
         m.Arm();
         if (state == Armed) return m;
-        if (state == Stopped) {
-            m.Stop();
+        if (state == Stopped || state == Interrupted) {
+            state == Stopped ? m.Stop() : m.Interrupt();
             return m;
         }
         m.SetDuration(1);
@@ -93,12 +93,15 @@ TEST_F(ZorqTestMachine, ACompleteBoutIsHeardInOrderAndEndsAtItsDuration) {
 TEST_F(ZorqTestMachine, EachOperationIsRefusedOutsideItsStatesWithoutAWord) {
     struct Case {
         ZorqTestState from;
-        bool arm, start, stop, reset, setDuration;
+        bool arm, start, stop, interrupt, reset, setDuration;
     };
     const Case cases[] = {
-        {Ready, true, false, false, true, true},     {Armed, false, true, true, false, true},
-        {Running, false, false, true, false, false}, {Finished, false, false, false, true, true},
-        {Stopped, false, false, false, true, true},
+        {Ready, true, false, false, false, true, true},
+        {Armed, false, true, true, true, false, true},
+        {Running, false, false, true, true, false, false},
+        {Finished, false, false, false, false, true, true},
+        {Stopped, false, false, false, false, true, true},
+        {Interrupted, false, false, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("state " + std::to_string(c.from));
@@ -106,6 +109,7 @@ TEST_F(ZorqTestMachine, EachOperationIsRefusedOutsideItsStatesWithoutAWord) {
         const std::pair<Op, bool> ops[] = {{&ZorqTest::Arm, c.arm},
                                            {&ZorqTest::Start, c.start},
                                            {&ZorqTest::Stop, c.stop},
+                                           {&ZorqTest::Interrupt, c.interrupt},
                                            {&ZorqTest::Reset, c.reset}};
         for (const auto& [op, accepted] : ops) {
             ZorqTest& m = MachineIn(c.from);
@@ -159,6 +163,23 @@ TEST_F(ZorqTestMachine, OnlyAStartByHandMarksTheLogs) {
         m.Stop();
         m.Reset();
     }
+}
+
+TEST_F(ZorqTestMachine, AnInterruptedBoutStopsLoggingAndTickingAndIsNeverFinished) {
+    ZorqTest& m = Machine();
+    m.SetDuration(2);
+    m.Arm();
+    m.Start();
+    logger.OnPulse(100);
+    timers.Tick();
+    ASSERT_TRUE(m.Interrupt());
+    logger.OnPulse(200);
+    timers.Tick();
+    timers.Tick();
+    EXPECT_EQ(m.State(), Interrupted);
+    EXPECT_FALSE(BoutTimer().Running());
+    EXPECT_EQ(Pulses(), std::vector<std::int32_t>{100});
+    EXPECT_EQ(heard, (std::vector<std::string>{"state 2", "state 3", "tick 0", "tick 1", "state 6"}));
 }
 
 TEST_F(ZorqTestMachine, StopBeforeTheStartEndsWithoutATick) {

@@ -61,7 +61,8 @@ protected:
         t.HRLimit = target;
         t.StartWatt = start;
         t.IncreaseWatt = increase;
-        t.Data = {{0, 100, 0, 0, 0}, {120, 130, 0, 0, 0}, {240, 150, 0, 0, 0}};
+        // 130 bpm in the first stage, 150 in the second, a sample a second.
+        for (int s = 0; s <= 240; ++s) t.Data.push_back({s, s <= 120 ? 130 : 150, 0, 0, 0});
         return t;
     }
     CIxoAstrand Astrand(CIxoPerson* person, double created, int workload) {
@@ -107,7 +108,7 @@ TEST_F(ComparisonLoaderTest, PwcValuesComeFromTheSamplesLoadedForTheComparison) 
     CIxoPWC atTarget = Pwc(eva, Day(1), 130);       // 200 W at the earlier stage's heart rate
     CIxoPWC belowZero = Pwc(eva, Day(2), 127, 0, 10);  // -1.5 W
     CIxoPWC flat = Pwc(eva, Day(3), 130);
-    flat.Data = {{0, 100, 0, 0, 0}, {120, 150, 0, 0, 0}, {240, 150, 0, 0, 0}};  // no line
+    for (auto& sample : flat.Data) sample.HeartRate = 150;  // no line
     // Stopped within its sixth stage: stage k ends at 100 + 10 k bpm, at 200 + 50 (k - 1) W.
     CIxoPWC stopped = Pwc(eva, Day(4), 170);
     stopped.Data.clear();

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <limits>
+#include <mutex>
+#include <string>
 #include <termios.h>
 
 #include "base/IxoConsoleLogger.h"
 #include "device/ComPortConnection.h"
 #include "support/SimulatedPort.h"
 #include "support/WaitLimit.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -79,11 +82,28 @@ TEST(ComPortConnection, ReadAllTrimsOnlyTheEnds) {
         {std::string("\0\x01 a\tb\x7f \x20", 8), "a\tb\x7f"},
         {"\xff\r\n\xe9", "\xff\r\n\xe9"},
     };
+    // The read starts once the whole reply stands in the line: a loaded machine that holds the
+    // simulator back past the read wait would otherwise end the reply early.
+    std::mutex mutex;
+    std::string out;
+    port.sim.SetTrace([&](bool incoming, const std::string& bytes) {
+        std::lock_guard lock(mutex);
+        if (!incoming) out += bytes;
+    });
     for (const auto& [sent, expected] : cases) {
+        {
+            std::lock_guard lock(mutex);
+            out.clear();
+        }
         port.sim.ReplyTo("id", sent);
         ASSERT_TRUE(conn.WriteText("id\r"));
+        ASSERT_TRUE(WaitUntil([&] {
+            std::lock_guard lock(mutex);
+            return out == sent;
+        }));
         EXPECT_EQ(conn.ReadAll(), expected);
     }
+    port.sim.SetTrace(nullptr);
 }
 
 TEST(ComPortConnection, SilentLineEndsTheReplyAfterOneReadWait) {

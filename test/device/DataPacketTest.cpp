@@ -138,3 +138,28 @@ TEST(DataPacket, AnUnknownKindByteKeepsTheKindOfTheFrameBefore) {
         EXPECT_EQ(p.testKind, kind) << byte;
     }
 }
+
+TEST(DataPacket, AFrameHoldsAReadingOnlyWithValuesTheErgometerCanReport) {
+    const struct {
+        std::uint8_t heartRate;
+        std::uint16_t workloadTenths;
+        bool reading;
+    } cases[] = {
+        {120, 500, true},    {0, 0, true},  // no belt, no load
+        {250, 65534, true},                 // the highest values
+        {251, 500, false},                  // above any heart rate
+        {255, 500, false},                  // the heart rate's no-value pattern
+        {120, 65535, false},                // 6553.5 W: the workload's no-value pattern
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.heartRate) + " bpm, " + std::to_string(c.workloadTenths) + " tenths");
+        dataPacket p;
+        ASSERT_TRUE(Decode(Frame([&](Bytes& b) {
+                               b[11] = static_cast<std::uint8_t>(c.workloadTenths & 0xFF);
+                               b[12] = static_cast<std::uint8_t>(c.workloadTenths >> 8);
+                               b[13] = c.heartRate;
+                           }),
+                           p));
+        EXPECT_EQ(usb_frame::HoldsReading(p), c.reading);
+    }
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "device/MachinePortList.h"
 #include "device/PortRegistry.h"
+#include "support/PortNamingChecks.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +49,26 @@ public:
     std::string numbersFile;
 };
 
+// The main program's side of the checks the service tool passes too.
+class MainProgramPorts : public port_naming::ProgramPorts {
+public:
+    MainProgramPorts(const std::string& root, const std::string& portList) : registry_(root, portList) {}
+    std::map<std::string, std::string> List() override {
+        std::map<std::string, std::string> ports;
+        for (const SerialPortInfo& port : registry_.List()) ports[port.name] = port.path;
+        return ports;
+    }
+    std::string Resolve(const std::string& name) override { return registry_.Resolve(name); }
+
+private:
+    PortRegistry registry_;
+};
+
+std::unique_ptr<port_naming::ProgramPorts> MainProgramNaming(const std::string& root,
+                                                             const std::string& portList) {
+    return std::make_unique<MainProgramPorts>(root, portList);
+}
+
 std::vector<std::string> Names(const std::vector<SerialPortInfo>& ports) {
     std::vector<std::string> names;
     for (const auto& p : ports) names.push_back(p.name + " " + p.path.substr(p.path.rfind('/') + 1) + " " + p.friendlyName);
@@ -53,6 +76,12 @@ std::vector<std::string> Names(const std::vector<SerialPortInfo>& ports) {
 }
 
 }  // namespace
+
+namespace port_naming {
+INSTANTIATE_TEST_SUITE_P(MainProgram, PortNamingAgreement,
+                         ::testing::Values(ProgramUnderCheck{"main program", MainProgramNaming,
+                                                             MachinePortList::MachineFile}));
+}  // namespace port_naming
 
 TEST(PortRegistry, NumbersUartsAndAdaptersAndRemembersAdapters) {
     ScopedEnv noOverride("TESVAL_PORTS", "");
@@ -132,4 +161,63 @@ TEST(PortRegistry, TellsANamelessPortFromAnAdapterWhoseNameCannotBeRead) {
     EXPECT_FALSE(ports[0].friendlyNameUnreadable) << "a UART has no name to read";
     EXPECT_EQ(ports[1].friendlyName, "");
     EXPECT_TRUE(ports[1].friendlyNameUnreadable);
+}
+
+// The program's own older list starts the machine's list when there is none,
+// and only then: an existing list wins, and a list that cannot be written
+// would give numbers no other program knows.
+TEST(PortRegistry, StartsTheMachinePortListFromItsOwnOlderList) {
+    ScopedEnv noOverride("TESVAL_PORTS", "");
+    FakeSystem sys;
+    const std::string own = sys.dir.File("own.txt");
+    WriteFileBytes(own, "COM7=usb-A\nCOM3=usb-Gone\n");
+    struct Case {
+        const char* what;
+        bool adapters;
+        bool listFolder;
+        std::optional<std::string> listBefore;
+        std::vector<std::string> ports;
+        std::optional<std::string> listAfter;
+    };
+    const Case cases[] = {
+        {"no list yet",
+         true,
+         true,
+         std::nullopt,
+         {"COM4 ttyUSB1 B, FTDI", "COM7 ttyUSB0 A, FTDI"},
+         "COM3=usb-Gone\nCOM4=usb-B\nCOM7=usb-A\n"},
+        {"no list and no adapter", false, true, std::nullopt, {}, "COM3=usb-Gone\nCOM7=usb-A\n"},
+        {"a list already",
+         true,
+         true,
+         "COM5=usb-A\n",
+         {"COM3 ttyUSB1 B, FTDI", "COM5 ttyUSB0 A, FTDI"},
+         "COM3=usb-B\nCOM5=usb-A\n"},
+        {"no folder for the list",
+         true,
+         false,
+         std::nullopt,
+         {"COM3 ttyUSB0 A, FTDI", "COM4 ttyUSB1 B, FTDI"},
+         std::nullopt},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string folder = sys.dir.File("common" + std::to_string(++n));
+        if (c.listFolder) fs::create_directories(folder);
+        const std::string list = folder + "/SerialPorts.txt";
+        if (c.listBefore) WriteFileBytes(list, *c.listBefore);
+        if (c.adapters) {
+            sys.PlugAdapter("ttyUSB0", "usb-A", "A");
+            sys.PlugAdapter("ttyUSB1", "usb-B", "B");
+        }
+        EXPECT_EQ(Names(PortRegistry(sys.Root(), list, own).List()), c.ports) << c.what;
+        EXPECT_EQ(fs::exists(list) ? std::optional(ReadFileBytes(list)) : std::nullopt, c.listAfter)
+            << c.what;
+        if (c.adapters) {
+            sys.Unplug("ttyUSB0", "usb-A");
+            sys.Unplug("ttyUSB1", "usb-B");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(own), "COM7=usb-A\nCOM3=usb-Gone\n")
+        << "the program's own list is left as it was";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/TextFormat.h"
+#include "exercise/astrand/AstrandAnalyze.h"
 #include "guided/GuidedScriptFixture.h"
 #include "guided/GuidedViewRecorder.h"
 #include "support/SqliteTestFile.h"
@@ -57,7 +58,8 @@ TEST_F(GuidedAstrandTest, SteadyRateInBandEndsAtSixFifteenAndStoresOneSamplePerE
     EXPECT_EQ(test.Workload, 900);
     EXPECT_EQ(test.AcceptedHr, 136);
     EXPECT_EQ(test.Recorded, 1);
-    EXPECT_EQ(test.WorkloadInfo, (std::vector<int32_t>{300, 450, 600, 750, 900, 1050, 1200, 1350, 1500}));
+    // One workload a second to the end at 6:15, as the run windows' records hold them.
+    EXPECT_EQ(test.WorkloadInfo, std::vector<int32_t>(6 * 60 + 15, 900));
     ASSERT_EQ(test.Data.size(), 5u);
     const int rates[] = {134, 133, 131, 130, 128};  // newest first
     for (size_t i = 0; i < 5; ++i) {
@@ -69,6 +71,12 @@ TEST_F(GuidedAstrandTest, SteadyRateInBandEndsAtSixFifteenAndStoresOneSamplePerE
     EXPECT_EQ(test.MaxHeartRate, 185);
     EXPECT_EQ(test.Supervisor, "Sue");
     EXPECT_FALSE(test.BorgOn);
+
+    // The analysis shows the test's real length and the workload it ran at.
+    const AstrandAnalyze analysis(&test, *m);
+    EXPECT_EQ(analysis.TestSeconds(), 375);
+    EXPECT_FLOAT_EQ(analysis.TestTime, 6.15f);
+    EXPECT_EQ(analysis.WorkloadInfo, test.WorkloadInfo);
 }
 
 TEST_F(GuidedAstrandTest, FourBpmIsSteadyFiveRunsAnotherMinute) {
@@ -116,7 +124,12 @@ TEST_F(GuidedAstrandTest, WorkloadChangedBeforeThreeMinutesShowsInTheRowsOfLater
     for (int row : {1, 2}) EXPECT_EQ(view.rows.at(row).second, "0,83") << row;
     for (int row : {3, 4, 5, 6}) EXPECT_EQ(view.rows.at(row).second, "1,25") << row;
     EXPECT_EQ(view.rows.at(6).first, "6");
-    EXPECT_EQ(Stored().Workload, 450);
+    const CIxoAstrand stored = Stored();
+    EXPECT_EQ(stored.Workload, 450);
+    // Each minute's seconds carry its row's workload, the 15 s after the last minute that of the last row.
+    std::vector<int32_t> perSecond(2 * 60, 300);
+    perSecond.resize(6 * 60 + 15, 450);
+    EXPECT_EQ(stored.WorkloadInfo, perSecond);
 }
 
 TEST_F(GuidedAstrandTest, WomenTakeTheirOwnWorkloadsAndBandsForEverySexButM) {

@@ -105,6 +105,9 @@ struct MainWindowState {
     bool enabled = true;
     int repaints = 0;
     int waitCursors = 0;  // shown minus taken back
+    int searchResumed = 0;
+    // Runs when the search is resumed, to look at what the test left behind.
+    std::function<void()> onResume;
 };
 
 class RecordingMultiMainWindow : public MainWindowControl {
@@ -114,6 +117,10 @@ public:
     void Enable() override { state_.enabled = true; }
     void Repaint() override { ++state_.repaints; }
     void SetWaitCursor(bool on) override { state_.waitCursors += on ? 1 : -1; }
+    void ResumeDeviceSearch() override {
+        ++state_.searchResumed;
+        if (state_.onResume) state_.onResume();
+    }
 
 private:
     MainWindowState& state_;

@@ -139,6 +139,13 @@ TEST_F(MultiTest, AForceModeOnAVersion3ErgometerIsNotStartedAndSaidOnce) {
         EXPECT_EQ(Panel(0).beat, RecordingPanel::Beat::Idle) << delayed;
         EXPECT_EQ(Panel(1).beat, RecordingPanel::Beat::Test) << delayed;
         EXPECT_EQ(Panel(2).beat, RecordingPanel::Beat::Idle) << delayed;
+        // The refused bikes say why on their panels and hold nobody's results back.
+        for (int i : {0, 2}) {
+            EXPECT_TRUE(Bike(i).NeverStarted()) << delayed;
+            EXPECT_EQ(Panel(i).suggestions.back(), Text("Restrictions", "_UnableToStartForce")) << delayed;
+        }
+        Bike(1).Stop();
+        EXPECT_TRUE(bar.save) << delayed;
         controller.reset();
     }
 }

@@ -189,3 +189,98 @@ TEST_F(MultiStore, WhoAndIncrementalResultsKeepTheirLevelsAndTheListedProtocol) 
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].kind, TestKind::Incremental);
 }
+
+// A group's incremental test stores watts as a single-ergometer run does: a
+// kpm/min or newton protocol's own numbers stored as watts would be analysed
+// about six times too high.
+TEST_F(MultiStore, IncrementalTestsStoreTheirStagesInWattsWhateverTheProtocolsUnit) {
+    struct Case {
+        const char* what;
+        ProtocolShape shape;
+        int measuredWatts;  // what the ergometer reports
+        float watts[3];
+    };
+    const Case cases[] = {
+        {"kpm/min", {.start = 600, .step = 150, .stepSeconds = 60, .mode = 1}, 0, {175, 200, 225}},
+        // A constant force: the power measured over the last 15 s of each step.
+        {"newtons", {.start = 40, .step = 5, .stepSeconds = 60, .mode = 2}, 130, {130, 130, 130}},
+    };
+    for (const Case& c : cases) {
+        const int protocol = AddProtocol(c.what, c.shape);
+        auto ergometer = AddErgometer("COM5", 110);
+        ergometer->power = c.measuredWatts;
+        const int ola = AddPerson(std::string("Ola ") + c.what);
+        ASSERT_TRUE(Run(Choice(MultiTestKind::Incremental, 1))) << c.what;
+        Bike(0).OnPersonSelected(ola);
+        Bike(0).OnProtocolSelected(protocol);
+        controller->StartAll();
+        TickSeconds(0, 400);
+        Bike(0).Stop();
+        ASSERT_TRUE(TickToEnd(0)) << c.what;
+        controller->SaveAndAnalyse();
+        const CIxoRamp stored = GetDataManager()->GetRampTests(GetDataManager()->FindPersonById(ola)).front();
+        // Steps ended at 60 .. 360 s: the last three are the fourth to the sixth.
+        EXPECT_EQ(stored.Power1, c.watts[0]) << c.what;
+        EXPECT_EQ(stored.Power2, c.watts[1]) << c.what;
+        EXPECT_EQ(stored.Power3, c.watts[2]) << c.what;
+        EXPECT_EQ(stored.Rate3, 110) << c.what;
+    }
+}
+
+// Stopped before its end, an Åstrand, WHO or YMCA test is stored as the single
+// test windows store it: with the line saying so and without the pass's
+// accepted heart rate or a final Borg rating.
+TEST_F(MultiStore, AStopBeforeTheEndStoresAStoppedTest) {
+    const std::string stoppedLine = Text("SingleMultiTestCtrl", "_TestFailedEarly");
+    for (const MultiTestKind kind : {MultiTestKind::Astrand, MultiTestKind::WHO, MultiTestKind::YMCA}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        AddErgometer("COM5", 140);
+        MultiChoice choice = Choice(MultiTestKind::Astrand, 1);
+        choice.kind = kind;
+        choice.borg = true;
+        ASSERT_TRUE(Run(choice));
+        const int ola = AddPerson("Ola");
+        Bike(0).OnPersonSelected(ola);
+        controller->StartAll();
+        EXPECT_TRUE(Panel(0).stopEnabled);
+        TickSeconds(0, 62);
+        Bike(0).Stop();
+        EXPECT_FALSE(Panel(0).stopEnabled);
+        ASSERT_TRUE(TickToEnd(0, 1));
+        EXPECT_FALSE(Bike(0).Succeeded());
+        EXPECT_TRUE(Bike(0).StoppedEarly());
+        EXPECT_EQ(Panel(0).strip, PanelStrip::Failed);
+        EXPECT_TRUE(Panel(0).savePanelShown) << "its supervisor and information are stored too";
+        ASSERT_TRUE(bar.save);
+        Panel(0).additionalInfo = "Knee pain";
+        controller->SaveAndAnalyse();
+        ASSERT_FALSE(controller) << "the bar closed";
+        ASSERT_EQ(opened.size(), 1u);
+        opened.clear();
+
+        CIxoPerson* person = GetDataManager()->FindPersonById(ola);
+        std::string info;
+        switch (kind) {
+            case MultiTestKind::Astrand: {
+                CIxoAstrand record = GetDataManager()->GetAstrandTests(person).front();
+                ASSERT_TRUE(GetDataManager()->LoadAstrandTestData(record));
+                EXPECT_EQ(record.AcceptedHr, 0);
+                EXPECT_EQ(record.WorkloadInfo.size(), 62u);
+                EXPECT_TRUE(record.BorgOn);
+                EXPECT_TRUE(record.BorgScale.empty()) << "no full minute's rating yet, and none at a stop";
+                info = record.AdditionalInfo;
+                break;
+            }
+            case MultiTestKind::WHO:
+                info = GetDataManager()->GetWHOTests(person).front().AdditionalInfo;
+                break;
+            default: {
+                const CIxoYMCA record = GetDataManager()->GetYMCATests(person).front();
+                EXPECT_FALSE(record.Passed3);
+                info = record.AdditionalInfo;
+                break;
+            }
+        }
+        EXPECT_EQ(info, "Knee pain. " + stoppedLine);
+    }
+}

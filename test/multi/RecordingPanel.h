@@ -59,6 +59,7 @@ public:
     int borgIndex = 0;
     bool heartRateAlarm = false;
     int liveHeartRate = -1, liveRpm = -1;
+    int blanks = 0;  // readings shown as "-"
     bool savePanelShown = false;
     std::string supervisor = "Sue", additionalInfo;
     ScreenRect design{0, 0, 671, 500};
@@ -163,4 +164,5 @@ protected:
     }
     void ShowWorkloadValue(unsigned value) override { workloadShown.push_back(value); }
     void ShowLamp(int position) override { lamps.push_back(position); }
+    void BlankReadings() override { ++blanks; }
 };

@@ -62,6 +62,8 @@ TEST_F(RowMessageRouting, EveryMessageOfTheTestLandsOnItsLine) {
         {"_AstrandControlNo", {}, Line::None},
         {"_AstrandControlDone", {}, Line::First},
         {"_AstrandControlStart", {}, Line::First},
+        {"_ConnectionLost", {}, Line::End},
+        {"_ConnectionBack", {}, Line::End},
     };
     for (const Case& c : cases) {
         const std::string message = Long(c.key, c.args);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/TextFormat.h"
 #include "config/Settings.h"
 #include "data/IxoTestSettings.h"
 #include "exercise/who_ymca/WHOTest.h"
@@ -90,7 +91,7 @@ TEST_F(MultiBike, AnotherPersonRebuildsTheTestAndReleasesTheErgometer) {
     EXPECT_EQ(Panel(0).Workload().Maximum(), 900u) << "a woman's range";
 }
 
-TEST_F(MultiBike, AFailedStartLeavesTheBikeRedWhileTheOthersRun) {
+TEST_F(MultiBike, AFailedStartLeavesTheBikeRedWithoutHoldingTheOthersResultsBack) {
     const int force = AddProtocol("Force", {.start = 20, .step = 5, .mode = 2});
     const int ola = AddPerson("Ola"), eva = AddPerson("Eva", "F"), ida = AddPerson("Ida", "F");
     // COM5 has no ergometer; COM7's is a version-3 one, which holds no constant force.
@@ -119,9 +120,27 @@ TEST_F(MultiBike, AFailedStartLeavesTheBikeRedWhileTheOthersRun) {
         for (int i = 0; i < 3; ++i) TickSeconds(i, 1);
     EXPECT_EQ(Bike(1).LastSample().Second, 10);
     EXPECT_EQ(Bike(1).LastSample().HeartRate, 130);
-    EXPECT_EQ(Bike(0).LastSample().Second, 0) << "a test that never started ticks with zero readings";
-    EXPECT_FALSE(Bike(0).IsFinished());
-    EXPECT_FALSE(bar.save);
+    // The bikes that never started are finished, with nothing to store.
+    for (int i : {0, 2}) {
+        EXPECT_TRUE(Bike(i).IsFinished()) << i;
+        EXPECT_TRUE(Bike(i).NeverStarted()) << i;
+        EXPECT_FALSE(Bike(i).IsStorable()) << i;
+        EXPECT_TRUE(Panel(i).paused) << "the beat rests: " << i;
+    }
+    EXPECT_FALSE(bar.save) << "one test still runs";
+
+    TickSeconds(1, 400);
+    Bike(1).Stop();
+    ASSERT_TRUE(TickToEnd(1));
+    ASSERT_TRUE(bar.save);
+    controller->SaveAndAnalyse();
+    EXPECT_FALSE(controller) << "the bar closed";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].personId, eva);
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::string>{FormatText(Text("MainMultiBikeCtrl", "_NotStarted"), {"COM5, COM7"})});
+    CIxoTestSettings none(GetDataManager()->FindPersonById(ola));
+    EXPECT_FALSE(GetDataManager()->GetTestSettings(&none)) << "no test, no settings to remember";
 }
 
 TEST_F(MultiBike, PersonSettingsAreWrittenOnlyForAFinishedTest) {

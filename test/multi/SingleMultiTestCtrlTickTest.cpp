@@ -201,3 +201,48 @@ TEST_F(MultiTick, TheTestsFollowTheMultiTestsChoicesNotTheSingleTestSettings) {
     EXPECT_TRUE(Suggested(0, Text("SingleMultiTestCtrl", "_CooldownStart")));
     EXPECT_EQ(Bike(0).LastSample().Second, 600);
 }
+
+// A tick without a reading holds the test's clock: whether the link is lost or
+// a busy machine let the reading age, the workload list and the readings hold
+// with it, so each recorded second keeps its own workload.
+TEST_F(MultiTick, TicksWithoutAReadingRecordNoWorkloadAndALostLinkIsShownMeanwhile) {
+    for (const bool linkLost : {false, true}) {
+        SCOPED_TRACE(linkLost ? "lost link" : "reading aged");
+        auto ergometer = AddErgometer("COM5", 130);
+        ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 1)));
+        Bike(0).OnPersonSelected(AddPerson("Ola"));
+        ASSERT_TRUE(Panel(0).SetWorkload(100));
+        controller->StartAll();
+        TickSeconds(0, 10);
+        const size_t readingsBefore = Panel(0).readings.size();
+        const size_t lampsBefore = Panel(0).lamps.size();
+
+        ergometer->reading = false;
+        ergometer->linkLost = linkLost;
+        ASSERT_TRUE(Panel(0).SetWorkload(200));
+        TickSeconds(0, 45);
+        EXPECT_EQ(Bike(0).LastSample().Second, 10) << "the clock holds";
+        EXPECT_EQ(Bike(0).WorkloadPerSecond().size(), 10u);
+        EXPECT_EQ(Panel(0).readings.size(), readingsBefore);
+        EXPECT_EQ(Panel(0).IsLinkLostShown(), linkLost);
+        EXPECT_EQ(Panel(0).blanks, linkLost ? 1 : 0);
+        EXPECT_EQ(Suggested(0, Text("SingleMultiTestCtrl", "_ConnectionLost")), linkLost);
+        if (linkLost) {
+            EXPECT_EQ(Panel(0).lamps.size(), lampsBefore) << "no cadence from before the loss";
+            ASSERT_FALSE(Panel(0).suggestions.empty()) << "the loss stays said however long it lasts";
+            EXPECT_EQ(Panel(0).suggestions.back(), Text("SingleMultiTestCtrl", "_ConnectionLost"));
+        }
+
+        ergometer->reading = true;
+        ergometer->linkLost = false;
+        TickSeconds(0, 5);
+        EXPECT_EQ(Bike(0).LastSample().Second, 15);
+        EXPECT_EQ(Suggested(0, Text("SingleMultiTestCtrl", "_ConnectionBack")), linkLost);
+        EXPECT_FALSE(Panel(0).IsLinkLostShown());
+        std::vector<std::int32_t> expected(10, 100);
+        expected.insert(expected.end(), 5, 200);
+        EXPECT_EQ(Bike(0).WorkloadPerSecond(), expected);
+        EXPECT_EQ(Bike(0).GetTest()->GetSamples().size(), expected.size() + 1) << "and second 0";
+        controller.reset();
+    }
+}

@@ -35,6 +35,8 @@ TEST(ServiceComPortConnection, ReplyIsTrimmedOfControlsAndBlanks) {
     };
     for (const auto& [sent, expected] : cases) {
         ports.At(5).Send(sent);
+        // The whole reply stands in the line before the read, which a silence would end.
+        ASSERT_TRUE(WaitForInput(connection, static_cast<int>(sent.size())));
         EXPECT_EQ(connection.ReadAll(), expected);
     }
 }

@@ -96,28 +96,6 @@ TEST(ServicePortNames, EnvironmentMapReplacesTheSystemPorts) {
     EXPECT_EQ(names.Scan().size(), 2u);
 }
 
-TEST(ServicePortNames, UartsAndAdaptersGetTheirNumbers) {
-    const char* env = std::getenv("TESVAL_PORTS");
-    const std::string saved = env ? env : "";
-    ::unsetenv("TESVAL_PORTS");
-    TempFolder root;
-    root.Write("sys/class/tty/ttyS0/type", "4\n");   // a UART
-    root.Write("sys/class/tty/ttyS1/type", "0\n");   // no hardware behind it
-    root.Write("sys/class/tty/ttyS3/type", "4\n");
-    root.Write("sys/class/tty/ttyUSB0/type", "0\n");
-    root.Write("dev/serial/by-id/usb-B_Adapter-if00", "");
-    root.Write("dev/serial/by-id/usb-A_Adapter-if00", "");
-    const auto ports = PortNames(root.path).Scan();
-    if (env) ::setenv("TESVAL_PORTS", saved.c_str(), 1);
-    const std::map<int, std::string> expected = {
-        {1, root.path + "/dev/ttyS0"},
-        {3, root.path + "/dev/serial/by-id/usb-A_Adapter-if00"},
-        {4, root.path + "/dev/ttyS3"},
-        {5, root.path + "/dev/serial/by-id/usb-B_Adapter-if00"},
-    };
-    EXPECT_EQ(ports, expected);
-}
-
 TEST(ServicePortNames, OnlyComWithANumberIsAPortName) {
     const std::pair<const char*, int> cases[] = {{"COM1", 1}, {"COM64", 64}, {"COM0", 0},  {"LPT1", 0},
                                                  {"COM", 0},   {"COM5 ", 0},  {"com5", 0}, {"COM-1", 0}};

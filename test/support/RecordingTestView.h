@@ -17,6 +17,7 @@ public:
     void OnData(int cadence, int heartRate) override { Record(data_, std::make_pair(cadence, heartRate)); }
     void ShowInfo(const std::string& text) override { Record(infos_, text); }
     void ShowMessage(const std::string& text) override { Record(messages_, text); }
+    void ShowLinkLost(bool lost) override { Record(links_, lost); }
 
     std::vector<int> States() const { return Copy(states_); }
     std::vector<int> Ticks() const { return Copy(ticks_); }
@@ -24,6 +25,8 @@ public:
     std::vector<std::pair<int, int>> Data() const { return Copy(data_); }
     std::vector<std::string> Infos() const { return Copy(infos_); }
     std::vector<std::string> Messages() const { return Copy(messages_); }
+    // true for each loss of the link, false for each return.
+    std::vector<bool> Links() const { return Copy(links_); }
 
 private:
     template <class T, class V>
@@ -41,6 +44,7 @@ private:
     std::vector<int> states_, ticks_;
     std::vector<std::pair<int, int>> data_;
     std::vector<std::string> infos_, messages_;
+    std::vector<bool> links_;
 };
 
 // Answers AskTestInfo with `answer`, writing the scripted texts.

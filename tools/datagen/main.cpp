@@ -115,6 +115,12 @@ constexpr NormRow kWomen[] = {
 constexpr int kPublishedRows = 9;
 constexpr int kFirstPublishedBand = 4;  // 20-24
 static_assert(kFirstPublishedBand + kPublishedRows + 3 == TTestClassification::kBands);
+// The analysis notes a class of ages outside the published rows as resting on
+// no published norm; 65, the first age of the band 65-69, is the published 60-65 row's last.
+static_assert(TTestClassification::kBandFirstAges[kFirstPublishedBand] ==
+              TTestClassification::kFirstPublishedAge);
+static_assert(TTestClassification::kBandFirstAges[kFirstPublishedBand + kPublishedRows] ==
+              TTestClassification::kLastPublishedAge);
 
 const int* RowOfBand(const NormRow* published, int band) {
     int row = band - kFirstPublishedBand;

@@ -26,3 +26,7 @@ void QtTestView::ShowInfo(const std::string& text) {
 void QtTestView::ShowMessage(const std::string& text) {
     window_.SendOrPost([text](ZorqRunWindowSink& sink) { sink.OnMessageBoxMessage(text); });
 }
+
+void QtTestView::ShowLinkLost(bool lost) {
+    window_.Post([lost](ZorqRunWindowSink& sink) { sink.OnLinkMessage(lost); });
+}

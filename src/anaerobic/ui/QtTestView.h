@@ -16,6 +16,7 @@ public:
     void OnData(int cadence, int heartRate) override;
     void ShowInfo(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
+    void ShowLinkLost(bool lost) override;
 
 private:
     RunWindowLink window_;

@@ -32,6 +32,7 @@
 #include "anaerobic/ZorqBoutExportHook.h"
 #include "anaerobic/ZorqBoutExportTables.h"
 #include "anaerobic/ZorqBoutReport.h"
+#include "anaerobic/ZorqNoValue.h"
 #include "anaerobic/ZorqResultTable.h"
 #include "anaerobic/ZorqStoredTest.h"
 #include "anaerobic/ui/QtExportDestination.h"
@@ -696,10 +697,11 @@ void TTesvalZorqBoutAnalysisForm::ShowBoutData(int boutIndex) {
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const Row& row = rows[static_cast<size_t>(r)];
         const bool dash = filter == 0 && !(row.power > 0);
-        const QString cells[] = {BoutQ(row.time),
-                                 dash ? "-" : BoutQ(Format::PrecisionNumber(row.power, 6, 2)),
-                                 dash ? "-" : BoutQ(Format::PrecisionNumber(row.power / w, 6, 2)),
-                                 BoutQ(Format::PrecisionNumber(row.cadence, 5, 0))};
+        const std::string perKg =
+            stored_->Test.PersonWeight == 0 ? kZorqNoValue : Format::PrecisionNumber(row.power / w, 6, 2);
+        const QString cells[] = {
+            BoutQ(row.time), dash ? "-" : BoutQ(Format::PrecisionNumber(row.power, 6, 2)),
+            dash ? "-" : BoutQ(perKg), BoutQ(Format::PrecisionNumber(row.cadence, 5, 0))};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignCenter);

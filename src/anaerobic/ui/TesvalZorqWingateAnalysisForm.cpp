@@ -530,7 +530,7 @@ void TTesvalZorqWingateAnalysisForm::ShowTestInfo() {
 
 void TTesvalZorqWingateAnalysisForm::ShowIndices() {
     const wingate_display::IndexTexts texts =
-        wingate_display::FormatIndices(wingate_display::ReadIndices(*analysis_), weights_.test);
+        wingate_display::FormatIndices(wingate_display::ReadIndices(*analysis_), weights_);
     const std::pair<QLineEdit*, const std::string*> edits[] = {
         {PPWEdit, &texts.peak},           {PPWKgEdit, &texts.peakPerKg},
         {APWEdit, &texts.mean},           {APWKgEdit, &texts.meanPerKg},
@@ -544,7 +544,7 @@ void TTesvalZorqWingateAnalysisForm::ShowIndices() {
 
 void TTesvalZorqWingateAnalysisForm::ShowFiveSecondTable() {
     const std::vector<wingate_display::FiveSecondRow> rows =
-        wingate_display::FiveSecondRows(analysis_->GetFiveSecondTable(), weights_.test);
+        wingate_display::FiveSecondRows(analysis_->GetFiveSecondTable(), weights_);
     QTableWidget& grid = *DataPer5SecStringGrid;
     grid.setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -658,7 +658,7 @@ bool TTesvalZorqWingateAnalysisForm::eventFilter(QObject* watched, QEvent* event
 }
 
 void TTesvalZorqWingateAnalysisForm::LimitsBitBtnClick() {
-    // The analysis keeps its results over the whole bout: the indices are shown again as they are.
+    // The indices, the report and the export follow the stretch; the curves and the 5-s table stay whole.
     analysis_->SetLimits(limitLines_.StartLimit(), limitLines_.EndLimit());
     ShowIndices();
 }
@@ -690,8 +690,7 @@ report::Report TTesvalZorqWingateAnalysisForm::BuildReport() {
     input.test = &stored_->Test;
     input.person = &stored_->Person;
     input.metricUnits = metricUnits_;
-    input.profileWeight = weights_.profile;
-    input.testWeight = weights_.test;
+    input.weights = weights_;
     input.powerChartPng = chart_kit::ChartPicture(*FullPowerChart, FullPowerChart->size());
     input.rpmChartPng = chart_kit::ChartPicture(*FullRpmChart, FullRpmChart->size());
     const QTableWidget& grid = *DataPer5SecStringGrid;

@@ -5,9 +5,9 @@ class QObject;
 
 // The run window as the run's observers reach it: one handler per message
 // the window takes (state, tick, data, test information, info line, message
-// box). Handlers run on the GUI thread only. The window that implements it
-// registers itself as the open one before it builds the test controller; the
-// view and user interface made then stay bound to it.
+// box, the link's state). Handlers run on the GUI thread only. The window that
+// implements it registers itself as the open one before it builds the test
+// controller; the view and user interface made then stay bound to it.
 class ZorqRunWindowSink {
 public:
     virtual ~ZorqRunWindowSink() = default;
@@ -25,6 +25,8 @@ public:
     virtual void OnInfoLineMessage(const std::string& text) = 0;
     // An information box with the application's title.
     virtual void OnMessageBoxMessage(const std::string& text) = 0;
+    // The link to the bike is lost (true) or back (false).
+    virtual void OnLinkMessage(bool lost) = 0;
 
     // The open run window; null when none is open. GUI thread only.
     static ZorqRunWindowSink* Open();

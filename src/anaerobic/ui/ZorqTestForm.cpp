@@ -35,7 +35,9 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "base/ui/ChartKit.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
+#include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
+#include "exercise/frame/ui/RunWindowParts.h"
 #include "base/ui/NamedWidgets.h"
 
 namespace {
@@ -174,6 +176,14 @@ TTesvalZorqTestForm::TTesvalZorqTestForm(QWidget* owner, const CIxoTesvalZorqTes
     ShowProtocolAndPerson();
     stop_->setEnabled(false);
     analysis_->setEnabled(false);
+    // The rest between bouts belongs to the running test: its done bouts are stored only at the end.
+    run_window_parts::KeepRunningTestOpen(
+        *this, TextCtrl::Instance().GetText("TesvalZorqTestForm", "_StopRunningTest"),
+        [this] {
+            const ZorqTestState state = controller_->State();
+            return state == Armed || state == Running || !restTimer_->IsPaused();
+        },
+        [this] { StopBitBtnClick(); });
 }
 
 TTesvalZorqTestForm::~TTesvalZorqTestForm() {
@@ -307,7 +317,11 @@ QGroupBox* TTesvalZorqTestForm::BuildChartBox() {
     restLayout->addStretch(1);
     restPanel_->hide();
 
+    linkLossNotice_ =
+        new TLinkLossNotice(box, TextCtrl::Instance().GetText("TesvalZorqTestForm", "_ConnectionLost"));
+
     auto* layout = new QVBoxLayout(box);
+    layout->addWidget(linkLossNotice_);
     layout->addWidget(restPanel_);
     layout->addWidget(view, 1);
     chartManager_ = std::make_unique<TestDataChartManager>(chart_, rpm, hr, bottom, left,
@@ -422,6 +436,7 @@ void TTesvalZorqTestForm::OnStateMessage(int state) {
         case Running: ShowRunning(); break;
         case Finished: ShowBoutFinished(); break;
         case Stopped: ShowStopped(); break;
+        case Interrupted: ShowInterrupted(); break;
         default: break;
     }
 }
@@ -453,6 +468,8 @@ void TTesvalZorqTestForm::OnMessageBoxMessage(const std::string& text) {
     UserPrompts::Instance().ShowInformation(text);
 }
 
+void TTesvalZorqTestForm::OnLinkMessage(bool lost) { linkLossNotice_->Update(lost, {rpmLabel_}); }
+
 void TTesvalZorqTestForm::ShowReady() {
     ShowInfoLines({startType_ == 3 ? TextCtrl::Instance().GetText("TesvalZorqTestForm", "_LoadBasketDown")
                                    : TextCtrl::Instance().GetText("TesvalZorqTestForm", "_LoadBasket")});
@@ -461,7 +478,7 @@ void TTesvalZorqTestForm::ShowReady() {
     analysis_->setEnabled(false);
     help_->setEnabled(true);
     timeLabel_->setText(RunQText(CIxoConversions::SecondsToClockText(0)));
-    rpmLabel_->setText("0");
+    rpmLabel_->setText(linkLossNotice_->IsLost() ? "-" : "0");
     boutRunning_ = false;
     cadence_ = 0;
     heartRate_ = 0;
@@ -527,14 +544,27 @@ void TTesvalZorqTestForm::ShowBoutFinished() {
 }
 
 void TTesvalZorqTestForm::ShowStopped() {
-    ShowInfoLines({TextCtrl::Instance().GetText("TesvalZorqTestForm", "_TestFailed"),
-                   TextCtrl::Instance().GetText("TesvalZorqTestForm", "_ClickRestart")});
+    ShowRestartOffer({TextCtrl::Instance().GetText("TesvalZorqTestForm", "_TestFailed"),
+                      TextCtrl::Instance().GetText("TesvalZorqTestForm", "_ClickRestart")},
+                     false);
+}
+
+// Stop stays on to end the test with the bouts done so far.
+void TTesvalZorqTestForm::ShowInterrupted() {
+    ShowRestartOffer({TextCtrl::Instance().GetText("TesvalZorqTestForm", "_ConnectionLost"),
+                      TextCtrl::Instance().GetText("TesvalZorqTestForm", "_BoutInterrupted")},
+                     true);
+}
+
+// A bout that ended before its time may be run again.
+void TTesvalZorqTestForm::ShowRestartOffer(const std::vector<std::string>& lines, bool stopOn) {
+    ShowInfoLines(lines);
     start_->setEnabled(true);
     SetStartAction(StartAction::Restart);
-    stop_->setEnabled(false);
+    stop_->setEnabled(stopOn);
     help_->setEnabled(true);
     displayTimer_->Pause();
-    rpmLabel_->setText("0");
+    rpmLabel_->setText(linkLossNotice_->IsLost() ? "-" : "0");
     boutRunning_ = false;
     Beeper::Instance().Beep();
 }
@@ -580,6 +610,8 @@ void TTesvalZorqTestForm::RestTimerTimer() {
 }
 
 void TTesvalZorqTestForm::DataUpdatingTimerTimer() {
+    // The last cadence read is no measurement of now.
+    if (linkLossNotice_->IsLost()) return;
     rpmLabel_->setText(QString::number(cadence_));
     chartManager_->AddPoint(cadence_, heartRate_);
 }

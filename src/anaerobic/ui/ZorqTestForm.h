@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
+class TLinkLossNotice;
 class ZorqTestController;
 
 class TTesvalZorqTestForm : public QDialog, public ZorqRunWindowSink {
@@ -49,6 +50,7 @@ public:
     bool OnAskInfoMessage(std::string& supervisor, std::string& information) override;
     void OnInfoLineMessage(const std::string& text) override;
     void OnMessageBoxMessage(const std::string& text) override;
+    void OnLinkMessage(bool lost) override;
 
     void StartBitBtnClick();
     void StopBitBtnClick();
@@ -82,6 +84,7 @@ public:
     QPushButton* AnalysisBitBtn() const { return analysis_; }
     QPushButton* HelpBitBtn() const { return help_; }
     QChart* TestDataChart() const { return chart_; }
+    TLinkLossNotice* LinkLossNotice() const { return linkLossNotice_; }
 
 protected:
     void done(int result) override;
@@ -101,6 +104,8 @@ private:
     void ShowRunning();
     void ShowBoutFinished();
     void ShowStopped();
+    void ShowInterrupted();
+    void ShowRestartOffer(const std::vector<std::string>& lines, bool stopOn);
     void SetStartAction(StartAction action);
     void PlayBeep(unsigned frequencyHz, unsigned durationMs, int delayMs);
 
@@ -140,6 +145,7 @@ private:
     QChart* chart_;
     QWidget* restPanel_;
     QLabel* durationLabel_;
+    TLinkLossNotice* linkLossNotice_;
     std::unique_ptr<TestDataChartManager> chartManager_;
     std::unique_ptr<CIxoTimerDriver> restTimer_;
     std::unique_ptr<CIxoTimerDriver> displayTimer_;

@@ -93,6 +93,7 @@ public:
     // Ergometer search.
     void StopDeviceSearch();
     void StartDeviceSearch();
+    void ResumeDeviceSearch() override { StartDeviceSearch(); }
     void ApplyDeviceSearchResult();
     void SetErgometerMenu(bool calibration, bool terminal, bool serviceProgram, bool commandType);
     void ShowManualTestOnly(bool manualOnly);

@@ -206,7 +206,9 @@ void TTesvalMainForm::MultiToolButtonClick() {
     RunCommand([&] {
         StopDeviceSearch();
         try {
-            OpenWindow(AppWindow::MultiErgometer, false);
+            // A test that opened runs on after this command and owns its
+            // ports until it ends; it resumes the search then.
+            if (OpenWindow(AppWindow::MultiErgometer, false) == QDialog::Accepted) return;
         } catch (...) {
             services_.ui.ShowMessage(TextCtrl::Instance().GetText("TesvalMainForm", "_ErrorMultibikeProcessing"));
         }

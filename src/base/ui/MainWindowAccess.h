@@ -56,6 +56,9 @@ public:
     // True when the ergometer of the settings' port answers; otherwise shows
     // the connection failure and answers false.
     virtual bool CheckErgometerConnection() = 0;
+    // A window that held the serial ports beyond its command (the
+    // multi-ergometer test) gives them back: the ergometer search runs again.
+    virtual void ResumeDeviceSearch() = 0;
 
     // Opens files and web addresses for the windows.
     virtual ShellOpener& Shell() = 0;

@@ -40,6 +40,11 @@ std::string AstrandAnalyze::VO2mlkgminText() const {
 }
 
 int AstrandAnalyze::TestSeconds() const {
+    // A guided test on a mechanical ergometer types one heart rate a minute:
+    // its samples end at the last whole minute, while its workload record,
+    // one entry a second, runs to the end of the test.
+    const int newest = Data.empty() ? -1 : Data.front().Second;
+    if (static_cast<int>(WorkloadInfo.size()) > newest + 1) return static_cast<int>(WorkloadInfo.size());
     // The samples are newest first; the newest is the one written at the stop.
     return Data.size() < 2 ? 0 : Data[1].Second + 1;
 }

@@ -26,7 +26,9 @@ public:
     void Calculate() override;
     void ComputeTestTime();
     // Whole seconds of a recorded test: the second of its newest sample, counted
-    // from 1; 0 with fewer than two samples.
+    // from 1; 0 with fewer than two samples. A per-second workload record that
+    // runs past the newest sample (a guided test's, whose samples are a
+    // minute apart) gives its own length.
     int TestSeconds() const;
     bool IsMan() const { return sex_ == "M"; }
     // VO2mlkgmin to two decimals, or a dash for a test without a body weight,

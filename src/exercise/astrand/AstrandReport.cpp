@@ -1,9 +1,10 @@
 #include "exercise/astrand/AstrandReport.h"
 
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ClassifyText.h"
 
 namespace astrand_report {
 namespace {
@@ -45,6 +46,7 @@ void SetValues(report::Report& report, const Input& in) {
     p["MaximalO2lmin"] = Format::Fixed(in.analysis.VO2lmin, 2);
     p["MaximalO2mlkgmin"] = in.analysis.VO2mlkgminText();
     p["TestClassification"] = in.analysis.ClassText;
+    p[analyze_report::kResultNote] = NormNote(in.analysis);
 }
 
 }  // namespace
@@ -60,6 +62,7 @@ report::Report BuildAstrandReport(const Input& in) {
     first.name = kFirstPage;
     double y = analyze_report::AddPersonAndTestBlock(first, report) + 2;
     for (const auto& [label, value] : kResultRows) y = analyze_report::AddParameterRow(first, report, label, value, y);
+    y = analyze_report::AddResultNote(first, report, y);
     if (recorded) {
         constexpr double width = report::Report::kA4WidthMm - 2 * analyze_report::kMarginMm;
         first.AddImage({analyze_report::kMarginMm, y + 4, width, width * 0.55}, {}).name = kAnalyzeChart;

@@ -14,6 +14,9 @@
 
 namespace analyze_frame {
 
+// A result the test cannot give (no body weight to divide by): a dash, not 0.
+constexpr char kNoValue[] = "\u2013";
+
 // A tag text without leading and trailing blanks and control characters.
 std::string TrimAnsiString(std::string_view text);
 

@@ -77,6 +77,14 @@ double AddParameterRow(report::Page& page, const report::Report& report, const s
     return y + kRowMm + 0.5;
 }
 
+double AddResultNote(report::Page& page, const report::Report& report, double y) {
+    const std::string note = report.Parameter(kResultNote);
+    if (note.empty()) return y;
+    constexpr double heightMm = 2 * kRowMm;
+    page.AddText({kMarginMm, y + 1, kWidthMm, heightMm}, note, 9).wrap = true;
+    return y + 1 + heightMm;
+}
+
 report::Page& AddTestGraphPage(report::Report& report) {
     report::Page& page = report.AddPage();
     page.name = kTestGraphPage;

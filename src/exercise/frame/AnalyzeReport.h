@@ -37,6 +37,13 @@ report::Page& AddTestGraphPage(report::Report& report);
 double AddParameterRow(report::Page& page, const report::Report& report, const std::string& labelParameter,
                        const std::string& valueParameter, double y);
 
+// The parameter of the line under a first page's results: why a result is
+// missing, or what its class rests on (the window's ResultNoteLabel).
+constexpr char kResultNote[] = "ResultNote";
+// Adds that line at `y` when the parameter holds one, wrapped over the width;
+// returns the y below it (`y` itself without a note).
+double AddResultNote(report::Page& page, const report::Report& report, double y);
+
 // A page named `name`, or inside `parent` an image of that name; null when there is none.
 struct ReportComponent {
     report::Page* page = nullptr;

@@ -20,6 +20,9 @@ public:
     double VO2mlkgmin = 0;  // ml/kg/min; 0 when invalid or out of the table
     std::string ClassText;  // UTF-8: the translated name of ClassNumber
     int ClassNumber = 0;    // fitness class; the windows colour it with ClassColors
+    // The norm row of the person's age is a stand-in for an unpublished one
+    // (TTestClassification::HasPublishedRow); a class 1..7 then says so (NormNote).
+    bool NormRowIsStandIn = false;
     std::vector<TestParams::TestData> Data;  // the stored test's samples, in its order
     std::vector<int32_t> WorkloadInfo;
     std::vector<int32_t> BorgScale;

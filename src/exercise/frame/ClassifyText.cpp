@@ -1,6 +1,7 @@
 #include "exercise/frame/ClassifyText.h"
 
 #include "config/TextCtrl.h"
+#include "exercise/frame/BaseAnalyze.h"
 
 std::string ClassifyText(int classNumber) {
     auto& texts = TextCtrl::Instance();
@@ -16,4 +17,10 @@ std::string ClassifyText(int classNumber) {
     case 8: return texts.GetText("Classify", "Classify8");
     default: return {};
     }
+}
+
+std::string NormNote(const BaseAnalyze& analysis) {
+    const bool normClass = analysis.ClassNumber >= 1 && analysis.ClassNumber <= 7;
+    if (!normClass || !analysis.NormRowIsStandIn) return {};
+    return TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
 }

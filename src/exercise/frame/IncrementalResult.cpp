@@ -16,6 +16,27 @@ std::vector<IncrementalStage> CompletedStages(const CIxoRamp& t) {
     return stages;
 }
 
+// The step the line takes: three stages run from the mean of the first two
+// (integer halves, as the three-level formula takes them) to the third.
+struct Step {
+    int power = 0;
+    int heartRate = 0;
+};
+
+Step LineStep(const std::vector<IncrementalStage>& s) {
+    if (s.size() == 3)
+        return {s[2].power - (s[0].power + s[1].power) / 2,
+                s[2].heartRate - (s[0].heartRate + s[1].heartRate) / 2};
+    return {s[1].power - s[0].power, s[1].heartRate - s[0].heartRate};
+}
+
+// Heart rate over workload with a slope above 0; equal workloads count as
+// rising when the heart rate rose.
+bool Rises(const Step& step) {
+    if (step.heartRate > 0) return step.power >= 0;
+    return step.heartRate < 0 && step.power < 0;
+}
+
 struct Line {
     float wmax = 0;
     float vo2 = -1;
@@ -26,19 +47,14 @@ Line ThreeStages(const std::vector<IncrementalStage>& s, const CIxoRamp& t, int 
     calc.SetPerson(age, t.MaxHeartRate, static_cast<float>(t.PersonWeight));
     calc.SetLevels(s[0].heartRate, s[1].heartRate, s[2].heartRate, s[0].power, s[1].power, s[2].power);
     const float vo2 = calc.Calculate();
-    // Equal mean and third heart rates give no line to extrapolate along: the
-    // highest workload reached is the best estimate left.
-    const bool hasLine = s[2].heartRate - (s[0].heartRate + s[1].heartRate) / 2 != 0;
-    return {hasLine ? calc.GetMaxWorkload() : static_cast<float>(s[2].power), vo2};
+    return {calc.GetMaxWorkload(), vo2};
 }
 
 Line TwoStages(const IncrementalStage& a, const IncrementalStage& b, const CIxoRamp& t) {
     const auto dP = static_cast<float>(b.power - a.power);
     const auto dR = static_cast<float>(b.heartRate - a.heartRate);
-    if (dR == 0 || dP == 0) return {static_cast<float>(b.power), -1};
-    const float increment = static_cast<float>(t.MaxHeartRate - b.heartRate) * dP / dR;
-    const float wmax = static_cast<float>(b.power) + increment;
-    if (increment == 0) return {wmax, -1};
+    const float wmax =
+        static_cast<float>(b.power) + static_cast<float>(t.MaxHeartRate - b.heartRate) * dP / dR;
     return {wmax, WHOCalc::VO2FromWorkload(wmax, static_cast<float>(t.PersonWeight))};
 }
 
@@ -48,13 +64,24 @@ IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age) {
     IncrementalResult result;
     result.stages = CompletedStages(test);
     const auto& stages = result.stages;
-    if (stages.size() < 2) return result;
+    if (stages.size() < 2) {
+        result.gap = IncrementalGap::TooFewStages;
+        return result;
+    }
+    const Step step = LineStep(stages);
+    if (!Rises(step)) {
+        result.gap = IncrementalGap::HeartRateNotRising;
+        return result;
+    }
 
     const IncrementalStage& last = stages.back();
     Line line;
     if (last.heartRate >= test.MaxHeartRate) {
         line.wmax = static_cast<float>(last.power);
         line.vo2 = WHOCalc::VO2FromWorkload(line.wmax, static_cast<float>(test.PersonWeight));
+    } else if (step.power == 0) {
+        result.gap = IncrementalGap::WorkloadNotRising;
+        return result;
     } else if (stages.size() == 3) {
         line = ThreeStages(stages, test, age);
     } else {

@@ -5,8 +5,12 @@
 //
 // Only stages that were completed count (workload and heart rate both set):
 // three stages use the three-level formula, two the line through them, fewer
-// give no result. A person whose last stage reached the maximal heart rate did
-// that workload: Wmax is that stage's workload, never a backward extrapolation.
+// give no result. Extrapolating needs a heart rate that rises with the
+// workload: a falling or flat line never reaches the maximal heart rate, and
+// would put Wmax below the workloads done or at minus several hundred watts.
+// A person whose last stage reached the maximal heart rate on a rising line
+// did that workload: Wmax is that stage's workload, never a backward
+// extrapolation.
 #include <optional>
 #include <vector>
 
@@ -17,10 +21,19 @@ struct IncrementalStage {
     int heartRate = 0;
 };
 
+// Why a test has no Wmax.
+enum class IncrementalGap {
+    None,
+    TooFewStages,        // fewer than two completed stages
+    HeartRateNotRising,  // the heart rate fell or stayed as the workload rose (or rose as it fell)
+    WorkloadNotRising,   // equal workloads below the maximal heart rate: no line along the workload
+};
+
 struct IncrementalResult {
     std::vector<IncrementalStage> stages;  // the completed ones, earliest first
-    int wmax = 0;                          // W, truncated; 0 with fewer than two stages
-    std::optional<double> vo2mlkgmin;      // none when the stages give no value
+    std::optional<int> wmax;               // W, truncated; none for a gap
+    std::optional<double> vo2mlkgmin;      // none without a Wmax or without a body weight
+    IncrementalGap gap = IncrementalGap::None;
 };
 
 IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age);

@@ -5,22 +5,19 @@
 #include <set>
 
 #include "base/FormatSettings.h"
+#include "exercise/frame/StageHeartRate.h"
 
 namespace {
 
 using HeartRates = std::map<int, int>;  // second -> bpm
 
-// The integer mean of the heart rates of seconds end - 14 to end that were
-// sampled, as the run takes a stage's heart rate; 0 without one.
-int StageHeartRate(const HeartRates& rates, int end) {
-    long long sum = 0;
-    long long count = 0;
-    for (auto it = rates.lower_bound(end - PWCCalc::kMeanSeconds + 1); it != rates.end() && it->first <= end;
-         ++it) {
-        sum += it->second;
-        ++count;
-    }
-    return count > 0 ? static_cast<int>(sum / count) : 0;
+// The stage heart rate of the sampled seconds end - 14 to end.
+std::optional<int> StageEndHeartRate(const HeartRates& rates, int end) {
+    std::vector<int> window;
+    for (auto it = rates.lower_bound(end - kStageHeartRateSeconds + 1); it != rates.end() && it->first <= end;
+         ++it)
+        window.push_back(it->second);
+    return StageHeartRate(window);
 }
 
 }  // namespace
@@ -40,14 +37,15 @@ std::optional<double> PWCCalc::Calculate() const {
     HeartRates rates;
     for (const auto& sample : samples_) rates.emplace(sample.Second, sample.HeartRate);
     const long long lastSecond = rates.rbegin()->first;
-    // Only a stage end with samples in its last 15 seconds can have a heart
-    // rate; the others hold the workload, so they need no visit.
+    // Only a stage end with samples in its last 15 seconds can have a stage
+    // heart rate; the others hold the workload, so they need no visit.
     std::set<long long> stageEnds;
     for (const auto& [second, rate] : rates) {
         const long long firstEnd =
             (std::max<long long>(second, 1) + stageDuration_ - 1) / stageDuration_ * stageDuration_;
         for (long long end = firstEnd;
-             end < static_cast<long long>(second) + kMeanSeconds && end <= lastSecond; end += stageDuration_)
+             end < static_cast<long long>(second) + kStageHeartRateSeconds && end <= lastSecond;
+             end += stageDuration_)
             stageEnds.insert(end);
     }
 
@@ -60,10 +58,10 @@ std::optional<double> PWCCalc::Calculate() const {
     std::optional<Stage> latest;
     long long workload = startWorkload_;
     for (const long long end : stageEnds) {
-        const int heartRate = StageHeartRate(rates, static_cast<int>(end));
-        if (!RaisesAfter(heartRate)) continue;
+        const std::optional<int> heartRate = StageEndHeartRate(rates, static_cast<int>(end));
+        if (!heartRate) continue;
         before = latest;
-        latest = Stage{heartRate, workload};
+        latest = Stage{*heartRate, workload};
         workload += workloadIncrease_;
     }
     if (!before || latest->heartRate == before->heartRate) return std::nullopt;

@@ -1,9 +1,9 @@
 #pragma once
 // Physical working capacity: the workload in W at the target heart rate of a
 // stored stepped test, taken as its run takes it when the test ends: from the
-// last two completed stages, each with its heart rate as the mean of its last
-// 15 seconds and the workload of its own stage. A test stopped within a stage
-// is taken at the stages it completed.
+// last two completed stages, each with its stage heart rate (StageHeartRate)
+// and the workload of its own stage. A test stopped within a stage is taken
+// at the stages it completed.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,18 +12,14 @@
 
 class PWCCalc {
 public:
-    static constexpr int kMeanSeconds = 15;
-
-    // A stage whose heart rate is 0 (a lost chest belt) holds the workload at
-    // its end instead of raising it; the next stage with a heart rate raises it.
-    static bool RaisesAfter(int stageHeartRate) { return stageHeartRate > 0; }
-
     // samples in any order; stored tests come back newest first.
     void SetInputs(int stageDuration, int targetHeartRate, int startWorkload, int workloadIncrease, double testDate,
                    std::vector<TestParams::TestData> samples);
 
     // W; none without two completed stages with a heart rate, or when the two
-    // stages' heart rates are equal.
+    // stages' heart rates are equal. A stage without a stage heart rate (a
+    // chest belt that read too little) held the workload in the run and is no
+    // point of the line.
     std::optional<double> Calculate() const;
 
 private:

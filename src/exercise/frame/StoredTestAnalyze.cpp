@@ -39,6 +39,7 @@ void StoredTestAnalyze::Classify(int age, const std::string& sex, double vo2mlkg
     classification.SetPerson(age, sex);
     ClassNumber = classification.Classify(vo2mlkgmin);
     ClassText = std::to_string(ClassNumber);
+    NormRowIsStandIn = !TTestClassification::HasPublishedRow(age);
 }
 
 bool StoredTestAnalyze::LoadTags() { return data_.GetTestTags(Tags, created_, tableName_); }

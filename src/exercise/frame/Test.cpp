@@ -1,12 +1,14 @@
 #include "exercise/frame/Test.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/IxoLogCtrl.h"
-#include "config/TextCtrl.h"
 #include "base/UserPrompts.h"
+#include "config/TextCtrl.h"
 #include "device/PortRegistry.h"
 #include "device/TesvalFactory.h"
+#include "exercise/frame/StageHeartRate.h"
 
 namespace {
 
@@ -197,6 +199,15 @@ unsigned Test::GetMeanHeartRate() const {
         if (s < static_cast<int>(samples_.size())) sum += samples_[s].HeartRate;
     }
     return static_cast<unsigned>(sum / 15);
+}
+
+std::optional<int> Test::GetStageHeartRate() const {
+    const int t = building_.Second;
+    std::vector<int> rates;
+    for (int s = std::max(t - kStageHeartRateSeconds + 1, 0); s <= t; ++s)
+        if (s < static_cast<int>(samples_.size()))
+            rates.push_back(samples_[static_cast<size_t>(s)].HeartRate);
+    return StageHeartRate(rates);
 }
 
 void Test::SetCurrentSample(const TestParams::TestData& sample) {

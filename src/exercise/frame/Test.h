@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ public:
 
     // 0 before second 15, else the mean of the last 15 one-second heart rates.
     unsigned GetMeanHeartRate() const;
+    // The stage heart rate (StageHeartRate) of the 15 seconds up to the
+    // current one; none while too few of them read a heart rate.
+    std::optional<int> GetStageHeartRate() const;
     // Initial sample included.
     std::vector<TestParams::TestData> GetSamples() const { return samples_; }
 

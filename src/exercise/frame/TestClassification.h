@@ -17,6 +17,12 @@ public:
     static constexpr std::array<int, kBands> kBandFirstAges = {12, 14, 16, 18, 20, 25, 30, 35,
                                                                40, 45, 50, 55, 60, 65, 70, 75};
     static constexpr int kLastAge = 79;
+    // The ages the published norm rows cover (20-24 to 60-65). The shipped
+    // rows of the younger and older bands repeat the nearest published row
+    // (tools/datagen): a class from them rests on no published norm.
+    static constexpr int kFirstPublishedAge = 20;
+    static constexpr int kLastPublishedAge = 65;
+    static bool HasPublishedRow(int age) { return age >= kFirstPublishedAge && age <= kLastPublishedAge; }
 
     static NormTable MaleNormTable;
     static NormTable FemaleNormTable;

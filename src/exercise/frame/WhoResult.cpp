@@ -12,6 +12,13 @@ WhoResult CalculateWhoResult(const CIxoWHO& test, int age) {
                    Flywheel::TruncateToInt(test.Power2), Flywheel::TruncateToInt(test.Power3));
     const float vo2 = calc.Calculate();
     result.maxWorkload = Flywheel::TruncateToInt(calc.GetMaxWorkload());
-    if (vo2 > 0) result.vo2mlkgmin = vo2;
+    if (vo2 > 0) {
+        result.vo2mlkgmin = vo2;
+    } else if (test.PersonWeight <= 0) {
+        // Whether the levels alone give a value: any weight tells.
+        WHOCalc weighed = calc;
+        weighed.SetPerson(age, test.MaxHeartRate, 1);
+        result.withoutBodyWeight = weighed.Calculate() > 0;
+    }
     return result;
 }

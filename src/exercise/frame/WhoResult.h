@@ -10,6 +10,9 @@
 struct WhoResult {
     std::optional<double> vo2mlkgmin;  // none when the levels give no value
     int maxWorkload = 0;               // W, truncated; 0 when a level is missing
+    // The levels give a maximal workload, but without a stored body weight
+    // there is no uptake per kilogram (nor, taken as weight × that, per minute).
+    bool withoutBodyWeight = false;
 };
 
 WhoResult CalculateWhoResult(const CIxoWHO& test, int age);

@@ -1,5 +1,8 @@
 #include "exercise/protocols/RampAnalysisPages.h"
 
+#include <algorithm>
+
+#include "config/TextCtrl.h"
 #include "data/IxoProtocols.h"
 #include "data/IxoTests.h"
 
@@ -34,7 +37,7 @@ std::array<std::optional<std::string>, 3> LevelIntervals(const CIxoRampProtocol*
     return labels;
 }
 
-std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, int wmax) {
+std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, std::optional<int> wmax) {
     if (!test.HasAllStages()) return std::nullopt;
     AnalyzeChartContent content;
     content.points = {{test.Power1, static_cast<double>(test.Rate1)},
@@ -42,14 +45,28 @@ std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, int wmax) 
                       {test.Power3, static_cast<double>(test.Rate3)}};
     const float u = test.Power3 - (test.Power1 + test.Power2) * 0.5f;
     // Levels whose powers lie on one line give no slope: the points stand alone.
-    if (u == 0.0f) return content;
+    if (!wmax || u == 0.0f) return content;
     const int d = test.Rate3 - (test.Rate1 + test.Rate2) / 2;
     const float k = static_cast<float>(d) / u;
-    const float c = static_cast<float>(test.MaxHeartRate) - static_cast<float>(wmax) * k;
-    const float from = test.Power1 - 20.0f;
-    const float to = static_cast<float>(wmax) + 20.0f;
+    const float c = static_cast<float>(test.MaxHeartRate) - static_cast<float>(*wmax) * k;
+    // Across every level and Wmax, whichever way the levels' workloads ran.
+    const float from = std::min({test.Power1, test.Power2, test.Power3}) - 20.0f;
+    const float to = std::max({static_cast<float>(*wmax), test.Power1, test.Power2, test.Power3}) + 20.0f;
     content.line = {{from, k * from + c}, {to, k * to + c}};
     return content;
+}
+
+std::string NoWmaxReason(IncrementalGap gap) {
+    const TextCtrl& t = TextCtrl::Instance();
+    switch (gap) {
+        case IncrementalGap::None: return {};
+        case IncrementalGap::TooFewStages: return t.GetText("RampAnalyzeForm", "_NoWmaxTooFewStages");
+        case IncrementalGap::HeartRateNotRising:
+            return t.GetText("RampAnalyzeForm", "_NoWmaxHeartRateNotRising");
+        case IncrementalGap::WorkloadNotRising:
+            return t.GetText("RampAnalyzeForm", "_NoWmaxWorkloadNotRising");
+    }
+    return {};
 }
 
 }  // namespace ramp_pages

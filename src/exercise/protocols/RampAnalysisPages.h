@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/IncrementalResult.h"
 
 class CIxoRamp;
 class CIxoRampProtocol;
@@ -28,12 +29,16 @@ using analyze_frame::ChartPoint;
 
 struct AnalyzeChartContent {
     std::vector<ChartPoint> points;  // the three levels (power, heart rate)
-    std::vector<ChartPoint> line;    // none when the levels' powers give no slope
+    std::vector<ChartPoint> line;    // none without a Wmax or when the levels' powers give no slope
 };
 // The levels and the heart-rate line that passes through (wmax, the test's
 // maximal heart rate), from 20 W below the first level to 20 W beyond wmax;
-// none unless all three levels were completed.
-std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, int wmax);
+// none unless all three levels were completed. Without a Wmax the levels
+// stand alone: a line to a Wmax of 0 would run backwards over them.
+std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, std::optional<int> wmax);
+
+// Why the test has no Wmax, as the window says it; empty when it has one.
+std::string NoWmaxReason(IncrementalGap gap);
 // The bottom axis of the analysis chart ends here (W).
 constexpr double kAnalyzeChartPowerMax = 500;
 

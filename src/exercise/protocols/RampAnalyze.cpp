@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/TestKindRecords.h"
-#include "exercise/frame/IncrementalResult.h"
 
 RampAnalyze::RampAnalyze(const CIxoRamp* test, CIxoBDataManager& data)
     : StoredTestAnalyze(*test, TestKindOf<CIxoRamp>::table, data), Record(test) {
@@ -19,6 +18,7 @@ void RampAnalyze::Calculate() {
     const CIxoRamp& t = *Record;
     const IncrementalResult result = CalculateIncrementalResult(t, Age);
     Wmax = result.wmax;
+    Gap = result.gap;
     // A test without a value has no uptake and no class, where a classified -1
     // would read "very poor".
     VO2mlkgmin = result.vo2mlkgmin.value_or(0);

@@ -3,9 +3,11 @@
 // the maximal heart rate give the maximal workload and the oxygen uptake,
 // classified by the norm tables whenever there is a value.
 #include <cstdint>
+#include <optional>
 
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
+#include "exercise/frame/IncrementalResult.h"
 #include "exercise/frame/StoredTestAnalyze.h"
 
 class RampAnalyze : public StoredTestAnalyze {
@@ -18,9 +20,11 @@ public:
     // Minutes of the newest sample's second, in single precision as the
     // window's signal dialog expects it; 0 for a test entered by hand.
     float TestLength = 0;
-    // W, truncated; the last stage's workload when the stage heart rates give
-    // no line or reached the maximal heart rate; 0 with fewer than two stages.
-    std::int32_t Wmax = 0;
+    // W, truncated; the last stage's workload when it reached the maximal
+    // heart rate; none when the stages give no rising line to extrapolate
+    // along (Gap says why).
+    std::optional<std::int32_t> Wmax;
+    IncrementalGap Gap = IncrementalGap::None;
 
     // Wmax, both uptakes (0 when the formula gives no value) and the class.
     void Calculate() override;

@@ -35,6 +35,7 @@ void SetValues(report::Report& report, const Input& in) {
     p["MaximalO2lmin"] = Format::Fixed(in.vo2lmin, 2);
     p["MaximalO2mlkgmin"] = Format::Fixed(in.vo2mlkgmin, 2);
     p["Classification"] = in.classText;
+    p[analyze_report::kResultNote] = in.resultNote;
     p["WorkloadLevelOne"] = Format::Float(test.Power1);
     p["WorkloadLevelTwo"] = Format::Float(test.Power2);
     p["WorkloadLevelThree"] = Format::Float(test.Power3);
@@ -86,7 +87,7 @@ report::Report BuildRampReport(const Input& in) {
     report::Page& first = report.AddPage();
     first.name = kFirstPage;
     double y = analyze_report::AddPersonAndTestBlock(first, report) + 2;
-    y = AddResultRows(first, report, y) + 4;
+    y = analyze_report::AddResultNote(first, report, AddResultRows(first, report, y)) + 4;
     y = AddLevelTable(first, report, y) + 4;
     first.AddImage({kMarginMm, y, kAnalyzeChartWidthMm, kAnalyzeChartHeightMm}, in.analyzeChartPng).name =
         kAnalyzeChart;

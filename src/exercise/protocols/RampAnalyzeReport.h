@@ -28,6 +28,7 @@ struct Input {
     double vo2lmin = 0;
     double vo2mlkgmin = 0;
     std::string classText;
+    std::string resultNote;  // the window's line under the results; empty for none
     bool metric = true;
     int reportType = 0;  // 0 the first page only
     std::vector<std::uint8_t> analyzeChartPng;  // on a white background

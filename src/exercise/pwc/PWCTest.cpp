@@ -1,7 +1,6 @@
 #include "exercise/pwc/PWCTest.h"
 
 #include "exercise/frame/InterfaceVersion.h"
-#include "exercise/frame/PWCCalc.h"
 
 PWCTest::PWCTest(const std::string& portName, int rpmRef, bool cooldown, BikeSource bikes)
     : Test(portName, rpmRef, cooldown, std::move(bikes)) {}
@@ -13,15 +12,15 @@ bool PWCTest::StepSecond() {
         lastStageWorkload_ = workload_;
     }
     if (t % kStageSeconds == 0) {
-        const int stageHr = static_cast<int>(GetMeanHeartRate());
-        if (!PWCCalc::RaisesAfter(stageHr)) {
+        const std::optional<int> stageHr = GetStageHeartRate();
+        if (!stageHr) {
             // Without a heart rate nothing says the person can take more: the
             // load stays, and the stage is no point of the PWC line.
             PushMessage(TestMessageCode::WorkloadHeldWithoutHeartRate, workload_);
         } else {
             ++stagesWithHeartRate_;
             prevStageHr_ = lastStageHr_;
-            lastStageHr_ = stageHr;
+            lastStageHr_ = *stageHr;
             if (lastStageHr_ >= hrLimit_) {
                 // The first stage with a heart rate has no earlier one to interpolate from.
                 PushMessage(stagesWithHeartRate_ > 1 ? TestMessageCode::CooldownFinished

@@ -1,7 +1,8 @@
 #pragma once
 // The PWC test: stages of 120 s whose workload rises by a fixed increase until
-// the stage heart rate (the mean of the stage's last 15 s) reaches the target.
-// A stage without a heart rate holds the workload instead.
+// the stage heart rate (StageHeartRate: the mean of the stage's last 15 s
+// that read one) reaches the target. A stage without a stage heart rate holds
+// the workload instead.
 // The run window sends the first workload and interpolates the PWC value from
 // the last two stages when the test ends.
 #include <optional>

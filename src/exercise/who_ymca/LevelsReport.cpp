@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "config/TextCtrl.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/BaseAnalyze.h"
+#include "exercise/frame/ClassifyText.h"
 
 namespace levels_report {
 namespace {
@@ -19,13 +21,19 @@ constexpr double kRow = 6;
 bool OutOfTable(const BaseAnalyze& analysis) { return analysis.VO2lmin == 0; }
 
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
-                             const LevelValues& levels, const std::string& outOfTableText) {
+                             const LevelValues& levels, const std::string& outOfTableText,
+                             bool withoutBodyWeight) {
     auto& p = report.Parameters();
     const bool outOfTable = OutOfTable(analysis);
     p["MaxHR"] = std::to_string(maxHeartRate);
-    p["MaximalO2lmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2lmin, 2);
-    p["MaximalO2mlkgmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2mlkgmin, 2);
-    p["Classification"] = outOfTable ? outOfTableText : analysis.ClassText;
+    if (withoutBodyWeight) {
+        p["MaximalO2lmin"] = p["MaximalO2mlkgmin"] = p["Classification"] = analyze_frame::kNoValue;
+    } else {
+        p["MaximalO2lmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2lmin, 2);
+        p["MaximalO2mlkgmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2mlkgmin, 2);
+        p["Classification"] = outOfTable ? outOfTableText : analysis.ClassText;
+    }
+    p[analyze_report::kResultNote] = NormNote(analysis);
     p["WorkloadLevelOne"] = Format::Float(levels.workloads[0]);
     p["WorkloadLevelTwo"] = Format::Float(levels.workloads[1]);
     p["WorkloadLevelThree"] = Format::Float(levels.workloads[2]);
@@ -47,6 +55,7 @@ report::Page& AddLevelsFirstPage(report::Report& report, const FirstPageLayout& 
         page.AddText({kLeft + labelWidth + 8, y, kWidth - labelWidth - 8, kRow}, value(parameter), 10);
         y += kRow;
     }
+    y = analyze_report::AddResultNote(page, report, y);
 
     y += 3;
     const double captionWidth = 55;

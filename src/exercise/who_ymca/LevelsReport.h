@@ -30,11 +30,14 @@ struct LevelValues {
 bool OutOfTable(const BaseAnalyze& analysis);
 
 // "MaxHR", "MaximalO2lmin", "MaximalO2mlkgmin", "Classification",
-// "WorkloadLevelOne" to "WorkloadLevelThree" and "HeartRateLevelOne" to
-// "HeartRateLevelThree". Out of table, the uptakes are empty and the
-// classification reads outOfTableText, as in the window.
+// "WorkloadLevelOne" to "WorkloadLevelThree", "HeartRateLevelOne" to
+// "HeartRateLevelThree" and the result note (the norm note of a class).
+// Out of table, the uptakes are empty and the classification reads
+// outOfTableText, as in the window; `withoutBodyWeight` shows a dash in all
+// three instead.
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
-                             const LevelValues& levels, const std::string& outOfTableText);
+                             const LevelValues& levels, const std::string& outOfTableText,
+                             bool withoutBodyWeight = false);
 
 struct FirstPageLayout {
     std::string pageName;
@@ -47,7 +50,8 @@ struct FirstPageLayout {
     bool withChart = false;
 };
 
-// Appends the first page, laid out from the report's parameters.
+// Appends the first page, laid out from the report's parameters; the result
+// note goes under the result rows.
 report::Page& AddLevelsFirstPage(report::Report& report, const FirstPageLayout& layout);
 
 }  // namespace levels_report

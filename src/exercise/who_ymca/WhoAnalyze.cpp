@@ -12,6 +12,7 @@ WhoAnalyze::WhoAnalyze(const CIxoWHO* test, CIxoBDataManager& data)
 void WhoAnalyze::Calculate() {
     const WhoResult result = CalculateWhoResult(*test_, Age);
     MaxWorkload = result.maxWorkload;
+    WithoutBodyWeight = result.withoutBodyWeight;
     VO2mlkgmin = result.vo2mlkgmin.value_or(-1);
     VO2lmin = test_->PersonWeight * VO2mlkgmin * 0.001;
     Classify(Age, sex_, VO2mlkgmin);

@@ -16,6 +16,9 @@ public:
 
     std::int32_t Age = 0;          // at the test
     std::int32_t MaxWorkload = 0;  // W, truncated; 0 when the levels give no line or one is missing
+    // The levels give MaxWorkload, but the test stores no body weight: the
+    // uptakes and the class are not known (shown as dashes, not out of table).
+    bool WithoutBodyWeight = false;
 
     void Calculate() override;
 

@@ -25,6 +25,7 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/Clock.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
+#include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TestSettingsForm.h"
 #include "guided/ui/GuidedEntryEdit.h"
 
@@ -92,6 +93,10 @@ TTesvalR20BaseTestForm::TTesvalR20BaseTestForm(WindowContext& context, CIxoTimer
         move((area.width() - width()) / 2, area.height() / 2 - height() / 2 + 44);
     }
     Clock->ResetClock();
+    // No Stop here stores a test: the script stores it only at its end, so "stop" closes as before.
+    run_window_parts::KeepRunningTestOpen(
+        *this, TextCtrl::Instance().GetText("TesvalR20BaseTestForm", "_StopRunningTest"),
+        [this] { return Script() && Script()->GetState() == GuidedScript::State::Running; });
 }
 
 TTesvalR20BaseTestForm::~TTesvalR20BaseTestForm() { StopPacer(); }

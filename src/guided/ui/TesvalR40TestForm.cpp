@@ -101,6 +101,10 @@ TTesvalR40TestForm::TTesvalR40TestForm(WindowContext& context, std::unique_ptr<U
     OpenAtNeededSize(*this, {629, 526});
     SetToday(DateTime::Today());
     ResetHrGrid();
+    // The ergometer runs its test by itself: closing the window gives up only its recording.
+    run_window_parts::KeepRunningTestOpen(
+        *this, TextCtrl::Instance().GetText("TesvalR40TestForm", "_StopRunningTest"),
+        [this] { return started_; });
 
     reader_ = std::make_unique<W375_Ctrl>(std::move(source));
     try {
@@ -343,10 +347,16 @@ void TTesvalR40TestForm::EndManualTestIfOver() {
 
 void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::string& status) {
     ++framesSeen_;
-    newest_ = packet;
+    const bool reading = usb_frame::HoldsReading(packet);
+    if (reading) newest_ = packet;
     SetStatusText(status);
-    HeartRateLabel->setNum(packet.heartRate);
-    AdjustedWorkloadLabel->setText(Q(r40_display::WorkloadText(packet.workload)));
+    if (reading) {
+        HeartRateLabel->setNum(packet.heartRate);
+        AdjustedWorkloadLabel->setText(Q(r40_display::WorkloadText(packet.workload)));
+    } else {
+        HeartRateLabel->setText("-");
+        AdjustedWorkloadLabel->setText("-");
+    }
     CaloriesLabel->setText(Q(Format::Fixed(packet.kcal, 1)));
     seconds_ = TestSeconds(packet);
     TimeLabel->setText(Q(Format::DateTimeWith(packet.testTime, "mm:ss")));
@@ -363,6 +373,12 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
     }
     if (packet.testKind != currentTestKind_ || start) StartTest(packet);
     if (seconds_ == 1) Beeper::Instance().Beep();
+    // A second without a reading has no sample. A start still drops the one
+    // the test before it left waiting, as a start with a reading replaces it.
+    if (!reading) {
+        if (start) currentSample_ = lastSample_;
+        return;
+    }
     currentSample_ = {seconds_, packet.heartRate, 0, 0, 0};
     if (started_ && !finishing_ && !ended_) {
         packets_.push_back(packet);
@@ -445,7 +461,7 @@ void TTesvalR40TestForm::TestTimerTimer() {
     const auto showStep = [&] {
         lastSample_ = currentSample_;
         if (!message.empty()) AddInfoLine(message);
-        if (newRow) AddHrGridRow(seconds_, currentSample_.HeartRate);
+        if (newRow) AddHrGridRow(currentSample_.Second, currentSample_.HeartRate);
     };
     if (RunningKind("Astrand") && astrand_) {
         const bool done = astrand_->ProcessSample(currentSample_, message, newRow, kpm);

@@ -119,8 +119,8 @@ void TBaseMultiForm::BuildPersonStrip() {
     StopSpeedButton->setIcon(MultiGlyph("stop"));
     StopSpeedButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     StopSpeedButton->setAutoRaise(true);
+    // Every test can be stopped; the button comes on with the start.
     StopSpeedButton->setEnabled(false);
-    StopSpeedButton->hide();
     connect(StopSpeedButton, &QToolButton::clicked, this,
             Guarded(this, &TBaseMultiForm::StopSpeedButtonClick));
 }
@@ -320,6 +320,11 @@ void TBaseMultiForm::UpdateReadings(int rpm, int heartRate, int, int, int second
     TimeLabel->setText(
         QString::fromStdString(FormatSeconds(static_cast<std::uint64_t>(std::max(seconds, 0)))));
     AddChartPoint(seconds, rpm, heartRate);
+}
+
+void TBaseMultiForm::BlankReadings() {
+    HRLabel->setText("-");
+    RpmLabel->setText("-");
 }
 
 void TBaseMultiForm::ShowLiveReadings(int heartRate, int rpm) {

@@ -115,6 +115,7 @@ protected:
     void ReplaceTimer(bool test) override;
     void ShowWorkloadValue(unsigned value) override;
     void ShowLamp(int position) override;
+    void BlankReadings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The row of eight lamps, 1 px apart, for a layout to place.

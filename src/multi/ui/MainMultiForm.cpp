@@ -43,8 +43,6 @@ TMainMultiForm::TMainMultiForm(MainMultiBikeCtrl& controller) : QWidget(nullptr)
     Build();
     StartTimer.setInterval(Settings::Instance().MultiStartDelay * 1000);
     connect(&StartTimer, &QTimer::timeout, this, Guarded(this, &TMainMultiForm::StartTimerTimer));
-    const MultiTestKind kind = controller.Kind();
-    narrowPerson_ = kind == MultiTestKind::Manual || kind == MultiTestKind::Incremental;
     TranslateTexts();
     ApplyColumns();
     resize(1031, 120);
@@ -142,10 +140,9 @@ void TMainMultiForm::ApplyColumns() {
     using C = MultiRowColumns;
     const MultiRowColumns columns = RowColumnsAtFont(font());
     ErgometerLabel->setFixedWidth(columns.Width(C::Ergometer));
-    const int gap = narrowPerson_ ? MultiRowColumns::kStopWidth : 0;
-    PersonLabel->setFixedWidth(columns.Width(C::Person) - gap);
-    personGap_->setFixedWidth(gap);
-    personGap_->setVisible(gap > 0);
+    // Every row shows its Stop button at the person's right.
+    PersonLabel->setFixedWidth(columns.Width(C::Person) - MultiRowColumns::kStopWidth);
+    personGap_->setFixedWidth(MultiRowColumns::kStopWidth);
     TheTimeLabel->setFixedWidth(columns.Width(C::Time));
     TopHRLabel->setFixedWidth(columns.Width(C::HeartRate));
     TopSpeedLabel->setFixedWidth(columns.Width(C::Speed));
@@ -241,6 +238,14 @@ void TMainMultiForm::FormActivate() {
 }
 
 void TMainMultiForm::closeEvent(QCloseEvent* event) {
+    // Running or unstored tests close only when the user says so; a failure
+    // while asking keeps them too.
+    bool mayClose = controller_ == nullptr;
+    if (controller_) RunGuarded([&] { mayClose = controller_->MayClose(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     StartTimer.stop();
     MainMultiBikeCtrl* controller = controller_;
     controller_ = nullptr;

@@ -73,7 +73,6 @@ private:
 
     MainMultiBikeCtrl* controller_;
     int counter_ = 0;
-    bool narrowPerson_ = false;
     QWidget* personGap_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     bool activatePending_ = false;

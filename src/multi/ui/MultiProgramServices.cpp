@@ -61,6 +61,9 @@ bool QtMultiSettingsChoice::Ask(MultiChoice& choice) {
     return true;
 }
 
+QtMainWindowControl::QtMainWindowControl(MainWindowAccess* mainWindow)
+    : mainWindow_(mainWindow), window_(mainWindow ? mainWindow->Window() : nullptr) {}
+
 void QtMainWindowControl::Disable() {
     if (window_) window_->setEnabled(false);
 }
@@ -78,6 +81,10 @@ void QtMainWindowControl::SetWaitCursor(bool on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+void QtMainWindowControl::ResumeDeviceSearch() {
+    if (mainWindow_) mainWindow_->ResumeDeviceSearch();
 }
 
 void QtAnalysisOpener::Open(TestKind kind, int personId, int testId, bool metric) {
@@ -101,7 +108,7 @@ int RunMultiErgometerTest(WindowContext& context) {
     services.settings = std::make_unique<QtMultiSettingsChoice>(PortRegistry::Instance());
     services.windows = std::make_unique<QtMultiWindowFactory>();
     services.screens = std::make_unique<QtMultiScreens>(main);
-    services.mainWindow = std::make_unique<QtMainWindowControl>(main);
+    services.mainWindow = std::make_unique<QtMainWindowControl>(context.mainWindow);
     services.analysis = std::make_unique<QtAnalysisOpener>(context.mainWindow);
     auto controller = std::make_unique<MainMultiBikeCtrl>(std::move(services));
     if (!controller->Run()) return QDialog::Rejected;

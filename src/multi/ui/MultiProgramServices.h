@@ -48,13 +48,15 @@ private:
 
 class QtMainWindowControl : public MainWindowControl {
 public:
-    explicit QtMainWindowControl(QWidget* window) : window_(window) {}
+    explicit QtMainWindowControl(MainWindowAccess* mainWindow);
     void Disable() override;
     void Enable() override;
     void Repaint() override;
     void SetWaitCursor(bool on) override;
+    void ResumeDeviceSearch() override;
 
 private:
+    MainWindowAccess* mainWindow_;
     QWidget* window_;
 };
 
@@ -69,6 +71,7 @@ private:
 };
 
 // The window factory's entry of the Multi command: Accepted when the test's
-// bar is up (it owns the test then), Rejected when the dialog was cancelled
-// or no ergometer ticked. Exceptions reach the command.
+// bar is up (it owns the test then, and the ports until it ends), Rejected
+// when the dialog was cancelled or no ergometer ticked. Exceptions reach the
+// command.
 int RunMultiErgometerTest(WindowContext& context);

@@ -251,7 +251,6 @@ void TSeparateMultiForm::SetTestKind(MultiTestKind kind) {
     if (rule.timeAxisMaximum) SetTimeAxis(0, rule.timeAxisMaximum);
     if (rule.rightAxisMaximum) RightAxis->setRange(0, rule.rightAxisMaximum);
     if (rule.personSettingsHeight) PersonSettingsPanel->setMinimumHeight(rule.personSettingsHeight);
-    if (rule.stopVisible) StopSpeedButton->show();
     if (rule.manualUnit) SetWorkloadUnit(Controller().Owner().ManualMode());
 }
 

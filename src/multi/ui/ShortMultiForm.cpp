@@ -237,12 +237,10 @@ void TShortMultiForm::SetWorkloadUnit(int manualMode) {
 
 void TShortMultiForm::SetTestKind(MultiTestKind kind) {
     if (kind == MultiTestKind::Manual) {
-        StopSpeedButton->show();
         SetWorkloadUnit(Controller().Owner().ManualMode());
     } else if (kind == MultiTestKind::Incremental) {
         personSettingsWidth_ = 442 + 160;
         PlaceOverlays();
         IProtocolLabel->show();
-        StopSpeedButton->show();
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -61,9 +62,10 @@ protected:
     }
 
     // A test of Eva's with a bout per brake weight, `seconds` each.
-    TestIds Store(std::vector<double> weights, int protocolId = -1, int32_t seconds = 10) {
+    TestIds Store(std::vector<double> weights, int protocolId = -1, int32_t seconds = 10,
+                  std::optional<double> grams = std::nullopt) {
         CIxoTesvalZorqTest test(eva);
-        test.PersonWeight = 70'000 + 1'000 * static_cast<double>(stored.size());
+        test.PersonWeight = grams.value_or(70'000 + 1'000 * static_cast<double>(stored.size()));
         test.TestDuration = seconds;
         for (CIxoTesvalZorqProtocol& protocol : m->ZorqProtocols())
             if (protocol.ID == protocolId) test.Protocol = &protocol;
@@ -218,6 +220,27 @@ TEST_F(BoutComparisonFormTest, FirstBoutsCompareWithoutAProtocolOrWithOneBrakeWe
     EXPECT_EQ(single->PointSeries[4]->count(), 3);
     // The heaviest person's peak per kilogram is the lowest.
     EXPECT_EQ(single->MiscEdits[1]->text().toStdString(),
+              Format::PrecisionNumber(rows[0].PeakPowerPerKg, 6, 2) + " - " +
+                  Format::PrecisionNumber(rows[2].PeakPowerPerKg, 6, 2));
+}
+
+TEST_F(BoutComparisonFormTest, ATestWithoutABodyWeightShowsDashesAndStaysOutOfThePerKilogramFigures) {
+    Store({7.5});
+    Store({7.5}, -1, 10, 0);
+    Store({7.5});
+    auto* form = Show();
+    ASSERT_NE(form, nullptr);
+    const auto& rows = form->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (int c = 5; c < 9; ++c) {
+        EXPECT_EQ(Cell(form, 1, c), "\u2013") << c;
+        EXPECT_NE(Cell(form, 0, c), "\u2013") << c;
+    }
+    EXPECT_EQ(Cell(form, 1, 9), Format::PrecisionNumber(rows[1].TimeToPeak * 1000.0, 5, 0));
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(form->PointSeries[s]->count(), 2) << s;
+    EXPECT_EQ(form->PointSeries[4]->count(), 3);
+    // Its undivided watts would be the highest peak: the range is the other two's.
+    EXPECT_EQ(form->MiscEdits[1]->text().toStdString(),
               Format::PrecisionNumber(rows[0].PeakPowerPerKg, 6, 2) + " - " +
                   Format::PrecisionNumber(rows[2].PeakPowerPerKg, 6, 2));
 }

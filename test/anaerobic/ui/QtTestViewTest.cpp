@@ -27,11 +27,14 @@ TEST(QtTestView, WhatAWorkerPostsReachesTheWindowOnTheGuiThreadInOrder) {
         o.view->OnTick(7);
         o.view->OnData(112, 0);
         o.view->OnData(65536 + 112, 65535);  // the low 16 bits, signed
+        o.view->ShowLinkLost(true);          // before the state it causes
+        o.ui->OnStateChanged(6);
     });
     worker.join();
     EXPECT_TRUE(window.lines.empty()) << "queued, not run by the worker";
-    ASSERT_TRUE(ProcessEventsUntil([&] { return window.lines.size() >= 4; }));
-    EXPECT_EQ(window.lines, (Lines{"state 2", "tick 7", "data 112 0", "data 112 -1"}));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return window.lines.size() >= 6; }));
+    EXPECT_EQ(window.lines,
+              (Lines{"state 2", "tick 7", "data 112 0", "data 112 -1", "link lost", "state 6"}));
     EXPECT_TRUE(window.allOnGuiThread);
 }
 

@@ -68,10 +68,10 @@ protected:
 
     // Stores a test of bouts of the given durations (s) and brake weights.
     TestIds Store(const std::vector<std::pair<int, double>>& bouts, int samplingMagnets = 2692,
-                  std::vector<int32_t> secondLog = {}) {
+                  std::vector<int32_t> secondLog = {}, double grams = 80'999) {
         CIxoTesvalZorqTest test(eva);
         test.Supervisor = "Sue";
-        test.PersonWeight = 80'999;
+        test.PersonWeight = grams;
         test.SamplingMagnets = samplingMagnets;
         test.TestDuration = bouts.empty() ? 0 : bouts.front().first;
         for (size_t i = 0; i < bouts.size(); ++i) {
@@ -199,6 +199,20 @@ TEST_F(ZorqBoutAnalysisFormTest, ImperialUnitsChangeTheDataTableButNotTheResults
               metric->DataPer5SecStringGrid->item(0, 2)->text());
     EXPECT_EQ(imperial->WeightLabel->text(), "Weight [lb]:");
     EXPECT_EQ(imperial->WeightInTestEdit->text(), "178,4");
+}
+
+TEST_F(ZorqBoutAnalysisFormTest, WithoutABodyWeightThePerKilogramCellsAreDashes) {
+    auto* form = Open(Store({{10, 7.5}, {10, 7.0}}, 2692, {}, 0));
+    ASSERT_NE(form, nullptr);
+    const QString dash = QString::fromUtf8("\u2013");
+    for (int row = 0; row < 2; ++row) {
+        for (int c : {3, 6, 8, 10, 12}) EXPECT_EQ(form->ResultStringGrid->item(row, c)->text(), dash) << c;
+        EXPECT_NE(form->ResultStringGrid->item(row, 2)->text(), dash);
+    }
+    const QTableWidget& data = *form->DataPer5SecStringGrid;
+    ASSERT_GT(data.rowCount(), 0);
+    for (int row = 0; row < data.rowCount(); ++row) EXPECT_EQ(data.item(row, 2)->text(), dash) << row;
+    EXPECT_NE(data.item(0, 1)->text(), dash);
 }
 
 TEST_F(ZorqBoutAnalysisFormTest, TheSamplingVariableShowsAsStoredOrAsTheDefault) {

@@ -29,6 +29,7 @@
 #include "anaerobic/TestDataExporter.h"
 #include "anaerobic/WingateDisplay.h"
 #include "anaerobic/WingateReport.h"
+#include "anaerobic/ZorqClosedFormBouts.h"
 #include "anaerobic/ZorqStoredTestSupport.h"
 #include "anaerobic/ui/ZorqExportForm.h"
 #include "base/DateTime.h"
@@ -67,11 +68,11 @@ protected:
     }
 
     // A stored single-bout test in its own log, 30 s at 5 kg of Eva weighing 80.9 kg.
-    TestIds Store(std::vector<int32_t> log = SlowingLog(kSteadyInterval, 30)) {
+    TestIds Store(std::vector<int32_t> log = SlowingLog(kSteadyInterval, 30), double grams = 80'900) {
         CIxoTesvalZorqTest test(eva);
         test.Supervisor = "Sue";
         test.Created = DateTime::EncodeDate(2012, 6, 15) + DateTime::EncodeTime(10, 20, 30);
-        test.PersonWeight = 80'900;
+        test.PersonWeight = grams;
         test.BrakeWeight = 5'000;
         test.TestDuration = 30;
         test.FlyWheelLog = std::move(log);
@@ -129,7 +130,7 @@ TEST_F(WingateAnalysisFormTest, ATestShowsItsIndicesTableCurvesAndDetails) {
 
     const CIxoTesvalZorqAnalysis& analysis = form->Analysis();
     const wingate_display::IndexTexts indices =
-        wingate_display::FormatIndices(wingate_display::ReadIndices(analysis), 80.9f);
+        wingate_display::FormatIndices(wingate_display::ReadIndices(analysis), {80, 80.9f, true});
     EXPECT_EQ(Text(form->PPWEdit), indices.peak);
     EXPECT_EQ(Text(form->PPWKgEdit), indices.peakPerKg);
     EXPECT_EQ(Text(form->PDWSKgEdit), indices.dropRatePerKg);
@@ -227,7 +228,7 @@ TEST_F(WingateAnalysisFormTest, ALimitLineIsDraggedWithoutZoomingAndZoomAndReset
     EXPECT_DOUBLE_EQ(time->max(), shownTo);
     EXPECT_TRUE(form->LimitsBitBtn->isEnabled() && form->DefaultBitBtn->isEnabled());
     form->LimitsBitBtn->click();
-    EXPECT_EQ(Text(form->PPWEdit), peak);  // the indices stay those of the whole bout
+    EXPECT_NE(Text(form->PPWEdit), peak);  // the bout slows from its start: a lower peak from 10 s on
 
     // A rectangle well inside the bout hides both lines and disables the buttons.
     QWidget* port = form->FullPowerChart->viewport();
@@ -251,6 +252,73 @@ TEST_F(WingateAnalysisFormTest, ALimitLineIsDraggedWithoutZoomingAndZoomAndReset
     EXPECT_EQ(form->StartLine->x(), form->PowerChartPixel(1.0));
     EXPECT_FALSE(form->LimitsBitBtn->isEnabled() || form->DefaultBitBtn->isEnabled());
     EXPECT_EQ(Text(form->PPWEdit), peak);
+}
+
+TEST_F(WingateAnalysisFormTest, TheStretchBetweenTheLinesGivesItsIndicesAndDefaultThoseItOpenedWith) {
+    // A sprint that peaks at 5 s and fades evenly: from 5 s on the power falls.
+    const CadenceProfile sprint = Sprint(110, 150, 90, 30);
+    auto* form = Open(Store(ClosedFormLog(sprint, 1, 30)));
+    ASSERT_NE(form, nullptr);
+    ShowActive(form);
+    QLineEdit* const edits[] = {form->PPWEdit,    form->PPWKgEdit,  form->APWEdit,    form->APWKgEdit,
+                                form->MPWEdit,    form->MPWKgEdit,  form->PDWEdit,    form->PDWKgEdit,
+                                form->PDWSEdit,   form->PDWSKgEdit, form->PDPercEdit, form->TimeAtPPEdit,
+                                form->declineEdit};
+    std::vector<std::string> opened;
+    for (const QLineEdit* edit : edits) opened.push_back(Text(edit));
+
+    const auto drag = [&](QFrame* line, double seconds) {
+        const int target = form->PowerChartPixel(seconds);
+        Mouse(line, QEvent::MouseButtonPress, {1, 20}, Qt::LeftButton, Qt::LeftButton);
+        Mouse(line, QEvent::MouseMove, {target - line->x(), 20}, Qt::NoButton, Qt::LeftButton);
+        Mouse(line, QEvent::MouseButtonRelease, {1, 20}, Qt::LeftButton, Qt::NoButton);
+    };
+    drag(form->StartLine, 5);
+    drag(form->EndLine, 25);
+    form->LimitsBitBtn->click();
+    const double from = form->LimitLines().StartLimit(), to = form->LimitLines().EndLimit();
+    ASSERT_NEAR(from, 5, 0.2);
+    ASSERT_NEAR(to, 25, 0.2);
+    const auto work = [&](double a, double b) { return ClosedFormWork(sprint, a, b, 5, FlywheelInertia); };
+    const CIxoTesvalZorqAnalysis& analysis = form->Analysis();
+    EXPECT_NEAR(static_cast<double>(analysis.GetPeakPower()), work(from, from + 1),
+                0.01 * work(from, from + 1));
+    EXPECT_NEAR(static_cast<double>(analysis.GetMinPower()), work(to - 1, to), 0.01 * work(to - 1, to));
+    EXPECT_NEAR(static_cast<double>(analysis.GetMeanPower()), work(from, to) / (to - from),
+                0.01 * work(from, to) / (to - from));
+    // The edits show the stretch, and so do the report and the export.
+    const wingate_display::IndexTexts stretch =
+        wingate_display::FormatIndices(wingate_display::ReadIndices(analysis), {80, 80.9f, true});
+    EXPECT_EQ(Text(form->PPWEdit), stretch.peak);
+    EXPECT_EQ(Text(form->APWKgEdit), stretch.meanPerKg);
+    EXPECT_EQ(Text(form->PDWSEdit), stretch.dropRate);
+    EXPECT_NE(Text(form->APWEdit), opened[2]);
+    EXPECT_EQ(form->BuildReport().Parameter("AvgPower"),
+              Format::PrecisionNumber(static_cast<float>(analysis.GetMeanPower()), 7, 2));
+
+    form->DefaultBitBtn->click();
+    for (size_t i = 0; i < opened.size(); ++i) EXPECT_EQ(Text(edits[i]), opened[i]) << i;
+}
+
+TEST_F(WingateAnalysisFormTest, WithoutABodyWeightEveryPerKilogramValueIsADash) {
+    auto* form = Open(Store(SlowingLog(kSteadyInterval, 30), 0));
+    ASSERT_NE(form, nullptr);
+    ShowActive(form);
+    for (const QLineEdit* edit :
+         {form->PPWKgEdit, form->APWKgEdit, form->MPWKgEdit, form->PDWKgEdit, form->PDWSKgEdit})
+        EXPECT_EQ(edit->text(), QString::fromUtf8("\u2013")) << edit->objectName().toStdString();
+    EXPECT_NE(Text(form->PPWEdit), "\u2013");
+    const QTableWidget& grid = *form->DataPer5SecStringGrid;
+    ASSERT_GT(grid.rowCount(), 0);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        EXPECT_EQ(grid.item(row, 2)->text(), QString::fromUtf8("\u2013")) << row;
+        EXPECT_NE(grid.item(row, 1)->text(), QString::fromUtf8("\u2013")) << row;
+    }
+    const report::Report r = form->BuildReport();
+    for (const char* name : {"PeakPowerKg", "AvgPowerKg", "MinPowerKg", "PowerDropKg", "PowerDropSKg"})
+        EXPECT_EQ(r.Parameter(name), "\u2013") << name;
+    EXPECT_EQ(r.Parameter("PeakPower"),
+              Format::PrecisionNumber(static_cast<float>(form->Analysis().GetPeakPower()), 7, 2));
 }
 
 TEST_F(WingateAnalysisFormTest, AnAnalysisThatFailedIsToldOnceAndPrintAndExportDoNothingElse) {

@@ -1,125 +1,13 @@
 // The anaerobic run window over a fake bike line, hand-fired bout ticks, its
 // own timers on a manual clock and a real database file: what it shows in
 // each state, the cadence it displays, the rest between bouts with its beeps,
-// and a stop during a rest.
+// a stop during a rest, and a lost link.
 #include "anaerobic/ui/ZorqTestForm.h"
 
 #include <gtest/gtest.h>
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTreeWidget>
-
-#include "anaerobic/BikeDataReader.h"
-#include "anaerobic/ZorqTestController.h"
-#include "base/FormatSettings.h"
-#include "base/TextFormat.h"
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
-#include "support/DataManagerFixture.h"
-#include "support/FakeBikeLink.h"
-#include "support/HandFiredTimers.h"
-#include "support/RecordingBeeper.h"
-#include "support/RecordingPrompts.h"
-#include "support/ScopedFactoryCreators.h"
-#include "support/ScopedSettings.h"
-#include "support/ui/EventWait.h"
-#include "support/ui/RunWindowHarness.h"
-#include "support/ui/ScriptedModalRunner.h"
+#include "anaerobic/ui/ZorqRunWindowFixture.h"
 #include "support/ui/WidgetShots.h"
-
-namespace {
-
-std::string RunKey(const char* key) { return TextCtrl::Instance().GetText("TesvalZorqTestForm", key); }
-
-std::vector<std::uint8_t> RunPacket(std::uint8_t kind, std::uint32_t value) {
-    std::vector<std::uint8_t> bytes{kind};
-    for (int shift = 24; shift >= 0; shift -= 4)
-        bytes.push_back(static_cast<std::uint8_t>((value >> shift) & 0xF));
-    return bytes;
-}
-
-class ZorqRunWindow : public DataManagerFixture {
-protected:
-    void SetUp() override {
-        DataManagerFixture::SetUp();
-        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
-        Settings::Instance().SamplingVariable = 2692;
-        FormatSettings::Process().DecimalSeparator = ',';
-        settings.PersonWeight = 80.0;
-        eva->SetFirstName("Eva");
-    }
-    void TearDown() override { window.reset(); }
-
-    CIxoTesvalZorqProtocol StoredProtocol(std::vector<double> weights, int startType = 0, int restTime = 10) {
-        CIxoTesvalZorqProtocol p;
-        p.SetName("Sprints");
-        p.BrakeWeights = std::move(weights);
-        p.SetWorkTime(2);
-        p.SetRestTime(restTime);
-        p.SetStartType(startType);
-        p.SetRPMForAutoStart(80);
-        return m->AddZorqProtocol(p);
-    }
-    TTesvalZorqTestForm& Open(const CIxoTesvalZorqProtocol& protocol, bool si = true) {
-        window = std::make_unique<TTesvalZorqTestForm>(nullptr, settings, protocol, si, protocol.StartType,
-                                                       *eva, *m, &mainWindow, clock.Get());
-        Settle();
-        return *window;
-    }
-    // Lets the window take what the run posted.
-    void Settle() { QCoreApplication::processEvents(); }
-    std::string Info() const { return window->InfoMemo()->toPlainText().toStdString(); }
-    std::string Status(int row) const {
-        return window->BoutListView()->topLevelItem(row)->text(2).toStdString();
-    }
-
-    // The armed bout started by the bike's event and ticked to its end.
-    void RunArmedBout() {
-        const std::size_t boutsBefore = window->Controller().Test().BoutCount();
-        FeedPulses(3);
-        line->Feed(RunPacket(BikeDataReader::kEvent, stamp_ + 100));
-        FeedPulses(3);
-        ASSERT_TRUE(ProcessEventsUntil([&] { return window->Controller().State() == Running; }));
-        // The bout's analysis needs its pulses logged before the ticks end it: the reader has
-        // taken in the last packet once it comes back to the emptied line for more.
-        ASSERT_TRUE(ProcessEventsUntil([&] { return line->Drained(); }));
-        const std::size_t reads = line->Reads();
-        ASSERT_TRUE(ProcessEventsUntil([&] { return line->Reads() > reads; }));
-        for (int i = 0; i < 2; ++i) timers.Tick();
-        ASSERT_TRUE(ProcessEventsUntil([&] { return Status(0) == RunKey("_Completed"); }));
-        // The window shows the end before the reader thread tells the controller, which then
-        // takes the bout in on this thread: wait for that too, as a user's next click always does.
-        ASSERT_TRUE(ProcessEventsUntil([&] { return window->Controller().Test().BoutCount() > boutsBefore; }));
-    }
-    void FeedPulses(int count) {
-        for (int i = 0; i < count; ++i) line->Feed(RunPacket(BikeDataReader::kPulse, stamp_ += 5000));
-    }
-    void RestTick() { Beat(window->RestBeat(), clock, std::chrono::milliseconds(1000)); }
-
-    ScopedSettings keepSettings;
-    std::shared_ptr<FakeBikeLine> line = std::make_shared<FakeBikeLine>();
-    ScopedFactoryCreators creators{FakeLine()};
-    HandFiredTimers timers;
-    RecordingBeeper beeper;
-    ScriptedModalRunner modals;
-    ManualClock clock;
-    FakeMainWindow mainWindow;
-    CIxoTesvalZorqTestSettings settings{nullptr};
-    std::unique_ptr<TTesvalZorqTestForm> window;
-
-private:
-    std::uint32_t stamp_ = 1000;
-    SystemFactory::Creators FakeLine() {
-        SystemFactory::Creators c = SystemFactory::Instance().GetCreators();
-        c.bikeInterface = [this] { return std::make_unique<FakeBikeLink>(line); };
-        return c;
-    }
-};
-
-}  // namespace
 
 TEST_F(ZorqRunWindow, ArmedViewsByStartType) {
     const struct {
@@ -219,12 +107,7 @@ TEST_F(ZorqRunWindow, TheRestCountsDownWithBeepsAndArmsTheNextBout) {
 }
 
 TEST_F(ZorqRunWindow, ARestOfNoSecondsArmsTheNextBoutAtItsFirstTick) {
-    TTesvalZorqTestForm& run = Open(StoredProtocol({7.5, 8.0}, 0, 0));
-    run.StartBitBtn()->click();
-    Settle();
-    RunArmedBout();
-    RestTick();
-    Settle();
+    TTesvalZorqTestForm& run = FirstBoutDoneWithoutRest();
     EXPECT_EQ(run.Controller().State(), Armed);
     EXPECT_TRUE(run.RestPanel()->isHidden());
 }
@@ -235,14 +118,8 @@ TEST_F(ZorqRunWindow, StopInARestOffersToSaveAndAYesEnablesAnalysis) {
     Settle();
     RunArmedBout();
     RestTick();
-    prompts.ScriptYesNo({true});
-    run.StopBitBtn()->click();
-    Settle();
-    ASSERT_EQ(prompts.YesNoQuestions().size(), 1u);
-    EXPECT_EQ(prompts.YesNoQuestions()[0].text,
-              TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete"));
+    StopAndSave();
     EXPECT_TRUE(run.RestPanel()->isHidden());
-    EXPECT_TRUE(run.AnalysisBitBtn()->isEnabled());
     EXPECT_FALSE(run.StartBitBtn()->isEnabled());
     EXPECT_EQ(modals.shown, (std::vector<std::string>{"NewTestInfoForm"}));
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1);
@@ -264,6 +141,53 @@ TEST_F(ZorqRunWindow, AStoppedBoutIsArmedAgainByRestart) {
     run.StartBitBtn()->click();
     Settle();
     EXPECT_EQ(run.Controller().State(), Armed);
+}
+
+TEST_F(ZorqRunWindow, ALostLinkIsShownAtOnceTheChartStopsAndStopOffersToSaveTheBoutsDone) {
+    TTesvalZorqTestForm& run = FirstBoutDoneWithoutRest();
+    ASSERT_EQ(run.Controller().State(), Armed);
+    StartArmedBout();
+    DisplayTick();
+    EXPECT_FALSE(NoticeShown());
+
+    linkClock.Advance(LinkTiming::Current().linkLostAfter);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run.StartBitBtn()->isEnabled(); }));
+    EXPECT_EQ(run.Controller().State(), Interrupted);
+    EXPECT_TRUE(NoticeShown());
+    EXPECT_TRUE(run.StopBitBtn()->isEnabled());
+    EXPECT_EQ(run.LinkLossNotice()->text().toStdString(), RunKey("_ConnectionLost"));
+    EXPECT_EQ(Info(), RunKey("_ConnectionLost") + "\n \n" + RunKey("_BoutInterrupted"));
+    EXPECT_EQ(run.RpmLabel()->text(), "-");
+    EXPECT_TRUE(run.StartBitBtn()->isEnabled());
+    EXPECT_EQ(run.NextStartAction(), TTesvalZorqTestForm::StartAction::Restart);
+    const int points = ChartPoints();
+    DisplayTick();
+    EXPECT_EQ(ChartPoints(), points) << "the last cadence is not drawn on";
+    for (int i = 0; i < 2; ++i) timers.Tick();
+    Settle();
+    EXPECT_EQ(Status(1), RunKey("_Running")) << "not completed";
+
+    StopAndSave();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1) << "the bout done before the loss";
+}
+
+TEST_F(ZorqRunWindow, AfterALostLinkTheBoutRunsAgainOnceTheErgometerAnswers) {
+    TTesvalZorqTestForm& run = Open(StoredProtocol({7.5}));
+    run.StartBitBtn()->click();
+    Settle();
+    StartArmedBout();
+    line->SetFailed(true);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return NoticeShown(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return run.StartBitBtn()->isEnabled(); }));
+
+    line->SetFailed(false);
+    line->Feed(RunPacket(BikeDataReader::kBeat, 2000));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !NoticeShown(); }));
+    run.StartBitBtn()->click();
+    Settle();
+    EXPECT_EQ(run.Controller().State(), Armed);
+    RunArmedBout();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1);
 }
 
 TEST_F(ZorqRunWindow, TheTopBoxesShareThePanelByTheWindowsRule) {

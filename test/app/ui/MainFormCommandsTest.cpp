@@ -279,6 +279,22 @@ TEST_F(MainFormCommands, AFailedMultiErgometerSetUpIsReportedAndTheSearchRestart
     EXPECT_TRUE(SearchEnabled());
 }
 
+TEST_F(MainFormCommands, AMultiErgometerTestKeepsTheSearchOffUntilItGivesItsPortsBack) {
+    Button("MultiToolButton")->setEnabled(true);
+    form->StartDeviceSearch();
+    windowResult = QDialog::Rejected;  // cancelled in its settings dialog
+    Button("MultiToolButton")->click();
+    EXPECT_TRUE(SearchEnabled());
+
+    windowResult = QDialog::Accepted;  // its bar is up and its tests hold their ports
+    Button("MultiToolButton")->click();
+    EXPECT_EQ(OpenedKinds(), (std::vector<AppWindow>{AppWindow::MultiErgometer, AppWindow::MultiErgometer}));
+    EXPECT_FALSE(SearchEnabled());
+    EXPECT_EQ(opened.back().context.mainWindow, form.get());
+    opened.back().context.mainWindow->ResumeDeviceSearch();
+    EXPECT_TRUE(SearchEnabled());
+}
+
 TEST_F(MainFormCommands, DeviceToolsStopTheSearchWhileTheyAreOpen) {
     for (const auto& [control, window] : {std::pair{"CalibrateMenuItem", AppWindow::Calibration},
                                           std::pair{"TerminalMenuItem", AppWindow::Terminal},

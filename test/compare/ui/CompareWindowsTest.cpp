@@ -27,6 +27,7 @@
 #include "data/IxoGroup.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "support/DataManagerFixture.h"
+#include "support/StageWindowSamples.h"
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedModalRunner.h"
@@ -186,7 +187,7 @@ TEST_F(CompareWindowsTest, YmcaLegendKeepsItsCaptionsAndPwcHasNone) {
     p.Created = Day(1);
     p.PersonWeight = 80;
     p.TimePeriod = 120, p.HRLimit = 130, p.StartWatt = 200, p.IncreaseWatt = 50;
-    p.Data = {{0, 100, 0, 0, 0}, {120, 130, 0, 0, 0}, {240, 150, 0, 0, 0}};
+    p.Data = OverStageWindows({{240, 150, 0, 0, 0}, {120, 130, 0, 0, 0}});
     ASSERT_TRUE(m->AddPWCTest(&p, true));
     auto* pwc = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::PWC);
     ASSERT_TRUE(pwc);

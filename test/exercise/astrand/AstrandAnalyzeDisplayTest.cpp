@@ -113,6 +113,33 @@ TEST_F(AstrandReportTest, WithoutABodyWeightThePerKilogramValueIsADash) {
     EXPECT_EQ(report.Parameter("TestClassification"), TextCtrl::Instance().GetText("Classify", "Classify0"));
 }
 
+// A class from a stand-in norm row is printed with the note that no
+// published norm for the age was used, on the first page under the results.
+TEST_F(AstrandReportTest, AClassFromAStandInNormRowIsPrintedWithTheNote) {
+    const std::string note = TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
+    const auto noteItems = [&](const report::Report& report) {
+        std::vector<report::TextItem> found;
+        for (const report::TextItem* item : report.Pages()[0].ItemsOf<report::TextItem>())
+            if (item->text == note) found.push_back(*item);
+        return found;
+    };
+    test.Recorded = 1;
+    test.Data = Recorded(361);
+    person.DateOfBirth = DateTime::EncodeDate(1949, 1, 1);  // 75 at the test
+    const report::Report old = Build(true, 0);
+    ASSERT_NE(old.Parameter("TestClassification"), TextCtrl::Instance().GetText("Classify", "Classify0"));
+    const auto items = noteItems(old);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0].wrap);
+    EXPECT_LE(items[0].box.y + items[0].box.height, report::Report::kA4HeightMm);
+    for (const report::ImageItem* image : old.Pages()[0].ItemsOf<report::ImageItem>())
+        if (image->name == astrand_report::kAnalyzeChart)
+            EXPECT_LE(items[0].box.y + items[0].box.height, image->box.y) << "above the chart";
+
+    person.DateOfBirth = DateTime::EncodeDate(1984, 1, 1);  // 40
+    EXPECT_TRUE(noteItems(Build(true, 0)).empty());
+}
+
 TEST_F(AstrandReportTest, ParametersFollowThePersonAndTheUnits) {
     test.Recorded = 1;
     test.Data = Recorded(361);

@@ -105,19 +105,24 @@ TEST_F(AstrandAnalyzeTest, TestTimeOfARecordedTest) {
         const char* what;
         int recorded;
         std::vector<int> seconds;  // newest first
+        size_t workloadSeconds;    // entries of the per-second workload record
         float testTime;
     };
     const Case cases[] = {
-        {"ended at 360", 1, {360, 359, 358}, 6.00f},
-        {"stopped at 390", 1, {390, 389}, 6.30f},
-        {"hand-entered", 0, {360, 359}, 0.0f},
-        {"one sample only", 1, {0}, 0.0f},
-        {"no samples", 1, {}, 0.0f},
+        {"ended at 360", 1, {360, 359, 358}, 360, 6.00f},
+        {"a workload entry for every sample", 1, {360, 359, 358}, 361, 6.00f},
+        {"stopped at 390", 1, {390, 389}, 0, 6.30f},
+        // A guided test: a sample a minute up to 5:00, the workload record to the end at 6:15.
+        {"samples a minute apart", 1, {300, 240, 180, 120, 60}, 375, 6.15f},
+        {"hand-entered", 0, {360, 359}, 0, 0.0f},
+        {"one sample only", 1, {0}, 0, 0.0f},
+        {"no samples", 1, {}, 0, 0.0f},
     };
     for (const auto& c : cases) {
         CIxoAstrand test = Test(900, 150);
         test.Recorded = c.recorded;
         for (int s : c.seconds) test.Data.push_back({s, 120, 100, 0, 60});
+        test.WorkloadInfo.assign(c.workloadSeconds, 900);
         EXPECT_FLOAT_EQ(AstrandAnalyze(&test, *m).TestTime, c.testTime) << c.what;
     }
 }

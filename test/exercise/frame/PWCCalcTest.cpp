@@ -54,18 +54,37 @@ TEST(PWCCalc, StageHeartRatesAreTheMeansOfTheirLast15Seconds) {
     ASSERT_TRUE(pwc);
     // The mean is 132 bpm (integer division, as the run takes it), not the single 160.
     EXPECT_DOUBLE_EQ(*pwc, 50 + 25.0 * (170 - 100) / (132 - 100));
-    // Samples stored sparsely count by those there are.
-    const auto sparse = Pwc({At(240, 150), At(120, 130)});
-    ASSERT_TRUE(sparse);
-    EXPECT_DOUBLE_EQ(*sparse, 50 + 25.0 * 40 / 20);
+    // Samples stored sparsely count by those there are: ten of the window's seconds are enough.
+    Samples sparse;
+    for (int s = 240; s > 230; --s) sparse.push_back(At(s, 150));
+    for (int s = 120; s > 110; --s) sparse.push_back(At(s, 130));
+    const auto fromSparse = Pwc(sparse);
+    ASSERT_TRUE(fromSparse);
+    EXPECT_DOUBLE_EQ(*fromSparse, 50 + 25.0 * 40 / 20);
 }
 
-TEST(PWCCalc, AStageWithoutHeartRateHeldTheWorkloadAndIsNoPoint) {
-    // 110 bpm at 50 W, no heart rate in stage 2 (workload held at 75 W), then 130 bpm at 75 W.
-    const auto heartRate = [](int s) { return s <= 120 ? 110 : s <= 240 ? 0 : 130; };
-    const auto pwc = Pwc(Recorded(360, heartRate));
-    ASSERT_TRUE(pwc);
-    EXPECT_DOUBLE_EQ(*pwc, 50 + 25.0 * (170 - 110) / (130 - 110));
+// A chest belt that drops out reads 0: those seconds are no heart rate of the stage.
+TEST(PWCCalc, SecondsWithoutHeartRateAreLeftOutOfTheStageHeartRate) {
+    // 100 bpm at 50 W, then 130 bpm at 75 W with the last `lost` seconds of
+    // that stage at 0; from 241 s on 130 bpm again, at the same 75 W when the
+    // stage held it.
+    const auto test = [](int last, int lost) {
+        return Recorded(last, [lost](int s) {
+            if (s <= 120) return 100;
+            return s > 240 - lost && s <= 240 ? 0 : 130;
+        });
+    };
+    // Both cases lie on the line through 100 bpm at 50 W and 130 bpm at 75 W.
+    const double expected = 50 + 25.0 * (170 - 100) / (130 - 100);
+    // 3 of 15 at 0: the mean of the other 12 is 130 bpm, not the 104 that
+    // averaging the zeros in gives (which would put the PWC at 487.5 W).
+    const auto three = Pwc(test(240, 3));
+    ASSERT_TRUE(three);
+    EXPECT_DOUBLE_EQ(*three, expected);
+    // 10 of 15 at 0: the stage is no point and held 75 W; the next stage is.
+    const auto ten = Pwc(test(360, 10));
+    ASSERT_TRUE(ten);
+    EXPECT_DOUBLE_EQ(*ten, expected);
 }
 
 TEST(PWCCalc, NoResultCases) {
@@ -81,6 +100,7 @@ TEST(PWCCalc, NoResultCases) {
         {"zero stage duration", Recorded(480, Steady), 0},
         {"equal heart rates", Recorded(360, [](int) { return 150; }), 120},
         {"no heart rate at all", Recorded(480, [](int) { return 0; }), 120},
+        {"one sample a stage", {At(240, 150), At(120, 130)}, 120},
     };
     for (const auto& c : cases) EXPECT_FALSE(Pwc(c.samples, c.stageDuration)) << c.what;
 }

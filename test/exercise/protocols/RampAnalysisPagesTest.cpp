@@ -119,13 +119,25 @@ TEST(RampAnalyzeChart, DegenerateLevels) {
     EXPECT_EQ(noSlope->points.size(), 3u);
     EXPECT_TRUE(noSlope->line.empty());
 
-    // R3 = (R1 + R2) / 2: flat at the maximal heart rate up to Wmax + 20 (Wmax is P3 then).
-    const auto flat = ramp_pages::AnalyzeChart(Stages(100, 150, 200, 120, 140, 130), 200);
-    ASSERT_TRUE(flat);
-    ASSERT_EQ(flat->line.size(), 2u);
-    EXPECT_EQ(flat->line[0].y, 190);
-    EXPECT_EQ(flat->line[1].x, 220);
-    EXPECT_EQ(flat->line[1].y, 190);
+    // A heart rate that falls gives no Wmax: the points alone, no line drawn
+    // backwards from the first level to 20 W.
+    const auto falling = ramp_pages::AnalyzeChart(Stages(150, 175, 200, 150, 148, 140), std::nullopt);
+    ASSERT_TRUE(falling);
+    EXPECT_EQ(falling->points.size(), 3u);
+    EXPECT_TRUE(falling->line.empty());
+}
+
+TEST(RampAnalyzeChart, TheLineSpansEveryLevelAndWmaxWhicheverWayTheWorkloadsRan) {
+    // Workloads that fell with the heart rate rise along the line all the same:
+    // k = (188 - 193) / (100 - 200) = 0.05, Wmax = 100 + 2 / 0.05 = 140 W at 190 bpm,
+    // below the first level's 200 W.
+    const auto chart = ramp_pages::AnalyzeChart(Stages(200, 200, 100, 193, 193, 188), 140);
+    ASSERT_TRUE(chart);
+    ASSERT_EQ(chart->line.size(), 2u);
+    EXPECT_EQ(chart->line[0].x, 80);
+    EXPECT_EQ(chart->line[1].x, 220);
+    EXPECT_NEAR(chart->line[0].y, 193 - 0.05 * 120, 1e-3);
+    EXPECT_NEAR(chart->line[1].y, 190 + 0.05 * 80, 1e-3);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,20 +27,18 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
     struct Case {
         const char* what;
         CIxoRamp test;
-        int wmax;
+        std::optional<int> wmax;
         double vo2mlkgmin, vo2lmin;  // 0: no value
         bool classified;
+        IncrementalGap gap = IncrementalGap::None;
     };
     const Case cases[] = {
         {"100/150/200 W at 120/140/160", Ramp(100, 150, 200, 120, 140, 160), 275, 48.6533, 3.649, true},
         {"workloads enter as whole watts", Ramp(100.9f, 150.5f, 200.99f, 120, 140, 160), 275, 48.6533, 3.649,
          true},
-        {"third heart rate at the mean of the first two: no line", Ramp(100, 150, 200, 120, 140, 130), 200, 0,
-         0, false},
-        {"equal workloads: no slope", Ramp(150, 150, 150, 120, 140, 160), 150, 0, 0, false},
         {"no body weight", Ramp(100, 150, 200, 120, 140, 160, 190, 0), 275, 0, 0, false},
         // Only completed stages count: no zero stage is a point of the line.
-        {"one step", Ramp(0, 0, 100, 0, 0, 120), 0, 0, 0, false},
+        {"one step", Ramp(0, 0, 100, 0, 0, 120), std::nullopt, 0, 0, false, IncrementalGap::TooFewStages},
         {"two steps: the line through them", Ramp(0, 75, 100, 0, 110, 120, 180), 250, 44.4933, 3.337, true},
         {"a stage without heart rate", Ramp(100, 150, 200, 120, 140, 0), 275, 48.6533, 3.649, true},
         // The last stage reached the maximal heart rate: that workload was done.
@@ -49,6 +48,21 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
          true},
         {"two steps, the last above the maximum", Ramp(0, 200, 250, 0, 170, 186, 180), 250, 44.4933, 3.337,
          true},
+        // A line that does not rise never reaches the maximal heart rate.
+        {"falling heart rate", Ramp(150, 175, 200, 150, 148, 140), std::nullopt, 0, 0, false,
+         IncrementalGap::HeartRateNotRising},
+        {"falling heart rate, two steps", Ramp(0, 175, 200, 0, 150, 140), std::nullopt, 0, 0, false,
+         IncrementalGap::HeartRateNotRising},
+        {"third heart rate at the mean of the first two", Ramp(100, 150, 200, 120, 140, 130), std::nullopt, 0,
+         0, false, IncrementalGap::HeartRateNotRising},
+        {"flat heart rate, two steps", Ramp(0, 175, 200, 0, 150, 150), std::nullopt, 0, 0, false,
+         IncrementalGap::HeartRateNotRising},
+        {"falling heart rate above the maximum", Ramp(150, 175, 200, 195, 193, 191), std::nullopt, 0, 0,
+         false, IncrementalGap::HeartRateNotRising},
+        {"equal workloads", Ramp(150, 150, 150, 120, 140, 160), std::nullopt, 0, 0, false,
+         IncrementalGap::WorkloadNotRising},
+        {"equal workloads up to the maximum", Ramp(150, 150, 150, 150, 170, 195), 150,
+         (150 * 12.48 + 217) / 75, (150 * 12.48 + 217) / 1000, true},
     };
     for (const auto& c : cases) {
         CIxoRamp copy = c.test;
@@ -56,6 +70,7 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
         EXPECT_EQ(a.Record, &copy) << c.what;
         EXPECT_EQ(a.Age, 40) << c.what;
         EXPECT_EQ(a.Wmax, c.wmax) << c.what;
+        EXPECT_EQ(a.Gap, c.gap) << c.what;
         EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
         EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.0005) << c.what;
         const int expectedClass = c.classified ? NormClass(40, "M", a.VO2mlkgmin) : 0;

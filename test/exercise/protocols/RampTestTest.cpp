@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,13 +252,15 @@ TEST(RampTest, StoredStagesAreWattsWhateverTheProtocolsUnit) {
         int start, step;    // in the protocol's unit
         int measuredWatts;  // what the ergometer reports
         float watts[3];
-        int wmax;
+        std::optional<int> wmax;
     };
     const Case cases[] = {
         {0, 50, 25, 0, {50, 75, 100}, 252},
         {1, 300, 150, 0, {50, 75, 100}, 252},  // kpm/min as the ergometer got them
         {1, 310, 150, 0, {51, 76, 101}, 253},  // truncated to whole watts
-        {2, 40, 5, 80, {80, 80, 80}, 80},      // constant force: the measured power
+        // Constant force: the measured power, the same at every step, so no
+        // line along the workload below the maximal heart rate.
+        {2, 40, 5, 80, {80, 80, 80}, std::nullopt},
     };
     for (const Case& c : cases) {
         CIxoRampProtocol p = PlainRamp();

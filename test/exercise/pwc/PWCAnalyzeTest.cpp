@@ -4,6 +4,7 @@
 
 #include "exercise/pwc/PWCAnalyze.h"
 #include "support/DataManagerFixture.h"
+#include "support/StageWindowSamples.h"
 
 namespace {
 
@@ -38,12 +39,14 @@ TEST_F(PWCAnalyzeTest, InterpolatesBetweenTheLastTwoCompletedStages) {
     // Stage heart rates 120, 130, 140, ... at 50, 75, 100, ... W reach 150 bpm at 125 W.
     auto steady = [](int s) { return 110 + 10 * ((s + 119) / 120); };
     const Case cases[] = {
-        {"two stages", {{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}}, 72.916664f},
+        {"two stages", OverStageWindows({{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}}), 72.916664f},
         // Each stage keeps its own workload: a stop within a stage is not taken for a stage end.
         {"stopped at 660 s", PerSecond(0, 660, steady), 125},
         {"stopped at 420 s", PerSecond(0, 420, steady), 125},
-        {"the earlier stage above the target", {{240, 165, 75, 0, 60}, {120, 155, 50, 0, 60}}, 37.5f},
-        {"falling heart rate", {{240, 140, 75, 0, 60}, {120, 145, 50, 0, 60}}, 25.0f * 5 / -5 + 50},
+        {"the earlier stage above the target",
+         OverStageWindows({{240, 165, 75, 0, 60}, {120, 155, 50, 0, 60}}), 37.5f},
+        {"falling heart rate", OverStageWindows({{240, 140, 75, 0, 60}, {120, 145, 50, 0, 60}}),
+         25.0f * 5 / -5 + 50},
     };
     for (const Case& c : cases) {
         CIxoPWC record = Record(c.data);
@@ -52,7 +55,7 @@ TEST_F(PWCAnalyzeTest, InterpolatesBetweenTheLastTwoCompletedStages) {
         EXPECT_EQ(a.PWCKg, static_cast<float>(static_cast<double>(a.PWC) / 80)) << c.name;
         EXPECT_TRUE(a.HasPWCKg);
     }
-    CIxoPWC table = Record({{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}});
+    CIxoPWC table = Record(OverStageWindows({{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}}));
     PWCAnalyze exact(&table, *m);
     EXPECT_EQ(exact.PWC, 72.916664f);
     EXPECT_EQ(exact.PWCKg, 0.91145831f);
@@ -70,7 +73,7 @@ TEST_F(PWCAnalyzeTest, WithoutTwoCompletedStagesBothResultsAreZero) {
         {"shorter than a stage", {{60, 100, 50, 0, 60}, {0, 80, 0, 0, 0}}, 120},
         {"one completed stage", PerSecond(0, 200, [](int s) { return 80 + s / 4; }), 120},
         {"no stage period", PerSecond(0, 240, [](int s) { return 80 + s / 4; }), 0},
-        {"equal heart rates", {{240, 140, 75, 0, 60}, {120, 140, 50, 0, 60}}, 120},
+        {"equal heart rates", OverStageWindows({{240, 140, 75, 0, 60}, {120, 140, 50, 0, 60}}), 120},
     };
     for (const Case& c : cases) {
         CIxoPWC record = Record(c.data, c.timePeriod);
@@ -91,7 +94,7 @@ TEST_F(PWCAnalyzeTest, ATestRecordedFromSecondOneGivesTheSameValue) {
 }
 
 TEST_F(PWCAnalyzeTest, WithoutAStoredWeightThereIsNoPerKilogramValue) {
-    CIxoPWC record = Record({{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}}, 120, 0);
+    CIxoPWC record = Record(OverStageWindows({{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}}), 120, 0);
     PWCAnalyze a(&record, *m);
     EXPECT_EQ(a.PWC, 72.916664f);
     EXPECT_FALSE(a.HasPWCKg);

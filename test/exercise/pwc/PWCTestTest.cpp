@@ -71,6 +71,44 @@ TEST(PWCTest, AStageWithoutHeartRateHoldsTheWorkloadUntilOneComesBack) {
     EXPECT_EQ(late.CodesAt(240), (std::vector<int>{TestMessageCode::TestFailed}));
 }
 
+// A belt that reads 0 for some of a stage's last 15 s: those seconds are left
+// out of the stage heart rate, and too few left hold the workload.
+TEST(PWCTest, SecondsWithoutHeartRateAreLeftOutOfTheStageHeartRate) {
+    // 100 bpm in stage 1, 160 bpm (above the target of 150) from then on,
+    // except for the last `lost` seconds of stage 2.
+    const auto heartRate = [](int lost) {
+        return [lost](int second) {
+            if (second <= 120) return 100;
+            return second > 240 - lost && second <= 240 ? 0 : 160;
+        };
+    };
+    // 3 of 15 at 0: the stage heart rate is the 160 bpm of the other 12 (not
+    // 128 with the zeros in, which would raise the load), and the test ends.
+    EngineDriver<PWCTest> three;
+    three.heartRate = heartRate(3);
+    PWCTest& passed = StartPwc(three, 50, 25, 150);
+    three.RunTo(400);
+    EXPECT_EQ(three.current, 240);
+    EXPECT_EQ(three.CodesAt(240), (std::vector<int>{TestMessageCode::CooldownFinished}));
+    EXPECT_EQ(passed.PrevStageHR(), 100);
+    EXPECT_EQ(passed.LastStageHR(), 160);
+    EXPECT_EQ(passed.PrevStageWorkload(), 50);
+
+    // 10 of 15 at 0: the stage has no heart rate; 75 W stays, and the next stage ends the test.
+    EngineDriver<PWCTest> ten;
+    ten.heartRate = heartRate(10);
+    PWCTest& held = StartPwc(ten, 50, 25, 150);
+    ten.RunTo(400);
+    EXPECT_EQ(ten.SecondsOf(TestMessageCode::WorkloadHeldWithoutHeartRate), (std::vector<int>{240}));
+    EXPECT_EQ(ten.ValuesOf(TestMessageCode::WorkloadHeldWithoutHeartRate), (std::vector<int>{75}));
+    EXPECT_EQ(ten.ergometer->Commands(), (Commands{"SetRpmRef 60", "SetPower 50", "SetPower 75"}));
+    EXPECT_EQ(ten.current, 360);
+    EXPECT_EQ(ten.CodesAt(360), (std::vector<int>{TestMessageCode::CooldownFinished}));
+    EXPECT_EQ(held.PrevStageHR(), 100);
+    EXPECT_EQ(held.LastStageHR(), 160);
+    EXPECT_EQ(held.PrevStageWorkload(), 50);
+}
+
 TEST(PWCTest, TargetReachedAtTheFirstStageEndFailsWithoutMinuteRecord) {
     EngineDriver<PWCTest> driver;
     // The mean of seconds 106 to 120 is exactly the target.

@@ -3,6 +3,7 @@
 #include "base/DateTime.h"
 #include "exercise/pwc/PwcAnalysisDisplay.h"
 #include "support/DataManagerFixture.h"
+#include "support/StageWindowSamples.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(PwcChartsTest, WithoutSamplesTheTimeAxesKeepTheirDesignLength) {
 namespace {
 
 TEST_F(PwcChartsTest, ResultsShowTwoDecimalsAndADashWithoutAStoredWeight) {
-    record.Data = {{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}};
+    record.Data = OverStageWindows({{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}});
     record.HRLimit = 150;
     record.PersonWeight = 80;
     PWCAnalyze weighed(&record, *m);

@@ -3,6 +3,7 @@
 #include "base/DateTime.h"
 #include "exercise/pwc/PwcAnalyzeReport.h"
 #include "support/AnalyzeFixture.h"
+#include "support/StageWindowSamples.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ protected:
     void SetUp() override {
         AnalyzeFixture::SetUp();
         // 50 W x (161 - 140) / (160 - 140) + 100 W = 152.5 W
-        record.Data = {{240, 160, 150, 0, 60}, {120, 140, 100, 0, 60}};
+        record.Data = OverStageWindows({{240, 160, 150, 0, 60}, {120, 140, 100, 0, 60}});
         record.TimePeriod = 120;
         record.StartWatt = 100;
         record.IncreaseWatt = 50;
@@ -61,7 +62,7 @@ TEST_F(PwcAnalyzeReportTest, ParametersInBothUnits) {
 }
 
 TEST_F(PwcAnalyzeReportTest, AFloatResultPrintsItsWidenedDigitsAndNoWeightPrintsNothing) {
-    record.Data = {{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}};
+    record.Data = OverStageWindows({{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}});
     record.StartWatt = 50;
     record.IncreaseWatt = 25;
     record.HRLimit = 150;

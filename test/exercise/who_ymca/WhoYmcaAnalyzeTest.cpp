@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/Paths.h"
+#include "config/TextCtrl.h"
+#include "exercise/frame/ClassifyText.h"
 #include "exercise/frame/TestClassification.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
@@ -50,6 +51,7 @@ TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
         CIxoWHO test;
         int maxWorkload;
         double vo2mlkgmin, vo2lmin;  // 0: invalid
+        bool withoutBodyWeight = false;
     };
     const Case cases[] = {
         {"60/90/120 W at 100/120/140", Who(60, 90, 120, 100, 120, 140), 195, 35.34, 2.65},
@@ -58,13 +60,15 @@ TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
         // Without the check this shows 380 W and 66.13 ml/kg/min.
         {"stopped in level 2: no heart rate for levels 2 and 3", Who(100, 140, 0, 120, 0, 0), 0, 0, 0},
         {"level 3 not reached", Who(60, 90, 120, 100, 120, 0), 0, 0, 0},
-        {"no body weight", Who(60, 90, 120, 100, 120, 140, 190, 0), 195, 0, 0},
+        {"no body weight", Who(60, 90, 120, 100, 120, 140, 190, 0), 195, 0, 0, true},
+        {"no body weight and no line", Who(60, 90, 120, 120, 120, 120, 190, 0), 0, 0, 0},
     };
     for (const auto& c : cases) {
         CIxoWHO copy = c.test;
         WhoAnalyze a(&copy, *m);
         EXPECT_EQ(a.Age, 40) << c.what;
         EXPECT_EQ(a.MaxWorkload, c.maxWorkload) << c.what;
+        EXPECT_EQ(a.WithoutBodyWeight, c.withoutBodyWeight) << c.what;
         EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
         EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.005) << c.what;
         if (c.vo2mlkgmin > 0) {
@@ -73,6 +77,39 @@ TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
             ExpectNoClass(a, c.what);
         }
     }
+}
+
+// The norm rows of ages below 20 and above 65 repeat the nearest published
+// row: a class read from them says that no published norm was used.
+TEST_F(WhoYmcaAnalyzeTest, AClassFromAStandInNormRowCarriesTheNote) {
+    const std::string note = TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
+    ASSERT_FALSE(note.empty());
+    struct Case {
+        int age;
+        bool standIn;
+    };
+    for (const Case c : {Case{12, true}, Case{19, true}, Case{20, false}, Case{40, false}, Case{65, false},
+                         Case{66, true}, Case{75, true}, Case{85, true}}) {
+        person.DateOfBirth = DateTime::EncodeDate(2020 - c.age, 1, 1);
+        CIxoWHO test = Who(60, 90, 120, 100, 120, 140);
+        const WhoAnalyze a(&test, *m);
+        ASSERT_EQ(a.Age, c.age);
+        ASSERT_GT(a.ClassNumber, 0) << c.age;
+        EXPECT_EQ(NormNote(a), c.standIn ? note : "") << c.age;
+    }
+
+    // The published mean of men of 75, 25 ml/kg/min, classed from the copied
+    // row of 60-65 as "Fair": shown, but with the note.
+    person.DateOfBirth = DateTime::EncodeDate(1945, 1, 1);
+    CIxoWHO mean = Who(60, 90, 120, 100, 120, 140, 190, 2650.6 / 25);
+    const WhoAnalyze a(&mean, *m);
+    EXPECT_NEAR(a.VO2mlkgmin, 25, 0.01);
+    EXPECT_EQ(a.ClassText, kClassNames[3]);
+    EXPECT_EQ(NormNote(a), note);
+
+    // No class, no note.
+    CIxoWHO none = Who(60, 90, 120, 120, 120, 120);
+    EXPECT_EQ(NormNote(WhoAnalyze(&none, *m)), "");
 }
 
 TEST_F(WhoYmcaAnalyzeTest, YmcaReadsTheTableAtTheExtrapolatedWorkload) {

@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <list>
 #include <optional>
+#include <set>
 
 #include "base/DateTime.h"
 #include "config/Settings.h"
@@ -319,6 +320,35 @@ TEST_F(R40Window, AManualTestEndsWhenTheDataStopOnceItHoldsTenSamples) {
     EXPECT_EQ(stored.WorkloadInfo[10], 87);
     ASSERT_EQ(opened[AnalysisWindow::OlderManual].asked.size(), 1u);
     EXPECT_TRUE(opened[AnalysisWindow::OlderManual].asked[0].second) << "always metric";
+}
+
+TEST_F(R40Window, AFrameWithoutAReadingShowsNoValueAndStoresNoSampleOfItsSecond) {
+    OpenOffline();
+    constexpr int kNoHeartRate = 255, kNoWorkloadTenths = 65535;
+    for (int s = 0; s <= 12; ++s) {
+        Second(Manual, s, s == 5 ? kNoHeartRate : 120, s == 7 ? kNoWorkloadTenths : 875, s);
+        if (s == 5 || s == 7) {
+            EXPECT_EQ(window->HeartRateLabel->text(), "-") << s;
+            EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "-") << s;
+        }
+    }
+    EXPECT_EQ(window->HeartRateLabel->text(), "120");
+    std::vector<double> plotted;
+    for (const QPointF& point : PointsOf(window->HeartRateSeries)) plotted.push_back(point.x());
+    EXPECT_EQ(plotted, (std::vector<double>{1, 2, 3, 4, 6, 8, 9, 10, 11, 12}));
+
+    window->OnUsbStatus(Usb("_UsbWaiting"));
+    std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
+    ASSERT_EQ(tests.size(), 1u);
+    CIxoManual stored = tests.front();
+    ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
+    std::set<int> seconds;
+    for (const TestParams::TestData& sample : stored.Data) {
+        seconds.insert(sample.Second);
+        EXPECT_EQ(sample.HeartRate, 120) << sample.Second;
+    }
+    EXPECT_EQ(seconds, (std::set<int>{1, 2, 3, 4, 6, 8, 9, 10, 11, 12}));
+    for (const std::int32_t workload : stored.WorkloadInfo) EXPECT_LE(workload, 87);
 }
 
 TEST_F(R40Window, ANewStartWhileTheEndDialogIsOpenDoesNotReplaceTheTestBeingStored) {

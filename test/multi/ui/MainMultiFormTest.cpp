@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "multi/ui/BarFixture.h"
+#include "multi/ui/RowColumnsAtFont.h"
+#include "support/SqliteTestFile.h"
 #include "support/ui/WidgetShots.h"
 
 using MainMultiFormTest = BarFixture;
@@ -60,7 +62,10 @@ TEST_F(MainMultiFormTest, CloseDuringADelayedStartStopsTheTimerBeforeTheControll
     ASSERT_TRUE(Bar().StartTimer.isActive());
     EXPECT_FALSE(mainWindow.enabled);
 
+    // Bike 0 runs: stopped, and its stopped test not saved.
+    prompts.ScriptYesNo({true, false});
     QTest::mouseClick(Bar().CancelSpeedButton, Qt::LeftButton);
+    EXPECT_EQ(prompts.YesNoQuestions().size(), 2u);
     EXPECT_FALSE(Bar().StartTimer.isActive());
     EXPECT_EQ(Bar().Controller(), nullptr);
     EXPECT_TRUE(mainWindow.enabled) << "the controller was deleted";
@@ -76,18 +81,74 @@ TEST_F(MainMultiFormTest, TheSaveButtonShowsOneAmpersandAsTheLanguageFileWritesI
     EXPECT_TRUE(QKeySequence::mnemonic(Bar().SaveSpeedButton->text()).isEmpty());
 }
 
-TEST_F(MainMultiFormTest, PersonHeadingLeavesTheStopButtonsRoomForManualAndIncrementalTests) {
-    int wide = 0;
-    for (MultiTestKind kind : {MultiTestKind::WHO, MultiTestKind::Manual, MultiTestKind::Incremental}) {
+TEST_F(MainMultiFormTest, PersonHeadingLeavesTheStopButtonRoomForEveryKind) {
+    for (MultiTestKind kind : {MultiTestKind::Astrand, MultiTestKind::WHO, MultiTestKind::YMCA,
+                               MultiTestKind::Manual, MultiTestKind::Incremental}) {
         AddErgometer("COM5");
         ASSERT_TRUE(RunUnderBar(Choice(kind, 1, false)));
-        const int width = Bar().PersonLabel->minimumWidth();
-        if (kind == MultiTestKind::WHO)
-            wide = width;
-        else
-            EXPECT_EQ(width, wide - 64) << static_cast<int>(kind);
+        EXPECT_EQ(Bar().PersonLabel->minimumWidth(),
+                  RowColumnsAtFont(Bar().font()).Width(MultiRowColumns::Person) - MultiRowColumns::kStopWidth)
+            << static_cast<int>(kind);
         delete barWindow.data();
     }
+}
+
+TEST_F(MainMultiFormTest, CloseWithTestsRunningOrUnsavedAsksOnceAndStoresWhatTheUserKeeps) {
+    AddErgometer("COM5");
+    AddErgometer("COM6");
+    ASSERT_TRUE(RunUnderBar(Choice(MultiTestKind::Manual, 2)));
+    const int ola = AddPerson("Ola"), eva = AddPerson("Eva", "F");
+    BarBike(0).OnPersonSelected(ola);
+    BarBike(1).OnPersonSelected(eva);
+    QTest::mouseClick(Bar().StartSpeedButton, Qt::LeftButton);
+    for (int n = 0; n < 20; ++n) {
+        BarPanel(0).TestTick();
+        BarPanel(1).TestTick();
+    }
+    BarBike(0).Stop();
+    ASSERT_TRUE(BarBike(0).IsStorable());
+    ASSERT_TRUE(BarBike(1).IsRunning());
+
+    // Going on keeps everything; the safe answer is the default.
+    QTest::mouseClick(Bar().CancelSpeedButton, Qt::LeftButton);
+    ASSERT_EQ(prompts.YesNoQuestions().size(), 1u);
+    EXPECT_EQ(prompts.YesNoQuestions()[0].text, Text("MainMultiForm", "_StopRunningTest"));
+    EXPECT_FALSE(prompts.YesNoQuestions()[0].yesIsDefault);
+    ASSERT_FALSE(barWindow.isNull());
+    ASSERT_NE(Bar().Controller(), nullptr);
+    EXPECT_TRUE(BarBike(1).IsRunning());
+
+    // Stopped and saved, but the database refuses: the bar stays for another try.
+    const auto readOnly = [](bool on) {
+        return ExecSql(GetDataManager()->GetDatabase()->GetHandle(),
+                       on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF");
+    };
+    ASSERT_EQ(readOnly(true), 0);
+    prompts.ScriptYesNo({true, true});
+    QTest::mouseClick(Bar().CancelSpeedButton, Qt::LeftButton);
+    ASSERT_EQ(prompts.YesNoQuestions().size(), 3u);
+    EXPECT_EQ(prompts.YesNoQuestions()[2].text, Text("MainMultiForm", "_SaveBeforeClose"));
+    EXPECT_TRUE(BarBike(1).IsStorable()) << "a manual test's stop is its success";
+    ASSERT_NE(Bar().Controller(), nullptr);
+    EXPECT_TRUE(Bar().SaveSpeedButton->isEnabled());
+    EXPECT_TRUE(opened.empty());
+
+    ASSERT_EQ(readOnly(false), 0);
+    prompts.ScriptYesNo({true, true});
+    QTest::mouseClick(Bar().CancelSpeedButton, Qt::LeftButton);
+    EXPECT_EQ(prompts.YesNoQuestions().size(), 5u);
+    EXPECT_EQ(Bar().Controller(), nullptr) << "closed";
+    ASSERT_EQ(opened.size(), 2u);
+    for (const int person : {ola, eva})
+        EXPECT_EQ(GetDataManager()->GetManualTests(GetDataManager()->FindPersonById(person)).size(), 1u);
+    delete barWindow.data();
+
+    // A bar whose tests never ran closes without a word.
+    const size_t asked = prompts.YesNoQuestions().size();
+    ASSERT_TRUE(RunUnderBar(Choice(MultiTestKind::Manual, 2)));
+    QTest::mouseClick(Bar().CancelSpeedButton, Qt::LeftButton);
+    EXPECT_EQ(prompts.YesNoQuestions().size(), asked);
+    EXPECT_EQ(Bar().Controller(), nullptr);
 }
 
 TEST_F(MainMultiFormTest, HeadingsAndRowsShareTheirColumnsAtEveryFontSize) {

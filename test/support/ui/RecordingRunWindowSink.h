@@ -1,6 +1,7 @@
 #pragma once
 // A run window as a recorder: every message it takes is kept as a line
-// ("state 2", "tick 7", "data 112 0", "ask", "info TEXT", "message TEXT")
+// ("state 2", "tick 7", "data 112 0", "ask", "info TEXT", "message TEXT",
+// "link lost", "link back")
 // with whether it ran on the GUI thread. It is the open run window for its
 // lifetime, so views and user interfaces made meanwhile bind to it.
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ public:
     }
     void OnInfoLineMessage(const std::string& text) override { Record("info " + text); }
     void OnMessageBoxMessage(const std::string& text) override { Record("message " + text); }
+    void OnLinkMessage(bool lost) override { Record(lost ? "link lost" : "link back"); }
 
     // Handled so far, in order. Read on the GUI thread.
     std::vector<std::string> lines;

@@ -40,6 +40,7 @@ public:
         ++connectionChecks;
         return ergometerAnswers;
     }
+    void ResumeDeviceSearch() override { ++searchResumed; }
 
     // The context a factory entry hands a run window.
     WindowContext Context() {
@@ -52,6 +53,7 @@ public:
     CIxoPerson* person = nullptr;
     bool ergometerAnswers = true;
     int connectionChecks = 0;
+    int searchResumed = 0;
     QTimer trigger;
     RecordingShell shell;
     ScriptedUiServices ui;

@@ -194,6 +194,8 @@ public:
     QLineEdit* VO2mlkgminEdit;
     QLineEdit* ClassifyEdit;
     QFrame* ClassifyPanel;
+    // Under the results: why one is missing, or what its class rests on; hidden while empty.
+    QLabel* ResultNoteLabel;
     QGroupBox* TestDataGroupBox;
     QTableWidget* TestDataStringGrid;
     QGroupBox* BorgsIndexGroupBox;

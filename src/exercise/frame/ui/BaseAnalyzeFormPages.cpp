@@ -196,6 +196,10 @@ QWidget* TBaseAnalyzeForm::BuildAnalyzePage() {
     results->addWidget(NamedLabel("ClassificationLabel", "Classification:", TestResultsGroupBox), 2, 0);
     results->addWidget(ClassifyEdit, 2, 1);
     results->addWidget(ClassifyPanel, 2, 2);
+    ResultNoteLabel = NamedLabel("ResultNoteLabel", QString(), TestResultsGroupBox);
+    ResultNoteLabel->setWordWrap(true);
+    ResultNoteLabel->hide();
+    results->addWidget(ResultNoteLabel, 3, 0, 1, 3);
 
     analyzeSide_ = new QVBoxLayout;
     analyzeSide_->addWidget(TestResultsGroupBox);

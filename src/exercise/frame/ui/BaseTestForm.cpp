@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/FormatSettings.h"
+#include "base/TextFormat.h"
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/ChartKit.h"
@@ -63,6 +64,9 @@ TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer:
     borgWait_.setInterval(100);
     connect(&borgWait_, &QTimer::timeout, this, [this] { WaitForFinalBorg(); });
     OpenAtNeededSize(*this, {842, 582});
+    run_window_parts::KeepRunningTestOpen(
+        *this, TextCtrl::Instance().GetText("BaseTestForm", "_StopRunningTest"),
+        [this] { return state_ == RunState::Running; }, [this] { StopToolButtonClick(); });
 }
 
 TBaseTestForm::~TBaseTestForm() { FormClose(); }
@@ -273,10 +277,7 @@ std::string TBaseTestForm::TimeAxisLabel(int value) {
 }
 
 void TBaseTestForm::AppendSentence(std::string& info, const std::string& text) {
-    if (info.empty())
-        info = text;
-    else
-        info += (info.back() == '.' ? " " : ". ") + text;
+    ::AppendSentence(info, text);
 }
 
 double TBaseTestForm::TimeAxisMin() const { return bottomAxis_->min(); }

@@ -3,7 +3,7 @@
 #include "base/ui/ReadableColours.h"
 #include "config/TextCtrl.h"
 
-TLinkLossNotice::TLinkLossNotice(QWidget* parent) : QLabel(parent) {
+TLinkLossNotice::TLinkLossNotice(QWidget* parent, std::string text) : QLabel(parent), text_(std::move(text)) {
     setObjectName("LinkLossNotice");
     setWordWrap(true);
     SetReadableTextColour(*this, QColor(200, 0, 0));
@@ -20,7 +20,8 @@ std::string TLinkLossNotice::Update(bool lost, std::initializer_list<QLabel*> re
         for (QLabel* label : readings) label->setText("-");
     const std::string line = lost ? TextCtrl::Instance().GetText("Test", "_ConnectionLost")
                                   : TextCtrl::Instance().GetText("Test", "_ConnectionBack");
-    setText(QString::fromStdString(TextCtrl::Instance().GetText("Test", "_ConnectionLost")));
+    setText(QString::fromStdString(text_.empty() ? TextCtrl::Instance().GetText("Test", "_ConnectionLost")
+                                                 : text_));
     setVisible(lost);
     return line;
 }

@@ -9,7 +9,8 @@
 class TLinkLossNotice : public QLabel {
     Q_OBJECT
 public:
-    explicit TLinkLossNotice(QWidget* parent);
+    // `text` is what the notice says; the run windows' own text when empty.
+    explicit TLinkLossNotice(QWidget* parent, std::string text = {});
 
     // Shows the notice while `lost`; at the loss the window's reading labels
     // show "-", since what they show was measured before it. Answers the
@@ -21,5 +22,6 @@ public:
     bool IsLost() const { return lost_; }
 
 private:
+    std::string text_;
     bool lost_ = false;
 };

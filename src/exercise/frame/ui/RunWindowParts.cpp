@@ -1,12 +1,55 @@
 #include "exercise/frame/ui/RunWindowParts.h"
 
+#include "base/UserPrompts.h"
 #include "base/ui/NamedWidgets.h"
 
 #include <QCategoryAxis>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineSeries>
 #include <QPen>
 #include <cmath>
+#include <utility>
+
+namespace {
+
+// Sits on the window itself: a key reaches it only after the focused control
+// has passed it on, so an editor that takes Esc for itself still gets it.
+class RunningTestCloseFilter : public QObject {
+public:
+    RunningTestCloseFilter(QDialog& window, std::string question, std::function<bool()> running,
+                           std::function<void()> stop)
+        : QObject(&window),
+          window_(window),
+          question_(std::move(question)),
+          running_(std::move(running)),
+          stop_(std::move(stop)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        // A dialog's own answer to Esc is to reject itself, which would end the test.
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return true;
+        if (event->type() != QEvent::Close || !running_()) return false;
+        const bool stop = UserPrompts::Instance().AskYesNo(question_, false, PromptIcon::Question);
+        if (stop && !stop_) return false;
+        // The test may have ended by itself while the question was open.
+        if (stop && running_()) stop_();
+        event->ignore();
+        return true;
+    }
+
+private:
+    QDialog& window_;
+    const std::string question_;
+    const std::function<bool()> running_;
+    const std::function<void()> stop_;
+};
+
+}  // namespace
 
 namespace run_window_parts {
 
@@ -49,6 +92,12 @@ void SetTimeAxisRange(QCategoryAxis& axis, double minimum, double maximum,
     for (int value = first; value <= maximum; value += kPointsPerMinute)
         axis.append(QString::fromStdString(labelOf(value)), value);
     axis.setRange(minimum, maximum);
+}
+
+void KeepRunningTestOpen(QDialog& window, std::string question, std::function<bool()> running,
+                         std::function<void()> stop) {
+    window.installEventFilter(
+        new RunningTestCloseFilter(window, std::move(question), std::move(running), std::move(stop)));
 }
 
 }  // namespace run_window_parts

@@ -24,6 +24,7 @@
 #include "base/ui/QtText.h"
 #include "base/ui/ReportPrinting.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/ClassifyText.h"
 #include "exercise/frame/StoredTestAnalyze.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
@@ -82,6 +83,9 @@ void StoredTestAnalyzeForm::ShowTest() {
         FillTestChart();
     }
     FillAnalyzePage();
+    const std::string note = ResultNote();
+    ResultNoteLabel->setText(ToQString(note));
+    ResultNoteLabel->setVisible(!note.empty());
     FillCooldownDrop();
     if (!samplePagesRemoved_ && kind_.maxHrLines) DrawMaxHrLines(test_->MaxHeartRate);
 }
@@ -107,6 +111,8 @@ void StoredTestAnalyzeForm::FillSampleGrid() {
 void StoredTestAnalyzeForm::FillTags() { ShowTags(analysis_->Tags, analysis_->Data); }
 
 std::string StoredTestAnalyzeForm::AdditionalInfoText() const { return test_->AdditionalInfo; }
+
+std::string StoredTestAnalyzeForm::ResultNote() const { return NormNote(*analysis_); }
 
 void StoredTestAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     AddTagPointOnSample(second, info, analysis_->Data);
@@ -156,7 +162,12 @@ std::optional<analyze_frame::Span> StoredTestAnalyzeForm::CooldownArea() const {
     return std::nullopt;
 }
 
-void StoredTestAnalyzeForm::FillResults(bool outOfTable) {
+void StoredTestAnalyzeForm::FillResults(bool outOfTable, bool withoutBodyWeight) {
+    if (withoutBodyWeight) {
+        for (QLineEdit* edit : {ClassifyEdit, VO2lminEdit, VO2mlkgminEdit})
+            edit->setText(QString::fromUtf8(analyze_frame::kNoValue));
+        return;
+    }
     if (outOfTable) {
         ClassifyEdit->setText(ToQString(Text(KindText::OutOfTable)));
         VO2lminEdit->clear();

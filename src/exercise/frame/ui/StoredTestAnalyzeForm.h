@@ -8,8 +8,8 @@
 //
 // Display order of ShowTest: person, test information, Borg grid, sample
 // grid, tags and the tag up-down's range, signals, test chart (these only
-// while the sample pages are there), the kind's Analyze page, cool-down drop
-// and the maximal-heart-rate lines. What a kind does otherwise is a hook below.
+// while the sample pages are there), the kind's Analyze page, the result
+// note, cool-down drop and the maximal-heart-rate lines. What a kind does otherwise is a hook below.
 #include <array>
 #include <optional>
 #include <string>
@@ -134,6 +134,9 @@ protected:
     virtual void FillTags();
     // The additional information as the memo shows it.
     virtual std::string AdditionalInfoText() const;
+    // The line under the results (ResultNoteLabel): here the note beside a
+    // class from a stand-in norm row (NormNote); empty hides it.
+    virtual std::string ResultNote() const;
     // The second the tag up-down's row stands for; none where the row has no
     // sample to tag. The row's sample's own second here.
     virtual std::optional<int> TagSecond() const;
@@ -149,8 +152,9 @@ protected:
     virtual QSize AnalyzeChartPictureSize(const report::ImageItem& picture) const;
 
     // The oxygen uptake and the class of the calculator, or the kind's "out
-    // of table" text for a test without a result.
-    void FillResults(bool outOfTable);
+    // of table" text for a test without a result; a dash in all three for a
+    // result that only the missing body weight keeps from being known.
+    void FillResults(bool outOfTable, bool withoutBodyWeight = false);
     // The sample grid's design widths of its first five columns.
     void SetSampleColumnWidths(const std::array<int, 5>& widths);
     // The samples' rpm, heart rate and power × powerFactor on the test chart.

@@ -220,6 +220,10 @@ void TRampAnalyzeForm::FillAnalyzePage() {
     if (test_.HasAllStages()) DrawAnalyzeChart();
 }
 
+std::string TRampAnalyzeForm::ResultNote() const {
+    return analysis_->Wmax ? StoredTestAnalyzeForm::ResultNote() : ramp_pages::NoWmaxReason(analysis_->Gap);
+}
+
 void TRampAnalyzeForm::DrawAnalyzeChart() {
     HRPointsSeries->clear();
     HRLineSeries->clear();
@@ -286,6 +290,7 @@ report::Report TRampAnalyzeForm::BuildKindReport() const {
     input.vo2lmin = analysis_->VO2lmin;
     input.vo2mlkgmin = analysis_->VO2mlkgmin;
     input.classText = analysis_->ClassText;
+    input.resultNote = ResultNote();
     input.metric = MetricUnits();
     input.reportType = Settings::Instance().GetReportType();
     return ramp_report::BuildRampReport(input);

@@ -128,7 +128,7 @@ std::string TWHOAnalyzeForm::Text(KindText text) const {
 int TWHOAnalyzeForm::MainPhaseEnd() const { return 720; }
 
 void TWHOAnalyzeForm::FillAnalyzePage() {
-    FillResults(levels_report::OutOfTable(Calculator()));
+    FillResults(levels_report::OutOfTable(Calculator()), analysis_->WithoutBodyWeight);
     FillLevels();
     FillAnalyzeChart();
 }

@@ -29,6 +29,7 @@
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
 #include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoProtocols.h"
 #include "data/TestKindRecords.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
@@ -235,6 +236,49 @@ TEST_F(RampAnalyzeWindow, TheAnalysisChartDrawsTheLevelsAndTheLineThroughWmax) {
     Open();
     EXPECT_EQ(PointsOf(window->HRPointsSeries).size(), 3u);
     EXPECT_TRUE(PointsOf(window->HRLineSeries).empty());
+}
+
+// Extrapolating a heart rate that falls or stays flat would give a Wmax far
+// below the workloads done (or negative) and a chart line drawn backwards.
+TEST_F(RampAnalyzeWindow, AHeartRateThatDoesNotRiseGivesNoResultAndTheWindowSaysWhy) {
+    const auto reason = [](const char* key) { return TextCtrl::Instance().GetText("RampAnalyzeForm", key); };
+    struct Case {
+        const char* what;
+        float powers[3];
+        int rates[3];
+        const char* reasonKey;
+    };
+    const Case cases[] = {
+        {"falling", {150, 175, 200}, {150, 148, 140}, "_NoWmaxHeartRateNotRising"},
+        {"falling, the last at the maximal heart rate",
+         {150, 175, 200},
+         {196, 194, 190},
+         "_NoWmaxHeartRateNotRising"},
+        {"flat over two stages", {0, 175, 200}, {0, 150, 150}, "_NoWmaxHeartRateNotRising"},
+        {"one stage", {0, 0, 200}, {0, 0, 150}, "_NoWmaxTooFewStages"},
+    };
+    for (const Case& c : cases) {
+        test.Power1 = c.powers[0], test.Power2 = c.powers[1], test.Power3 = c.powers[2];
+        test.Rate1 = c.rates[0], test.Rate2 = c.rates[1], test.Rate3 = c.rates[2];
+        TRampAnalyzeForm& w = Open();
+        EXPECT_FALSE(w.Analysis().Wmax) << c.what;
+        EXPECT_EQ(Text(w.VO2lminEdit), "0,00") << c.what;
+        EXPECT_EQ(Text(w.VO2mlkgminEdit), "0,00") << c.what;
+        EXPECT_EQ(Text(w.ClassifyEdit), kClassNames[0]) << c.what;
+        EXPECT_FALSE(w.ResultNoteLabel->isHidden()) << c.what;
+        EXPECT_EQ(Text(w.ResultNoteLabel), reason(c.reasonKey)) << c.what;
+        EXPECT_TRUE(PointsOf(w.HRLineSeries).empty()) << c.what;
+        EXPECT_EQ(w.BuildReport().Parameter("ResultNote"), reason(c.reasonKey)) << c.what;
+    }
+
+    // A rising line has its result and no note.
+    test.Power1 = 150, test.Power2 = 175, test.Power3 = 200;
+    test.Rate1 = 120, test.Rate2 = 140, test.Rate3 = 160;
+    TRampAnalyzeForm& w = Open();
+    EXPECT_TRUE(w.Analysis().Wmax);
+    EXPECT_TRUE(w.ResultNoteLabel->isHidden());
+    EXPECT_EQ(PointsOf(w.HRLineSeries).size(), 2u);
+    EXPECT_EQ(w.BuildReport().Parameter("ResultNote"), "");
 }
 
 TEST_F(RampAnalyzeWindow, GridRowsHoldTheSamplesOldestFirst) {

@@ -222,6 +222,46 @@ TEST_F(WhoAnalyzeWindow, ATestWithoutAResultShowsOutOfTableInWindowReportAndClip
     EXPECT_EQ(lines[11], "Maximal VO2 (ml/kg/min):\t");
 }
 
+// Without a stored body weight the levels still give Wmax; only the uptakes
+// (ml/kg/min, and l/min as weight times that) and so the class are not known.
+TEST_F(WhoAnalyzeWindow, ATestWithoutABodyWeightShowsItsWmaxAndDashesForTheUptakesAndTheClass) {
+    test.PersonWeight = 0;
+    TWHOAnalyzeForm& w = Open();
+    EXPECT_EQ(w.Analysis().MaxWorkload, 195);
+    for (const QLineEdit* edit : {w.VO2lminEdit, w.VO2mlkgminEdit, w.ClassifyEdit})
+        EXPECT_EQ(Text(edit), "\u2013") << edit->objectName().toStdString();
+    // The line runs through the levels to the maximal heart rate at Wmax.
+    const auto line = PointsOf(w.HRLineSeries);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[1].x(), 195 + 20);
+    EXPECT_EQ(PointsOf(w.VerticalSeries).front(), QPointF(195, 190));
+
+    const report::Report report = w.BuildReport();
+    for (const char* value : {"MaximalO2lmin", "MaximalO2mlkgmin", "Classification"})
+        EXPECT_EQ(report.Parameter(value), "\u2013") << value;
+    const std::vector<std::string> lines = TextLines(w.ClipboardText());
+    EXPECT_EQ(lines[8], "Maximal workload (W):\t195");
+    EXPECT_EQ(lines[10], "Maximal VO2 (l/min):\t\u2013");
+    EXPECT_EQ(lines[11], "Maximal VO2 (ml/kg/min):\t\u2013");
+
+    // Levels that give no value stay out of table, weight or not.
+    test.Rate1 = test.Rate2 = test.Rate3 = 120;
+    EXPECT_EQ(Text(Open().ClassifyEdit), T("_OutOfTable"));
+}
+
+TEST_F(WhoAnalyzeWindow, AClassFromAStandInNormRowShowsTheNoteInWindowAndReport) {
+    const std::string note = TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
+    person.DateOfBirth = DateTime::EncodeDate(1949, 1, 1);  // 75 at the test
+    TWHOAnalyzeForm& w = Open();
+    ASSERT_GT(w.Analysis().ClassNumber, 0);
+    EXPECT_FALSE(w.ResultNoteLabel->isHidden());
+    EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), note);
+    EXPECT_EQ(w.BuildReport().Parameter("ResultNote"), note);
+
+    person.DateOfBirth = DateTime::EncodeDate(1984, 1, 1);  // 40
+    EXPECT_TRUE(Open().ResultNoteLabel->isHidden());
+}
+
 TEST_F(WhoAnalyzeWindow, AHandEnteredTestOpensOnTheAnalyzePageOnly) {
     test.Recorded = 0;
     test.Data.clear();

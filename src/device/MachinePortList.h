@@ -1,0 +1,39 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// The COM numbers of the machine's USB and ACM adapters. The service tool reads
+// the same file with code of its own, so a port one program shows as COM4 is
+// COM4 in the other; the file stands in for the system's serial-port map that
+// the programs of the family read on their original platform.
+//
+// A line "COMn=identity" per adapter ever seen. An adapter keeps its number
+// while others come and go; one seen for the first time takes the lowest number
+// from 3 upward that is neither remembered for another adapter nor held by one
+// of the machine's own UARTs (a remembered number a UART now holds is given up).
+// When a line is read, a number or identity already listed, a blank identity and
+// a number outside 1..255 make it void.
+class MachinePortList {
+public:
+    // `seed` is this program's own older list, which starts the file when it does not exist yet.
+    explicit MachinePortList(std::string file, std::string seed = {});
+
+    // The number of each adapter of `adapters` (identities, in the order new
+    // ones are numbered), leaving out one for which no number is left.
+    // `uartNumbers` belong to the machine's UARTs. New adapters are added to the
+    // file under a lock, so programs starting together never give one adapter
+    // two numbers. Where the file cannot be written the numbers follow from it
+    // as it is (none when missing), as they do in every other program.
+    std::map<std::string, int> Numbers(const std::vector<std::string>& adapters,
+                                       const std::set<int>& uartNumbers) const;
+
+    // "SerialPorts.txt" in the folder "Tesval" of the documents shared by every
+    // user (Paths::CommonDocumentsFolder()).
+    static std::string MachineFile();
+
+private:
+    std::string file_;
+    std::string seed_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// The COM numbers of the machine's USB and ACM adapters, in one file of the
+// machine that the main program reads and extends as well (with code of its
+// own), so a port the tool shows as COM4 is the port the main program opens as
+// COM4. It stands in for the system's serial-port map of the original platform.
+//
+// A line "COMn=identity" per adapter ever seen. An adapter keeps its number
+// while others come and go; one seen for the first time takes the lowest number
+// from 3 upward that is neither remembered for another adapter nor held by one
+// of the machine's own UARTs (a remembered number a UART now holds is given up).
+// A line whose number or identity is already listed, whose identity is blank or
+// whose number lies outside 1..255 is void.
+class MachinePortList {
+public:
+    explicit MachinePortList(std::string file);
+
+    // The number of each adapter of `adapters` (identities, in the order new
+    // ones are numbered), leaving out one for which no number is left.
+    // `uartNumbers` belong to the machine's UARTs. New adapters are added to the
+    // file under a lock, so programs starting together never give one adapter
+    // two numbers. Where the file cannot be written the numbers follow from it
+    // as it is (none when missing), as they do in the main program.
+    std::map<std::string, int> Numbers(const std::vector<std::string>& adapters,
+                                       const std::set<int>& uartNumbers) const;
+
+    // "Tesval/SerialPorts.txt" in the documents every user of the machine shares:
+    // $TESVAL_COMMON_DOCUMENTS_DIR, else $TESVAL_SETTINGS_ROOT, else "/srv/".
+    static std::string MachineFile();
+
+private:
+    std::string file_;
+};

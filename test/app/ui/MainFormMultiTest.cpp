@@ -1,0 +1,93 @@
+// The Multi command in the program: the main window's ergometer search and a
+// multi-ergometer test on simulated ergometers, one after the other.
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include "MainFormFixture.h"
+#include "device/TesvalErgometerAccess.h"
+#include "multi/MainMultiBikeCtrl.h"
+#include "multi/ui/MainMultiForm.h"
+#include "multi/ui/MultiProgramServices.h"
+#include "multi/ui/MultiSettingsForm.h"
+#include "multi/ui/ScopedMultiSettings.h"
+#include "support/RecordingPrompts.h"
+#include "support/SimulatedPort.h"
+#include "support/ui/RunWindowHarness.h"
+#include "support/ui/ScriptedModalRunner.h"
+
+namespace {
+
+class MainFormMulti : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        // The program's search over the simulated ports, and its Multi entry.
+        form = std::make_unique<TTesvalMainForm>(
+            TTesvalMainForm::Services{ui, windows, shell, programErgometers});
+        windows.Register(AppWindow::MultiErgometer, RunMultiErgometerTest);
+        Button("MultiToolButton")->setEnabled(true);
+    }
+
+    static TMainMultiForm* OpenBar() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* bar = dynamic_cast<TMainMultiForm*>(w); bar && bar->Controller()) return bar;
+        return nullptr;
+    }
+
+    TesvalErgometerAccess programErgometers;
+    ScopedMultiSettings multiSettings;
+    RecordingPrompts prompts;
+};
+
+}  // namespace
+
+// A search polling the ports would take an ergometer from a bike at its start,
+// leaving that panel red with no reading: the test holds its ports from its
+// bar's opening until it closes.
+TEST_F(MainFormMulti, EveryPanelStartsInTenRunsOfStartAllAndTheSearchWaitsForTheTestsEnd) {
+    SimulatedPorts ports(3);
+    for (size_t i = 0; i < ports.Count(); ++i) {
+        ports.At(i).SetHeartRate(120);
+        ports.At(i).SetCadence(60);
+    }
+    CIxoPerson* person = SelectNewPerson();
+    Settings::Instance().MultiProtocol = 3;  // manual
+    form->StartDeviceSearch();
+    form->ConnectionSearchTimerTimer();  // the search runs over the three ports
+
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        ScriptedModalRunner dialogs;
+        dialogs.steps.push_back([](QDialog& dialog) {
+            auto& settings = dynamic_cast<TMultiSettingsForm&>(dialog);
+            settings.ViewCheckBox->setChecked(true);
+            ASSERT_EQ(settings.SerialDrawTree->topLevelItemCount(), 3);
+            settings.OkBitBtnClick();
+        });
+        QTest::mouseClick(Button("MultiToolButton"), Qt::LeftButton);
+        QPointer<TMainMultiForm> bar = OpenBar();
+        ASSERT_TRUE(bar);
+        EXPECT_FALSE(SearchEnabled()) << "the ports are the test's";
+        MainMultiBikeCtrl& test = *bar->Controller();
+        ASSERT_EQ(test.BikeControllers().size(), 3u);
+        for (const auto& bike : test.BikeControllers()) bike->OnPersonSelected(person->ID);
+
+        QTest::mouseClick(bar->StartSpeedButton, Qt::LeftButton);
+        for (const auto& bike : test.BikeControllers()) {
+            EXPECT_TRUE(bike->IsRunning()) << bike->Port();
+            EXPECT_TRUE(ProcessUntil([&] { return bike->GetTest()->GetSamples().size() > 1; }))
+                << bike->Port();
+            EXPECT_EQ(bike->LastSample().HeartRate, 120) << bike->Port();
+        }
+
+        // Stopped and not saved: the test ends and the search comes back.
+        prompts.ScriptYesNo({true, false});
+        QTest::mouseClick(bar->CancelSpeedButton, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(bar.isNull());
+        EXPECT_TRUE(SearchEnabled());
+        EXPECT_TRUE(form->isEnabled());
+        form->ConnectionSearchTimerTimer();
+    }
+}

@@ -1,0 +1,382 @@
+// What every run window does alike with Esc and its title bar's close button,
+// one row per window: Esc never closes the window nor ends its test; while a
+// test runs the close button asks first, and "go on" keeps the test running;
+// "stop the test" does what the window's Stop does, with its question whether
+// to save, and the window stays to show the end (the guided and R40E windows,
+// which have no Stop that stores, close as before); a window without a running
+// test closes without a question.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "anaerobic/ui/ZorqRunWindowFixture.h"
+#include "data/TestKindRecords.h"
+#include "device/DataPacket.h"
+#include "ergosim/FrameServer.h"
+#include "exercise/astrand/ui/AstrandRunFixture.h"
+#include "exercise/frame/ui/TestSettingsForm.h"
+#include "exercise/manual/ui/ManualRunFixture.h"
+#include "exercise/protocols/ui/CustomProtocolRunForm.h"
+#include "exercise/protocols/ui/HowToDrawComingWorkload.h"
+#include "exercise/protocols/ui/RampTestForm.h"
+#include "exercise/pwc/ui/PwcRunFixture.h"
+#include "exercise/who_ymca/ui/StageRunFixture.h"
+#include "exercise/who_ymca/ui/WHOTestForm.h"
+#include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/GuidedWindowFixture.h"
+#include "guided/ui/TesvalR20AstrandTestForm.h"
+#include "guided/ui/TesvalR20WhoTestForm.h"
+#include "guided/ui/TesvalR20YmcaTestForm.h"
+#include "guided/ui/TesvalR40TestForm.h"
+#include "support/ScriptedFrameSource.h"
+#include "support/SqliteTestFile.h"
+
+namespace {
+
+long long StoredRows(const char* table) {
+    return QueryInt(GetDataManager()->GetDatabase()->GetHandle(),
+                    std::string("SELECT COUNT(*) FROM ") + table);
+}
+
+int RunWithoutToolWindows(TTestSettingsForm& form) {
+    form.TagsRadioGroup->SetItemIndex(1);
+    form.BorgRadioGroup->SetItemIndex(1);
+    form.MetronomeRadioGroup->SetItemIndex(1);
+    form.CoolDownRadioGroup->SetItemIndex(1);
+    return QDialog::Accepted;
+}
+
+// A row of the TBaseTestForm family over its kind's fixture; the row opens the window and
+// polls until the ergometer answers.
+template <class Fixture, class Record>
+class FamilyRow : public Fixture {
+public:
+    static constexpr const char* kSection = "BaseTestForm";
+    static constexpr bool kStopStores = true;
+
+protected:
+    using Fixture::Fixture;
+    void StartTest() { this->Start(); }
+    void RunOn() { this->Second(); }
+    bool TestRuns() const { return this->window->State() == TBaseTestForm::RunState::Running; }
+    QDialog& Window() { return *this->window; }
+    long long StoredTests() const { return StoredRows(TestKindOf<Record>::table); }
+    // What the window's Stop asks before it stores.
+    std::vector<std::string> StopQuestions() const { return {}; }
+};
+
+class AstrandRow : public FamilyRow<AstrandRunFixture, CIxoAstrand> {
+protected:
+    void OpenReady() {
+        Open({});
+        WaitForReadings(140);
+    }
+};
+
+template <class Form, class Record>
+class StageRow : public FamilyRow<StageRunFixture<Form>, Record> {
+protected:
+    void SetUp() override {
+        StageRunFixture<Form>::SetUp();
+        this->AddPerson(75900);
+    }
+    void OpenReady() {
+        this->Open({});
+        this->WaitForReadings(120);
+    }
+};
+using WhoRow = StageRow<TWHOTestForm, CIxoWHO>;
+using YmcaRow = StageRow<TYmcaTestForm, CIxoYMCA>;
+
+class PwcRow : public FamilyRow<PwcRunFixture, CIxoPWC> {
+protected:
+    void OpenReady() {
+        Open();
+        WaitForReadings(120);
+    }
+};
+
+class CustomRow : public FamilyRow<RunWindowFixture<TCustomProtocolRunForm>, CIxoCustom> {
+protected:
+    CustomRow() : FamilyRow(*ergosim::Profile::Named("v11"), 140) {}
+    void SetUp() override {
+        FamilyRow::SetUp();
+        AddPerson({});
+        dialogs.On<TTestSettingsForm>(RunWithoutToolWindows);
+        dialogs.On<THowToDrawComingWorkload>([](THowToDrawComingWorkload& how) {
+            how.OKbuttonClick();
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    void OpenReady() {
+        CIxoCustomProtocol protocol;
+        protocol.Name = "Stairs";
+        protocol.Steps = {{60, 100}, {60, 150}};
+        ASSERT_TRUE(GetDataManager()->AddCustomProtocol(protocol));
+        WindowContext context = main.Context();
+        window = std::make_unique<TCustomProtocolRunForm>(context, GetDataManager()->CustomProtocols().back(),
+                                                          clock.Get(), dialogs.Runner());
+        ShowWindow();
+        WaitForReadings(140);
+    }
+    std::vector<std::string> StopQuestions() const { return {Text("BaseTestForm", "_TestStoppedSave")}; }
+};
+
+class IncrementalRow : public FamilyRow<RunWindowFixture<TRampTestForm>, CIxoRamp> {
+protected:
+    IncrementalRow() : FamilyRow(*ergosim::Profile::Named("v11"), 140) {}
+    void SetUp() override {
+        FamilyRow::SetUp();
+        AddPerson({});
+        dialogs.On<TTestSettingsForm>(RunWithoutToolWindows);
+    }
+    void OpenReady() {
+        CIxoRampProtocol protocol;
+        protocol.StartWorkload = 35;
+        protocol.StepDuration = 60;
+        protocol.StepWorkload = 10;
+        OpenWindow(protocol);
+        WaitForReadings(140);
+    }
+};
+
+class ManualRow : public ManualRunFixture {
+public:
+    static constexpr const char* kSection = "ManualForm";
+    static constexpr bool kStopStores = true;
+
+protected:
+    void OpenReady() {
+        Open(10);
+        window->show();
+    }
+    // Long enough to be offered for storing.
+    void StartTest() {
+        window->StartToolButtonClick();
+        for (int i = 0; i < 6; ++i) Second();
+    }
+    void RunOn() {
+        if (window->TestBeat()) Second();
+    }
+    bool TestRuns() const { return window->StopSpeedButton->isEnabled(); }
+    QDialog& Window() { return *window; }
+    long long StoredTests() const { return StoredRows(TestKindOf<CIxoManual>::table); }
+    std::vector<std::string> StopQuestions() const { return {Text("_TestStopped")}; }
+};
+
+// A guided window on the R10E/R20E, which have no data link: the script runs on the window's clock.
+template <class Form, class Record, auto ScriptOf>
+class GuidedRow : public GuidedWindowFixture {
+public:
+    static constexpr const char* kSection = "TesvalR20BaseTestForm";
+    static constexpr bool kStopStores = false;
+
+protected:
+    void OpenReady() {
+        WindowContext context = main.Context();
+        if constexpr (std::is_same_v<Form, TTesvalR20WhoTestForm>) {
+            const auto limits = TTesvalR20WhoTestForm::LoadLimits(SourceDir() + "/resources");
+            ASSERT_TRUE(limits);
+            window =
+                std::make_unique<Form>(context, limits->first, limits->second, clock.Get(), PictureFolder());
+            window->SetDialogRunner(dialogs.Runner());
+            window->Prepare(DateTime::Now());
+        } else {
+            window = std::make_unique<Form>(context, clock.Get(), PictureFolder());
+            window->SetDialogRunner(dialogs.Runner());
+            window->Prepare();
+        }
+        window->show();
+    }
+    void StartTest() { window->ControlBitBtn->click(); }
+    void RunOn() { RunSeconds(*window, 1); }
+    bool TestRuns() const { return (window.get()->*ScriptOf)()->GetState() == GuidedScript::State::Running; }
+    QDialog& Window() { return *window; }
+    long long StoredTests() const { return StoredRows(TestKindOf<Record>::table); }
+    std::vector<std::string> StopQuestions() const { return {}; }
+
+    std::unique_ptr<Form> window;
+};
+using GuidedAstrandRow =
+    GuidedRow<TTesvalR20AstrandTestForm, CIxoAstrand, &TTesvalR20AstrandTestForm::AstrandScript>;
+using GuidedWhoRow = GuidedRow<TTesvalR20WhoTestForm, CIxoWHO, &TTesvalR20WhoTestForm::WhoScript>;
+using GuidedYmcaRow = GuidedRow<TTesvalR20YmcaTestForm, CIxoYMCA, &TTesvalR20YmcaTestForm::YmcaScript>;
+
+// The R40E window without a device: the test hands it an Astrand test's frames, one a second.
+class R40Row : public RunWindowSurroundings {
+public:
+    static constexpr const char* kSection = "TesvalR40TestForm";
+    static constexpr bool kStopStores = false;
+
+protected:
+    void SetUp() override {
+        RunWindowSurroundings::SetUp();
+        AddPerson({});
+    }
+    void CloseWindow() override { window.reset(); }
+
+    void OpenReady() {
+        auto script = std::make_shared<FrameScript>();
+        script->AnswerNextOpen(FrameScript::OpenAnswer::NoDevice);
+        WindowContext context = main.Context();
+        window = std::make_unique<TTesvalR40TestForm>(context, std::make_unique<ScriptedFrameSource>(script),
+                                                      dialogs.Runner());
+        window->StartTimer->stop();
+        window->show();
+    }
+    // A test starts with its seconds 0 and 1.
+    void StartTest() {
+        RunOn();
+        RunOn();
+    }
+    void RunOn() {
+        ergosim::R40Reading reading;
+        reading.kind = 0;  // Astrand
+        reading.second = second_++;
+        reading.heartRate = 100;
+        reading.workloadTenths = 1500;
+        const auto bytes = ergosim::FrameServer::Encode(reading);
+        dataPacket packet;
+        ASSERT_TRUE(DecodeFrame(bytes.data(), bytes.size(), packet));
+        window->OnDataPacket(packet, TextCtrl::Instance().GetText("w375ctrl", "_UsbReading"));
+        window->TestTimerTimer();
+    }
+    bool TestRuns() const { return window->Started(); }
+    QDialog& Window() { return *window; }
+    long long StoredTests() const { return StoredRows(TestKindOf<CIxoAstrand>::table); }
+    std::vector<std::string> StopQuestions() const { return {}; }
+
+    std::unique_ptr<TTesvalR40TestForm> window;
+
+private:
+    int second_ = 0;
+};
+
+// Two bouts: the test runs on through the rest after the first.
+class AnaerobicRow : public ZorqRunWindow {
+public:
+    static constexpr const char* kSection = "TesvalZorqTestForm";
+    static constexpr bool kStopStores = true;
+
+protected:
+    void OpenReady() {
+        Open(StoredProtocol({7.5, 8.0}));
+        window->show();
+    }
+    void StartTest() {
+        window->StartBitBtn()->click();
+        Settle();
+        RunArmedBout();
+        RestTick();
+    }
+    void RunOn() {
+        RestTick();
+        Settle();
+    }
+    bool TestRuns() const {
+        const ZorqTestState state = window->Controller().State();
+        return state == Armed || state == Running || !window->RestBeat().IsPaused();
+    }
+    QDialog& Window() { return *window; }
+    long long StoredTests() const {
+        return Int(std::string("SELECT COUNT(*) FROM ") + TestKindOf<CIxoTesvalZorqTest>::table);
+    }
+    std::vector<std::string> StopQuestions() const {
+        return {TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete")};
+    }
+};
+
+template <class Row>
+class RunWindows : public Row {
+protected:
+    // As a user presses it: to the focused control, which passes it on to the window or, as
+    // a guided window's entry does, keeps it; and to the window itself, as with the focus on a
+    // button.
+    void PressEsc() {
+        if (QWidget* focused = this->Window().focusWidget()) QTest::keyClick(focused, Qt::Key_Escape);
+        QTest::keyClick(&this->Window(), Qt::Key_Escape);
+    }
+    std::vector<std::string> YesNoTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& question : this->prompts.YesNoQuestions()) texts.push_back(question.text);
+        return texts;
+    }
+    static std::string CloseQuestion() {
+        return TextCtrl::Instance().GetText(Row::kSection, "_StopRunningTest");
+    }
+};
+
+using Rows = ::testing::Types<AstrandRow, WhoRow, YmcaRow, PwcRow, CustomRow, IncrementalRow, ManualRow,
+                              GuidedAstrandRow, GuidedWhoRow, GuidedYmcaRow, R40Row, AnaerobicRow>;
+TYPED_TEST_SUITE(RunWindows, Rows);
+
+TYPED_TEST(RunWindows, EscLeavesARunningTestRunning) {
+    ASSERT_NO_FATAL_FAILURE(this->OpenReady());
+    ASSERT_NO_FATAL_FAILURE(this->StartTest());
+    ASSERT_TRUE(this->TestRuns());
+    this->PressEsc();
+    EXPECT_TRUE(this->Window().isVisible());
+    EXPECT_TRUE(this->TestRuns());
+    this->RunOn();
+    EXPECT_TRUE(this->TestRuns());
+    EXPECT_TRUE(this->YesNoTexts().empty());
+}
+
+TYPED_TEST(RunWindows, TheCloseButtonAsksWhileATestRunsAndGoOnKeepsItRunning) {
+    ASSERT_NO_FATAL_FAILURE(this->OpenReady());
+    ASSERT_NO_FATAL_FAILURE(this->StartTest());
+    this->prompts.ScriptYesNo({false});
+    this->Window().close();
+    const auto questions = this->prompts.YesNoQuestions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, this->CloseQuestion());
+    EXPECT_FALSE(questions[0].yesIsDefault) << "Enter goes on with the test";
+    EXPECT_TRUE(this->Window().isVisible());
+    EXPECT_TRUE(this->TestRuns());
+    this->RunOn();
+    EXPECT_TRUE(this->TestRuns());
+    EXPECT_EQ(this->StoredTests(), 0);
+}
+
+TYPED_TEST(RunWindows, StopTheTestDoesWhatTheWindowsStopDoes) {
+    ASSERT_NO_FATAL_FAILURE(this->OpenReady());
+    ASSERT_NO_FATAL_FAILURE(this->StartTest());
+    this->prompts.ScriptYesNo({true, true});
+    this->Window().close();
+    std::vector<std::string> asked{this->CloseQuestion()};
+    if constexpr (TypeParam::kStopStores) {
+        // Some windows' Stop takes effect at the next second.
+        for (int i = 0; i < 30 && this->TestRuns(); ++i) this->RunOn();
+        for (const std::string& question : this->StopQuestions()) asked.push_back(question);
+        EXPECT_EQ(this->YesNoTexts(), asked);
+        EXPECT_FALSE(this->TestRuns());
+        EXPECT_EQ(this->StoredTests(), 1);
+        ASSERT_TRUE(this->Window().isVisible()) << "the window shows how the test ended";
+        // The ended test's window closes at once.
+        this->Window().close();
+        EXPECT_FALSE(this->Window().isVisible());
+        EXPECT_EQ(this->YesNoTexts(), asked);
+    } else {
+        EXPECT_EQ(this->YesNoTexts(), asked);
+        EXPECT_FALSE(this->Window().isVisible());
+        EXPECT_EQ(this->Window().result(), QDialog::Rejected);
+        for (int i = 0; i < 5; ++i) this->RunOn();
+        EXPECT_EQ(this->StoredTests(), 0);
+    }
+}
+
+TYPED_TEST(RunWindows, WithoutARunningTestEscIsIgnoredAndTheCloseButtonClosesWithoutAQuestion) {
+    ASSERT_NO_FATAL_FAILURE(this->OpenReady());
+    ASSERT_FALSE(this->TestRuns());
+    this->PressEsc();
+    EXPECT_TRUE(this->Window().isVisible());
+    this->Window().close();
+    EXPECT_FALSE(this->Window().isVisible());
+    EXPECT_TRUE(this->YesNoTexts().empty());
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#pragma once
+// Checks that the main program and the service tool give every port of a
+// machine the same "COM" name. The two programs share no code, so each test
+// program runs these checks against its own program's naming; both are held to
+// the same names and the same machine port list written at every step, which is
+// what one program leaves for the other to read. Header only, with nothing but
+// GoogleTest and the standard library, so that both test programs can use it:
+// one file of each includes it and instantiates port_naming::PortNamingAgreement
+// (inside the namespace) with its program's ProgramUnderCheck.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <latch>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace port_naming {
+
+namespace fs = std::filesystem;
+
+// What one program makes of a machine.
+class ProgramPorts {
+public:
+    virtual ~ProgramPorts() = default;
+    // The ports it lists: "COMn" -> the device path it opens.
+    virtual std::map<std::string, std::string> List() = 0;
+    // The device it opens for `name`, "" for none.
+    virtual std::string Resolve(const std::string& name) = 0;
+};
+
+// A program's naming over the fake "/" `root` with the machine port list `portList`.
+using Naming =
+    std::function<std::unique_ptr<ProgramPorts>(const std::string& root, const std::string& portList)>;
+
+// Sets (or, without a value, removes) an environment variable for the scope.
+class ScopedVariable {
+public:
+    ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) previous_ = old;
+        if (value)
+            ::setenv(name_.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ~ScopedVariable() {
+        if (previous_)
+            ::setenv(name_.c_str(), previous_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
+// Fake "/" folders (sys/class/tty, dev/, dev/serial/by-id) and the machine
+// port list beside them in "Tesval/". Several roots ("views") may share the
+// list, as programs that look at the machine at different moments do.
+class FakeMachine {
+public:
+    explicit FakeMachine(bool listFolder = true) {
+        std::string pattern = (fs::temp_directory_path() / "port-naming-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        base_ = pattern;
+        if (listFolder) fs::create_directories(base_ / "Tesval");
+    }
+    ~FakeMachine() {
+        std::error_code ec;
+        fs::remove_all(base_, ec);
+    }
+    FakeMachine(const FakeMachine&) = delete;
+    FakeMachine& operator=(const FakeMachine&) = delete;
+
+    std::string Root(int view = 0) const { return (base_ / ("root" + std::to_string(view))).string(); }
+    std::string PortList() const { return (base_ / "Tesval" / "SerialPorts.txt").string(); }
+
+    void AddUart(int n, bool hardware, int view = 0) {
+        const fs::path tty = fs::path(Root(view)) / "sys/class/tty" / ("ttyS" + std::to_string(n));
+        fs::create_directories(tty);
+        Write(tty / "type", hardware ? "4\n" : "0\n");
+        Write(fs::path(Root(view)) / "dev" / ("ttyS" + std::to_string(n)), "");
+    }
+
+    // An adapter as the kernel names it; `byId` empty: udev gave it no by-id link.
+    void Plug(const std::string& kernel, const std::string& byId, int view = 0) {
+        const fs::path root(Root(view));
+        fs::create_directories(root / "sys/class/tty" / kernel);
+        Write(root / "dev" / kernel, "");
+        if (byId.empty()) return;
+        fs::create_directories(root / "dev/serial/by-id");
+        fs::create_symlink("../../" + kernel, root / "dev/serial/by-id" / byId);
+    }
+
+    void Unplug(const std::string& kernel, int view = 0) {
+        const fs::path root(Root(view));
+        fs::remove_all(root / "sys/class/tty" / kernel);
+        fs::remove(root / "dev" / kernel);
+        std::error_code ec;
+        for (const auto& link : fs::directory_iterator(root / "dev/serial/by-id", ec))
+            if (fs::read_symlink(link.path()).filename() == kernel) fs::remove(link.path());
+    }
+
+    void WriteList(const std::string& text) const { Write(PortList(), text); }
+    std::string ListText() const {
+        std::ifstream in(PortList(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool ListFolderHoldsAnything() const {
+        std::error_code ec;
+        return fs::exists(base_ / "Tesval", ec) && !fs::is_empty(base_ / "Tesval", ec);
+    }
+
+private:
+    static void Write(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    fs::path base_;
+};
+
+// "COMn" -> the device's kernel name, as comparable across roots.
+inline std::map<std::string, std::string> KernelNames(const std::map<std::string, std::string>& ports) {
+    std::map<std::string, std::string> names;
+    for (const auto& [name, path] : ports) names[name] = fs::path(path).filename().string();
+    return names;
+}
+
+// Every name the program resolves among COM1..COM12 opens the device it lists, and no other name opens
+// anything.
+inline void ExpectResolveMatchesList(ProgramPorts& program, const std::string& step) {
+    const auto listed = program.List();
+    for (int n = 1; n <= 12; ++n) {
+        const std::string name = "COM" + std::to_string(n);
+        const auto it = listed.find(name);
+        EXPECT_EQ(program.Resolve(name), it == listed.end() ? "" : it->second) << step << ": " << name;
+    }
+}
+
+// The program whose naming the checks run on.
+struct ProgramUnderCheck {
+    const char* name;
+    Naming naming;
+    // Where the program looks for the machine's port list.
+    std::function<std::string()> machineFile;
+};
+
+inline void PrintTo(const ProgramUnderCheck& program, std::ostream* out) { *out << program.name; }
+
+class PortNamingAgreement : public ::testing::TestWithParam<ProgramUnderCheck> {};
+
+// COM1 and COM4 are the machine's UARTs; adapters B and A are plugged in in
+// that order, B is unplugged, two new ones come at once (D has no by-id name
+// and sorts first by its kernel name), and B comes back on another tty.
+// Every step is run by a program started afresh, reading what the step
+// before left in the list.
+TEST_P(PortNamingAgreement, AdaptersKeepTheirNumbersAsOthersComeAndGo) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    const mode_t previousUmask = ::umask(077);
+    FakeMachine machine;
+    machine.AddUart(0, true);
+    machine.AddUart(1, false);
+    machine.AddUart(3, true);
+    const std::string a = "usb-Maker_Cable_A1-if00-port0";
+    const std::string b = "usb-Maker_Cable_B5-if00-port0";
+    const std::string c = "usb-Other_Cable_C3-if00-port0";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::map<std::string, std::string> ports;
+        std::string list;
+    };
+    const Step steps[] = {
+        {"B plugged in",
+         [&] { machine.Plug("ttyUSB0", b); },
+         {{"COM1", "ttyS0"}, {"COM3", "ttyUSB0"}, {"COM4", "ttyS3"}},
+         "COM3=" + b + "\n"},
+        {"A plugged in",
+         [&] { machine.Plug("ttyUSB1", a); },
+         {{"COM1", "ttyS0"}, {"COM3", "ttyUSB0"}, {"COM4", "ttyS3"}, {"COM5", "ttyUSB1"}},
+         "COM3=" + b + "\nCOM5=" + a + "\n"},
+        {"B unplugged",
+         [&] { machine.Unplug("ttyUSB0"); },
+         {{"COM1", "ttyS0"}, {"COM4", "ttyS3"}, {"COM5", "ttyUSB1"}},
+         "COM3=" + b + "\nCOM5=" + a + "\n"},
+        {"C and D plugged in",
+         [&] {
+             machine.Plug("ttyUSB0", c);
+             machine.Plug("ttyACM0", "");
+         },
+         {{"COM1", "ttyS0"},
+          {"COM4", "ttyS3"},
+          {"COM5", "ttyUSB1"},
+          {"COM6", "ttyACM0"},
+          {"COM7", "ttyUSB0"}},
+         "COM3=" + b + "\nCOM5=" + a + "\nCOM6=tty:ttyACM0\nCOM7=" + c + "\n"},
+        {"B back on another tty",
+         [&] { machine.Plug("ttyUSB2", b); },
+         {{"COM1", "ttyS0"},
+          {"COM3", "ttyUSB2"},
+          {"COM4", "ttyS3"},
+          {"COM5", "ttyUSB1"},
+          {"COM6", "ttyACM0"},
+          {"COM7", "ttyUSB0"}},
+         "COM3=" + b + "\nCOM5=" + a + "\nCOM6=tty:ttyACM0\nCOM7=" + c + "\n"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const auto program = naming(machine.Root(), machine.PortList());
+        EXPECT_EQ(KernelNames(program->List()), step.ports) << step.what;
+        EXPECT_EQ(machine.ListText(), step.list) << step.what;
+        ExpectResolveMatchesList(*program, step.what);
+    }
+    ::umask(previousUmask);
+    // Both programs lock the same file, and every user of the machine can open it and read the list.
+    for (const std::string& file : {machine.PortList(), machine.PortList() + ".lock"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+        EXPECT_EQ(status.st_mode & 0444, 0444u) << file;
+    }
+}
+
+// A list an administrator edited: blanks, letter case, CR LF, leading zeros;
+// a number or identity listed twice, a number out of range and a blank
+// identity make a line void; COM5 now belongs to a UART, so its adapter moves.
+TEST_P(PortNamingAgreement, ReadAnEditedListAlike) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    FakeMachine machine;
+    machine.AddUart(0, true);
+    machine.AddUart(4, true);
+    machine.Plug("ttyUSB0", "usb-A");
+    machine.Plug("ttyUSB1", "usb-B");
+    machine.Plug("ttyUSB2", "usb-C");
+    machine.Plug("ttyUSB3", "usb-D");
+    machine.WriteList(
+        " com3 = usb-A \r\n"
+        "COM3=usb-B\n"
+        "COM4=usb-A\n"
+        "junk\n"
+        "COM256=usb-B\n"
+        "COM0=usb-B\n"
+        "COM6=\n"
+        "COM5=usb-D\n"
+        "COM09=usb-C");
+    const auto program = naming(machine.Root(), machine.PortList());
+    const std::map<std::string, std::string> expected = {
+        {"COM1", "ttyS0"}, {"COM3", "ttyUSB0"}, {"COM4", "ttyUSB1"},
+        {"COM5", "ttyS4"}, {"COM6", "ttyUSB3"}, {"COM9", "ttyUSB2"},
+    };
+    EXPECT_EQ(KernelNames(program->List()), expected);
+    EXPECT_EQ(machine.ListText(), "COM3=usb-A\nCOM4=usb-B\nCOM6=usb-D\nCOM9=usb-C\n");
+}
+
+// Without a folder to keep the list in, nothing is remembered, but the names
+// still follow from the machine alone, alike in every program.
+TEST_P(PortNamingAgreement, NamePortsAlikeWithoutAListFolder) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    FakeMachine machine(false);
+    machine.Plug("ttyUSB1", "usb-A");
+    EXPECT_EQ(KernelNames(naming(machine.Root(), machine.PortList())->List()),
+              (std::map<std::string, std::string>{{"COM3", "ttyUSB1"}}));
+    machine.Plug("ttyUSB0", "usb-B");
+    EXPECT_EQ(KernelNames(naming(machine.Root(), machine.PortList())->List()),
+              (std::map<std::string, std::string>{{"COM3", "ttyUSB0"}, {"COM4", "ttyUSB1"}}));
+    EXPECT_FALSE(machine.ListFolderHoldsAnything());
+}
+
+// $TESVAL_PORTS names the ports instead of the machine and its list, which stays as it is.
+TEST_P(PortNamingAgreement, EnvironmentReplacesTheList) {
+    const Naming& naming = GetParam().naming;
+    FakeMachine machine;
+    machine.AddUart(0, true);
+    machine.Plug("ttyUSB0", "usb-A");
+    machine.WriteList("COM3=usb-A\n");
+    const ScopedVariable ports(
+        "TESVAL_PORTS", "COM5=" + machine.Root() + "/dev/ttyUSB0;COM8=" + machine.Root() + "/dev/ttyS0");
+    const auto program = naming(machine.Root(), machine.PortList());
+    EXPECT_EQ(KernelNames(program->List()),
+              (std::map<std::string, std::string>{{"COM5", "ttyUSB0"}, {"COM8", "ttyS0"}}));
+    ExpectResolveMatchesList(*program, "TESVAL_PORTS");
+    EXPECT_EQ(machine.ListText(), "COM3=usb-A\n");
+}
+
+// Where a program looks for the list, for each setting of the variables that move the common documents.
+TEST_P(PortNamingAgreement, ListLivesInTheCommonDocuments) {
+    const auto& machineFile = GetParam().machineFile;
+    struct Case {
+        std::optional<std::string> common, root;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"/lab/shared", "/home/u/T", "/lab/shared/Tesval/SerialPorts.txt"},
+        {"/lab/shared/", std::nullopt, "/lab/shared/Tesval/SerialPorts.txt"},
+        {std::nullopt, "/home/u/T/", "/home/u/T/Tesval/SerialPorts.txt"},
+        {"", "/home/u/T", "/home/u/T/Tesval/SerialPorts.txt"},
+        {std::nullopt, std::nullopt, "/srv/Tesval/SerialPorts.txt"},
+        {"", "", "/srv/Tesval/SerialPorts.txt"},
+    };
+    for (const Case& c : cases) {
+        const ScopedVariable common("TESVAL_COMMON_DOCUMENTS_DIR", c.common);
+        const ScopedVariable root("TESVAL_SETTINGS_ROOT", c.root);
+        EXPECT_EQ(machineFile(), c.file) << c.common.value_or("(unset)") << " " << c.root.value_or("(unset)");
+    }
+}
+
+// Programs started together on a machine without a list, each seeing two of
+// four adapters (neighbours overlap), as when adapters come while programs
+// start. However their reads and writes interleave, the list ends with one
+// number per adapter and one adapter per number, and every program named each
+// adapter by the number the list holds. Many rounds give the interleavings a
+// chance; a correct lock passes every round.
+TEST_P(PortNamingAgreement, ProgramsStartingTogetherGiveEachAdapterOneNumber) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    constexpr int kRounds = 25;
+    constexpr int kPrograms = 3;
+    const auto adapterId = [](int k) { return "usb-Cable_" + std::to_string(k) + "-if00-port0"; };
+    for (int round = 0; round < kRounds; ++round) {
+        FakeMachine machine;
+        for (int program = 0; program < kPrograms; ++program)
+            for (int k = program; k <= program + 1; ++k)
+                machine.Plug("ttyUSB" + std::to_string(k), adapterId(k), program);
+
+        std::vector<std::map<std::string, std::string>> named(kPrograms);
+        std::latch start(kPrograms);
+        std::vector<std::thread> threads;
+        for (int program = 0; program < kPrograms; ++program)
+            threads.emplace_back([&, program] {
+                auto ports = naming(machine.Root(program), machine.PortList());
+                start.arrive_and_wait();
+                named[static_cast<size_t>(program)] = KernelNames(ports->List());
+            });
+        for (auto& thread : threads) thread.join();
+
+        std::map<std::string, std::string> numberOf;  // identity -> "COMn"
+        std::set<std::string> numbers;
+        std::istringstream lines(machine.ListText());
+        for (std::string line; std::getline(lines, line);) {
+            const auto eq = line.find('=');
+            ASSERT_NE(eq, std::string::npos) << line;
+            EXPECT_TRUE(numbers.insert(line.substr(0, eq)).second) << "round " << round << ": " << line;
+            EXPECT_TRUE(numberOf.emplace(line.substr(eq + 1), line.substr(0, eq)).second)
+                << "round " << round << ": " << line;
+        }
+        EXPECT_EQ(numberOf.size(), static_cast<size_t>(kPrograms + 1)) << "round " << round;
+        for (int program = 0; program < kPrograms; ++program) {
+            std::map<std::string, std::string> expected;
+            for (int k = program; k <= program + 1; ++k)
+                expected[numberOf[adapterId(k)]] = "ttyUSB" + std::to_string(k);
+            EXPECT_EQ(named[static_cast<size_t>(program)], expected)
+                << "round " << round << ", program " << program;
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+}  // namespace port_naming
