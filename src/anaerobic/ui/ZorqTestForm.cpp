@@ -22,23 +22,24 @@
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ModalRunner.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowSizing.h"
 #include "config/RunMagnetCount.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/IxoPerson.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
-#include "base/ui/ChartKit.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
-#include "base/ui/NamedWidgets.h"
 
 namespace {
 
@@ -217,6 +218,8 @@ QGroupBox* TTesvalZorqTestForm::BuildProtocolBox() {
     boutList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     boutList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     boutList_->setMinimumHeight(110);
+    // A bout's status grows from "-" to its result while the test runs.
+    KeepColumnsWhole(*boutList_);
 
     auto* grid = new QGridLayout(box);
     grid->addWidget(protocolLabel_, 0, 0, 1, 2);
@@ -400,8 +403,6 @@ void TTesvalZorqTestForm::ShowProtocolAndPerson() {
         item->setText(1, RunQText(Format::Grouped(kg, 1) + " kg"));
         item->setText(2, "-");
     }
-    for (int column = 0; column < 3; ++column) boutList_->resizeColumnToContents(column);
-    boutList_->setMinimumWidth(boutList_->header()->length() + 2 * boutList_->frameWidth() + 4);
 }
 
 void TTesvalZorqTestForm::ShowBrakeWeight(std::size_t bout) {
