@@ -89,6 +89,13 @@ public:
     // stay empty and nothing else is tried.
     bool Init() override;
     int CountAllTests() override;
+    // Begins the transaction an open runs in. A file that opening changes (a
+    // table, column, index or registration of this program missing) gets the
+    // write lock first, as Init's writes need it; any other file gets a plain
+    // transaction, which takes only the shared lock of its first read, so that
+    // another program's reading or writing does not hold the open up. False,
+    // with no transaction open, when it could not begin.
+    static bool BeginOpenTransaction(CaIxoDatabase& db);
 
     // ---- storing and deleting tests ----
     // The record takes its new ID, its Created (now, when it was 0) and, with

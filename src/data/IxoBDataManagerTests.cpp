@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <numeric>
 
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoBDataManagerTables.h"
+#include "data/ReadTransaction.h"
 #include "data/RecordLookup.h"
 #include "data/Savepoint.h"
 #include "data/TestKindRecords.h"
@@ -133,10 +134,18 @@ bool CIxoBDataManager::TestExists(R& test) {
 template <class R>
 int CIxoBDataManager::CountTests(CIxoGroup* group) {
     if (!group) return CtrlOf<R>().CountTests();
-    // A read list counts as the person's view shows it; the others come from
-    // one grouped query instead of a read of every member's list.
-    const TestCountsByPerson::Counts* stored =
-        storedTestCounts_.Of(GetDatabase() ? GetDatabase()->GetHandle() : nullptr, TestKindOf<R>::table);
+    // A read list counts as the person's view shows it; the others are counted
+    // instead of a read of every member's list.
+    std::vector<int> unread;
+    for (CIxoPerson& member : group->Members)
+        if (Cache<R>().find(member.ID) == Cache<R>().end()) unread.push_back(member.ID);
+    const TestCountsByPerson::Counts* stored = nullptr;
+    if (!unread.empty()) {
+        // Under one shared lock, not one taken and checked for every member.
+        ReadTransaction read(GetDatabase());
+        stored = storedTestCounts_.Of(GetDatabase() ? GetDatabase()->GetHandle() : nullptr,
+                                      TestKindOf<R>::table, unread);
+    }
     int count = 0;
     for (CIxoPerson& member : group->Members) {
         if (auto cached = Cache<R>().find(member.ID); cached != Cache<R>().end())

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "anaerobic/ui/QtRunFrame.h"
+#include "anaerobic/run/ui/QtRunFrame.h"
 #include "app/ui/ProgramTexts.h"
 #include "app/ui/TesvalApplication.h"
 #include "app/ui/TesvalMainForm.h"

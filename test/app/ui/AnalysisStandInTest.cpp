@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "anaerobic/ZorqStoredTestSupport.h"
+#include "anaerobic/analysis/ZorqStoredTestSupport.h"
 #include "app/ui/AnalysisStandIn.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
