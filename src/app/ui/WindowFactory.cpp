@@ -55,12 +55,10 @@ QWidget* StoredTestWindow(const WindowContext& context) {
     return open(context.test, context.metric, context.mainWindow, *GetDataManager());
 }
 
-// A built analysis or comparison window beside the main window, lower than its own place
-// so that it does not cover the one opened before it.
+// A built analysis or comparison window beside the main window, at the next default place.
 int ShowAnalysisWindow(QWidget* window) {
     if (!window) return QDialog::Rejected;
-    window->show();
-    window->move(window->pos() + QPoint(0, 72));
+    analysis_openers::ShowAtDefaultPlace(*window);
     return QDialog::Accepted;
 }
 

@@ -109,7 +109,8 @@ public:
 
     void Register(AppWindow window, Entry entry);
     // The entry of an analysis or comparison window: it builds the window, shows it
-    // (not modal) 72 px below its own place and answers Accepted, or Rejected when none was built.
+    // (not modal) 72 px below its default place (analysis_openers::ShowAtDefaultPlace) and answers
+    // Accepted, or Rejected when none was built.
     void RegisterAnalysis(AnalysisWindow window, WindowBuilder build);
     // Lets the run windows open a stored test's analysis through the same builders;
     // the program calls it once at its start.

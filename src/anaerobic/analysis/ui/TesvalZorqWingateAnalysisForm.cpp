@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <exception>
 
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
@@ -563,8 +564,9 @@ void TTesvalZorqWingateAnalysisForm::ShowFiveSecondTable() {
 void TTesvalZorqWingateAnalysisForm::FitTimeColumn() {
     QTableWidget& grid = *DataPer5SecStringGrid;
     const bool allRowsFit = grid.verticalHeader()->length() <= grid.viewport()->height();
-    grid.setColumnWidth(0,
-                        allRowsFit ? grid.columnWidth(1) + kWingateScrollBarWidth : kWingateColumnWidths[0]);
+    const int width = allRowsFit ? grid.columnWidth(1) + kWingateScrollBarWidth : kWingateColumnWidths[0];
+    // A larger font's header may need more than either.
+    grid.setColumnWidth(0, std::max(width, grid.horizontalHeader()->sectionSizeHint(0)));
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowCurves() {
@@ -727,6 +729,7 @@ void TTesvalZorqWingateAnalysisForm::FormClose() {
 
 void TTesvalZorqWingateAnalysisForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitTimeColumn();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
 }
 

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "anaerobic/analysis/ZorqStoredTest.h"
 #include "anaerobic/compare/BoutComparisonView.h"
@@ -265,6 +266,18 @@ void TBoutComparisonForm::FillGrid() {
     }
     grid.clearSelection();
     grid.setCurrentItem(nullptr);
+    FitColumns();
+}
+
+void TBoutComparisonForm::FitColumns() {
+    // The designed widths, or what a larger font needs for the header and the cells.
+    QTableWidget& grid = *CompDataStringGrid;
+    for (int c = 0; c < compview::kGridColumns; ++c) {
+        if (c == 1) continue;
+        grid.resizeColumnToContents(c);
+        grid.setColumnWidth(c,
+                            std::max(compview::kColumnWidths[static_cast<size_t>(c)], grid.columnWidth(c)));
+    }
     FitSubjectColumn();
 }
 
@@ -373,6 +386,7 @@ void TBoutComparisonForm::showEvent(QShowEvent* event) {
 
 void TBoutComparisonForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitColumns();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
 }
 

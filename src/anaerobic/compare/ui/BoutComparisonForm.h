@@ -76,6 +76,7 @@ private:
     void FormShow();
     void FillGridHeader();
     void FillGrid();
+    void FitColumns();
     void FitSubjectColumn();
     void DrawCharts();
     void AllTabSheetShow();

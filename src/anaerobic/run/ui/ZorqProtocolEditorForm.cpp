@@ -22,6 +22,7 @@
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
+#include "base/ui/WindowSizing.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -113,8 +114,9 @@ QGroupBox* TTesvalZorqProtocolEditorForm::BuildBoutList() {
     bouts_->setRootIsDecorated(false);
     bouts_->setSelectionBehavior(QAbstractItemView::SelectRows);
     bouts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    bouts_->setMinimumSize(180, 120);
+    bouts_->setMinimumHeight(120);
     bouts_->header()->setStretchLastSection(true);
+    KeepColumnsWhole(*bouts_, 180);
     count_ = NamedLabel("CountLabel", "0", box);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(bouts_);

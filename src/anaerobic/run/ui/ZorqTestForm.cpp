@@ -29,6 +29,7 @@
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/ShellOpener.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WindowSizing.h"
 #include "config/RunMagnetCount.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
@@ -217,6 +218,8 @@ QGroupBox* TTesvalZorqTestForm::BuildProtocolBox() {
     boutList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     boutList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     boutList_->setMinimumHeight(110);
+    // A bout's status grows from "-" to its result while the test runs.
+    KeepColumnsWhole(*boutList_);
 
     auto* grid = new QGridLayout(box);
     grid->addWidget(protocolLabel_, 0, 0, 1, 2);
@@ -400,8 +403,6 @@ void TTesvalZorqTestForm::ShowProtocolAndPerson() {
         item->setText(1, RunQText(Format::Grouped(kg, 1) + " kg"));
         item->setText(2, "-");
     }
-    for (int column = 0; column < 3; ++column) boutList_->resizeColumnToContents(column);
-    boutList_->setMinimumWidth(boutList_->header()->length() + 2 * boutList_->frameWidth() + 4);
 }
 
 void TTesvalZorqTestForm::ShowBrakeWeight(std::size_t bout) {
@@ -638,8 +639,7 @@ bool TTesvalZorqTestForm::OpenAnalysis() {
     const TestIds ids{static_cast<int>(TestKind::Anaerobic), person_.ID, stored->ID};
     QWidget* window = analysis_openers::Open(AnalysisWindow::AnaerobicBouts, ids, siUnits_, mainWindow_);
     if (!window) return false;
-    window->show();
-    window->move(window->pos() + QPoint(0, kAnalysisOffset));
+    analysis_openers::ShowAtDefaultPlace(*window, kAnalysisOffset);
     return true;
 }
 
