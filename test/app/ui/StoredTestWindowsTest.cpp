@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "anaerobic/ZorqStoredTestSupport.h"
+#include "anaerobic/analysis/ZorqStoredTestSupport.h"
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "config/TextCtrl.h"
