@@ -2,6 +2,8 @@
 // What a multi-ergometer panel asks of the bike test that owns and drives it
 // (SingleMultiTestCtrl). The panel and its layouts know the test only through
 // this, so the test includes its panel and never the other way round.
+#include <chrono>
+
 class CIxoPerson;
 class CIxoRampProtocol;
 
@@ -16,6 +18,8 @@ public:
     // The 500 ms test tick.
     virtual void OnTick() = 0;
     virtual bool IsFinished() const = 0;
+    // The moment the test tick beats from, given `now`: bikes started together share one.
+    virtual std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now) = 0;
 
     // ---- the panel's controls ----
     // The menus' choices, by ID; an ID that is gone chooses nothing.

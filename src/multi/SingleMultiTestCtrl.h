@@ -81,7 +81,7 @@ public:
 
     const MainMultiBikeCtrl& Owner() const { return owner_; }
     // When this bike's test beat starts from `now` (MainMultiBikeCtrl::BeatStart).
-    std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now);
+    std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now) override;
     int ManualMode() const override;
     MultiPanel& Panel() const { return *panel_; }
     const std::string& Port() const { return port_; }
