@@ -1,5 +1,7 @@
 #include "device/AdvancedComSearchThread.h"
 
+#include <condition_variable>
+
 #include "base/TextEncoding.h"
 #include "device/LinkCancel.h"
 #include "device/PortRegistry.h"
@@ -14,7 +16,7 @@ AdvancedComSearchThread::AdvancedComSearchThread()
 AdvancedComSearchThread::AdvancedComSearchThread(SerialPortLister& lister, Probe probe,
                                                  std::chrono::milliseconds pauseBetweenPasses)
     : lister_(lister), probe_(std::move(probe)), pause_(pauseBetweenPasses) {
-    thread_ = std::thread([this] { Execute(); });
+    thread_.Launch([this](std::stop_token stop) { Execute(stop); });
 }
 
 AdvancedComSearchThread::~AdvancedComSearchThread() {
@@ -27,17 +29,9 @@ DeviceSearchResult AdvancedComSearchThread::GetResults() const {
     return results_;
 }
 
-void AdvancedComSearchThread::Terminate() {
-    {
-        std::lock_guard lock(restMutex_);
-        terminated_ = true;
-    }
-    restEnded_.notify_all();
-}
+void AdvancedComSearchThread::Terminate() { thread_.RequestStop(); }
 
-void AdvancedComSearchThread::WaitFor() {
-    if (thread_.joinable()) thread_.join();
-}
+void AdvancedComSearchThread::WaitFor() { thread_.Join(); }
 
 std::vector<std::string> AdvancedComSearchThread::ListSerialPorts(SerialPortLister& lister) {
     std::vector<std::string> names;
@@ -45,17 +39,19 @@ std::vector<std::string> AdvancedComSearchThread::ListSerialPorts(SerialPortList
     return names;
 }
 
-void AdvancedComSearchThread::Execute() {
+void AdvancedComSearchThread::Execute(std::stop_token stop) {
     // Stopping the search also ends the probe under way within one short wait.
-    LinkCancel::SetForThisThread(&terminated_);
-    while (!terminated_) {
-        if (!RunPass()) return;
-        std::unique_lock lock(restMutex_);
-        restEnded_.wait_for(lock, pause_, [this] { return terminated_.load(); });
+    LinkCancel::SetForThisThread(stop);
+    std::mutex restMutex;
+    std::condition_variable_any restEnded;
+    while (!stop.stop_requested()) {
+        if (!RunPass(stop)) return;
+        std::unique_lock lock(restMutex);
+        restEnded.wait_for(lock, stop, pause_, [] { return false; });
     }
 }
 
-bool AdvancedComSearchThread::RunPass() {
+bool AdvancedComSearchThread::RunPass(std::stop_token stop) {
     DeviceSearchResult pass;
     // An exception leaving this thread would end the process.
     try {
@@ -66,7 +62,7 @@ bool AdvancedComSearchThread::RunPass() {
             listed_ = true;
         }
         for (const std::string& port : ports_) {
-            if (terminated_) break;
+            if (stop.stop_requested()) break;
             std::unique_ptr<TesvalInterface> ergometer = probe_(port);
             if (!ergometer) continue;
             ergometer->SetServo(true);

@@ -3,16 +3,15 @@
 // serial port is probed with the model detection, and the ports where an
 // ergometer answered are published with its identity, protocol version and
 // servo state. The owner stops the search before anything else opens a port.
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/StoppableThread.h"
 #include "device/DeviceSearch.h"
 
 class SerialPortLister;
@@ -47,9 +46,9 @@ public:
     static std::vector<std::string> ListSerialPorts(SerialPortLister& lister);
 
 private:
-    void Execute();
+    void Execute(std::stop_token stop);
     // False when a probe failed: the search then ends, keeping the last published pass.
-    bool RunPass();
+    bool RunPass(std::stop_token stop);
 
     // Listing the ports costs system calls and new ports are rare, so passes
     // that follow each other closely reuse the list for this long.
@@ -61,10 +60,7 @@ private:
     bool listed_ = false;
     Probe probe_;
     std::chrono::milliseconds pause_;
-    std::atomic<bool> terminated_{false};
-    std::mutex restMutex_;
-    std::condition_variable restEnded_;
     mutable std::mutex resultsMutex_;
     DeviceSearchResult results_;
-    std::thread thread_;
+    StoppableThread thread_;
 };

@@ -1,5 +1,7 @@
 #include "device/CalibrationRun.h"
 
+#include <thread>
+
 #include "device/TesvalFactory.h"
 
 CalibrationRun::CalibrationRun(Handler handler, DeviceToolTiming timing)
@@ -16,8 +18,9 @@ bool CalibrationRun::Start(const std::string& portName) {
         if (running_) return false;
         running_ = true;
     }
-    if (thread_.joinable()) thread_.join();
-    thread_ = std::thread([this, portName] { Run(portName); });
+    // The last run has told its end and only returns.
+    thread_.Join();
+    thread_.Launch([this, portName](std::stop_token) { Run(portName); });
     return true;
 }
 
@@ -26,9 +29,7 @@ bool CalibrationRun::IsRunning() const {
     return running_;
 }
 
-void CalibrationRun::Join() {
-    if (thread_.joinable()) thread_.join();
-}
+void CalibrationRun::Join() { thread_.Join(); }
 
 bool CalibrationRun::HasErgometer() const {
     std::lock_guard lock(mutex_);

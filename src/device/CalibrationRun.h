@@ -4,8 +4,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "base/StoppableThread.h"
 #include "device/DeviceToolTiming.h"
 #include "device/TesvalInterface.h"
 
@@ -55,5 +55,5 @@ private:
     mutable std::mutex mutex_;
     bool running_ = false;
     std::unique_ptr<TesvalInterface> ergometer_;
-    std::thread thread_;
+    StoppableThread thread_;
 };

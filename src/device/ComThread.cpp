@@ -1,6 +1,8 @@
 #include "device/ComThread.h"
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <string>
 
 #include "base/IxoConsoleLogger.h"
@@ -9,7 +11,9 @@
 #include "device/TesvalInterface.h"
 
 TComThread::TComThread(TesvalData& data, TesvalInterface& iface, LinkChange linkChange)
-    : data_(data), interface_(iface), linkChange_(std::move(linkChange)), thread_([this] { Execute(); }) {}
+    : data_(data), interface_(iface), linkChange_(std::move(linkChange)) {
+    thread_.Launch([this](std::stop_token stop) { Execute(stop); });
+}
 
 TComThread::~TComThread() {
     Terminate();
@@ -27,25 +31,12 @@ void TComThread::SendQueuedCommands() {
     }
 }
 
-void TComThread::Terminate() {
-    {
-        std::lock_guard lock(mutex_);
-        terminated_ = true;
-    }
-    wake_.notify_all();
-}
+void TComThread::Terminate() { thread_.RequestStop(); }
 
-void TComThread::WaitFor() {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
-}
+void TComThread::WaitFor() { thread_.Join(); }
 
-bool TComThread::Terminated() {
-    std::lock_guard lock(mutex_);
-    return terminated_;
-}
-
-void TComThread::Execute() {
-    while (!Terminated()) {
+void TComThread::Execute(std::stop_token stop) {
+    while (!stop.stop_requested()) {
         bool read = false;
         try {
             DispatchCommand();
@@ -61,14 +52,16 @@ void TComThread::Execute() {
             CIxoConsoleLogger::Instance().Write(lost ? "Ergometer link lost" : "Ergometer link found again");
             if (linkChange_) linkChange_(lost);
         }
-        if (!read) Rest();
+        if (!read) Rest(stop);
     }
 }
 
-void TComThread::Rest() {
+void TComThread::Rest(std::stop_token stop) {
     data_.CountRest();
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, interface_.Timing().failedTurnPause, [this] { return terminated_; });
+    std::mutex restMutex;
+    std::condition_variable_any restEnd;
+    std::unique_lock lock(restMutex);
+    restEnd.wait_for(lock, stop, interface_.Timing().failedTurnPause, [] { return false; });
 }
 
 void TComThread::DispatchCommand() {

@@ -1,8 +1,8 @@
 #pragma once
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <stop_token>
+
+#include "base/StoppableThread.h"
 
 class TesvalData;
 class TesvalInterface;
@@ -31,19 +31,15 @@ public:
     void WaitFor();
 
 private:
-    void Execute();
+    void Execute(std::stop_token stop);
     void DispatchCommand();
     void SendQueuedCommands();
     bool ReadMeasurements();
-    void Rest();
-    bool Terminated();
+    void Rest(std::stop_token stop);
 
     TesvalData& data_;
     TesvalInterface& interface_;
     LinkChange linkChange_;
     bool lost_ = false;  // as last told
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool terminated_ = false;
-    std::thread thread_;  // last, so that it starts after everything it uses
+    StoppableThread thread_;  // last, so that it starts after everything it uses
 };

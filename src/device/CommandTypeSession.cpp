@@ -7,10 +7,8 @@ CommandTypeSession::CommandTypeSession(std::string portName, DeviceToolTiming ti
     : portName_(std::move(portName)), timing_(timing) {}
 
 CommandTypeSession::~CommandTypeSession() {
-    if (saver_.joinable()) {
-        saver_.request_stop();
-        saver_.join();
-    }
+    saver_.RequestStop();
+    saver_.Join();
     if (ergometer_) ergometer_->SetServo(true);
 }
 
@@ -48,8 +46,9 @@ bool CommandTypeSession::StartSave(int type, std::function<void(bool written)> d
         if (saving_) return false;
         saving_ = true;
     }
-    if (saver_.joinable()) saver_.join();
-    saver_ = std::jthread([this, type, done = std::move(done)](std::stop_token stop) { Save(stop, type, done); });
+    // The last save has told its end and only returns.
+    saver_.Join();
+    saver_.Launch([this, type, done = std::move(done)](std::stop_token stop) { Save(stop, type, done); });
     return true;
 }
 

@@ -3,9 +3,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 
+#include "base/StoppableThread.h"
 #include "device/DeviceToolTiming.h"
 #include "device/TesvalInterface.h"
 
@@ -46,5 +47,5 @@ private:
     bool saving_ = false;
     std::unique_ptr<TesvalInterface> ergometer_;  // the save's thread's while it runs
     std::condition_variable_any wake_;
-    std::jthread saver_;
+    StoppableThread saver_;
 };

@@ -1,13 +1,13 @@
 #include "device/LinkCancel.h"
 
 namespace {
-thread_local const std::atomic<bool>* t_flag = nullptr;
+thread_local std::stop_token t_stop;
 }
 
 namespace LinkCancel {
 
-void SetForThisThread(const std::atomic<bool>* flag) { t_flag = flag; }
+void SetForThisThread(std::stop_token stop) { t_stop = std::move(stop); }
 
-bool Requested() { return t_flag && t_flag->load(); }
+bool Requested() { return t_stop.stop_requested(); }
 
 }  // namespace LinkCancel

@@ -1,15 +1,17 @@
 #include "device/TerminalSession.h"
 
+#include <thread>
+
 #include "device/TesvalFactory.h"
 
 TerminalSession::TerminalSession(std::string portName, Handler handler, DeviceToolTiming timing)
     : portName_(std::move(portName)), handler_(std::move(handler)), timing_(timing) {
-    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    thread_.Launch([this](std::stop_token stop) { Run(stop); });
 }
 
 TerminalSession::~TerminalSession() {
-    thread_.request_stop();
-    if (thread_.joinable()) thread_.join();
+    thread_.RequestStop();
+    thread_.Join();
 }
 
 void TerminalSession::Connect() {

@@ -4,10 +4,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/StoppableThread.h"
 #include "device/ComPortConnection.h"
 #include "device/DeviceToolTiming.h"
 
@@ -50,5 +51,5 @@ private:
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::deque<std::function<void()>> jobs_;
-    std::jthread thread_;
+    StoppableThread thread_;
 };

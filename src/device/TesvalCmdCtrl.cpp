@@ -8,10 +8,8 @@ TesvalCmdCtrl::TesvalCmdCtrl(int portNumber, TesvalCmdView& view, DeviceToolTimi
 }
 
 TesvalCmdCtrl::~TesvalCmdCtrl() {
-    if (rebooter_.joinable()) {
-        rebooter_.request_stop();
-        rebooter_.join();
-    }
+    rebooter_.RequestStop();
+    rebooter_.Join();
     for (auto& thread : threads_) thread->RequestStop();
     for (auto& thread : threads_) thread->Join();
     for (auto& thread : threads_) thread->ClosePort();
@@ -55,7 +53,7 @@ bool TesvalCmdCtrl::SendCommandType(int type) {
     active->QueueWrite("env cmdtype=" + std::to_string(type) + "\r\n");
     active->QueueWrite("save\r\n");
     active->QueueWrite("reboot\r\n");
-    rebooter_ = std::jthread([this, active](std::stop_token stop) { RebootWait(stop, active); });
+    rebooter_.Launch([this, active](std::stop_token stop) { RebootWait(stop, active); });
     return true;
 }
 

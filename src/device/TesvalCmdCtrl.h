@@ -2,9 +2,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <stop_token>
 #include <vector>
 
+#include "base/StoppableThread.h"
 #include "device/DeviceToolTiming.h"
 #include "device/TesvalCmdThread.h"
 #include "device/TesvalCmdView.h"
@@ -51,5 +52,5 @@ private:
     TesvalCmdThread* active_ = nullptr;
     bool sending_ = false;
     std::condition_variable_any wake_;
-    std::jthread rebooter_;
+    StoppableThread rebooter_;
 };

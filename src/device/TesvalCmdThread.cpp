@@ -1,5 +1,7 @@
 #include "device/TesvalCmdThread.h"
 
+#include <thread>
+
 #include "config/TextCtrl.h"
 #include "device/TesvalCmdCtrl.h"
 #include "device/TesvalFactory.h"
@@ -33,17 +35,15 @@ TesvalCmdThread::~TesvalCmdThread() {
 }
 
 void TesvalCmdThread::Start() {
-    thread_ = std::jthread([this](std::stop_token stop) {
+    thread_.Launch([this](std::stop_token stop) {
         while (!stop.stop_requested()) Turn();
         WriteQueued();
     });
 }
 
-void TesvalCmdThread::RequestStop() { thread_.request_stop(); }
+void TesvalCmdThread::RequestStop() { thread_.RequestStop(); }
 
-void TesvalCmdThread::Join() {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
-}
+void TesvalCmdThread::Join() { thread_.Join(); }
 
 void TesvalCmdThread::QueueWrite(const std::string& text) {
     std::lock_guard lock(outboxMutex_);

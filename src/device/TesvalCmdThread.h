@@ -2,9 +2,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/StoppableThread.h"
 #include "device/ComPortConnection.h"
 
 class TesvalCmdCtrl;
@@ -51,5 +51,5 @@ private:
     int lastReported_ = -2;
     std::mutex outboxMutex_;
     std::vector<std::string> outbox_;
-    std::jthread thread_;
+    StoppableThread thread_;
 };

@@ -62,17 +62,15 @@ bool W375_Ctrl::CloseDevice() {
 }
 
 void W375_Ctrl::Start(PacketHandler onPacket, StatusHandler onStatus) {
-    if (thread_.joinable()) return;
+    if (thread_.Running()) return;
     onPacket_ = std::move(onPacket);
     onStatus_ = std::move(onStatus);
-    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    thread_.Launch([this](std::stop_token stop) { Run(stop); });
 }
 
 void W375_Ctrl::Stop() {
-    if (!thread_.joinable()) return;
-    thread_.request_stop();
-    thread_.join();
-    thread_ = {};
+    thread_.RequestStop();
+    thread_.Join();
 }
 
 std::string W375_Ctrl::Status() const {

@@ -14,9 +14,10 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
-#include <thread>
 
+#include "base/StoppableThread.h"
 #include "device/DataPacket.h"
 #include "device/UsbFrameSource.h"
 
@@ -53,7 +54,7 @@ public:
     void Start(PacketHandler onPacket, StatusHandler onStatus);
     // Asks the thread to end and waits for it (a read ends within its time-out).
     void Stop();
-    bool IsRunning() const { return thread_.joinable(); }
+    bool IsRunning() const { return thread_.Running(); }
 
     // The current status; for the owner while the thread does not run.
     std::string Status() const;
@@ -89,5 +90,5 @@ private:
 
     PacketHandler onPacket_;
     StatusHandler onStatus_;
-    std::jthread thread_;
+    StoppableThread thread_;
 };

@@ -49,7 +49,6 @@ const std::map<std::string, int> kLayers = {
 // the bout comparison have rows of their own, since they print and export
 // through the export room, which builds on the analyses and the comparison.
 const std::map<std::string, std::set<std::string>> kSameLayerIncludes = {
-    {"anaerobic/link", {"anaerobic/runframe"}},
     {"anaerobic/run", {"anaerobic/runframe", "anaerobic/link"}},
     {"anaerobic/compare", {"anaerobic/analysis"}},
     {"anaerobic/export", {"anaerobic/analysis", "anaerobic/compare"}},
@@ -155,7 +154,8 @@ TEST(IncludeLayers, RuleTable) {
         // The anaerobic rooms: the data path knows nothing of the run, the
         // analyses nothing of the run or of their reports, and no room sees
         // the aerobic comparisons beside it.
-        {"anaerobic/link/BikeDataLogger.cpp", "anaerobic/runframe/Lock.h", true},
+        {"anaerobic/run/ZorqTest.h", "anaerobic/runframe/Timer.h", true},
+        {"anaerobic/link/ActiveBDReader.cpp", "anaerobic/runframe/Timer.h", false},
         {"anaerobic/runframe/ThreadTimer.h", "anaerobic/link/BikeObserver.h", false},
         {"anaerobic/link/ActiveBDReader.cpp", "anaerobic/run/SystemFactory.h", false},
         {"anaerobic/run/ZorqTestController.h", "anaerobic/link/BikeDataReader.h", true},

@@ -1,11 +1,9 @@
 #pragma once
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <stop_token>
 
-#include "anaerobic/runframe/ActiveObject.h"
+#include "base/StoppableThread.h"
 
 class BikeDataReader;
 
@@ -18,34 +16,40 @@ class BikeDataReader;
 // events whether anybody pedals or not, so a link that brought no packet of
 // any kind for LinkTiming::linkLostAfter (counted from the thread's start),
 // or whose last read failed, is lost; the next packet finds it again.
-class ActiveBDReader : public ActiveObject {
+class ActiveBDReader {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     // Told after every step, on the reader thread, whether the link is lost now.
     using LinkListener = std::function<void(bool lost)>;
 
-    // Neither is owned. The rest after a failed step and the silence that
-    // loses the link are the link timing's at construction; the silence is
+    // The reader is not owned. The rest after a failed step and the silence
+    // that loses the link are the link timing's at construction; the silence is
     // measured on `clock`, the steady clock when it is empty.
-    ActiveBDReader(ActiveObjectManager& manager, BikeDataReader& reader, LinkListener listener = {},
-                   Clock clock = {});
-    ~ActiveBDReader() override;
+    explicit ActiveBDReader(BikeDataReader& reader, LinkListener listener = {}, Clock clock = {});
+    // Stops and joins the thread.
+    ~ActiveBDReader();
+    ActiveBDReader(const ActiveBDReader&) = delete;
+    ActiveBDReader& operator=(const ActiveBDReader&) = delete;
 
-    void Run() override;
-    void RequestStop() override;
+    // Starts reading on a thread of its own. False while the thread of the
+    // last launch still runs, or when no thread can be had (nothing is read then).
+    bool Launch();
+    // Any thread may ask.
+    void RequestStop();
+    // Requests a stop and waits up to a second for the thread; true when it
+    // was launched and not stopped since.
+    bool Stop();
 
-protected:
-    void PrepareRun() override;
+    // The thread's work, until `stop` is requested.
+    void Run(std::stop_token stop);
 
 private:
-    void Rest();
+    void Rest(std::stop_token stop);
 
     BikeDataReader& reader_;
     const LinkListener listener_;
     const Clock clock_;
     const std::chrono::milliseconds failedPause_;
     const std::chrono::milliseconds lostAfter_;
-    std::atomic<bool> stop_{false};
-    std::mutex restMutex_;
-    std::condition_variable restEnd_;
+    StoppableThread thread_;
 };

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "anaerobic/link/BikeObserver.h"
-#include "anaerobic/runframe/Mutex.h"
 
 // Records the raw time stamps of a bout: every flywheel pulse into the pulse
 // log and every heart beat into the beat log, in arrival order, while logging.
@@ -18,8 +17,6 @@ class BikeDataLogger : public BikeObserver {
 public:
     static constexpr std::int32_t kEventMarker = -1;
     static constexpr std::int32_t kManualMarker = -2;
-
-    BikeDataLogger();
 
     // Starts logging when not logging; the logs are not emptied. While
     // logging it changes nothing, not even the kind of start.
@@ -38,7 +35,7 @@ public:
     void OnEvent(int value) override;
 
 private:
-    std::unique_ptr<Mutex> mutex_;
+    mutable std::mutex mutex_;
     std::vector<std::int32_t> pulses_;
     std::vector<std::int32_t> beats_;
     bool logging_ = false;

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "anaerobic/runframe/RecursiveMutex.h"
-#include "anaerobic/runframe/ThreadAOManager.h"
 #include "anaerobic/runframe/ThreadTimer.h"
 #include "device/ComPortBInterface.h"
 
@@ -42,12 +40,6 @@ SystemFactory::Creators SystemFactory::GetCreators() const {
     std::lock_guard lock(mutex_);
     return creators_;
 }
-
-std::unique_ptr<ActiveObjectManager> SystemFactory::CreateActiveObjectManager() {
-    return std::make_unique<ThreadAOManager>();
-}
-
-std::unique_ptr<Mutex> SystemFactory::CreateMutex() { return std::make_unique<RecursiveMutex>(); }
 
 std::unique_ptr<Timer> SystemFactory::CreateTimer(std::unique_ptr<Task> task, std::uint32_t intervalMs) {
     const Creators c = GetCreators();

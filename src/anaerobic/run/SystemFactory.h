@@ -7,15 +7,12 @@
 
 #include "anaerobic/run/TestUserInterface.h"
 #include "anaerobic/run/TestView.h"
-#include "anaerobic/runframe/ActiveObjectManager.h"
-#include "anaerobic/runframe/Mutex.h"
 #include "anaerobic/runframe/Task.h"
 #include "anaerobic/runframe/Timer.h"
 #include "device/BikeInterface.h"
 
 // The one place that chooses what the anaerobic run is built of: its timers,
-// locks, thread manager, bike link and window-side observers. Everything it
-// makes belongs to the caller.
+// bike link and window-side observers. Everything it makes belongs to the caller.
 //
 // The core knows no window: the program installs the creators of the view,
 // the user interface and the fallback timer at start-up (the Qt layer's
@@ -47,8 +44,6 @@ public:
     void SetCreators(Creators creators);
     Creators GetCreators() const;
 
-    std::unique_ptr<ActiveObjectManager> CreateActiveObjectManager();
-    std::unique_ptr<Mutex> CreateMutex();
     // The precise timer, or the fallback timer with the same task when the
     // precise one cannot be made.
     std::unique_ptr<Timer> CreateTimer(std::unique_ptr<Task> task, std::uint32_t intervalMs);

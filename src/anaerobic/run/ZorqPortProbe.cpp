@@ -11,16 +11,14 @@ ZorqPortProbe::ZorqPortProbe(int samplingVariable) {
     interpreter_ = std::make_unique<BikeDataInterpreter>(watch_, samplingVariable);
     reader_->Attach(watch_);
     reader_->Attach(*interpreter_);
-    threads_ = factory.CreateActiveObjectManager();
-    readerThread_ = std::make_unique<ActiveBDReader>(*threads_, *reader_, ActiveBDReader::LinkListener{},
-                                                     factory.Clock());
+    readerThread_ =
+        std::make_unique<ActiveBDReader>(*reader_, ActiveBDReader::LinkListener{}, factory.Clock());
     readerThread_->Launch();
 }
 
 ZorqPortProbe::~ZorqPortProbe() {
     readerThread_->Stop();
     readerThread_.reset();
-    threads_.reset();
     reader_->Detach(*interpreter_);
     reader_->Detach(watch_);
 }

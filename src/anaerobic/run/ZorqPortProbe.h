@@ -10,7 +10,6 @@
 #include "anaerobic/run/TestView.h"
 
 class ActiveBDReader;
-class ActiveObjectManager;
 class BikeDataInterpreter;
 class BikeDataReader;
 
@@ -48,6 +47,5 @@ private:
     unsigned seenPackets_ = 0;
     std::unique_ptr<BikeDataReader> reader_;
     std::unique_ptr<BikeDataInterpreter> interpreter_;
-    std::unique_ptr<ActiveObjectManager> threads_;
     std::unique_ptr<ActiveBDReader> readerThread_;
 };

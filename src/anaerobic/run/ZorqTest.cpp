@@ -3,11 +3,10 @@
 #include "anaerobic/link/BikeDataLogger.h"
 #include "anaerobic/run/SystemFactory.h"
 #include "anaerobic/run/TestTickingTask.h"
-#include "anaerobic/runframe/Lock.h"
 
 void TestTickingTask::Run() { test_.Tick(); }
 
-ZorqTest::ZorqTest(BikeDataLogger& logger, bool autoStart, Mutex& runMutex)
+ZorqTest::ZorqTest(BikeDataLogger& logger, bool autoStart, std::recursive_mutex& runMutex)
     : logger_(logger),
       autoStart_(autoStart),
       mutex_(runMutex),
@@ -22,7 +21,7 @@ ZorqTest::~ZorqTest() {
 }
 
 bool ZorqTest::Arm() {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     if (state_ != Ready) return false;
     logger_.Arm(autoStart_);
     state_ = Armed;
@@ -31,7 +30,7 @@ bool ZorqTest::Arm() {
 }
 
 bool ZorqTest::Start() {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     if (state_ != Armed) return false;
     if (!autoStart_) logger_.MarkManualStart();
     timer_->Start();
@@ -46,7 +45,7 @@ bool ZorqTest::Stop() { return End(Stopped); }
 bool ZorqTest::Interrupt() { return End(Interrupted); }
 
 bool ZorqTest::End(ZorqTestState how) {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     if (state_ != Armed && state_ != Running) return false;
     logger_.Stop();
     timer_->Stop();
@@ -56,7 +55,7 @@ bool ZorqTest::End(ZorqTestState how) {
 }
 
 bool ZorqTest::Reset() {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     if (state_ == Armed || state_ == Running) return false;
     ticks_ = 0;
     logger_.Clear();
@@ -66,7 +65,7 @@ bool ZorqTest::Reset() {
 }
 
 bool ZorqTest::SetDuration(std::int16_t seconds) {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     // Never while running, so the ticks cannot pass the duration.
     if (state_ == Running || seconds < 1 || seconds > kMaxDuration) return false;
     duration_ = seconds;
@@ -74,17 +73,17 @@ bool ZorqTest::SetDuration(std::int16_t seconds) {
 }
 
 void ZorqTest::Attach(TestObserver& observer) {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     observers_.push_back(&observer);
 }
 
 void ZorqTest::Detach(TestObserver& observer) {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     std::erase(observers_, &observer);
 }
 
 void ZorqTest::Tick() {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     if (state_ != Running) return;
     ++ticks_;
     NotifyTick();
@@ -96,17 +95,17 @@ void ZorqTest::Tick() {
 }
 
 ZorqTestState ZorqTest::State() const {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     return state_;
 }
 
 std::int16_t ZorqTest::Duration() const {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     return duration_;
 }
 
 std::int16_t ZorqTest::Ticks() const {
-    Lock lock(mutex_);
+    std::scoped_lock lock(mutex_);
     return ticks_;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "anaerobic/run/TestObserver.h"
-#include "anaerobic/runframe/Mutex.h"
 #include "anaerobic/runframe/Timer.h"
 
 class BikeDataLogger;
@@ -30,7 +30,7 @@ public:
 
     // Neither the logger nor the run's lock is owned. autoStart: the bike's
     // start event marks the start in the logs; otherwise Start marks it.
-    ZorqTest(BikeDataLogger& logger, bool autoStart, Mutex& runMutex);
+    ZorqTest(BikeDataLogger& logger, bool autoStart, std::recursive_mutex& runMutex);
     ~ZorqTest();
     ZorqTest(const ZorqTest&) = delete;
     ZorqTest& operator=(const ZorqTest&) = delete;
@@ -64,7 +64,7 @@ private:
 
     BikeDataLogger& logger_;
     const bool autoStart_;
-    Mutex& mutex_;
+    std::recursive_mutex& mutex_;
     std::unique_ptr<Timer> timer_;
     std::vector<TestObserver*> observers_;
     ZorqTestState state_ = Ready;

@@ -6,7 +6,6 @@
 #include "anaerobic/link/BikeDataFormatter.h"
 #include "anaerobic/run/SystemFactory.h"
 #include "anaerobic/run/ZorqRunDisplay.h"
-#include "anaerobic/runframe/Lock.h"
 #include "base/DateTime.h"
 #include "base/UserPrompts.h"
 #include "config/Settings.h"
@@ -49,15 +48,13 @@ ZorqTestController::ZorqTestController(CIxoPerson& person, int startType,
     view_ = factory.CreateTestView();
     userInterface_ = factory.CreateTestUserInterface();
     reader_ = std::make_unique<BikeDataReader>(factory.CreateBikeInterface());
-    threadManager_ = factory.CreateActiveObjectManager();
     readerThread_ = std::make_unique<ActiveBDReader>(
-        *threadManager_, *reader_, [this](bool lost) { OnLinkStep(lost); }, factory.Clock());
+        *reader_, [this](bool lost) { OnLinkStep(lost); }, factory.Clock());
     const int threshold = protocol_.StartType == kCadenceStartType ? protocol_.RPMForAutoStart : startType;
     starter_ = std::make_unique<TestStarter>(starterTarget_, reader_->Link(), threshold, samplingVariable_);
     logger_ = std::make_unique<BikeDataLogger>();
     interpreter_ = std::make_unique<BikeDataInterpreter>(*view_, samplingVariable_);
-    mutex_ = factory.CreateMutex();
-    machine_ = std::make_unique<ZorqTest>(*logger_, autoStart_, *mutex_);
+    machine_ = std::make_unique<ZorqTest>(*logger_, autoStart_, mutex_);
 
     // The window hears of every state before the controller reacts to it.
     machine_->Attach(*view_);
@@ -77,13 +74,15 @@ ZorqTestController::~ZorqTestController() {
     RunQueuedWork();
     *alive_ = false;
     readerThread_->Stop();
+    // A reader that outlived its stop is joined here: it may still tell the
+    // controller of its link under the run's lock, which everything below tears down.
+    readerThread_.reset();
     machine_->Detach(*view_);
     machine_->Detach(*userInterface_);
     machine_->Detach(*this);
     // Stops the bout's timer and waits for a tick under way, which may still
     // tell the view; the view goes after it.
     machine_.reset();
-    threadManager_.reset();
     reader_->Detach(*starter_);
     reader_->Detach(*logger_);
     reader_->Detach(*interpreter_);
@@ -92,7 +91,7 @@ ZorqTestController::~ZorqTestController() {
 bool ZorqTestController::StartBout() {
     RunQueuedWork();
     {
-        Lock lock(*mutex_);
+        std::scoped_lock lock(mutex_);
         if (!machine_->Arm()) return false;
         if (autoStart_ || initiallyDown_) starter_->Arm();
     }
@@ -104,7 +103,7 @@ bool ZorqTestController::StartBout() {
 bool ZorqTestController::StartTiming() {
     if (std::this_thread::get_id() == guiThread_) RunQueuedWork();
     try {
-        Lock lock(*mutex_);
+        std::scoped_lock lock(mutex_);
         boutStart_ = DateTime::Now();
         return machine_->Start();
     } catch (const Timer::ETimerInitError&) {
@@ -120,7 +119,7 @@ bool ZorqTestController::Stop() {
     RunQueuedWork();
     bool stopped = false;
     {
-        Lock lock(*mutex_);
+        std::scoped_lock lock(mutex_);
         stopped = machine_->Stop();
     }
     // The reader thread may be waiting for the lock: joined only without it.
@@ -131,7 +130,7 @@ bool ZorqTestController::Stop() {
 bool ZorqTestController::Restart() {
     RunQueuedWork();
     {
-        Lock lock(*mutex_);
+        std::scoped_lock lock(mutex_);
         if (!machine_->Reset()) return false;
         if (autoStart_ || initiallyDown_) starter_->Arm();
         machine_->Arm();
@@ -143,7 +142,7 @@ bool ZorqTestController::Restart() {
 
 void ZorqTestController::JoinStoppedReader() {
     {
-        Lock lock(*mutex_);
+        std::scoped_lock lock(mutex_);
         if (!readerStopRequested_) return;
         readerStopRequested_ = false;
     }
@@ -170,7 +169,7 @@ void ZorqTestController::AskTestInfo() {
 }
 
 void ZorqTestController::OnStateChanged(int state) {
-    Lock lock(*mutex_);
+    std::scoped_lock lock(mutex_);
     if (state == Stopped) {
         readerThread_->RequestStop();
         readerStopRequested_ = true;
@@ -189,7 +188,7 @@ void ZorqTestController::OnTick(std::int16_t) {}
 
 void ZorqTestController::OnLinkStep(bool lost) {
     if (!lost && !linkLost_) return;
-    Lock lock(*mutex_);
+    std::scoped_lock lock(mutex_);
     if (lost != linkLost_) {
         linkLost_ = lost;
         view_->ShowLinkLost(lost);
@@ -201,7 +200,7 @@ void ZorqTestController::OnLinkStep(bool lost) {
 
 void ZorqTestController::RunQueuedWork() {
     {
-        Lock lock(*mutex_);
+        std::scoped_lock lock(mutex_);
         if (!boutEnded_) return;
         boutEnded_ = false;
     }
@@ -213,7 +212,7 @@ void ZorqTestController::RunQueuedWork() {
 bool ZorqTestController::AnalyseBout() {
     std::vector<std::int32_t> pulses, beats;
     {
-        Lock lock(*mutex_);
+        std::scoped_lock lock(mutex_);
         logger_->GetLogs(pulses, beats);
     }
     const std::size_t n = test_.BoutCount();
@@ -226,7 +225,7 @@ bool ZorqTestController::AnalyseBout() {
     bout.SetExecuteNumber(static_cast<int>(n));
     bout.SetBrakeWeight(zorq_run_display::BoutKilograms(protocol_, n, settings_.PersonWeight));
     bout.SetDuration(protocol_.WorkTime);
-    Lock lock(*mutex_);
+    std::scoped_lock lock(mutex_);
     test_.AddBout(bout);
     return true;
 }

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -15,8 +16,6 @@
 #include "anaerobic/run/TestUserInterface.h"
 #include "anaerobic/run/TestView.h"
 #include "anaerobic/run/ZorqTest.h"
-#include "anaerobic/runframe/ActiveObjectManager.h"
-#include "anaerobic/runframe/Mutex.h"
 #include "data/anaerobic/IxoTesvalZorqProtocol.h"
 #include "data/anaerobic/IxoTesvalZorqTest.h"
 #include "data/anaerobic/IxoTesvalZorqTestSettings.h"
@@ -120,10 +119,8 @@ private:
     std::unique_ptr<TestStarter> starter_;
     std::unique_ptr<BikeDataLogger> logger_;
     std::unique_ptr<BikeDataInterpreter> interpreter_;
-    std::unique_ptr<Mutex> mutex_;
+    std::recursive_mutex mutex_;
     std::unique_ptr<ZorqTest> machine_;
-    // After the objects it runs, so its end joins their threads while they live.
-    std::unique_ptr<ActiveObjectManager> threadManager_;
 
     // Guarded by the run's lock.
     bool boutEnded_ = false;

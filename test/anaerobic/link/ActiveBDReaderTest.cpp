@@ -6,7 +6,6 @@
 
 #include "anaerobic/link/ActiveBDReader.h"
 #include "anaerobic/link/BikeDataReader.h"
-#include "anaerobic/runframe/ThreadAOManager.h"
 #include "support/ByteVectorLink.h"
 #include "support/FakeBikeLink.h"
 #include "support/SimulatedPort.h"
@@ -34,31 +33,19 @@ private:
     std::vector<int> pulses_;
 };
 
-// Prepares a launch as a manager does, and runs it only when the test says so.
-class DeferredManager : public ActiveObjectManager {
-public:
-    bool Launch(ActiveObject& object) override {
-        PrepareObject(object);
-        pending_ = &object;
-        return true;
-    }
-    bool Stop(ActiveObject&) override { return true; }
-    // Runs the launched object on a thread of its own; true when it ended in time.
-    bool RunPending() {
-        std::atomic<bool> ended{false};
-        std::thread thread([&] {
-            RunObject(*pending_);
-            ended = true;
-        });
-        const bool inTime = WaitUntil([&] { return ended.load(); });
-        if (!inTime) pending_->RequestStop();
-        thread.join();
-        return inTime;
-    }
-
-private:
-    ActiveObject* pending_ = nullptr;
-};
+// Runs the reader's work on a thread of its own with the given stop; true when
+// it ended in time.
+bool RunsToItsEnd(ActiveBDReader& reader, std::stop_source& stop) {
+    std::atomic<bool> ended{false};
+    std::thread thread([&] {
+        reader.Run(stop.get_token());
+        ended = true;
+    });
+    const bool inTime = WaitUntil([&] { return ended.load(); });
+    if (!inTime) stop.request_stop();
+    thread.join();
+    return inTime;
+}
 
 struct ReaderOnLine {
     ReaderOnLine() : line(std::make_shared<FakeBikeLine>()), reader(std::make_unique<FakeBikeLink>(line)) {}
@@ -72,9 +59,8 @@ TEST(ActiveBDReader, ReadsPacketsOnItsThreadUntilStopped) {
     ReaderOnLine r;
     PulseCounter counter;
     r.reader.Attach(counter);
-    ThreadAOManager manager;
-    ActiveBDReader thread(manager, r.reader);
-    thread.Launch();
+    ActiveBDReader thread(r.reader);
+    EXPECT_TRUE(thread.Launch());
     for (std::uint32_t stamp : {5u, 6u, 7u}) r.line->Feed(SprintPacket(0x80, stamp));
     ASSERT_TRUE(WaitUntil([&] { return counter.Pulses().size() == 3; }));
     EXPECT_TRUE(thread.Stop());
@@ -83,20 +69,19 @@ TEST(ActiveBDReader, ReadsPacketsOnItsThreadUntilStopped) {
 
 TEST(ActiveBDReader, AStopRequestedBeforeTheThreadRunsStillStopsIt) {
     ReaderOnLine r;
-    DeferredManager manager;
-    ActiveBDReader thread(manager, r.reader);
-    thread.Launch();
-    thread.RequestStop();
-    EXPECT_TRUE(manager.RunPending());
+    ActiveBDReader thread(r.reader);
+    std::stop_source early;
+    early.request_stop();
+    EXPECT_TRUE(RunsToItsEnd(thread, early));
     EXPECT_EQ(r.line->Reads(), 0u);
 
-    // A new launch forgets the old request.
-    thread.Launch();
+    // A stop requested while it reads ends it too.
+    std::stop_source late;
     std::thread stopper([&] {
         WaitUntil([&] { return r.line->Reads() > 0; });
-        thread.RequestStop();
+        late.request_stop();
     });
-    EXPECT_TRUE(manager.RunPending());
+    EXPECT_TRUE(RunsToItsEnd(thread, late));
     stopper.join();
     EXPECT_GT(r.line->Reads(), 0u);
 }
@@ -107,12 +92,11 @@ TEST(ActiveBDReader, RestsWhileTheLinkHasFailedAndStopEndsTheRest) {
     ScopedLinkTiming scoped(timing);
     ReaderOnLine r;
     r.line->SetFailed(true);
-    ThreadAOManager manager;
-    ActiveBDReader thread(manager, r.reader);
-    thread.Launch();
+    ActiveBDReader thread(r.reader);
+    EXPECT_TRUE(thread.Launch());
     ASSERT_TRUE(WaitUntil([&] { return r.line->Reads() > 0; }));
     EXPECT_TRUE(thread.Stop());
-    ASSERT_TRUE(WaitUntil([&] { return manager.Launch(thread); })) << "the rest ended with the stop";
+    ASSERT_TRUE(WaitUntil([&] { return thread.Launch(); })) << "the rest ended with the stop";
     ASSERT_TRUE(WaitUntil([&] { return r.line->Reads() > 1; }));
     EXPECT_TRUE(thread.Stop());
     EXPECT_EQ(r.line->Reads(), 2u) << "one step per launch, then the rest";

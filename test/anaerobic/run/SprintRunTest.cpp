@@ -14,7 +14,6 @@
 #include "anaerobic/run/StartTimingTarget.h"
 #include "anaerobic/run/SystemFactory.h"
 #include "anaerobic/run/TestStarter.h"
-#include "anaerobic/runframe/ThreadAOManager.h"
 #include "config/Settings.h"
 #include "support/RecordingTestView.h"
 #include "support/SimulatedPort.h"
@@ -99,8 +98,7 @@ TEST_F(SprintRun, TheAutomaticStartDropsTheLoadAndTheBikesStartEventTimesTheBout
     reader.Attach(starter);
     reader.Attach(logger);
     reader.Attach(interpreter);
-    ThreadAOManager manager;
-    ActiveBDReader thread(manager, reader);
+    ActiveBDReader thread(reader);
     starter.Arm();
     logger.Arm(true);
     thread.Launch();
@@ -156,19 +154,18 @@ TEST_F(SprintRun, StopEndsAReadOnASilentLineAndTheRestOnADeadOne) {
     auto owned = std::make_unique<WatchedLink>(SystemFactory::Instance().CreateBikeInterface());
     WatchedLink& link = *owned;
     BikeDataReader reader(std::move(owned));
-    ThreadAOManager manager;
-    ActiveBDReader thread(manager, reader);
+    ActiveBDReader thread(reader);
 
     thread.Launch();
     ASSERT_TRUE(WaitUntil([&] { return link.reads > 0; }));  // inside a read of up to a minute
     EXPECT_TRUE(thread.Stop());
-    EXPECT_TRUE(WaitUntil([&] { return manager.Launch(thread); })) << "the read was cut short";
+    EXPECT_TRUE(WaitUntil([&] { return thread.Launch(); })) << "the read was cut short";
 
     port.sim.Disconnect();
     ASSERT_TRUE(WaitUntil([&] { return link.sawFailure.load(); }));
     const int reads = link.reads;
     EXPECT_TRUE(thread.Stop());
-    EXPECT_TRUE(WaitUntil([&] { return manager.Launch(thread); })) << "the rest was cut short";
+    EXPECT_TRUE(WaitUntil([&] { return thread.Launch(); })) << "the rest was cut short";
     EXPECT_TRUE(thread.Stop());
     EXPECT_LE(link.reads, reads + 1) << "a dead line is not read in a loop";
 }

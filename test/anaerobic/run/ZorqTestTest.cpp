@@ -2,12 +2,12 @@
 // what the observers hear, and what the logger is told.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "anaerobic/link/BikeDataLogger.h"
 #include "anaerobic/run/ZorqTest.h"
-#include "anaerobic/runframe/RecursiveMutex.h"
 #include "support/HandFiredTimers.h"
 
 namespace {
@@ -61,7 +61,7 @@ protected:
     EventList observer{heard};
 
 private:
-    RecursiveMutex mutex_;
+    std::recursive_mutex mutex_;
     std::unique_ptr<ZorqTest> machine_;
 };
 
