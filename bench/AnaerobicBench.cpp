@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "anaerobic/BikeDataFormatter.h"
-#include "anaerobic/BikeDataInterpreter.h"
-#include "anaerobic/BikeDataLogger.h"
-#include "anaerobic/BikeDataReader.h"
-#include "anaerobic/StartTimingTarget.h"
-#include "anaerobic/TestStarter.h"
-#include "anaerobic/TestView.h"
+#include "anaerobic/link/BikeDataFormatter.h"
+#include "anaerobic/link/BikeDataLogger.h"
+#include "anaerobic/link/BikeDataReader.h"
+#include "anaerobic/run/BikeDataInterpreter.h"
+#include "anaerobic/run/StartTimingTarget.h"
+#include "anaerobic/run/TestStarter.h"
+#include "anaerobic/run/TestView.h"
 #include "ergosim/SprintStream.h"
 #include "support/ByteVectorLink.h"
 

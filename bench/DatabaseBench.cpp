@@ -4,14 +4,15 @@
 //             one transaction, as an import does) vs the same rows inserted
 //             with prepared statements in one transaction; peak RSS of the fill
 //   open      a data manager ready over the filled file vs one plain SELECT
-//             of the groups and one of the persons
+//             of the groups and one of the persons, each value read as what
+//             it is stored as
 //   list      a person's tests of every kind, read cold, for persons with 7
 //             tests and one with 1,000, vs the same SELECTs by hand, each
 //             prepared once
 //   group     the contents of a group of 1,000 persons (its person rows and
 //             the eight test counts), selected first after an open and then
-//             again, vs the persons' head columns and the eight counts by
-//             grouped SELECTs
+//             again, vs the persons' head columns and each member's eight
+//             counts through the PersonID indexes
 //   compare   a WHO comparison of that group, first after an open and then
 //             again, vs the SELECTs of the values it shows on a connection
 //             opened just before; and the RSS after
@@ -37,7 +38,6 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "BenchReport.h"
@@ -61,7 +61,7 @@ constexpr int kBouts = 4;
 constexpr int kSelectedGroupSize = 1000;
 // Part of the cached large file's name: raise it whenever the generated rows
 // change, so that no run reads a file of other rows.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 constexpr int kLargeSlicePersons = 5000;
 
 struct Size {
@@ -97,6 +97,11 @@ std::vector<TestParams::TestData> Samples(int test) {
 std::vector<int32_t> FlywheelLog(int test) { return std::vector<int32_t>(1500, test % 97); }
 
 bool IsAnaerobic(int test) { return test % 20 == 0; }  // 5 %
+
+// A second apart from 2025-12-09 on: tests recorded one after another, never
+// two of one person at the same time, which a synchronisation would take as
+// one test.
+double CreatedOf(int test) { return 46000 + test / 86400.0; }
 
 std::string NameOf(const char* prefix, int i) { return prefix + std::to_string(i); }
 
@@ -139,6 +144,7 @@ void FillThroughManager(CIxoBDataManager& m, const Size& size, int persons) {
             if (IsAnaerobic(test)) {
                 CIxoTesvalZorqTest zorq(stored);
                 zorq.SetName(NameOf("Sprint ", test));
+                zorq.SetCreated(CreatedOf(test));
                 zorq.SetSupervisor("Sue");
                 for (int b = 0; b < kBouts; ++b) {
                     CIxoTesvalZorqBout bout;
@@ -153,6 +159,7 @@ void FillThroughManager(CIxoBDataManager& m, const Size& size, int persons) {
             } else {
                 CIxoWHO who(stored);
                 who.SetName(NameOf("Test ", test));
+                who.SetCreated(CreatedOf(test));
                 who.SetSupervisor("Sue");
                 // Recorded from the ergometer, with levels a comparison gives a value for.
                 who.SetRecorded(1);
@@ -217,6 +224,26 @@ public:
         sqlite3_reset(st_);
         return bytes;
     }
+    // Steps through every row, reading each value as what it is stored as.
+    size_t ReadTyped() {
+        size_t bytes = 0;
+        while (sqlite3_step(st_) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st_); ++c) switch (sqlite3_column_type(st_, c)) {
+                    case SQLITE_INTEGER: bytes += sqlite3_column_int64(st_, c) != 0; break;
+                    case SQLITE_FLOAT: bytes += sqlite3_column_double(st_, c) != 0; break;
+                    case SQLITE_TEXT:
+                        sqlite3_column_text(st_, c);
+                        bytes += static_cast<size_t>(sqlite3_column_bytes(st_, c));
+                        break;
+                    case SQLITE_BLOB:
+                        sqlite3_column_blob(st_, c);
+                        bytes += static_cast<size_t>(sqlite3_column_bytes(st_, c));
+                        break;
+                    default: break;
+                }
+        sqlite3_reset(st_);
+        return bytes;
+    }
 
 private:
     Statement& Check(int rc) {
@@ -259,14 +286,19 @@ void FillByHand(const std::string& path, const Size& size, int persons) {
             .Run();
         for (int t = 0; t < counts[static_cast<size_t>(p)]; ++t, ++test) {
             if (IsAnaerobic(test)) {
-                zorq.Int(1, test + 1).Int(2, p + 1).Real(3, 46000).Text(4, NameOf("Sprint ", test)).Text(5, "Sue").Run();
+                zorq.Int(1, test + 1)
+                    .Int(2, p + 1)
+                    .Real(3, CreatedOf(test))
+                    .Text(4, NameOf("Sprint ", test))
+                    .Text(5, "Sue")
+                    .Run();
                 const Blob flywheel = BlobCodec::Encode(FlywheelLog(test));
                 const Blob heart = BlobCodec::Encode(std::vector<int32_t>(30, 150));
                 for (int b = 0; b < kBouts; ++b) bout.Int(1, b).Bytes(2, flywheel).Bytes(3, heart).Int(4, test + 1).Real(5, 46000).Run();
             } else {
                 who.Int(1, test + 1)
                     .Int(2, p + 1)
-                    .Real(3, 46000)
+                    .Real(3, CreatedOf(test))
                     .Text(4, NameOf("Test ", test))
                     .Text(5, "Sue")
                     .Bytes(6, BlobCodec::Encode(Samples(test)))
@@ -373,48 +405,55 @@ double ListSecondsByHand(sqlite3* db, const std::vector<int>& persons) {
 struct GroupSeconds {
     double first = 0;
     double again = 0;
+    double floor = 0;
 };
 
+// The persons' head columns and every kind's count for each member (the
+// group's panel shows the seven listed kinds and the anaerobic tests), each
+// count a seek of the table's PersonID index, on a connection opened just
+// before, as the program's first selection follows an open.
+double GroupSelectionSecondsByHand(const std::string& path, int groupId, long long& tests) {
+    Raw raw(path);
+    sqlite3* db = raw.Handle();
+    return bench::TimeSeconds([&] {
+        raw.Exec("BEGIN");
+        Statement persons(db, "SELECT ID, LastName, FirstName, Sex, Created FROM Persons WHERE GroupID = ?");
+        persons.Int(1, groupId);
+        std::vector<long long> members;
+        sqlite3_stmt* st = persons.Handle();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            members.push_back(sqlite3_column_int64(st, 0));
+            for (int c = 1; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
+        }
+        for (const char* table : kTestTables) {
+            Statement count(db,
+                            (std::string("SELECT COUNT(*) FROM ") + table + " WHERE PersonID = ?").c_str());
+            sqlite3_stmt* c = count.Handle();
+            for (long long member : members) {
+                count.Int(1, member);
+                if (sqlite3_step(c) == SQLITE_ROW) tests += sqlite3_column_int64(c, 0);
+                sqlite3_reset(c);
+            }
+        }
+        raw.Exec("COMMIT");
+    });
+}
+
 // The group's contents right after an open (no test list read yet), then
-// again; the medians of several opens.
-GroupSeconds GroupSelectionSeconds(const std::string& path, UserPrompts& prompts, int groupId, size_t& rows) {
-    std::vector<double> first, again;
-    for (int run = 0; run < 5; ++run) {
+// again, in turns with the floor; the medians of several opens.
+GroupSeconds GroupSelectionSeconds(const std::string& path, UserPrompts& prompts, int groupId, size_t& rows,
+                                   long long& tests) {
+    std::vector<double> first, again, floor;
+    for (int run = 0; run < 7; ++run) {
         auto m = OpenManager(path, prompts);
         CIxoGroup* group = m->FindGroupById(groupId);
         if (!group) throw std::runtime_error("the selected group is not loaded");
         first.push_back(bench::TimeSeconds([&] { rows += GroupView(*m, *group).rows.size(); }));
         again.push_back(bench::TimeSeconds([&] { rows += GroupView(*m, *group).rows.size(); }));
+        m.reset();
+        floor.push_back(GroupSelectionSecondsByHand(path, groupId, tests));
     }
-    return {bench::Median(first), bench::Median(again)};
-}
-
-// The persons' head columns and every kind's count per person (the group's
-// panel shows the seven listed kinds and the anaerobic tests), summed over the
-// group's members.
-double GroupSelectionSecondsByHand(sqlite3* db, int groupId, long long& tests) {
-    std::vector<double> runs;
-    for (int run = 0; run < 5; ++run)
-        runs.push_back(bench::TimeSeconds([&] {
-            Statement persons(db,
-                              "SELECT ID, LastName, FirstName, Sex, Created FROM Persons WHERE GroupID = ?");
-            persons.Int(1, groupId);
-            std::unordered_set<long long> members;
-            sqlite3_stmt* st = persons.Handle();
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                members.insert(sqlite3_column_int64(st, 0));
-                for (int c = 1; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
-            }
-            for (const char* table : kTestTables) {
-                Statement counts(
-                    db,
-                    (std::string("SELECT PersonID, COUNT(*) FROM ") + table + " GROUP BY PersonID").c_str());
-                sqlite3_stmt* c = counts.Handle();
-                while (sqlite3_step(c) == SQLITE_ROW)
-                    if (members.count(sqlite3_column_int64(c, 0))) tests += sqlite3_column_int64(c, 1);
-            }
-        }));
-    return bench::Median(runs);
+    return {bench::Median(first), bench::Median(again), bench::Median(floor)};
 }
 
 struct ComparisonSeconds {
@@ -476,26 +515,29 @@ double GroupComparisonSecondsByHand(const std::string& path, int groupId, long l
     return bench::Median(runs);
 }
 
-double OpenSeconds(const std::string& path, UserPrompts& prompts) {
-    std::vector<double> runs;
-    for (int run = 0; run < 5; ++run) {
-        std::unique_ptr<CIxoBDataManager> m;
-        runs.push_back(bench::TimeSeconds([&] { m = OpenManager(path, prompts); }));
-    }
-    return bench::Median(runs);
-}
+struct OpenFigures {
+    double program = 0;
+    double floor = 0;
+};
 
-double OpenSecondsByHand(const std::string& path) {
-    std::vector<double> runs;
-    for (int run = 0; run < 5; ++run) {
+// A data manager ready over the file, in turns with the floor: the file opened
+// and its groups and persons read by one plain SELECT each, every value read
+// as what it is stored as; the medians of several runs.
+OpenFigures OpenSeconds(const std::string& path, UserPrompts& prompts) {
+    std::vector<double> program, floor;
+    for (int run = 0; run < 7; ++run) {
+        {
+            std::unique_ptr<CIxoBDataManager> m;
+            program.push_back(bench::TimeSeconds([&] { m = OpenManager(path, prompts); }));
+        }
         std::unique_ptr<Raw> raw;
-        runs.push_back(bench::TimeSeconds([&] {
+        floor.push_back(bench::TimeSeconds([&] {
             raw = std::make_unique<Raw>(path);
-            Statement(raw->Handle(), "SELECT * FROM Groups").ReadAll();
-            Statement(raw->Handle(), "SELECT * FROM Persons").ReadAll();
+            Statement(raw->Handle(), "SELECT * FROM Groups").ReadTyped();
+            Statement(raw->Handle(), "SELECT * FROM Persons").ReadTyped();
         }));
     }
-    return bench::Median(runs);
+    return {bench::Median(program), bench::Median(floor)};
 }
 
 }  // namespace
@@ -609,9 +651,9 @@ int main(int argc, char* argv[]) {
         }
 
         bench::ResetPeakRss();
-        const double open = OpenSeconds(managed, prompts) * 1e3;
+        const OpenFigures open = OpenSeconds(managed, prompts);
         const double openRss = bench::StatusMb("VmHWM");
-        bench::Print("open to ready", open, OpenSecondsByHand(managed) * 1e3, "ms");
+        bench::Print("open to ready", open.program * 1e3, open.floor * 1e3, "ms");
         bench::PrintLimit("  peak RSS (limit with the large file)", openRss, 300, "MB");
 
         {
@@ -620,12 +662,11 @@ int main(int argc, char* argv[]) {
             size_t rows = 0;
             long long tests = 0;
             bench::ResetPeakRss();
-            const GroupSeconds selection = GroupSelectionSeconds(managed, prompts, ids.selectedGroup, rows);
+            const GroupSeconds selection =
+                GroupSelectionSeconds(managed, prompts, ids.selectedGroup, rows, tests);
             const double selectionRss = bench::StatusMb("VmHWM");
-            Raw raw(managed);
-            const double floor = GroupSelectionSecondsByHand(raw.Handle(), ids.selectedGroup, tests) * 1e3;
-            bench::Print(group + ", first", selection.first * 1e3, floor, "ms");
-            bench::Print(group + ", again", selection.again * 1e3, floor, "ms");
+            bench::Print(group + ", first", selection.first * 1e3, selection.floor * 1e3, "ms");
+            bench::Print(group + ", again", selection.again * 1e3, selection.floor * 1e3, "ms");
             bench::PrintValue("  peak RSS", selectionRss, "MB");
             if (rows == 0 || tests == 0) throw std::runtime_error("the selected group showed nothing");
         }

@@ -4,7 +4,9 @@
 // program's CPU. Floors from the same run: a thread that sleeps with
 // clock_nanosleep(TIMER_ABSTIME) to the same due times, and the CPU of the
 // same eight ergometer objects polling alone (no tests, no windows).
-// Usage: tesval_bench_multi --ergosim <path> [--seconds n] [--language <English.xml>]
+// --busy n keeps n cores busy meanwhile with spinning child processes (their
+// CPU is not the program's either), as a clinic's PC may be busy beside a test.
+// Usage: tesval_bench_multi --ergosim <path> [--seconds n] [--language <English.xml>] [--busy n]
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -93,6 +95,25 @@ bool StartSimulators(const std::string& ergosim, Simulators& child) {
     return found;
 }
 
+// Child processes that spin until they are ended with the object.
+struct BusyCores {
+    std::vector<pid_t> pids;
+    explicit BusyCores(int count) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0)
+                for (volatile unsigned long spin = 0;; spin = spin + 1) {}
+            if (pid > 0) pids.push_back(pid);
+        }
+    }
+    ~BusyCores() { End(); }
+    void End() {
+        for (const pid_t pid : pids) kill(pid, SIGKILL);
+        for (const pid_t pid : pids) waitpid(pid, nullptr, 0);
+        pids.clear();
+    }
+};
+
 std::string PortName(int i) { return "COM" + std::to_string(5 + i); }
 
 // A separate window that notes, each time its tick shows readings, how late
@@ -141,6 +162,7 @@ class NoMainWindow : public MainWindowControl {
     void Enable() override {}
     void Repaint() override {}
     void SetWaitCursor(bool) override {}
+    void ResumeDeviceSearch() override {}
 };
 
 class NoAnalysis : public AnalysisOpener {
@@ -175,18 +197,23 @@ void RunFor(int seconds) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    int seconds = 60;
+    int seconds = 60, busy = 0;
     std::string ergosim, language = "Languages/English.xml";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--seconds") seconds = std::atoi(argv[i + 1]);
         else if (arg == "--ergosim") ergosim = argv[i + 1];
         else if (arg == "--language") language = argv[i + 1];
+        else if (arg == "--busy")
+            busy = std::atoi(argv[i + 1]);
     }
-    if (seconds <= 0 || ergosim.empty()) {
-        std::fprintf(stderr, "usage: %s --ergosim <path> [--seconds n] [--language <file>]\n", argv[0]);
+    if (seconds <= 0 || ergosim.empty() || busy < 0) {
+        std::fprintf(stderr, "usage: %s --ergosim <path> [--seconds n] [--language <file>] [--busy n]\n",
+                     argv[0]);
         return 2;
     }
+    // Before the application's threads exist, so that each child is a single spinning thread.
+    BusyCores spinning(busy);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     if (!TextCtrl::Instance().Load(language)) {
@@ -242,8 +269,10 @@ int main(int argc, char* argv[]) {
     // The floor thread's own CPU is a few wake-ups; it is left in.
     const size_t shown = late.size();
 
-    std::printf("multi-ergometer test, %d WHO tests in separate windows over %d s, %zu readings\n", kBikes, seconds,
-                shown);
+    std::printf(
+        "multi-ergometer test, %d WHO tests in separate windows over %d s, %d cores kept busy, %zu "
+        "readings\n",
+        kBikes, seconds, busy, shown);
     bench::PrintHeader();
     const bench::Lateness d = bench::Summary(late), f = bench::Summary(floorLate);
     bench::Print("multi tick lateness p50", d.p50, f.p50, "ms");
@@ -257,5 +286,6 @@ int main(int argc, char* argv[]) {
     // benchmark has its figures and only the simulator to end.
     kill(simulators.pid, SIGTERM);
     waitpid(simulators.pid, nullptr, 0);
+    spinning.End();
     _exit(0);
 }

@@ -26,8 +26,8 @@ public:
             // A link, not a copy: a start only reads the file, and writing gigabytes
             // before every start would leave the disk busy while the next one is timed.
             std::error_code linkFailed;
-            std::filesystem::create_hard_link(database, documents / "IxoDB30" / "ixo.s3db", linkFailed);
-            if (linkFailed) std::filesystem::copy_file(database, documents / "IxoDB30" / "ixo.s3db");
+            std::filesystem::create_hard_link(database, DatabaseFile(), linkFailed);
+            if (linkFailed) std::filesystem::copy_file(database, DatabaseFile());
         }
     }
     ~ProgramHome() {
@@ -36,6 +36,11 @@ public:
     }
     ProgramHome(const ProgramHome&) = delete;
     ProgramHome& operator=(const ProgramHome&) = delete;
+
+    // Where the program finds its database.
+    std::filesystem::path DatabaseFile() const {
+        return path_ / "Documents" / "Tesval" / "IxoDB30" / "ixo.s3db";
+    }
 
     // In a forked child before exec: the home, the offscreen platform, no messages on stderr.
     void Enter() const {

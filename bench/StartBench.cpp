@@ -1,14 +1,17 @@
 // Program start to the end of the first complete paint of the main window with
 // its browser filled (not the earlier frame that says the database is loading),
-// offscreen, against a minimal program showing an empty maximised QMainWindow
-// (tesval_bench_empty_window): each is started as a fresh process, timed from
-// fork to the child's word that its frame is drawn, the two in turns so that a
-// change in the machine's load meets both. Beside it, the start to the end of
-// the window's first frame, which comes before the database is read.
+// offscreen. Its floor is a minimal program showing a maximised QMainWindow:
+// empty with a new database (tesval_bench_empty_window), and with a file given,
+// holding a tree of that file's groups and their persons (--tree-floor,
+// tesval_bench_group_tree). Each is started as a fresh process, timed from
+// fork to the child's word that its frame is drawn, all in turns so that a
+// change in the machine's load meets each. Beside it, the start to the end of
+// the window's first frame, which comes before the database is read, against
+// the empty window.
 // The main program starts in a fresh home folder with an empty settings file
 // and either a new database or a copy of the one given, the same copy for
 // every start.
-// Usage: tesval_bench_start --floor path [--database file] [--runs n]
+// Usage: tesval_bench_start --floor path [--database file --tree-floor path] [--runs n]
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -78,7 +81,9 @@ int RunProgram(int argc, char* argv[], bool untilFilled) {
 }
 
 // Seconds from fork to the end of the child's first paint; -1 when it never came.
-double StartSeconds(const std::string& program, const char* argument, const std::string& database) {
+// `passDatabase`: the database file of the child's home follows `argument`.
+double StartSeconds(const std::string& program, const char* argument, const std::string& database,
+                    bool passDatabase = false) {
     const bench::ProgramHome home("start", database);
     int report[2];
     if (pipe(report) != 0) return -1;
@@ -87,7 +92,9 @@ double StartSeconds(const std::string& program, const char* argument, const std:
     if (child == 0) {
         dup2(report[1], bench::kFirstPaintFd);
         home.Enter();
-        execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
+        const std::string file = home.DatabaseFile().string();
+        execl(program.c_str(), program.c_str(), argument, passDatabase ? file.c_str() : nullptr,
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(report[1]);
@@ -112,35 +119,44 @@ int main(int argc, char* argv[]) {
         int childArgc = 1;
         return RunProgram(childArgc, argv, std::string(argv[1]) == "--child");
     }
-    std::string database, floor;
+    std::string database, floor, treeFloor;
     int runs = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--database") database = argv[i + 1];
         else if (arg == "--floor")
             floor = argv[i + 1];
+        else if (arg == "--tree-floor")
+            treeFloor = argv[i + 1];
         else if (arg == "--runs") runs = std::atoi(argv[i + 1]);
     }
-    if (floor.empty() || runs <= 0) {
-        std::fprintf(stderr, "usage: %s --floor path [--database file] [--runs n]\n", argv[0]);
+    if (floor.empty() || runs <= 0 || database.empty() != treeFloor.empty()) {
+        std::fprintf(stderr, "usage: %s --floor path [--database file --tree-floor path] [--runs n]\n",
+                     argv[0]);
         return 2;
     }
     const std::string self = fs::canonical("/proc/self/exe").string();
     std::printf("start to the end of the first paint of the main window, offscreen, median of %d\n", runs);
     bench::PrintHeader();
     const bench::ScratchDatabase scratch(database);
-    std::vector<double> empty, program, firstFrame;
+    std::vector<double> empty, tree, program, firstFrame;
     for (int r = 0; r < runs; ++r) {
         empty.push_back(StartSeconds(floor, "--report-first-paint", ""));
+        if (!treeFloor.empty())
+            tree.push_back(StartSeconds(treeFloor, "--report-first-paint", scratch.Path(), true));
         program.push_back(StartSeconds(self, "--child", scratch.Path()));
         firstFrame.push_back(StartSeconds(self, "--child-first-frame", scratch.Path()));
-        if (empty.back() < 0 || program.back() < 0 || firstFrame.back() < 0) {
+        if (empty.back() < 0 || program.back() < 0 || firstFrame.back() < 0 ||
+            (!tree.empty() && tree.back() < 0)) {
             std::fprintf(stderr, "a program painted nothing within a minute\n");
             return 1;
         }
     }
-    bench::Print(database.empty() ? "start, new database" : "start, the database benchmark's file",
-                 bench::Median(program) * 1e3, bench::Median(empty) * 1e3, "ms");
+    if (database.empty())
+        bench::Print("start, new database", bench::Median(program) * 1e3, bench::Median(empty) * 1e3, "ms");
+    else
+        bench::Print("start, the database benchmark's file", bench::Median(program) * 1e3,
+                     bench::Median(tree) * 1e3, "ms");
     // The window that appears before the database is read, saying it loads.
     bench::Print("  the window's first frame, loading", bench::Median(firstFrame) * 1e3,
                  bench::Median(empty) * 1e3, "ms");

@@ -1,17 +1,19 @@
 // A synchronisation of a filled database (the one tesval_bench_database
 // --keep leaves), each figure against the same rows moved by SQLite alone
-// in the same run:
+// in the same run (ATTACH and INSERT … SELECT of what the destination lacks,
+// matched by the identities the program matches by and stored under the
+// destination's IDs), program and floor in turns:
 //   nothing to transfer  into a byte copy of the file, so every record is
-//                        found present, vs ATTACH and INSERT … SELECT of
-//                        the rows the destination lacks (none), matched by
-//                        the same identity columns
-//   new file             into a file with nothing but its schema, vs ATTACH
-//                        and INSERT … SELECT of every row
+//                        found present and neither side writes a row
+//   new file             into a file with nothing but its schema, so every
+//                        group, person, test and bout moves; both sides must
+//                        leave the same rows
 // Peak RSS is printed beside each figure.
 // Usage: tesval_bench_sync --database file [--runs n]
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -60,50 +62,158 @@ public:
         for (const char* table : kSyncTestTables) n += Count(table);
         return n;
     }
-    int Changes() const { return sqlite3_total_changes(Handle()); }
+    // The rows of every table a synchronisation writes, in a fixed order.
+    std::vector<long long> RowsOfEveryTable() {
+        std::vector<long long> counts;
+        for (const char* table : {"Groups", "Persons", "TesvalR60TestSettings", "TesvalZorqTestSettings",
+                                  "TesvalZorqBouts", "TesvalR60TestTags", "TesvalR60TestSignals"})
+            counts.push_back(Count(table));
+        for (const char* table : kSyncTestTables) counts.push_back(Count(table));
+        return counts;
+    }
 };
 
-// The groups, persons and tests the destination lacks, by the columns that
-// make two of them the same; with an equal file nothing is inserted.
-void TransferMissingByHand(const std::string& source, const std::string& destination) {
-    SyncRawDb raw(destination);
-    raw.Exec("ATTACH DATABASE '" + source + "' AS src");
-    raw.Exec("BEGIN IMMEDIATE");
-    raw.Exec(
-        "INSERT INTO main.Groups SELECT * FROM src.Groups s WHERE NOT EXISTS (SELECT 1 FROM main.Groups d "
-        "WHERE "
-        "d.Name IS s.Name AND d.ContactLastName IS s.ContactLastName AND d.ContactFirstName IS "
-        "s.ContactFirstName "
-        "AND d.ContactPhone IS s.ContactPhone AND d.ContactEmail IS s.ContactEmail AND d.AdditionalInfo IS "
-        "s.AdditionalInfo)");
-    raw.Exec(
-        "INSERT INTO main.Persons SELECT * FROM src.Persons s WHERE NOT EXISTS (SELECT 1 FROM main.Persons d "
-        "WHERE "
-        "d.GroupID = s.GroupID AND trim(d.LastName) IS trim(s.LastName) AND trim(d.FirstName) IS "
-        "trim(s.FirstName) "
-        "AND d.Sex IS s.Sex AND d.DateOfBirth IS s.DateOfBirth)");
-    for (const char* table : kSyncTestTables)
-        raw.Exec(
-            std::string("INSERT INTO main.") + table + " SELECT * FROM src." + table +
-            " s WHERE NOT EXISTS (SELECT 1 FROM main." + table +
-            " d WHERE d.PersonID = s.PersonID AND d.Created = s.Created AND d.Supervisor IS s.Supervisor AND "
-            "d.AdditionalInfo IS s.AdditionalInfo)");
-    const int changes = raw.Changes();
-    raw.Exec("COMMIT");
-    if (changes != 0) throw std::runtime_error("the floor found rows to transfer into an equal file");
+// The columns of the source's `table` but those named in `except`, each
+// prefixed by `prefix`, joined by ", ".
+std::string ColumnsOf(sqlite3* db, const std::string& table, const std::vector<std::string>& except,
+                      const std::string& prefix) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ("PRAGMA src.table_info(" + table + ")").c_str(), -1, &st, nullptr) !=
+        SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    std::string columns;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        if (std::find(except.begin(), except.end(), name) != except.end()) continue;
+        columns += (columns.empty() ? "" : ", ") + prefix + name;
+    }
+    sqlite3_finalize(st);
+    return columns;
 }
 
-// Every row of the groups, persons, tests and bouts.
-void CopyAllByHand(const std::string& source, const std::string& destination) {
+// A person's identity across files, as the program's key holds it: the
+// trimmed names, the sex and the birth day without its time.
+std::string PersonKeyOf(const std::string& p) {
+    return "IFNULL(trim(" + p + ".LastName), ''), IFNULL(trim(" + p + ".FirstName), ''), IFNULL(" + p +
+           ".Sex, ''), CAST(IFNULL(" + p + ".DateOfBirth, 0) AS INTEGER)";
+}
+
+// Gives the rows of `map` (source, destination, ...) that have no destination
+// yet the IDs after the highest of `table`, in the order of their source IDs.
+void NumberNew(bench::RawDatabase& raw, const std::string& map, const std::string& table) {
+    raw.Exec("UPDATE " + map +
+             " SET destination = n.id FROM (SELECT source, row_number() OVER (ORDER BY source) + " +
+             "(SELECT IFNULL(MAX(ID), 0) FROM main." + table + ") AS id FROM " + map +
+             " WHERE destination IS NULL) n WHERE " + map + ".source = n.source");
+}
+
+// What the destination lacks of the source, by SQLite alone, found by the
+// identities the program matches by and stored under the destination's IDs:
+// groups by their six texts; persons by the mapped group and their key,
+// through an indexed table of the destination's keys (the program keeps them
+// in a hash); each person's settings where the destination has none; tests by
+// the mapped person, Created, Supervisor and AdditionalInfo; the bouts of the
+// anaerobic tests stored now; tags and signals by their columns. The
+// benchmark's file holds no protocols, so no protocol ID is mapped. Returns
+// the rows inserted into the destination's tables.
+long long TransferByHand(const std::string& source, const std::string& destination) {
     SyncRawDb raw(destination);
+    long long inserted = 0;
+    auto insert = [&](const std::string& sql) {
+        raw.Exec(sql);
+        inserted += sqlite3_changes(raw.Handle());
+    };
     raw.Exec("ATTACH DATABASE '" + source + "' AS src");
     raw.Exec("BEGIN IMMEDIATE");
-    std::vector<std::string> tables = {"Groups", "Persons", "TesvalZorqBouts"};
-    tables.insert(tables.end(), std::begin(kSyncTestTables), std::end(kSyncTestTables));
-    // The new file's own recycle bin keeps its row.
-    for (const std::string& table : tables)
-        raw.Exec("INSERT OR IGNORE INTO main." + table + " SELECT * FROM src." + table);
+    const std::string now = "julianday('now') - 2415018.5";
+    const std::string sameGroup =
+        "IFNULL(d.Name, '') = IFNULL(s.Name, '') AND IFNULL(d.ContactLastName, '') = "
+        "IFNULL(s.ContactLastName, '') "
+        "AND IFNULL(d.ContactFirstName, '') = IFNULL(s.ContactFirstName, '') AND IFNULL(d.ContactPhone, '') "
+        "= "
+        "IFNULL(s.ContactPhone, '') AND IFNULL(d.ContactEmail, '') = IFNULL(s.ContactEmail, '') AND "
+        "IFNULL(d.AdditionalInfo, '') = IFNULL(s.AdditionalInfo, '')";
+    insert(
+        "INSERT INTO main.Groups (Name, ContactLastName, ContactFirstName, ContactPhone, ContactEmail, "
+        "AdditionalInfo, Created) SELECT Name, ContactLastName, ContactFirstName, ContactPhone, "
+        "ContactEmail, "
+        "AdditionalInfo, " +
+        now + " FROM src.Groups s WHERE NOT EXISTS (SELECT 1 FROM main.Groups d WHERE " + sameGroup +
+        ") ORDER BY s.ID");
+    raw.Exec("CREATE TEMP TABLE groupMap (source INTEGER PRIMARY KEY, destination INTEGER)");
+    raw.Exec("INSERT INTO groupMap SELECT s.ID, (SELECT MIN(d.ID) FROM main.Groups d WHERE " + sameGroup +
+             ") FROM src.Groups s");
+
+    raw.Exec(
+        "CREATE TEMP TABLE personKeys (GroupID INTEGER, LastName TEXT, FirstName TEXT, Sex TEXT, Birth "
+        "INTEGER, ID INTEGER)");
+    raw.Exec("INSERT INTO personKeys SELECT d.GroupID, " + PersonKeyOf("d") + ", d.ID FROM main.Persons d");
+    raw.Exec(
+        "CREATE INDEX temp.personKeysByKey ON personKeys (GroupID, LastName, FirstName, Sex, Birth, ID)");
+    raw.Exec("CREATE TEMP TABLE personMap (source INTEGER PRIMARY KEY, destination INTEGER, added INTEGER)");
+    raw.Exec(
+        "INSERT INTO personMap SELECT s.ID, (SELECT MIN(k.ID) FROM personKeys k WHERE k.GroupID = "
+        "g.destination "
+        "AND (k.LastName, k.FirstName, k.Sex, k.Birth) = (" +
+        PersonKeyOf("s") + ")), 0 FROM src.Persons s JOIN groupMap g ON g.source = s.GroupID");
+    raw.Exec("UPDATE personMap SET added = 1 WHERE destination IS NULL");
+    NumberNew(raw, "personMap", "Persons");
+    insert("INSERT INTO main.Persons (ID, GroupID, Created, " +
+           ColumnsOf(raw.Handle(), "Persons", {"ID", "GroupID", "Created"}, "") + ") SELECT m.destination, " +
+           "g.destination, " + now + ", " +
+           ColumnsOf(raw.Handle(), "Persons", {"ID", "GroupID", "Created"}, "s.") +
+           " FROM personMap m JOIN src.Persons s ON s.ID = m.source JOIN groupMap g ON g.source = s.GroupID "
+           "WHERE "
+           "m.added");
+
+    for (const char* table : {"TesvalR60TestSettings", "TesvalZorqTestSettings"})
+        insert(std::string("INSERT INTO main.") + table + " SELECT m.destination, " +
+               ColumnsOf(raw.Handle(), table, {"PersonID"}, "s.") + " FROM src." + table +
+               " s JOIN personMap m ON m.source = s.PersonID WHERE NOT EXISTS (SELECT 1 FROM main." + table +
+               " d WHERE d.PersonID = m.destination)");
+
+    const std::string sameTest =
+        "d.PersonID = m.destination AND d.Created = s.Created AND d.Supervisor = s.Supervisor AND "
+        "d.AdditionalInfo = s.AdditionalInfo";
+    for (const char* table : kSyncTestTables) {
+        if (std::string(table) == "TesvalZorqTests") continue;
+        insert(std::string("INSERT INTO main.") + table + " (PersonID, " +
+               ColumnsOf(raw.Handle(), table, {"ID", "PersonID"}, "") + ") SELECT m.destination, " +
+               ColumnsOf(raw.Handle(), table, {"ID", "PersonID"}, "s.") + " FROM src." + table +
+               " s JOIN personMap m ON m.source = s.PersonID WHERE NOT EXISTS (SELECT 1 FROM main." + table +
+               " d WHERE " + sameTest + ") ORDER BY s.ID");
+    }
+    // Anaerobic tests through a map of their IDs, which their bouts refer to.
+    raw.Exec("CREATE TEMP TABLE zorqMap (source INTEGER PRIMARY KEY, destination INTEGER, person INTEGER)");
+    raw.Exec(
+        "INSERT INTO zorqMap SELECT s.ID, NULL, m.destination FROM src.TesvalZorqTests s JOIN personMap m ON "
+        "m.source = s.PersonID WHERE NOT EXISTS (SELECT 1 FROM main.TesvalZorqTests d WHERE " +
+        sameTest + ")");
+    NumberNew(raw, "zorqMap", "TesvalZorqTests");
+    insert("INSERT INTO main.TesvalZorqTests (ID, PersonID, " +
+           ColumnsOf(raw.Handle(), "TesvalZorqTests", {"ID", "PersonID"}, "") +
+           ") SELECT z.destination, z.person, " +
+           ColumnsOf(raw.Handle(), "TesvalZorqTests", {"ID", "PersonID"}, "s.") +
+           " FROM zorqMap z CROSS JOIN src.TesvalZorqTests s ON s.ID = z.source");
+    insert(
+        "INSERT INTO main.TesvalZorqBouts (TestID, " +
+        ColumnsOf(raw.Handle(), "TesvalZorqBouts", {"TestID"}, "") + ") SELECT z.destination, " +
+        ColumnsOf(raw.Handle(), "TesvalZorqBouts", {"TestID"}, "b.") +
+        " FROM zorqMap z CROSS JOIN src.TesvalZorqBouts b ON b.TestID = z.source ORDER BY z.source, b.rowid");
+
+    insert(
+        "INSERT INTO main.TesvalR60TestTags (TestCreated, TableName, Seconds, Info) SELECT TestCreated, "
+        "TableName, Seconds, Info FROM src.TesvalR60TestTags s WHERE NOT EXISTS (SELECT 1 FROM "
+        "main.TesvalR60TestTags d WHERE d.TestCreated = s.TestCreated AND d.TableName = s.TableName AND "
+        "d.Seconds = s.Seconds AND d.Info = s.Info)");
+    insert(
+        "INSERT INTO main.TesvalR60TestSignals (TestCreated, TableName, SignalName, Data) SELECT "
+        "TestCreated, "
+        "TableName, SignalName, Data FROM src.TesvalR60TestSignals s WHERE NOT EXISTS (SELECT 1 FROM "
+        "main.TesvalR60TestSignals d WHERE d.TestCreated = s.TestCreated AND d.TableName = s.TableName AND "
+        "d.SignalName = s.SignalName)");
     raw.Exec("COMMIT");
+    return inserted;
 }
 
 double SyncSeconds(const std::string& source, const std::string& destination, UserPrompts& prompts) {
@@ -146,7 +256,10 @@ int main(int argc, char* argv[]) {
         bench::ResetPeakRss();
         for (int run = 0; run < runs; ++run) {
             same.push_back(SyncSeconds(source, copy, prompts));
-            sameFloor.push_back(bench::TimeSeconds([&] { TransferMissingByHand(source, copy); }));
+            long long inserted = 0;
+            sameFloor.push_back(bench::TimeSeconds([&] { inserted = TransferByHand(source, copy); }));
+            if (inserted != 0)
+                throw std::runtime_error("the floor found rows to transfer into an equal file");
         }
         const double sameRss = bench::StatusMb("VmHWM");
         if (SyncRawDb(copy).TestRows() != rows)
@@ -154,20 +267,31 @@ int main(int argc, char* argv[]) {
         bench::Print("synchronisation, nothing to transfer", bench::Median(same), bench::Median(sameFloor),
                      "s");
         bench::PrintValue("  peak RSS", sameRss, "MB");
+        fs::remove(copy);
 
-        // One run each: the new file receives every sample.
-        EmptyFile(fresh, prompts);
-        bench::ResetPeakRss();
-        const double intoNew = SyncSeconds(source, fresh, prompts);
-        const double newRss = bench::StatusMb("VmHWM");
-        // Tests stored within one clock tick of each other by the same supervisor
-        // are one test to a synchronisation, so a few may stay behind.
-        const long long transferred = SyncRawDb(fresh).TestRows();
-        if (transferred <= 0) throw std::runtime_error("a synchronisation into a new file transferred nothing");
-        EmptyFile(fresh, prompts);
-        const double intoNewFloor = bench::TimeSeconds([&] { CopyAllByHand(source, fresh); });
-        bench::Print("synchronisation into a new file", intoNew, intoNewFloor, "s");
-        bench::PrintValue("  test and bout rows transferred", static_cast<double>(transferred), "");
+        // Into a file with nothing but its schema, program and floor in turns;
+        // both must leave the same rows.
+        std::vector<double> intoNew, intoNewFloor;
+        double newRss = 0;
+        std::vector<long long> programRows, floorRows;
+        for (int run = 0; run < runs; ++run) {
+            EmptyFile(fresh, prompts);
+            bench::ResetPeakRss();
+            intoNew.push_back(SyncSeconds(source, fresh, prompts));
+            newRss = std::max(newRss, bench::StatusMb("VmHWM"));
+            programRows = SyncRawDb(fresh).RowsOfEveryTable();
+            EmptyFile(fresh, prompts);
+            intoNewFloor.push_back(bench::TimeSeconds([&] { TransferByHand(source, fresh); }));
+            floorRows = SyncRawDb(fresh).RowsOfEveryTable();
+            if (programRows != floorRows)
+                throw std::runtime_error("the program and the floor left different rows in a new file");
+        }
+        if (programRows != SyncRawDb(source).RowsOfEveryTable())
+            throw std::runtime_error("a synchronisation into a new file did not transfer every row");
+        bench::Print("synchronisation into a new file", bench::Median(intoNew), bench::Median(intoNewFloor),
+                     "s");
+        bench::PrintValue("  test and bout rows transferred",
+                          static_cast<double>(SyncRawDb(fresh).TestRows()), "");
         bench::PrintValue("  peak RSS", newRss, "MB");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

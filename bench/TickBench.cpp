@@ -17,7 +17,7 @@
 
 #include "BenchReport.h"
 #include "LatenessFloor.h"
-#include "anaerobic/ThreadTimer.h"
+#include "anaerobic/runframe/ThreadTimer.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "BenchReport.h"
 #include "ZorqBenchLogs.h"
-#include "anaerobic/TesvalZorqAnalysisCalculator.h"
+#include "anaerobic/analysis/TesvalZorqAnalysisCalculator.h"
 
 namespace {
 

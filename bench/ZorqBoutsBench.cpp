@@ -12,9 +12,9 @@
 
 #include "BenchReport.h"
 #include "ZorqBenchLogs.h"
-#include "anaerobic/BoutComparison.h"
-#include "anaerobic/BoutComparisonView.h"
-#include "anaerobic/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/compare/BoutComparison.h"
+#include "anaerobic/compare/BoutComparisonView.h"
 #include "data/anaerobic/IxoTesvalZorqTest.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "BenchReport.h"
-#include "anaerobic/SystemFactory.h"
-#include "anaerobic/ui/QtRunFrame.h"
-#include "anaerobic/ui/ZorqTestForm.h"
+#include "anaerobic/run/SystemFactory.h"
+#include "anaerobic/run/ui/QtRunFrame.h"
+#include "anaerobic/run/ui/ZorqTestForm.h"
 #include "config/Settings.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoPerson.h"

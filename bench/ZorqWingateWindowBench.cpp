@@ -18,9 +18,9 @@
 #include "BenchReport.h"
 #include "FirstPaint.h"
 #include "ZorqBenchLogs.h"
-#include "anaerobic/IxoTesvalZorqAnalysis.h"
-#include "anaerobic/ZorqStoredTest.h"
-#include "anaerobic/ui/TesvalZorqWingateAnalysisForm.h"
+#include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/analysis/ZorqStoredTest.h"
+#include "anaerobic/analysis/ui/TesvalZorqWingateAnalysisForm.h"
 
 namespace {
 

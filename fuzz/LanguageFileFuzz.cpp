@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // not a language file, refused with its message
     }
     const char* const sections[] = {"Main", "Test", "Settings", ""};
-    const char* const keys[] = {"_Key", "Caption", "", "_NotAvailableYet"};
+    const char* const keys[] = {"_Key", "Caption", "", "_Quit"};
     for (const char* section : sections)
         for (const char* key : keys) {
             try {

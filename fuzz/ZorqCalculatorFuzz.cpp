@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "anaerobic/TesvalZorqAnalysisCalculator.h"
+#include "anaerobic/analysis/TesvalZorqAnalysisCalculator.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/ReadTransaction.h"
 #include "data/RecordLookup.h"
+#include "data/TestKindRecords.h"
 
 namespace {
 
@@ -52,7 +53,11 @@ P* Mapped(const std::map<const P*, P*>& map, const P* protocol) {
 }  // namespace
 
 SyncEngine::SyncEngine(CIxoBDataManager& source, CIxoBDataManager& destination, Hooks hooks)
-    : source_(source), destination_(destination), hooks_(std::move(hooks)) {}
+    : source_(source),
+      destination_(destination),
+      hooks_(std::move(hooks)),
+      sourceKeys_(source.GetDatabase(), StoredTestKeys::kQuery),
+      destinationKeys_(destination.GetDatabase(), StoredTestKeys::kQuery) {}
 
 void SyncEngine::Run() {
     if (destination_.BeginTransaction() != SQLITE_OK)
@@ -127,7 +132,7 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
         destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : destination_.AddGroup(copy);
     // A group that could not be stored (its error was shown) takes no members.
     if (!destinationGroup) return;
-    ReadSourceOf(group);
+    ReadSourceOf(group, *destinationGroup);
 
     const int memberCount = static_cast<int>(group.Members.size());
     int number = 0;
@@ -142,17 +147,44 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
     }
 }
 
-void SyncEngine::ReadSourceOf(CIxoGroup& group) {
+void SyncEngine::ReadSourceOf(CIxoGroup& group, const CIxoGroup& destinationGroup) {
     // Outside a transaction SQLite takes and drops the file's lock for every
     // statement, which cost more than the reading itself. Nothing is written
     // while this one is open, so a destination on the same file never waits for it.
     const ReadTransaction reading(source_.GetDatabase());
     groupSettings_.clear();
+    groupKeys_.clear();
     for (CIxoPerson& person : group.Members) {
-        ReadListsOfKinds<CIxoAstrand, CIxoWHO, CIxoYMCA, CIxoPWC, CIxoManual, CIxoCustom, CIxoRamp>(person);
-        source_.GetZorqTests(&person);
+        // One statement for each side instead of a list read and a question
+        // per test: where the destination holds every test, as after an earlier
+        // synchronisation, that is all the person costs.
+        MemberKeys& keys = groupKeys_[&person];
+        keys.sourceRead = keys.source.Read(sourceKeys_, person.ID);
+        if (const CIxoPerson* equal = destinationPersons_.Find(destinationGroup.ID, person);
+            equal && keys.destination.Read(destinationKeys_, equal->ID))
+            keys.destinationPersonId = equal->ID;
+        ReadListsOfKinds<CIxoAstrand, CIxoWHO, CIxoYMCA, CIxoPWC, CIxoManual, CIxoCustom, CIxoRamp,
+                         CIxoTesvalZorqTest>(person);
         SourceSettingsOf(person);
     }
+}
+
+bool SyncEngine::MayTransfer(TestKind kind, CIxoPerson& person, int destinationPersonId) {
+    // A cached list is what the transfer walks, whatever the file holds now.
+    if (source_.TestsCached(kind, person)) return true;
+    const auto keys = groupKeys_.find(&person);
+    if (keys == groupKeys_.end() || !keys->second.sourceRead) return true;
+    if (!keys->second.source.Any(kind)) return false;
+    const StoredTestKeys* present = DestinationKeys(person, destinationPersonId);
+    return !present || !keys->second.source.AllHeldBy(kind, *present);
+}
+
+const StoredTestKeys* SyncEngine::DestinationKeys(const CIxoPerson& person, int destinationPersonId) const {
+    const auto keys = groupKeys_.find(&person);
+    if (keys == groupKeys_.end() || keys->second.destinationPersonId == 0 ||
+        keys->second.destinationPersonId != destinationPersonId)
+        return nullptr;
+    return &keys->second.destination;
 }
 
 const SyncEngine::SourceSettings& SyncEngine::SourceSettingsOf(CIxoPerson& person) {
@@ -166,9 +198,20 @@ const SyncEngine::SourceSettings& SyncEngine::SourceSettingsOf(CIxoPerson& perso
     return read->second;
 }
 
+template <class R>
+void SyncEngine::ReadListOfKind(CIxoPerson& person, int destinationPersonId) {
+    if (!MayTransfer(TestKindOf<R>::kind, person, destinationPersonId)) return;
+    if constexpr (std::is_same_v<R, CIxoTesvalZorqTest>)
+        source_.GetZorqTests(&person);
+    else
+        (source_.*KindOps<R>::list)(&person);
+}
+
 template <class... R>
 void SyncEngine::ReadListsOfKinds(CIxoPerson& person) {
-    ((void)(source_.*KindOps<R>::list)(&person), ...);
+    const auto keys = groupKeys_.find(&person);
+    const int destinationPersonId = keys == groupKeys_.end() ? 0 : keys->second.destinationPersonId;
+    (ReadListOfKind<R>(person, destinationPersonId), ...);
 }
 
 CIxoPerson* SyncEngine::TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup) {
@@ -210,11 +253,14 @@ void SyncEngine::MapProtocol(R& test) const {
 template <class R>
 void SyncEngine::TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destinationPerson) {
     using Ops = KindOps<R>;
+    constexpr TestKind kind = TestKindOf<R>::kind;
+    if (!MayTransfer(kind, person, destinationPerson.ID)) return;
+    const StoredTestKeys* present = DestinationKeys(person, destinationPerson.ID);
     for (const R& test : (source_.*Ops::list)(&person)) {
         R copy = test;
         copy.Person = &destinationPerson;
         MapProtocol(copy);
-        if ((destination_.*Ops::exists)(copy)) continue;
+        if ((present && present->Holds(kind, copy)) || (destination_.*Ops::exists)(copy)) continue;
         // Read into the copy: the source's cached record stays as it was.
         (source_.*Ops::load)(copy);
         (destination_.*Ops::add)(&copy, false);
@@ -222,11 +268,14 @@ void SyncEngine::TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destination
 }
 
 void SyncEngine::TransferAnaerobicTests(CIxoPerson& person, CIxoPerson& destinationPerson) {
+    if (!MayTransfer(TestKind::Anaerobic, person, destinationPerson.ID)) return;
+    const StoredTestKeys* present = DestinationKeys(person, destinationPerson.ID);
     for (const CIxoTesvalZorqTest& test : source_.GetZorqTests(&person)) {
         CIxoTesvalZorqTest copy = test;
         copy.Person = &destinationPerson;
         MapProtocol(copy);
-        if (destination_.ZorqTestExists(copy)) continue;
+        if ((present && present->Holds(TestKind::Anaerobic, copy)) || destination_.ZorqTestExists(copy))
+            continue;
         source_.LoadZorqBouts(copy);
         destination_.AddZorqTest(&copy);
     }

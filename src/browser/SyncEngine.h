@@ -11,8 +11,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "data/CtrlStatement.h"
 #include "data/IxoTestSettings.h"
 #include "data/PersonKeyIndex.h"
+#include "data/StoredTestKeys.h"
+#include "data/TestKind.h"
 #include "data/anaerobic/IxoTesvalZorqTestSettings.h"
 
 class CIxoBDataManager;
@@ -53,14 +56,31 @@ private:
     void Transfer();
     void TransferProtocols();
     void TransferSignalsAndTags();
+    // The keys of a member's stored tests in the source, and in the
+    // destination those of the person equal to it when the group's transfer began.
+    struct MemberKeys {
+        StoredTestKeys source;
+        bool sourceRead = false;
+        int destinationPersonId = 0;  // 0 when none was read
+        StoredTestKeys destination;
+    };
+
     void TransferGroup(CIxoGroup& group, int groupNumber, int groupCount);
-    // Reads the source's test lists and settings of every member before the
-    // transfer needs them.
-    void ReadSourceOf(CIxoGroup& group);
+    // Reads the source's test keys, the test lists a transfer may need and the
+    // settings of every member, and the keys of their equal persons'
+    // tests in the destination, before the transfer needs them.
+    void ReadSourceOf(CIxoGroup& group, const CIxoGroup& destinationGroup);
     // Read by ReadSourceOf, or now for a person it did not read.
     const SourceSettings& SourceSettingsOf(CIxoPerson& person);
+    template <class R>
+    void ReadListOfKind(CIxoPerson& person, int destinationPersonId);
     template <class... R>
     void ReadListsOfKinds(CIxoPerson& person);
+    // False when the keys read show that the destination person with that ID
+    // holds each of the person's tests of the kind, or that there are none.
+    bool MayTransfer(TestKind kind, CIxoPerson& person, int destinationPersonId);
+    // The keys read of the tests of the destination person with that ID, or null.
+    const StoredTestKeys* DestinationKeys(const CIxoPerson& person, int destinationPersonId) const;
     CIxoPerson* TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup);
     void TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson);
     void TransferTests(CIxoPerson& person, CIxoPerson& destinationPerson);
@@ -83,4 +103,8 @@ private:
     PersonKeyIndex destinationPersons_;
     // The source's settings of the members of the group being transferred.
     std::unordered_map<const CIxoPerson*, SourceSettings> groupSettings_;
+    // The test keys of the members of that group.
+    std::unordered_map<const CIxoPerson*, MemberKeys> groupKeys_;
+    KeptQuery sourceKeys_;
+    KeptQuery destinationKeys_;
 };

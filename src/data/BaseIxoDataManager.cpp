@@ -22,8 +22,12 @@ CBaseIxoDataManager::~CBaseIxoDataManager() {
 }
 
 void CBaseIxoDataManager::BuildGroupAndPersonTables() {
-    // Both tables and their change counters in one commit.
-    const bool began = db_ && BeginTransaction() == SQLITE_OK;
+    // Both tables and their change counters in one commit. A file that has
+    // them is only read: an unneeded write lock would make its end wait for
+    // every other program's reading.
+    const bool building = db_ && (db_->IsTableMissing("Groups") != 0 || db_->IsTableMissing("Persons") != 0 ||
+                                  db_->IsTableMissing("counter_table") != 0);
+    const bool began = building && BeginTransaction() == SQLITE_OK;
     groupCtrl_ = std::make_unique<CGroupIxoDataCtrl>(db_.get());
     personCtrl_ = std::make_unique<CPersonIxoDataCtrl>(db_.get());
     if (began) EndTransaction();

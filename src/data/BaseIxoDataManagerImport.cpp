@@ -1,3 +1,5 @@
+#include <set>
+
 #include "config/TextCtrl.h"
 #include "data/BaseIxoDataManager.h"
 #include "data/GroupIxoDataCtrl.h"
@@ -24,6 +26,40 @@ void Yield(const CBaseIxoDataManager::ImportHooks& hooks) {
     if (hooks.yield) hooks.yield();
 }
 
+// The import cannot go on without the table: says which and why, unless its
+// reading told already (a table that is there but could not be read).
+void ReportOldTableRefusal(OldTableReader& reader, const std::string& folder, const std::string& table,
+                           const CBaseIxoDataManager::ImportHooks& hooks) {
+    if (!hooks.problem) return;
+    try {
+        reader.Open(folder, table);
+    } catch (const OldTableError& error) {
+        if (error.kind() == OldTableError::Kind::Missing)
+            hooks.problem(OldImportProblem::NotRead(table, OldTableFailureReason(error)));
+        return;
+    }
+    hooks.problem(
+        OldImportProblem::NotRead(table, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTableFields")));
+}
+
+// Persons of a group that was not read have nowhere to go: each is named.
+void ReportPersonsWithoutGroup(OldTableReader& reader, const std::string& folder,
+                               const std::list<CIxoGroup>& groups,
+                               const CBaseIxoDataManager::ImportHooks& hooks) {
+    if (!hooks.problem) return;
+    std::set<std::string> groupIds;
+    for (const CIxoGroup& group : groups) groupIds.insert(group.OldID);
+    std::vector<std::string> left;
+    ReadOldTable(reader, folder, "PERSONS", [&](const OldTable& persons) {
+        for (int r : persons.RowsWhereNone("GroupID", groupIds))
+            left.push_back(persons.AsString(r, "ID") + " (" + persons.AsString(r, "FirstName") + " " +
+                           persons.AsString(r, "LastName") + ")");
+    });
+    if (!left.empty())
+        hooks.problem(OldImportProblem::LeftBehind(
+            "PERSONS", TextCtrl::Instance().GetText("IxoBDataManager", "_OldPersonsWithoutGroup"), left));
+}
+
 }  // namespace
 
 bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, const std::string& oldFolder,
@@ -38,7 +74,10 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     BeginTransaction();
     TransactionEnd end(*this);
     std::list<CIxoGroup> oldGroups;
-    if (!CGroupIxoDataCtrl::ImportOldGroups(reader, oldFolder, oldGroups)) return false;
+    if (!CGroupIxoDataCtrl::ImportOldGroups(reader, oldFolder, oldGroups)) {
+        ReportOldTableRefusal(reader, oldFolder, "GROUPS", hooks);
+        return false;
+    }
     if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Groups"));
 
     // The persons stored by this import join no loaded group, so the index of
@@ -50,7 +89,10 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     for (CIxoGroup& group : oldGroups) {
         Yield(hooks);
         if (!FindEqualGroup(group)) groupCtrl_->Insert(group);
-        if (!CPersonIxoDataCtrl::ImportOldPersons(reader, oldFolder, group)) return false;
+        if (!CPersonIxoDataCtrl::ImportOldPersons(reader, oldFolder, group)) {
+            ReportOldTableRefusal(reader, oldFolder, "PERSONS", hooks);
+            return false;
+        }
         if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Persons"));
         if (hooks.progress) hooks.progress(position, groupCount);
         for (CIxoPerson& person : group.Members) {
@@ -64,6 +106,7 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
         }
         ++position;
     }
+    ReportPersonsWithoutGroup(reader, oldFolder, oldGroups, hooks);
     if (importOtherData) ImportTests(reader, oldFolder, oldGroups, hooks, personCount);
     return true;
 }

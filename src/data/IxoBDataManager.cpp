@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "data/IxoBDataManagerTables.h"
+#include "data/SchemaCheck.h"
 #include "data/SearchIndexes.h"
 #include "data/TestKindRecords.h"
 
@@ -16,6 +18,43 @@ constexpr const char* kOwnTestTables[] = {
     "TesvalR60AstrandTests", "TesvalR60CustomTests", "TesvalR60ManualTests", "TesvalR60YMCATests",
     "TesvalR60WHOTests",     "TesvalR60PWCTests",    "TesvalR60RampTests",   "TesvalZorqTests",
 };
+
+// Empty when the file holds no version of this program.
+std::string StoredVersion(CIxoVersionDataCtrl& versions) {
+    std::string stored;
+    versions.ReadVersion(CIxoBDataManager::kSoftwareName, stored);
+    return stored;
+}
+
+// This program's test tables that TestReferences does not list; nothing when
+// the list cannot be read, as registering could then only add rows twice.
+std::optional<std::vector<const char*>> UnlistedTestTables(CIxoTestrefDataCtrl& testrefs) {
+    std::vector<CIxoTestref> refs;
+    if (!testrefs.LoadAll(refs)) return std::nullopt;
+    std::vector<const char*> unlisted;
+    for (const char* table : kOwnTestTables)
+        if (std::none_of(refs.begin(), refs.end(),
+                         [&](const CIxoTestref& r) { return r.TableName == table; }))
+            unlisted.push_back(table);
+    return unlisted;
+}
+
+// Whether Init would write to the file.
+bool OpenChangesFile(CaIxoDatabase& db) {
+    // The registration first: a new file lacks it, so the schema that
+    // HasWholeSchema compares with, itself built in a new file, is never asked
+    // for while it is being built.
+    if (db.IsTableMissing("SoftwareVersion") != 0 || db.IsTableMissing("TestReferences") != 0) return true;
+    CIxoVersionDataCtrl versions(&db);
+    if (StoredVersion(versions) != TESVAL_VERSION_TEXT) return true;
+    CIxoTestrefDataCtrl testrefs(&db);
+    const auto unlisted = UnlistedTestTables(testrefs);
+    return !unlisted || !unlisted->empty() || !HasWholeSchema(db);
+}
+
+bool ExecOpenStatement(sqlite3* handle, const char* sql) {
+    return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 }  // namespace
 
@@ -76,12 +115,12 @@ bool CIxoBDataManager::Init() {
     zorqProtocols_.clear();
 
     CaIxoDatabase* db = GetDatabase();
-    // Inside a caller's transaction everything below goes with it. Otherwise the
-    // write lock comes first, so a file that is locked, read-only or damaged fails
-    // here, once, instead of at every statement below; and a new file's tables and
-    // every upgrade become one commit.
+    // Inside a caller's transaction everything below goes with it. Otherwise,
+    // when the file needs a change, the write lock comes first, so a file that
+    // is locked, read-only or damaged fails here, once, instead of at every
+    // statement below; and a new file's tables and every upgrade become one commit.
     const bool callersTransaction = sqlite3_get_autocommit(db->GetHandle()) == 0;
-    const bool began = !callersTransaction && BeginTransaction() == SQLITE_OK;
+    const bool began = !callersTransaction && BeginOpenTransaction(*db);
     if (!callersTransaction && !began) db->ShowLastError();
     // The controls exist whatever the file; their own statements are silent.
     versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
@@ -125,25 +164,30 @@ bool CIxoBDataManager::Init() {
     return true;
 }
 
+bool CIxoBDataManager::BeginOpenTransaction(CaIxoDatabase& db) {
+    sqlite3* handle = db.GetHandle();
+    if (!handle || !ExecOpenStatement(handle, "BEGIN TRANSACTION")) return false;
+    // Read inside the transaction, so that what is found still holds for the open.
+    if (!OpenChangesFile(db)) return true;
+    // Asking for the write lock only at the first write would be refused at
+    // once while another program writes, without waiting for it.
+    db.EndFailedTransaction();
+    return ExecOpenStatement(handle, "BEGIN IMMEDIATE TRANSACTION");
+}
+
 void CIxoBDataManager::RegisterVersion() {
     const std::string programVersion = TESVAL_VERSION_TEXT;
-    std::string stored;
-    versionCtrl->ReadVersion(kSoftwareName, stored);
-    if (stored.empty()) {
+    const std::string stored = StoredVersion(*versionCtrl);
+    if (stored.empty())
         versionCtrl->Insert(kSoftwareName, programVersion);
-        stored = programVersion;
-    }
-    if (stored != programVersion) versionCtrl->Update(kSoftwareName, programVersion);
+    else if (stored != programVersion)
+        versionCtrl->Update(kSoftwareName, programVersion);
 }
 
 void CIxoBDataManager::RegisterTestTables() {
-    std::vector<CIxoTestref> refs;
-    // Without the list, registering could only add rows twice.
-    if (!testrefCtrl->LoadAll(refs)) return;
-    for (const char* table : kOwnTestTables) {
-        const bool listed =
-            std::any_of(refs.begin(), refs.end(), [&](const CIxoTestref& r) { return r.TableName == table; });
-        if (listed) continue;
+    const auto unlisted = UnlistedTestTables(*testrefCtrl);
+    if (!unlisted) return;
+    for (const char* table : *unlisted) {
         CIxoTestref ref;
         ref.SetSoftware(kSoftwareName);
         ref.SetTableName(table);

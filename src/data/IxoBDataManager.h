@@ -89,6 +89,13 @@ public:
     // stay empty and nothing else is tried.
     bool Init() override;
     int CountAllTests() override;
+    // Begins the transaction an open runs in. A file that opening changes (a
+    // table, column, index or registration of this program missing) gets the
+    // write lock first, as Init's writes need it; any other file gets a plain
+    // transaction, which takes only the shared lock of its first read, so that
+    // another program's reading or writing does not hold the open up. False,
+    // with no transaction open, when it could not begin.
+    static bool BeginOpenTransaction(CaIxoDatabase& db);
 
     // ---- storing and deleting tests ----
     // The record takes its new ID, its Created (now, when it was 0) and, with
@@ -157,6 +164,9 @@ public:
     std::list<CIxoYMCA>& GetYMCATests(CIxoPerson* person);
     std::list<CIxoRamp>& GetRampTests(CIxoPerson* person);
     std::list<CIxoTesvalZorqTest>& GetZorqTests(CIxoPerson* person);
+    // Whether the person's tests of that kind are cached (read or stored since
+    // the last load): the Get…Tests above then answer without reading the file.
+    bool TestsCached(TestKind kind, const CIxoPerson& person);
     // Replace the record's samples, Borg ratings and workloads by the stored ones.
     bool LoadAstrandTestData(CIxoAstrand& test);
     bool LoadCustomTestData(CIxoCustom& test);

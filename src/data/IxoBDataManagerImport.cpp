@@ -1,5 +1,6 @@
 // The second half of the old-database import: protocols, tags, signals and per-person settings.
 #include <algorithm>
+#include <set>
 
 #include "config/TextCtrl.h"
 #include "base/TextFormat.h"
@@ -8,6 +9,64 @@
 #include "data/IxoBDataManagerTables.h"
 #include "data/old/OldTable.h"
 #include "data/old/OldTableSet.h"
+
+namespace {
+
+// Tests whose person or protocol the import does not have stay behind: each
+// is named by its old ID and the time it was recorded.
+void ReportTestsLeftBehind(OldTableSet& tables, const std::list<CIxoGroup>& groups,
+                           const std::list<CIxoCustomProtocol>& protocols,
+                           const CBaseIxoDataManager::ImportHooks& hooks) {
+    if (!hooks.problem) return;
+    std::set<std::string> personIds, protocolIds;
+    for (const CIxoGroup& group : groups)
+        for (const CIxoPerson& person : group.Members) personIds.insert(person.OldID);
+    for (const CIxoCustomProtocol& protocol : protocols) protocolIds.insert(protocol.OldID);
+    const std::string customTable = CaIxoTestDataCtrl<CIxoCustom>::OldTableName();
+    struct TestTable {
+        std::string name;
+        const char* person;
+        const char* id;
+        const char* created;
+    };
+    const TestTable testTables[] = {{CaIxoTestDataCtrl<CIxoAstrand>::OldTableName(), "ID", "ID", "Created"},
+                                    {CaIxoTestDataCtrl<CIxoWHO>::OldTableName(), "ID", "ID", "Created"},
+                                    {CaIxoTestDataCtrl<CIxoYMCA>::OldTableName(), "ID", "ID", "Created"},
+                                    {CaIxoTestDataCtrl<CIxoPWC>::OldTableName(), "ID", "ID", "Created"},
+                                    {CaIxoTestDataCtrl<CIxoManual>::OldTableName(), "ID", "ID", "Created"},
+                                    {customTable, "ID", "ID", "Created"},
+                                    {"WatTable", "PersonID", "TestID", "DateTime"}};
+    for (const TestTable& t : testTables) {
+        std::vector<std::string> withoutPerson, withoutProtocol;
+        tables.Read(t.name, [&](const OldTable& table) {
+            const auto named = [&](int r) {
+                return table.AsString(r, t.id) + " (" + table.AsString(r, t.created) + ")";
+            };
+            try {
+                for (int r : table.RowsWhereNone(t.person, personIds)) withoutPerson.push_back(named(r));
+                if (t.name == customTable)
+                    for (int r : table.RowsWhereNone("ProtocolID", protocolIds))
+                        if (personIds.count(table.AsString(r, t.person))) withoutProtocol.push_back(named(r));
+                return true;
+            } catch (const OldTableError&) {
+                // The table is named as unreadable instead.
+                withoutPerson.clear();
+                withoutProtocol.clear();
+                return false;
+            }
+        });
+        if (!withoutPerson.empty())
+            hooks.problem(OldImportProblem::LeftBehind(
+                t.name, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTestsWithoutPerson"),
+                withoutPerson));
+        if (!withoutProtocol.empty())
+            hooks.problem(OldImportProblem::LeftBehind(
+                t.name, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTestsWithoutProtocol"),
+                withoutProtocol));
+    }
+}
+
+}  // namespace
 
 int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& oldFolder,
                                   std::list<CIxoGroup>& oldGroups, const ImportHooks& hooks,
@@ -41,7 +100,8 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
 
     OldTableSet tables(reader, oldFolder, [&](const std::string& table) {
         if (hooks.problem)
-            hooks.problem({table, {}, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTableFields"), 0});
+            hooks.problem(OldImportProblem::NotRead(
+                table, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTableFields")));
     });
     int position = 0;
     for (CIxoGroup& group : oldGroups) {
@@ -61,6 +121,7 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                 FormatText(TextCtrl::Instance().GetText("IxoBDataManager", "_ErrorConverting"), {name}));
         }
     }
+    ReportTestsLeftBehind(tables, oldGroups, protocols, hooks);
     return 1;
 }
 

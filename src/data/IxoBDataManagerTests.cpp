@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <numeric>
 
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoBDataManagerTables.h"
+#include "data/ReadTransaction.h"
 #include "data/RecordLookup.h"
 #include "data/Savepoint.h"
 #include "data/TestKindRecords.h"
@@ -133,10 +134,18 @@ bool CIxoBDataManager::TestExists(R& test) {
 template <class R>
 int CIxoBDataManager::CountTests(CIxoGroup* group) {
     if (!group) return CtrlOf<R>().CountTests();
-    // A read list counts as the person's view shows it; the others come from
-    // one grouped query instead of a read of every member's list.
-    const TestCountsByPerson::Counts* stored =
-        storedTestCounts_.Of(GetDatabase() ? GetDatabase()->GetHandle() : nullptr, TestKindOf<R>::table);
+    // A read list counts as the person's view shows it; the others are counted
+    // instead of a read of every member's list.
+    std::vector<int> unread;
+    for (CIxoPerson& member : group->Members)
+        if (Cache<R>().find(member.ID) == Cache<R>().end()) unread.push_back(member.ID);
+    const TestCountsByPerson::Counts* stored = nullptr;
+    if (!unread.empty()) {
+        // Under one shared lock, not one taken and checked for every member.
+        ReadTransaction read(GetDatabase());
+        stored = storedTestCounts_.Of(GetDatabase() ? GetDatabase()->GetHandle() : nullptr,
+                                      TestKindOf<R>::table, unread);
+    }
     int count = 0;
     for (CIxoPerson& member : group->Members) {
         if (auto cached = Cache<R>().find(member.ID); cached != Cache<R>().end())
@@ -147,6 +156,13 @@ int CIxoBDataManager::CountTests(CIxoGroup* group) {
             count += counted->second;
     }
     return count;
+}
+
+bool CIxoBDataManager::TestsCached(TestKind kind, const CIxoPerson& person) {
+    return WithRecordOf(kind, [&](auto record) {
+        using R = typename decltype(record)::type;
+        return Cache<R>().count(person.ID) != 0;
+    });
 }
 
 CIxoPerson* CIxoBDataManager::OwnPerson(const CIxoPerson& person) {
@@ -420,7 +436,8 @@ int LostBlobs(const OldTable& table, const char* personField, const std::string&
 void ReportLostSamples(const CBaseIxoDataManager::ImportHooks& hooks, const OldTable& table,
                        const CIxoPerson& person, int lost) {
     if (lost > 0 && hooks.problem)
-        hooks.problem({table.Name(), person.FirstName + " " + person.LastName, {}, lost});
+        hooks.problem(
+            OldImportProblem::WithoutSamples(table.Name(), person.FirstName + " " + person.LastName, lost));
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ struct SchemaCheck {
 // case, as SQLite matches them.
 SchemaCheck CheckSchema(CaIxoDatabase& database);
 
+// Every table, column and index this program builds is in the file, so
+// opening it adds nothing; false also when the schema could not be read.
+bool HasWholeSchema(CaIxoDatabase& database);
+
 // What the user is asked (Foreign: whether to add this program's tables) or
 // told (MissingColumn), naming the file; empty for the other verdicts.
 std::string SchemaCheckText(const SchemaCheck& check, const std::string& path);

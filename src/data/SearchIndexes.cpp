@@ -7,8 +7,9 @@
 
 namespace {
 
-// Tables of a handful of rows (versions, references, protocols, settings keyed
-// by their primary key, the heart-rate factors) are left without.
+// Tables of a handful of rows (versions, references, protocols, the heart-rate
+// factors) are left without, and so are the two settings tables: their PersonID
+// is the INTEGER PRIMARY KEY, the rows' own key.
 constexpr const char* kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_Persons_GroupID ON Persons (GroupID)",
     "CREATE INDEX IF NOT EXISTS ix_Persons_Created ON Persons (Created)",

@@ -1,5 +1,7 @@
 #include "data/TestCountsByPerson.h"
 
+#include <memory>
+
 #include "data/SqliteStatement.h"
 
 bool TestCountsByPerson::ReadFileState(sqlite3* db, FileState& state) {
@@ -10,7 +12,8 @@ bool TestCountsByPerson::ReadFileState(sqlite3* db, FileState& state) {
     return true;
 }
 
-const TestCountsByPerson::Counts* TestCountsByPerson::Of(sqlite3* db, const std::string& table) {
+const TestCountsByPerson::Counts* TestCountsByPerson::Of(sqlite3* db, const std::string& table,
+                                                         const std::vector<int>& persons) {
     if (!db) return nullptr;
     FileState now;
     if (!ReadFileState(db, now)) return nullptr;
@@ -18,16 +21,20 @@ const TestCountsByPerson::Counts* TestCountsByPerson::Of(sqlite3* db, const std:
         tables_.clear();
         readAt_ = now;
     }
-    if (auto known = tables_.find(table); known != tables_.end()) return &known->second;
-    SqliteStatement st(db, "SELECT PersonID, COUNT(*) FROM " + table + " GROUP BY PersonID");
-    if (!st.Prepared()) return nullptr;
-    Counts counts;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) counts[st.ColumnInt(0)] += st.ColumnInt(1);
-    if (rc != SQLITE_DONE) return nullptr;
-    Counts& kept = tables_[table];
-    kept = std::move(counts);
-    return &kept;
+    Counts& counts = tables_[table];
+    std::unique_ptr<SqliteStatement> count;
+    for (int person : persons) {
+        if (counts.count(person)) continue;
+        if (!count) {
+            count = std::make_unique<SqliteStatement>(
+                db, "SELECT COUNT(*) FROM " + table + " WHERE PersonID = ?");
+            if (!count->Prepared()) return nullptr;
+        }
+        if (!count->BindInt(1, person) || count->Step() != SQLITE_ROW) return nullptr;
+        counts[person] = count->ColumnInt(0);
+        count->Reset();
+    }
+    return &counts;
 }
 
 void TestCountsByPerson::Clear() {

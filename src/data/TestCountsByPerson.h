@@ -1,21 +1,25 @@
 #pragma once
-// How many rows each person has in a test table, read for every person by one
-// grouped query and kept until the file changes, so that a group's counts do
-// not need every member's list read.
+// How many rows persons have in a test table, read for the persons asked
+// about through the table's PersonID index and kept until the file changes,
+// so that a group's counts cost what its members hold, whatever the file's
+// size, and need no member's list read.
 #include <sqlite3.h>
 
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class TestCountsByPerson {
 public:
     using Counts = std::unordered_map<int, int>;
 
-    // The rows of `table` per PersonID, read again once this connection or
-    // another one changed the file since the last read; null when the read failed.
-    // `table` is one of the program's own table names, never outside input.
-    const Counts* Of(sqlite3* db, const std::string& table);
+    // The rows of `table` per PersonID, holding at least every one of
+    // `persons` (0 for a person without rows); a person not read since this
+    // connection or another one last changed the file is read now. Null when a
+    // read failed. `table` is one of the program's own table names, never
+    // outside input.
+    const Counts* Of(sqlite3* db, const std::string& table, const std::vector<int>& persons);
     // Forgets every count: the connection may be another one from now on.
     void Clear();
 

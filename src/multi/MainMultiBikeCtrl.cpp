@@ -149,8 +149,27 @@ void MainMultiBikeCtrl::ShowUnableToStart() {
 
 void MainMultiBikeCtrl::StartAll() {
     bool ok = true;
-    for (const auto& bike : bikes_) ok = CreateAndStart(*bike) && ok;
+    startingAll_ = true;
+    allStart_.reset();
+    {
+        const struct EndOfStartAll {
+            bool& starting;
+            ~EndOfStartAll() { starting = false; }
+        } end{startingAll_};
+        for (const auto& bike : bikes_) ok = CreateAndStart(*bike) && ok;
+    }
     if (!ok) ShowUnableToStart();
+}
+
+std::chrono::steady_clock::time_point MainMultiBikeCtrl::BeatStart(
+    std::chrono::steady_clock::time_point now) {
+    // A bike whose start came later than this (an ergometer slow to answer)
+    // beats from its own start: its first period is never cut short by more,
+    // and never falls due at once to be caught up.
+    constexpr std::chrono::milliseconds kJoinWindow{50};
+    if (!startingAll_) return now;
+    if (!allStart_) allStart_ = now;
+    return now - *allStart_ <= kJoinWindow ? *allStart_ : now;
 }
 
 bool MainMultiBikeCtrl::StartBike(unsigned index) {

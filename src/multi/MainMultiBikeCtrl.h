@@ -5,7 +5,9 @@
 // starts the tests together or one after another, and at the end stores and
 // analyses the results. The main window stays visible but disabled while it
 // exists. Its bar owns it: closing the bar deletes it.
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,12 @@ public:
     // One bike of the delayed start: false when index is past the last bike,
     // so the chain ends.
     bool StartBike(unsigned index);
+    // When a bike's test beat starts from `now`: the bikes Start All starts
+    // within 50 ms of the first beat from the first one's start, so that their
+    // ticks fall due at one moment and every window repaints after all have
+    // ticked, instead of each tick waiting behind the repaints of the windows
+    // before it.
+    std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now);
     // Stores every successful or stopped test not stored yet and opens its
     // analysis; once all are stored, names the bikes that never started and
     // closes the bar. A failed store leaves its bike unsaved and the bar open
@@ -81,4 +89,6 @@ private:
     std::vector<std::unique_ptr<SingleMultiTestCtrl>> bikes_;
     MultiChoice options_;
     bool unableToStartShown_ = false;
+    bool startingAll_ = false;
+    std::optional<std::chrono::steady_clock::time_point> allStart_;
 };

@@ -1,7 +1,5 @@
 #include "multi/MultiPanel.h"
 
-#include "multi/SingleMultiTestCtrl.h"
-
 void MultiPanel::StartTestTimer() {
     pacer_.Start();
     seconds_.RestartTicks();

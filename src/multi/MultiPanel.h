@@ -1,6 +1,6 @@
 #pragma once
-// The panel of one ergometer in a multi-ergometer test, as its controller
-// (SingleMultiTestCtrl) drives it: a separate window or a row in the bar. The
+// The panel of one ergometer in a multi-ergometer test, as the bike test that
+// owns it drives it (PanelOwner): a separate window or a row in the bar. The
 // rules every panel shares live here: the workload it holds (through a
 // WorkloadSelection), the cadence lamps (a MetronomePacer of three lamps a
 // side), the seconds of the test tick and the two ticks' work. The layouts
@@ -12,9 +12,8 @@
 #include "exercise/frame/WorkloadSelection.h"
 #include "multi/MultiScreens.h"
 #include "multi/MultiTestKind.h"
+#include "multi/PanelOwner.h"
 #include "multi/PanelSeconds.h"
-
-class SingleMultiTestCtrl;
 
 // The colour of the person strip, which tells the bike's state.
 enum class PanelStrip {
@@ -41,7 +40,7 @@ class MultiPanel {
 public:
     static constexpr int kLampLevels = 3;
 
-    explicit MultiPanel(SingleMultiTestCtrl& controller) : controller_(controller), pacer_(kLampLevels) {}
+    explicit MultiPanel(PanelOwner& controller) : controller_(controller), pacer_(kLampLevels) {}
     virtual ~MultiPanel() = default;
     MultiPanel(const MultiPanel&) = delete;
     MultiPanel& operator=(const MultiPanel&) = delete;
@@ -164,10 +163,10 @@ protected:
     // Heart rate and cadence show "-".
     virtual void BlankReadings() = 0;
 
-    SingleMultiTestCtrl& Controller() const { return controller_; }
+    PanelOwner& Controller() const { return controller_; }
 
 private:
-    SingleMultiTestCtrl& controller_;
+    PanelOwner& controller_;
     WorkloadSelection workload_;
     MetronomePacer pacer_;
     PanelSeconds seconds_;

@@ -189,6 +189,8 @@ void SingleMultiTestCtrl::TakeMaxHrFromPanel() {
     if (person_) maxHr_ = panel_->MaxHeartRate();
 }
 
+int SingleMultiTestCtrl::ManualMode() const { return owner_.ManualMode(); }
+
 bool SingleMultiTestCtrl::CreateTest(bool recreate) {
     if (recreate) {
         // May take the person's stored cadence into the panel.
@@ -319,6 +321,11 @@ void SingleMultiTestCtrl::ApplyWorkloadChange() {
         return;
     }
     PassWorkload(workload_);
+}
+
+std::chrono::steady_clock::time_point SingleMultiTestCtrl::BeatStart(
+    std::chrono::steady_clock::time_point now) {
+    return owner_.BeatStart(now);
 }
 
 bool SingleMultiTestCtrl::Start() {

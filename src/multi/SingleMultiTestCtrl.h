@@ -4,6 +4,7 @@
 // kind, the 500 ms tick, the start and the end. The person and the protocol
 // are kept as IDs with copies, resolved through the data manager when they
 // are stored, so a reload of the database never leaves a dangling record.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "exercise/frame/Test.h"
 #include "multi/MultiPanel.h"
 #include "multi/MultiTestKind.h"
+#include "multi/PanelOwner.h"
 
 class AstrandTest;
 class MainMultiBikeCtrl;
@@ -23,7 +25,7 @@ class RampTest;
 class WHOTest;
 class YMCATest;
 
-class SingleMultiTestCtrl {
+class SingleMultiTestCtrl : public PanelOwner {
 public:
     // Builds the panel, places and shows it with its idle beat running, and
     // the test for a man of 30 years, 70 kg and 170 cm until a person is chosen.
@@ -31,7 +33,7 @@ public:
                         int index, int count);
     // Stores the person's seat height, cadence and protocol when the test
     // finished; stops the ergometer.
-    ~SingleMultiTestCtrl();
+    ~SingleMultiTestCtrl() override;
     SingleMultiTestCtrl(const SingleMultiTestCtrl&) = delete;
     SingleMultiTestCtrl& operator=(const SingleMultiTestCtrl&) = delete;
 
@@ -47,18 +49,18 @@ public:
     // The test cannot even be started (StartAll's refusal): as a failed start.
     void RefuseStart(const std::string& reason);
     // The 500 ms test tick.
-    void OnTick();
+    void OnTick() override;
     // Once: a second call changes nothing.
     void FinishTest(bool success);
     // Before the start, on the idle beat.
-    void ShowIdleReadings();
-    void ApplyWorkloadChange();
+    void ShowIdleReadings() override;
+    void ApplyWorkloadChange() override;
     // The menus' choices, by ID; an ID that is gone chooses nothing.
-    void OnPersonSelected(int personId);
-    void OnProtocolSelected(int protocolId);
+    void OnPersonSelected(int personId) override;
+    void OnProtocolSelected(int protocolId) override;
     // Age, maximal heart rate and the person's stored seat height, cadence and protocol.
     void UpdateMaxHeartRate();
-    void TakeMaxHrFromPanel();
+    void TakeMaxHrFromPanel() override;
     // Åstrand only: the final heart-rate band of the workload; others leave both.
     void GetFinalHrLimits(int& low, int& high) const;
     std::string GetSupervisor() const;
@@ -72,16 +74,19 @@ public:
     // incremental protocol's cool-down, or stops an incremental test. An
     // Åstrand, WHO or YMCA test ends with its next tick as the test decides
     // at that second: stopped before its end, it is stored as a stopped test.
-    void Stop();
+    void Stop() override;
     // The bar closes: a running test ends now, as its Stop would end it but
     // without a cool-down still to run.
     void EndNow();
 
     const MainMultiBikeCtrl& Owner() const { return owner_; }
+    // When this bike's test beat starts from `now` (MainMultiBikeCtrl::BeatStart).
+    std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now) override;
+    int ManualMode() const override;
     MultiPanel& Panel() const { return *panel_; }
     const std::string& Port() const { return port_; }
     MultiTestKind Kind() const { return kind_; }
-    bool IsFinished() const { return finished_; }
+    bool IsFinished() const override { return finished_; }
     // Started and not finished.
     bool IsRunning() const { return started_ && !finished_; }
     bool Succeeded() const { return success_; }
@@ -96,14 +101,14 @@ public:
     bool HasPerson() const { return person_.has_value(); }
     int PersonId() const { return personId_; }
     // The chosen person as it was chosen, or null.
-    const CIxoPerson* Person() const { return person_ ? &*person_ : nullptr; }
+    const CIxoPerson* Person() const override { return person_ ? &*person_ : nullptr; }
     bool IsWoman() const { return women_ != 0; }
     int Age() const { return age_; }
     // The chosen incremental protocol as it was chosen, or null.
-    const CIxoRampProtocol* Protocol() const { return protocol_ ? &*protocol_ : nullptr; }
+    const CIxoRampProtocol* Protocol() const override { return protocol_ ? &*protocol_ : nullptr; }
     // The workload last taken from the panel or announced by the test, in the kind's unit.
-    unsigned CurrentWorkload() const { return workload_; }
-    int MaxHr() const { return maxHr_; }
+    unsigned CurrentWorkload() const override { return workload_; }
+    int MaxHr() const override { return maxHr_; }
     int AcceptedHr() const { return acceptedHr_; }
     const std::vector<std::int32_t>& BorgValues() const { return borgValues_; }
     const std::vector<std::int32_t>& WorkloadPerSecond() const { return workloadPerSecond_; }

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "support/TempDir.h"
@@ -29,12 +30,37 @@ const std::map<std::string, int> kLayers = {
     {"exercise/pwc", 4},
     {"exercise/manual", 4},
     {"compare", 5},
-    {"anaerobic", 5},
+    {"anaerobic/runframe", 5},
+    {"anaerobic/link", 5},
+    {"anaerobic/run", 5},
+    {"anaerobic/analysis", 5},
+    {"anaerobic/analysis/ui", 5},
+    {"anaerobic/compare", 5},
+    {"anaerobic/export", 5},
+    {"anaerobic/compare/ui", 5},
     {"multi", 6},
     {"guided", 6},
     {"browser", 7},
     {"app", 8},
 };
+
+// The anaerobic rooms share one layer; among folders of one layer, a folder
+// includes only those named here for it. The windows of the analyses and of
+// the bout comparison have rows of their own, since they print and export
+// through the export room, which builds on the analyses and the comparison.
+const std::map<std::string, std::set<std::string>> kSameLayerIncludes = {
+    {"anaerobic/link", {"anaerobic/runframe"}},
+    {"anaerobic/run", {"anaerobic/runframe", "anaerobic/link"}},
+    {"anaerobic/compare", {"anaerobic/analysis"}},
+    {"anaerobic/export", {"anaerobic/analysis", "anaerobic/compare"}},
+    {"anaerobic/analysis/ui", {"anaerobic/analysis", "anaerobic/export"}},
+    {"anaerobic/compare/ui", {"anaerobic/analysis", "anaerobic/compare", "anaerobic/export"}},
+};
+
+bool MayIncludeSameLayer(const std::string& from, const std::string& to) {
+    const auto rooms = kSameLayerIncludes.find(from);
+    return rooms != kSameLayerIncludes.end() && rooms->second.count(to) > 0;
+}
 
 // The folder of the table whose layer a path under src/ belongs to; the
 // path's first folder when none matches.
@@ -80,6 +106,7 @@ std::optional<std::string> Violation(const std::string& file, const std::string&
     if (toLayer == kLayers.end()) return "folder " + to + " has no layer";
     if (IsQtFolder(header) && !IsQtFolder(file)) return "core code includes a Qt header";
     if (from == to) return std::nullopt;
+    if (toLayer->second == fromLayer->second && MayIncludeSameLayer(from, to)) return std::nullopt;
     if (toLayer->second >= fromLayer->second) return from + " may not include " + to;
     return std::nullopt;
 }
@@ -125,9 +152,56 @@ TEST(IncludeLayers, RuleTable) {
         // Nothing below the main window sees it.
         {"exercise/frame/ui/BaseTestForm.cpp", "app/ui/WindowFactory.h", false},
         {"compare/ui/CompareForm.cpp", "app/ui/TesvalMainForm.h", false},
+        // The anaerobic rooms: the data path knows nothing of the run, the
+        // analyses nothing of the run or of their reports, and no room sees
+        // the aerobic comparisons beside it.
+        {"anaerobic/link/BikeDataLogger.cpp", "anaerobic/runframe/Lock.h", true},
+        {"anaerobic/runframe/ThreadTimer.h", "anaerobic/link/BikeObserver.h", false},
+        {"anaerobic/link/ActiveBDReader.cpp", "anaerobic/run/SystemFactory.h", false},
+        {"anaerobic/run/ZorqTestController.h", "anaerobic/link/BikeDataReader.h", true},
+        {"anaerobic/run/ui/ZorqTestForm.cpp", "anaerobic/runframe/ui/GuiThreadTimer.h", true},
+        {"anaerobic/analysis/ZorqStoredTest.cpp", "anaerobic/run/ZorqTest.h", false},
+        {"anaerobic/analysis/WingateDisplay.cpp", "anaerobic/export/WingateReport.h", false},
+        {"anaerobic/analysis/ZorqWork.h", "anaerobic/runframe/Timer.h", false},
+        {"anaerobic/compare/BoutComparison.cpp", "anaerobic/analysis/IxoTesvalZorqAnalysis.h", true},
+        {"anaerobic/analysis/ZorqResultTable.h", "anaerobic/compare/BoutComparison.h", false},
+        {"anaerobic/export/BoutComparisonReport.cpp", "anaerobic/compare/BoutComparisonData.h", true},
+        {"anaerobic/compare/BoutComparisonView.cpp", "anaerobic/export/DataExporter.h", false},
+        {"anaerobic/analysis/ui/TesvalZorqBoutAnalysisForm.cpp", "anaerobic/export/ZorqBoutReport.h", true},
+        {"anaerobic/analysis/ui/TesvalZorqBoutAnalysisForm.cpp", "anaerobic/analysis/ZorqChartData.h", true},
+        {"anaerobic/analysis/ui/InertiaForm.cpp", "anaerobic/run/ui/BrakeWeightInput.h", false},
+        {"anaerobic/export/ZorqBoutReport.cpp", "anaerobic/analysis/ui/ZorqResultGridDelegate.h", false},
+        {"anaerobic/export/ui/QtExportDestination.cpp", "anaerobic/analysis/ui/InertiaForm.h", false},
+        {"anaerobic/compare/ui/BoutComparisonForm.cpp", "anaerobic/export/ui/ZorqPrintExport.h", true},
+        {"anaerobic/compare/ui/BoutComparisonForm.cpp", "anaerobic/analysis/ui/TesvalZorqBoutAnalysisForm.h",
+         false},
+        {"anaerobic/run/ZorqTestController.cpp", "compare/ComparisonLoader.h", false},
+        {"compare/ComparisonLoader.cpp", "anaerobic/analysis/ZorqStoredTest.h", false},
+        {"anaerobic/ZorqNew.cpp", "anaerobic/runframe/Timer.h", false},
+        {"multi/MultiTest.cpp", "anaerobic/run/ZorqTest.h", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!Violation(c.file, c.header).has_value(), c.allowed) << c.file << " -> " << c.header;
+}
+
+// A folder of one layer that another of it may include may not, directly or
+// through others, include that one back: the rooms' order has no loop.
+TEST(IncludeLayers, FoldersOfOneLayerIncludeOneWay) {
+    for (const auto& [from, rooms] : kSameLayerIncludes) {
+        ASSERT_TRUE(kLayers.count(from)) << from;
+        std::set<std::string> reached;
+        std::vector<std::string> next(rooms.begin(), rooms.end());
+        while (!next.empty()) {
+            const std::string room = next.back();
+            next.pop_back();
+            ASSERT_TRUE(kLayers.count(room)) << room;
+            EXPECT_EQ(kLayers.at(room), kLayers.at(from)) << from << " -> " << room;
+            EXPECT_NE(room, from) << from << " reaches itself";
+            if (room == from || !reached.insert(room).second) continue;
+            if (const auto further = kSameLayerIncludes.find(room); further != kSameLayerIncludes.end())
+                next.insert(next.end(), further->second.begin(), further->second.end());
+        }
+    }
 }
 
 TEST(IncludeLayers, NoFolderIncludesOneAboveIt) {

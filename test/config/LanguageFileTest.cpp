@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "base/TextFormat.h"
 #include "config/LanguageFile.h"
@@ -68,4 +69,26 @@ TEST_F(LanguageFileLoad, AnythingElseFallsBackToEnglishWithOneMessageNamingIt) {
 TEST_F(LanguageFileLoad, WithoutEnglishTheFailureStillEndsTheLoad) {
     std::filesystem::remove(folder_ + "English.xml");
     EXPECT_THROW(LoadLanguage(folder_, "Missing.xml"), TextCtrl::ETextError);
+}
+
+// A language file is read byte for byte, not as XML: an entity would show as
+// written ("Save &amp;&amp; Analyse"), so every shipped text is written as shown.
+TEST(LanguageFile, NoShippedFileWritesATextAsAnEntity) {
+    const std::regex entity("&(amp|lt|gt|quot|apos|#[0-9]+|#x[0-9A-Fa-f]+);");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SourceDir() + "/resources/Languages")) {
+        if (!IsLanguageFileName(entry.path().filename().string())) continue;
+        ++files;
+        const std::string text = ReadFileBytes(entry.path().string());
+        int line = 1;
+        size_t lineStart = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), entity); it != std::sregex_iterator();
+             ++it) {
+            const size_t at = static_cast<size_t>(it->position());
+            for (; lineStart < at; ++lineStart)
+                if (text[lineStart] == '\n') ++line;
+            ADD_FAILURE() << entry.path().filename().string() << " line " << line << ": " << it->str();
+        }
+    }
+    EXPECT_GT(files, 0);
 }

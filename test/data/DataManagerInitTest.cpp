@@ -201,6 +201,95 @@ TEST_F(DataManagerInitFailureTest, AnEndTransactionThatFailsRollsBackAndFailsIni
     EXPECT_EQ(reader.Int("SELECT COUNT(*) FROM TestReferences"), 8);
 }
 
+// Each thing an open adds to a file that lacks it makes the open take the
+// write lock first; a file that lacks nothing is read in a plain transaction.
+TEST_F(DataManagerInitTest, TheOpenTakesTheWriteLockExactlyWhenTheFileLacksSomething) {
+    Open();
+    m.reset();
+    const std::vector<std::pair<const char*, const char*>> olderFiles = {
+        {"nothing lacking", ""},
+        {"an index", "DROP INDEX ix_TesvalZorqTests_PersonCreated"},
+        {"a column an upgrade adds", "ALTER TABLE TesvalZorqBouts DROP COLUMN Created"},
+        {"a table", "DROP TABLE TesvalR60TestSignals"},
+        {"the change counter's table", "DROP TABLE counter_table"},
+        {"the persons' table", "DROP TABLE Persons"},
+        {"another version's registration", "UPDATE SoftwareVersion SET Version = '0.9'"},
+        {"the registration of one test table",
+         "DELETE FROM TestReferences WHERE TableName = 'TesvalZorqTests'"},
+    };
+    for (const auto& [lacking, change] : olderFiles) {
+        SCOPED_TRACE(lacking);
+        {
+            RawConnection raw(Path());
+            ASSERT_EQ(raw.Exec(change), SQLITE_OK);
+        }
+        auto db = OpenDatabase(Path(), prompts);
+        ASSERT_TRUE(CIxoBDataManager::BeginOpenTransaction(*db));
+        EXPECT_EQ(sqlite3_txn_state(db->GetHandle(), "main"), *change ? SQLITE_TXN_WRITE : SQLITE_TXN_READ);
+        ASSERT_EQ(ExecSql(db->GetHandle(), "COMMIT"), SQLITE_OK);
+        // Made whole again for the next case, and then lacking nothing.
+        m = std::make_unique<CIxoBDataManager>(std::move(db));
+        ASSERT_TRUE(CIxoBDataManager::BeginOpenTransaction(*m->GetDatabase()));
+        EXPECT_EQ(sqlite3_txn_state(Db(), "main"), SQLITE_TXN_READ);
+        ASSERT_EQ(Exec("COMMIT"), SQLITE_OK);
+        m.reset();
+    }
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
+// Another program's read transaction, or its write lock, does not hold up an
+// open that only reads the file: the open never waits. An open that has to
+// add something (here an index an older file lacks) takes the write lock as
+// before, and so meets the other program. The busy handler counts each wait
+// and gives up at once, so a wait shows as a failed open, never as time.
+TEST_F(DataManagerInitTest, AnOpenThatChangesNothingNeverWaitsForAnotherProgram) {
+    const std::string locked = LockedMessage(Path());
+    Open();
+    const int lund = AddPerson(AddGroup("Club"), "Lund")->ID;
+    for (const char* peerLock : {"BEGIN; SELECT count(*) FROM Persons;", "BEGIN IMMEDIATE"})
+        for (const bool lacksIndex : {false, true}) {
+            SCOPED_TRACE(std::string(peerLock) + (lacksIndex ? " lacking an index" : " as left"));
+            m.reset();
+            prompts.Clear();
+            RawConnection peer(Path());
+            if (lacksIndex) {
+                ASSERT_EQ(peer.Exec("DROP INDEX ix_Persons_GroupID"), SQLITE_OK);
+            }
+            ASSERT_EQ(peer.Exec(peerLock), SQLITE_OK);
+
+            auto db = OpenDatabase(Path(), prompts);
+            int waits = 0;
+            sqlite3_busy_handler(
+                db->GetHandle(),
+                [](void* n, int) {
+                    ++*static_cast<int*>(n);
+                    return 0;
+                },
+                &waits);
+            m = std::make_unique<CIxoBDataManager>(std::move(db));
+            const bool initAgain = m->Init();
+            const long long indexes =
+                peer.Int("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_Persons_GroupID'");
+            ASSERT_EQ(peer.Exec("ROLLBACK"), SQLITE_OK);
+
+            EXPECT_EQ(sqlite3_get_autocommit(Db()), 1);
+            if (lacksIndex) {
+                EXPECT_GE(waits, 1);
+                EXPECT_FALSE(initAgain);
+                EXPECT_EQ(indexes, 0);
+                EXPECT_EQ(prompts.Texts().front(), locked);
+                EXPECT_TRUE(m->Init());  // the other program is done
+                EXPECT_EQ(Int("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_Persons_GroupID'"), 1);
+            } else {
+                EXPECT_EQ(waits, 0);
+                EXPECT_TRUE(initAgain);
+                EXPECT_EQ(indexes, 1);
+                EXPECT_TRUE(prompts.Texts().empty());
+                EXPECT_NE(m->FindPersonById(lund), nullptr);
+            }
+        }
+}
+
 TEST_F(DataManagerInitTest, InitInsideACallersTransactionLeavesItOpen) {
     Open();
     ASSERT_EQ(m->BeginTransaction(), SQLITE_OK);

@@ -109,7 +109,47 @@ TEST_F(DataManagerTestsTest, GroupCountsUseTheMembersTablesCountEveryRow) {
     EXPECT_NE(Statements([&] { m->GetZorqTests(bo); }), 0);
 }
 
-// The counts come from one grouped query for members whose lists are not read:
+// A group's counts read its members' rows only: however many tests persons
+// outside the group hold, counting the group takes the same SQLite work (the
+// virtual machine's steps, counted by a progress handler called at each one).
+TEST_F(DataManagerTestsTest, GroupCountsCostTheSameWhateverTheRestOfTheFileHolds) {
+    CIxoPerson* bo = AddPerson(AddGroup("Other"), "Bo");
+    StoredWHO("a");
+    // Bo's tests, one of each kind below at first, then 500: an empty table
+    // would be searched a step faster than one with rows.
+    auto storeOfBo = [&](int from, int to) {
+        ASSERT_EQ(Exec("BEGIN"), SQLITE_OK);
+        for (int id = from; id < to; ++id)
+            for (const char* table : {"TesvalR60WHOTests", "TesvalZorqTests", "TesvalR60AstrandTests"})
+                ASSERT_EQ(Exec(std::string("INSERT INTO ") + table + " (ID, PersonID) VALUES (" +
+                               std::to_string(id) + ", " + std::to_string(bo->ID) + ")"),
+                          SQLITE_OK);
+        ASSERT_EQ(Exec("COMMIT"), SQLITE_OK);
+    };
+    storeOfBo(1000, 1001);
+    auto stepsToCount = [&] {
+        m->Init();  // nothing counted or read yet
+        CIxoGroup* group = m->FindGroupById(club->ID);
+        long long steps = 0;
+        sqlite3_progress_handler(
+            Db(), 1,
+            [](void* n) {
+                ++*static_cast<long long*>(n);
+                return 0;
+            },
+            &steps);
+        const int counted = m->CountWHOTests(group) + m->CountZorqTests(group) + m->CountAstrandTests(group);
+        sqlite3_progress_handler(Db(), 0, nullptr, nullptr);
+        EXPECT_EQ(counted, 1);
+        return steps;
+    };
+    const long long beside1Test = stepsToCount();
+    ASSERT_GT(beside1Test, 0);
+    storeOfBo(1001, 1500);
+    EXPECT_EQ(stepsToCount(), beside1Test);
+}
+
+// Members whose lists are not read are counted in the file, and the counts kept:
 // after every kind of change they must still equal what reading each member's
 // list gives, as the counts were taken before.
 TEST_F(DataManagerTestsTest, GroupCountsEqualTheMembersListsAfterEveryChange) {

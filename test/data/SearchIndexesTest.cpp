@@ -83,6 +83,24 @@ TEST_F(SearchIndexesTest, TheProgramsSearchesUseAnIndex) {
     for (const char* sql : searches) EXPECT_NE(Plan(sql).find("INDEX ix_"), std::string::npos) << sql;
 }
 
+// The settings tables need no index of their own: PersonID is their INTEGER
+// PRIMARY KEY, the row's key itself, so every read by person seeks one row.
+TEST_F(SearchIndexesTest, ASettingsRowIsFoundByItsPersonsKey) {
+    Open();
+    const char* reads[] = {
+        "Select * FROM TesvalR60TestSettings WHERE PersonID = 1",
+        "Select * FROM TesvalR60TestSettings WHERE PersonID = 1 AND RPM = 2 AND SeatHeight = 3",
+        "UPDATE TesvalR60TestSettings SET SeatHeight = 1, RPM = 2, RampProtocolID = 3 WHERE PersonID = 1",
+        "Select * FROM TesvalZorqTestSettings WHERE PersonID = 1",
+        "Select * FROM TesvalZorqTestSettings WHERE PersonID = 1 AND BrakeWeight = 2 AND TestTime = 3 AND "
+        "SeatHeight = 4",
+        "UPDATE TesvalZorqTestSettings SET SeatHeight = 1, TestTime = 2, BrakeWeight = 3, PersonWeight = 4, "
+        "StartFoot = 5 WHERE PersonID = 1",
+    };
+    for (const char* sql : reads)
+        EXPECT_NE(Plan(sql).find("USING INTEGER PRIMARY KEY (rowid=?)"), std::string::npos) << sql;
+}
+
 TEST_F(SearchIndexesTest, TheCheckForAStoredTestSeeksPersonAndCreated) {
     // A synchronisation asks once for every test it brings; by the person
     // alone it would read all of a person's rows for each of them.

@@ -17,7 +17,7 @@ public:
     enum class Beat { None, Idle, Test, Stopped };
 
     RecordingPanel(SingleMultiTestCtrl& controller, bool separateWindow, int index)
-        : MultiPanel(controller), separateWindow(separateWindow), index(index) {}
+        : MultiPanel(controller), separateWindow(separateWindow), index(index), bike_(controller) {}
 
     // Every suggestion since the last clear, and all of them ever.
     std::vector<std::string> suggestions, allSuggestions;
@@ -97,7 +97,7 @@ public:
         testKinds.push_back(kind);
         // As the panels do: a manual test's unit sets the range (here one range for every unit).
         if (kind == MultiTestKind::Manual) {
-            SetWorkloadUnit(Controller().Owner().ManualMode());
+            SetWorkloadUnit(Controller().ManualMode());
             SetWorkloadRange(0, 1500, 20, 10, 5, false);
         }
     }
@@ -131,12 +131,12 @@ public:
     void ShowBorgColumn(bool s) override { borgColumn = s; }
     void SetBorgHeading(const std::string& text) override {
         borgHeading = text;
-        borgHeadings.emplace_back(Controller().LastSample().Second, text);
+        borgHeadings.emplace_back(bike_.LastSample().Second, text);
     }
     void SetBorgHeadingEnabled(bool e) override { borgHeadingEnabled = e; }
     void SetBorgBoxEnabled(bool e) override {
         borgBoxEnabled = e;
-        borgBoxChanges.push_back({e, Controller().LastSample().Second});
+        borgBoxChanges.push_back({e, bike_.LastSample().Second});
     }
     bool IsBorgBoxEnabled() const override { return borgBoxEnabled; }
     int BorgIndex() const override { return borgIndex; }
@@ -165,4 +165,8 @@ protected:
     void ShowWorkloadValue(unsigned value) override { workloadShown.push_back(value); }
     void ShowLamp(int position) override { lamps.push_back(position); }
     void BlankReadings() override { ++blanks; }
+
+private:
+    // The records note the test's second, which no panel needs to know.
+    const SingleMultiTestCtrl& bike_;
 };

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <functional>
 
-#include "anaerobic/Task.h"
+#include "anaerobic/runframe/Task.h"
 
 class CountingTask : public Task {
 public:

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "anaerobic/Timer.h"
+#include "anaerobic/runframe/Timer.h"
 #include "support/ScopedFactoryCreators.h"
 
 class HandFiredTimers;

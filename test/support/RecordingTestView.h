@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "anaerobic/TestUserInterface.h"
-#include "anaerobic/TestView.h"
+#include "anaerobic/run/TestUserInterface.h"
+#include "anaerobic/run/TestView.h"
 
 class RecordingTestView : public TestView {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Installs the system factory's creators for a scope and puts back the ones
 // before it.
-#include "anaerobic/SystemFactory.h"
+#include "anaerobic/run/SystemFactory.h"
 
 class ScopedFactoryCreators {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "anaerobic/ExportDestination.h"
+#include "anaerobic/export/ExportDestination.h"
 
 class ScriptedExportDestination : public ExportDestination {
 public:

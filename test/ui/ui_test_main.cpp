@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "anaerobic/ui/QtRunFrame.h"
+#include "anaerobic/run/ui/QtRunFrame.h"
 #include "app/ui/ProgramTexts.h"
 
 // Widgets need one QApplication for the whole run; tests run offscreen.

@@ -302,10 +302,10 @@ TTesvalMainForm::OpenOutcome TTesvalMainForm::OpenUnlessLocked(CIxoDatabase_BDE&
         return OpenOutcome::Failed;
     }
 
-    // The first write waits no longer than the open did; the lock is then held until the first load is
-    // stored.
+    // The open's transaction waits no longer than the open did. A file the open changes gets the write
+    // lock, held until the first load is stored; one it only reads is not held up by another program.
     outcome = WhileLocked(path, [&](bool& locked) {
-        if (database.BeginWrite()) return true;
+        if (CIxoBDataManager::BeginOpenTransaction(database)) return true;
         locked = database.LastErrorLocked();
         reason = database.LastErrorText();
         return false;

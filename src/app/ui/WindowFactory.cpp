@@ -1,44 +1,39 @@
 #include "app/ui/WindowFactory.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <filesystem>
+#include <stdexcept>
+#include <string>
 
-#include "anaerobic/ui/BoutComparisonForm.h"
-#include "anaerobic/ui/InertiaForm.h"
-#include "anaerobic/ui/ZorqTestEntry.h"
-#include "anaerobic/ui/TesvalZorqBoutAnalysisForm.h"
-#include "anaerobic/ui/TesvalZorqWingateAnalysisForm.h"
+#include "anaerobic/analysis/ui/InertiaForm.h"
+#include "anaerobic/analysis/ui/TesvalZorqBoutAnalysisForm.h"
+#include "anaerobic/analysis/ui/TesvalZorqWingateAnalysisForm.h"
+#include "anaerobic/compare/ui/BoutComparisonForm.h"
+#include "anaerobic/run/ui/ZorqTestEntry.h"
 #include "app/ui/AboutBoxForm.h"
-#include "app/ui/AnalysisStandIn.h"
 #include "app/ui/OldDatabaseImport.h"
 #include "app/ui/PrinterSettingsForm.h"
 #include "app/ui/SettingsForm.h"
 #include "base/Paths.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/RunModalWindow.h"
-#include "base/ui/UiServices.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "browser/ui/SettingsDirectoryForm.h"
 #include "browser/ui/SyncForm.h"
 #include "browser/ui/WelcomeScreenForm.h"
 #include "compare/ui/CompareWindows.h"
-#include "config/TextCtrl.h"
 #include "device/ui/DeviceToolWindows.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/astrand/ui/AstrandTestForm.h"
 #include "exercise/frame/ui/AddTestForm.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/manual/ui/ManualAnalyzeForm.h"
+#include "exercise/manual/ui/ManualForm.h"
+#include "exercise/manual/ui/NewManualAnalyzeForm.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
 #include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/RampAnalyzeForm.h"
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "exercise/protocols/ui/RampWindows.h"
-#include "exercise/manual/ui/ManualAnalyzeForm.h"
-#include "exercise/manual/ui/ManualForm.h"
-#include "exercise/manual/ui/NewManualAnalyzeForm.h"
 #include "exercise/pwc/ui/PWCAnalyzeForm.h"
 #include "exercise/pwc/ui/PWCTestForm.h"
 #include "exercise/who_ymca/ui/WHOAnalyzeForm.h"
@@ -53,22 +48,6 @@
 
 namespace {
 
-void FillNotAvailable(QDialog& dialog) {
-    dialog.setWindowTitle(UiServices::kApplicationTitle);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(
-        QString::fromStdString(TextCtrl::Instance().GetText("TesvalMainForm", "_NotAvailableYet")), &dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-}
-
-int ShowNotAvailable(WindowContext& context) {
-    QDialog dialog(context.owner);
-    FillNotAvailable(dialog);
-    return dialog.exec();
-}
-
 // The builder of a stored test's analysis window from its opener, over the
 // program's data manager.
 template <QWidget* (*open)(const TestIds&, bool, MainWindowAccess*, CIxoBDataManager&)>
@@ -76,19 +55,16 @@ QWidget* StoredTestWindow(const WindowContext& context) {
     return open(context.test, context.metric, context.mainWindow, *GetDataManager());
 }
 
-// A built analysis or comparison window beside the main window, lower than its own place
-// so that it does not cover the one opened before it.
+// A built analysis or comparison window beside the main window, at the next default place.
 int ShowAnalysisWindow(QWidget* window) {
     if (!window) return QDialog::Rejected;
-    window->show();
-    window->move(window->pos() + QPoint(0, 72));
+    analysis_openers::ShowAtDefaultPlace(*window);
     return QDialog::Accepted;
 }
 
 }  // namespace
 
 WindowFactory::WindowFactory() {
-    entries_.fill(ShowNotAvailable);
     Register(AppWindow::Welcome, ShowWelcomeScreen);
     Register(AppWindow::SettingsDirectory, RunSettingsDirectory);
     Register(AppWindow::PrinterSettings, RunPrinterSettings);
@@ -110,10 +86,6 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::R20AstrandTest, RunR20AstrandTestWindow);
     Register(AppWindow::R20WhoTest, RunR20WhoTestWindow);
     Register(AppWindow::R20YmcaTest, RunR20YmcaTestWindow);
-    for (int i = 0; i < kAnalysisWindowCount; ++i) {
-        const auto window = static_cast<AnalysisWindow>(i);
-        RegisterAnalysis(window, AnalysisStandIn(window));
-    }
     RegisterAnalysis(AnalysisWindow::Astrand, StoredTestWindow<OpenAstrandAnalysis>);
     RegisterAnalysis(AnalysisWindow::WHO, StoredTestWindow<OpenWhoAnalysis>);
     RegisterAnalysis(AnalysisWindow::YMCA, StoredTestWindow<OpenYmcaAnalysis>);
@@ -138,6 +110,8 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::MultiErgometer, RunMultiErgometerTest);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (!entries_[i]) throw std::logic_error("no window registered for AppWindow " + std::to_string(i));
 }
 
 void WindowFactory::Register(AppWindow window, Entry entry) { entries_[static_cast<size_t>(window)] = std::move(entry); }

@@ -1,10 +1,11 @@
 #pragma once
 // How the main window opens the windows that other parts of the program
 // provide. Each window is one entry that takes the owner and the context and
-// returns the modal result (QDialog::Accepted or Rejected). Until a window is
-// registered its entry shows a stand-in; tests register recording fakes.
+// returns the modal result (QDialog::Accepted or Rejected); tests register
+// recording fakes over the program's entries.
 #include <array>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "base/ui/WindowContext.h"
@@ -48,7 +49,7 @@ enum class AppWindow {
     // The two-database synchronisation; Accepted when the destination was changed.
     SyncDatabases,
     Inertia,  // changes FlywheelInertia itself
-    // Not modal, in the order of AnalysisWindow; the context holds the IDs of what they show.
+    // Not modal, one per AnalysisWindow (AppWindowOf); the context holds the IDs of what they show.
     AstrandAnalysis,
     WhoAnalysis,
     YmcaAnalysis,
@@ -68,7 +69,24 @@ inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::BoutCompariso
 inline constexpr int kAnalysisWindowCount = static_cast<int>(AnalysisWindow::BoutComparison) + 1;
 
 constexpr AppWindow AppWindowOf(AnalysisWindow window) {
-    return static_cast<AppWindow>(static_cast<int>(AppWindow::AstrandAnalysis) + static_cast<int>(window));
+    // No default: an analysis window added without its entry is a compiler warning here.
+    switch (window) {
+        case AnalysisWindow::Astrand: return AppWindow::AstrandAnalysis;
+        case AnalysisWindow::WHO: return AppWindow::WhoAnalysis;
+        case AnalysisWindow::YMCA: return AppWindow::YmcaAnalysis;
+        case AnalysisWindow::Custom: return AppWindow::CustomAnalysis;
+        case AnalysisWindow::Manual: return AppWindow::ManualAnalysis;
+        case AnalysisWindow::PWC: return AppWindow::PwcAnalysis;
+        case AnalysisWindow::Incremental: return AppWindow::IncrementalAnalysis;
+        case AnalysisWindow::AnaerobicWingate: return AppWindow::AnaerobicWingateAnalysis;
+        case AnalysisWindow::AnaerobicBouts: return AppWindow::AnaerobicBoutAnalysis;
+        case AnalysisWindow::PersonComparison: return AppWindow::PersonComparison;
+        case AnalysisWindow::GroupComparison: return AppWindow::GroupComparison;
+        case AnalysisWindow::ContainerComparison: return AppWindow::ContainerComparison;
+        case AnalysisWindow::OlderManual: return AppWindow::OlderManualAnalysis;
+        case AnalysisWindow::BoutComparison: return AppWindow::BoutComparison;
+    }
+    throw std::invalid_argument("no entry for this analysis window");
 }
 
 
@@ -81,7 +99,9 @@ public:
     // The browser, a child of the main window's client area.
     using BrowserEntry = std::function<MainBrowser*(MainWindowAccess& mainWindow)>;
 
-    // Every entry starts as its stand-in.
+    // Registers the program's window of every entry; throws std::logic_error
+    // when a window has none, so that a window added without its entry stops
+    // every start and every test that builds a factory.
     WindowFactory();
     // Entries may open other entries of the same factory.
     WindowFactory(const WindowFactory&) = delete;
@@ -89,7 +109,8 @@ public:
 
     void Register(AppWindow window, Entry entry);
     // The entry of an analysis or comparison window: it builds the window, shows it
-    // (not modal) 72 px below its own place and answers Accepted, or Rejected when none was built.
+    // (not modal) 72 px below its default place (analysis_openers::ShowAtDefaultPlace) and answers
+    // Accepted, or Rejected when none was built.
     void RegisterAnalysis(AnalysisWindow window, WindowBuilder build);
     // Lets the run windows open a stored test's analysis through the same builders;
     // the program calls it once at its start.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "anaerobic/ui/QtRunFrame.h"
+#include "anaerobic/run/ui/QtRunFrame.h"
 #include "app/ui/ProgramTexts.h"
 #include "app/ui/TesvalApplication.h"
 #include "app/ui/TesvalMainForm.h"
@@ -41,10 +41,10 @@ int main(int argc, char* argv[]) {
     InstalledPrompts installed(prompts);
     QtBeeper beeper;
     InstalledBeeper installedBeeper(beeper);
-    WindowFactory windows;
     ShellOpener shell;
     TesvalErgometerAccess ergometers;
     try {
+        WindowFactory windows;
         windows.InstallRunWindowOpeners();
         TTesvalMainForm window({ui, windows, shell, ergometers});
         const TTesvalMainForm::StartupOptions options{arguments, QDir::currentPath().toStdString()};

@@ -1,5 +1,6 @@
 #include "base/ui/ReportPreviewForm.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPagedPaintDevice>
@@ -138,9 +139,26 @@ void TReportPreviewForm::PrintButtonClick() {
 void TReportPreviewForm::PrintPDFButtonClick() {
     const std::string file = FileDialogs::Instance().GetSaveFileName(this, "PDF (*.pdf)", "pdf");
     if (file.empty()) return;
-    QPdfWriter writer(QString::fromStdString(file));
-    writer.setTitle(QString::fromStdString(report_.Name()));
-    writer.setCreator(UiServices::kApplicationTitle);
-    if (!RenderReport(report_, writer))
-        UserPrompts::Instance().ShowMessage(translate::GetText("ReportPreviewForm", "_FileWriteFailed"));
+    // The file is opened here, not by the writer, so that a failure can say why.
+    QFile out(QString::fromStdString(file));
+    QString failure;
+    const auto noteFailure = [&] {
+        if (failure.isEmpty() && out.error() != QFileDevice::NoError) failure = out.errorString();
+    };
+    bool written = out.open(QIODevice::WriteOnly);
+    noteFailure();
+    if (written) {
+        QPdfWriter writer(&out);
+        writer.setTitle(QString::fromStdString(report_.Name()));
+        writer.setCreator(UiServices::kApplicationTitle);
+        written = RenderReport(report_, writer);
+        // A failed write of the pages is noted before closing, which may clear it.
+        noteFailure();
+        out.close();
+        noteFailure();
+    }
+    if (!written || !failure.isEmpty())
+        UserPrompts::Instance().ShowMessage(translate::GetText("ReportPreviewForm", "_FileWriteFailed") +
+                                            " " + file + ": " +
+                                            (failure.isEmpty() ? out.errorString() : failure).toStdString());
 }

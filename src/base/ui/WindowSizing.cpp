@@ -3,7 +3,12 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -41,7 +46,58 @@ private:
     QSize designSize_;
 };
 
+class ColumnFitter : public QObject {
+public:
+    ColumnFitter(QTreeView& list, int designWidth)
+        : QObject(&list), list_(list), header_(list.header()), designWidth_(designWidth) {
+        list.installEventFilter(this);
+        const QAbstractItemModel* model = list.model();
+        const auto fit = [this] { Fit(); };
+        connect(model, &QAbstractItemModel::dataChanged, this, fit);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, fit);
+        connect(model, &QAbstractItemModel::rowsInserted, this, fit);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, fit);
+        connect(model, &QAbstractItemModel::modelReset, this, fit);
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &list_ && event->type() == QEvent::FontChange) Fit();
+        return false;
+    }
+
+private:
+    void Fit() {
+        // A list being destroyed loses its header before its own model, which
+        // empties itself as it goes: nothing is left to fit then.
+        if (!header_) return;
+        QHeaderView& header = *header_;
+        const QAbstractItemView& view = list_;  // where the column's size hint is public
+        const int stretched = header.stretchLastSection() ? header.logicalIndex(header.count() - 1) : -1;
+        int width = 0;
+        for (int column = 0; column < header.count(); ++column) {
+            if (header.isSectionHidden(column)) continue;
+            const int need = std::max(view.sizeHintForColumn(column),
+                                      header.isHidden() ? 0 : header.sectionSizeHint(column));
+            if (column != stretched) header.resizeSection(column, need);
+            width += need;
+        }
+        // Room for the scroll bar is kept even while all rows show, so that a
+        // further row does not take it from the columns.
+        const int scrollBar =
+            list_.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_.verticalScrollBar());
+        list_.setMinimumWidth(std::max(designWidth_, width + 2 * list_.frameWidth() + scrollBar));
+    }
+
+    QTreeView& list_;
+    QPointer<QHeaderView> header_;
+    int designWidth_;
+};
+
 }  // namespace
+
+void KeepColumnsWhole(QTreeView& list, int designWidth) { new ColumnFitter(list, designWidth); }
 
 QSize NeededWindowSize(const QWidget& window, QSize designSize) {
     // The size asked for, not the one the font engine rounded to.

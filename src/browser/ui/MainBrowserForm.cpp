@@ -243,7 +243,6 @@ void TMainBrowserForm::BuildContentsList() {
     contentsView_->setModel(contents_);
     contentsView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     contentsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    contentsView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     contentsView_->setIconSize(QSize(16, 16));
     contentsView_->setDragEnabled(true);
     // Folders stay open: nothing in the list can be collapsed.
@@ -274,6 +273,7 @@ void TMainBrowserForm::BuildContentsList() {
                     menu->popup(contentsView_->viewport()->mapToGlobal(at));
             }));
     contentsView_->installEventFilter(this);
+    contentsView_->viewport()->installEventFilter(this);
 }
 
 QMenu* TMainBrowserForm::AddMenu(const char* name, std::initializer_list<std::pair<const char*, const char*>> items) {
@@ -359,11 +359,6 @@ void TMainBrowserForm::FormClose() { container_.Clear(); }
 void TMainBrowserForm::closeEvent(QCloseEvent* event) {
     FormClose();
     MainBrowser::closeEvent(event);
-}
-
-void TMainBrowserForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) ArrangeRows();
-    MainBrowser::changeEvent(event);
 }
 
 void TMainBrowserForm::OnDataReloaded() {

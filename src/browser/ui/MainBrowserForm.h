@@ -128,7 +128,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -156,6 +155,7 @@ private:
     void ShowSelection(const TreeSelection& selection);
     void ShowView(ContentsView view);
     void ArrangeRows();
+    void FitOwnerColumn();
     void SetCount(const std::string& labelName, const std::string& text);
     QTreeWidgetItem* NodeOf(const CIxoGroup* group) const;
     QTreeWidgetItem* NodeOf(const CIxoPerson* person) const;

@@ -12,6 +12,7 @@
 #include "browser/ui/IXODBTreeView.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "data/IxoBDataManager.h"
+#include "exercise/frame/ui/AnalysisWindowOf.h"
 
 void TMainBrowserForm::DisableAnalyse() {
     ToolButtonStates states;
@@ -26,8 +27,7 @@ void TMainBrowserForm::AnalyzeTest(const ContentsRow& row) {
         WindowContext context;
         context.metric = Settings::Instance().GetSI() == 1;
         context.test = {static_cast<int>(kind), row.test->Person ? row.test->Person->ID : -1, row.test->ID};
-        // The analysis windows of the listed kinds are in TestKind order.
-        mainWindow_.OpenAnalysisWindow(static_cast<AnalysisWindow>(kind), context);
+        mainWindow_.OpenAnalysisWindow(AnalysisWindowOf(kind), context);
     }
     DisableAnalyse();
 }

@@ -32,6 +32,7 @@
 #include "config/TextCtrl.h"
 #include "data/DBTools.h"
 #include "data/IxoBDataManager.h"
+#include "exercise/frame/ui/AnalysisWindowOf.h"
 
 namespace {
 
@@ -298,19 +299,16 @@ void TMainBrowserForm::OpenAnalysisOfTest(CIxoBaseTest& test, TestKind kind) {
     WindowContext context;
     context.metric = DBTools::SIPreferred();
     context.test = {static_cast<int>(kind), test.Person ? test.Person->ID : -1, test.ID};
-    AnalysisWindow window;
+    AnalysisWindow window = AnalysisWindowOf(kind);
     if (kind == TestKind::Anaerobic) {
         auto& anaerobic = static_cast<CIxoTesvalZorqTest&>(test);
         data.LoadZorqBouts(anaerobic);
         const int bouts = static_cast<int>(anaerobic.BoutCount());
-        window = AnaerobicAnalysisFor(bouts, Settings::Instance().OldStyleAnalyze, anaerobic.FlyWheelLog.empty()) ==
-                         AnaerobicAnalysis::Wingate
-                     ? AnalysisWindow::AnaerobicWingate
-                     : AnalysisWindow::AnaerobicBouts;
-    } else {
-        if (test.Data.empty()) LoadSamples(data, kind, test);
-        // The analysis windows of the aerobic kinds are in TestKind order.
-        window = static_cast<AnalysisWindow>(kind);
+        if (AnaerobicAnalysisFor(bouts, Settings::Instance().OldStyleAnalyze,
+                                 anaerobic.FlyWheelLog.empty()) == AnaerobicAnalysis::Wingate)
+            window = AnalysisWindow::AnaerobicWingate;
+    } else if (test.Data.empty()) {
+        LoadSamples(data, kind, test);
     }
     mainWindow_.OpenAnalysisWindow(window, context);
 }

@@ -97,6 +97,21 @@ void TMainBrowserForm::ArrangeRows() {
         contentsView_->resizeColumnToContents(column);
         contentsView_->setColumnWidth(column, std::max(designWidth, contentsView_->columnWidth(column)));
     }
+    FitOwnerColumn();
+}
+
+void TMainBrowserForm::FitOwnerColumn() {
+    // Column 1 takes what the others leave, but never less than its texts need:
+    // a list too narrow for all four scrolls sideways instead of cutting them.
+    QHeaderView* header = contentsView_->header();
+    const QAbstractItemView& view = *contentsView_;
+    const int need = std::max(view.sizeHintForColumn(1), header->sectionSizeHint(1));
+    int others = 0;
+    for (int column : {0, 2, 3})
+        if (!header->isSectionHidden(column)) others += header->sectionSize(column);
+    const bool room = contentsView_->viewport()->width() - others >= need;
+    header->setSectionResizeMode(1, room ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!room) header->resizeSection(1, need);
 }
 
 void TMainBrowserForm::ContentsDrawTreeHeaderClick(int column) {
@@ -151,6 +166,9 @@ void TMainBrowserForm::ContentsDrawTreeChange() {
 
 bool TMainBrowserForm::eventFilter(QObject* watched, QEvent* event) {
     if (QuickStartEvent(watched, event)) return true;
+    // The list's columns follow its own font, which may change after the window's.
+    if (watched == contentsView_ && event->type() == QEvent::FontChange) ArrangeRows();
+    if (event->type() == QEvent::Resize && watched == contentsView_->viewport()) FitOwnerColumn();
     if (watched == contentsView_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {

@@ -167,3 +167,10 @@ std::vector<int> OldTable::RowsWhere(const std::string& field, const std::string
     auto rows = index->second.find(text);
     return rows == index->second.end() ? std::vector<int>{} : rows->second;
 }
+
+std::vector<int> OldTable::RowsWhereNone(const std::string& field, const std::set<std::string>& texts) const {
+    std::vector<int> rows;
+    for (int r = 0; r < RowCount(); ++r)
+        if (texts.count(AsString(r, field)) == 0) rows.push_back(r);
+    return rows;
+}

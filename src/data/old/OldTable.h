@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -14,10 +15,11 @@
 class OldTableError : public std::runtime_error {
 public:
     enum class Kind {
-        Missing,   // no such table in the folder: older databases lack some
-        Damaged,   // the file, or a field a reader needs, cannot be read
-        TimedOut,  // reading it took longer than its time cap
-        Crashed,   // the reader ended on it without an answer
+        Missing,    // no such table in the folder: older databases lack some
+        Damaged,    // the file, or a field a reader needs, cannot be read
+        TimedOut,   // reading it took longer than its time cap
+        Crashed,    // the reader ended on it without an answer
+        BadHeader,  // its header contradicts itself: no row of it can be trusted
     };
     explicit OldTableError(const std::string& what, Kind kind = Kind::Damaged)
         : std::runtime_error(what), kind_(kind) {}
@@ -58,6 +60,18 @@ public:
     const std::string& Name() const { return name_; }
     const std::vector<std::string>& FieldNames() const { return fields_; }
     int RowCount() const { return static_cast<int>(rows_->size()); }
+
+    // How many records the table's file claims, by its header and by its data
+    // blocks: rows the reader could not read show as a difference to RowCount.
+    struct RecordCounts {
+        int header = 0;
+        int blocks = 0;
+        bool operator==(const RecordCounts&) const = default;
+    };
+    // Unknown for a table that did not come from a file.
+    const std::optional<RecordCounts>& Counts() const { return counts_; }
+    void SetCounts(const RecordCounts& counts) { counts_ = counts; }
+
     // The row with its blobs, those in the blob file read back.
     Row RowAt(int row) const;
 
@@ -87,6 +101,9 @@ public:
     // The rows whose field reads as `text` (the old query's "WHERE field = :param").
     // The first call for a field indexes the table's rows by it, for every copy.
     std::vector<int> RowsWhere(const std::string& field, const std::string& text) const;
+    // The rows whose field reads as none of `texts`, in row order: rows that
+    // name an owner (a group, a person) the caller does not have.
+    std::vector<int> RowsWhereNone(const std::string& field, const std::set<std::string>& texts) const;
 
 private:
     struct RowIndexes;
@@ -104,6 +121,7 @@ private:
     std::string name_;
     std::vector<std::string> fields_;
     std::shared_ptr<std::vector<Row>> rows_;
+    std::optional<RecordCounts> counts_;
     std::shared_ptr<RowIndexes> indexes_;
     std::shared_ptr<const OldBlobFile> blobFile_;
     // In row order, then field order: rows are added in turn.

@@ -9,7 +9,14 @@ namespace old_table_stream {
 
 namespace {
 
-enum Tag : char { kFields = 'F', kBlobFileDamaged = 'W', kRow = 'R', kEnd = 'E', kError = 'X' };
+enum Tag : char {
+    kFields = 'F',
+    kCounts = 'N',
+    kBlobFileDamaged = 'W',
+    kRow = 'R',
+    kEnd = 'E',
+    kError = 'X'
+};
 enum ValueType : char { kNull, kText, kInteger, kFloat, kLogical, kDateTime, kBlob, kLostBlob };
 
 // A length beyond this is a broken stream, not a table of the old database.
@@ -121,6 +128,12 @@ void Writer::Fields(const std::vector<std::string>& names) {
     for (const std::string& name : names) PutBytes(bytes_, name.data(), name.size());
 }
 
+void Writer::Counts(const OldTable::RecordCounts& counts) {
+    bytes_.push_back(kCounts);
+    PutU32(bytes_, static_cast<uint32_t>(counts.header));
+    PutU32(bytes_, static_cast<uint32_t>(counts.blocks));
+}
+
 void Writer::BlobFileDamaged() { bytes_.push_back(kBlobFileDamaged); }
 
 void Writer::Row(const OldTable::Row& row) {
@@ -207,6 +220,16 @@ bool Parser::ParseRecord() {
             table_ = std::make_unique<OldTable>(tableName_, std::move(names));
             break;
         }
+        case kCounts: {
+            uint32_t header = 0, blocks = 0;
+            if (!in.U32(header) || !in.U32(blocks)) return false;
+            if (!table_) {
+                Fail("the record counts before the fields");
+                return false;
+            }
+            table_->SetCounts({static_cast<int>(header), static_cast<int>(blocks)});
+            break;
+        }
         case kBlobFileDamaged: blobFileDamaged_ = true; break;
         case kRow: {
             uint32_t count = 0;
@@ -285,7 +308,7 @@ bool Parser::ParseRecord() {
                 if (tooLong) Fail("an error");
                 return false;
             }
-            if (kind > static_cast<uint8_t>(OldTableError::Kind::Crashed))
+            if (kind > static_cast<uint8_t>(OldTableError::Kind::BadHeader))
                 kind = static_cast<uint8_t>(OldTableError::Kind::Damaged);
             error_ = OldTableError(message, static_cast<OldTableError::Kind>(kind));
             state_ = State::Failed;

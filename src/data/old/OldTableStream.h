@@ -18,6 +18,8 @@ namespace old_table_stream {
 class Writer {
 public:
     void Fields(const std::vector<std::string>& names);
+    // The table's record counts by its header and its data blocks.
+    void Counts(const OldTable::RecordCounts& counts);
     // The table's blob file failed the check: its blobs read as lost.
     void BlobFileDamaged();
     void Row(const OldTable::Row& row);

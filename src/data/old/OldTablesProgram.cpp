@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
         std::string piece;
         reader.Read(
             argv[1], argv[2],
-            [&](const std::vector<std::string>& names) {
+            [&](const std::vector<std::string>& names, const OldTable::RecordCounts& counts) {
                 out.Fields(names);
+                out.Counts(counts);
                 if (blobFileDamaged) out.BlobFileDamaged();
             },
             [&](OldTable::Row& row) {

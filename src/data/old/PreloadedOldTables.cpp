@@ -1,5 +1,18 @@
 #include "data/old/PreloadedOldTables.h"
 
+namespace {
+
+// A table whose file claims more records, in its header or its blocks, than
+// could be read lost rows on the way; what was read is imported all the same.
+void ReportPartialRead(const OldTable& table, const PreloadedOldTables::Problem& problem) {
+    const auto& counts = table.Counts();
+    if (!counts || !problem) return;
+    if (counts->header == table.RowCount() && counts->blocks == counts->header) return;
+    problem(OldImportProblem::ReadInPart(table.Name(), {counts->header, counts->blocks, table.RowCount()}));
+}
+
+}  // namespace
+
 PreloadedOldTables::PreloadedOldTables(OldTableReader& reader, const std::string& folder,
                                        const std::vector<std::string>& names, const Problem& problem,
                                        const Progress& progress) {
@@ -9,10 +22,11 @@ PreloadedOldTables::PreloadedOldTables(OldTableReader& reader, const std::string
         Entry& entry = tables_[name];
         try {
             entry.table = reader.Open(folder, name);
+            ReportPartialRead(*entry.table, problem);
         } catch (const OldTableError& error) {
             entry.error = error;
             if (error.kind() != OldTableError::Kind::Missing && problem)
-                problem({name, {}, OldTableFailureReason(error), 0});
+                problem(OldImportProblem::NotRead(name, OldTableFailureReason(error)));
         } catch (const std::exception&) {
             entry.other = std::current_exception();
         }

@@ -15,9 +15,9 @@
 
 class PreloadedOldTables : public OldTableReader {
 public:
-    // Told of every table that is there but could not be read; a missing
-    // table is no problem (older databases lack some). `progress` gets the
-    // number of tables read so far and of all.
+    // Told of every table that is there but could not be read, or was read in
+    // part; a missing table is no problem (older databases lack some).
+    // `progress` gets the number of tables read so far and of all.
     using Problem = std::function<void(const OldImportProblem&)>;
     using Progress = std::function<void(int done, int all)>;
 

@@ -6,6 +6,8 @@ extern "C" {
 }
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -128,6 +130,43 @@ OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs)
     }
 }
 
+bool IsPxFieldType(int type) {
+    constexpr int kTypes[] = {pxfAlpha,   pxfDate,      pxfShort,   pxfLong,        pxfCurrency, pxfNumber,
+                              pxfLogical, pxfMemoBLOb,  pxfBLOb,    pxfFmtMemoBLOb, pxfOLE,      pxfGraphic,
+                              pxfTime,    pxfTimestamp, pxfAutoInc, pxfBCD,         pxfBytes};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+// A field of a type no table has, or fields that do not fill the record exactly,
+// put every field at the wrong place: what they read would be another field's
+// bytes, and rows matched by it (a person's group, a test's person) go astray.
+void CheckPxHeader(const pxhead_t& head, const pxfield_t* fields, int fieldCount, const std::string& name) {
+    const auto damaged = [&](const std::string& what) {
+        return OldTableError("The header of the old table " + name + " is damaged: " + what + ".",
+                             OldTableError::Kind::BadHeader);
+    };
+    if (head.px_filetype != pxfFileTypIndexDB && head.px_filetype != pxfFileTypNonIndexDB)
+        throw damaged("it is no data table");
+    if (fieldCount <= 0 || !fields) throw damaged("it has no fields");
+    long long width = 0;
+    for (int i = 0; i < fieldCount; ++i) {
+        if (!IsPxFieldType(static_cast<unsigned char>(fields[i].px_ftype)))
+            throw damaged("field " + std::to_string(i + 1) + " has no known type");
+        width += fields[i].px_flen;
+    }
+    if (width != head.px_recordsize)
+        throw damaged("its fields take " + std::to_string(width) + " bytes of records of " +
+                      std::to_string(head.px_recordsize));
+}
+
+// The records pxlib's index of the data blocks holds, as it counts them.
+int PxRecordsInBlocks(pxdoc_t* doc) {
+    const auto* index = static_cast<const pxpindex_t*>(doc->px_indexdata);
+    long long records = 0;
+    for (int i = 0; index && i < doc->px_indexdatalen; ++i) records += index[i].numrecords;
+    return static_cast<int>(std::min<long long>(records, INT_MAX));
+}
+
 }  // namespace
 
 std::string PxOldTableReader::FindFile(const std::string& folder, const std::string& fileName) {
@@ -168,7 +207,10 @@ std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, cons
     std::unique_ptr<OldTable> table;
     Read(
         folder, name,
-        [&](const std::vector<std::string>& names) { table = std::make_unique<OldTable>(name, names); },
+        [&](const std::vector<std::string>& names, const OldTable::RecordCounts& counts) {
+            table = std::make_unique<OldTable>(name, names);
+            table->SetCounts(counts);
+        },
         [&](OldTable::Row& row) { table->AddRow(std::move(row)); });
     return table;
 }
@@ -220,18 +262,21 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
 
     const int fieldCount = PX_get_num_fields(doc.get());
     pxfield_t* fields = PX_get_fields(doc.get());
-    if (fieldCount <= 0 || !fields) throw OldTableError("The old table " + name + " has no fields.");
+    CheckPxHeader(*head, fields, fieldCount, name);
     std::vector<std::string> names;
     for (int i = 0; i < fieldCount; ++i) names.emplace_back(TextEncoding::Cp1252ToUtf8(fields[i].px_fname ? fields[i].px_fname : ""));
-    fieldsRead(names);
+    const int recordCount = PX_get_num_records(doc.get());
+    fieldsRead(names, {recordCount, PxRecordsInBlocks(doc.get())});
 
     const int recordSize = PX_get_recordsize(doc.get());
     std::vector<char> record(static_cast<size_t>(recordSize > 0 ? recordSize : 1));
-    const int recordCount = PX_get_num_records(doc.get());
     for (int r = 0; r < recordCount; ++r) {
         int deleted = 0;
         pxdatablockinfo_t info;
         if (!PX_get_record2(doc.get(), r, record.data(), &deleted, &info)) break;
+        // A damaged block number sends pxlib past the file's end, where it
+        // "reads" a record of zeros: that is no record of the table.
+        if (info.blockpos < head->px_headersize || info.recordpos + recordSize > fileSize) break;
         if (deleted) continue;
         std::vector<OldValue> row;
         int offset = 0;

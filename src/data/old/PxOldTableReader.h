@@ -15,10 +15,11 @@ public:
 
     std::unique_ptr<OldTable> Open(const std::string& folder, const std::string& name) override;
 
-    // Hands the table's field names, then each row in turn, to the callers, so
-    // that a table passed on row by row is never whole in memory. Throws as
-    // Open does, also after rows were handed on.
-    using FieldsRead = std::function<void(const std::vector<std::string>& names)>;
+    // Hands the table's field names with its record counts, then each row in
+    // turn, to the callers, so that a table passed on row by row is never whole
+    // in memory. Throws as Open does, also after rows were handed on.
+    using FieldsRead =
+        std::function<void(const std::vector<std::string>& names, const OldTable::RecordCounts& counts)>;
     using RowRead = std::function<void(OldTable::Row& row)>;
     void Read(const std::string& folder, const std::string& name, const FieldsRead& fieldsRead,
               const RowRead& rowRead);

@@ -13,10 +13,12 @@ void CIxoTimer::SetCallback(Callback callback) { callback_ = std::move(callback)
 
 void CIxoTimer::Pause() { paused_ = true; }
 
-void CIxoTimer::Resume() {
+void CIxoTimer::Resume() { ResumeFrom(clock_()); }
+
+void CIxoTimer::ResumeFrom(std::chrono::steady_clock::time_point start) {
     if (!paused_) return;
     paused_ = false;
-    next_ = clock_() + step_;
+    next_ = start + step_;
 }
 
 bool CIxoTimer::Pass() {

@@ -27,6 +27,10 @@ public:
     // beating timer changes nothing.
     void Resume();
     bool IsPaused() const { return paused_; }
+    // As Resume, with the first period due one interval after `start` (a
+    // moment of this timer's clock, now or just before), so that beats started
+    // together fall due together.
+    void ResumeFrom(std::chrono::steady_clock::time_point start);
 
     // One polling pass: when a period is due, advances the schedule by exactly
     // one interval and runs the callback. Returns whether a period was due.

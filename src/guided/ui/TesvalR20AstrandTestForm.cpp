@@ -106,10 +106,7 @@ std::string TTesvalR20AstrandTestForm::CaptionFormat() const {
     return TextCtrl::Instance().GetText("TesvalR20AstrandTestForm", "Caption");
 }
 
-void TTesvalR20AstrandTestForm::Analyze() {
-    OpenAnalysis(AnalysisWindow::Astrand,
-                 TestIds{static_cast<int>(TestKind::Astrand), WindowPerson().ID, script_->StoredTestId()});
-}
+void TTesvalR20AstrandTestForm::Analyze() { OpenAnalysis(TestKind::Astrand, script_->StoredTestId()); }
 
 int RunR20AstrandTestWindow(WindowContext& context) {
     if (!context.person) return QDialog::Rejected;

@@ -23,6 +23,7 @@
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/MetronomePacer.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "exercise/frame/ui/Clock.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -475,8 +476,10 @@ void TTesvalR20BaseTestForm::ShowAnalyzeButton() {
     ControlBitBtn->setIcon(analyzeGlyph_);
 }
 
-void TTesvalR20BaseTestForm::OpenAnalysis(AnalysisWindow window, const TestIds& test) {
-    analysis_openers::ShowBelow(window, test, DBTools::SIPreferred(), mainWindow_);
+void TTesvalR20BaseTestForm::OpenAnalysis(TestKind kind, int testId) {
+    analysis_openers::ShowBelow(AnalysisWindowOf(kind),
+                                TestIds{static_cast<int>(kind), WindowPerson().ID, testId},
+                                DBTools::SIPreferred(), mainWindow_);
 }
 
 QLineEdit* TTesvalR20BaseTestForm::AddValueRow(QGridLayout* grid, int row, QLabel* label,

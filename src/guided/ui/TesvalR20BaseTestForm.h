@@ -36,8 +36,7 @@ class QGridLayout;
 class TClock;
 class TGuidedEntryEdit;
 struct WindowContext;
-struct TestIds;
-enum class AnalysisWindow;
+enum class TestKind : int;
 
 class TTesvalR20BaseTestForm : public QDialog, public virtual GuidedView {
     Q_OBJECT
@@ -117,7 +116,8 @@ protected:
     virtual std::string CaptionFormat() const = 0;
     // The kind's analysis window on the stored record.
     virtual void Analyze() = 0;
-    void OpenAnalysis(AnalysisWindow window, const TestIds& test);
+    // The analysis window of the window person's stored test of `kind`.
+    void OpenAnalysis(TestKind kind, int testId);
 
     // The kind's controls go here, left of the instructions.
     QBoxLayout* ScriptArea() const { return scriptArea_; }

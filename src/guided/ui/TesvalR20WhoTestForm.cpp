@@ -129,10 +129,7 @@ std::string TTesvalR20WhoTestForm::CaptionFormat() const {
     return TextCtrl::Instance().GetText("TesvalR20WhoTestForm", "Caption");
 }
 
-void TTesvalR20WhoTestForm::Analyze() {
-    OpenAnalysis(AnalysisWindow::WHO,
-                 TestIds{static_cast<int>(TestKind::WHO), WindowPerson().ID, script_->StoredTestId()});
-}
+void TTesvalR20WhoTestForm::Analyze() { OpenAnalysis(TestKind::WHO, script_->StoredTestId()); }
 
 int RunR20WhoTestWindow(WindowContext& context) {
     if (!context.person) return QDialog::Rejected;

@@ -134,10 +134,7 @@ std::string TTesvalR20YmcaTestForm::CaptionFormat() const {
     return TextCtrl::Instance().GetText("TesvalR20YmcaTestForm", "Caption");
 }
 
-void TTesvalR20YmcaTestForm::Analyze() {
-    OpenAnalysis(AnalysisWindow::YMCA,
-                 TestIds{static_cast<int>(TestKind::YMCA), WindowPerson().ID, script_->StoredTestId()});
-}
+void TTesvalR20YmcaTestForm::Analyze() { OpenAnalysis(TestKind::YMCA, script_->StoredTestId()); }
 
 int RunR20YmcaTestWindow(WindowContext& context) {
     if (!context.person) return QDialog::Rejected;

@@ -39,6 +39,7 @@
 #include "device/W375_Ctrl.h"
 #include "exercise/frame/PredictedMaxHr.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -600,21 +601,11 @@ TesvalR40Test::Saved TTesvalR40TestForm::SaveTest() {
 
 void TTesvalR40TestForm::OpenAnalysis(const TesvalR40Test::Saved& saved) {
     const TestIds ids{static_cast<int>(saved.kind), saved.personId, saved.testId};
-    const bool metric = Settings::Instance().GetSI() == 1;
-    QWidget* window = nullptr;
-    switch (saved.kind) {
-        case TestKind::Astrand:
-            window = analysis_openers::ShowBelow(AnalysisWindow::Astrand, ids, metric, mainWindow_);
-            break;
-        case TestKind::YMCA:
-            window = analysis_openers::ShowBelow(AnalysisWindow::YMCA, ids, metric, mainWindow_);
-            break;
-        // The manual analysis is always metric.
-        case TestKind::Manual:
-            window = analysis_openers::ShowBelow(AnalysisWindow::OlderManual, ids, true, mainWindow_);
-            break;
-        default: break;
-    }
+    // The R40E's own manual test opens the older manual analysis, which is always metric.
+    const bool olderManual = saved.kind == TestKind::Manual;
+    QWidget* window =
+        analysis_openers::ShowBelow(olderManual ? AnalysisWindow::OlderManual : AnalysisWindowOf(saved.kind),
+                                    ids, olderManual || Settings::Instance().GetSI() == 1, mainWindow_);
     // The test is stored; a window that cannot open is no failed store.
     if (!window) CIxoConsoleLogger::Instance().Write("The analysis of the stored test could not be opened.");
 }

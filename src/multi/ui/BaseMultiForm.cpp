@@ -12,7 +12,6 @@
 #include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 #include "exercise/frame/ui/RunWindowParts.h"
-#include "multi/SingleMultiTestCtrl.h"
 #include "multi/ui/MultiGlyph.h"
 
 namespace {
@@ -83,7 +82,7 @@ QString StripColour(PanelStrip strip) {
 
 }  // namespace
 
-TBaseMultiForm::TBaseMultiForm(SingleMultiTestCtrl& controller, CIxoTimer::Clock clock)
+TBaseMultiForm::TBaseMultiForm(PanelOwner& controller, CIxoTimer::Clock clock)
     : QWidget(nullptr), MultiPanel(controller), clock_(std::move(clock)) {
     setObjectName("BaseMultiForm");
     BackPanel = MakePanel(this, "BackPanel");
@@ -260,7 +259,9 @@ void TBaseMultiForm::ReplaceTimer(bool test) {
         };
     else
         tick = [this] { RunGuarded([this] { OnIdleTick(); }); };
-    beat_ = std::make_unique<CIxoTimerDriver>(false, std::move(tick), 500, nullptr, clock_);
+    beat_ = std::make_unique<CIxoTimerDriver>(true, std::move(tick), 500, nullptr, clock_);
+    const auto now = clock_ ? clock_() : std::chrono::steady_clock::now();
+    beat_->ResumeFrom(test ? Controller().BeatStart(now) : now);
 }
 
 void TBaseMultiForm::StopBeat() {

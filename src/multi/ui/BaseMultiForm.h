@@ -26,7 +26,7 @@ class TBaseMultiForm : public QWidget, public MultiPanel {
     Q_OBJECT
 public:
     // No parent: a disabled main window would disable its child windows too.
-    TBaseMultiForm(SingleMultiTestCtrl& controller, CIxoTimer::Clock clock = {});
+    TBaseMultiForm(PanelOwner& controller, CIxoTimer::Clock clock = {});
     ~TBaseMultiForm() override;
 
     // Everything that concerns the test stays in the controller; the person

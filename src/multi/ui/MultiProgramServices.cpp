@@ -11,6 +11,7 @@
 #include "config/Settings.h"
 #include "device/PortRegistry.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "multi/MainMultiBikeCtrl.h"
 #include "multi/ui/MultiSettingsForm.h"
 #include "multi/ui/SeparateMultiForm.h"
@@ -88,17 +89,8 @@ void QtMainWindowControl::ResumeDeviceSearch() {
 }
 
 void QtAnalysisOpener::Open(TestKind kind, int personId, int testId, bool metric) {
-    AnalysisWindow window = AnalysisWindow::Astrand;
-    switch (kind) {
-        case TestKind::Astrand: window = AnalysisWindow::Astrand; break;
-        case TestKind::WHO: window = AnalysisWindow::WHO; break;
-        case TestKind::YMCA: window = AnalysisWindow::YMCA; break;
-        case TestKind::Manual: window = AnalysisWindow::Manual; break;
-        case TestKind::Incremental: window = AnalysisWindow::Incremental; break;
-        default: throw std::invalid_argument("no analysis window for this test kind");
-    }
-    if (!analysis_openers::ShowBelow(window, TestIds{static_cast<int>(kind), personId, testId}, metric,
-                                     mainWindow_))
+    if (!analysis_openers::ShowBelow(AnalysisWindowOf(kind),
+                                     TestIds{static_cast<int>(kind), personId, testId}, metric, mainWindow_))
         throw std::runtime_error("the analysis window could not be built");
 }
 

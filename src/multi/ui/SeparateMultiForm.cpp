@@ -11,9 +11,7 @@
 #include "config/TextCtrl.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
-#include "multi/MainMultiBikeCtrl.h"
 #include "multi/SeparateMultiLayout.h"
-#include "multi/SingleMultiTestCtrl.h"
 
 namespace {
 
@@ -35,7 +33,7 @@ QString SeparateText(separate_multi_layout::UnitText text) {
 
 }  // namespace
 
-TSeparateMultiForm::TSeparateMultiForm(SingleMultiTestCtrl& controller, CIxoTimer::Clock clock)
+TSeparateMultiForm::TSeparateMultiForm(PanelOwner& controller, CIxoTimer::Clock clock)
     : TBaseMultiForm(controller, std::move(clock)) {
     setObjectName("SeparateMultiForm");
     // A window of its own without close box: only the bar ends the test.
@@ -251,7 +249,7 @@ void TSeparateMultiForm::SetTestKind(MultiTestKind kind) {
     if (rule.timeAxisMaximum) SetTimeAxis(0, rule.timeAxisMaximum);
     if (rule.rightAxisMaximum) RightAxis->setRange(0, rule.rightAxisMaximum);
     if (rule.personSettingsHeight) PersonSettingsPanel->setMinimumHeight(rule.personSettingsHeight);
-    if (rule.manualUnit) SetWorkloadUnit(Controller().Owner().ManualMode());
+    if (rule.manualUnit) SetWorkloadUnit(Controller().ManualMode());
 }
 
 void TSeparateMultiForm::SetLabelPoints(const std::initializer_list<QLabel*>& labels, double points) {

@@ -12,7 +12,7 @@
 class TSeparateMultiForm : public TBaseMultiForm {
     Q_OBJECT
 public:
-    TSeparateMultiForm(SingleMultiTestCtrl& controller, CIxoTimer::Clock clock = {});
+    TSeparateMultiForm(PanelOwner& controller, CIxoTimer::Clock clock = {});
 
     void AddChartPoint(int seconds, int rpm, int heartRate) override;
     void ShowSuggestion(const std::string& text) override;

@@ -9,10 +9,8 @@
 
 #include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
-#include "multi/MainMultiBikeCtrl.h"
 #include "multi/RowMessageRouting.h"
 #include "multi/SeparateMultiLayout.h"
-#include "multi/SingleMultiTestCtrl.h"
 #include "multi/ui/RowColumnsAtFont.h"
 
 namespace {
@@ -29,7 +27,7 @@ QFrame* MakeRowPart(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TShortMultiForm::TShortMultiForm(SingleMultiTestCtrl& controller, int index, CIxoTimer::Clock clock)
+TShortMultiForm::TShortMultiForm(PanelOwner& controller, int index, CIxoTimer::Clock clock)
     : TBaseMultiForm(controller, std::move(clock)) {
     setObjectName("ShortMultiForm");
     setWindowFlags(Qt::Widget);
@@ -237,7 +235,7 @@ void TShortMultiForm::SetWorkloadUnit(int manualMode) {
 
 void TShortMultiForm::SetTestKind(MultiTestKind kind) {
     if (kind == MultiTestKind::Manual) {
-        SetWorkloadUnit(Controller().Owner().ManualMode());
+        SetWorkloadUnit(Controller().ManualMode());
     } else if (kind == MultiTestKind::Incremental) {
         personSettingsWidth_ = 442 + 160;
         PlaceOverlays();

@@ -9,7 +9,7 @@ class TShortMultiForm : public TBaseMultiForm {
     Q_OBJECT
 public:
     // Odd rows take the highlight-text colour so the rows alternate.
-    TShortMultiForm(SingleMultiTestCtrl& controller, int index, CIxoTimer::Clock clock = {});
+    TShortMultiForm(PanelOwner& controller, int index, CIxoTimer::Clock clock = {});
 
     void AddChartPoint(int, int, int) override {}
     void ShowSuggestion(const std::string& text) override;

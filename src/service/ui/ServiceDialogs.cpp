@@ -1,14 +1,9 @@
 #include "service/ui/ServiceDialogs.h"
 
-#include "service/ui/ServiceUiServices.h"
+#include <stdexcept>
+#include <string>
 
 namespace {
-
-int NotAvailable(QWidget* parent) {
-    ServiceUiServices::Current().Message(parent, QMessageBox::Information, kServiceProgramTitle,
-                                         "This function is not available yet.", QMessageBox::Ok);
-    return QDialog::Rejected;
-}
 
 CommandModeReset::Runner& InstalledReset() {
     static CommandModeReset::Runner runner;
@@ -28,13 +23,17 @@ void ServiceDialogs::Unregister(ServiceDialog dialog) { runners_.erase(dialog); 
 
 int ServiceDialogs::Run(ServiceDialog dialog, QWidget* parent) const {
     const auto it = runners_.find(dialog);
-    return it == runners_.end() ? NotAvailable(parent) : it->second(parent);
+    if (it == runners_.end())
+        throw std::logic_error("no window registered for service dialog " +
+                               std::to_string(static_cast<int>(dialog)));
+    return it->second(parent);
 }
 
 int CommandModeReset::Run(const std::vector<int>& ports) {
-    if (InstalledReset()) return InstalledReset()(ports);
-    NotAvailable(nullptr);
-    return QMessageBox::Abort;
+    if (!InstalledReset()) throw std::logic_error("no command-mode reset installed");
+    return InstalledReset()(ports);
 }
 
 void CommandModeReset::Install(Runner runner) { InstalledReset() = std::move(runner); }
+
+bool CommandModeReset::IsInstalled() { return static_cast<bool>(InstalledReset()); }

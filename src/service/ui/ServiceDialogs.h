@@ -5,7 +5,7 @@
 #include <vector>
 
 // The modal service dialogs the main window opens. Each dialog registers how it
-// is run; a dialog not registered yet shows that it is not available.
+// is run (RegisterServiceDialogs registers the program's, tests their own).
 enum class ServiceDialog {
     Potentiometer,
     Calibration,
@@ -18,6 +18,7 @@ enum class ServiceDialog {
     EnvironmentVariables,
     Terminal,
 };
+inline constexpr int kServiceDialogCount = static_cast<int>(ServiceDialog::Terminal) + 1;
 
 class ServiceDialogs {
 public:
@@ -29,6 +30,8 @@ public:
     void Register(ServiceDialog dialog, Runner runner);
     // Removes a registration (tests restore what they replaced).
     void Unregister(ServiceDialog dialog);
+    bool IsRegistered(ServiceDialog dialog) const { return runners_.contains(dialog); }
+    // Throws std::logic_error for a dialog nobody registered.
     int Run(ServiceDialog dialog, QWidget* parent) const;
 
 private:
@@ -44,6 +47,8 @@ public:
     // Returns a QMessageBox::StandardButton code: Ok after a saved reset, else Abort.
     using Runner = std::function<int(const std::vector<int>& ports)>;
 
+    // Throws std::logic_error when no reset is installed.
     static int Run(const std::vector<int>& ports);
     static void Install(Runner runner);
+    static bool IsInstalled();
 };

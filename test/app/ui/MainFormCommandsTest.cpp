@@ -3,6 +3,9 @@
 
 #include "StartedMainFormFixture.h"
 #include "app/ui/TesvalApplication.h"
+#include "base/TextFormat.h"
+#include "support/RecordingPrompts.h"
+#include "support/ui/EventWait.h"
 
 namespace {
 
@@ -349,6 +352,21 @@ TEST_F(MainFormCommands, ShellCommandsOpenTheirFileInTheProgramFolder) {
                                       : std::vector<std::string>{});
         }
     }
+}
+
+TEST_F(MainFormCommands, HelpWithNoProgramForTheManualNamesTheManualsPath) {
+    const std::string manual = Paths::ProgramFolder() + "Tesval Manual.pdf";
+    WriteFileBytes(manual, "%PDF-1.4\n");
+    RecordingPrompts prompts;
+    // The desktop's opener as it answers when no PDF viewer is installed.
+    ShellOpener noViewer({"/bin/sh", "-c", "exit 3", "opener"});
+    form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, noViewer, ergometers});
+    Activate("HelpContentsItem");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !noViewer.Opening(); }));
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::string>{FormatText(Text("ShellOpener", "_NoProgram"), {manual})});
+    EXPECT_TRUE(ui.Texts().empty()) << "the manual is there";
+    form.reset();
 }
 
 TEST_F(MainFormCommands, SettingsRetranslateOnlyAfterOk) {

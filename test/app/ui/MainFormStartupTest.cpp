@@ -205,10 +205,11 @@ TEST_F(MainFormStartup, ADamagedDefaultDatabaseEndsTheStartWithItsReason) {
 }
 
 // An exclusive lock keeps the start from reading; a writer's lock (BEGIN IMMEDIATE) lets it read but
-// not write: either is asked about once, after the same short wait, before the start writes anything.
+// not write, which a file the start changes (here an older one without an index) needs: either is
+// asked about once, after the same short wait, before the start writes anything.
 TEST_F(MainFormStartup, AFileLockedByAnotherProgramIsAskedAboutOnceWithRetryOrQuit) {
     const std::string path = root_ + "IxoDB30/ixo.s3db";
-    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"})
+    for (const char* lock : {"BEGIN EXCLUSIVE", "DROP INDEX ix_Persons_GroupID; BEGIN IMMEDIATE"})
         for (const bool retry : {false, true}) {
             SCOPED_TRACE(std::string(lock) + (retry ? " retry" : " quit"));
             fs::remove_all(root_);
@@ -247,6 +248,29 @@ TEST_F(MainFormStartup, AFileLockedByAnotherProgramIsAskedAboutOnceWithRetryOrQu
                           CIxoDatabase_BDE::kDefaultBusyLimit);
             }
         }
+}
+
+// A file the start only reads needs no write lock: another program writing to it does not hold the
+// start up, and nothing is asked.
+TEST_F(MainFormStartup, AnotherProgramWritingDoesNotHoldUpAStartThatOnlyReads) {
+    const std::string path = root_ + "IxoDB30/ixo.s3db";
+    WriteSettings("[Database]\nOptional Path=" + path + "\n");
+    {
+        StderrPrompts quiet;
+        CIxoBDataManager earlier(OpenDatabase(path, quiet));
+    }
+    RawConnection peer(path);
+    ASSERT_EQ(
+        peer.Exec("CREATE TABLE PeerTable (ID integer); BEGIN IMMEDIATE; INSERT INTO PeerTable VALUES (1)"),
+        SQLITE_OK);
+    form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+    EXPECT_EQ(AttachedPath(), path);
+    EXPECT_FALSE(GetDataManager()->GetDatabase()->InTransaction());
+    EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(), "SELECT COUNT(*) FROM PeerTable"), 0);
+    EXPECT_EQ(peer.Exec("COMMIT"), SQLITE_OK);
 }
 
 // Another program's SQLite file is not changed without asking: No leads back to the choice of the

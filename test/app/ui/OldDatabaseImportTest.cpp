@@ -119,6 +119,55 @@ TEST_F(OldDatabaseImport, ATableThatHangsItsReaderIsNamedAndSkippedWhileTheWindo
     EXPECT_EQ(ui.waitCursorDepth, 0);
 }
 
+// Old databases with one table damaged, as found at users: each import ends
+// completed with problems, or refused, and says what it left behind.
+TEST_F(OldDatabaseImport, ADamagedTableIsNamedWithEverythingItLeftBehind) {
+    using Kind = ScriptedUiServices::Kind;
+    const std::string refused = Text("TesvalMainForm", "_OldDBFilesMissing");
+    const std::string completed = Text("IxoBDataManager", "_ImportCompletedWithProblems");
+    const std::string badPersonsHeader =
+        "The table PERSONS could not be read: its header is damaged, so none of its rows can be trusted.";
+    struct Case {
+        std::string folder;
+        Kind kind;
+        std::vector<std::string> lines;
+        int persons;
+    };
+    const Case cases[] = {
+        {"groups-record-count",
+         Kind::Warning,
+         {completed,
+          "The table GROUPS is damaged: its header counts 2 records and its data blocks 1, but 0 could be "
+          "read. "
+          "Those were imported, the others were left behind.",
+          "PERSONS: 3 persons whose group is missing were left behind (old IDs): 10 (Eva Lund), 11 (\u00C5ke "
+          "Ny), "
+          "12 (Ola Vik)",
+          "AstraR30: 2 tests whose person is missing were left behind (old IDs): 10 (14.3.2003 10:25:00), "
+          "12 (14.3.2003 10:30:00)"},
+         0},
+        {"persons-header-no-persons", Kind::Message, {refused, badPersonsHeader}, 0},
+        {"persons-header-tests-dropped", Kind::Message, {refused, badPersonsHeader}, 0},
+    };
+    withTests = true;
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(Old());
+        std::filesystem::create_directories(Old());
+        const std::string fixture = SourceDir() + "/test/fixtures/old-import-damaged/" + c.folder;
+        for (const auto& file : std::filesystem::directory_iterator(fixture))
+            std::filesystem::copy_file(file.path(), Old() + "/" + file.path().filename().string());
+        ui.boxes.clear();
+        form->ImportOldDatabase();
+        ASSERT_EQ(ui.boxes.size(), 1u) << c.folder;
+        EXPECT_EQ(ui.boxes[0].kind, c.kind) << c.folder;
+        std::string expected;
+        for (const std::string& line : c.lines) expected += (expected.empty() ? "" : "\n") + line;
+        EXPECT_EQ(ui.boxes[0].text, expected) << c.folder;
+        EXPECT_EQ(GetDataManager()->GetPersonCount(), c.persons) << c.folder;
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+    }
+}
+
 TEST_F(OldDatabaseImport, CancelImportsNothingAndRestartsThePoll) {
     answer = QDialog::Rejected;
     form->ImportOldDatabase();
@@ -128,10 +177,13 @@ TEST_F(OldDatabaseImport, CancelImportsNothingAndRestartsThePoll) {
     EXPECT_TRUE(ui.Texts().empty());
 }
 
-TEST_F(OldDatabaseImport, AFolderWithoutTheOldTablesIsReported) {
+TEST_F(OldDatabaseImport, AFolderWithoutTheOldTablesIsReportedByTheTableItLacks) {
     dirText = oldDir_.path() + "/";
     form->ImportOldDatabase();
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("TesvalMainForm", "_OldDBFilesMissing")});
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{Text("TesvalMainForm", "_OldDBFilesMissing") + "\n" +
+                                       FormatText(Text("IxoBDataManager", "_OldTableNotRead"),
+                                                  {"GROUPS", Text("IxoBDataManager", "_OldTableMissing")})});
     EXPECT_TRUE(form->TriggerTimer().isActive());
     EXPECT_EQ(ui.waitCursorDepth, 0);
 }

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "anaerobic/ui/ZorqRunWindowFixture.h"
+#include "anaerobic/run/ui/ZorqRunWindowFixture.h"
 #include "data/TestKindRecords.h"
 #include "device/DataPacket.h"
 #include "ergosim/FrameServer.h"

@@ -12,14 +12,17 @@
 #include <atomic>
 #include <thread>
 
+#include "app/ui/WindowFactory.h"
 #include "base/Paths.h"
-#include "config/TextCtrl.h"
+#include "base/TextFormat.h"
 #include "base/ui/QtUserPrompts.h"
 #include "base/ui/ShellOpener.h"
-#include "app/ui/WindowFactory.h"
-#include "support/ui/ScriptedModalRunner.h"
+#include "config/TextCtrl.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempDir.h"
+#include "support/ui/EventWait.h"
+#include "support/ui/ScriptedModalRunner.h"
 
 namespace {
 
@@ -119,6 +122,41 @@ TEST(ShellOpener, AMissingFileIsTheShellsFileNotFound) {
     EXPECT_EQ(shell.Open(dir.File("Tesval Manual.pdf")), ShellOpener::kFileNotFound);
     // A folder is not a file to open either.
     EXPECT_EQ(shell.Open(dir.path()), ShellOpener::kFileNotFound);
+}
+
+// The desktop's opener is stood in for by a shell line: it answers as the
+// opener does when no program takes the file, or as a program that did.
+TEST(ShellOpener, AFileNoProgramOpensIsNamedInAMessage) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    TempDir dir;
+    const std::string manual = dir.File("Tesval Manual.pdf");
+    WriteFileBytes(manual, "%PDF-1.4\n");
+    const std::string noProgram =
+        FormatText(TextCtrl::Instance().GetText("ShellOpener", "_NoProgram"), {manual});
+    const struct {
+        const char* what;
+        std::vector<std::string> opener;
+        int answer;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"no opener is installed", {dir.File("no-opener")}, ShellOpener::kNoAssociation, {noProgram}},
+        {"the opener finds no program",
+         {"/bin/sh", "-c", "exit 3", "opener"},
+         ShellOpener::kStarted,
+         {noProgram}},
+        {"a program takes the file named",
+         {"/bin/sh", "-c", "test -f \"$1\"", "opener"},
+         ShellOpener::kStarted,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPrompts prompts;
+        ShellOpener shell(c.opener);
+        EXPECT_EQ(shell.Open(manual), c.answer);
+        ASSERT_TRUE(ProcessEventsUntil([&] { return !shell.Opening(); }));
+        EXPECT_EQ(prompts.Texts(), c.told);
+    }
 }
 
 TEST(ShellOpener, OnlyWebAddressesOpenAsWebAddresses) {

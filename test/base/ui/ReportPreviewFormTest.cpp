@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 
 #include "config/TextCtrl.h"
 #include "base/Paths.h"
@@ -133,13 +135,26 @@ TEST_F(ReportPreviewFormTest, MakePdfWritesEveryPageToTheChosenFileAndCancelWrit
     EXPECT_EQ(prompts_.Count(), 0u);
 }
 
-TEST_F(ReportPreviewFormTest, UnwritablePdfPathShowsFileWriteFailed) {
-    TReportPreviewForm form(nullptr, PagesReport(2));
-    dialogs_.answers = {dir_.File("no/such/folder/report.pdf")};
-    Button(form, "PrintPDFButton")->click();
-    EXPECT_EQ(prompts_.Texts(),
-              std::vector<std::string>{TextCtrl::Instance().GetText("ReportPreviewForm", "_FileWriteFailed")});
-    EXPECT_EQ(form.CurrentPage(), 1);
+TEST_F(ReportPreviewFormTest, APdfThatCannotBeWrittenIsNamedWithTheReason) {
+    const struct {
+        std::string file;
+        int reason;
+    } cases[] = {
+        {dir_.File("no/such/folder/report.pdf"), ENOENT},
+        {dir_.path(), EISDIR},
+        {"/dev/full", ENOSPC},  // opens, but no page can be written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompts_.Clear();
+        TReportPreviewForm form(nullptr, PagesReport(2));
+        dialogs_.answers = {c.file};
+        Button(form, "PrintPDFButton")->click();
+        const std::string told = TextCtrl::Instance().GetText("ReportPreviewForm", "_FileWriteFailed") + " " +
+                                 c.file + ": " + std::strerror(c.reason);
+        EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{told});
+        EXPECT_EQ(form.CurrentPage(), 1);
+    }
 }
 
 TEST_F(ReportPreviewFormTest, ShowsModelessWhenTheOwnerAsksAndFreesItselfOnClose) {

@@ -43,6 +43,7 @@ protected:
                 case OldTableError::Kind::Damaged: return "damaged";
                 case OldTableError::Kind::TimedOut: return "timed out";
                 case OldTableError::Kind::Crashed: return "crashed";
+                case OldTableError::Kind::BadHeader: return "bad header";
             }
         }
         return "?";
@@ -58,6 +59,7 @@ TEST_F(ChildReaderTest, GivesTheTableAsTheLibraryReadsIt) {
     const auto child = ChildOldTableReader().Open(folder, "ASTRAR30");
     ASSERT_EQ(child->FieldNames(), direct->FieldNames());
     ASSERT_EQ(child->RowCount(), 2);
+    EXPECT_EQ(child->Counts(), (OldTable::RecordCounts{2, 2}));
     for (int r = 0; r < 2; ++r)
         for (const std::string& field : direct->FieldNames())
             EXPECT_EQ(child->AsString(r, field), direct->AsString(r, field)) << r << " " << field;
@@ -116,6 +118,7 @@ TEST(OldTableStream, EveryValueCrossesAndABrokenStreamFailsCleanly) {
                   OldBlob{0, 1, 255}, OldLostBlob{}});
     old_table_stream::Writer writer;
     writer.Fields(table.FieldNames());
+    writer.Counts({3, 2});
     writer.Row(table.RowAt(0));
     writer.End();
     const std::string bytes = writer.Take();
@@ -129,6 +132,7 @@ TEST(OldTableStream, EveryValueCrossesAndABrokenStreamFailsCleanly) {
         const auto read = parser.Take();
         ASSERT_EQ(read->RowCount(), 1);
         EXPECT_EQ(read->RowAt(0), table.RowAt(0));
+        EXPECT_EQ(read->Counts(), (OldTable::RecordCounts{3, 2}));
     }
 
     const std::pair<std::string, old_table_stream::Parser::State> broken[] = {
@@ -139,6 +143,8 @@ TEST(OldTableStream, EveryValueCrossesAndABrokenStreamFailsCleanly) {
         {std::string("F\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 9),
          old_table_stream::Parser::State::Failed},  // a huge name
         {"E", old_table_stream::Parser::State::Failed},
+        {std::string("N\x01\x00\x00\x00\x01\x00\x00\x00", 9),
+         old_table_stream::Parser::State::Failed},  // record counts before the fields
     };
     for (const auto& [stream, state] : broken) {
         old_table_stream::Parser parser("T");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
+#include "data/old/OldImportProblem.h"
 #include "support/OldImportFixture.h"
 
 namespace {
@@ -87,6 +89,67 @@ TEST_F(ImportGroupsAndPersonsTest, WithoutGroupsNothingIsWritten) {
     EXPECT_FALSE(Import());
     EXPECT_FALSE(InTransaction());
     EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups);
+}
+
+// The import cannot go on without its groups and persons; it says which table
+// stopped it and why.
+TEST_F(ImportGroupsAndPersonsTest, ARefusalNamesTheTableAndWhy) {
+    using paradox::Type;
+    const std::string damagedPersons =
+        SourceDir() + "/test/fixtures/old-import-damaged/persons-header-no-persons/persons.DB";
+    struct Case {
+        std::function<void()> write;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {[&] { old_db::WritePersons(Old()); },
+         "The table GROUPS could not be read: it is not in the chosen folder."},
+        {[&] { old_db::WriteGroups(Old()); },
+         "The table PERSONS could not be read: it is not in the chosen folder."},
+        {[&] {
+             old_db::WriteGroups(Old());
+             paradox::WriteTable(Old(), "PERSONS", {{"ID", Type::Alpha, 10}, {"GroupID", Type::Alpha, 10}},
+                                 {{std::string("10"), std::string("1")}});
+         },
+         "The table PERSONS could not be read: it lacks fields the import needs."},
+        {[&] {
+             old_db::WriteGroups(Old());
+             std::filesystem::copy_file(damagedPersons, Old() + "/persons.DB");
+         },
+         "The table PERSONS could not be read: its header is damaged, so none of its rows can be trusted."},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(Old());
+        std::filesystem::create_directory(Old());
+        c.write();
+        std::vector<std::string> lines;
+        hooks.problem = [&](const OldImportProblem& p) { lines.push_back(OldImportProblemText(p)); };
+        EXPECT_FALSE(Import());
+        EXPECT_EQ(lines, std::vector<std::string>{c.problem});
+        EXPECT_FALSE(InTransaction());
+    }
+}
+
+// GROUPS.DB's header counts one record of the two its block holds: the second
+// group is never read, and its person is named instead of dropped.
+TEST_F(ImportGroupsAndPersonsTest, AGroupsTableReadInPartIsNamedWithThePersonsItLeavesBehind) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    std::string groups = ReadFileBytes(Old() + "/GROUPS.DB");
+    groups[6] = 1;  // the header's record count, little-endian: 2 becomes 1
+    WriteFileBytes(Old() + "/GROUPS.DB", groups);
+    std::vector<std::string> lines;
+    hooks.problem = [&](const OldImportProblem& p) { lines.push_back(OldImportProblemText(p)); };
+    ASSERT_TRUE(Import());
+    const std::vector<std::string> expected{
+        "The table GROUPS is damaged: its header counts 1 records and its data blocks 2, but 1 could be "
+        "read. "
+        "Those were imported, the others were left behind.",
+        "PERSONS: 1 persons whose group is missing were left behind (old IDs): 12 (Ola Vik)"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons WHERE LastName IN ('Lund', 'Ny', 'Vik') AND Height = 168"),
+              2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons WHERE LastName = 'Vik'"), 0);
 }
 
 TEST_F(ImportGroupsAndPersonsTest, ReadsTheOldFilesOnly) {

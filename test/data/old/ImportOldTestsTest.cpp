@@ -201,6 +201,38 @@ TEST_F(ImportOldTestsTest, WhatCouldNotBeReadIsReportedAndNoOldFileIsReadInTheTr
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE Data IS NOT NULL"), 0);
 }
 
+// Only the Runners are read: Ola (old ID "12", a Swimmer) has no group, his
+// tests no person; one of Eva's custom tests names a protocol that is not there.
+TEST_F(ImportOldTestsTest, EveryPersonAndTestLeftBehindIsNamedByItsOldId) {
+    WriteAstrand();
+    AddOtherTables();
+    reader.Add(MakeOldTable("GROUPS", {{{"ID", std::string("1")},
+                                        {"Name", std::string("Runners")},
+                                        {"ContactFirstName", std::string("")},
+                                        {"ContactLastName", std::string("")},
+                                        {"ContactPhone", std::string("")},
+                                        {"AdditionalInfo", std::string("")},
+                                        {"ContactEmail", std::string("")},
+                                        {"Created", OldDateTime{kCreated}}}}));
+    reader.Add(MakeOldTable("WatTable", {WatRow("10", {}, {}), WatRow("99", {}, {})}));
+    std::vector<std::string> lines;
+    hooks.problem = [&](const OldImportProblem& p) { lines.push_back(OldImportProblemText(p)); };
+    ASSERT_TRUE(Import());
+    const std::vector<std::string> expected{
+        "PERSONS: 1 persons whose group is missing were left behind (old IDs): 12 (Ola Vik)",
+        "AstraR30: 1 tests whose person is missing were left behind (old IDs): 12 (14.3.2003 10:30:00)",
+        "PWCR30: 1 tests whose person is missing were left behind (old IDs): 12 (14.3.2003 10:25:00)",
+        "CustomR30: 1 tests whose protocol is missing were left behind (old IDs): 10 (15.3.2003 10:25:00)",
+        "WatTable: 1 tests whose person is missing were left behind (old IDs): 3 (14.3.2003 10:25:00)",
+    };
+    EXPECT_EQ(lines, expected);
+    // What had its person and protocol is imported as before.
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60CustomTests"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60PWCTests"), 0);
+}
+
 TEST_F(ImportOldTestsTest, AnErrorInAGroupNamesThePersonAndTheNextGroupIsImported) {
     AddOtherTables();
     reader.Add(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "base/DateTime.h"
@@ -112,6 +113,49 @@ TEST_F(PxReaderTest, MalformedBlobFileReadsAsEmptyBlobsWithAWarning) {
         ASSERT_EQ(t->RowCount(), 2);
         EXPECT_TRUE(t->AsBlob(0, "DataFile").empty());
         EXPECT_EQ(t->AsInteger(0, "MaxHeartRate"), 185);
+    }
+}
+
+// What the file claims against what could be read: a header that contradicts
+// itself refuses the table, and the counts show records the reader could not
+// reach. The damaged files are of real old databases.
+TEST_F(PxReaderTest, TheRecordCountsTellWhatCouldNotBeReadAndABrokenHeaderRefusesTheTable) {
+    WriteTests("Sound");
+    const std::string sound = ReadFileBytes(dir.File("Sound.DB"));
+    const auto withHeaderCount = [&](uint32_t records) {
+        std::string bytes = sound;
+        for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<char>((records >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const std::string damaged = SourceDir() + "/test/fixtures/old-import-damaged/";
+    struct Case {
+        std::string what;
+        std::string bytes;
+        std::optional<OldTable::RecordCounts> counts;  // none: the header is refused
+        int rows;
+    };
+    const Case cases[] = {
+        {"sound", sound, OldTable::RecordCounts{2, 2}, 2},
+        {"header counts fewer than the blocks hold", withHeaderCount(1), OldTable::RecordCounts{1, 2}, 1},
+        {"header counts more than the blocks hold", withHeaderCount(3), OldTable::RecordCounts{3, 2}, 2},
+        // Its first block number points past the file's end: nothing there is a record.
+        {"first block past the end", ReadFileBytes(damaged + "groups-record-count/GROUPS.DB"),
+         OldTable::RecordCounts{2, 1}, 0},
+        {"fields wider than the records", ReadFileBytes(damaged + "persons-header-no-persons/persons.DB"),
+         std::nullopt, 0},
+        {"a field of no known type", ReadFileBytes(damaged + "persons-header-tests-dropped/persons.DB"),
+         std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir.File("T.DB"), c.bytes);
+        try {
+            const auto t = PxOldTableReader().Open(dir.path() + "/", "T");
+            EXPECT_EQ(t->Counts(), c.counts) << c.what;
+            EXPECT_EQ(t->RowCount(), c.rows) << c.what;
+        } catch (const OldTableError& e) {
+            EXPECT_FALSE(c.counts) << c.what << ": " << e.what();
+            EXPECT_EQ(e.kind(), OldTableError::Kind::BadHeader) << c.what;
+        }
     }
 }
 

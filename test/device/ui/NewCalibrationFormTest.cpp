@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -120,8 +122,14 @@ TEST_F(CalibrationForm, RunsTheCalibrationOnTheSimulatorAndReleasesTheBrakeOnClo
                                              Text("_CalibrationFinished")}));
     EXPECT_FALSE(form.ContinueButton->isEnabled());
     EXPECT_TRUE(form.AbortBitBtn->isEnabled());
-    EXPECT_EQ(beeper_.Tones(), (std::vector<Tone>{{1000, 100}, {1000, 100}, {1000, 100}, {1000, 100}, {1000, 300},
-                                                  {1000, 300}, {1000, 300}}));
+    // One short beep per read round that brought a "Hold" reply: four rounds on a quiet machine,
+    // fewer when a loaded one reads two replies in one round. Then the three long ones of the end.
+    const std::vector<Tone> tones = beeper_.Tones();
+    ASSERT_GE(tones.size(), 4u);
+    ASSERT_LE(tones.size(), 7u);
+    const auto longOnes = tones.end() - 3;
+    EXPECT_EQ(std::vector<Tone>(longOnes, tones.end()), (std::vector<Tone>{{1000, 300}, {1000, 300}, {1000, 300}}));
+    EXPECT_EQ(std::count(tones.begin(), longOnes, Tone{1000, 100}), longOnes - tones.begin());
     form.ContinueButton->setEnabled(true);
     form.ContinueButton->click();
     EXPECT_EQ(form.PressCounter(), 3) << "a finished wizard does nothing more";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include "base/TextFormat.h"
@@ -209,7 +211,6 @@ TEST_F(GuidedWhoWindow, AWholeTestIsStoredAsTypedAndAnalysedBelowItsPlace) {
     TestIds opened;
     analysis_openers::Install(AnalysisWindow::WHO, [&](const TestIds& ids, bool, MainWindowAccess*) {
         opened = ids;
-        analysis.move(100, 100);
         return &analysis;
     });
     window->ControlBitBtn->click();
@@ -218,7 +219,8 @@ TEST_F(GuidedWhoWindow, AWholeTestIsStoredAsTypedAndAnalysedBelowItsPlace) {
     EXPECT_EQ(opened.testId, test.ID);
     EXPECT_EQ(opened.personId, main.person->ID);
     EXPECT_TRUE(analysis.isVisible());
-    EXPECT_EQ(analysis.pos(), QPoint(100, 172));
+    EXPECT_EQ(analysis.pos(),
+              QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(0, 72));
     EXPECT_FALSE(window->isVisible());
 }
 

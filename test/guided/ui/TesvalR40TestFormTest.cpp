@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QChartView>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
@@ -71,6 +73,11 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// Where the first analysis window without an owner goes: 72 px below the screen's corner.
+QPoint FirstAnalysisPlace() {
+    return QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(0, 72);
+}
+
 // An analysis window stand-in: where the opener put it and what it was asked for.
 struct OpenedAnalysis {
     QWidget window;
@@ -100,7 +107,6 @@ protected:
         for (auto kind : {AnalysisWindow::Astrand, AnalysisWindow::YMCA, AnalysisWindow::OlderManual})
             analysis_openers::Install(kind, [this, kind](const TestIds& ids, bool metric, MainWindowAccess*) {
                 opened[kind].asked.emplace_back(ids, metric);
-                opened[kind].window.move(10, 20);
                 return &opened[kind].window;
             });
     }
@@ -250,7 +256,7 @@ TEST_F(R40Window, AnAstrandTestFromTheErgometerIsStoredAndAnalysed) {
     EXPECT_EQ(ids.testId, stored->ID);
     EXPECT_EQ(ids.personId, main.person->ID);
     EXPECT_TRUE(metric);
-    EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), QPoint(10, 92));
+    EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), FirstAnalysisPlace());
 }
 
 TEST_F(R40Window, ARefusedStoreIsReportedOnceAndTheWindowStillCloses) {
@@ -507,7 +513,7 @@ TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
     ASSERT_EQ(stored->WorkloadInfo.size(), 361u);
     EXPECT_EQ(stored->WorkloadInfo[0], 0);
     for (int s = 1; s <= 360; ++s) EXPECT_EQ(stored->WorkloadInfo[static_cast<size_t>(s)], 900) << s;
-    EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), QPoint(10, 92));
+    EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), FirstAnalysisPlace());
 }
 
 TEST_F(R40Window, TheHelpWindowOpensModallyAndCloseLeavesWithoutStoring) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QTest>
 
 #include "multi/ui/BarFixture.h"
@@ -70,6 +71,14 @@ TEST_F(MainMultiFormTest, CloseDuringADelayedStartStopsTheTimerBeforeTheControll
     EXPECT_TRUE(mainWindow.enabled) << "the controller was deleted";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(barWindow.isNull()) << "the bar went after its controller";
+}
+
+TEST_F(MainMultiFormTest, TheSaveButtonShowsOneAmpersandAsTheLanguageFileWritesIt) {
+    AddErgometer("COM5");
+    ASSERT_TRUE(RunUnderBar(Choice(MultiTestKind::WHO, 1)));
+    // A doubled ampersand is the caption's way of showing one, and makes no shortcut.
+    EXPECT_EQ(Bar().SaveSpeedButton->text().toStdString(), "Save && Analyse");
+    EXPECT_TRUE(QKeySequence::mnemonic(Bar().SaveSpeedButton->text()).isEmpty());
 }
 
 TEST_F(MainMultiFormTest, PersonHeadingLeavesTheStopButtonRoomForEveryKind) {

@@ -152,3 +152,55 @@ TEST_F(SeparateMultiFormTest, ScreenshotsMidTestShowTheChartAndCutNoCaption) {
         }
     }
 }
+
+// Start All gives every bike one start for its beat, however long each bike's
+// start takes, so that their ticks fall due together and the windows repaint
+// after all have ticked; a bike started on its own beats from its own start.
+class BikesStartedTogether : public SeparateWindowFixture {
+protected:
+    void SetUp() override {
+        SeparateWindowFixture::SetUp();
+        // Each reading of this clock moves it on while `step` is set: a start that takes time.
+        makePanel = [this](SingleMultiTestCtrl& controller, bool, int) -> std::unique_ptr<MultiPanel> {
+            return std::make_unique<TSeparateMultiForm>(controller, [this] { return clock.now += step; });
+        };
+        for (const char* port : {"COM5", "COM6"}) AddErgometer(port, 130, 62);
+        ASSERT_TRUE(Run(Choice(MultiTestKind::WHO, 2)));
+        for (int i = 0; i < 2; ++i) Bike(i).OnPersonSelected(AddPerson("Rider " + std::to_string(i)));
+        step = std::chrono::milliseconds(1);
+    }
+    std::chrono::nanoseconds Due(int i) { return Form(i).Beat()->TimeUntilDue(); }
+
+    std::chrono::nanoseconds step{0};
+};
+
+TEST_F(BikesStartedTogether, StartAllGivesOneGridAndTheSameSeconds) {
+    controller->StartAll();
+    step = std::chrono::nanoseconds(0);
+    ASSERT_TRUE(Bike(0).IsRunning() && Bike(1).IsRunning());
+    EXPECT_EQ(Due(0), Due(1));
+    for (int beat = 1; beat <= 6; ++beat) {
+        clock.now += Due(0);
+        for (int i = 0; i < 2; ++i) Form(i).Beat()->Reschedule();
+        ASSERT_TRUE(ProcessUntil([&] { return Due(0).count() > 0 && Due(1).count() > 0; }));
+        EXPECT_EQ(Form(0).HeartRateSeries->count(), beat / 2) << "beat " << beat;
+        EXPECT_EQ(Form(1).HeartRateSeries->count(), beat / 2) << "beat " << beat;
+    }
+}
+
+TEST_F(BikesStartedTogether, ABikeStartedAloneBeatsFromItsOwnStart) {
+    controller->StartBike(0);
+    controller->StartBike(1);
+    step = std::chrono::nanoseconds(0);
+    EXPECT_LT(Due(0), Due(1));
+}
+
+// Within Start All, a bike whose start came more than 50 ms after the first
+// keeps its own start rather than a first period cut short.
+TEST_F(BikesStartedTogether, ABikeSlowToStartBeatsFromItsOwnStart) {
+    step = std::chrono::milliseconds(60);
+    controller->StartAll();
+    step = std::chrono::nanoseconds(0);
+    ASSERT_TRUE(Bike(0).IsRunning() && Bike(1).IsRunning());
+    EXPECT_LT(Due(0), Due(1));
+}

@@ -132,8 +132,8 @@ TEST(ResetCmdForm, CaptionsFitAtNineAndTwelvePoints) {
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
 
-// The installed reset replaces the stand-in: the main window's search opens
-// the reset dialog for the silent port, and after Abort asks again.
+// The installed reset runs from the main window's search: it opens the reset
+// dialog for the silent port, and after Abort asks again.
 TEST(TesvalCmdCtrl, InstalledResetRunsFromTheSearch) {
     struct Restore {
         ~Restore() { CommandModeReset::Install({}); }

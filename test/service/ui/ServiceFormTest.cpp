@@ -122,13 +122,20 @@ TEST(ServiceForm, ResetOfTheCommandModeIsFollowedByANewScan) {
     EXPECT_TRUE(VisibleSplashes().empty());
 }
 
-TEST(ServiceForm, StandInResetAbortsAndTheScanAsksAgain) {
+TEST(ServiceForm, AnAbortedResetIsFollowedByANewScanThatAsksAgain) {
+    ScopedRegistrations restore;
     SimulatedErgometers ports({{5, Silent()}});
+    int resets = 0;
+    CommandModeReset::Install([&](const std::vector<int>&) {
+        ++resets;
+        return int(QMessageBox::Abort);
+    });
     ScriptedServiceUi ui;
-    ui.answers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Cancel};
+    ui.answers = {QMessageBox::Ok, QMessageBox::Cancel};
     ServiceForm form({});
-    // The question, the stand-in's notice, the question again, then nothing found.
-    EXPECT_EQ(ui.Captions(), std::vector<QString>({"Search", kServiceProgramTitle, "Search", "Search done..."}));
+    // The question, the question again, then nothing found.
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(ui.Captions(), std::vector<QString>({"Search", "Search", "Search done..."}));
     EXPECT_TRUE(form.DeviceBox()->count() == 0);
     EXPECT_TRUE(VisibleSplashes().empty());
 }
@@ -233,11 +240,6 @@ TEST(ServiceForm, RowsAndMenuOpenTheirDialogs) {
         ServiceDialog::Servo,         ServiceDialog::Motor,         ServiceDialog::EnvironmentVariables,
         ServiceDialog::Terminal};
     EXPECT_EQ(opened, expected);
-
-    // A dialog nobody registered says so instead of doing nothing.
-    form.findChild<QPushButton*>("PotSpeedButton")->click();
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "This function is not available yet.");
 }
 
 TEST(ServiceForm, RowsStandInTheirOrderWithTheirTexts) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "anaerobic/ui/ZorqRunWindowSink.h"
+#include "anaerobic/run/ui/ZorqRunWindowSink.h"
 
 class RecordingRunWindowSink : public QObject, public ZorqRunWindowSink {
 public:

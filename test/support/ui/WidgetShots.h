@@ -1,19 +1,27 @@
 #pragma once
 // Offscreen screenshots of a window at the font sizes users pick, and a check
-// that no text is cut at them: captions, the texts of line edits and what
-// charts draw (axis titles and labels, legends), which the charts shorten
-// with "..." when they lack room. A window's screenshot test calls
+// that no text is cut at them: captions, the texts of line edits, the columns
+// of tables and trees (their cells and headers) and what charts draw (axis
+// titles and labels, legends), which the charts shorten with "..." when they
+// lack room. A window's screenshot test calls
 // ShootAtFontSizes and expects ClippedCaptions to find nothing.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +57,68 @@ inline int LineEditTextRoom(const QLineEdit& edit) {
     return contents.width() - margins.left() - margins.right() - 2 * kSideMargin;
 }
 
+// Whether a horizontal header cuts the text of `column`: it clips the text
+// at the style's label rectangle, or, when it shortens texts with "...",
+// already at that rectangle less its margins, the sort arrow's and an icon's.
+inline bool HeaderCutsText(const QHeaderView& header, int column) {
+    const QAbstractItemModel* model = header.model();
+    const QString text = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (text.isEmpty()) return false;
+    QFont font = header.font();
+    const QVariant ownFont = model->headerData(column, Qt::Horizontal, Qt::FontRole);
+    if (ownFont.canConvert<QFont>()) font = ownFont.value<QFont>().resolve(header.font());
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.state |= QStyle::State_Horizontal;
+    option.orientation = Qt::Horizontal;
+    option.section = column;
+    option.text = text;
+    option.fontMetrics = QFontMetrics(font);
+    option.rect = QRect(0, 0, header.sectionSize(column), header.height());
+    const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == column;
+    if (sorted)
+        option.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder
+                                   ? QStyleOptionHeader::SortDown
+                                   : QStyleOptionHeader::SortUp;
+    const QStyle* style = header.style();
+    int margin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    if (sorted && (style->styleHint(QStyle::SH_Header_ArrowAlignment, nullptr, &header) & Qt::AlignVCenter))
+        margin += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header);
+    if (!model->headerData(column, Qt::Horizontal, Qt::DecorationRole).isNull())
+        margin += style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &header) +
+                  style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int room = style->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width() -
+                     (header.textElideMode() == Qt::ElideNone ? 0 : margin);
+    return option.fontMetrics.horizontalAdvance(text) > room;
+}
+
+// The columns of a table or tree whose header text, or a cell in sight, is
+// cut: the view ends such texts with "...".
+inline std::vector<std::string> NarrowColumns(const QAbstractItemView& view, const QHeaderView* header) {
+    std::vector<std::string> narrow;
+    if (!header || !view.model()) return narrow;
+    for (int column = 0; column < view.model()->columnCount(view.rootIndex()); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        const std::string name = Named(view) + " column " + std::to_string(column);
+        const int need = view.sizeHintForColumn(column);
+        const int has = header->sectionSize(column);
+        if (has < need)
+            narrow.push_back(name + " needs " + std::to_string(need) + ", has " + std::to_string(has));
+        if (header->isVisible() && HeaderCutsText(*header, column))
+            narrow.push_back(name + " cuts its header \"" +
+                             header->model()->headerData(column, Qt::Horizontal).toString().toStdString() +
+                             "\"");
+    }
+    return narrow;
+}
+
+inline std::vector<std::string> NarrowColumns(const QAbstractItemView& view) {
+    if (const auto* table = qobject_cast<const QTableView*>(&view))
+        return NarrowColumns(view, table->horizontalHeader());
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view)) return NarrowColumns(view, tree->header());
+    return {};
+}
+
 #ifdef TESVAL_SHOTS_WITH_CHARTS
 // The texts a chart view draws shortened: the charts end a title, label or
 // legend entry that lacks room with "...".
@@ -69,7 +139,8 @@ inline std::vector<std::string> ElidedChartTexts(const QChartView& view) {
 #endif
 
 // Labels and buttons whose text needs more room than they were given, line
-// edits whose text is wider than the field, and texts charts shortened.
+// edits whose text is wider than the field, table and tree columns too narrow
+// for what they show, and texts charts shortened.
 inline std::vector<std::string> ClippedCaptions(const QWidget& window) {
     std::vector<std::string> clipped;
     const auto check = [&](const QWidget* w, const QString& text) {
@@ -87,6 +158,9 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& window) {
         if (edit->isVisible() && !edit->displayText().isEmpty() &&
             LineEditTextRoom(*edit) < edit->fontMetrics().horizontalAdvance(edit->displayText()))
             clipped.push_back(Named(*edit) + " cuts \"" + edit->displayText().toStdString() + "\"");
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
+        if (view->isVisible())
+            for (std::string& column : NarrowColumns(*view)) clipped.push_back(std::move(column));
 #ifdef TESVAL_SHOTS_WITH_CHARTS
     for (const QChartView* view : window.findChildren<QChartView*>())
         if (view->isVisible())

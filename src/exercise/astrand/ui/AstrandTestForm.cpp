@@ -277,10 +277,7 @@ bool TAstrandTestForm::SaveTest() {
     return GetDataManager()->AddAstrandTest(&record_, true);
 }
 
-bool TAstrandTestForm::OpenAnalysis() {
-    return OpenAnalysisWindow(AnalysisWindow::Astrand,
-                              TestIds{static_cast<int>(TestKind::Astrand), PersonId(), record_.ID});
-}
+bool TAstrandTestForm::OpenAnalysis() { return OpenAnalysisWindow(TestKind::Astrand, record_.ID); }
 
 void TAstrandTestForm::PollBike() {
     PollBetweenRuns(test_, [this] { return MakeTest(); });

@@ -1,9 +1,16 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 
+#include <QGuiApplication>
+#include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <exception>
+#include <vector>
 
 namespace analysis_openers {
 namespace {
@@ -16,7 +23,78 @@ std::array<Opener, kKinds>& Openers() {
     return openers;
 }
 
+struct PlacedWindow {
+    QPointer<QWidget> window;
+    int place;
+};
+
+std::vector<PlacedWindow>& PlacedWindows() {
+    static std::vector<PlacedWindow> placed;
+    return placed;
+}
+
+// The first place no shown window holds.
+int FreePlace() {
+    std::vector<PlacedWindow>& placed = PlacedWindows();
+    std::erase_if(placed, [](const PlacedWindow& p) { return !p.window || !p.window->isVisible(); });
+    int place = 0;
+    while (std::any_of(placed.begin(), placed.end(), [&](const PlacedWindow& p) { return p.place == place; }))
+        ++place;
+    return place;
+}
+
+const QWidget* ShownOwner(const QWidget& window) {
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
+QRect ScreenArea(const QWidget& window, const QWidget* owner) {
+    const QScreen* screen = owner ? owner->screen() : window.screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+}
+
+// The step between two places: the window manager's title bar and top edge as
+// the owner has them, at least the style's title bar where the platform draws
+// no frames.
+int CascadeStep(const QWidget& window, const QWidget* owner) {
+    const int frame = owner ? owner->geometry().top() - owner->frameGeometry().top() : 0;
+    return std::max({frame, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 1});
+}
+
+QPoint CascadeStart(const QWidget* owner, const QRect& screen) {
+    if (!owner) return screen.topLeft();
+    QPoint start = owner->mapToGlobal(QPoint(0, 0));
+    if (const auto* main = qobject_cast<const QMainWindow*>(owner); main && main->centralWidget())
+        start.setY(main->centralWidget()->mapToGlobal(QPoint(0, 0)).y());
+    return start;
+}
+
+// Where the frame of the window at `place` goes, `below` px under its default place.
+QPoint PlaceOf(const QWidget& window, int place, int below) {
+    const QWidget* owner = ShownOwner(window);
+    const QRect screen = ScreenArea(window, owner);
+    const int step = CascadeStep(window, owner);
+    const QPoint start = CascadeStart(owner, screen);
+    // The places whose whole title bar lies on the screen.
+    const int places = std::max(1, (screen.bottom() + 1 - start.y() - below - step) / step + 1);
+    const int offset = (place % places) * step;
+    // A window too wide to move right along its place stays as far right as the screen lets it.
+    const int x = std::max(screen.left(),
+                           std::min(start.x() + offset, screen.right() + 1 - window.frameGeometry().width()));
+    return {x, start.y() + offset + below};
+}
+
 }  // namespace
+
+void ShowAtDefaultPlace(QWidget& window, int below) {
+    const int place = FreePlace();
+    // Placed before it is shown, so that it appears there, and again with the size showing gave it.
+    window.move(PlaceOf(window, place, below));
+    window.show();
+    window.move(PlaceOf(window, place, below));
+    PlacedWindows().push_back({&window, place});
+}
 
 void Install(AnalysisWindow kind, Opener opener) { Openers()[static_cast<size_t>(kind)] = std::move(opener); }
 
@@ -32,9 +110,7 @@ QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowA
 
 QWidget* ShowBelow(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow) {
     QWidget* window = Open(kind, test, metric, mainWindow);
-    if (!window) return nullptr;
-    window->show();
-    window->move(window->pos() + QPoint(0, 72));
+    if (window) ShowAtDefaultPlace(*window);
     return window;
 }
 

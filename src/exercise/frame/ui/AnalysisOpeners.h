@@ -25,4 +25,12 @@ QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowA
 // place, so it does not cover the run window's; null as Open.
 QWidget* ShowBelow(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow);
 
+// Shows a new analysis window, not modal, `below` px lower than its default
+// place. Default places cascade as the desktop's new windows do: the first
+// at the left of the owner's client area below its menu and tool bars (or at
+// the screen's corner without a shown owner), each next one a title bar
+// lower and to the right, wrapping round before a title bar would leave the
+// screen. A place is free again once its window is closed.
+void ShowAtDefaultPlace(QWidget& window, int below = 72);
+
 }  // namespace analysis_openers

@@ -8,16 +8,21 @@
 #include <QCategoryAxis>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 #include "base/FormatSettings.h"
 #include "base/ui/GuardedSlot.h"
@@ -31,6 +36,32 @@
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
+
+namespace {
+
+// The explanation column is as wide as the longest explanation of any
+// rating, so that the grid does not change its width with the ratings a test
+// holds. The last column stretches over what the others leave, with room kept
+// for the scroll bar that more ratings than rows bring.
+void FitBorgExplanationColumn(QTableWidget& grid, const std::map<unsigned, std::string>& explanations) {
+    // The cell lays its text out in fractions of a pixel and rounds up.
+    const QFontMetricsF metrics(grid.font());
+    int widest = 0;
+    for (const auto& [rating, text] : explanations)
+        widest = std::max(
+            widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(text)))));
+    // The style keeps a margin each side of a cell's text, the grid a line between cells.
+    const int cell = widest +
+                     2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) +
+                     (grid.showGrid() ? 1 : 0);
+    const int explanation = std::max(cell, grid.horizontalHeader()->sectionSizeHint(2));
+    int width = 2 * grid.frameWidth() + explanation +
+                grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    for (int column = 0; column < 2; ++column) width += grid.columnWidth(column);
+    grid.setMinimumWidth(std::max(width, 57 + 37 + 114 + 24));
+}
+
+}  // namespace
 
 TBaseAnalyzeForm::TBaseAnalyzeForm(MainWindowAccess* mainWindow, QWidget* owner)
     : QWidget(owner, Qt::Window),
@@ -173,6 +204,7 @@ void TBaseAnalyzeForm::FormClose() {
 void TBaseAnalyzeForm::FitToText() {
     grid_cells::FitHeaderWidths(*TestDataStringGrid);
     grid_cells::FitHeaderWidths(*BorgStringGrid);
+    FitBorgExplanationColumn(*BorgStringGrid, borgExplanations_);
     PersonInfoGroupBox->FitToText();
 }
 

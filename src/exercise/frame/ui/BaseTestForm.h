@@ -52,8 +52,7 @@ class Test;
 class TTestSettingsForm;
 class TWorkloadSelForm;
 struct WindowContext;
-struct TestIds;
-enum class AnalysisWindow;
+enum class TestKind : int;
 
 class TBaseTestForm : public QDialog {
     Q_OBJECT
@@ -207,9 +206,9 @@ protected:
     void SetMetronomeRpm(int rpm);
     void DrawMaxHrLines();
     void RemovePointsAfter(int second);
-    // Builds the analysis window through the kind's installed opener, 72 px
-    // below its default place; false when there is none.
-    bool OpenAnalysisWindow(AnalysisWindow kind, const TestIds& test);
+    // Builds the analysis window of the stored test of `kind` through the
+    // installed opener, 72 px below its default place; false when there is none.
+    bool OpenAnalysisWindow(TestKind kind, int testId);
 
     void ShowReadyState();
     void BeginRun();

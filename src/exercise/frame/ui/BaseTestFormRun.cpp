@@ -15,6 +15,7 @@
 #include "data/IxoTests.h"
 #include "exercise/frame/Test.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
@@ -133,8 +134,10 @@ void TBaseTestForm::ShowLinkState(bool lost) {
 
 void TBaseTestForm::ShowConnectionFailed() { UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_ConnectionFailed")); }
 
-bool TBaseTestForm::OpenAnalysisWindow(AnalysisWindow kind, const TestIds& test) {
-    return analysis_openers::ShowBelow(kind, test, metric_, mainWindow_) != nullptr;
+bool TBaseTestForm::OpenAnalysisWindow(TestKind kind, int testId) {
+    return analysis_openers::ShowBelow(AnalysisWindowOf(kind),
+                                       TestIds{static_cast<int>(kind), personId_, testId}, metric_,
+                                       mainWindow_) != nullptr;
 }
 
 void TBaseTestForm::ShowPolledReadings(Test* test, bool followServo) {

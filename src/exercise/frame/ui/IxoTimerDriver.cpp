@@ -49,6 +49,11 @@ void CIxoTimerDriver::Resume() {
     ScheduleNextPass();
 }
 
+void CIxoTimerDriver::ResumeFrom(std::chrono::steady_clock::time_point start) {
+    schedule_.ResumeFrom(start);
+    ScheduleNextPass();
+}
+
 void CIxoTimerDriver::Stop() {
     stopped_ = true;
     schedule_.SetCallback({});

@@ -20,6 +20,7 @@ public:
 
     void Pause();
     void Resume();
+    void ResumeFrom(std::chrono::steady_clock::time_point start);
     bool IsPaused() const { return schedule_.IsPaused(); }
     // For good: after it returns no callback runs, not even one that fell due
     // while a callback had a modal dialog open.

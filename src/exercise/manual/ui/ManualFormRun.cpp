@@ -30,6 +30,7 @@
 #include "device/Bike.h"
 #include "exercise/frame/InterfaceVersion.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
@@ -337,7 +338,7 @@ void TManualForm::HelpToolButtonClick() {
 void TManualForm::AnalyzeSpeedButtonClick() {
     if (!AnalyzeSpeedButton->isEnabled()) return;
     const int personId = record_.Person ? record_.Person->ID : -1;
-    analysis_openers::ShowBelow(AnalysisWindow::Manual,
+    analysis_openers::ShowBelow(AnalysisWindowOf(TestKind::Manual),
                                 TestIds{static_cast<int>(TestKind::Manual), personId, record_.ID}, true,
                                 mainWindow_);
     done(QDialog::Accepted);

@@ -282,10 +282,7 @@ bool TCustomProtocolRunForm::SaveTest() {
     return stored;
 }
 
-bool TCustomProtocolRunForm::OpenAnalysis() {
-    return OpenAnalysisWindow(AnalysisWindow::Custom,
-                              TestIds{static_cast<int>(TestKind::Custom), PersonId(), record_.ID});
-}
+bool TCustomProtocolRunForm::OpenAnalysis() { return OpenAnalysisWindow(TestKind::Custom, record_.ID); }
 
 void TCustomProtocolRunForm::PollBike() {
     PollBetweenRuns(test_, [this] { return MakeTest(); });

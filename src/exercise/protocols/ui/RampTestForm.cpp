@@ -181,10 +181,7 @@ bool TRampTestForm::SaveTest() {
     return GetDataManager()->AddRampTest(&record_, true);
 }
 
-bool TRampTestForm::OpenAnalysis() {
-    return OpenAnalysisWindow(AnalysisWindow::Incremental,
-                              TestIds{static_cast<int>(TestKind::Incremental), PersonId(), record_.ID});
-}
+bool TRampTestForm::OpenAnalysis() { return OpenAnalysisWindow(TestKind::Incremental, record_.ID); }
 
 // Between runs the ramp window leaves the servo state alone.
 void TRampTestForm::PollBike() {

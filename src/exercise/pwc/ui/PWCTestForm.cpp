@@ -145,9 +145,7 @@ bool TPWCTestForm::SaveTest() {
     return GetDataManager()->AddPWCTest(&record_, true);
 }
 
-bool TPWCTestForm::OpenAnalysis() {
-    return OpenAnalysisWindow(AnalysisWindow::PWC, TestIds{static_cast<int>(TestKind::PWC), PersonId(), record_.ID});
-}
+bool TPWCTestForm::OpenAnalysis() { return OpenAnalysisWindow(TestKind::PWC, record_.ID); }
 
 void TPWCTestForm::PollBike() {
     PollBetweenRuns(engine_, [this] { return MakeEngine(); });

@@ -16,10 +16,12 @@
 template <class TestType, class RecordType>
 class TStageTestForm : public TBaseTestForm {
 public:
-    TStageTestForm(WindowContext& context, CIxoTimer::Clock clock, const char* formName, const char* tableName,
-                   AnalysisWindow analysis, TestKind kind, int testHalfSeconds)
-        : TBaseTestForm(context, Variant::Plain, std::move(clock)), tableName_(tableName),
-          analysis_(analysis), kind_(kind), testHalfSeconds_(testHalfSeconds) {
+    TStageTestForm(WindowContext& context, CIxoTimer::Clock clock, const char* formName,
+                   const char* tableName, TestKind kind, int testHalfSeconds)
+        : TBaseTestForm(context, Variant::Plain, std::move(clock)),
+          tableName_(tableName),
+          kind_(kind),
+          testHalfSeconds_(testHalfSeconds) {
         setObjectName(formName);
     }
 
@@ -101,9 +103,7 @@ protected:
         return samples;
     }
 
-    bool OpenAnalysis() override {
-        return OpenAnalysisWindow(analysis_, TestIds{static_cast<int>(kind_), PersonId(), record_.ID});
-    }
+    bool OpenAnalysis() override { return OpenAnalysisWindow(kind_, record_.ID); }
 
     void PollBike() override {
         PollBetweenRuns(test_, [this] { return MakeTest(); });
@@ -114,7 +114,6 @@ protected:
 
 private:
     const char* tableName_;
-    AnalysisWindow analysis_;
     TestKind kind_;
     int testHalfSeconds_;
 };

@@ -14,8 +14,8 @@ constexpr unsigned kLargeStep = 20, kMediumStep = 10, kSmallStep = 5;
 }  // namespace
 
 TWHOTestForm::TWHOTestForm(WindowContext& context, CIxoTimer::Clock clock)
-    : TStageTestForm(context, std::move(clock), "WHOTestForm", TestKindOf<CIxoWHO>::table,
-                     AnalysisWindow::WHO, TestKind::WHO, 1440) {
+    : TStageTestForm(context, std::move(clock), "WHOTestForm", TestKindOf<CIxoWHO>::table, TestKind::WHO,
+                     1440) {
     setWindowTitle("WHO Test");
     WorkloadAxis()->setRange(0, 500);
     WorkloadAxis()->setTickInterval(100);

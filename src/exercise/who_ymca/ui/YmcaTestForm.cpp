@@ -8,8 +8,8 @@
 #include "data/TestKindRecords.h"
 
 TYmcaTestForm::TYmcaTestForm(WindowContext& context, CIxoTimer::Clock clock)
-    : TStageTestForm(context, std::move(clock), "YmcaTestForm", TestKindOf<CIxoYMCA>::table,
-                     AnalysisWindow::YMCA, TestKind::YMCA, 2 * kStage3End) {
+    : TStageTestForm(context, std::move(clock), "YmcaTestForm", TestKindOf<CIxoYMCA>::table, TestKind::YMCA,
+                     2 * kStage3End) {
     setWindowTitle("YMCA Test");
     WorkloadAxis()->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("YmcaTestForm", "_RightAxisTitle")));
     TranslateControl("YmcaTestForm", AdjustedPowerGroupBox);

@@ -44,6 +44,7 @@ public:
         const int s = static_cast<int>(value);
         return s % 60 == 0 ? std::to_string(s / 60) : "";
     }
+    using TBaseAnalyzeForm::FillBorgRows;
     using TBaseAnalyzeForm::FormActivate;
 
     // Samples 0..n-1 with a tag text per row.
@@ -262,6 +263,16 @@ TEST_F(BaseAnalyzeFormTest, PagesAndCaptionsFitAt9And12Points) {
     }
     EXPECT_EQ(form.AnalyzePageControl->tabText(0), "General Information");
     EXPECT_EQ(form.SexRadioGroup->Item(1)->text(), "Female");
+}
+
+TEST_F(BaseAnalyzeFormTest, TheBorgGridShowsEveryExplanationWholeAt9And12Points) {
+    PlainAnalyzeForm form;
+    // The longest explanations first, in sight, and more ratings than the grid has rows.
+    form.FillBorgRows(true, {6, 20, 7, 19, 13, 15, 9, 17, 11, 12, 14}, 9);
+    ASSERT_EQ(grid_cells::Cell(*form.BorgStringGrid, 2, 1), "No exertion at all");
+    form.AnalyzePageControl->setCurrentWidget(form.TestDataTabSheet);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(form, "base-analyze-borg", QSize(662, 408)))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
 
 }  // namespace

@@ -77,10 +77,11 @@ TEST_F(WhoRunWindow, FullTestRunsThreeLevelsIsStoredNewestFirstWithItsTagAndOpen
 
     TestIds opened{};
     bool metric = false;
+    QWidget analysis;
     analysis_openers::Install(AnalysisWindow::WHO, [&](const TestIds& ids, bool si, MainWindowAccess*) {
         opened = ids;
         metric = si;
-        return new QWidget;
+        return &analysis;
     });
     window->AnalyzeToolButtonClick();
     analysis_openers::Install(AnalysisWindow::WHO, {});

@@ -1,0 +1,80 @@
+#pragma once
+// What the Wingate analysis window shows of one single-bout anaerobic test,
+// as texts and curves, apart from the widgets: the weights in the chosen
+// units, the indices, the 5-s table, and the power and cadence curves with
+// their axis ranges and the fastest pedalling.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "anaerobic/analysis/ZorqSeries.h"
+
+class CIxoTesvalZorqAnalysis;
+
+namespace wingate_display {
+
+// The person's weight in whole kilograms and the weight in the test, in
+// kilograms or pounds; a weight of 0 shows as 1. Every per-kg value is divided
+// by `test` (per pound in pound units); a test stored without a weight has
+// none, and its per-kg values show kZorqNoValue.
+struct Weights {
+    float profile = 1;
+    float test = 1;
+    bool testKnown = true;
+};
+Weights DisplayWeights(int32_t personGrams, double testGrams, bool metricUnits);
+// The brake weight in kilograms or pounds.
+double DisplayBrakeWeight(int32_t grams, bool metricUnits);
+// Centimetres, or feet and inches ("5' 11\"") in pound units.
+std::string HeightText(int32_t cm, bool metricUnits, int precision);
+
+// The analysis's results, each held as a float as the window has always
+// shown them. Reading throws EAnalysisNotDone before any is kept.
+struct Indices {
+    float peak = 0, mean = 0, minimum = 0, drop = 0, dropRate = 0, dropPercent = 0, timeAtPeak = 0,
+          decline = 0;
+};
+Indices ReadIndices(const CIxoTesvalZorqAnalysis& analysis);
+
+// The index edits' texts, per-kg values divided by the test's weight.
+struct IndexTexts {
+    std::string peak, peakPerKg, mean, meanPerKg, minimum, minimumPerKg, drop, dropPerKg, dropRate,
+        dropRatePerKg, dropPercent, timeAtPeakMs, decline;
+};
+IndexTexts FormatIndices(const Indices& indices, const Weights& weights);
+
+// A row of the 5-s table: "0...5", W, W per kg ("-" in both for no power), rpm.
+struct FiveSecondRow {
+    std::string time, power, powerPerKg, cadence;
+};
+std::vector<FiveSecondRow> FiveSecondRows(const SecondTable& fiveSecondTable, const Weights& weights);
+
+struct Point {
+    double x = 0, y = 0;
+};
+struct Range {
+    double min = 0, max = 0;
+};
+// The fastest pedalling after the start; of equal cadences the later pulse.
+struct FastestPulse {
+    double cadence = 0, time = 0, power = 0;
+};
+struct Curves {
+    std::vector<Point> power;         // per pulse, W per kg
+    std::vector<Point> powerAverage;  // 1-s average, W per kg, none below 0
+    std::vector<Point> cadence;       // per pulse, rpm
+    FastestPulse fastest;
+    // Empty for a curve without points.
+    std::optional<Range> powerTime, powerValue, cadenceTime, cadenceValue;
+};
+Curves BuildCurves(const std::vector<SeriesPoint>& pulses, const std::vector<SeriesPoint>& averages,
+                   float testWeight);
+
+// The texts of the fastest pulse: rpm, ms after the start, W.
+struct FastestTexts {
+    std::string cadence, timeMs, power;
+};
+FastestTexts FormatFastest(const FastestPulse& fastest);
+
+}  // namespace wingate_display

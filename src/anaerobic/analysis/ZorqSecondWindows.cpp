@@ -1,0 +1,87 @@
+#include "anaerobic/analysis/ZorqSecondWindows.h"
+
+#include <optional>
+
+#include "anaerobic/analysis/ZorqWindowSearch.h"
+
+namespace zorq_analysis {
+
+namespace {
+
+// The running minimum starts here, as the peak starts at 0.
+constexpr double kMinPowerStart = 10000;
+
+// The mean of the non-zero values at positions first to last; positions beyond
+// the list count as absent. Nothing when no value counts.
+std::optional<double> MeanOfNonZero(const std::vector<double>& values, size_t first, size_t last) {
+    double sum = 0;
+    int64_t count = 0;
+    for (size_t i = first; i <= last && i < values.size(); ++i) {
+        if (values[i] != 0) {
+            sum += values[i];
+            ++count;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    return sum / static_cast<double>(count);
+}
+
+}  // namespace
+
+PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to) {
+    PowerSummary r;
+    double peak = 0, minimum = kMinPowerStart, lastMean = 0;
+    bool any = false;
+    for (const PowerWindow& w : windows) {
+        if (!(w.Centre >= from && w.Centre <= to)) continue;
+        any = true;
+        lastMean = w.Power;
+        if (w.Power >= peak) {
+            peak = w.Power;
+            r.TimeAtPeakPower = static_cast<float>(w.MeanTime);
+        }
+        if (w.Power <= minimum) minimum = w.Power;
+    }
+    if (!any) return r;
+    r.PeakPower = static_cast<float>(peak);
+    r.MinPower = static_cast<float>(minimum);
+    r.Decline = static_cast<float>(r.PeakPower - lastMean);
+    return r;
+}
+
+SecondWindowResults ComputeSecondWindows(const PulseLists& lists, int32_t duration) {
+    SecondWindowResults r;
+    const std::vector<double>& mids = lists.Mids;
+    const MidpointSearch search(mids);
+    const double lastCentre = static_cast<double>(duration) - 0.5;
+    for (size_t p = 0; p < mids.size(); ++p) {
+        const double t = mids[p];
+        if (!(t >= 0.5 && t <= lastCentre)) continue;
+        const size_t a = search.LastAtOrBefore(t - 0.5) + 1;
+        const size_t b = search.LastAtOrBefore(t + 0.5);
+        // The window's first position opens its first interval, so its midpoint
+        // stays out of the mean time.
+        const std::optional<double> time = MeanOfNonZero(mids, a + 1, b);
+        const std::optional<double> power = MeanOfNonZero(lists.TotalPower, a, b);
+        const std::optional<double> cadence = MeanOfNonZero(lists.Cadence, a, b);
+        const double meanTime = time.value_or(t);
+        const double meanPower = power.value_or(0);
+        const double meanCadence = cadence.value_or(0);
+
+        r.PulseSeries.push_back({t, meanCadence, meanPower});
+        if (cadence && meanCadence >= r.MaxSpeed) {
+            r.MaxSpeed = static_cast<float>(meanCadence);
+            r.TimeAtMaxSpeed = static_cast<float>(meanTime);
+            r.PowerAtMaxSpeed = static_cast<float>(meanPower);
+        }
+        if (power) r.Powered.push_back({t, meanTime, meanPower});
+    }
+    const PowerSummary all = SummarisePower(r.Powered, 0.5, lastCentre);
+    r.PeakPower = all.PeakPower;
+    r.MinPower = all.MinPower;
+    r.TimeAtPeakPower = all.TimeAtPeakPower;
+    r.Decline = all.Decline;
+    return r;
+}
+
+}  // namespace zorq_analysis

@@ -1,0 +1,916 @@
+#include "anaerobic/analysis/ui/TesvalZorqBoutAnalysisForm.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/analysis/ZorqNoValue.h"
+#include "anaerobic/analysis/ZorqResultTable.h"
+#include "anaerobic/analysis/ZorqStoredTest.h"
+#include "anaerobic/analysis/ui/ZorqResultGridDelegate.h"
+#include "anaerobic/export/BoutDataExporter.h"
+#include "anaerobic/export/ZorqBoutExportHook.h"
+#include "anaerobic/export/ZorqBoutExportTables.h"
+#include "anaerobic/export/ZorqBoutReport.h"
+#include "anaerobic/export/ui/QtExportDestination.h"
+#include "anaerobic/export/ui/ZorqPrintExport.h"
+#include "anaerobic/export/ui/ZorqReportLogo.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
+#include "base/IxoConversions.h"
+#include "base/TextFormat.h"
+#include "base/UserPrompts.h"
+#include "base/ui/AxisTicks.h"
+#include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/ReportPreviewForm.h"
+#include "base/ui/Translate.h"
+#include "base/ui/WindowContext.h"
+#include "config/TextCtrl.h"
+#include "data/IxoBDataManager.h"
+#include "exercise/frame/ui/BaseAnalyzeForm.h"
+#include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/RadioGroup.h"
+
+namespace {
+
+const char* const kBoutFormSection = "TesvalZorqBoutAnalysisForm";
+// The data table's designed column widths (time, W, W/kg, rpm) and what a
+// vertical scroll bar takes, which the time column gets while none is needed.
+constexpr int kBoutDataColumnWidths[] = {67, 91, 88, 82};
+constexpr int kBoutDataScrollBarWidth = 17;
+
+QString BoutQ(const std::string& text) { return QString::fromStdString(text); }
+std::string BoutText(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+QLineEdit* BoutReadOnlyEdit(const char* name) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QLabel* BoutCaption(const char* name, const char* text) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
+
+QChartView* BoutChartView(const char* name) {
+    auto* chart = new QChart;
+    chart->setObjectName(name);
+    auto* view = new QChartView(chart);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(400, 260);
+    return view;
+}
+
+QValueAxis* BoutAddAxis(QChart* chart, Qt::Alignment side, const char* title) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    chart->addAxis(axis, side);
+    return axis;
+}
+
+QValueAxis* BoutAxis(QChartView* view, Qt::Orientation orientation) {
+    const auto axes = view->chart()->axes(orientation);
+    return axes.isEmpty() ? nullptr : static_cast<QValueAxis*>(axes.front());
+}
+
+void BoutAttach(QChart* chart, QAbstractSeries* series) {
+    chart->addSeries(series);
+    for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
+}
+
+QList<QPointF> BoutPoints(const std::vector<zorq_charts::Point>& points) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+void BoutSetRange(QValueAxis* axis, zorq_charts::Range range) {
+    const auto drawn = zorq_charts::Drawable(range);
+    axis->setRange(drawn.min, drawn.max);
+}
+
+void BoutSetStep(QChartView* view, double step) {
+    if (QValueAxis* axis = BoutAxis(view, Qt::Horizontal)) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(step);
+    }
+}
+
+void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::Orientation orientation) {
+    bool any = false;
+    double lo = 0, hi = 0;
+    for (const QLineSeries* s : series)
+        for (const QPointF& p : s->points()) {
+            const double v = orientation == Qt::Horizontal ? p.x() : p.y();
+            lo = any ? std::min(lo, v) : v;
+            hi = any ? std::max(hi, v) : v;
+            any = true;
+        }
+    if (any) BoutSetRange(axis, {lo, hi});
+}
+
+}  // namespace
+
+TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqStoredTest> stored,
+                                                         bool metricUnits, MainWindowAccess* mainWindow,
+                                                         QWidget* owner, CIxoBDataManager& data)
+    : QWidget(owner, Qt::Window),
+      stored_(std::move(stored)),
+      metricUnits_(metricUnits),
+      mainWindow_(mainWindow),
+      data_(data) {
+    setObjectName(kBoutFormSection);
+    setAttribute(Qt::WA_DeleteOnClose);
+    analysis_ = std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test);
+    results_ = std::make_unique<ZorqResultTable>(*analysis_, stored_->Test.PersonWeight);
+    CIxoTesvalZorqTestSettings settings(&stored_->Person);
+    if (data_.GetZorqTestSettings(settings)) settings_ = settings;
+
+    PageControl = new QTabWidget;
+    PageControl->setObjectName("PageControl");
+    BuildSummaryPage();
+    BuildGraphPage();
+    BuildAnalysisPage();
+    BuildGeneralInfoPage();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl);
+
+    Translate();
+    try {
+        ShowTest();
+    } catch (const std::exception&) {
+        // The window shows what was filled; a bout without results shows empty cells.
+    }
+    const int firstDuration = stored_->Test.BoutCount() ? stored_->Test.Bouts().front().Duration : 0;
+    {
+        // Setting the preset is a change of the filter: the first bout's data show.
+        const QSignalBlocker quiet(ResultsRadioGroup);
+        ResultsRadioGroup->SetItemIndex(firstDuration >= 10 ? 0 : firstDuration >= 5 ? 1 : 2);
+    }
+    RunGuarded([this] { FilterChanged(); });
+    if (stored_->Test.BoutCount() == 1) LegendGroupBox->hide();
+    if (stored_->Test.TestDuration < 10)
+        for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart}) BoutSetStep(view, 1);
+    PageControl->setCurrentWidget(SummaryTabSheet);
+    data_.AddLastUsedTest(stored_->Test, TestKind::Anaerobic);
+}
+
+TTesvalZorqBoutAnalysisForm::~TTesvalZorqBoutAnalysisForm() = default;
+
+// ---- building ----
+
+void TTesvalZorqBoutAnalysisForm::BuildSummaryPage() {
+    SummaryTabSheet = new QWidget;
+    SummaryTabSheet->setObjectName("SummaryTabSheet");
+    PageControl->addTab(SummaryTabSheet, "Summary");
+    SummaryChart = BoutChartView("SummaryChart");
+    QChart* chart = SummaryChart->chart();
+    BoutAddAxis(chart, Qt::AlignBottom, "brake weight [% of bw]");
+    BoutAddAxis(chart, Qt::AlignLeft, "muscle power output [W/kg]");
+    const struct {
+        const char* name;
+        QScatterSeries::MarkerShape shape;
+        QColor colour;
+    } kinds[] = {{"PP", QScatterSeries::MarkerShapeStar, QColor(0xFF0000)},
+                 {"AP", QScatterSeries::MarkerShapeRectangle, QColor(0x0000FF)},
+                 {"MP", QScatterSeries::MarkerShapeTriangle, QColor(0x008000)},
+                 {"PD", QScatterSeries::MarkerShapeRotatedRectangle, QColor(0xFF8000)}};
+    for (const auto& kind : kinds) {
+        auto* points = new QScatterSeries;
+        points->setObjectName(QString(kind.name) + "Series");
+        points->setName(kind.name);
+        points->setMarkerShape(kind.shape);
+        points->setMarkerSize(9);
+        points->setColor(kind.colour);
+        points->setBorderColor(kind.colour);
+        auto* line = chart_kit::MakeLineSeries((std::string(kind.name) + "LineSeries").c_str(), Qt::black,
+                                               Qt::SolidLine, 1);
+        BoutAttach(chart, line);
+        BoutAttach(chart, points);
+        for (QLegendMarker* marker : chart->legend()->markers(line)) marker->setVisible(false);
+        SummaryPointSeries.push_back(points);
+        SummaryLineSeries.push_back(line);
+    }
+    chart->legend()->setAlignment(Qt::AlignRight);
+    ChartCursors::Instance().AttachToChart(SummaryChart);
+    axis_ticks::KeepLabelsReadable(chart);
+
+    WdecEdit = BoutReadOnlyEdit("WdecEdit");
+    PPdecEdit = BoutReadOnlyEdit("PPdecEdit");
+    FIwEdit = BoutReadOnlyEdit("FIwEdit");
+    FIppEdit = BoutReadOnlyEdit("FIppEdit");
+    auto* indices = new QFormLayout;
+    indices->addRow(BoutCaption("WdecLabel", "Decrement in work done (%):"), WdecEdit);
+    indices->addRow(BoutCaption("PPdecLabel", "Decrement in peak power output (%):"), PPdecEdit);
+    indices->addRow(BoutCaption("FIwLabel", "Fatigue index work done:"), FIwEdit);
+    indices->addRow(BoutCaption("FIppLabel", "Peak power fatigue index:"), FIppEdit);
+    auto* layout = new QVBoxLayout(SummaryTabSheet);
+    layout->addWidget(SummaryChart, 1);
+    layout->addLayout(indices);
+}
+
+void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
+    TestGraphTabSheet = new QWidget;
+    TestGraphTabSheet->setObjectName("TestGraphTabSheet");
+    PageControl->addTab(TestGraphTabSheet, "Test Graphs");
+    GraphComboBox = new QComboBox;
+    GraphComboBox->setObjectName("GraphComboBox");
+    GraphCheckBox = new QCheckBox("Show raw data");
+    GraphCheckBox->setObjectName("GraphCheckBox");
+    ShowFlywheelCheckBox = new QCheckBox("Show flywheel revolution data");
+    ShowFlywheelCheckBox->setObjectName("ShowFlywheelCheckBox");
+    ShowCrankCheckBox = new QCheckBox("Show crank revolution data");
+    ShowCrankCheckBox->setObjectName("ShowCrankCheckBox");
+    ShowCrankCheckBox->setChecked(true);
+
+    FullPowerChart = BoutChartView("FullPowerChart");
+    FullRpmChart = BoutChartView("FullRpmChart");
+    TimePPChart = BoutChartView("TimePPChart");
+    const QColor colours[] = {QColor(0x808080), QColor(0x0000FF), QColor(0x008000), QColor(0xFF0000)};
+    const char* powerNames[] = {"PowerSeries", "PowerAvgSeries", "PowerFlywheelAvgSeries",
+                                "PowerCrankAvgSeries"};
+    const char* rpmNames[] = {"RpmRawSeries", "RpmSeries", "RpmFlywheelSeries", "RpmCrankAvgSeries"};
+    const char* powerTitles[] = {"Power", "Power (average)", "Power (flywheel)", "Power (crank)"};
+    const char* rpmTitles[] = {"RPM (raw)", "Rpm", "RPM (flywheel)", "RPM (crank)"};
+    BoutAddAxis(FullPowerChart->chart(), Qt::AlignBottom, "Time [s]");
+    BoutAddAxis(FullPowerChart->chart(), Qt::AlignLeft, "Power [W/kg]")->setRange(-1000, 1000);
+    BoutAddAxis(FullRpmChart->chart(), Qt::AlignBottom, "Time [s]")->setRange(-1000, 1000);
+    BoutAddAxis(FullRpmChart->chart(), Qt::AlignLeft, "Rpm")->setRange(-1000, 1000);
+    BoutAddAxis(TimePPChart->chart(), Qt::AlignBottom, "Time from Peak Power [s]");
+    BoutAddAxis(TimePPChart->chart(), Qt::AlignLeft, "Power [W/kg]")->setRange(-40, 1960);
+    for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
+        auto* power = chart_kit::MakeLineSeries(powerNames[c], colours[c], Qt::SolidLine, 1);
+        power->setName(powerTitles[c]);
+        auto* rpm = chart_kit::MakeLineSeries(rpmNames[c], colours[c], Qt::SolidLine,
+                                              c == zorq_charts::kAverageCurve ? 2 : 1);
+        rpm->setName(rpmTitles[c]);
+        BoutAttach(FullPowerChart->chart(), power);
+        BoutAttach(FullRpmChart->chart(), rpm);
+        // Only the crank curves show at first.
+        power->setVisible(c == zorq_charts::kCrank);
+        rpm->setVisible(c == zorq_charts::kCrank);
+        PowerCurves.push_back(power);
+        RpmCurves.push_back(rpm);
+    }
+    for (QLegendMarker* marker : FullPowerChart->chart()->legend()->markers(PowerCurves[zorq_charts::kPulse]))
+        marker->setVisible(false);
+    FullPowerChart->chart()->legend()->setAlignment(Qt::AlignBottom);
+    FullRpmChart->chart()->legend()->hide();
+    TimePPChart->chart()->legend()->setAlignment(Qt::AlignBottom);
+    for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart}) {
+        ChartCursors::Instance().AttachToChart(view);
+        axis_ticks::KeepLabelsReadable(view->chart());
+    }
+    BoutSetStep(FullRpmChart, 5);
+    BoutAxis(FullRpmChart, Qt::Horizontal)->setMinorTickCount(4);
+    QValueAxis* rpmAxis = BoutAxis(FullRpmChart, Qt::Vertical);
+    rpmAxis->setTickType(QValueAxis::TicksDynamic);
+    rpmAxis->setTickAnchor(0);
+    rpmAxis->setTickInterval(20);
+
+    GraphPageControl = new QTabWidget;
+    GraphPageControl->setObjectName("GraphPageControl");
+    GraphPageControl->setTabPosition(QTabWidget::South);
+    const struct {
+        const char* name;
+        const char* caption;
+        QChartView* view;
+    } pages[] = {{"PowerTabSheet", "Power", FullPowerChart},
+                 {"RpmTabSheet", "Rpm", FullRpmChart},
+                 {"TimePPTabSheet", "Time to Peak", TimePPChart}};
+    for (const auto& page : pages) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(page.name);
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout->addWidget(page.view);
+        GraphPageControl->addTab(sheet, page.caption);
+    }
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(BoutCaption("GraphLabel", "Graph Selection:"));
+    controls->addWidget(GraphComboBox);
+    controls->addSpacing(12);
+    controls->addWidget(GraphCheckBox);
+    controls->addWidget(ShowFlywheelCheckBox);
+    controls->addWidget(ShowCrankCheckBox);
+    controls->addStretch(1);
+    auto* layout = new QVBoxLayout(TestGraphTabSheet);
+    layout->addLayout(controls);
+    layout->addWidget(GraphPageControl, 1);
+
+    connect(GraphComboBox, &QComboBox::currentIndexChanged, this, Guarded([this](int) {
+                if (shown_) DrawTestGraphs();
+            }));
+    connect(GraphCheckBox, &QCheckBox::toggled, this, Guarded([this](bool on) {
+                PowerCurves[zorq_charts::kAverageCurve]->setVisible(on);
+                RpmCurves[zorq_charts::kAverageCurve]->setVisible(on);
+            }));
+    connect(ShowFlywheelCheckBox, &QCheckBox::toggled, this, Guarded([this](bool on) {
+                PowerCurves[zorq_charts::kFlywheel]->setVisible(on);
+                RpmCurves[zorq_charts::kFlywheel]->setVisible(on);
+            }));
+    connect(ShowCrankCheckBox, &QCheckBox::toggled, this, Guarded([this](bool on) {
+                PowerCurves[zorq_charts::kCrank]->setVisible(on);
+                RpmCurves[zorq_charts::kCrank]->setVisible(on);
+            }));
+}
+
+void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
+    AnalysisTabSheet = new QWidget;
+    AnalysisTabSheet->setObjectName("AnalysisTabSheet");
+    PageControl->addTab(AnalysisTabSheet, "Test Data and Analysis");
+    ResultStringGrid = new QTableWidget(0, ZorqResultTable::kColumns);
+    ResultStringGrid->setObjectName("ResultStringGrid");
+    ResultStringGrid->setHorizontalHeaderLabels(
+        {"Bout", "Brake Weight [kg]", "Peak Power [W]", "Peak Power [W/kg]", "Time at Peak Power [ms]",
+         "Average Power [W]", "Average Power [W/kg]", "Minimum Power [W]", "Minimum Power [W/kg]",
+         "Power Drop [W]", "Power Drop [W/kg]", "Power Drop [W/s]", "Power Drop [W/s/kg]", "Power Drop [%]",
+         "Max Speed [rpm]", "Power at Max Speed [W]", "Time at Max Speed [ms]", "Decline in Power [W]",
+         "Peak Work Done [J]"});
+    ResultStringGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    ResultStringGrid->verticalHeader()->hide();
+    ResultStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ResultStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    ResultStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ResultStringGrid->setItemDelegate(new ZorqResultGridDelegate(
+        [this](int row, int column) { return results_->MarkOf(row, column); }, ResultStringGrid));
+
+    DataPer5SecStringGrid = new QTableWidget(0, 4);
+    DataPer5SecStringGrid->setObjectName("DataPer5SecStringGrid");
+    DataPer5SecStringGrid->verticalHeader()->hide();
+    DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DataPer5SecStringGrid->setMinimumWidth(kBoutDataColumnWidths[0] + kBoutDataColumnWidths[1] +
+                                           kBoutDataColumnWidths[2] + kBoutDataColumnWidths[3]);
+    for (int c = 0; c < 4; ++c) DataPer5SecStringGrid->setColumnWidth(c, kBoutDataColumnWidths[c]);
+    DataPer5SecStringGrid->viewport()->installEventFilter(this);
+    DataGroupBox = new QGroupBox("Test Data  ");
+    DataGroupBox->setObjectName("DataGroupBox");
+    (new QVBoxLayout(DataGroupBox))->addWidget(DataPer5SecStringGrid);
+
+    ResultsRadioGroup =
+        new RadioGroup("ResultsRadioGroup", "Filter Test Data", {"5 seconds", "1 seconds", "None"});
+    connect(ResultsRadioGroup, &RadioGroup::ItemIndexChanged, this,
+            Guarded([this](int) { FilterChanged(); }));
+
+    LegendGroupBox = new QGroupBox("Legend");
+    LegendGroupBox->setObjectName("LegendGroupBox");
+    auto* legend = new QGridLayout(LegendGroupBox);
+    const auto swatch = [](const char* name, const QColor& colour) {
+        auto* box = new QLabel;
+        box->setObjectName(name);
+        box->setFixedSize(24, 14);
+        box->setAutoFillBackground(true);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, colour);
+        box->setPalette(palette);
+        return box;
+    };
+    auto* bold = BoutCaption("BoldLabel", "Bold");
+    QFont boldFont = bold->font();
+    boldFont.setBold(true);
+    bold->setFont(boldFont);
+    legend->addWidget(swatch("HighestSwatch", QColor(0x88FF88)), 0, 0);
+    legend->addWidget(BoutCaption("HighestLabel", "= Highest Result"), 0, 1);
+    legend->addWidget(swatch("LowestSwatch", QColor(0xCACBFF)), 1, 0);
+    legend->addWidget(BoutCaption("LowestLabel", "= Lowest Result"), 1, 1);
+    legend->addWidget(bold, 2, 0);
+    legend->addWidget(BoutCaption("SelectedLabel", "= Selected Bout"), 2, 1);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(ResultsRadioGroup);
+    side->addWidget(LegendGroupBox);
+    side->addStretch(1);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(DataGroupBox, 1);
+    lower->addLayout(side);
+    auto* layout = new QVBoxLayout(AnalysisTabSheet);
+    layout->addWidget(ResultStringGrid, 1);
+    layout->addLayout(lower, 1);
+
+    connect(ResultStringGrid, &QTableWidget::currentCellChanged, this,
+            Guarded([this](int row, int, int, int) { SelectResultRow(row); }));
+}
+
+void TTesvalZorqBoutAnalysisForm::BuildGeneralInfoPage() {
+    GeneralInfoTabSheet = new QWidget;
+    GeneralInfoTabSheet->setObjectName("GeneralInfoTabSheet");
+    PageControl->addTab(GeneralInfoTabSheet, "General Information");
+
+    auto* person = new QGroupBox("Person Information");
+    person->setObjectName("PersonGroupBox");
+    person->setEnabled(false);
+    FirstNameEdit = BoutReadOnlyEdit("FirstNameEdit");
+    LastNameEdit = BoutReadOnlyEdit("LastNameEdit");
+    GroupNameEdit = BoutReadOnlyEdit("GroupNameEdit");
+    SexRadioGroup = new RadioGroup("SexRadioGroup", "", {"Male", "Female"});
+    DayEdit = BoutReadOnlyEdit("DayEdit");
+    MonthEdit = BoutReadOnlyEdit("MonthEdit");
+    YearEdit = BoutReadOnlyEdit("YearEdit");
+    HeightEdit = BoutReadOnlyEdit("HeightEdit");
+    WeightEdit = BoutReadOnlyEdit("WeightEdit");
+    WeightLabel = BoutCaption("WeightLabel", "Weight [kg]:");
+    auto* birth = new QGroupBox("Date of Birth");
+    birth->setObjectName("BirthGroupBox");
+    auto* birthLayout = new QHBoxLayout(birth);
+    birthLayout->addWidget(BoutCaption("DayLabel", "Day:"));
+    birthLayout->addWidget(DayEdit);
+    birthLayout->addWidget(BoutCaption("MonthLabel", "Month:"));
+    birthLayout->addWidget(MonthEdit);
+    birthLayout->addWidget(BoutCaption("YearLabel", "Year:"));
+    birthLayout->addWidget(YearEdit);
+    auto* personForm = new QFormLayout(person);
+    personForm->addRow(BoutCaption("FirstNameLabel", "First Name:"), FirstNameEdit);
+    personForm->addRow(BoutCaption("LastNameLabel", "Last Name:"), LastNameEdit);
+    personForm->addRow(BoutCaption("GroupNameLabel", "Group:"), GroupNameEdit);
+    personForm->addRow(SexRadioGroup);
+    personForm->addRow(birth);
+    personForm->addRow(BoutCaption("HeightLabel", "Height:"), HeightEdit);
+    personForm->addRow(WeightLabel, WeightEdit);
+
+    auto* test = new QGroupBox("Test Information");
+    test->setObjectName("TestGroupBox");
+    test->setEnabled(false);
+    DateTimeEdit = BoutReadOnlyEdit("DateTimeEdit");
+    SupervisorEdit = BoutReadOnlyEdit("SupervisorEdit");
+    WeightInTestEdit = BoutReadOnlyEdit("WeightInTestEdit");
+    WeightInTestLabel = BoutCaption("WeightInTestLabel", "Weight In Test [kg]:");
+    SeatHeightLabel = BoutCaption("SeatHeightLabel", "Seat Height:");
+    SeatHeightEdit = BoutReadOnlyEdit("SeatHeightEdit");
+    StartFootLabel = BoutCaption("StartFootLabel", "Start Foot:");
+    StartFootEdit = BoutReadOnlyEdit("StartFootEdit");
+    ProtocolEdit = BoutReadOnlyEdit("ProtocolEdit");
+    DurationEdit = BoutReadOnlyEdit("DurationEdit");
+    SamplingVariableEdit = BoutReadOnlyEdit("SamplingVariableEdit");
+    auto* testForm = new QFormLayout(test);
+    testForm->addRow(BoutCaption("DateTimeLabel", "Date and Time:"), DateTimeEdit);
+    testForm->addRow(BoutCaption("SupervisorLabel", "Supervisor:"), SupervisorEdit);
+    testForm->addRow(WeightInTestLabel, WeightInTestEdit);
+    testForm->addRow(SeatHeightLabel, SeatHeightEdit);
+    testForm->addRow(StartFootLabel, StartFootEdit);
+    testForm->addRow(BoutCaption("ProtocolLabel", "Protocol:"), ProtocolEdit);
+    testForm->addRow(BoutCaption("DurationLabel", "Duration [s]:"), DurationEdit);
+    testForm->addRow(BoutCaption("SamplingVariableLabel", "Sampling Variable:"), SamplingVariableEdit);
+
+    auto* info = new QGroupBox("Additional Info");
+    info->setObjectName("InfoGroupBox");
+    info->setEnabled(false);
+    AdditionalInfoMemo = new QPlainTextEdit;
+    AdditionalInfoMemo->setObjectName("AdditionalInfoMemo");
+    AdditionalInfoMemo->setReadOnly(true);
+    (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(test);
+    right->addWidget(info, 1);
+    auto* layout = new QHBoxLayout(GeneralInfoTabSheet);
+    layout->addWidget(person, 1);
+    layout->addLayout(right, 1);
+}
+
+// ---- texts ----
+
+void TTesvalZorqBoutAnalysisForm::Translate() {
+    // Tab pages, labels, check boxes and groups by their names.
+    for (QWidget* control : findChildren<QWidget*>()) TranslateControl("TesvalZorqBoutAnalysisForm", control);
+    const TextCtrl& t = TextCtrl::Instance();
+    ResultStringGrid->setHorizontalHeaderLabels({
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn0")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn1")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn2")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn3")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn4")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn5")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn6")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn7")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn8")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn9")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn10")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn11")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn12")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn13")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn14")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn15")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn16")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn17")),
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultColumn18")),
+    });
+    ResultsRadioGroup->SetItems({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup0")),
+                                 BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup1")),
+                                 BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup2"))});
+    SexRadioGroup->SetItems({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup0")),
+                             BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup1"))});
+    BoutAxis(SummaryChart, Qt::Vertical)
+        ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartLeft")));
+    BoutAxis(SummaryChart, Qt::Horizontal)
+        ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartBottom")));
+    BoutAxis(FullPowerChart, Qt::Horizontal)
+        ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartBottom")));
+    BoutAxis(FullRpmChart, Qt::Horizontal)
+        ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartBottom")));
+    BoutAxis(FullPowerChart, Qt::Vertical)
+        ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartLeft")));
+    BoutAxis(FullRpmChart, Qt::Vertical)
+        ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullRpmChartLeft")));
+    BoutAxis(TimePPChart, Qt::Vertical)
+        ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_TimePPChartLeft")));
+    BoutAxis(TimePPChart, Qt::Horizontal)
+        ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_TimePPChartBottom")));
+    PowerCurves[zorq_charts::kAverageCurve]->setName(
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_PowerAverage")));
+    PowerCurves[zorq_charts::kFlywheel]->setName(
+        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_PowerFlywheel")));
+    PowerCurves[zorq_charts::kCrank]->setName(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_PowerCrank")));
+}
+
+// ---- showing the test ----
+
+void TTesvalZorqBoutAnalysisForm::ShowTest() {
+    const CIxoPerson& person = stored_->Person;
+    const CIxoTesvalZorqTest& test = stored_->Test;
+    // Whole kilograms of the person, as the person's weight has always been shown.
+    const int personKg = person.Weight / 1000;
+    displayPersonWeight_ = personKg == 0 ? 1 : personKg;
+    displayTestWeight_ = test.PersonWeight == 0 ? 1 : test.PersonWeight * 0.001;
+    if (!metricUnits_) {
+        displayPersonWeight_ *= kZorqPoundsPerKilogram;
+        displayTestWeight_ *= kZorqPoundsPerKilogram;
+    }
+    ShowCaptionAndUnits();
+    ShowPersonAndTestInfo();
+    ShowSummary();
+    FillResultTable();
+}
+
+void TTesvalZorqBoutAnalysisForm::ShowCaptionAndUnits() {
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::string name = stored_->Person.FirstName + ' ' + stored_->Person.LastName;
+    setWindowTitle(BoutQ(FormatText(t.GetText("TesvalZorqBoutAnalysisForm", "Caption"), {name})));
+    if (!metricUnits_) {
+        WeightLabel->setText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_WeightLB")));
+        WeightInTestLabel->setText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_WeightInTestLB")));
+    }
+    DataPer5SecStringGrid->setHorizontalHeaderLabels({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Time")),
+                                                      "W", metricUnits_ ? "W/kg" : "W/lb", "Rpm"});
+}
+
+void TTesvalZorqBoutAnalysisForm::ShowPersonAndTestInfo() {
+    const TextCtrl& t = TextCtrl::Instance();
+    const CIxoPerson& person = stored_->Person;
+    const CIxoTesvalZorqTest& test = stored_->Test;
+    FirstNameEdit->setText(BoutQ(person.FirstName));
+    LastNameEdit->setText(BoutQ(person.LastName));
+    GroupNameEdit->setText(BoutQ(stored_->GroupName));
+    DayEdit->setText(BoutQ(Format::DateTimeWith(person.DateOfBirth, "d")));
+    MonthEdit->setText(BoutQ(Format::DateTimeWith(person.DateOfBirth, "M")));
+    YearEdit->setText(BoutQ(Format::DateTimeWith(person.DateOfBirth, "yyyy")));
+    ProtocolEdit->setText(BoutQ(ZorqProtocolText(*stored_)));
+    if (settings_) {
+        SeatHeightEdit->setText(QString::number(settings_->SeatHeight));
+        StartFootEdit->setText(BoutQ(settings_->StartFoot != 0
+                                         ? t.GetText("TesvalZorqBoutAnalysisForm", "_Right")
+                                         : t.GetText("TesvalZorqBoutAnalysisForm", "_Left")));
+    } else {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{SeatHeightLabel, SeatHeightEdit, StartFootLabel, StartFootEdit})
+            w->hide();
+    }
+    SexRadioGroup->SetItemIndex(person.Sex == "M" ? 0 : 1);
+    WeightEdit->setText(BoutQ(Format::PrecisionNumber(displayPersonWeight_, 4, 1)));
+    if (metricUnits_) {
+        HeightEdit->setText(BoutQ(Format::PrecisionNumber(person.Height, 4, 0)));
+    } else {
+        int feet = 0, inches = 0;
+        CIxoConversions::CmToFeetInches(person.Height, feet, inches);
+        HeightEdit->setText(QString("%1' %2\"").arg(feet).arg(inches));
+    }
+    const std::string created = Format::DateTimeWith(test.Created, "dd.MM.yyyy  HH:mm:ss");
+    DateTimeEdit->setText(BoutQ(created));
+    setWindowTitle(windowTitle() + ' ' + BoutQ(created));
+    WeightInTestEdit->setText(BoutQ(Format::PrecisionNumber(displayTestWeight_, 6, 1)));
+    SupervisorEdit->setText(BoutQ(test.Supervisor));
+    AdditionalInfoMemo->setPlainText(BoutQ(test.AdditionalInfo));
+    DurationEdit->setText(test.BoutCount() ? QString::number(test.Bouts().front().Duration) : QString());
+    SamplingVariableEdit->setText(test.SamplingMagnets == 2692 || test.SamplingMagnets == 1
+                                      ? BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Default"))
+                                      : BoutQ(Format::PrecisionNumber(test.GetSamplingVariable(), 4, 4)));
+}
+
+void TTesvalZorqBoutAnalysisForm::ShowSummary() {
+    const TextCtrl& t = TextCtrl::Instance();
+    WdecEdit->setText(BoutQ(Format::PrecisionFixed(analysis_->GetWorkDecrement(), 4, 1)));
+    PPdecEdit->setText(BoutQ(Format::PrecisionFixed(analysis_->GetPeakPowerDecrement(), 4, 1)));
+    FIwEdit->setText(BoutQ(Format::PrecisionFixed(analysis_->GetWorkFatigueIndex(), 4, 1)));
+    FIppEdit->setText(BoutQ(Format::PrecisionFixed(analysis_->GetPeakPowerFatigueIndex(), 4, 1)));
+    ResultStringGrid->setRowCount(analysis_->BoutAnalysisCount());
+
+    const zorq_charts::SummaryPoints summary =
+        zorq_charts::BuildSummaryPoints(*analysis_, displayTestWeight_);
+    for (int s = 0; s < zorq_charts::kSummarySeriesCount; ++s) {
+        SummaryPointSeries[s]->replace(BoutPoints(summary.series[s]));
+        SummaryLineSeries[s]->replace(SummaryPointSeries[s]->points());
+    }
+    if (summary.boutNumberMode)
+        BoutAxis(SummaryChart, Qt::Horizontal)
+            ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_BoutNumber")));
+    BoutSetRange(BoutAxis(SummaryChart, Qt::Horizontal), summary.x);
+    BoutSetRange(BoutAxis(SummaryChart, Qt::Vertical), summary.y);
+
+    const QSignalBlocker block(GraphComboBox);
+    GraphComboBox->clear();
+    GraphComboBox->addItem(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_All")));
+    for (int b = 1; b <= analysis_->BoutAnalysisCount(); ++b) GraphComboBox->addItem(QString::number(b));
+    GraphComboBox->setCurrentIndex(0);
+}
+
+void TTesvalZorqBoutAnalysisForm::FillResultTable() {
+    for (int row = 0; row < results_->RowCount() && row < ResultStringGrid->rowCount(); ++row)
+        for (int c = 0; c < ZorqResultTable::kColumns; ++c) {
+            auto* item = new QTableWidgetItem(BoutQ(results_->Cell(row, c)));
+            item->setTextAlignment(Qt::AlignCenter);
+            ResultStringGrid->setItem(row, c, item);
+        }
+    ResultStringGrid->resizeColumnsToContents();
+    grid_cells::FitHeaderWidths(*ResultStringGrid);
+}
+
+// ---- the data table ----
+
+void TTesvalZorqBoutAnalysisForm::ShowBoutData(int boutIndex) {
+    QTableWidget& grid = *DataPer5SecStringGrid;
+    grid_cells::SetRowCount(grid, 1);
+    if (boutIndex < 0 || boutIndex >= analysis_->BoutAnalysisCount()) return;
+    const CIxoTesvalZorqBoutAnalysis& bout = analysis_->GetBoutAnalysis(boutIndex);
+    if (!bout.IsAnalysed()) return;
+    const double w = displayTestWeight_;
+    struct Row {
+        std::string time;
+        double cadence;
+        double power;
+    };
+    std::vector<Row> rows;
+    const int filter = ResultsRadioGroup->ItemIndex();
+    if (filter == 0) {
+        for (const auto& [k, values] : bout.GetFiveSecondTable())
+            rows.push_back({std::to_string(k - 5) + "..." + std::to_string(k), values.first, values.second});
+    } else if (filter == 1) {
+        for (const auto& [k, values] : bout.GetSecondTable())
+            rows.push_back({std::to_string(k), values.first, values.second});
+    } else {
+        for (const SeriesPoint& p : bout.GetPulseSeries())
+            rows.push_back({Format::PrecisionNumber(p.Time, 6, 2), p.Cadence, p.Power});
+    }
+    grid.setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const Row& row = rows[static_cast<size_t>(r)];
+        const bool dash = filter == 0 && !(row.power > 0);
+        const std::string perKg =
+            stored_->Test.PersonWeight == 0 ? kZorqNoValue : Format::PrecisionNumber(row.power / w, 6, 2);
+        const QString cells[] = {
+            BoutQ(row.time), dash ? "-" : BoutQ(Format::PrecisionNumber(row.power, 6, 2)),
+            dash ? "-" : BoutQ(perKg), BoutQ(Format::PrecisionNumber(row.cadence, 5, 0))};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setForeground(c == 1 || c == 2 ? QColor(Qt::blue) : QColor(Qt::black));
+            grid.setItem(r, c, item);
+        }
+    }
+    FitDataTimeColumn();
+}
+
+void TTesvalZorqBoutAnalysisForm::FitDataTimeColumn() {
+    QTableWidget& grid = *DataPer5SecStringGrid;
+    const bool allRowsFit = grid.verticalHeader()->length() <= grid.viewport()->height();
+    grid.setColumnWidth(
+        0, allRowsFit ? grid.columnWidth(1) + kBoutDataScrollBarWidth : kBoutDataColumnWidths[0]);
+}
+
+bool TTesvalZorqBoutAnalysisForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DataPer5SecStringGrid->viewport() && event->type() == QEvent::Resize) FitDataTimeColumn();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TTesvalZorqBoutAnalysisForm::SelectResultRow(int row) {
+    if (row < 0) return;
+    if (row < analysis_->BoutAnalysisCount()) ShowBoutData(row);
+    DataGroupBox->setTitle(
+        BoutQ(FormatText(TextCtrl::Instance().GetText("TesvalZorqBoutAnalysisForm", "_BoutFor"), {row + 1})));
+    ResultStringGrid->viewport()->update();
+}
+
+void TTesvalZorqBoutAnalysisForm::FilterChanged() {
+    const int row = ResultStringGrid->currentRow();
+    ShowBoutData(row < 0 ? 0 : row);
+}
+
+// ---- the test graphs ----
+
+void TTesvalZorqBoutAnalysisForm::DrawTestGraphs() {
+    for (QAbstractSeries* series : TimeToPeakSeries) {
+        TimePPChart->chart()->removeSeries(series);
+        delete series;
+    }
+    TimeToPeakSeries.clear();
+    const int selection = GraphComboBox->currentIndex();
+    zorq_charts::BoutCurves curves;
+    std::vector<int> bouts;
+    if (selection > 0) bouts.push_back(selection - 1);
+    if (selection == 0)
+        for (int b = 0; b < analysis_->BoutAnalysisCount(); ++b) bouts.push_back(b);
+    const TextCtrl& t = TextCtrl::Instance();
+    for (int b : bouts) {
+        const CIxoTesvalZorqBoutAnalysis& bout = analysis_->GetBoutAnalysis(b);
+        if (!bout.IsAnalysed()) continue;
+        zorq_charts::AppendBoutCurves(curves, bout, displayTestWeight_);
+        auto* series = chart_kit::MakeLineSeries("TimeToPeakSeries", QColor(zorq_charts::BoutColour(b)),
+                                                 Qt::SolidLine, 1);
+        series->setName(QString::number(b + 1) + ". " +
+                        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Bout")));
+        series->replace(BoutPoints(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_)));
+        BoutAttach(TimePPChart->chart(), series);
+        TimeToPeakSeries.push_back(series);
+    }
+    for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
+        PowerCurves[c]->replace(BoutPoints(curves.power[c]));
+        RpmCurves[c]->replace(BoutPoints(curves.cadence[c]));
+    }
+    PowerCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
+    RpmCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
+    if (!curves.cadence[zorq_charts::kAverageCurve].empty()) {
+        BoutFitAxis(BoutAxis(FullPowerChart, Qt::Horizontal), PowerCurves, Qt::Horizontal);
+        BoutFitAxis(BoutAxis(FullPowerChart, Qt::Vertical), PowerCurves, Qt::Vertical);
+        BoutFitAxis(BoutAxis(FullRpmChart, Qt::Horizontal), RpmCurves, Qt::Horizontal);
+        BoutFitAxis(BoutAxis(FullRpmChart, Qt::Vertical), RpmCurves, Qt::Vertical);
+        BoutFitAxis(BoutAxis(TimePPChart, Qt::Horizontal), TimeToPeakSeries, Qt::Horizontal);
+        BoutFitAxis(BoutAxis(TimePPChart, Qt::Vertical), TimeToPeakSeries, Qt::Vertical);
+    }
+    QValueAxis* rpm = BoutAxis(FullRpmChart, Qt::Vertical);
+    rpm->setMax(zorq_charts::CadenceAxisMax(curves));
+}
+
+// ---- print and export ----
+
+bool TTesvalZorqBoutAnalysisForm::ExportData() {
+    const ZorqExportTables tables = BuildZorqExportTables(
+        *stored_, *analysis_, *results_, metricUnits_, [this]() -> std::optional<CIxoTesvalZorqTestSettings> {
+            CIxoTesvalZorqTestSettings settings(&stored_->Person);
+            if (!data_.GetZorqTestSettings(settings)) return std::nullopt;
+            return settings;
+        });
+    if (const auto& hook = zorq_export::CurrentHook())
+        return hook(tables, *analysis_, stored_->Test, metricUnits_, ZorqExportFileName(*stored_));
+    BoutDataExporter exporter(analysis_.get(), &stored_->Test, metricUnits_);
+    exporter.SetCompactText(tables.Compact);
+    exporter.SetExtendedText(tables.Extended);
+    QtExportDestination destination(this);
+    exporter.Export(destination, ZorqExportFileName(*stored_), true, true);
+    return exporter.Exported;
+}
+
+namespace {
+
+// The chart as the report shows it: on white, narrow margins, large axis
+// titles and legend at the bottom. The window's chart is left as it was.
+std::vector<std::uint8_t> WriteChartToReport(QChartView& view) {
+    QChart* chart = view.chart();
+    const QBrush background = chart->backgroundBrush();
+    const QMargins margins = chart->margins();
+    const Qt::Alignment legendPlace = chart->legend()->alignment();
+    const QFont legendFont = chart->legend()->font();
+    std::vector<QFont> titleFonts;
+    for (QAbstractAxis* axis : chart->axes()) titleFonts.push_back(axis->titleFont());
+
+    chart->setBackgroundBrush(Qt::white);
+    chart->setMargins({2, 2, 2, 2});
+    QFont large = legendFont;
+    large.setPointSize(14);
+    chart->legend()->setFont(large);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    for (QAbstractAxis* axis : chart->axes()) {
+        QFont font = axis->titleFont();
+        font.setPointSize(14);
+        axis->setTitleFont(font);
+    }
+    const QSize size(static_cast<int>(zorq_report::kPictureWidthMm * 10),
+                     static_cast<int>(zorq_report::kPictureHeightMm * 10));
+    std::vector<std::uint8_t> png = chart_kit::ChartPicture(view, size);
+
+    chart->setBackgroundBrush(background);
+    chart->setMargins(margins);
+    chart->legend()->setFont(legendFont);
+    chart->legend()->setAlignment(legendPlace);
+    const auto axes = chart->axes();
+    for (qsizetype i = 0; i < axes.size() && i < static_cast<qsizetype>(titleFonts.size()); ++i)
+        axes[i]->setTitleFont(titleFonts[static_cast<size_t>(i)]);
+    return png;
+}
+
+}  // namespace
+
+report::Report TTesvalZorqBoutAnalysisForm::BuildReport() {
+    zorq_report::Input input;
+    input.stored = stored_.get();
+    input.results = results_.get();
+    input.printSummary = analysis_->BoutAnalysisCount() >= 2;
+    input.indices = {BoutText(WdecEdit), BoutText(PPdecEdit), BoutText(FIwEdit), BoutText(FIppEdit)};
+    input.displayTestWeight = displayTestWeight_;
+    input.printedAt = Format::Date(DateTime::Now()) + ' ' + Format::Time(DateTime::Now());
+    input.logoPng = ZorqReportLogoPng();
+    if (!shown_) DrawTestGraphs();
+    input.charts[zorq_report::kSummaryChart] = WriteChartToReport(*SummaryChart);
+    input.charts[zorq_report::kTimePPChart] = WriteChartToReport(*TimePPChart);
+    input.charts[zorq_report::kFullPowerChart] = WriteChartToReport(*FullPowerChart);
+    input.charts[zorq_report::kFullRpmChart] = WriteChartToReport(*FullRpmChart);
+    return zorq_report::Build(input);
+}
+
+void TTesvalZorqBoutAnalysisForm::PrintReport() {
+    const report::Report report = BuildReport();
+    if (showReport_) {
+        showReport_(this, report);
+        return;
+    }
+    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
+}
+
+// ---- life cycle ----
+
+void TTesvalZorqBoutAnalysisForm::FormActivate() {
+    if (!mainWindow_) return;
+    HandOverZorqPrintExport(
+        *mainWindow_, this, [this] { PrintReport(); }, [this] { return ExportData(); });
+}
+
+void TTesvalZorqBoutAnalysisForm::FormClose() {
+    if (mainWindow_) mainWindow_->EnablePrintExport(false, false);
+}
+
+void TTesvalZorqBoutAnalysisForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        ResultStringGrid->resizeColumnsToContents();
+        grid_cells::FitHeaderWidths(*ResultStringGrid);
+        grid_cells::FitHeaderWidths(*DataPer5SecStringGrid);
+    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
+}
+
+void TTesvalZorqBoutAnalysisForm::closeEvent(QCloseEvent* event) {
+    RunGuarded([this] { FormClose(); });
+    QWidget::closeEvent(event);
+}
+
+void TTesvalZorqBoutAnalysisForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    RunGuarded([this] {
+        if (analysis_->BoutAnalysisCount() == 1) {
+            PageControl->setCurrentWidget(TestGraphTabSheet);
+            PageControl->setTabVisible(PageControl->indexOf(SummaryTabSheet), false);
+        }
+        DrawTestGraphs();
+    });
+}
+
+QWidget* OpenZorqBoutAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
+                              CIxoBDataManager& data) {
+    auto stored = CopyStoredZorqTest(data, ids.personId, ids.testId);
+    if (!stored) return nullptr;
+    return new TTesvalZorqBoutAnalysisForm(std::move(stored), metricUnits, mainWindow,
+                                           mainWindow ? mainWindow->Window() : nullptr, data);
+}

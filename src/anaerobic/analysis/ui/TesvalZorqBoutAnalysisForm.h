@@ -1,0 +1,156 @@
+#pragma once
+// The repeated-sprint analysis window: one stored anaerobic test with all its
+// bouts. Summary of the fatigue indices with the bouts' powers, the bouts'
+// power, cadence and time-to-peak curves, the result table with each
+// column's best and worst marked and a bout's data table, and the person's
+// and test's details. While active it answers the main window's Print and
+// Export. It works on its own copy of the test, so a reload of the data
+// manager never reaches it; it deletes itself when closed.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "anaerobic/analysis/ZorqChartData.h"
+#include "base/Report.h"
+#include "data/IxoBDataManager.h"
+#include "data/anaerobic/IxoTesvalZorqTestSettings.h"
+
+class CIxoTesvalZorqAnalysis;
+class MainWindowAccess;
+class QCheckBox;
+class QChart;
+class QChartView;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QPlainTextEdit;
+class QScatterSeries;
+class QTabWidget;
+class QTableWidget;
+class QValueAxis;
+class RadioGroup;
+class ZorqResultTable;
+struct TestIds;
+struct ZorqStoredTest;
+
+class TTesvalZorqBoutAnalysisForm : public QWidget {
+    Q_OBJECT
+public:
+    TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqStoredTest> stored, bool metricUnits,
+                                MainWindowAccess* mainWindow, QWidget* owner, CIxoBDataManager& data);
+    ~TTesvalZorqBoutAnalysisForm() override;
+
+    // Exports the tables where the user chooses (or hands them to an
+    // installed export hook); whether they were exported.
+    bool ExportData();
+    // The report preview of the test.
+    void PrintReport();
+    // The report with the charts as they are drawn now.
+    report::Report BuildReport();
+    // Where PrintReport shows its report: the preview unless a caller replaces it.
+    using ReportShower = std::function<void(QWidget* owner, const report::Report& report)>;
+    void SetReportShower(ReportShower shower) { showReport_ = std::move(shower); }
+
+    const ZorqResultTable& Results() const { return *results_; }
+    const CIxoTesvalZorqAnalysis& Analysis() const { return *analysis_; }
+    double DisplayPersonWeight() const { return displayPersonWeight_; }
+    double DisplayTestWeight() const { return displayTestWeight_; }
+
+    QTabWidget* PageControl;
+    QWidget* SummaryTabSheet;
+    QWidget* TestGraphTabSheet;
+    QWidget* AnalysisTabSheet;
+    QWidget* GeneralInfoTabSheet;
+    QChartView* SummaryChart;
+    std::vector<QScatterSeries*> SummaryPointSeries;  // PP, AP, MP, PD
+    std::vector<QLineSeries*> SummaryLineSeries;
+    QLineEdit* WdecEdit;
+    QLineEdit* PPdecEdit;
+    QLineEdit* FIwEdit;
+    QLineEdit* FIppEdit;
+    QComboBox* GraphComboBox;
+    QCheckBox* GraphCheckBox;
+    QCheckBox* ShowFlywheelCheckBox;
+    QCheckBox* ShowCrankCheckBox;
+    QTabWidget* GraphPageControl;
+    QChartView* FullPowerChart;
+    QChartView* FullRpmChart;
+    QChartView* TimePPChart;
+    // Pulse, average, flywheel and crank curves of each chart.
+    std::vector<QLineSeries*> PowerCurves;
+    std::vector<QLineSeries*> RpmCurves;
+    std::vector<QLineSeries*> TimeToPeakSeries;
+    QTableWidget* ResultStringGrid;
+    QGroupBox* DataGroupBox;
+    QTableWidget* DataPer5SecStringGrid;
+    RadioGroup* ResultsRadioGroup;
+    QGroupBox* LegendGroupBox;
+    QLineEdit* FirstNameEdit;
+    QLineEdit* LastNameEdit;
+    QLineEdit* GroupNameEdit;
+    RadioGroup* SexRadioGroup;
+    QLineEdit* DayEdit;
+    QLineEdit* MonthEdit;
+    QLineEdit* YearEdit;
+    QLineEdit* HeightEdit;
+    QLineEdit* WeightEdit;
+    QLabel* WeightLabel;
+    QLineEdit* DateTimeEdit;
+    QLineEdit* SupervisorEdit;
+    QLineEdit* WeightInTestEdit;
+    QLabel* WeightInTestLabel;
+    QLabel* SeatHeightLabel;
+    QLineEdit* SeatHeightEdit;
+    QLabel* StartFootLabel;
+    QLineEdit* StartFootEdit;
+    QLineEdit* ProtocolEdit;
+    QLineEdit* DurationEdit;
+    QLineEdit* SamplingVariableEdit;
+    QPlainTextEdit* AdditionalInfoMemo;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildSummaryPage();
+    void BuildGraphPage();
+    void BuildAnalysisPage();
+    void BuildGeneralInfoPage();
+    void Translate();
+    void ShowTest();
+    void ShowCaptionAndUnits();
+    void ShowPersonAndTestInfo();
+    void ShowSummary();
+    void FillResultTable();
+    void ShowBoutData(int boutIndex);
+    // The time column widens by a scroll bar's width while every row fits.
+    void FitDataTimeColumn();
+    void DrawTestGraphs();
+    void SelectResultRow(int row);
+    void FilterChanged();
+    void FormActivate();
+    void FormClose();
+
+    std::unique_ptr<ZorqStoredTest> stored_;
+    std::unique_ptr<CIxoTesvalZorqAnalysis> analysis_;
+    std::unique_ptr<ZorqResultTable> results_;
+    std::optional<CIxoTesvalZorqTestSettings> settings_;
+    bool metricUnits_;
+    MainWindowAccess* mainWindow_;
+    CIxoBDataManager& data_;
+    double displayPersonWeight_ = 1;
+    double displayTestWeight_ = 1;
+    bool shown_ = false;
+    ReportShower showReport_;
+};
+
+// The window on the stored test, or null when the test is gone.
+QWidget* OpenZorqBoutAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
+                              CIxoBDataManager& data = *GetDataManager());

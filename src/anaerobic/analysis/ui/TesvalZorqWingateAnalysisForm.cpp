@@ -1,0 +1,747 @@
+#include "anaerobic/analysis/ui/TesvalZorqWingateAnalysisForm.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <exception>
+
+#include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/analysis/ZorqStoredTest.h"
+#include "anaerobic/export/TestDataExporter.h"
+#include "anaerobic/export/WingateReport.h"
+#include "anaerobic/export/ui/QtExportDestination.h"
+#include "anaerobic/export/ui/ZorqPrintExport.h"
+#include "base/FileNameText.h"
+#include "base/FormatSettings.h"
+#include "base/TextFormat.h"
+#include "base/UserPrompts.h"
+#include "base/ui/AxisTicks.h"
+#include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/ReportPreviewForm.h"
+#include "base/ui/Translate.h"
+#include "base/ui/WindowContext.h"
+#include "config/TextCtrl.h"
+#include "exercise/frame/ui/RadioGroup.h"
+
+namespace {
+
+// The 5-s table's designed column widths (time, W, W/kg, rpm) and what a
+// vertical scroll bar takes, which the time column gets while none is needed.
+constexpr int kWingateColumnWidths[] = {67, 91, 88, 82};
+constexpr int kWingateScrollBarWidth = 17;
+constexpr int kLimitLineWidth = 2;
+const QColor kLimitLineColour(0x00, 0x00, 0x80);
+
+QString WingateQ(const std::string& text) { return QString::fromStdString(text); }
+
+QLineEdit* WingateEdit(const char* name, const char* designText = "") {
+    auto* edit = new QLineEdit(designText);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QLabel* WingateLabel(const char* name, const char* text) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
+
+QGroupBox* WingateGroup(const char* name, const char* title) {
+    auto* group = new QGroupBox(title);
+    group->setObjectName(name);
+    return group;
+}
+
+QChartView* WingateChartView(const char* name, const char* bottomTitle, const char* leftTitle) {
+    auto* chart = new QChart;
+    chart->setObjectName(name);
+    for (const auto& [side, title] :
+         {std::pair{Qt::AlignBottom, bottomTitle}, std::pair{Qt::AlignLeft, leftTitle}}) {
+        auto* axis = new QValueAxis;
+        axis->setTitleText(title);
+        chart->addAxis(axis, side);
+    }
+    auto* view = new QChartView(chart);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(400, 260);
+    return view;
+}
+
+QValueAxis* WingateAxis(const QChartView* view, Qt::Orientation orientation) {
+    const auto axes = view->chart()->axes(orientation);
+    return axes.isEmpty() ? nullptr : static_cast<QValueAxis*>(axes.front());
+}
+
+void WingateAttach(QChart* chart, QLineSeries* series) {
+    chart->addSeries(series);
+    for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
+}
+
+QList<QPointF> WingatePoints(const std::vector<wingate_display::Point>& points) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points) list.append(QPointF(p.x, p.y));
+    return list;
+}
+
+void WingateSetRange(QValueAxis* axis, const std::optional<wingate_display::Range>& range) {
+    if (range) axis->setRange(range->min, range->max);
+}
+
+QFrame* WingateLimitLine(const char* name, QWidget* viewport) {
+    auto* line = new QFrame(viewport);
+    line->setObjectName(name);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, kLimitLineColour);
+    line->setPalette(palette);
+    line->setCursor(Qt::PointingHandCursor);
+    line->setToolTip("Drag to set limits");
+    line->hide();
+    return line;
+}
+
+}  // namespace
+
+TTesvalZorqWingateAnalysisForm::TTesvalZorqWingateAnalysisForm(std::unique_ptr<ZorqStoredTest> stored,
+                                                               bool metricUnits, MainWindowAccess* mainWindow,
+                                                               QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      stored_(std::move(stored)),
+      metricUnits_(metricUnits),
+      mainWindow_(mainWindow),
+      limitLines_([this](double t) { return PowerChartPixel(t); },
+                  [this](int px) { return PowerChartTime(px); }) {
+    setObjectName("TesvalZorqWingateAnalysisForm");
+    setAttribute(Qt::WA_DeleteOnClose);
+    analysis_ = std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test);
+
+    PageControl = new QTabWidget;
+    PageControl->setObjectName("PageControl");
+    BuildGraphPage();
+    BuildAnalysisPage();
+    BuildGeneralInfoPage();
+    (new QVBoxLayout(this))->addWidget(PageControl);
+
+    TranslateTexts();
+    try {
+        ShowAll();
+    } catch (const std::exception& error) {
+        // The window still opens: what was filled stays, the rest keeps its design texts.
+        UserPrompts::Instance().ShowMessage(error.what());
+    }
+    PageControl->setCurrentWidget(TestGraphTabSheet);
+    ShowLimitLines();
+}
+
+TTesvalZorqWingateAnalysisForm::~TTesvalZorqWingateAnalysisForm() = default;
+
+// ---- building ----
+
+void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
+    TestGraphTabSheet = new QWidget;
+    TestGraphTabSheet->setObjectName("TestGraphTabSheet");
+    PageControl->addTab(TestGraphTabSheet, "Test Graphs");
+
+    FullPowerChart = WingateChartView("FullPowerChart", "Time (s)", "Power [W/kg]");
+    PowerSeries = chart_kit::MakeLineSeries("PowerSeries", QColor(128, 128, 128), Qt::SolidLine, 1);
+    PowerSeries->setName("Power");
+    PowerAvgSeries = chart_kit::MakeLineSeries("PowerAvgSeries", QColor(255, 0, 0), Qt::SolidLine, 1);
+    PowerAvgSeries->setName("Power (average)");
+    QImage mark(5, 5, QImage::Format_ARGB32);
+    mark.fill(QColor(255, 0, 0));
+    PowerAvgSeries->setLightMarker(mark);
+    PowerAvgSeries->setMarkerSize(5);
+    WingateAttach(FullPowerChart->chart(), PowerSeries);
+    WingateAttach(FullPowerChart->chart(), PowerAvgSeries);
+    FullPowerChart->chart()->legend()->setAlignment(Qt::AlignBottom);
+    StartLine = WingateLimitLine("StartLine", FullPowerChart->viewport());
+    EndLine = WingateLimitLine("EndLine", FullPowerChart->viewport());
+    for (QFrame* line : {StartLine, EndLine}) line->installEventFilter(this);
+
+    FullRpmChart = WingateChartView("FullRpmChart", "Time [s]", "Rpm");
+    RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0, 128, 0), Qt::SolidLine, 2);
+    RpmSeries->setName("Rpm");
+    WingateAttach(FullRpmChart->chart(), RpmSeries);
+    FullRpmChart->chart()->legend()->hide();
+    for (QChartView* view : {FullPowerChart, FullRpmChart}) {
+        ChartCursors::Instance().AttachToChart(view);
+        axis_ticks::KeepLabelsReadable(view->chart());
+    }
+
+    DragLabel = WingateLabel("DragLabel", "Drag lines to select the data to be analysed (default: 1 - end)");
+    LimitsBitBtn = new QPushButton("Set Limits");
+    LimitsBitBtn->setObjectName("LimitsBitBtn");
+    DefaultBitBtn = new QPushButton("Default");
+    DefaultBitBtn->setObjectName("DefaultBitBtn");
+    GraphCheckBox = new QCheckBox("Show raw data");
+    GraphCheckBox->setObjectName("GraphCheckBox");
+
+    PowerTabSheet = new QWidget;
+    PowerTabSheet->setObjectName("PowerTabSheet");
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(DragLabel, 1);
+    controls->addWidget(LimitsBitBtn);
+    controls->addWidget(DefaultBitBtn);
+    controls->addWidget(GraphCheckBox);
+    auto* powerLayout = new QVBoxLayout(PowerTabSheet);
+    powerLayout->addLayout(controls);
+    powerLayout->addWidget(FullPowerChart, 1);
+    RpmTabSheet = new QWidget;
+    RpmTabSheet->setObjectName("RpmTabSheet");
+    (new QVBoxLayout(RpmTabSheet))->addWidget(FullRpmChart);
+    HeartRateTabSheet = new QWidget;
+    HeartRateTabSheet->setObjectName("HeartRateTabSheet");
+
+    TestGraphsInnerPageControl = new QTabWidget;
+    TestGraphsInnerPageControl->setObjectName("TestGraphsInnerPageControl");
+    TestGraphsInnerPageControl->addTab(PowerTabSheet, "Power");
+    TestGraphsInnerPageControl->addTab(RpmTabSheet, "Rpm");
+    TestGraphsInnerPageControl->addTab(HeartRateTabSheet, "Heart Rate");
+    TestGraphsInnerPageControl->setTabVisible(2, false);
+    (new QVBoxLayout(TestGraphTabSheet))->addWidget(TestGraphsInnerPageControl);
+
+    // Every change of the shown range or of the plot's size moves the lines;
+    // only a zoom and its reset change the buttons.
+    connect(FullPowerChart->chart(), &QChart::plotAreaChanged, this,
+            Guarded([this](const QRectF&) { ShowLimitLines(); }));
+    connect(WingateAxis(FullPowerChart, Qt::Horizontal), &QValueAxis::rangeChanged, this,
+            Guarded([this](qreal, qreal) { ShowLimitLines(); }));
+    connect(&ChartCursors::Instance(), &ChartCursors::RectangleZoomed, this,
+            Guarded([this](QChartView* view) {
+                if (view != FullPowerChart || !limitLines_.HasCurve()) return;
+                const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+                limitLines_.Zoomed(limitLines_.FirstX(), limitLines_.LastX(), time->min(), time->max());
+                PlaceLimitLines();
+            }));
+    connect(&ChartCursors::Instance(), &ChartCursors::ZoomReset, this, Guarded([this](QChartView* view) {
+        if (view != FullPowerChart || !limitLines_.HasCurve()) return;
+        const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+        limitLines_.ZoomReset(limitLines_.FirstX(), limitLines_.LastX(), time->min(), time->max());
+        PlaceLimitLines();
+    }));
+    connect(LimitsBitBtn, &QPushButton::clicked, this, Guarded([this](bool) { LimitsBitBtnClick(); }));
+    connect(DefaultBitBtn, &QPushButton::clicked, this, Guarded([this](bool) { DefaultBitBtnClick(); }));
+    // The box is not read: each click turns the raw curve on or off.
+    connect(GraphCheckBox, &QCheckBox::clicked, this,
+            Guarded([this](bool) { PowerSeries->setVisible(!PowerSeries->isVisible()); }));
+}
+
+void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
+    AnalysisTabSheet = new QWidget;
+    AnalysisTabSheet->setObjectName("AnalysisTabSheet");
+    PageControl->addTab(AnalysisTabSheet, "Test Data and Analysis");
+
+    IndicesGroupBox = WingateGroup("IndicesGroupBox", " Indices  ");
+    PPWEdit = WingateEdit("PPWEdit", "0");
+    PPWKgEdit = WingateEdit("PPWKgEdit", "0");
+    MPWEdit = WingateEdit("MPWEdit", "0");
+    MPWKgEdit = WingateEdit("MPWKgEdit", "0");
+    APWEdit = WingateEdit("APWEdit", "0");
+    APWKgEdit = WingateEdit("APWKgEdit", "0");
+    TimeAtPPEdit = WingateEdit("TimeAtPPEdit", "0");
+    auto* indices = new QFormLayout(IndicesGroupBox);
+    indices->addRow(WingateLabel("PPWLabel", "Peak Power [W]:"), PPWEdit);
+    indices->addRow(WingateLabel("PPWKgLabel", "Peak Power [W/kg]:"), PPWKgEdit);
+    indices->addRow(WingateLabel("TimeToPeakLabel", "Time at Peak Power [ms]:"), TimeAtPPEdit);
+    indices->addRow(WingateLabel("APWLabel", "Average Power [W]:"), APWEdit);
+    indices->addRow(WingateLabel("APWKgLabel", "Average Power [W/kg]:"), APWKgEdit);
+    indices->addRow(WingateLabel("MPWLabel", "Minimum Power [W]:"), MPWEdit);
+    indices->addRow(WingateLabel("MPWKgLabel", "Minimum Power [W/kg]:"), MPWKgEdit);
+
+    GroupBox1 = WingateGroup("GroupBox1", "");
+    PDWEdit = WingateEdit("PDWEdit", "0");
+    PDWKgEdit = WingateEdit("PDWKgEdit", "0");
+    PDWSEdit = WingateEdit("PDWSEdit", "0");
+    PDWSKgEdit = WingateEdit("PDWSKgEdit", "0");
+    PDPercEdit = WingateEdit("PDPercEdit", "0");
+    maxSpeedEdit = WingateEdit("maxSpeedEdit", "0");
+    powerAtMaxSpeedEdit = WingateEdit("powerAtMaxSpeedEdit", "0");
+    timeAtMaxSpeedEdit = WingateEdit("timeAtMaxSpeedEdit", "0");
+    declineEdit = WingateEdit("declineEdit", "0");
+    auto* decline = new QWidget;
+    auto* declineLayout = new QVBoxLayout(decline);
+    declineLayout->setContentsMargins(0, 0, 0, 0);
+    declineLayout->setSpacing(0);
+    declineLayout->addWidget(WingateLabel("DeclineInPowerLabel", "Decline in Power [W]"));
+    declineLayout->addWidget(WingateLabel("DeclineExplanationLabel", "(peak power to final power):"));
+    auto* drops = new QFormLayout(GroupBox1);
+    drops->addRow(WingateLabel("PDWLabel", "Power Drop [W]:"), PDWEdit);
+    drops->addRow(WingateLabel("PDWKgLabel", "Power Drop [W/kg]:"), PDWKgEdit);
+    drops->addRow(WingateLabel("PDWSLabel", "Power Drop [W/s]:"), PDWSEdit);
+    drops->addRow(WingateLabel("PDWSKgLabel", "Power Drop [W/s/kg]:"), PDWSKgEdit);
+    drops->addRow(WingateLabel("PDPercLabel", "Power Drop [%]:"), PDPercEdit);
+    drops->addRow(WingateLabel("MaxSpeedLabel", "Max Speed [rpm]:"), maxSpeedEdit);
+    drops->addRow(WingateLabel("PowerAtMaxSpeedLabel", "Power at Max Speed [W]:"), powerAtMaxSpeedEdit);
+    drops->addRow(WingateLabel("TimeAtMaxSpeedLabel", "Time at Max Speed [ms]:"), timeAtMaxSpeedEdit);
+    drops->addRow(decline, declineEdit);
+
+    ResultsGroupBox = WingateGroup("ResultsGroupBox", "Test Results  ");
+    DataPer5SecStringGrid = new QTableWidget(0, 4);
+    DataPer5SecStringGrid->setObjectName("DataPer5SecStringGrid");
+    DataPer5SecStringGrid->verticalHeader()->hide();
+    DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DataPer5SecStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    DataPer5SecStringGrid->setMinimumWidth(kWingateColumnWidths[0] + kWingateColumnWidths[1] +
+                                           kWingateColumnWidths[2] + kWingateColumnWidths[3]);
+    for (int c = 0; c < 4; ++c) DataPer5SecStringGrid->setColumnWidth(c, kWingateColumnWidths[c]);
+    DataPer5SecStringGrid->viewport()->installEventFilter(this);
+    (new QVBoxLayout(ResultsGroupBox))->addWidget(DataPer5SecStringGrid);
+
+    TestParamsGroupBox = WingateGroup("TestParamsGroupBox", "Test Parameters  ");
+    TestDurationEdit = WingateEdit("TestDurationEdit");
+    BrakeWeightEdit = WingateEdit("BrakeWeightEdit");
+    auto* params = new QFormLayout(TestParamsGroupBox);
+    params->addRow(WingateLabel("TestDurationLabel", "Test Duration [s]:"), TestDurationEdit);
+    params->addRow(WingateLabel("BrakeWeightLabel", "Brake Weight [kg]:"), BrakeWeightEdit);
+
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(IndicesGroupBox, 1);
+    upper->addWidget(GroupBox1, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(TestParamsGroupBox);
+    side->addStretch(1);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(ResultsGroupBox, 1);
+    lower->addLayout(side, 1);
+    auto* layout = new QVBoxLayout(AnalysisTabSheet);
+    layout->addLayout(upper);
+    layout->addLayout(lower, 1);
+}
+
+void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
+    GeneralInfoTabSheet = new QWidget;
+    GeneralInfoTabSheet->setObjectName("GeneralInfoTabSheet");
+    PageControl->addTab(GeneralInfoTabSheet, "General Information");
+
+    auto* person = WingateGroup("PersonInfoGroupBox", "Person Information");
+    FirstNameEdit = WingateEdit("FirstNameEdit");
+    LastNameEdit = WingateEdit("LastNameEdit");
+    GroupNameEdit = WingateEdit("GroupNameEdit");
+    SexRadioGroup = new RadioGroup("SexRadioGroup", "Sex", {"Male", "Female"});
+    DayEdit = WingateEdit("DayEdit");
+    MonthEdit = WingateEdit("MonthEdit");
+    YearEdit = WingateEdit("YearEdit");
+    HeightEdit = WingateEdit("HeightEdit");
+    WeightEdit = WingateEdit("WeightEdit");
+    auto* birth = WingateGroup("DoBGroupBox", "Date of Birth");
+    auto* birthLayout = new QHBoxLayout(birth);
+    birthLayout->addWidget(WingateLabel("DayLabel", "Day:"));
+    birthLayout->addWidget(DayEdit);
+    birthLayout->addWidget(WingateLabel("MonthLabel", "Month:"));
+    birthLayout->addWidget(MonthEdit);
+    birthLayout->addWidget(WingateLabel("YearLabel", "Year:"));
+    birthLayout->addWidget(YearEdit);
+    auto* body = WingateGroup("HWGroupBox", "");
+    auto* bodyLayout = new QFormLayout(body);
+    bodyLayout->addRow(WingateLabel("HeightLabel", "Height [cm]:"), HeightEdit);
+    bodyLayout->addRow(WingateLabel("WeightLabel", "Weight [kg]:"), WeightEdit);
+    auto* personForm = new QFormLayout(person);
+    personForm->addRow(WingateLabel("FirstNameLabel", "First Name:"), FirstNameEdit);
+    personForm->addRow(WingateLabel("LastNameLabel", "Last Name:"), LastNameEdit);
+    personForm->addRow(WingateLabel("GroupNameLabel", "Group:"), GroupNameEdit);
+    personForm->addRow(SexRadioGroup);
+    personForm->addRow(birth);
+    personForm->addRow(body);
+
+    auto* test = WingateGroup("TestInfoGroupBox", "Test Information");
+    TestDateTimeEdit = WingateEdit("TestDateTimeEdit");
+    SupervisorEdit = WingateEdit("SupervisorEdit");
+    WeightInTestEdit = WingateEdit("WeightInTestEdit");
+    auto* info = WingateGroup("AddInfoGroupBox", "Additional Info");
+    AdditionalInfoMemo = new QPlainTextEdit;
+    AdditionalInfoMemo->setObjectName("AdditionalInfoMemo");
+    AdditionalInfoMemo->setReadOnly(true);
+    (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
+    auto* testForm = new QFormLayout(test);
+    testForm->addRow(WingateLabel("TestDateTimeLabel", "Date and Time:"), TestDateTimeEdit);
+    testForm->addRow(WingateLabel("SupervisorLabel", "Supervisor:"), SupervisorEdit);
+    testForm->addRow(WingateLabel("WeightInTestLabel", "Weight in Test [kg]:"), WeightInTestEdit);
+    testForm->addRow(info);
+
+    auto* layout = new QHBoxLayout(GeneralInfoTabSheet);
+    layout->addWidget(person, 1);
+    layout->addWidget(test, 1);
+
+    // The group only shows the person's sex: a click selects it again.
+    connect(SexRadioGroup, &RadioGroup::ItemIndexChanged, this, Guarded([this](int) {
+                const QSignalBlocker quiet(SexRadioGroup);
+                SexRadioGroup->SetItemIndex(stored_->Person.Sex == "M" ? 0 : 1);
+            }));
+}
+
+// ---- texts ----
+
+void TTesvalZorqWingateAnalysisForm::TranslateTexts() {
+    static const char* const kFirst[] = {"TestGraphTabSheet",
+                                         "PowerTabSheet",
+                                         "RpmTabSheet",
+                                         "DragLabel",
+                                         "LimitsBitBtn",
+                                         "DefaultBitBtn",
+                                         "GraphCheckBox",
+                                         "AnalysisTabSheet",
+                                         "TestParamsGroupBox",
+                                         "TestDurationLabel",
+                                         "BrakeWeightLabel",
+                                         "IndicesGroupBox",
+                                         "PPWLabel",
+                                         "PPWKgLabel",
+                                         "TimeToPeakLabel",
+                                         "APWLabel",
+                                         "APWKgLabel",
+                                         "MPWLabel",
+                                         "MPWKgLabel",
+                                         "PDWLabel",
+                                         "PDWKgLabel",
+                                         "PDWSLabel",
+                                         "PDWSKgLabel",
+                                         "PDPercLabel",
+                                         "MaxSpeedLabel",
+                                         "PowerAtMaxSpeedLabel",
+                                         "TimeAtMaxSpeedLabel",
+                                         "ResultsGroupBox",
+                                         "GeneralInfoTabSheet",
+                                         "PersonInfoGroupBox",
+                                         "FirstNameLabel",
+                                         "LastNameLabel",
+                                         "GroupNameLabel",
+                                         "DoBGroupBox",
+                                         "DayLabel",
+                                         "MonthLabel",
+                                         "YearLabel",
+                                         "SexRadioGroup"};
+    static const char* const kAfterSex[] = {
+        "HeightLabel",       "WeightLabel",         "TestInfoGroupBox",
+        "TestDateTimeLabel", "SupervisorLabel",     "WeightInTestLabel",
+        "AddInfoGroupBox",   "DeclineInPowerLabel", "DeclineExplanationLabel"};
+    for (const char* name : kFirst)
+        TranslateControl("TesvalZorqWingateAnalysisForm", findChild<QWidget*>(name));
+    const TextCtrl& t = TextCtrl::Instance();
+    SexRadioGroup->SetItems({WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "SexRadioGroup0")),
+                             WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "SexRadioGroup1"))});
+    for (const char* name : kAfterSex)
+        TranslateControl("TesvalZorqWingateAnalysisForm", findChild<QWidget*>(name));
+    WingateAxis(FullRpmChart, Qt::Vertical)
+        ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullRpmChartLeftTitle")));
+    WingateAxis(FullRpmChart, Qt::Horizontal)
+        ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartBottomTitle")));
+    WingateAxis(FullPowerChart, Qt::Vertical)
+        ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartLeftTitle")));
+    WingateAxis(FullPowerChart, Qt::Horizontal)
+        ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartBottomTitle")));
+    PowerSeries->setName(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_Power")));
+    PowerAvgSeries->setName(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerAvg")));
+}
+
+// ---- showing the test ----
+
+void TTesvalZorqWingateAnalysisForm::ShowAll() {
+    PowerSeries->setVisible(false);
+    const CIxoTesvalZorqTest& test = stored_->Test;
+    weights_ = wingate_display::DisplayWeights(stored_->Person.Weight, test.PersonWeight, metricUnits_);
+    ShowCaptionAndUnits();
+    ShowPerson();
+    ShowTestInfo();
+    // An analysis that did not succeed stops here, before the table and the curves.
+    ShowIndices();
+    ShowFiveSecondTable();
+    ShowCurves();
+}
+
+void TTesvalZorqWingateAnalysisForm::ShowCaptionAndUnits() {
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::string personName = stored_->Person.FirstName + ' ' + stored_->Person.LastName;
+    setWindowTitle(WingateQ(FormatText(t.GetText("TesvalZorqWingateAnalysisForm", "Caption"), {personName})));
+    if (!metricUnits_) {
+        const struct {
+            const char* label;
+            std::string text;
+        } pounds[] = {
+            {"WeightLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_WeightLBs")},
+            {"WeightInTestLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_WeightInTestLBs")},
+            {"BrakeWeightLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_BrakeWeightLBs")},
+            {"PPWKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_PeakPowerLBs")},
+            {"APWKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_AvgPowerLBs")},
+            {"MPWKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_MinPowerLBs")},
+            {"PDWKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_PowerDropLBs")},
+            {"PDWSKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_PowerDropSLBs")},
+        };
+        for (const auto& p : pounds) findChild<QLabel*>(p.label)->setText(WingateQ(p.text));
+        WingateAxis(FullPowerChart, Qt::Vertical)
+            ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerLBs")));
+    }
+    DataPer5SecStringGrid->setHorizontalHeaderLabels(
+        {WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_Time")), "W", metricUnits_ ? "W/kg" : "W/lb",
+         "RPM"});
+}
+
+void TTesvalZorqWingateAnalysisForm::ShowPerson() {
+    const CIxoPerson& person = stored_->Person;
+    FirstNameEdit->setText(WingateQ(person.FirstName));
+    LastNameEdit->setText(WingateQ(person.LastName));
+    GroupNameEdit->setText(WingateQ(stored_->GroupName));
+    DayEdit->setText(WingateQ(Format::DateTimeWith(person.DateOfBirth, "d")));
+    MonthEdit->setText(WingateQ(Format::DateTimeWith(person.DateOfBirth, "M")));
+    YearEdit->setText(WingateQ(Format::DateTimeWith(person.DateOfBirth, "yyyy")));
+    {
+        const QSignalBlocker quiet(SexRadioGroup);
+        SexRadioGroup->SetItemIndex(person.Sex == "M" ? 0 : 1);
+    }
+    WeightEdit->setText(WingateQ(Format::PrecisionNumber(weights_.profile, 4, 0)));
+    HeightEdit->setText(WingateQ(wingate_display::HeightText(person.Height, metricUnits_, 4)));
+}
+
+void TTesvalZorqWingateAnalysisForm::ShowTestInfo() {
+    const CIxoTesvalZorqTest& test = stored_->Test;
+    const QString created = WingateQ(Format::DateTimeUnlessMidnight(test.Created));
+    setWindowTitle(windowTitle() + ' ' + created);
+    TestDateTimeEdit->setText(created);
+    TestDurationEdit->setText(QString::number(test.TestDuration));
+    BrakeWeightEdit->setText(WingateQ(
+        Format::PrecisionNumber(wingate_display::DisplayBrakeWeight(test.BrakeWeight, metricUnits_), 4, 1)));
+    WeightInTestEdit->setText(WingateQ(Format::PrecisionNumber(weights_.test, 6, 0)));
+    SupervisorEdit->setText(WingateQ(test.Supervisor));
+    AdditionalInfoMemo->appendPlainText(WingateQ(test.AdditionalInfo));
+}
+
+void TTesvalZorqWingateAnalysisForm::ShowIndices() {
+    const wingate_display::IndexTexts texts =
+        wingate_display::FormatIndices(wingate_display::ReadIndices(*analysis_), weights_);
+    const std::pair<QLineEdit*, const std::string*> edits[] = {
+        {PPWEdit, &texts.peak},           {PPWKgEdit, &texts.peakPerKg},
+        {APWEdit, &texts.mean},           {APWKgEdit, &texts.meanPerKg},
+        {MPWEdit, &texts.minimum},        {MPWKgEdit, &texts.minimumPerKg},
+        {PDWEdit, &texts.drop},           {PDWKgEdit, &texts.dropPerKg},
+        {PDWSEdit, &texts.dropRate},      {PDWSKgEdit, &texts.dropRatePerKg},
+        {PDPercEdit, &texts.dropPercent}, {TimeAtPPEdit, &texts.timeAtPeakMs},
+        {declineEdit, &texts.decline}};
+    for (const auto& [edit, text] : edits) edit->setText(WingateQ(*text));
+}
+
+void TTesvalZorqWingateAnalysisForm::ShowFiveSecondTable() {
+    const std::vector<wingate_display::FiveSecondRow> rows =
+        wingate_display::FiveSecondRows(analysis_->GetFiveSecondTable(), weights_);
+    QTableWidget& grid = *DataPer5SecStringGrid;
+    grid.setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const auto& row = rows[static_cast<size_t>(r)];
+        const std::string* cells[] = {&row.time, &row.power, &row.powerPerKg, &row.cadence};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(WingateQ(*cells[c]));
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setForeground(c == 1 || c == 2 ? QColor(Qt::blue) : QColor(Qt::black));
+            grid.setItem(r, c, item);
+        }
+    }
+    FitTimeColumn();
+}
+
+void TTesvalZorqWingateAnalysisForm::FitTimeColumn() {
+    QTableWidget& grid = *DataPer5SecStringGrid;
+    const bool allRowsFit = grid.verticalHeader()->length() <= grid.viewport()->height();
+    const int width = allRowsFit ? grid.columnWidth(1) + kWingateScrollBarWidth : kWingateColumnWidths[0];
+    // A larger font's header may need more than either.
+    grid.setColumnWidth(0, std::max(width, grid.horizontalHeader()->sectionSizeHint(0)));
+}
+
+void TTesvalZorqWingateAnalysisForm::ShowCurves() {
+    const wingate_display::Curves curves = wingate_display::BuildCurves(
+        analysis_->GetPulseSeries(), analysis_->GetAverageSeries(), weights_.test);
+    PowerSeries->replace(WingatePoints(curves.power));
+    PowerAvgSeries->replace(WingatePoints(curves.powerAverage));
+    RpmSeries->replace(WingatePoints(curves.cadence));
+    const wingate_display::FastestTexts fastest = wingate_display::FormatFastest(curves.fastest);
+    maxSpeedEdit->setText(WingateQ(fastest.cadence));
+    timeAtMaxSpeedEdit->setText(WingateQ(fastest.timeMs));
+    powerAtMaxSpeedEdit->setText(WingateQ(fastest.power));
+    WingateSetRange(WingateAxis(FullPowerChart, Qt::Vertical), curves.powerValue);
+    WingateSetRange(WingateAxis(FullRpmChart, Qt::Horizontal), curves.cadenceTime);
+    WingateSetRange(WingateAxis(FullRpmChart, Qt::Vertical), curves.cadenceValue);
+    // Last: the range change places the limit lines on the finished curve.
+    WingateSetRange(WingateAxis(FullPowerChart, Qt::Horizontal), curves.powerTime);
+}
+
+// ---- limit lines ----
+
+int TTesvalZorqWingateAnalysisForm::PowerChartPixel(double seconds) const {
+    QChart* chart = FullPowerChart->chart();
+    const QPointF inChart = chart->mapToPosition(QPointF(seconds, 0), PowerAvgSeries);
+    return FullPowerChart->mapFromScene(chart->mapToScene(inChart)).x();
+}
+
+double TTesvalZorqWingateAnalysisForm::PowerChartTime(int pixel) const {
+    QChart* chart = FullPowerChart->chart();
+    const QPointF inChart = chart->mapFromScene(FullPowerChart->mapToScene(QPoint(pixel, 0)));
+    return chart->mapToValue(inChart, PowerAvgSeries).x();
+}
+
+void TTesvalZorqWingateAnalysisForm::ShowLimitLines() {
+    if (PowerAvgSeries->count() == 0) {
+        limitLines_.NoCurve();
+    } else {
+        double first = PowerAvgSeries->at(0).x(), last = first;
+        for (const QPointF& p : PowerAvgSeries->points()) {
+            first = std::min(first, p.x());
+            last = std::max(last, p.x());
+        }
+        const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+        limitLines_.Place(first, last, time->min(), time->max());
+    }
+    PlaceLimitLines();
+}
+
+void TTesvalZorqWingateAnalysisForm::PlaceLimitLines() {
+    const QChart* chart = FullPowerChart->chart();
+    const QRect plot = FullPowerChart->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    StartLine->setGeometry(limitLines_.StartPixel(), plot.top(), kLimitLineWidth, plot.height());
+    EndLine->setGeometry(limitLines_.EndPixel(), plot.top(), kLimitLineWidth, plot.height());
+    StartLine->setVisible(limitLines_.StartVisible());
+    EndLine->setVisible(limitLines_.EndVisible());
+    for (QFrame* line : {StartLine, EndLine}) line->raise();
+    LimitsBitBtn->setEnabled(limitLines_.LimitsEnabled());
+    DefaultBitBtn->setEnabled(limitLines_.DefaultEnabled());
+}
+
+bool TTesvalZorqWingateAnalysisForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != StartLine && watched != EndLine) {
+        if (DataPer5SecStringGrid && watched == DataPer5SecStringGrid->viewport() &&
+            event->type() == QEvent::Resize)
+            FitTimeColumn();
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* line = static_cast<QFrame*>(watched);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) dragged_ = line;
+            return true;  // a press on a line never reaches the chart's zoom
+        case QEvent::MouseMove:
+            if (dragged_ == line) {
+                const int x = line->mapToParent(static_cast<QMouseEvent*>(event)->position().toPoint()).x();
+                limitLines_.DragOver(
+                    line == StartLine ? WingateLimitLines::Line::Start : WingateLimitLines::Line::End, x);
+                PlaceLimitLines();
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (dragged_ == line) {
+                dragged_ = nullptr;
+                limitLines_.EndDrag();
+                PlaceLimitLines();
+            }
+            return true;
+        case QEvent::MouseButtonDblClick: return true;
+        default: return QWidget::eventFilter(watched, event);
+    }
+}
+
+void TTesvalZorqWingateAnalysisForm::LimitsBitBtnClick() {
+    // The indices, the report and the export follow the stretch; the curves and the 5-s table stay whole.
+    analysis_->SetLimits(limitLines_.StartLimit(), limitLines_.EndLimit());
+    ShowIndices();
+}
+
+void TTesvalZorqWingateAnalysisForm::DefaultBitBtnClick() {
+    limitLines_.Default();
+    analysis_->SetLimits(limitLines_.StartLimit(), limitLines_.EndLimit());
+    ShowIndices();
+    PlaceLimitLines();
+}
+
+// ---- print and export ----
+
+bool TTesvalZorqWingateAnalysisForm::ExportData() {
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::string name =
+        FileNameSafe(t.GetText("TesvalZorqWingateAnalysisForm", "_Anaerobic") + " - " +
+                     FirstNameEdit->text().toStdString() + " " + LastNameEdit->text().toStdString()) +
+        " - " + Format::DateTimeWith(stored_->Test.Created, "dd_MM_yyyy HH_mm_ss");
+    TestDataExporter exporter(analysis_.get(), metricUnits_);
+    QtExportDestination destination(this);
+    exporter.Export(destination, name, true, true);
+    return exporter.Exported;
+}
+
+report::Report TTesvalZorqWingateAnalysisForm::BuildReport() {
+    wingate_report::Input input;
+    input.analysis = analysis_.get();
+    input.test = &stored_->Test;
+    input.person = &stored_->Person;
+    input.metricUnits = metricUnits_;
+    input.weights = weights_;
+    input.powerChartPng = chart_kit::ChartPicture(*FullPowerChart, FullPowerChart->size());
+    input.rpmChartPng = chart_kit::ChartPicture(*FullRpmChart, FullRpmChart->size());
+    const QTableWidget& grid = *DataPer5SecStringGrid;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        std::array<std::string, 4> row;
+        for (int c = 0; c < 4; ++c)
+            if (const QTableWidgetItem* item = grid.item(r, c))
+                row[static_cast<size_t>(c)] = item->text().toStdString();
+        input.rows.push_back(std::move(row));
+    }
+    return wingate_report::Build(input);
+}
+
+void TTesvalZorqWingateAnalysisForm::PrintReport() {
+    const report::Report report = BuildReport();
+    if (showReport_) {
+        showReport_(this, report);
+        return;
+    }
+    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
+}
+
+// ---- life cycle ----
+
+void TTesvalZorqWingateAnalysisForm::FormActivate() {
+    if (!mainWindow_) return;
+    HandOverZorqPrintExport(
+        *mainWindow_, this, [this] { PrintReport(); }, [this] { return ExportData(); });
+}
+
+void TTesvalZorqWingateAnalysisForm::FormClose() {
+    if (mainWindow_) mainWindow_->EnablePrintExport(false, false);
+}
+
+void TTesvalZorqWingateAnalysisForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitTimeColumn();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
+}
+
+void TTesvalZorqWingateAnalysisForm::closeEvent(QCloseEvent* event) {
+    RunGuarded([this] { FormClose(); });
+    QWidget::closeEvent(event);
+}
+
+QWidget* OpenZorqWingateAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
+                                 CIxoBDataManager& data) {
+    auto stored = CopyStoredZorqTest(data, ids.personId, ids.testId);
+    if (!stored) return nullptr;
+    return new TTesvalZorqWingateAnalysisForm(std::move(stored), metricUnits, mainWindow,
+                                              mainWindow ? mainWindow->Window() : nullptr);
+}

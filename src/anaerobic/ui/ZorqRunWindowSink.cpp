@@ -1,9 +1,0 @@
-#include "anaerobic/ui/ZorqRunWindowSink.h"
-
-namespace {
-ZorqRunWindowSink* g_open = nullptr;
-}
-
-ZorqRunWindowSink* ZorqRunWindowSink::Open() { return g_open; }
-
-void ZorqRunWindowSink::SetOpen(ZorqRunWindowSink* sink) { g_open = sink; }

@@ -1,0 +1,98 @@
+#include "anaerobic/analysis/ZorqSecondWindows.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorq_analysis;
+
+namespace {
+
+PulseLists Lists(std::vector<double> mids, std::vector<double> cadence, std::vector<double> power) {
+    PulseLists lists;
+    lists.Times = mids;
+    lists.Mids = std::move(mids);
+    lists.Cadence = std::move(cadence);
+    lists.BrakePower = power;
+    lists.FlywheelPower.assign(power.size(), 0);
+    lists.TotalPower = std::move(power);
+    return lists;
+}
+
+}  // namespace
+
+TEST(ZorqSecondWindows, EachWindowSpansTheSecondAroundItsPulse) {
+    const PulseLists lists = Lists({0, 0.3, 0.7, 1.1, 1.5}, {0, 50, 60, 70, 80}, {0, 10, 20, 30, 40});
+    const SecondWindowResults r = ComputeSecondWindows(lists, 30);
+    // Windows only for midpoints from 0.5 on; the one at 1.1 runs from
+    // position 2 (after 0.3, the last at or before 0.6) to 4 (1.5).
+    ASSERT_EQ(r.PulseSeries.size(), 3u);
+    EXPECT_DOUBLE_EQ(r.PulseSeries[0].Time, 0.7);
+    EXPECT_DOUBLE_EQ(r.PulseSeries[0].Power, 20);  // positions 1 to 3
+    EXPECT_DOUBLE_EQ(r.PulseSeries[0].Cadence, 60);
+    EXPECT_DOUBLE_EQ(r.PulseSeries[1].Time, 1.1);
+    EXPECT_DOUBLE_EQ(r.PulseSeries[1].Power, 30);
+    EXPECT_DOUBLE_EQ(r.PulseSeries[1].Cadence, 70);
+    EXPECT_DOUBLE_EQ(r.PulseSeries[2].Power, 35);  // positions 3 and 4
+    EXPECT_FLOAT_EQ(r.PeakPower, 35);
+    EXPECT_FLOAT_EQ(r.TimeAtPeakPower, 1.5);
+    EXPECT_FLOAT_EQ(r.MinPower, 20);
+    EXPECT_FLOAT_EQ(r.Decline, 0);
+    EXPECT_FLOAT_EQ(r.MaxSpeed, 75);
+    EXPECT_FLOAT_EQ(r.TimeAtMaxSpeed, 1.5);
+    EXPECT_FLOAT_EQ(r.PowerAtMaxSpeed, 35);
+
+    // The mean time leaves out the window's first position: 1.1 and 1.5.
+    const PulseLists peakInMiddle = Lists({0, 0.3, 0.7, 1.1, 1.5}, {0, 50, 60, 70, 80}, {0, 10, 90, 100, 20});
+    EXPECT_FLOAT_EQ(ComputeSecondWindows(peakInMiddle, 30).TimeAtPeakPower, 1.3f);
+}
+
+TEST(ZorqSecondWindows, WindowsReachFromHalfASecondToHalfASecondBeforeTheEnd) {
+    const PulseLists lists = Lists({0, 0.5, 1.0, 1.5, 2.0}, {0, 60, 60, 60, 60}, {0, 100, 100, 100, 100});
+    const SecondWindowResults r = ComputeSecondWindows(lists, 2);
+    ASSERT_EQ(r.PulseSeries.size(), 3u);
+    EXPECT_DOUBLE_EQ(r.PulseSeries.front().Time, 0.5);
+    EXPECT_DOUBLE_EQ(r.PulseSeries.back().Time, 1.5);
+    // Equal means: the later window holds the peak and the maximum speed.
+    EXPECT_FLOAT_EQ(r.TimeAtPeakPower, r.TimeAtMaxSpeed);
+    EXPECT_FLOAT_EQ(r.TimeAtPeakPower, 2.0f);  // the window at 1.5 reaches 2.0
+}
+
+TEST(ZorqSecondWindows, AWindowWithoutPowerShowsOnlyInTheCurveAndTheMaximumSpeed) {
+    // Midpoints every 0.5 s: the window at position p holds p and p + 1.
+    const PulseLists lists = Lists({0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5}, {0, 90, 90, 90, 90, 90, 90, 120},
+                                   {0, 100, 300, 0, 0, 0, 200, 0});
+    const SecondWindowResults r = ComputeSecondWindows(lists, 4);
+    ASSERT_EQ(r.PulseSeries.size(), 7u);
+    const double powers[] = {200, 300, 0, 0, 200, 200, 0};
+    for (size_t i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(r.PulseSeries[i].Power, powers[i]) << i;
+    EXPECT_FLOAT_EQ(r.PeakPower, 300);
+    EXPECT_FLOAT_EQ(r.MinPower, 200);
+    ASSERT_EQ(r.Powered.size(), 4u);  // the two without power are left out
+    EXPECT_DOUBLE_EQ(r.Powered[2].Centre, 2.5);
+    EXPECT_FLOAT_EQ(r.Decline, 100);         // from the last window with power
+    EXPECT_FLOAT_EQ(r.MaxSpeed, 120);        // the last window, powerless
+    EXPECT_FLOAT_EQ(r.TimeAtMaxSpeed, 3.5);  // no later midpoint: its own
+    EXPECT_FLOAT_EQ(r.PowerAtMaxSpeed, 0);
+}
+
+TEST(ZorqSecondWindows, WithoutAWindowWithPowerEveryPowerResultIsZero) {
+    struct Case {
+        const char* what;
+        PulseLists lists;
+        int32_t duration;
+        size_t points;
+    };
+    const Case cases[] = {
+        {"no lists", {}, 30, 0},
+        {"a bout under a second", Lists({0, 0.3, 0.6, 0.9}, {0, 60, 60, 60}, {0, 100, 100, 100}), 0, 0},
+        {"no brake weight", Lists({0, 0.3, 0.6, 0.9}, {0, 60, 60, 60}, {0, 0, 0, 0}), 30, 2},
+    };
+    for (const Case& c : cases) {
+        const SecondWindowResults r = ComputeSecondWindows(c.lists, c.duration);
+        EXPECT_EQ(r.PulseSeries.size(), c.points) << c.what;
+        EXPECT_EQ(r.PeakPower, 0) << c.what;
+        EXPECT_EQ(r.MinPower, 0) << c.what;
+        EXPECT_TRUE(r.Powered.empty()) << c.what;
+        EXPECT_EQ(r.Decline, 0) << c.what;
+        EXPECT_EQ(r.TimeAtPeakPower, 0) << c.what;
+    }
+}
