@@ -90,7 +90,8 @@ TEST(ComPortConnection, ReadAllTrimsOnlyTheEnds) {
         std::lock_guard lock(mutex);
         if (!incoming) out += bytes;
     });
-    for (const auto& [sent, expected] : cases) {
+    for (const auto& testCase : cases) {
+        const std::string& sent = testCase.first;
         {
             std::lock_guard lock(mutex);
             out.clear();
@@ -101,7 +102,7 @@ TEST(ComPortConnection, ReadAllTrimsOnlyTheEnds) {
             std::lock_guard lock(mutex);
             return out == sent;
         }));
-        EXPECT_EQ(conn.ReadAll(), expected);
+        EXPECT_EQ(conn.ReadAll(), testCase.second);
     }
     port.sim.SetTrace(nullptr);
 }
