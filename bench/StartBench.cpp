@@ -10,8 +10,10 @@
 // the empty window.
 // The main program starts in a fresh home folder with an empty settings file
 // and either a new database or a copy of the one given, the same copy for
-// every start.
-// Usage: tesval_bench_start --floor path [--database file --tree-floor path] [--runs n]
+// every start. With --in-place the file itself is started on instead of a
+// copy (the large file, for which the disk has no room twice); the benchmark
+// fails if the file changed meanwhile.
+// Usage: tesval_bench_start --floor path [--database file --tree-floor path [--in-place]] [--runs n]
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -20,9 +22,11 @@
 #include <QApplication>
 #include <QDir>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,25 @@ double StartSeconds(const std::string& program, const char* argument, const std:
     return seconds;
 }
 
+// What a write to an SQLite file changes: its size, its time and the change
+// counter in its header.
+struct FileState {
+    uintmax_t size = 0;
+    fs::file_time_type written;
+    std::string counter;
+
+    static FileState Of(const std::string& path) {
+        FileState state{fs::file_size(path), fs::last_write_time(path), std::string(4, '\0')};
+        std::ifstream file(path, std::ios::binary);
+        file.seekg(24);
+        file.read(state.counter.data(), 4);
+        return state;
+    }
+    bool operator==(const FileState& o) const {
+        return size == o.size && written == o.written && counter == o.counter;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -121,31 +144,42 @@ int main(int argc, char* argv[]) {
     }
     std::string database, floor, treeFloor;
     int runs = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool inPlace = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--database") database = argv[i + 1];
+        if (arg == "--in-place") {
+            inPlace = true;
+            continue;
+        }
+        if (i + 1 == argc) break;
+        if (arg == "--database")
+            database = argv[++i];
         else if (arg == "--floor")
-            floor = argv[i + 1];
+            floor = argv[++i];
         else if (arg == "--tree-floor")
-            treeFloor = argv[i + 1];
-        else if (arg == "--runs") runs = std::atoi(argv[i + 1]);
+            treeFloor = argv[++i];
+        else if (arg == "--runs")
+            runs = std::atoi(argv[++i]);
     }
-    if (floor.empty() || runs <= 0 || database.empty() != treeFloor.empty()) {
-        std::fprintf(stderr, "usage: %s --floor path [--database file --tree-floor path] [--runs n]\n",
+    if (floor.empty() || runs <= 0 || database.empty() != treeFloor.empty() ||
+        (inPlace && database.empty())) {
+        std::fprintf(stderr,
+                     "usage: %s --floor path [--database file --tree-floor path [--in-place]] [--runs n]\n",
                      argv[0]);
         return 2;
     }
     const std::string self = fs::canonical("/proc/self/exe").string();
     std::printf("start to the end of the first paint of the main window, offscreen, median of %d\n", runs);
     bench::PrintHeader();
-    const bench::ScratchDatabase scratch(database);
+    const bench::ScratchDatabase scratch(inPlace ? std::string() : database);
+    const std::string file = inPlace ? database : scratch.Path();
+    const FileState before = inPlace ? FileState::Of(file) : FileState{};
     std::vector<double> empty, tree, program, firstFrame;
     for (int r = 0; r < runs; ++r) {
         empty.push_back(StartSeconds(floor, "--report-first-paint", ""));
-        if (!treeFloor.empty())
-            tree.push_back(StartSeconds(treeFloor, "--report-first-paint", scratch.Path(), true));
-        program.push_back(StartSeconds(self, "--child", scratch.Path()));
-        firstFrame.push_back(StartSeconds(self, "--child-first-frame", scratch.Path()));
+        if (!treeFloor.empty()) tree.push_back(StartSeconds(treeFloor, "--report-first-paint", file, true));
+        program.push_back(StartSeconds(self, "--child", file));
+        firstFrame.push_back(StartSeconds(self, "--child-first-frame", file));
         if (empty.back() < 0 || program.back() < 0 || firstFrame.back() < 0 ||
             (!tree.empty() && tree.back() < 0)) {
             std::fprintf(stderr, "a program painted nothing within a minute\n");
@@ -160,5 +194,10 @@ int main(int argc, char* argv[]) {
     // The window that appears before the database is read, saying it loads.
     bench::Print("  the window's first frame, loading", bench::Median(firstFrame) * 1e3,
                  bench::Median(empty) * 1e3, "ms");
+    // Told after the figures: another program may have written the file meanwhile.
+    if (inPlace && !(FileState::Of(file) == before)) {
+        std::fprintf(stderr, "the database file given in place changed while the starts ran\n");
+        return 1;
+    }
     return 0;
 }

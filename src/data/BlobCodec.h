@@ -1,6 +1,7 @@
 #pragma once
 // List columns hold their entries back to back, little-endian, with no
 // header: the blob's length gives the count. An empty list is stored as NULL.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,36 +20,48 @@ struct Blob {
 
 namespace BlobCodec {
 
-inline void PutU32(std::string& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+// Little-endian whatever the host's order. On a little-endian host each is one
+// plain store or load: a synchronisation moves every sample of every test
+// through here, and byte-wise stores through a char pointer are not merged
+// (they may alias the entry being read).
+inline void PutU32(char* p, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
 }
 
 inline uint32_t GetU32(const char* p) {
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+    }
     return v;
 }
 
-// How one entry of a list is laid out: its size, and how it is written and read.
-// A new list type adds a specialisation.
+// How one entry of a list is laid out: its size, and how it is written (at a
+// place with room for kSize bytes) and read. A new list type adds a specialisation.
 template <class E>
 struct Entry;
 
 template <>
 struct Entry<int32_t> {
     static constexpr size_t kSize = 4;
-    static void Put(std::string& out, int32_t v) { PutU32(out, static_cast<uint32_t>(v)); }
+    static void Put(char* p, int32_t v) { PutU32(p, static_cast<uint32_t>(v)); }
     static int32_t Get(const char* p) { return static_cast<int32_t>(GetU32(p)); }
 };
 
 template <>
 struct Entry<double> {
     static constexpr size_t kSize = 8;
-    static void Put(std::string& out, double v) {
+    static void Put(char* p, double v) {
         uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        PutU32(out, static_cast<uint32_t>(bits));
-        PutU32(out, static_cast<uint32_t>(bits >> 32));
+        PutU32(p, static_cast<uint32_t>(bits));
+        PutU32(p + 4, static_cast<uint32_t>(bits >> 32));
     }
     static double Get(const char* p) {
         const uint64_t bits = GetU32(p) | static_cast<uint64_t>(GetU32(p + 4)) << 32;
@@ -62,12 +75,16 @@ struct Entry<double> {
 template <>
 struct Entry<TestParams::TestData> {
     static constexpr size_t kSize = 20;
-    static void Put(std::string& out, const TestParams::TestData& s) {
-        for (int32_t v : {s.Second, s.HeartRate, s.Power, s.Force, s.Rpm}) Entry<int32_t>::Put(out, v);
+    static void Put(char* p, const TestParams::TestData& s) {
+        Entry<int32_t>::Put(p, s.Second);
+        Entry<int32_t>::Put(p + 4, s.HeartRate);
+        Entry<int32_t>::Put(p + 8, s.Power);
+        Entry<int32_t>::Put(p + 12, s.Force);
+        Entry<int32_t>::Put(p + 16, s.Rpm);
     }
     static TestParams::TestData Get(const char* p) {
-        auto at = [p](int i) { return Entry<int32_t>::Get(p + 4 * i); };
-        return {at(0), at(1), at(2), at(3), at(4)};
+        return {Entry<int32_t>::Get(p), Entry<int32_t>::Get(p + 4), Entry<int32_t>::Get(p + 8),
+                Entry<int32_t>::Get(p + 12), Entry<int32_t>::Get(p + 16)};
     }
 };
 
@@ -75,9 +92,9 @@ struct Entry<TestParams::TestData> {
 template <>
 struct Entry<std::pair<uint32_t, uint32_t>> {
     static constexpr size_t kSize = 8;
-    static void Put(std::string& out, const std::pair<uint32_t, uint32_t>& s) {
-        PutU32(out, s.first);
-        PutU32(out, s.second);
+    static void Put(char* p, const std::pair<uint32_t, uint32_t>& s) {
+        PutU32(p, s.first);
+        PutU32(p + 4, s.second);
     }
     static std::pair<uint32_t, uint32_t> Get(const char* p) { return {GetU32(p), GetU32(p + 4)}; }
 };
@@ -85,8 +102,14 @@ struct Entry<std::pair<uint32_t, uint32_t>> {
 template <class E>
 Blob Encode(const std::vector<E>& list) {
     Blob blob;
-    blob.bytes.reserve(list.size() * Entry<E>::kSize);
-    for (const E& e : list) Entry<E>::Put(blob.bytes, e);
+    // Sized once and written in place: a test's samples run to tens of
+    // thousands of entries, and a synchronisation encodes every one of them.
+    blob.bytes.resize(list.size() * Entry<E>::kSize);
+    char* p = blob.bytes.data();
+    for (const E& e : list) {
+        Entry<E>::Put(p, e);
+        p += Entry<E>::kSize;
+    }
     return blob;
 }
 
@@ -94,8 +117,10 @@ Blob Encode(const std::vector<E>& list) {
 template <class E>
 void AppendDecoded(std::string_view bytes, std::vector<E>& out) {
     const size_t count = bytes.size() / Entry<E>::kSize;
-    out.reserve(out.size() + count);
-    for (size_t i = 0; i < count; ++i) out.push_back(Entry<E>::Get(bytes.data() + i * Entry<E>::kSize));
+    const size_t first = out.size();
+    out.resize(first + count);
+    const char* p = bytes.data();
+    for (size_t i = 0; i < count; ++i, p += Entry<E>::kSize) out[first + i] = Entry<E>::Get(p);
 }
 
 template <class E>

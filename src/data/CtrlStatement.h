@@ -75,9 +75,9 @@ private:
     CaIxoDatabase& db_;
 };
 
-// A question a control asks again and again, such as whether a test is stored
-// already (once for every test a synchronisation or an import brings):
-// prepared at its first use and kept, and reset after every answer so that it
+// A statement a control runs again and again, such as whether a test is
+// stored already (once for every test a synchronisation or an import brings):
+// prepared at its first use and kept, and reset after every use so that it
 // holds no read open between them.
 class KeptQuery {
 public:
@@ -91,6 +91,16 @@ public:
         const bool found = st_->Bind(values...) && st_->HasRow().value_or(false);
         st_->Reset();
         return found;
+    }
+
+    // Runs a writing statement with the values; false when a value could not
+    // be bound or the write failed (shown).
+    template <class... V>
+    bool Write(const V&... values) {
+        if (!Ready()) return false;
+        const bool written = st_->Bind(values...) && st_->Write();
+        st_->Reset();
+        return written;
     }
 
     // Calls onRow for every row answering the values; false when the reading

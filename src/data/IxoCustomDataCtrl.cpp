@@ -36,8 +36,8 @@ void CIxoCustomDataCtrl::AddKindColumns(RowBinder& row, const CIxoCustom& test) 
 }
 
 void CIxoCustomDataCtrl::ReadLists(const SqliteStatement& row, CIxoCustom& test) {
-    auto samples = BlobCodec::Decode<TestParams::TestData>(row.ColumnBlob(1));
+    auto samples = BlobCodec::Decode<TestParams::TestData>(row.ColumnBlobView(1));
     if (!samples.empty() && samples.front().Second == 0) std::reverse(samples.begin(), samples.end());
     test.Data = std::move(samples);
-    if (test.BorgOn) BlobCodec::AppendDecoded(row.ColumnBlob(0), test.BorgScale);
+    if (test.BorgOn) BlobCodec::AppendDecoded(row.ColumnBlobView(0), test.BorgScale);
 }

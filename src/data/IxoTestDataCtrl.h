@@ -42,9 +42,7 @@ public:
 
     // Reads the lists of a stored test (by its ID) into the record.
     bool LoadTestData(R& test) {
-        CtrlStatement st(*this->db_, texts_.selectLists);
-        if (!st.Prepared() || !st.Bind(test.ID)) return false;
-        return st.ReadRows([&](const SqliteStatement& row) { ReadLists(row, test); });
+        return lists_.ReadRows([&](const SqliteStatement& row) { ReadLists(row, test); }, test.ID);
     }
 
     // Stores the test under the next free ID. Samples are stored newest first:
@@ -96,7 +94,8 @@ protected:
         : CaIxoDataCtrl<R>(db),
           texts_(texts),
           exists_(db, texts.exists),
-          testsOfPerson_(db, texts.selectOfPerson) {
+          testsOfPerson_(db, texts.selectOfPerson),
+          lists_(db, texts.selectLists) {
         this->CreateOrCount(texts_.table, texts_.create);
     }
 
@@ -133,9 +132,10 @@ protected:
     // a test that used the scale, unless a kind says otherwise.
     virtual void ReadLists(const SqliteStatement& row, R& test) {
         int col = 0;
-        if (texts_.hasWorkloadInfo) BlobCodec::AppendDecoded(row.ColumnBlob(col++), test.WorkloadInfo);
-        if (ReadsBorgScaleAlways() || test.BorgOn) BlobCodec::AppendDecoded(row.ColumnBlob(col), test.BorgScale);
-        BlobCodec::AppendDecoded(row.ColumnBlob(col + 1), test.Data);
+        if (texts_.hasWorkloadInfo) BlobCodec::AppendDecoded(row.ColumnBlobView(col++), test.WorkloadInfo);
+        if (ReadsBorgScaleAlways() || test.BorgOn)
+            BlobCodec::AppendDecoded(row.ColumnBlobView(col), test.BorgScale);
+        BlobCodec::AppendDecoded(row.ColumnBlobView(col + 1), test.Data);
     }
     virtual bool ReadsBorgScaleAlways() const { return false; }
 
@@ -149,4 +149,6 @@ private:
     // Prepared once: a synchronisation and a group's first comparison read the tests of
     // every member in turn.
     KeptQuery testsOfPerson_;
+    // A synchronisation reads the lists of every test it moves.
+    KeptQuery lists_;
 };

@@ -18,10 +18,13 @@ bool SqliteStatement::BindBlob(int pos, const std::string& bytes, bool emptyAsNu
     return sqlite3_bind_blob(stmt_, pos, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-std::string SqliteStatement::ColumnBlob(int col) const {
+std::string SqliteStatement::ColumnBlob(int col) const { return std::string(ColumnBlobView(col)); }
+
+std::string_view SqliteStatement::ColumnBlobView(int col) const {
     const void* p = sqlite3_column_blob(stmt_, col);
     const int n = sqlite3_column_bytes(stmt_, col);
-    return p && n > 0 ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+    return p && n > 0 ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
+                      : std::string_view();
 }
 
 std::string SqliteStatement::ColumnRawText(int col) const {

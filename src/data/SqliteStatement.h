@@ -45,6 +45,9 @@ public:
     // SQLITE_INTEGER, _FLOAT, _TEXT, _BLOB or _NULL: the value's class as stored, before any conversion.
     int ColumnType(int col) const { return sqlite3_column_type(stmt_, col); }
     std::string ColumnBlob(int col) const;
+    // The same bytes where SQLite holds them, valid until the next step or reset:
+    // for a list decoded at once, which need not be copied first.
+    std::string_view ColumnBlobView(int col) const;
     // The column's bytes as SQLite holds them, without any decoding.
     std::string ColumnRawText(int col) const;
     // How every text column is read: valid UTF-8 as it is, anything else

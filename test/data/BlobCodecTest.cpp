@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "data/BlobCodec.h"
 
 namespace {
@@ -23,6 +26,25 @@ TEST(BlobCodec, EntriesAreLittleEndianAndBackToBack) {
     EXPECT_EQ(BlobCodec::Encode(std::vector<double>{1.0, -0.5}).bytes,
               Bytes({0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0xE0, 0xBF}));
     EXPECT_EQ(BlobCodec::Encode(std::vector<int32_t>{}).bytes, "");
+
+    // The extremes keep their sign bits and the double's special values their
+    // bit patterns.
+    EXPECT_EQ(BlobCodec::Encode(std::vector<int32_t>{INT32_MIN, INT32_MAX, -1}).bytes,
+              Bytes({0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(BlobCodec::Encode(std::vector<Step>{{UINT32_MAX, 0x80000000u}}).bytes,
+              Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}));
+    EXPECT_EQ(BlobCodec::Encode(std::vector<double>{-0.0, -std::numeric_limits<double>::infinity()}).bytes,
+              Bytes({0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0xF0, 0xFF}));
+}
+
+TEST(BlobCodec, ALongListIsItsEntriesEncodedOneAfterAnother) {
+    std::vector<TestParams::TestData> samples;
+    for (int32_t i = 0; i < 1000; ++i) samples.push_back({i, 7 * i - 3000, -i, i << 20, ~i});
+    const std::string bytes = BlobCodec::Encode(samples).bytes;
+    std::string oneByOne;
+    for (const auto& s : samples) oneByOne += BlobCodec::Encode(std::vector<TestParams::TestData>{s}).bytes;
+    EXPECT_EQ(bytes, oneByOne);
+    EXPECT_EQ(BlobCodec::Decode<TestParams::TestData>(bytes), samples);
 }
 
 TEST(BlobCodec, DecodersReadWholeEntriesOnly) {

@@ -22,17 +22,22 @@ double ProtocolBrakeWeight(const CIxoTesvalZorqTest& test, int number) {
 
 }  // namespace
 
-CIxoTesvalZorqBoutDataCtrl::CIxoTesvalZorqBoutDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+CIxoTesvalZorqBoutDataCtrl::CIxoTesvalZorqBoutDataCtrl(CaIxoDatabase* db)
+    : CaIxoDataCtrl(db),
+      insert_(db,
+              "INSERT INTO TesvalZorqBouts (ExecuteNumber, BrakeWeight, Duration, FlyWheelLog, HeartRateLog, "
+              "TestID, "
+              "Created) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+      boutsOfTest_(db, "Select * FROM TesvalZorqBouts WHERE TestID = ?") {
     CreateIfMissing(kTable,
                     "CREATE TABLE TesvalZorqBouts ( ExecuteNumber integer, BrakeWeight double, Duration integer, "
                     "FlyWheelLog blob, HeartRateLog blob, TestID integer, Created double);");
 }
 
 bool CIxoTesvalZorqBoutDataCtrl::Insert(CIxoTesvalZorqBout& bout) {
-    return bout.Test && Write("INSERT INTO TesvalZorqBouts (ExecuteNumber, BrakeWeight, Duration, FlyWheelLog, "
-                              "HeartRateLog, TestID, Created) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                              bout.ExecuteNumber, bout.BrakeWeight, bout.Duration, BlobCodec::Encode(bout.FlyWheelLog),
-                              BlobCodec::Encode(bout.HeartRateLog), bout.Test->ID, bout.Created);
+    return bout.Test && insert_.Write(bout.ExecuteNumber, bout.BrakeWeight, bout.Duration,
+                                      BlobCodec::Encode(bout.FlyWheelLog),
+                                      BlobCodec::Encode(bout.HeartRateLog), bout.Test->ID, bout.Created);
 }
 
 bool CIxoTesvalZorqBoutDataCtrl::Delete(CIxoTesvalZorqBout& bout) {
@@ -44,8 +49,8 @@ CIxoTesvalZorqBout CIxoTesvalZorqBoutDataCtrl::ReadBout(const SqliteStatement& r
     b.ExecuteNumber = row.ColumnInt(0);
     b.BrakeWeight = row.ColumnDouble(1);
     b.Duration = row.ColumnInt(2);
-    b.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(3));
-    b.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(4));
+    b.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlobView(3));
+    b.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlobView(4));
     if (b.BrakeWeight == 0) b.BrakeWeight = ProtocolBrakeWeight(test, b.ExecuteNumber);
     const double created = row.ColumnDouble(6);
     b.Created = created != 0 ? created : test.Created;
@@ -66,10 +71,10 @@ void CIxoTesvalZorqBoutDataCtrl::AddBouts(CIxoTesvalZorqTest& test, const std::v
 }
 
 bool CIxoTesvalZorqBoutDataCtrl::ReadBoutsOfTest(CIxoTesvalZorqTest& test) {
-    CtrlStatement st(*db_, "Select * FROM TesvalZorqBouts WHERE TestID = ?");
-    if (!st.Prepared() || !st.Bind(test.ID)) return false;
     std::vector<CIxoTesvalZorqBout> bouts;
-    if (!st.ReadRows([&](const SqliteStatement& row) { bouts.push_back(ReadBout(row, test)); })) return false;
+    if (!boutsOfTest_.ReadRows([&](const SqliteStatement& row) { bouts.push_back(ReadBout(row, test)); },
+                               test.ID))
+        return false;
     AddBouts(test, bouts);
     return true;
 }

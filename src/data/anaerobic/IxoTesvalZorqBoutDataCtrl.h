@@ -31,4 +31,8 @@ public:
 private:
     static CIxoTesvalZorqBout ReadBout(const SqliteStatement& row, CIxoTesvalZorqTest& test);
     static void AddBouts(CIxoTesvalZorqTest& test, const std::vector<CIxoTesvalZorqBout>& bouts);
+
+    // Kept prepared: a synchronisation reads and stores the bouts of every test it moves.
+    KeptQuery insert_;
+    KeptQuery boutsOfTest_;
 };

@@ -82,8 +82,8 @@ bool CIxoTesvalZorqTestDataCtrl::ReadTestsOfPerson(CIxoPerson* person, TestCache
             t.PersonWeight = row.ColumnDouble(6);
             t.BrakeWeight = row.ColumnRealAsInt(7);
             t.TestDuration = row.ColumnInt(8);
-            t.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(9));
-            t.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlob(10));
+            t.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlobView(9));
+            t.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlobView(10));
             t.Inertia = row.ColumnInt(11) != 0;
             const int protocolId = row.ColumnInt(12);
             t.Protocol = protocolId != 0 ? FindById(protocols, protocolId) : nullptr;
