@@ -49,6 +49,7 @@
 #include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -69,27 +70,10 @@ constexpr int kBoutDataScrollBarWidth = 17;
 QString BoutQ(const std::string& text) { return QString::fromStdString(text); }
 std::string BoutText(const QLineEdit* edit) { return edit->text().toStdString(); }
 
-QLineEdit* BoutReadOnlyEdit(const char* name) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QLabel* BoutCaption(const char* name, const char* text) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    return label;
-}
-
 QChartView* BoutChartView(const char* name) {
     auto* chart = new QChart;
     chart->setObjectName(name);
-    auto* view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(400, 260);
-    return view;
+    return chart_kit::MakeChartView(chart, nullptr, name, {400, 260});
 }
 
 QValueAxis* BoutAddAxis(QChart* chart, Qt::Alignment side, const char* title) {
@@ -159,8 +143,7 @@ TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqSto
     CIxoTesvalZorqTestSettings settings(&stored_->Person);
     if (data_.GetZorqTestSettings(settings)) settings_ = settings;
 
-    PageControl = new QTabWidget;
-    PageControl->setObjectName("PageControl");
+    PageControl = Named(new QTabWidget, "PageControl");
     BuildSummaryPage();
     BuildGraphPage();
     BuildAnalysisPage();
@@ -193,8 +176,7 @@ TTesvalZorqBoutAnalysisForm::~TTesvalZorqBoutAnalysisForm() = default;
 // ---- building ----
 
 void TTesvalZorqBoutAnalysisForm::BuildSummaryPage() {
-    SummaryTabSheet = new QWidget;
-    SummaryTabSheet->setObjectName("SummaryTabSheet");
+    SummaryTabSheet = NamedPage("SummaryTabSheet", nullptr);
     PageControl->addTab(SummaryTabSheet, "Summary");
     SummaryChart = BoutChartView("SummaryChart");
     QChart* chart = SummaryChart->chart();
@@ -225,35 +207,29 @@ void TTesvalZorqBoutAnalysisForm::BuildSummaryPage() {
         SummaryLineSeries.push_back(line);
     }
     chart->legend()->setAlignment(Qt::AlignRight);
-    ChartCursors::Instance().AttachToChart(SummaryChart);
     axis_ticks::KeepLabelsReadable(chart);
 
-    WdecEdit = BoutReadOnlyEdit("WdecEdit");
-    PPdecEdit = BoutReadOnlyEdit("PPdecEdit");
-    FIwEdit = BoutReadOnlyEdit("FIwEdit");
-    FIppEdit = BoutReadOnlyEdit("FIppEdit");
+    WdecEdit = ReadOnlyEdit("WdecEdit", nullptr);
+    PPdecEdit = ReadOnlyEdit("PPdecEdit", nullptr);
+    FIwEdit = ReadOnlyEdit("FIwEdit", nullptr);
+    FIppEdit = ReadOnlyEdit("FIppEdit", nullptr);
     auto* indices = new QFormLayout;
-    indices->addRow(BoutCaption("WdecLabel", "Decrement in work done (%):"), WdecEdit);
-    indices->addRow(BoutCaption("PPdecLabel", "Decrement in peak power output (%):"), PPdecEdit);
-    indices->addRow(BoutCaption("FIwLabel", "Fatigue index work done:"), FIwEdit);
-    indices->addRow(BoutCaption("FIppLabel", "Peak power fatigue index:"), FIppEdit);
+    indices->addRow(NamedLabel("WdecLabel", "Decrement in work done (%):", nullptr), WdecEdit);
+    indices->addRow(NamedLabel("PPdecLabel", "Decrement in peak power output (%):", nullptr), PPdecEdit);
+    indices->addRow(NamedLabel("FIwLabel", "Fatigue index work done:", nullptr), FIwEdit);
+    indices->addRow(NamedLabel("FIppLabel", "Peak power fatigue index:", nullptr), FIppEdit);
     auto* layout = new QVBoxLayout(SummaryTabSheet);
     layout->addWidget(SummaryChart, 1);
     layout->addLayout(indices);
 }
 
 void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
-    TestGraphTabSheet = new QWidget;
-    TestGraphTabSheet->setObjectName("TestGraphTabSheet");
+    TestGraphTabSheet = NamedPage("TestGraphTabSheet", nullptr);
     PageControl->addTab(TestGraphTabSheet, "Test Graphs");
-    GraphComboBox = new QComboBox;
-    GraphComboBox->setObjectName("GraphComboBox");
-    GraphCheckBox = new QCheckBox("Show raw data");
-    GraphCheckBox->setObjectName("GraphCheckBox");
-    ShowFlywheelCheckBox = new QCheckBox("Show flywheel revolution data");
-    ShowFlywheelCheckBox->setObjectName("ShowFlywheelCheckBox");
-    ShowCrankCheckBox = new QCheckBox("Show crank revolution data");
-    ShowCrankCheckBox->setObjectName("ShowCrankCheckBox");
+    GraphComboBox = Named(new QComboBox, "GraphComboBox");
+    GraphCheckBox = Named(new QCheckBox("Show raw data"), "GraphCheckBox");
+    ShowFlywheelCheckBox = Named(new QCheckBox("Show flywheel revolution data"), "ShowFlywheelCheckBox");
+    ShowCrankCheckBox = Named(new QCheckBox("Show crank revolution data"), "ShowCrankCheckBox");
     ShowCrankCheckBox->setChecked(true);
 
     FullPowerChart = BoutChartView("FullPowerChart");
@@ -290,10 +266,8 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
     FullPowerChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     FullRpmChart->chart()->legend()->hide();
     TimePPChart->chart()->legend()->setAlignment(Qt::AlignBottom);
-    for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart}) {
-        ChartCursors::Instance().AttachToChart(view);
+    for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart})
         axis_ticks::KeepLabelsReadable(view->chart());
-    }
     BoutSetStep(FullRpmChart, 5);
     BoutAxis(FullRpmChart, Qt::Horizontal)->setMinorTickCount(4);
     QValueAxis* rpmAxis = BoutAxis(FullRpmChart, Qt::Vertical);
@@ -301,8 +275,7 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
     rpmAxis->setTickAnchor(0);
     rpmAxis->setTickInterval(20);
 
-    GraphPageControl = new QTabWidget;
-    GraphPageControl->setObjectName("GraphPageControl");
+    GraphPageControl = Named(new QTabWidget, "GraphPageControl");
     GraphPageControl->setTabPosition(QTabWidget::South);
     const struct {
         const char* name;
@@ -320,7 +293,7 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
     }
 
     auto* controls = new QHBoxLayout;
-    controls->addWidget(BoutCaption("GraphLabel", "Graph Selection:"));
+    controls->addWidget(NamedLabel("GraphLabel", "Graph Selection:", nullptr));
     controls->addWidget(GraphComboBox);
     controls->addSpacing(12);
     controls->addWidget(GraphCheckBox);
@@ -349,11 +322,9 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
 }
 
 void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
-    AnalysisTabSheet = new QWidget;
-    AnalysisTabSheet->setObjectName("AnalysisTabSheet");
+    AnalysisTabSheet = NamedPage("AnalysisTabSheet", nullptr);
     PageControl->addTab(AnalysisTabSheet, "Test Data and Analysis");
-    ResultStringGrid = new QTableWidget(0, ZorqResultTable::kColumns);
-    ResultStringGrid->setObjectName("ResultStringGrid");
+    ResultStringGrid = Named(new QTableWidget(0, ZorqResultTable::kColumns), "ResultStringGrid");
     ResultStringGrid->setHorizontalHeaderLabels(
         {"Bout", "Brake Weight [kg]", "Peak Power [W]", "Peak Power [W/kg]", "Time at Peak Power [ms]",
          "Average Power [W]", "Average Power [W/kg]", "Minimum Power [W]", "Minimum Power [W/kg]",
@@ -368,8 +339,7 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
     ResultStringGrid->setItemDelegate(new ZorqResultGridDelegate(
         [this](int row, int column) { return results_->MarkOf(row, column); }, ResultStringGrid));
 
-    DataPer5SecStringGrid = new QTableWidget(0, 4);
-    DataPer5SecStringGrid->setObjectName("DataPer5SecStringGrid");
+    DataPer5SecStringGrid = Named(new QTableWidget(0, 4), "DataPer5SecStringGrid");
     DataPer5SecStringGrid->verticalHeader()->hide();
     DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -377,8 +347,7 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
                                            kBoutDataColumnWidths[2] + kBoutDataColumnWidths[3]);
     for (int c = 0; c < 4; ++c) DataPer5SecStringGrid->setColumnWidth(c, kBoutDataColumnWidths[c]);
     DataPer5SecStringGrid->viewport()->installEventFilter(this);
-    DataGroupBox = new QGroupBox("Test Data  ");
-    DataGroupBox->setObjectName("DataGroupBox");
+    DataGroupBox = NamedGroup("DataGroupBox", "Test Data  ", nullptr);
     (new QVBoxLayout(DataGroupBox))->addWidget(DataPer5SecStringGrid);
 
     ResultsRadioGroup =
@@ -386,8 +355,7 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
     connect(ResultsRadioGroup, &RadioGroup::ItemIndexChanged, this,
             Guarded([this](int) { FilterChanged(); }));
 
-    LegendGroupBox = new QGroupBox("Legend");
-    LegendGroupBox->setObjectName("LegendGroupBox");
+    LegendGroupBox = NamedGroup("LegendGroupBox", "Legend", nullptr);
     auto* legend = new QGridLayout(LegendGroupBox);
     const auto swatch = [](const char* name, const QColor& colour) {
         auto* box = new QLabel;
@@ -399,16 +367,16 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
         box->setPalette(palette);
         return box;
     };
-    auto* bold = BoutCaption("BoldLabel", "Bold");
+    auto* bold = NamedLabel("BoldLabel", "Bold", nullptr);
     QFont boldFont = bold->font();
     boldFont.setBold(true);
     bold->setFont(boldFont);
     legend->addWidget(swatch("HighestSwatch", QColor(0x88FF88)), 0, 0);
-    legend->addWidget(BoutCaption("HighestLabel", "= Highest Result"), 0, 1);
+    legend->addWidget(NamedLabel("HighestLabel", "= Highest Result", nullptr), 0, 1);
     legend->addWidget(swatch("LowestSwatch", QColor(0xCACBFF)), 1, 0);
-    legend->addWidget(BoutCaption("LowestLabel", "= Lowest Result"), 1, 1);
+    legend->addWidget(NamedLabel("LowestLabel", "= Lowest Result", nullptr), 1, 1);
     legend->addWidget(bold, 2, 0);
-    legend->addWidget(BoutCaption("SelectedLabel", "= Selected Bout"), 2, 1);
+    legend->addWidget(NamedLabel("SelectedLabel", "= Selected Bout", nullptr), 2, 1);
 
     auto* side = new QVBoxLayout;
     side->addWidget(ResultsRadioGroup);
@@ -426,70 +394,65 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
 }
 
 void TTesvalZorqBoutAnalysisForm::BuildGeneralInfoPage() {
-    GeneralInfoTabSheet = new QWidget;
-    GeneralInfoTabSheet->setObjectName("GeneralInfoTabSheet");
+    GeneralInfoTabSheet = NamedPage("GeneralInfoTabSheet", nullptr);
     PageControl->addTab(GeneralInfoTabSheet, "General Information");
 
-    auto* person = new QGroupBox("Person Information");
-    person->setObjectName("PersonGroupBox");
+    auto* person = NamedGroup("PersonGroupBox", "Person Information", nullptr);
     person->setEnabled(false);
-    FirstNameEdit = BoutReadOnlyEdit("FirstNameEdit");
-    LastNameEdit = BoutReadOnlyEdit("LastNameEdit");
-    GroupNameEdit = BoutReadOnlyEdit("GroupNameEdit");
+    FirstNameEdit = ReadOnlyEdit("FirstNameEdit", nullptr);
+    LastNameEdit = ReadOnlyEdit("LastNameEdit", nullptr);
+    GroupNameEdit = ReadOnlyEdit("GroupNameEdit", nullptr);
     SexRadioGroup = new RadioGroup("SexRadioGroup", "", {"Male", "Female"});
-    DayEdit = BoutReadOnlyEdit("DayEdit");
-    MonthEdit = BoutReadOnlyEdit("MonthEdit");
-    YearEdit = BoutReadOnlyEdit("YearEdit");
-    HeightEdit = BoutReadOnlyEdit("HeightEdit");
-    WeightEdit = BoutReadOnlyEdit("WeightEdit");
-    WeightLabel = BoutCaption("WeightLabel", "Weight [kg]:");
-    auto* birth = new QGroupBox("Date of Birth");
-    birth->setObjectName("BirthGroupBox");
+    DayEdit = ReadOnlyEdit("DayEdit", nullptr);
+    MonthEdit = ReadOnlyEdit("MonthEdit", nullptr);
+    YearEdit = ReadOnlyEdit("YearEdit", nullptr);
+    HeightEdit = ReadOnlyEdit("HeightEdit", nullptr);
+    WeightEdit = ReadOnlyEdit("WeightEdit", nullptr);
+    WeightLabel = NamedLabel("WeightLabel", "Weight [kg]:", nullptr);
+    auto* birth = NamedGroup("BirthGroupBox", "Date of Birth", nullptr);
     auto* birthLayout = new QHBoxLayout(birth);
-    birthLayout->addWidget(BoutCaption("DayLabel", "Day:"));
+    birthLayout->addWidget(NamedLabel("DayLabel", "Day:", nullptr));
     birthLayout->addWidget(DayEdit);
-    birthLayout->addWidget(BoutCaption("MonthLabel", "Month:"));
+    birthLayout->addWidget(NamedLabel("MonthLabel", "Month:", nullptr));
     birthLayout->addWidget(MonthEdit);
-    birthLayout->addWidget(BoutCaption("YearLabel", "Year:"));
+    birthLayout->addWidget(NamedLabel("YearLabel", "Year:", nullptr));
     birthLayout->addWidget(YearEdit);
     auto* personForm = new QFormLayout(person);
-    personForm->addRow(BoutCaption("FirstNameLabel", "First Name:"), FirstNameEdit);
-    personForm->addRow(BoutCaption("LastNameLabel", "Last Name:"), LastNameEdit);
-    personForm->addRow(BoutCaption("GroupNameLabel", "Group:"), GroupNameEdit);
+    personForm->addRow(NamedLabel("FirstNameLabel", "First Name:", nullptr), FirstNameEdit);
+    personForm->addRow(NamedLabel("LastNameLabel", "Last Name:", nullptr), LastNameEdit);
+    personForm->addRow(NamedLabel("GroupNameLabel", "Group:", nullptr), GroupNameEdit);
     personForm->addRow(SexRadioGroup);
     personForm->addRow(birth);
-    personForm->addRow(BoutCaption("HeightLabel", "Height:"), HeightEdit);
+    personForm->addRow(NamedLabel("HeightLabel", "Height:", nullptr), HeightEdit);
     personForm->addRow(WeightLabel, WeightEdit);
 
-    auto* test = new QGroupBox("Test Information");
-    test->setObjectName("TestGroupBox");
+    auto* test = NamedGroup("TestGroupBox", "Test Information", nullptr);
     test->setEnabled(false);
-    DateTimeEdit = BoutReadOnlyEdit("DateTimeEdit");
-    SupervisorEdit = BoutReadOnlyEdit("SupervisorEdit");
-    WeightInTestEdit = BoutReadOnlyEdit("WeightInTestEdit");
-    WeightInTestLabel = BoutCaption("WeightInTestLabel", "Weight In Test [kg]:");
-    SeatHeightLabel = BoutCaption("SeatHeightLabel", "Seat Height:");
-    SeatHeightEdit = BoutReadOnlyEdit("SeatHeightEdit");
-    StartFootLabel = BoutCaption("StartFootLabel", "Start Foot:");
-    StartFootEdit = BoutReadOnlyEdit("StartFootEdit");
-    ProtocolEdit = BoutReadOnlyEdit("ProtocolEdit");
-    DurationEdit = BoutReadOnlyEdit("DurationEdit");
-    SamplingVariableEdit = BoutReadOnlyEdit("SamplingVariableEdit");
+    DateTimeEdit = ReadOnlyEdit("DateTimeEdit", nullptr);
+    SupervisorEdit = ReadOnlyEdit("SupervisorEdit", nullptr);
+    WeightInTestEdit = ReadOnlyEdit("WeightInTestEdit", nullptr);
+    WeightInTestLabel = NamedLabel("WeightInTestLabel", "Weight In Test [kg]:", nullptr);
+    SeatHeightLabel = NamedLabel("SeatHeightLabel", "Seat Height:", nullptr);
+    SeatHeightEdit = ReadOnlyEdit("SeatHeightEdit", nullptr);
+    StartFootLabel = NamedLabel("StartFootLabel", "Start Foot:", nullptr);
+    StartFootEdit = ReadOnlyEdit("StartFootEdit", nullptr);
+    ProtocolEdit = ReadOnlyEdit("ProtocolEdit", nullptr);
+    DurationEdit = ReadOnlyEdit("DurationEdit", nullptr);
+    SamplingVariableEdit = ReadOnlyEdit("SamplingVariableEdit", nullptr);
     auto* testForm = new QFormLayout(test);
-    testForm->addRow(BoutCaption("DateTimeLabel", "Date and Time:"), DateTimeEdit);
-    testForm->addRow(BoutCaption("SupervisorLabel", "Supervisor:"), SupervisorEdit);
+    testForm->addRow(NamedLabel("DateTimeLabel", "Date and Time:", nullptr), DateTimeEdit);
+    testForm->addRow(NamedLabel("SupervisorLabel", "Supervisor:", nullptr), SupervisorEdit);
     testForm->addRow(WeightInTestLabel, WeightInTestEdit);
     testForm->addRow(SeatHeightLabel, SeatHeightEdit);
     testForm->addRow(StartFootLabel, StartFootEdit);
-    testForm->addRow(BoutCaption("ProtocolLabel", "Protocol:"), ProtocolEdit);
-    testForm->addRow(BoutCaption("DurationLabel", "Duration [s]:"), DurationEdit);
-    testForm->addRow(BoutCaption("SamplingVariableLabel", "Sampling Variable:"), SamplingVariableEdit);
+    testForm->addRow(NamedLabel("ProtocolLabel", "Protocol:", nullptr), ProtocolEdit);
+    testForm->addRow(NamedLabel("DurationLabel", "Duration [s]:", nullptr), DurationEdit);
+    testForm->addRow(NamedLabel("SamplingVariableLabel", "Sampling Variable:", nullptr),
+                     SamplingVariableEdit);
 
-    auto* info = new QGroupBox("Additional Info");
-    info->setObjectName("InfoGroupBox");
+    auto* info = NamedGroup("InfoGroupBox", "Additional Info", nullptr);
     info->setEnabled(false);
-    AdditionalInfoMemo = new QPlainTextEdit;
-    AdditionalInfoMemo->setObjectName("AdditionalInfoMemo");
+    AdditionalInfoMemo = Named(new QPlainTextEdit, "AdditionalInfoMemo");
     AdditionalInfoMemo->setReadOnly(true);
     (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
 

@@ -38,6 +38,7 @@
 #include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -55,24 +56,14 @@ const QColor kLimitLineColour(0x00, 0x00, 0x80);
 
 QString WingateQ(const std::string& text) { return QString::fromStdString(text); }
 
-QLineEdit* WingateEdit(const char* name, const char* designText = "") {
-    auto* edit = new QLineEdit(designText);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
+// A value field that opens with its design text.
+QLineEdit* WingateValue(const char* name, const char* designText = "") {
+    QLineEdit* edit = ReadOnlyEdit(name, nullptr);
+    edit->setText(designText);
     return edit;
 }
 
-QLabel* WingateLabel(const char* name, const char* text) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    return label;
-}
-
-QGroupBox* WingateGroup(const char* name, const char* title) {
-    auto* group = new QGroupBox(title);
-    group->setObjectName(name);
-    return group;
-}
+QLabel* WingateLabel(const char* name, const char* text) { return NamedLabel(name, text, nullptr); }
 
 QChartView* WingateChartView(const char* name, const char* bottomTitle, const char* leftTitle) {
     auto* chart = new QChart;
@@ -83,11 +74,7 @@ QChartView* WingateChartView(const char* name, const char* bottomTitle, const ch
         axis->setTitleText(title);
         chart->addAxis(axis, side);
     }
-    auto* view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(400, 260);
-    return view;
+    return chart_kit::MakeChartView(chart, nullptr, name, {400, 260});
 }
 
 QValueAxis* WingateAxis(const QChartView* view, Qt::Orientation orientation) {
@@ -139,8 +126,7 @@ TTesvalZorqWingateAnalysisForm::TTesvalZorqWingateAnalysisForm(std::unique_ptr<Z
     setAttribute(Qt::WA_DeleteOnClose);
     analysis_ = std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test);
 
-    PageControl = new QTabWidget;
-    PageControl->setObjectName("PageControl");
+    PageControl = Named(new QTabWidget, "PageControl");
     BuildGraphPage();
     BuildAnalysisPage();
     BuildGeneralInfoPage();
@@ -162,8 +148,7 @@ TTesvalZorqWingateAnalysisForm::~TTesvalZorqWingateAnalysisForm() = default;
 // ---- building ----
 
 void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
-    TestGraphTabSheet = new QWidget;
-    TestGraphTabSheet->setObjectName("TestGraphTabSheet");
+    TestGraphTabSheet = NamedPage("TestGraphTabSheet", nullptr);
     PageControl->addTab(TestGraphTabSheet, "Test Graphs");
 
     FullPowerChart = WingateChartView("FullPowerChart", "Time (s)", "Power [W/kg]");
@@ -187,21 +172,14 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     RpmSeries->setName("Rpm");
     WingateAttach(FullRpmChart->chart(), RpmSeries);
     FullRpmChart->chart()->legend()->hide();
-    for (QChartView* view : {FullPowerChart, FullRpmChart}) {
-        ChartCursors::Instance().AttachToChart(view);
-        axis_ticks::KeepLabelsReadable(view->chart());
-    }
+    for (QChartView* view : {FullPowerChart, FullRpmChart}) axis_ticks::KeepLabelsReadable(view->chart());
 
     DragLabel = WingateLabel("DragLabel", "Drag lines to select the data to be analysed (default: 1 - end)");
-    LimitsBitBtn = new QPushButton("Set Limits");
-    LimitsBitBtn->setObjectName("LimitsBitBtn");
-    DefaultBitBtn = new QPushButton("Default");
-    DefaultBitBtn->setObjectName("DefaultBitBtn");
-    GraphCheckBox = new QCheckBox("Show raw data");
-    GraphCheckBox->setObjectName("GraphCheckBox");
+    LimitsBitBtn = NamedButton("LimitsBitBtn", "Set Limits", nullptr);
+    DefaultBitBtn = NamedButton("DefaultBitBtn", "Default", nullptr);
+    GraphCheckBox = Named(new QCheckBox("Show raw data"), "GraphCheckBox");
 
-    PowerTabSheet = new QWidget;
-    PowerTabSheet->setObjectName("PowerTabSheet");
+    PowerTabSheet = NamedPage("PowerTabSheet", nullptr);
     auto* controls = new QHBoxLayout;
     controls->addWidget(DragLabel, 1);
     controls->addWidget(LimitsBitBtn);
@@ -210,14 +188,11 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     auto* powerLayout = new QVBoxLayout(PowerTabSheet);
     powerLayout->addLayout(controls);
     powerLayout->addWidget(FullPowerChart, 1);
-    RpmTabSheet = new QWidget;
-    RpmTabSheet->setObjectName("RpmTabSheet");
+    RpmTabSheet = NamedPage("RpmTabSheet", nullptr);
     (new QVBoxLayout(RpmTabSheet))->addWidget(FullRpmChart);
-    HeartRateTabSheet = new QWidget;
-    HeartRateTabSheet->setObjectName("HeartRateTabSheet");
+    HeartRateTabSheet = NamedPage("HeartRateTabSheet", nullptr);
 
-    TestGraphsInnerPageControl = new QTabWidget;
-    TestGraphsInnerPageControl->setObjectName("TestGraphsInnerPageControl");
+    TestGraphsInnerPageControl = Named(new QTabWidget, "TestGraphsInnerPageControl");
     TestGraphsInnerPageControl->addTab(PowerTabSheet, "Power");
     TestGraphsInnerPageControl->addTab(RpmTabSheet, "Rpm");
     TestGraphsInnerPageControl->addTab(HeartRateTabSheet, "Heart Rate");
@@ -251,18 +226,17 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
 }
 
 void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
-    AnalysisTabSheet = new QWidget;
-    AnalysisTabSheet->setObjectName("AnalysisTabSheet");
+    AnalysisTabSheet = NamedPage("AnalysisTabSheet", nullptr);
     PageControl->addTab(AnalysisTabSheet, "Test Data and Analysis");
 
-    IndicesGroupBox = WingateGroup("IndicesGroupBox", " Indices  ");
-    PPWEdit = WingateEdit("PPWEdit", "0");
-    PPWKgEdit = WingateEdit("PPWKgEdit", "0");
-    MPWEdit = WingateEdit("MPWEdit", "0");
-    MPWKgEdit = WingateEdit("MPWKgEdit", "0");
-    APWEdit = WingateEdit("APWEdit", "0");
-    APWKgEdit = WingateEdit("APWKgEdit", "0");
-    TimeAtPPEdit = WingateEdit("TimeAtPPEdit", "0");
+    IndicesGroupBox = NamedGroup("IndicesGroupBox", " Indices  ", nullptr);
+    PPWEdit = WingateValue("PPWEdit", "0");
+    PPWKgEdit = WingateValue("PPWKgEdit", "0");
+    MPWEdit = WingateValue("MPWEdit", "0");
+    MPWKgEdit = WingateValue("MPWKgEdit", "0");
+    APWEdit = WingateValue("APWEdit", "0");
+    APWKgEdit = WingateValue("APWKgEdit", "0");
+    TimeAtPPEdit = WingateValue("TimeAtPPEdit", "0");
     auto* indices = new QFormLayout(IndicesGroupBox);
     indices->addRow(WingateLabel("PPWLabel", "Peak Power [W]:"), PPWEdit);
     indices->addRow(WingateLabel("PPWKgLabel", "Peak Power [W/kg]:"), PPWKgEdit);
@@ -272,16 +246,16 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
     indices->addRow(WingateLabel("MPWLabel", "Minimum Power [W]:"), MPWEdit);
     indices->addRow(WingateLabel("MPWKgLabel", "Minimum Power [W/kg]:"), MPWKgEdit);
 
-    GroupBox1 = WingateGroup("GroupBox1", "");
-    PDWEdit = WingateEdit("PDWEdit", "0");
-    PDWKgEdit = WingateEdit("PDWKgEdit", "0");
-    PDWSEdit = WingateEdit("PDWSEdit", "0");
-    PDWSKgEdit = WingateEdit("PDWSKgEdit", "0");
-    PDPercEdit = WingateEdit("PDPercEdit", "0");
-    maxSpeedEdit = WingateEdit("maxSpeedEdit", "0");
-    powerAtMaxSpeedEdit = WingateEdit("powerAtMaxSpeedEdit", "0");
-    timeAtMaxSpeedEdit = WingateEdit("timeAtMaxSpeedEdit", "0");
-    declineEdit = WingateEdit("declineEdit", "0");
+    GroupBox1 = NamedGroup("GroupBox1", "", nullptr);
+    PDWEdit = WingateValue("PDWEdit", "0");
+    PDWKgEdit = WingateValue("PDWKgEdit", "0");
+    PDWSEdit = WingateValue("PDWSEdit", "0");
+    PDWSKgEdit = WingateValue("PDWSKgEdit", "0");
+    PDPercEdit = WingateValue("PDPercEdit", "0");
+    maxSpeedEdit = WingateValue("maxSpeedEdit", "0");
+    powerAtMaxSpeedEdit = WingateValue("powerAtMaxSpeedEdit", "0");
+    timeAtMaxSpeedEdit = WingateValue("timeAtMaxSpeedEdit", "0");
+    declineEdit = WingateValue("declineEdit", "0");
     auto* decline = new QWidget;
     auto* declineLayout = new QVBoxLayout(decline);
     declineLayout->setContentsMargins(0, 0, 0, 0);
@@ -299,9 +273,8 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
     drops->addRow(WingateLabel("TimeAtMaxSpeedLabel", "Time at Max Speed [ms]:"), timeAtMaxSpeedEdit);
     drops->addRow(decline, declineEdit);
 
-    ResultsGroupBox = WingateGroup("ResultsGroupBox", "Test Results  ");
-    DataPer5SecStringGrid = new QTableWidget(0, 4);
-    DataPer5SecStringGrid->setObjectName("DataPer5SecStringGrid");
+    ResultsGroupBox = NamedGroup("ResultsGroupBox", "Test Results  ", nullptr);
+    DataPer5SecStringGrid = Named(new QTableWidget(0, 4), "DataPer5SecStringGrid");
     DataPer5SecStringGrid->verticalHeader()->hide();
     DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -312,9 +285,9 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
     DataPer5SecStringGrid->viewport()->installEventFilter(this);
     (new QVBoxLayout(ResultsGroupBox))->addWidget(DataPer5SecStringGrid);
 
-    TestParamsGroupBox = WingateGroup("TestParamsGroupBox", "Test Parameters  ");
-    TestDurationEdit = WingateEdit("TestDurationEdit");
-    BrakeWeightEdit = WingateEdit("BrakeWeightEdit");
+    TestParamsGroupBox = NamedGroup("TestParamsGroupBox", "Test Parameters  ", nullptr);
+    TestDurationEdit = WingateValue("TestDurationEdit");
+    BrakeWeightEdit = WingateValue("BrakeWeightEdit");
     auto* params = new QFormLayout(TestParamsGroupBox);
     params->addRow(WingateLabel("TestDurationLabel", "Test Duration [s]:"), TestDurationEdit);
     params->addRow(WingateLabel("BrakeWeightLabel", "Brake Weight [kg]:"), BrakeWeightEdit);
@@ -334,21 +307,20 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
 }
 
 void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
-    GeneralInfoTabSheet = new QWidget;
-    GeneralInfoTabSheet->setObjectName("GeneralInfoTabSheet");
+    GeneralInfoTabSheet = NamedPage("GeneralInfoTabSheet", nullptr);
     PageControl->addTab(GeneralInfoTabSheet, "General Information");
 
-    auto* person = WingateGroup("PersonInfoGroupBox", "Person Information");
-    FirstNameEdit = WingateEdit("FirstNameEdit");
-    LastNameEdit = WingateEdit("LastNameEdit");
-    GroupNameEdit = WingateEdit("GroupNameEdit");
+    auto* person = NamedGroup("PersonInfoGroupBox", "Person Information", nullptr);
+    FirstNameEdit = WingateValue("FirstNameEdit");
+    LastNameEdit = WingateValue("LastNameEdit");
+    GroupNameEdit = WingateValue("GroupNameEdit");
     SexRadioGroup = new RadioGroup("SexRadioGroup", "Sex", {"Male", "Female"});
-    DayEdit = WingateEdit("DayEdit");
-    MonthEdit = WingateEdit("MonthEdit");
-    YearEdit = WingateEdit("YearEdit");
-    HeightEdit = WingateEdit("HeightEdit");
-    WeightEdit = WingateEdit("WeightEdit");
-    auto* birth = WingateGroup("DoBGroupBox", "Date of Birth");
+    DayEdit = WingateValue("DayEdit");
+    MonthEdit = WingateValue("MonthEdit");
+    YearEdit = WingateValue("YearEdit");
+    HeightEdit = WingateValue("HeightEdit");
+    WeightEdit = WingateValue("WeightEdit");
+    auto* birth = NamedGroup("DoBGroupBox", "Date of Birth", nullptr);
     auto* birthLayout = new QHBoxLayout(birth);
     birthLayout->addWidget(WingateLabel("DayLabel", "Day:"));
     birthLayout->addWidget(DayEdit);
@@ -356,7 +328,7 @@ void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
     birthLayout->addWidget(MonthEdit);
     birthLayout->addWidget(WingateLabel("YearLabel", "Year:"));
     birthLayout->addWidget(YearEdit);
-    auto* body = WingateGroup("HWGroupBox", "");
+    auto* body = NamedGroup("HWGroupBox", "", nullptr);
     auto* bodyLayout = new QFormLayout(body);
     bodyLayout->addRow(WingateLabel("HeightLabel", "Height [cm]:"), HeightEdit);
     bodyLayout->addRow(WingateLabel("WeightLabel", "Weight [kg]:"), WeightEdit);
@@ -368,13 +340,12 @@ void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
     personForm->addRow(birth);
     personForm->addRow(body);
 
-    auto* test = WingateGroup("TestInfoGroupBox", "Test Information");
-    TestDateTimeEdit = WingateEdit("TestDateTimeEdit");
-    SupervisorEdit = WingateEdit("SupervisorEdit");
-    WeightInTestEdit = WingateEdit("WeightInTestEdit");
-    auto* info = WingateGroup("AddInfoGroupBox", "Additional Info");
-    AdditionalInfoMemo = new QPlainTextEdit;
-    AdditionalInfoMemo->setObjectName("AdditionalInfoMemo");
+    auto* test = NamedGroup("TestInfoGroupBox", "Test Information", nullptr);
+    TestDateTimeEdit = WingateValue("TestDateTimeEdit");
+    SupervisorEdit = WingateValue("SupervisorEdit");
+    WeightInTestEdit = WingateValue("WeightInTestEdit");
+    auto* info = NamedGroup("AddInfoGroupBox", "Additional Info", nullptr);
+    AdditionalInfoMemo = Named(new QPlainTextEdit, "AdditionalInfoMemo");
     AdditionalInfoMemo->setReadOnly(true);
     (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
     auto* testForm = new QFormLayout(test);

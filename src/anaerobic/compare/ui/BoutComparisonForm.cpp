@@ -30,8 +30,10 @@
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -63,10 +65,8 @@ void CompAttach(QChart* chart, QAbstractSeries* series) {
 QChartView* CompChartView(const char* name, const char* leftTitle) {
     auto* chart = new QChart;
     chart->setObjectName(name);
-    auto* view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 220);
+    // The chart of all four zooms once it has rows; the single charts never do.
+    QChartView* view = chart_kit::MakeChartView(chart, nullptr, name, {360, 220}, false);
     auto* bottom = CompAddAxis(chart, Qt::AlignBottom, "Test #");
     bottom->setTickType(QValueAxis::TicksDynamic);
     bottom->setTickAnchor(0);
@@ -212,9 +212,7 @@ void TBoutComparisonForm::BuildStatistics() {
     for (size_t i = 0; i < 6; ++i) {
         MiscLabels[i] = new QLabel;
         MiscLabels[i]->setObjectName(QString("MiscLabel%1").arg(i + 1));
-        MiscEdits[i] = new QLineEdit;
-        MiscEdits[i]->setObjectName(QString("MiscEdit%1").arg(i + 1));
-        MiscEdits[i]->setReadOnly(true);
+        MiscEdits[i] = ReadOnlyEdit(QString("MiscEdit%1").arg(i + 1).toUtf8().constData(), nullptr);
         form->addRow(MiscLabels[i], MiscEdits[i]);
     }
     MiscGroupBox->hide();  // until the comparison has rows
