@@ -6,7 +6,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -37,7 +36,6 @@
 #include "anaerobic/export/ZorqBoutExportTables.h"
 #include "anaerobic/export/ZorqBoutReport.h"
 #include "anaerobic/export/ui/QtExportDestination.h"
-#include "anaerobic/export/ui/ZorqPrintExport.h"
 #include "anaerobic/export/ui/ZorqReportLogo.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
@@ -50,6 +48,7 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
+#include "base/ui/PrintExportHook.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -134,7 +133,6 @@ TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqSto
     : QWidget(owner, Qt::Window),
       stored_(std::move(stored)),
       metricUnits_(metricUnits),
-      mainWindow_(mainWindow),
       data_(data) {
     setObjectName(kBoutFormSection);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -169,6 +167,13 @@ TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqSto
         for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart}) BoutSetStep(view, 1);
     PageControl->setCurrentWidget(SummaryTabSheet);
     data_.AddLastUsedTest(stored_->Test, TestKind::Anaerobic);
+    PrintExportHook::Install(
+        *this, mainWindow, [this] { RunGuarded([this] { PrintReport(); }, guarded_slot::ShowAsMessage); },
+        [this] {
+            bool exported = false;
+            RunGuarded([&] { exported = ExportData(); }, guarded_slot::ShowAsMessage);
+            return exported;
+        });
 }
 
 TTesvalZorqBoutAnalysisForm::~TTesvalZorqBoutAnalysisForm() = default;
@@ -832,16 +837,6 @@ void TTesvalZorqBoutAnalysisForm::PrintReport() {
 
 // ---- life cycle ----
 
-void TTesvalZorqBoutAnalysisForm::FormActivate() {
-    if (!mainWindow_) return;
-    HandOverZorqPrintExport(
-        *mainWindow_, this, [this] { PrintReport(); }, [this] { return ExportData(); });
-}
-
-void TTesvalZorqBoutAnalysisForm::FormClose() {
-    if (mainWindow_) mainWindow_->EnablePrintExport(false, false);
-}
-
 void TTesvalZorqBoutAnalysisForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
@@ -849,12 +844,6 @@ void TTesvalZorqBoutAnalysisForm::changeEvent(QEvent* event) {
         grid_cells::FitHeaderWidths(*ResultStringGrid);
         grid_cells::FitHeaderWidths(*DataPer5SecStringGrid);
     }
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
-}
-
-void TTesvalZorqBoutAnalysisForm::closeEvent(QCloseEvent* event) {
-    RunGuarded([this] { FormClose(); });
-    QWidget::closeEvent(event);
 }
 
 void TTesvalZorqBoutAnalysisForm::showEvent(QShowEvent* event) {

@@ -114,7 +114,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -135,15 +134,12 @@ private:
     void DrawTestGraphs();
     void SelectResultRow(int row);
     void FilterChanged();
-    void FormActivate();
-    void FormClose();
 
     std::unique_ptr<ZorqStoredTest> stored_;
     std::unique_ptr<CIxoTesvalZorqAnalysis> analysis_;
     std::unique_ptr<ZorqResultTable> results_;
     std::optional<CIxoTesvalZorqTestSettings> settings_;
     bool metricUnits_;
-    MainWindowAccess* mainWindow_;
     CIxoBDataManager& data_;
     double displayPersonWeight_ = 1;
     double displayTestWeight_ = 1;

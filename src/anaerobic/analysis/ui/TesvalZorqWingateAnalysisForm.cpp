@@ -3,7 +3,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -28,7 +27,6 @@
 #include "anaerobic/export/TestDataExporter.h"
 #include "anaerobic/export/WingateReport.h"
 #include "anaerobic/export/ui/QtExportDestination.h"
-#include "anaerobic/export/ui/ZorqPrintExport.h"
 #include "base/FileNameText.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
@@ -39,6 +37,7 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
+#include "base/ui/PrintExportHook.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -119,7 +118,6 @@ TTesvalZorqWingateAnalysisForm::TTesvalZorqWingateAnalysisForm(std::unique_ptr<Z
     : QWidget(owner, Qt::Window),
       stored_(std::move(stored)),
       metricUnits_(metricUnits),
-      mainWindow_(mainWindow),
       limitLines_([this](double t) { return PowerChartPixel(t); },
                   [this](int px) { return PowerChartTime(px); }) {
     setObjectName("TesvalZorqWingateAnalysisForm");
@@ -141,6 +139,13 @@ TTesvalZorqWingateAnalysisForm::TTesvalZorqWingateAnalysisForm(std::unique_ptr<Z
     }
     PageControl->setCurrentWidget(TestGraphTabSheet);
     ShowLimitLines();
+    PrintExportHook::Install(
+        *this, mainWindow, [this] { RunGuarded([this] { PrintReport(); }, guarded_slot::ShowAsMessage); },
+        [this] {
+            bool exported = false;
+            RunGuarded([&] { exported = ExportData(); }, guarded_slot::ShowAsMessage);
+            return exported;
+        });
 }
 
 TTesvalZorqWingateAnalysisForm::~TTesvalZorqWingateAnalysisForm() = default;
@@ -688,25 +693,9 @@ void TTesvalZorqWingateAnalysisForm::PrintReport() {
 
 // ---- life cycle ----
 
-void TTesvalZorqWingateAnalysisForm::FormActivate() {
-    if (!mainWindow_) return;
-    HandOverZorqPrintExport(
-        *mainWindow_, this, [this] { PrintReport(); }, [this] { return ExportData(); });
-}
-
-void TTesvalZorqWingateAnalysisForm::FormClose() {
-    if (mainWindow_) mainWindow_->EnablePrintExport(false, false);
-}
-
 void TTesvalZorqWingateAnalysisForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) FitTimeColumn();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
-}
-
-void TTesvalZorqWingateAnalysisForm::closeEvent(QCloseEvent* event) {
-    RunGuarded([this] { FormClose(); });
-    QWidget::closeEvent(event);
 }
 
 QWidget* OpenZorqWingateAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,

@@ -114,7 +114,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,13 +135,10 @@ private:
     void ShowLimitLines();
     void LimitsBitBtnClick();
     void DefaultBitBtnClick();
-    void FormActivate();
-    void FormClose();
 
     std::unique_ptr<ZorqStoredTest> stored_;
     std::unique_ptr<CIxoTesvalZorqAnalysis> analysis_;
     bool metricUnits_;
-    MainWindowAccess* mainWindow_;
     wingate_display::Weights weights_;
     WingateLimitLines limitLines_;
     QFrame* dragged_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +23,6 @@
 #include "anaerobic/export/BoutCompDataExporter.h"
 #include "anaerobic/export/BoutComparisonReport.h"
 #include "anaerobic/export/ui/QtExportDestination.h"
-#include "anaerobic/export/ui/ZorqPrintExport.h"
 #include "anaerobic/export/ui/ZorqReportLogo.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
@@ -34,6 +32,7 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
+#include "base/ui/PrintExportHook.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -106,8 +105,7 @@ TBoutComparisonForm::TBoutComparisonForm(std::vector<std::unique_ptr<ZorqStoredT
     : QWidget(owner, Qt::Window),
       tests_(std::move(tests)),
       protocol_(std::move(protocol)),
-      singleBout_(compview::SingleBoutLayout(protocol_ ? &*protocol_ : nullptr)),
-      mainWindow_(mainWindow) {
+      singleBout_(compview::SingleBoutLayout(protocol_ ? &*protocol_ : nullptr)) {
     setObjectName("BoutComparisonForm");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Comparison");
@@ -136,6 +134,13 @@ TBoutComparisonForm::TBoutComparisonForm(std::vector<std::unique_ptr<ZorqStoredT
     layout->addLayout(top, 3);
     layout->addWidget(CompDataStringGrid, 2);
     setWindowTitle(CompQ(TextCtrl::Instance().GetText("BoutComparisonForm", "Caption")));
+    PrintExportHook::Install(
+        *this, mainWindow, [this] { RunGuarded([this] { PrintComparison(); }, guarded_slot::ShowAsMessage); },
+        [this] {
+            bool exported = false;
+            RunGuarded([&] { exported = ExportComparison(); }, guarded_slot::ShowAsMessage);
+            return exported;
+        });
 }
 
 TBoutComparisonForm::~TBoutComparisonForm() = default;
@@ -369,12 +374,6 @@ bool TBoutComparisonForm::ExportComparison() {
 
 // ---- life cycle ----
 
-void TBoutComparisonForm::FormActivate() {
-    if (!mainWindow_) return;
-    HandOverZorqPrintExport(
-        *mainWindow_, this, [this] { PrintComparison(); }, [this] { return ExportComparison(); });
-}
-
 void TBoutComparisonForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
@@ -385,12 +384,6 @@ void TBoutComparisonForm::showEvent(QShowEvent* event) {
 void TBoutComparisonForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) FitColumns();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
-}
-
-void TBoutComparisonForm::closeEvent(QCloseEvent* event) {
-    if (mainWindow_) RunGuarded([this] { mainWindow_->EnablePrintExport(false, false); });
-    QWidget::closeEvent(event);
 }
 
 bool TBoutComparisonForm::eventFilter(QObject* watched, QEvent* event) {
