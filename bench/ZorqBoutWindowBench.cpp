@@ -54,7 +54,7 @@ std::unique_ptr<ZorqStoredTest> TenBoutTest() {
     return stored;
 }
 
-QList<QPointF> PointList(const std::vector<zorq_charts::Point>& points) {
+QList<QPointF> PointList(const std::vector<ChartPoint>& points) {
     QList<QPointF> list;
     list.reserve(static_cast<qsizetype>(points.size()));
     for (const auto& p : points) list.append(QPointF(p.x, p.y));
@@ -70,7 +70,7 @@ double FloorSeconds(int runs) {
         times.push_back(bench::TimeSeconds([&] {
             CIxoTesvalZorqAnalysis analysis(&stored->Test);
             zorq_charts::BoutCurves curves;
-            std::vector<std::vector<zorq_charts::Point>> toPeak;
+            std::vector<std::vector<ChartPoint>> toPeak;
             for (int b = 0; b < analysis.BoutAnalysisCount(); ++b) {
                 zorq_charts::AppendBoutCurves(curves, analysis.GetBoutAnalysis(b), 70);
                 toPeak.push_back(zorq_charts::TimeToPeakPoints(analysis.GetBoutAnalysis(b), 70));

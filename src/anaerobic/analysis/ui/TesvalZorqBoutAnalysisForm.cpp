@@ -69,47 +69,11 @@ constexpr int kBoutDataScrollBarWidth = 17;
 QString BoutQ(const std::string& text) { return QString::fromStdString(text); }
 std::string BoutText(const QLineEdit* edit) { return edit->text().toStdString(); }
 
-QChartView* BoutChartView(const char* name) {
-    auto* chart = new QChart;
-    chart->setObjectName(name);
-    return chart_kit::MakeChartView(chart, nullptr, name, {400, 260});
-}
+constexpr QSize kBoutChartMinimum(400, 260);
 
-QValueAxis* BoutAddAxis(QChart* chart, Qt::Alignment side, const char* title) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    chart->addAxis(axis, side);
-    return axis;
-}
-
-QValueAxis* BoutAxis(QChartView* view, Qt::Orientation orientation) {
-    const auto axes = view->chart()->axes(orientation);
-    return axes.isEmpty() ? nullptr : static_cast<QValueAxis*>(axes.front());
-}
-
-void BoutAttach(QChart* chart, QAbstractSeries* series) {
-    chart->addSeries(series);
-    for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-}
-
-QList<QPointF> BoutPoints(const std::vector<zorq_charts::Point>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
-
-void BoutSetRange(QValueAxis* axis, zorq_charts::Range range) {
-    const auto drawn = zorq_charts::Drawable(range);
-    axis->setRange(drawn.min, drawn.max);
-}
-
-void BoutSetStep(QChartView* view, double step) {
-    if (QValueAxis* axis = BoutAxis(view, Qt::Horizontal)) {
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0);
-        axis->setTickInterval(step);
-    }
+QChartView* BoutChartView(const char* name, const char* bottomTitle, const char* leftTitle) {
+    return chart_kit::MakeChartView(chart_kit::MakeValueChart(name, bottomTitle, leftTitle), nullptr, name,
+                                    kBoutChartMinimum);
 }
 
 void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::Orientation orientation) {
@@ -122,7 +86,7 @@ void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::
             hi = any ? std::max(hi, v) : v;
             any = true;
         }
-    if (any) BoutSetRange(axis, {lo, hi});
+    if (any) chart_kit::SetRange(*axis, zorq_charts::Drawable({lo, hi}));
 }
 
 }  // namespace
@@ -164,7 +128,8 @@ TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqSto
     RunGuarded([this] { FilterChanged(); });
     if (stored_->Test.BoutCount() == 1) LegendGroupBox->hide();
     if (stored_->Test.TestDuration < 10)
-        for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart}) BoutSetStep(view, 1);
+        for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart})
+            chart_kit::SetTickStep(*chart_kit::ValueAxis(*view, Qt::Horizontal), 1);
     PageControl->setCurrentWidget(SummaryTabSheet);
     data_.AddLastUsedTest(stored_->Test, TestKind::Anaerobic);
     PrintExportHook::Install(
@@ -183,10 +148,8 @@ TTesvalZorqBoutAnalysisForm::~TTesvalZorqBoutAnalysisForm() = default;
 void TTesvalZorqBoutAnalysisForm::BuildSummaryPage() {
     SummaryTabSheet = NamedPage("SummaryTabSheet", nullptr);
     PageControl->addTab(SummaryTabSheet, "Summary");
-    SummaryChart = BoutChartView("SummaryChart");
+    SummaryChart = BoutChartView("SummaryChart", "brake weight [% of bw]", "muscle power output [W/kg]");
     QChart* chart = SummaryChart->chart();
-    BoutAddAxis(chart, Qt::AlignBottom, "brake weight [% of bw]");
-    BoutAddAxis(chart, Qt::AlignLeft, "muscle power output [W/kg]");
     const struct {
         const char* name;
         QScatterSeries::MarkerShape shape;
@@ -196,17 +159,13 @@ void TTesvalZorqBoutAnalysisForm::BuildSummaryPage() {
                  {"MP", QScatterSeries::MarkerShapeTriangle, QColor(0x008000)},
                  {"PD", QScatterSeries::MarkerShapeRotatedRectangle, QColor(0xFF8000)}};
     for (const auto& kind : kinds) {
-        auto* points = new QScatterSeries;
+        auto* points = chart_kit::MakeScatterSeries(kind.name, kind.colour, 9);
         points->setObjectName(QString(kind.name) + "Series");
-        points->setName(kind.name);
         points->setMarkerShape(kind.shape);
-        points->setMarkerSize(9);
-        points->setColor(kind.colour);
-        points->setBorderColor(kind.colour);
         auto* line = chart_kit::MakeLineSeries((std::string(kind.name) + "LineSeries").c_str(), Qt::black,
                                                Qt::SolidLine, 1);
-        BoutAttach(chart, line);
-        BoutAttach(chart, points);
+        chart_kit::AddSeries(*SummaryChart, line);
+        chart_kit::AddSeries(*SummaryChart, points);
         for (QLegendMarker* marker : chart->legend()->markers(line)) marker->setVisible(false);
         SummaryPointSeries.push_back(points);
         SummaryLineSeries.push_back(line);
@@ -237,29 +196,27 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
     ShowCrankCheckBox = Named(new QCheckBox("Show crank revolution data"), "ShowCrankCheckBox");
     ShowCrankCheckBox->setChecked(true);
 
-    FullPowerChart = BoutChartView("FullPowerChart");
-    FullRpmChart = BoutChartView("FullRpmChart");
-    TimePPChart = BoutChartView("TimePPChart");
+    FullPowerChart = BoutChartView("FullPowerChart", "Time [s]", "Power [W/kg]");
+    FullRpmChart = BoutChartView("FullRpmChart", "Time [s]", "Rpm");
+    TimePPChart = BoutChartView("TimePPChart", "Time from Peak Power [s]", "Power [W/kg]");
     const QColor colours[] = {QColor(0x808080), QColor(0x0000FF), QColor(0x008000), QColor(0xFF0000)};
     const char* powerNames[] = {"PowerSeries", "PowerAvgSeries", "PowerFlywheelAvgSeries",
                                 "PowerCrankAvgSeries"};
     const char* rpmNames[] = {"RpmRawSeries", "RpmSeries", "RpmFlywheelSeries", "RpmCrankAvgSeries"};
     const char* powerTitles[] = {"Power", "Power (average)", "Power (flywheel)", "Power (crank)"};
     const char* rpmTitles[] = {"RPM (raw)", "Rpm", "RPM (flywheel)", "RPM (crank)"};
-    BoutAddAxis(FullPowerChart->chart(), Qt::AlignBottom, "Time [s]");
-    BoutAddAxis(FullPowerChart->chart(), Qt::AlignLeft, "Power [W/kg]")->setRange(-1000, 1000);
-    BoutAddAxis(FullRpmChart->chart(), Qt::AlignBottom, "Time [s]")->setRange(-1000, 1000);
-    BoutAddAxis(FullRpmChart->chart(), Qt::AlignLeft, "Rpm")->setRange(-1000, 1000);
-    BoutAddAxis(TimePPChart->chart(), Qt::AlignBottom, "Time from Peak Power [s]");
-    BoutAddAxis(TimePPChart->chart(), Qt::AlignLeft, "Power [W/kg]")->setRange(-40, 1960);
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)->setRange(-1000, 1000);
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal)->setRange(-1000, 1000);
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)->setRange(-1000, 1000);
+    chart_kit::ValueAxis(*TimePPChart, Qt::Vertical)->setRange(-40, 1960);
     for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
         auto* power = chart_kit::MakeLineSeries(powerNames[c], colours[c], Qt::SolidLine, 1);
         power->setName(powerTitles[c]);
         auto* rpm = chart_kit::MakeLineSeries(rpmNames[c], colours[c], Qt::SolidLine,
                                               c == zorq_charts::kAverageCurve ? 2 : 1);
         rpm->setName(rpmTitles[c]);
-        BoutAttach(FullPowerChart->chart(), power);
-        BoutAttach(FullRpmChart->chart(), rpm);
+        chart_kit::AddSeries(*FullPowerChart, power);
+        chart_kit::AddSeries(*FullRpmChart, rpm);
         // Only the crank curves show at first.
         power->setVisible(c == zorq_charts::kCrank);
         rpm->setVisible(c == zorq_charts::kCrank);
@@ -273,12 +230,10 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
     TimePPChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart})
         axis_ticks::KeepLabelsReadable(view->chart());
-    BoutSetStep(FullRpmChart, 5);
-    BoutAxis(FullRpmChart, Qt::Horizontal)->setMinorTickCount(4);
-    QValueAxis* rpmAxis = BoutAxis(FullRpmChart, Qt::Vertical);
-    rpmAxis->setTickType(QValueAxis::TicksDynamic);
-    rpmAxis->setTickAnchor(0);
-    rpmAxis->setTickInterval(20);
+    QValueAxis& rpmTime = *chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal);
+    chart_kit::SetTickStep(rpmTime, 5);
+    rpmTime.setMinorTickCount(4);
+    chart_kit::SetTickStep(*chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), 20);
 
     GraphPageControl = Named(new QTabWidget, "GraphPageControl");
     GraphPageControl->setTabPosition(QTabWidget::South);
@@ -501,21 +456,21 @@ void TTesvalZorqBoutAnalysisForm::Translate() {
                                  BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup2"))});
     SexRadioGroup->SetItems({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup0")),
                              BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup1"))});
-    BoutAxis(SummaryChart, Qt::Vertical)
+    chart_kit::ValueAxis(*SummaryChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartLeft")));
-    BoutAxis(SummaryChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*SummaryChart, Qt::Horizontal)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartBottom")));
-    BoutAxis(FullPowerChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartBottom")));
-    BoutAxis(FullRpmChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartBottom")));
-    BoutAxis(FullPowerChart, Qt::Vertical)
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartLeft")));
-    BoutAxis(FullRpmChart, Qt::Vertical)
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullRpmChartLeft")));
-    BoutAxis(TimePPChart, Qt::Vertical)
+    chart_kit::ValueAxis(*TimePPChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_TimePPChartLeft")));
-    BoutAxis(TimePPChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*TimePPChart, Qt::Horizontal)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_TimePPChartBottom")));
     PowerCurves[zorq_charts::kAverageCurve]->setName(
         BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_PowerAverage")));
@@ -608,14 +563,15 @@ void TTesvalZorqBoutAnalysisForm::ShowSummary() {
     const zorq_charts::SummaryPoints summary =
         zorq_charts::BuildSummaryPoints(*analysis_, displayTestWeight_);
     for (int s = 0; s < zorq_charts::kSummarySeriesCount; ++s) {
-        SummaryPointSeries[s]->replace(BoutPoints(summary.series[s]));
+        SummaryPointSeries[s]->replace(chart_kit::ChartPoints(summary.series[s]));
         SummaryLineSeries[s]->replace(SummaryPointSeries[s]->points());
     }
     if (summary.boutNumberMode)
-        BoutAxis(SummaryChart, Qt::Horizontal)
+        chart_kit::ValueAxis(*SummaryChart, Qt::Horizontal)
             ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_BoutNumber")));
-    BoutSetRange(BoutAxis(SummaryChart, Qt::Horizontal), summary.x);
-    BoutSetRange(BoutAxis(SummaryChart, Qt::Vertical), summary.y);
+    chart_kit::SetRange(*chart_kit::ValueAxis(*SummaryChart, Qt::Horizontal),
+                        zorq_charts::Drawable(summary.x));
+    chart_kit::SetRange(*chart_kit::ValueAxis(*SummaryChart, Qt::Vertical), zorq_charts::Drawable(summary.y));
 
     const QSignalBlocker block(GraphComboBox);
     GraphComboBox->clear();
@@ -728,25 +684,25 @@ void TTesvalZorqBoutAnalysisForm::DrawTestGraphs() {
                                                  Qt::SolidLine, 1);
         series->setName(QString::number(b + 1) + ". " +
                         BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Bout")));
-        series->replace(BoutPoints(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_)));
-        BoutAttach(TimePPChart->chart(), series);
+        series->replace(chart_kit::ChartPoints(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_)));
+        chart_kit::AddSeries(*TimePPChart, series);
         TimeToPeakSeries.push_back(series);
     }
     for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
-        PowerCurves[c]->replace(BoutPoints(curves.power[c]));
-        RpmCurves[c]->replace(BoutPoints(curves.cadence[c]));
+        PowerCurves[c]->replace(chart_kit::ChartPoints(curves.power[c]));
+        RpmCurves[c]->replace(chart_kit::ChartPoints(curves.cadence[c]));
     }
     PowerCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
     RpmCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
     if (!curves.cadence[zorq_charts::kAverageCurve].empty()) {
-        BoutFitAxis(BoutAxis(FullPowerChart, Qt::Horizontal), PowerCurves, Qt::Horizontal);
-        BoutFitAxis(BoutAxis(FullPowerChart, Qt::Vertical), PowerCurves, Qt::Vertical);
-        BoutFitAxis(BoutAxis(FullRpmChart, Qt::Horizontal), RpmCurves, Qt::Horizontal);
-        BoutFitAxis(BoutAxis(FullRpmChart, Qt::Vertical), RpmCurves, Qt::Vertical);
-        BoutFitAxis(BoutAxis(TimePPChart, Qt::Horizontal), TimeToPeakSeries, Qt::Horizontal);
-        BoutFitAxis(BoutAxis(TimePPChart, Qt::Vertical), TimeToPeakSeries, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), PowerCurves, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), PowerCurves, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), RpmCurves, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), RpmCurves, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Horizontal), TimeToPeakSeries, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Vertical), TimeToPeakSeries, Qt::Vertical);
     }
-    QValueAxis* rpm = BoutAxis(FullRpmChart, Qt::Vertical);
+    QValueAxis* rpm = chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical);
     rpm->setMax(zorq_charts::CadenceAxisMax(curves));
 }
 

@@ -65,36 +65,12 @@ QLineEdit* WingateValue(const char* name, const char* designText = "") {
 QLabel* WingateLabel(const char* name, const char* text) { return NamedLabel(name, text, nullptr); }
 
 QChartView* WingateChartView(const char* name, const char* bottomTitle, const char* leftTitle) {
-    auto* chart = new QChart;
-    chart->setObjectName(name);
-    for (const auto& [side, title] :
-         {std::pair{Qt::AlignBottom, bottomTitle}, std::pair{Qt::AlignLeft, leftTitle}}) {
-        auto* axis = new QValueAxis;
-        axis->setTitleText(title);
-        chart->addAxis(axis, side);
-    }
-    return chart_kit::MakeChartView(chart, nullptr, name, {400, 260});
+    return chart_kit::MakeChartView(chart_kit::MakeValueChart(name, bottomTitle, leftTitle), nullptr, name,
+                                    {400, 260});
 }
 
-QValueAxis* WingateAxis(const QChartView* view, Qt::Orientation orientation) {
-    const auto axes = view->chart()->axes(orientation);
-    return axes.isEmpty() ? nullptr : static_cast<QValueAxis*>(axes.front());
-}
-
-void WingateAttach(QChart* chart, QLineSeries* series) {
-    chart->addSeries(series);
-    for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-}
-
-QList<QPointF> WingatePoints(const std::vector<wingate_display::Point>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
-
-void WingateSetRange(QValueAxis* axis, const std::optional<wingate_display::Range>& range) {
-    if (range) axis->setRange(range->min, range->max);
+void WingateSetRange(QValueAxis* axis, const std::optional<ChartRange>& range) {
+    if (range) chart_kit::SetRange(*axis, *range);
 }
 
 QFrame* WingateLimitLine(const char* name, QWidget* viewport) {
@@ -165,8 +141,8 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     mark.fill(QColor(255, 0, 0));
     PowerAvgSeries->setLightMarker(mark);
     PowerAvgSeries->setMarkerSize(5);
-    WingateAttach(FullPowerChart->chart(), PowerSeries);
-    WingateAttach(FullPowerChart->chart(), PowerAvgSeries);
+    chart_kit::AddSeries(*FullPowerChart, PowerSeries);
+    chart_kit::AddSeries(*FullPowerChart, PowerAvgSeries);
     FullPowerChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     StartLine = WingateLimitLine("StartLine", FullPowerChart->viewport());
     EndLine = WingateLimitLine("EndLine", FullPowerChart->viewport());
@@ -175,7 +151,7 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     FullRpmChart = WingateChartView("FullRpmChart", "Time [s]", "Rpm");
     RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0, 128, 0), Qt::SolidLine, 2);
     RpmSeries->setName("Rpm");
-    WingateAttach(FullRpmChart->chart(), RpmSeries);
+    chart_kit::AddSeries(*FullRpmChart, RpmSeries);
     FullRpmChart->chart()->legend()->hide();
     for (QChartView* view : {FullPowerChart, FullRpmChart}) axis_ticks::KeepLabelsReadable(view->chart());
 
@@ -208,18 +184,18 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     // only a zoom and its reset change the buttons.
     connect(FullPowerChart->chart(), &QChart::plotAreaChanged, this,
             Guarded([this](const QRectF&) { ShowLimitLines(); }));
-    connect(WingateAxis(FullPowerChart, Qt::Horizontal), &QValueAxis::rangeChanged, this,
+    connect(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), &QValueAxis::rangeChanged, this,
             Guarded([this](qreal, qreal) { ShowLimitLines(); }));
     connect(&ChartCursors::Instance(), &ChartCursors::RectangleZoomed, this,
             Guarded([this](QChartView* view) {
                 if (view != FullPowerChart || !limitLines_.HasCurve()) return;
-                const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+                const QValueAxis* time = chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal);
                 limitLines_.Zoomed(limitLines_.FirstX(), limitLines_.LastX(), time->min(), time->max());
                 PlaceLimitLines();
             }));
     connect(&ChartCursors::Instance(), &ChartCursors::ZoomReset, this, Guarded([this](QChartView* view) {
         if (view != FullPowerChart || !limitLines_.HasCurve()) return;
-        const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+        const QValueAxis* time = chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal);
         limitLines_.ZoomReset(limitLines_.FirstX(), limitLines_.LastX(), time->min(), time->max());
         PlaceLimitLines();
     }));
@@ -422,13 +398,13 @@ void TTesvalZorqWingateAnalysisForm::TranslateTexts() {
                              WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "SexRadioGroup1"))});
     for (const char* name : kAfterSex)
         TranslateControl("TesvalZorqWingateAnalysisForm", findChild<QWidget*>(name));
-    WingateAxis(FullRpmChart, Qt::Vertical)
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullRpmChartLeftTitle")));
-    WingateAxis(FullRpmChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartBottomTitle")));
-    WingateAxis(FullPowerChart, Qt::Vertical)
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartLeftTitle")));
-    WingateAxis(FullPowerChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartBottomTitle")));
     PowerSeries->setName(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_Power")));
     PowerAvgSeries->setName(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerAvg")));
@@ -468,7 +444,7 @@ void TTesvalZorqWingateAnalysisForm::ShowCaptionAndUnits() {
             {"PDWSKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_PowerDropSLBs")},
         };
         for (const auto& p : pounds) findChild<QLabel*>(p.label)->setText(WingateQ(p.text));
-        WingateAxis(FullPowerChart, Qt::Vertical)
+        chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
             ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerLBs")));
     }
     DataPer5SecStringGrid->setHorizontalHeaderLabels(
@@ -548,18 +524,18 @@ void TTesvalZorqWingateAnalysisForm::FitTimeColumn() {
 void TTesvalZorqWingateAnalysisForm::ShowCurves() {
     const wingate_display::Curves curves = wingate_display::BuildCurves(
         analysis_->GetPulseSeries(), analysis_->GetAverageSeries(), weights_.test);
-    PowerSeries->replace(WingatePoints(curves.power));
-    PowerAvgSeries->replace(WingatePoints(curves.powerAverage));
-    RpmSeries->replace(WingatePoints(curves.cadence));
+    PowerSeries->replace(chart_kit::ChartPoints(curves.power));
+    PowerAvgSeries->replace(chart_kit::ChartPoints(curves.powerAverage));
+    RpmSeries->replace(chart_kit::ChartPoints(curves.cadence));
     const wingate_display::FastestTexts fastest = wingate_display::FormatFastest(curves.fastest);
     maxSpeedEdit->setText(WingateQ(fastest.cadence));
     timeAtMaxSpeedEdit->setText(WingateQ(fastest.timeMs));
     powerAtMaxSpeedEdit->setText(WingateQ(fastest.power));
-    WingateSetRange(WingateAxis(FullPowerChart, Qt::Vertical), curves.powerValue);
-    WingateSetRange(WingateAxis(FullRpmChart, Qt::Horizontal), curves.cadenceTime);
-    WingateSetRange(WingateAxis(FullRpmChart, Qt::Vertical), curves.cadenceValue);
+    WingateSetRange(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), curves.powerValue);
+    WingateSetRange(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), curves.cadenceTime);
+    WingateSetRange(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), curves.cadenceValue);
     // Last: the range change places the limit lines on the finished curve.
-    WingateSetRange(WingateAxis(FullPowerChart, Qt::Horizontal), curves.powerTime);
+    WingateSetRange(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), curves.powerTime);
 }
 
 // ---- limit lines ----
@@ -585,7 +561,7 @@ void TTesvalZorqWingateAnalysisForm::ShowLimitLines() {
             first = std::min(first, p.x());
             last = std::max(last, p.x());
         }
-        const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+        const QValueAxis* time = chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal);
         limitLines_.Place(first, last, time->min(), time->max());
     }
     PlaceLimitLines();

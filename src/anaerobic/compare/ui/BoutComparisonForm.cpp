@@ -45,54 +45,23 @@ namespace {
 
 QString CompQ(const std::string& text) { return QString::fromStdString(text); }
 
-QValueAxis* CompAddAxis(QChart* chart, Qt::Alignment side, const char* title) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    chart->addAxis(axis, side);
-    return axis;
-}
-
-QValueAxis* CompAxis(QChartView* view, Qt::Orientation orientation) {
-    return static_cast<QValueAxis*>(view->chart()->axes(orientation).front());
-}
-
-void CompAttach(QChart* chart, QAbstractSeries* series) {
-    chart->addSeries(series);
-    for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-}
-
 QChartView* CompChartView(const char* name, const char* leftTitle) {
-    auto* chart = new QChart;
-    chart->setObjectName(name);
     // The chart of all four zooms once it has rows; the single charts never do.
-    QChartView* view = chart_kit::MakeChartView(chart, nullptr, name, {360, 220}, false);
-    auto* bottom = CompAddAxis(chart, Qt::AlignBottom, "Test #");
-    bottom->setTickType(QValueAxis::TicksDynamic);
-    bottom->setTickAnchor(0);
-    bottom->setTickInterval(1);
-    CompAddAxis(chart, Qt::AlignLeft, leftTitle);
+    QChartView* view = chart_kit::MakeChartView(chart_kit::MakeValueChart(name, "Test #", leftTitle), nullptr,
+                                                name, {360, 220}, false);
+    chart_kit::SetTickStep(*chart_kit::ValueAxis(*view, Qt::Horizontal), 1);
     return view;
 }
 
 QScatterSeries* CompPoints(const char* name, const char* title, const QColor& colour) {
-    auto* series = new QScatterSeries;
-    series->setObjectName(name);
+    QScatterSeries* series = chart_kit::MakeScatterSeries(name, colour, 8);
     series->setName(title);
-    series->setColor(colour);
-    series->setBorderColor(colour);
-    series->setMarkerSize(8);
     return series;
 }
 
-void CompSetRanges(QChartView* view, const compview::ChartRanges& ranges) {
-    CompAxis(view, Qt::Horizontal)->setRange(ranges.x.min, ranges.x.max);
-    CompAxis(view, Qt::Vertical)->setRange(ranges.y.min, ranges.y.max);
-}
-
-QList<QPointF> CompPointList(const std::vector<compview::Point>& points) {
-    QList<QPointF> list;
-    for (const compview::Point& p : points) list.append(QPointF(p.x, p.y));
-    return list;
+void CompSetRanges(QChartView& view, const compview::ChartRanges& ranges) {
+    chart_kit::SetRange(*chart_kit::ValueAxis(view, Qt::Horizontal), ranges.x);
+    chart_kit::SetRange(*chart_kit::ValueAxis(view, Qt::Vertical), ranges.y);
 }
 
 const QColor kCompSeriesColours[] = {Qt::green, Qt::blue, Qt::red, Qt::black, Qt::green};
@@ -156,7 +125,7 @@ void TBoutComparisonForm::BuildCharts() {
     const char* const allTitles[] = {"Wdec", "PPdec", "FIw", "FIpp"};
     for (int s = 0; s < 4; ++s) {
         AllPointSeries[static_cast<size_t>(s)] = CompPoints(allNames[s], allTitles[s], kCompSeriesColours[s]);
-        CompAttach(AllChart->chart(), AllPointSeries[static_cast<size_t>(s)]);
+        chart_kit::AddSeries(*AllChart, AllPointSeries[static_cast<size_t>(s)]);
     }
     AllChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     GraphsPageControl->addTab(AllChart, "All Power Indices");
@@ -181,8 +150,8 @@ void TBoutComparisonForm::BuildCharts() {
         MeanSeries[c] = new QLineSeries;
         MeanSeries[c]->setObjectName(charts[c].line);
         MeanSeries[c]->setColor(kCompSeriesColours[c]);
-        CompAttach(chartView->chart(), PointSeries[c]);
-        CompAttach(chartView->chart(), MeanSeries[c]);
+        chart_kit::AddSeries(*chartView, PointSeries[c]);
+        chart_kit::AddSeries(*chartView, MeanSeries[c]);
         chartView->chart()->legend()->hide();
         SingleCharts[c] = chartView;
         GraphsPageControl->addTab(chartView, charts[c].caption);
@@ -292,19 +261,19 @@ void TBoutComparisonForm::FitSubjectColumn() {
 
 void TBoutComparisonForm::DrawCharts() {
     const auto points = compview::ChartPoints(rows_, singleBout_);
-    for (size_t s = 0; s < 4; ++s) AllPointSeries[s]->replace(CompPointList(points[s]));
+    for (size_t s = 0; s < 4; ++s) AllPointSeries[s]->replace(chart_kit::ChartPoints(points[s]));
     for (size_t s = 0; s < compview::kSeriesCount; ++s) {
-        PointSeries[s]->replace(CompPointList(points[s]));
+        PointSeries[s]->replace(chart_kit::ChartPoints(points[s]));
         const auto ranges = compview::SingleChartRanges(points[s]);
         const auto mean = compview::MeanOf(points[s]);
         MeanSeries[s]->clear();
         if (ranges && mean) {
             MeanSeries[s]->append(ranges->x.min, *mean);
             MeanSeries[s]->append(ranges->x.max, *mean);
-            CompSetRanges(SingleCharts[s], *ranges);
+            CompSetRanges(*SingleCharts[s], *ranges);
         }
     }
-    if (const auto all = compview::AllChartRanges(points)) CompSetRanges(AllChart, *all);
+    if (const auto all = compview::AllChartRanges(points)) CompSetRanges(*AllChart, *all);
 }
 
 void TBoutComparisonForm::AllTabSheetShow() {
