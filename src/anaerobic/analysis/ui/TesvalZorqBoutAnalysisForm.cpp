@@ -48,8 +48,6 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
-#include "base/ui/PrintExportHook.h"
-#include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
@@ -94,13 +92,7 @@ void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::
 TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqStoredTest> stored,
                                                          bool metricUnits, MainWindowAccess* mainWindow,
                                                          QWidget* owner, CIxoBDataManager& data)
-    : QWidget(owner, Qt::Window),
-      stored_(std::move(stored)),
-      metricUnits_(metricUnits),
-      data_(data) {
-    setObjectName(kBoutFormSection);
-    setAttribute(Qt::WA_DeleteOnClose);
-    analysis_ = std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test);
+    : StoredZorqWindow(kBoutFormSection, std::move(stored), metricUnits, mainWindow, owner), data_(data) {
     results_ = std::make_unique<ZorqResultTable>(*analysis_, stored_->Test.PersonWeight);
     CIxoTesvalZorqTestSettings settings(&stored_->Person);
     if (data_.GetZorqTestSettings(settings)) settings_ = settings;
@@ -132,13 +124,6 @@ TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqSto
             chart_kit::SetTickStep(*chart_kit::ValueAxis(*view, Qt::Horizontal), 1);
     PageControl->setCurrentWidget(SummaryTabSheet);
     data_.AddLastUsedTest(stored_->Test, TestKind::Anaerobic);
-    PrintExportHook::Install(
-        *this, mainWindow, [this] { RunGuarded([this] { PrintReport(); }, guarded_slot::ShowAsMessage); },
-        [this] {
-            bool exported = false;
-            RunGuarded([&] { exported = ExportData(); }, guarded_slot::ShowAsMessage);
-            return exported;
-        });
 }
 
 TTesvalZorqBoutAnalysisForm::~TTesvalZorqBoutAnalysisForm() = default;
@@ -780,15 +765,6 @@ report::Report TTesvalZorqBoutAnalysisForm::BuildReport() {
     input.charts[zorq_report::kFullPowerChart] = WriteChartToReport(*FullPowerChart);
     input.charts[zorq_report::kFullRpmChart] = WriteChartToReport(*FullRpmChart);
     return zorq_report::Build(input);
-}
-
-void TTesvalZorqBoutAnalysisForm::PrintReport() {
-    const report::Report report = BuildReport();
-    if (showReport_) {
-        showReport_(this, report);
-        return;
-    }
-    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
 }
 
 // ---- life cycle ----

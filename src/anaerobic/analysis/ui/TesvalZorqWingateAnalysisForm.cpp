@@ -37,8 +37,6 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
-#include "base/ui/PrintExportHook.h"
-#include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
@@ -91,15 +89,9 @@ QFrame* WingateLimitLine(const char* name, QWidget* viewport) {
 TTesvalZorqWingateAnalysisForm::TTesvalZorqWingateAnalysisForm(std::unique_ptr<ZorqStoredTest> stored,
                                                                bool metricUnits, MainWindowAccess* mainWindow,
                                                                QWidget* owner)
-    : QWidget(owner, Qt::Window),
-      stored_(std::move(stored)),
-      metricUnits_(metricUnits),
+    : StoredZorqWindow("TesvalZorqWingateAnalysisForm", std::move(stored), metricUnits, mainWindow, owner),
       limitLines_([this](double t) { return PowerChartPixel(t); },
                   [this](int px) { return PowerChartTime(px); }) {
-    setObjectName("TesvalZorqWingateAnalysisForm");
-    setAttribute(Qt::WA_DeleteOnClose);
-    analysis_ = std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test);
-
     PageControl = Named(new QTabWidget, "PageControl");
     BuildGraphPage();
     BuildAnalysisPage();
@@ -115,13 +107,6 @@ TTesvalZorqWingateAnalysisForm::TTesvalZorqWingateAnalysisForm(std::unique_ptr<Z
     }
     PageControl->setCurrentWidget(TestGraphTabSheet);
     ShowLimitLines();
-    PrintExportHook::Install(
-        *this, mainWindow, [this] { RunGuarded([this] { PrintReport(); }, guarded_slot::ShowAsMessage); },
-        [this] {
-            bool exported = false;
-            RunGuarded([&] { exported = ExportData(); }, guarded_slot::ShowAsMessage);
-            return exported;
-        });
 }
 
 TTesvalZorqWingateAnalysisForm::~TTesvalZorqWingateAnalysisForm() = default;
@@ -656,15 +641,6 @@ report::Report TTesvalZorqWingateAnalysisForm::BuildReport() {
         input.rows.push_back(std::move(row));
     }
     return wingate_report::Build(input);
-}
-
-void TTesvalZorqWingateAnalysisForm::PrintReport() {
-    const report::Report report = BuildReport();
-    if (showReport_) {
-        showReport_(this, report);
-        return;
-    }
-    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
 }
 
 // ---- life cycle ----

@@ -1,0 +1,35 @@
+#include "anaerobic/analysis/ui/StoredZorqWindow.h"
+
+#include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/analysis/ZorqStoredTest.h"
+#include "base/ui/GuardedSlot.h"
+#include "base/ui/PrintExportHook.h"
+#include "base/ui/ReportPreviewForm.h"
+
+StoredZorqWindow::StoredZorqWindow(const char* name, std::unique_ptr<ZorqStoredTest> stored, bool metricUnits,
+                                   MainWindowAccess* mainWindow, QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      stored_(std::move(stored)),
+      analysis_(std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test)),
+      metricUnits_(metricUnits) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    PrintExportHook::Install(
+        *this, mainWindow, [this] { RunGuarded([this] { PrintReport(); }, guarded_slot::ShowAsMessage); },
+        [this] {
+            bool exported = false;
+            RunGuarded([&] { exported = ExportData(); }, guarded_slot::ShowAsMessage);
+            return exported;
+        });
+}
+
+StoredZorqWindow::~StoredZorqWindow() = default;
+
+void StoredZorqWindow::PrintReport() {
+    const report::Report report = BuildReport();
+    if (showReport_) {
+        showReport_(this, report);
+        return;
+    }
+    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
+}
