@@ -2,7 +2,6 @@
 
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/analysis/ZorqStoredTest.h"
-#include "base/ui/GuardedSlot.h"
 #include "base/ui/PrintExportHook.h"
 #include "base/ui/ReportPreviewForm.h"
 
@@ -14,13 +13,8 @@ StoredZorqWindow::StoredZorqWindow(const char* name, std::unique_ptr<ZorqStoredT
       metricUnits_(metricUnits) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
-    PrintExportHook::Install(
-        *this, mainWindow, [this] { RunGuarded([this] { PrintReport(); }, guarded_slot::ShowAsMessage); },
-        [this] {
-            bool exported = false;
-            RunGuarded([&] { exported = ExportData(); }, guarded_slot::ShowAsMessage);
-            return exported;
-        });
+    PrintExportHook::InstallShowingFailures(
+        *this, mainWindow, [this] { PrintReport(); }, [this] { return ExportData(); });
 }
 
 StoredZorqWindow::~StoredZorqWindow() = default;

@@ -103,13 +103,8 @@ TBoutComparisonForm::TBoutComparisonForm(std::vector<std::unique_ptr<ZorqStoredT
     layout->addLayout(top, 3);
     layout->addWidget(CompDataStringGrid, 2);
     setWindowTitle(CompQ(TextCtrl::Instance().GetText("BoutComparisonForm", "Caption")));
-    PrintExportHook::Install(
-        *this, mainWindow, [this] { RunGuarded([this] { PrintComparison(); }, guarded_slot::ShowAsMessage); },
-        [this] {
-            bool exported = false;
-            RunGuarded([&] { exported = ExportComparison(); }, guarded_slot::ShowAsMessage);
-            return exported;
-        });
+    PrintExportHook::InstallShowingFailures(
+        *this, mainWindow, [this] { PrintComparison(); }, [this] { return ExportComparison(); });
 }
 
 TBoutComparisonForm::~TBoutComparisonForm() = default;
