@@ -10,7 +10,10 @@ StoredZorqWindow::StoredZorqWindow(const char* name, std::unique_ptr<ZorqStoredT
     : QWidget(owner, Qt::Window),
       stored_(std::move(stored)),
       analysis_(std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test)),
-      metricUnits_(metricUnits) {
+      metricUnits_(metricUnits),
+      showReport_([](QWidget* window, const report::Report& report) {
+          ShowReportPreview(window, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
+      }) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     PrintExportHook::InstallShowingFailures(
@@ -19,11 +22,4 @@ StoredZorqWindow::StoredZorqWindow(const char* name, std::unique_ptr<ZorqStoredT
 
 StoredZorqWindow::~StoredZorqWindow() = default;
 
-void StoredZorqWindow::PrintReport() {
-    const report::Report report = BuildReport();
-    if (showReport_) {
-        showReport_(this, report);
-        return;
-    }
-    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
-}
+void StoredZorqWindow::PrintReport() { showReport_(this, BuildReport()); }

@@ -24,7 +24,7 @@ public:
     virtual report::Report BuildReport() = 0;
     // Exports the test where the user chooses; whether it was exported.
     virtual bool ExportData() = 0;
-    // The report preview, or the shower a caller installed.
+    // The report preview, maximized, or what a caller installed instead.
     void PrintReport();
     using ReportShower = std::function<void(QWidget* owner, const report::Report& report)>;
     void SetReportShower(ReportShower shower) { showReport_ = std::move(shower); }

@@ -74,7 +74,10 @@ TBoutComparisonForm::TBoutComparisonForm(std::vector<std::unique_ptr<ZorqStoredT
     : QWidget(owner, Qt::Window),
       tests_(std::move(tests)),
       protocol_(std::move(protocol)),
-      singleBout_(compview::SingleBoutLayout(protocol_ ? &*protocol_ : nullptr)) {
+      singleBout_(compview::SingleBoutLayout(protocol_ ? &*protocol_ : nullptr)),
+      showReport_([](QWidget* window, const report::Report& report) {
+          ShowReportPreview(window, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
+      }) {
     setObjectName("BoutComparisonForm");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Comparison");
@@ -319,14 +322,7 @@ report::Report TBoutComparisonForm::BuildReport() const {
     return bout_comparison_report::Build(input);
 }
 
-void TBoutComparisonForm::PrintComparison() {
-    const report::Report report = BuildReport();
-    if (showReport_) {
-        showReport_(this, report);
-        return;
-    }
-    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
-}
+void TBoutComparisonForm::PrintComparison() { showReport_(this, BuildReport()); }
 
 bool TBoutComparisonForm::ExportComparison() {
     BoutCompDataExporter exporter(&comparison_, singleBout_);
