@@ -24,6 +24,7 @@
 #include "anaerobic/analysis/ZorqStoredTest.h"
 #include "anaerobic/analysis/ui/TesvalZorqBoutAnalysisForm.h"
 #include "base/UserPrompts.h"
+#include "base/ui/ChartKit.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
 
@@ -54,13 +55,6 @@ std::unique_ptr<ZorqStoredTest> TenBoutTest() {
     return stored;
 }
 
-QList<QPointF> PointList(const std::vector<zorq_charts::Point>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
-
 // The analysis and its curves in three bare chart views.
 double FloorSeconds(int runs) {
     std::vector<double> times;
@@ -70,7 +64,7 @@ double FloorSeconds(int runs) {
         times.push_back(bench::TimeSeconds([&] {
             CIxoTesvalZorqAnalysis analysis(&stored->Test);
             zorq_charts::BoutCurves curves;
-            std::vector<std::vector<zorq_charts::Point>> toPeak;
+            std::vector<std::vector<ChartPoint>> toPeak;
             for (int b = 0; b < analysis.BoutAnalysisCount(); ++b) {
                 zorq_charts::AppendBoutCurves(curves, analysis.GetBoutAnalysis(b), 70);
                 toPeak.push_back(zorq_charts::TimeToPeakPoints(analysis.GetBoutAnalysis(b), 70));
@@ -85,13 +79,13 @@ double FloorSeconds(int runs) {
                 auto* cadence = new QLineSeries;
                 views[0]->chart()->addSeries(power);
                 views[1]->chart()->addSeries(cadence);
-                power->replace(PointList(curves.power[static_cast<size_t>(c)]));
-                cadence->replace(PointList(curves.cadence[static_cast<size_t>(c)]));
+                power->replace(chart_kit::ChartPoints(curves.power[static_cast<size_t>(c)]));
+                cadence->replace(chart_kit::ChartPoints(curves.cadence[static_cast<size_t>(c)]));
             }
             for (const auto& points : toPeak) {
                 auto* series = new QLineSeries;
                 views[2]->chart()->addSeries(series);
-                series->replace(PointList(points));
+                series->replace(chart_kit::ChartPoints(points));
             }
             for (QChartView* view : views) view->chart()->createDefaultAxes();
             bench::ShowUntilPainted(pages, *views[0]->viewport());

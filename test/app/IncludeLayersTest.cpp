@@ -172,7 +172,7 @@ TEST(IncludeLayers, RuleTable) {
         {"anaerobic/analysis/ui/InertiaForm.cpp", "anaerobic/run/ui/BrakeWeightInput.h", false},
         {"anaerobic/export/ZorqBoutReport.cpp", "anaerobic/analysis/ui/ZorqResultGridDelegate.h", false},
         {"anaerobic/export/ui/QtExportDestination.cpp", "anaerobic/analysis/ui/InertiaForm.h", false},
-        {"anaerobic/compare/ui/BoutComparisonForm.cpp", "anaerobic/export/ui/ZorqPrintExport.h", true},
+        {"anaerobic/compare/ui/BoutComparisonForm.cpp", "anaerobic/export/ui/QtExportDestination.h", true},
         {"anaerobic/compare/ui/BoutComparisonForm.cpp", "anaerobic/analysis/ui/TesvalZorqBoutAnalysisForm.h",
          false},
         {"anaerobic/run/ZorqTestController.cpp", "compare/ComparisonLoader.h", false},

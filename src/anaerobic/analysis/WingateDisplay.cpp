@@ -16,9 +16,9 @@ std::string Num(double value, int precision, int decimals) {
     return Format::PrecisionNumber(value, precision, decimals);
 }
 
-Range RangeOf(const std::vector<Point>& points, bool ofX) {
-    Range range{ofX ? points.front().x : points.front().y, ofX ? points.front().x : points.front().y};
-    for (const Point& p : points) {
+ChartRange RangeOf(const std::vector<ChartPoint>& points, bool ofX) {
+    ChartRange range{ofX ? points.front().x : points.front().y, ofX ? points.front().x : points.front().y};
+    for (const ChartPoint& p : points) {
         const double v = ofX ? p.x : p.y;
         range.min = std::min(range.min, v);
         range.max = std::max(range.max, v);
@@ -107,15 +107,15 @@ Curves BuildCurves(const std::vector<SeriesPoint>& pulses, const std::vector<Ser
         if (a.Power / testWeight >= 0) curves.powerAverage.push_back({a.Time, a.Power / testWeight});
 
     const double last = !averages.empty() ? averages.back().Time : !pulses.empty() ? pulses.back().Time : 0;
-    if (!curves.power.empty()) curves.powerTime = Range{RangeOf(curves.power, true).min - 1, last + 1};
+    if (!curves.power.empty()) curves.powerTime = ChartRange{RangeOf(curves.power, true).min - 1, last + 1};
     if (!curves.powerAverage.empty()) {
-        const Range y = RangeOf(curves.powerAverage, false);
-        curves.powerValue = Range{y.min - 1, y.max + 1};
+        const ChartRange y = RangeOf(curves.powerAverage, false);
+        curves.powerValue = ChartRange{y.min - 1, y.max + 1};
     }
     if (!curves.cadence.empty()) {
-        curves.cadenceTime = Range{RangeOf(curves.cadence, true).min - 0.2, last + 0.2};
-        const Range y = RangeOf(curves.cadence, false);
-        curves.cadenceValue = Range{y.min - 10, std::trunc(y.max) + 10};
+        curves.cadenceTime = ChartRange{RangeOf(curves.cadence, true).min - 0.2, last + 0.2};
+        const ChartRange y = RangeOf(curves.cadence, false);
+        curves.cadenceValue = ChartRange{y.min - 10, std::trunc(y.max) + 10};
     }
     return curves;
 }

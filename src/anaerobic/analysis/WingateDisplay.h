@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "anaerobic/analysis/ZorqSeries.h"
+#include "base/ChartPoint.h"
+#include "base/ChartRange.h"
 
 class CIxoTesvalZorqAnalysis;
 
@@ -50,23 +52,17 @@ struct FiveSecondRow {
 };
 std::vector<FiveSecondRow> FiveSecondRows(const SecondTable& fiveSecondTable, const Weights& weights);
 
-struct Point {
-    double x = 0, y = 0;
-};
-struct Range {
-    double min = 0, max = 0;
-};
 // The fastest pedalling after the start; of equal cadences the later pulse.
 struct FastestPulse {
     double cadence = 0, time = 0, power = 0;
 };
 struct Curves {
-    std::vector<Point> power;         // per pulse, W per kg
-    std::vector<Point> powerAverage;  // 1-s average, W per kg, none below 0
-    std::vector<Point> cadence;       // per pulse, rpm
+    std::vector<ChartPoint> power;         // per pulse, W per kg
+    std::vector<ChartPoint> powerAverage;  // 1-s average, W per kg, none below 0
+    std::vector<ChartPoint> cadence;       // per pulse, rpm
     FastestPulse fastest;
     // Empty for a curve without points.
-    std::optional<Range> powerTime, powerValue, cadenceTime, cadenceValue;
+    std::optional<ChartRange> powerTime, powerValue, cadenceTime, cadenceValue;
 };
 Curves BuildCurves(const std::vector<SeriesPoint>& pulses, const std::vector<SeriesPoint>& averages,
                    float testWeight);

@@ -9,7 +9,7 @@
 namespace zorq_charts {
 namespace {
 
-Range WithMargins(const std::vector<double>& values) {
+ChartRange WithMargins(const std::vector<double>& values) {
     if (values.empty()) return {};
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     const double margin = 0.15 * (*hi - *lo);
@@ -17,7 +17,7 @@ Range WithMargins(const std::vector<double>& values) {
 }
 
 void AppendFrom(const std::vector<SeriesPoint>& points, double offset, double displayWeight,
-                std::vector<Point>& power, std::vector<Point>& cadence) {
+                std::vector<ChartPoint>& power, std::vector<ChartPoint>& cadence) {
     for (const SeriesPoint& p : points) {
         if (p.Time < 0) continue;
         power.push_back({p.Time + offset, p.Power / displayWeight});
@@ -55,7 +55,7 @@ SummaryPoints BuildSummaryPoints(const CIxoTesvalZorqAnalysis& analysis, double 
     return summary;
 }
 
-Range Drawable(Range range) {
+ChartRange Drawable(ChartRange range) {
     if (range.max > range.min) return range;
     return {range.min - 1, range.max + 1};
 }
@@ -73,13 +73,13 @@ void AppendBoutCurves(BoutCurves& curves, const CIxoTesvalZorqBoutAnalysis& bout
 
 double CadenceAxisMax(const BoutCurves& curves) {
     double largest = 0;
-    for (const Point& p : curves.cadence[kAverageCurve]) largest = std::max(largest, p.y);
+    for (const ChartPoint& p : curves.cadence[kAverageCurve]) largest = std::max(largest, p.y);
     return std::trunc(largest) + 10;
 }
 
-std::vector<Point> TimeToPeakPoints(const CIxoTesvalZorqBoutAnalysis& bout, double displayWeight) {
+std::vector<ChartPoint> TimeToPeakPoints(const CIxoTesvalZorqBoutAnalysis& bout, double displayWeight) {
     const double peakTime = static_cast<double>(bout.GetTimeAtPeakPower());
-    std::vector<Point> points;
+    std::vector<ChartPoint> points;
     for (const SeriesPoint& p : bout.GetAverageSeries())
         points.push_back({p.Time - peakTime, p.Power / displayWeight});
     return points;

@@ -6,20 +6,13 @@
 #include <array>
 #include <vector>
 
+#include "base/ChartPoint.h"
+#include "base/ChartRange.h"
+
 class CIxoTesvalZorqAnalysis;
 class CIxoTesvalZorqBoutAnalysis;
 
 namespace zorq_charts {
-
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-
-struct Range {
-    double min = 0;
-    double max = 0;
-};
 
 // The four summary series in this order.
 enum SummarySeries { kPeak, kAverage, kMinimum, kDrop, kSummarySeriesCount };
@@ -28,10 +21,10 @@ struct SummaryPoints {
     // x is the bout number when two bouts in a row (the first against 0 kg)
     // have equal brake weights, else the brake weight.
     bool boutNumberMode = false;
-    std::array<std::vector<Point>, kSummarySeriesCount> series;
+    std::array<std::vector<ChartPoint>, kSummarySeriesCount> series;
     // 15 % of the span beyond the smallest and largest value each way.
-    Range x;
-    Range y;
+    ChartRange x;
+    ChartRange y;
 };
 
 // Power per `displayWeight` (kg or lb).
@@ -39,13 +32,13 @@ SummaryPoints BuildSummaryPoints(const CIxoTesvalZorqAnalysis& analysis, double 
 
 // A range to draw: an empty span widened by one unit each way, so a chart of
 // one bout can be drawn.
-Range Drawable(Range range);
+ChartRange Drawable(ChartRange range);
 
 // The curves of the power and cadence charts, x in s.
 enum Curve { kPulse, kAverageCurve, kFlywheel, kCrank, kCurveCount };
 struct BoutCurves {
-    std::array<std::vector<Point>, kCurveCount> power;    // per displayWeight
-    std::array<std::vector<Point>, kCurveCount> cadence;  // rpm
+    std::array<std::vector<ChartPoint>, kCurveCount> power;    // per displayWeight
+    std::array<std::vector<ChartPoint>, kCurveCount> cadence;  // rpm
 };
 
 // Appends bout `bout`'s curves, starting where the average cadence curve
@@ -56,7 +49,7 @@ void AppendBoutCurves(BoutCurves& curves, const CIxoTesvalZorqBoutAnalysis& bout
 double CadenceAxisMax(const BoutCurves& curves);
 
 // The bout's average power per displayWeight against the time from its peak.
-std::vector<Point> TimeToPeakPoints(const CIxoTesvalZorqBoutAnalysis& bout, double displayWeight);
+std::vector<ChartPoint> TimeToPeakPoints(const CIxoTesvalZorqBoutAnalysis& bout, double displayWeight);
 
 // Line colour (0xRRGGBB) of bout index b on the time-to-peak chart.
 unsigned BoutColour(int b);

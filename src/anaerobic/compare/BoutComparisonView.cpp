@@ -30,9 +30,10 @@ std::string RangeLine(const BoutComparison& comparison, BoutComparison::Metric m
     return text(start) + " - " + text(end);
 }
 
-Range Padded(const std::vector<Point>& points, bool alongX, double margin) {
-    Range range{alongX ? points.front().x : points.front().y, alongX ? points.front().x : points.front().y};
-    for (const Point& p : points) {
+ChartRange Padded(const std::vector<ChartPoint>& points, bool alongX, double margin) {
+    ChartRange range{alongX ? points.front().x : points.front().y,
+                     alongX ? points.front().x : points.front().y};
+    for (const ChartPoint& p : points) {
         const double v = alongX ? p.x : p.y;
         range.min = std::min(range.min, v);
         range.max = std::max(range.max, v);
@@ -98,9 +99,9 @@ std::array<std::string, 5> StatisticsLines(const BoutComparison& comparison, boo
             Format::PrecisionNumber(0, 5, 0) + " - " + Format::PrecisionNumber(0, 5, 0)};
 }
 
-std::array<std::vector<Point>, kSeriesCount> ChartPoints(const std::vector<BoutComparisonData>& rows,
-                                                         bool singleBout) {
-    std::array<std::vector<Point>, kSeriesCount> points;
+std::array<std::vector<ChartPoint>, kSeriesCount> ChartPoints(const std::vector<BoutComparisonData>& rows,
+                                                              bool singleBout) {
+    std::array<std::vector<ChartPoint>, kSeriesCount> points;
     for (size_t i = 0; i < rows.size(); ++i) {
         const BoutComparisonData& row = rows[i];
         const double x = static_cast<double>(i + 1);
@@ -124,21 +125,21 @@ std::array<std::vector<Point>, kSeriesCount> ChartPoints(const std::vector<BoutC
     return points;
 }
 
-std::optional<double> MeanOf(const std::vector<Point>& points) {
+std::optional<double> MeanOf(const std::vector<ChartPoint>& points) {
     if (points.empty()) return std::nullopt;
     double sum = 0;
-    for (const Point& p : points) sum += p.y;
+    for (const ChartPoint& p : points) sum += p.y;
     return sum / static_cast<double>(points.size());
 }
 
-std::optional<ChartRanges> SingleChartRanges(const std::vector<Point>& points) {
+std::optional<ChartRanges> SingleChartRanges(const std::vector<ChartPoint>& points) {
     if (points.empty()) return std::nullopt;
     return ChartRanges{Padded(points, true, 0.2), Padded(points, false, 1)};
 }
 
-std::optional<ChartRanges> AllChartRanges(const std::array<std::vector<Point>, kSeriesCount>& points) {
+std::optional<ChartRanges> AllChartRanges(const std::array<std::vector<ChartPoint>, kSeriesCount>& points) {
     if (points[kFirst].empty()) return std::nullopt;
-    const Range fourth = Padded(points[kFourth], false, 1);
+    const ChartRange fourth = Padded(points[kFourth], false, 1);
     return ChartRanges{Padded(points[kFirst], true, 0.2),
                        {std::min(fourth.min, Padded(points[kThird], false, 1).min),
                         std::max(fourth.max, Padded(points[kFirst], false, 1).max)}};

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "anaerobic/compare/BoutComparisonData.h"
+#include "base/ChartPoint.h"
+#include "base/ChartRange.h"
 
 class BoutComparison;
 class CIxoTesvalZorqProtocol;
@@ -31,31 +33,23 @@ std::array<std::string, kGridColumns> GridCells(const BoutComparisonData& row, i
 // The five range lines ("start - end"); the fifth of the multi-bout layout is "0 - 0".
 std::array<std::string, 5> StatisticsLines(const BoutComparison& comparison, bool singleBout);
 
-struct Point {
-    double x;
-    double y;
-};
 // The point series in chart order: PP, AP, MP, PD (or the four indices) and
 // time to peak in ms (none in the multi-bout layout); x is the row number.
 enum Series { kFirst, kSecond, kThird, kFourth, kTimeToPeak, kSeriesCount };
-std::array<std::vector<Point>, kSeriesCount> ChartPoints(const std::vector<BoutComparisonData>& rows,
-                                                         bool singleBout);
+std::array<std::vector<ChartPoint>, kSeriesCount> ChartPoints(const std::vector<BoutComparisonData>& rows,
+                                                              bool singleBout);
 // The level of a series' mean line.
-std::optional<double> MeanOf(const std::vector<Point>& points);
+std::optional<double> MeanOf(const std::vector<ChartPoint>& points);
 
-struct Range {
-    double min = 0;
-    double max = 0;
-};
 struct ChartRanges {
-    Range x;
-    Range y;
+    ChartRange x;
+    ChartRange y;
 };
 // A single chart: x 0.2 beyond its points, y 1 beyond them.
-std::optional<ChartRanges> SingleChartRanges(const std::vector<Point>& points);
+std::optional<ChartRanges> SingleChartRanges(const std::vector<ChartPoint>& points);
 // The chart of all four: x as the first's, y from the fourth's and third's
 // lowest to the fourth's and first's highest, 1 beyond.
-std::optional<ChartRanges> AllChartRanges(const std::array<std::vector<Point>, kSeriesCount>& points);
+std::optional<ChartRanges> AllChartRanges(const std::array<std::vector<ChartPoint>, kSeriesCount>& points);
 
 // The grid's top row after data row `index` was selected while `topRow`
 // was at the top: kept while the row shows within four rows below it.

@@ -15,6 +15,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -203,6 +204,46 @@ QSize PictureSizeFor(double width, double height) {
     constexpr int kWidth = 1000;
     return width > 0 ? QSize(kWidth, static_cast<int>(kWidth * height / width))
                      : QSize(kWidth, kWidth * 3 / 4);
+}
+
+QChart* MakeValueChart(const char* name, const QString& bottomTitle, const QString& leftTitle) {
+    auto* chart = new QChart;
+    chart->setObjectName(name);
+    for (const auto& [side, title] :
+         {std::pair{Qt::AlignBottom, &bottomTitle}, std::pair{Qt::AlignLeft, &leftTitle}}) {
+        auto* axis = new QValueAxis;
+        axis->setTitleText(*title);
+        chart->addAxis(axis, side);
+    }
+    return chart;
+}
+
+QValueAxis* ValueAxis(const QChartView& view, Qt::Orientation orientation) {
+    const QList<QAbstractAxis*> axes = view.chart()->axes(orientation);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.front());
+}
+
+void AddSeries(QChartView& view, QAbstractSeries* series) {
+    QChart& chart = *view.chart();
+    AddSeries(chart, series, chart.axes(Qt::Horizontal).front(), chart.axes(Qt::Vertical).front());
+}
+
+void SetRange(QValueAxis& axis, const ChartRange& range) { axis.setRange(range.min, range.max); }
+
+void SetTickStep(QValueAxis& axis, double step) {
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(0);
+    axis.setTickInterval(step);
+}
+
+QScatterSeries* MakeScatterSeries(const char* name, const QColor& colour, double markerSize) {
+    auto* series = new QScatterSeries;
+    series->setObjectName(name);
+    series->setName(name);
+    series->setColor(colour);
+    series->setBorderColor(colour);
+    series->setMarkerSize(markerSize);
+    return series;
 }
 
 }  // namespace chart_kit

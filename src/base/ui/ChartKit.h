@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ChartPoint.h"
+#include "base/ChartRange.h"
 
 class QAbstractAxis;
 class QAbstractSeries;
@@ -21,6 +22,7 @@ class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 class QWidget;
 
@@ -84,5 +86,19 @@ std::vector<std::uint8_t> ChartPicture(QChartView& view, QSize size = {1000, 750
 // The pixels to draw a chart at for a report picture box of `width` × `height`
 // (any unit): 1000 wide at the box's aspect, 4:3 for a box without width.
 QSize PictureSizeFor(double width, double height);
+
+// The charts of values over values (the anaerobic windows'): a chart named
+// `name` with a value axis titled `bottomTitle` below and one titled
+// `leftTitle` at the left.
+QChart* MakeValueChart(const char* name, const QString& bottomTitle, const QString& leftTitle);
+// The first axis of `view`'s chart along `orientation` as a value axis; null without one.
+QValueAxis* ValueAxis(const QChartView& view, Qt::Orientation orientation);
+// Adds `series` to `view`'s chart over its first horizontal and vertical axes.
+void AddSeries(QChartView& view, QAbstractSeries* series);
+void SetRange(QValueAxis& axis, const ChartRange& range);
+// A labelled tick on `axis` at every `step` from 0, whatever the chart's size.
+void SetTickStep(QValueAxis& axis, double step);
+// A point series named `name` (object and legend name) of `colour` markers.
+QScatterSeries* MakeScatterSeries(const char* name, const QColor& colour, double markerSize);
 
 }  // namespace chart_kit

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "base/UserPrompts.h"
+
 namespace guarded_slot {
 
 namespace {
@@ -49,6 +51,16 @@ void HandToApplication(std::exception_ptr exception) {
         handler(exception);
     else
         Abort(exception);
+}
+
+void ShowAsMessage(std::exception_ptr exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        UserPrompts::Instance().ShowMessage(e.what());
+    } catch (...) {
+        HandToApplication(std::current_exception());
+    }
 }
 
 }  // namespace guarded_slot

@@ -18,6 +18,11 @@ using Handler = std::function<void(std::exception_ptr)>;
 void SetApplicationHandler(Handler handler);
 void HandToApplication(std::exception_ptr exception);
 
+// Shows what a std::exception says as a message the user confirms
+// (UserPrompts) and hands anything else to the application: for commands
+// whose failure the user reads and goes on, such as Print and Export.
+void ShowAsMessage(std::exception_ptr exception);
+
 }  // namespace guarded_slot
 
 // Runs `slot`; what it throws goes to `handler`.

@@ -22,6 +22,17 @@ PrintExportHook* PrintExportHook::Install(QWidget& window, MainWindowAccess* mai
     return new PrintExportHook(window, *mainWindow, std::move(print), std::move(exportData));
 }
 
+PrintExportHook* PrintExportHook::InstallShowingFailures(QWidget& window, MainWindowAccess* mainWindow,
+                                                         Print print, Export exportData) {
+    return Install(
+        window, mainWindow, [print = std::move(print)] { RunGuarded(print, guarded_slot::ShowAsMessage); },
+        [exportData = std::move(exportData)] {
+            bool exported = false;
+            RunGuarded([&] { exported = exportData(); }, guarded_slot::ShowAsMessage);
+            return exported;
+        });
+}
+
 void PrintExportHook::Activate() {
     mainWindow_.EnablePrintExport(static_cast<bool>(print_), static_cast<bool>(export_));
     MainWindowAccess::PrintHandler print;

@@ -21,6 +21,11 @@ public:
     // window (a test's window) there is nothing to hook: null.
     static PrintExportHook* Install(QWidget& window, MainWindowAccess* mainWindow, Print print,
                                     Export exportData = {});
+    // As Install, for windows whose Print and Export fail as the user reads
+    // and goes on: what either throws is shown as a message
+    // (guarded_slot::ShowAsMessage), and a failed Export exported nothing.
+    static PrintExportHook* InstallShowingFailures(QWidget& window, MainWindowAccess* mainWindow, Print print,
+                                                   Export exportData);
 
     // What activating and closing the window do; public for windows that
     // activate themselves and for tests.

@@ -21,9 +21,9 @@ CIxoTesvalZorqTest TestWithWeights(const std::vector<double>& weights, int32_t s
     return test;
 }
 
-std::vector<double> Xs(const std::vector<zorq_charts::Point>& points) {
+std::vector<double> Xs(const std::vector<ChartPoint>& points) {
     std::vector<double> xs;
-    for (const zorq_charts::Point& p : points) xs.push_back(p.x);
+    for (const ChartPoint& p : points) xs.push_back(p.x);
     return xs;
 }
 
@@ -35,7 +35,7 @@ TEST(ZorqChartData, SummaryPlotsByBrakeWeightOrByBoutNumber) {
         std::vector<double> weights;
         bool boutNumbers;
         std::vector<double> xs;
-        zorq_charts::Range x;
+        ChartRange x;
     };
     const Case cases[] = {
         {{7.5, 7.5, 7.5}, true, {1, 2, 3}, {0.7, 3.3}},
@@ -64,7 +64,7 @@ TEST(ZorqChartData, SummaryValuesArePerDisplayWeightAndOneBoutHasAnEmptySpan) {
     EXPECT_DOUBLE_EQ(summary.series[kPeak][0].y, static_cast<double>(bout.GetPeakPower()) / 80);
     EXPECT_DOUBLE_EQ(summary.series[kDrop][0].y, static_cast<double>(bout.GetPowerDrop()) / 80);
     EXPECT_EQ(summary.x.min, summary.x.max);
-    const zorq_charts::Range drawn = Drawable(summary.x);
+    const ChartRange drawn = Drawable(summary.x);
     EXPECT_EQ(drawn.min, 6.5);
     EXPECT_EQ(drawn.max, 8.5);
 }
@@ -88,11 +88,11 @@ TEST(ZorqChartData, AllBoutsFollowOneAnotherFromTheLastAverageTime) {
         }
     EXPECT_DOUBLE_EQ(curves.cadence[kAverageCurve][firstBoutPoints].x, firstEnd + firstDrawn);
     for (int c = 0; c < kCurveCount; ++c) {
-        for (const zorq_charts::Point& p : curves.power[c]) EXPECT_GE(p.x, 0) << c;
+        for (const ChartPoint& p : curves.power[c]) EXPECT_GE(p.x, 0) << c;
         EXPECT_EQ(curves.power[c].size(), curves.cadence[c].size()) << c;
     }
     double fastest = 0;
-    for (const zorq_charts::Point& p : curves.cadence[kAverageCurve]) fastest = std::max(fastest, p.y);
+    for (const ChartPoint& p : curves.cadence[kAverageCurve]) fastest = std::max(fastest, p.y);
     EXPECT_GT(fastest, 90);
     EXPECT_EQ(CadenceAxisMax(curves), std::trunc(fastest) + 10);
     EXPECT_EQ(CadenceAxisMax(BoutCurves{}), 10);

@@ -5,6 +5,7 @@
 #include <QChartView>
 #include <QImage>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <string>
 #include <vector>
@@ -89,3 +90,27 @@ TEST(ChartKit, AChartIsDrawnOnWhiteAtThePictureSizeAndLeftAsItWas) {
 }
 
 }  // namespace
+
+TEST(ChartKit, AValueChartsSeriesLiesOverItsTitledAxes) {
+    QChartView view(chart_kit::MakeValueChart("PowerChart", "Time [s]", "Power [W]"));
+    QValueAxis* time = chart_kit::ValueAxis(view, Qt::Horizontal);
+    QValueAxis* power = chart_kit::ValueAxis(view, Qt::Vertical);
+    ASSERT_TRUE(time && power);
+    EXPECT_EQ(view.chart()->objectName(), "PowerChart");
+    EXPECT_EQ(time->titleText(), "Time [s]");
+    EXPECT_EQ(power->titleText(), "Power [W]");
+
+    QScatterSeries* points = chart_kit::MakeScatterSeries("PP", Qt::red, 9);
+    chart_kit::AddSeries(view, points);
+    EXPECT_EQ(points->attachedAxes(), (QList<QAbstractAxis*>{time, power}));
+    EXPECT_EQ(points->name(), "PP");
+    EXPECT_EQ(points->color(), QColor(Qt::red));
+
+    chart_kit::SetRange(*power, {-40, 1960});
+    chart_kit::SetTickStep(*time, 5);
+    EXPECT_EQ(power->min(), -40);
+    EXPECT_EQ(power->max(), 1960);
+    EXPECT_EQ(time->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(time->tickInterval(), 5);
+    EXPECT_EQ(time->tickAnchor(), 0);
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ui/GuardedSlot.h"
+#include "support/RecordingPrompts.h"
 
 namespace {
 
@@ -77,4 +78,18 @@ TEST(GuardedSlot, AnOwnHandlerTakesPrecedenceOverTheApplications) {
                });
     EXPECT_EQ(own, "command");
     EXPECT_TRUE(application.texts.empty());
+}
+
+TEST(GuardedSlot, ShowAsMessageShowsAnExceptionsTextAndHandsAnythingElseOn) {
+    CollectedExceptions application;
+    RecordingPrompts prompts;
+    RunGuarded([] { throw std::runtime_error("Analysis not done!"); }, guarded_slot::ShowAsMessage);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Analysis not done!"});
+    EXPECT_TRUE(application.texts.empty());
+
+    bool reachedApplication = false;
+    guarded_slot::SetApplicationHandler([&](std::exception_ptr) { reachedApplication = true; });
+    RunGuarded([] { throw 42; }, guarded_slot::ShowAsMessage);
+    EXPECT_TRUE(reachedApplication) << "what says nothing readable is the application's";
+    EXPECT_EQ(prompts.Texts().size(), 1u);
 }

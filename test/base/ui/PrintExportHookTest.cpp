@@ -4,8 +4,12 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "base/ui/PrintExportHook.h"
+#include "support/RecordingPrompts.h"
 #include "support/ui/RunWindowHarness.h"
 
 namespace {
@@ -68,6 +72,28 @@ TEST(PrintExportHook, ExportIsTheWindowsOwnAndNoMainWindowMeansNoHook) {
 
     QWidget alone;
     EXPECT_EQ(PrintExportHook::Install(alone, nullptr, [] {}), nullptr);
+}
+
+TEST(PrintExportHook, AFailureOfPrintOrExportIsShownOnceAndExportsNothing) {
+    HandOverRecorder main;
+    RecordingPrompts prompts;
+    QWidget window;
+    bool exportFails = true;
+    PrintExportHook::InstallShowingFailures(
+        window, &main, [] { throw std::runtime_error("Analysis not done!"); },
+        [&] {
+            if (exportFails) throw std::runtime_error("No room on the disk");
+            return true;
+        })
+        ->Activate();
+    EXPECT_TRUE(main.printEnabled && main.exportEnabled);
+
+    main.printHandler(nullptr);
+    EXPECT_FALSE(main.exportHandler());
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Analysis not done!", "No room on the disk"}));
+    exportFails = false;
+    EXPECT_TRUE(main.exportHandler());
+    EXPECT_EQ(prompts.Texts().size(), 2u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -37,7 +36,6 @@
 #include "anaerobic/export/ZorqBoutExportTables.h"
 #include "anaerobic/export/ZorqBoutReport.h"
 #include "anaerobic/export/ui/QtExportDestination.h"
-#include "anaerobic/export/ui/ZorqPrintExport.h"
 #include "anaerobic/export/ui/ZorqReportLogo.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
@@ -49,7 +47,7 @@
 #include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
-#include "base/ui/ReportPreviewForm.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
@@ -69,64 +67,11 @@ constexpr int kBoutDataScrollBarWidth = 17;
 QString BoutQ(const std::string& text) { return QString::fromStdString(text); }
 std::string BoutText(const QLineEdit* edit) { return edit->text().toStdString(); }
 
-QLineEdit* BoutReadOnlyEdit(const char* name) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    return edit;
-}
+constexpr QSize kBoutChartMinimum(400, 260);
 
-QLabel* BoutCaption(const char* name, const char* text) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    return label;
-}
-
-QChartView* BoutChartView(const char* name) {
-    auto* chart = new QChart;
-    chart->setObjectName(name);
-    auto* view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(400, 260);
-    return view;
-}
-
-QValueAxis* BoutAddAxis(QChart* chart, Qt::Alignment side, const char* title) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    chart->addAxis(axis, side);
-    return axis;
-}
-
-QValueAxis* BoutAxis(QChartView* view, Qt::Orientation orientation) {
-    const auto axes = view->chart()->axes(orientation);
-    return axes.isEmpty() ? nullptr : static_cast<QValueAxis*>(axes.front());
-}
-
-void BoutAttach(QChart* chart, QAbstractSeries* series) {
-    chart->addSeries(series);
-    for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-}
-
-QList<QPointF> BoutPoints(const std::vector<zorq_charts::Point>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
-
-void BoutSetRange(QValueAxis* axis, zorq_charts::Range range) {
-    const auto drawn = zorq_charts::Drawable(range);
-    axis->setRange(drawn.min, drawn.max);
-}
-
-void BoutSetStep(QChartView* view, double step) {
-    if (QValueAxis* axis = BoutAxis(view, Qt::Horizontal)) {
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0);
-        axis->setTickInterval(step);
-    }
+QChartView* BoutChartView(const char* name, const char* bottomTitle, const char* leftTitle) {
+    return chart_kit::MakeChartView(chart_kit::MakeValueChart(name, bottomTitle, leftTitle), nullptr, name,
+                                    kBoutChartMinimum);
 }
 
 void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::Orientation orientation) {
@@ -139,7 +84,7 @@ void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::
             hi = any ? std::max(hi, v) : v;
             any = true;
         }
-    if (any) BoutSetRange(axis, {lo, hi});
+    if (any) chart_kit::SetRange(*axis, zorq_charts::Drawable({lo, hi}));
 }
 
 }  // namespace
@@ -147,20 +92,12 @@ void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::
 TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqStoredTest> stored,
                                                          bool metricUnits, MainWindowAccess* mainWindow,
                                                          QWidget* owner, CIxoBDataManager& data)
-    : QWidget(owner, Qt::Window),
-      stored_(std::move(stored)),
-      metricUnits_(metricUnits),
-      mainWindow_(mainWindow),
-      data_(data) {
-    setObjectName(kBoutFormSection);
-    setAttribute(Qt::WA_DeleteOnClose);
-    analysis_ = std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test);
+    : StoredZorqWindow(kBoutFormSection, std::move(stored), metricUnits, mainWindow, owner), data_(data) {
     results_ = std::make_unique<ZorqResultTable>(*analysis_, stored_->Test.PersonWeight);
     CIxoTesvalZorqTestSettings settings(&stored_->Person);
     if (data_.GetZorqTestSettings(settings)) settings_ = settings;
 
-    PageControl = new QTabWidget;
-    PageControl->setObjectName("PageControl");
+    PageControl = Named(new QTabWidget, "PageControl");
     BuildSummaryPage();
     BuildGraphPage();
     BuildAnalysisPage();
@@ -183,7 +120,8 @@ TTesvalZorqBoutAnalysisForm::TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqSto
     RunGuarded([this] { FilterChanged(); });
     if (stored_->Test.BoutCount() == 1) LegendGroupBox->hide();
     if (stored_->Test.TestDuration < 10)
-        for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart}) BoutSetStep(view, 1);
+        for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart})
+            chart_kit::SetTickStep(*chart_kit::ValueAxis(*view, Qt::Horizontal), 1);
     PageControl->setCurrentWidget(SummaryTabSheet);
     data_.AddLastUsedTest(stored_->Test, TestKind::Anaerobic);
 }
@@ -193,13 +131,10 @@ TTesvalZorqBoutAnalysisForm::~TTesvalZorqBoutAnalysisForm() = default;
 // ---- building ----
 
 void TTesvalZorqBoutAnalysisForm::BuildSummaryPage() {
-    SummaryTabSheet = new QWidget;
-    SummaryTabSheet->setObjectName("SummaryTabSheet");
+    SummaryTabSheet = NamedPage("SummaryTabSheet", nullptr);
     PageControl->addTab(SummaryTabSheet, "Summary");
-    SummaryChart = BoutChartView("SummaryChart");
+    SummaryChart = BoutChartView("SummaryChart", "brake weight [% of bw]", "muscle power output [W/kg]");
     QChart* chart = SummaryChart->chart();
-    BoutAddAxis(chart, Qt::AlignBottom, "brake weight [% of bw]");
-    BoutAddAxis(chart, Qt::AlignLeft, "muscle power output [W/kg]");
     const struct {
         const char* name;
         QScatterSeries::MarkerShape shape;
@@ -209,76 +144,64 @@ void TTesvalZorqBoutAnalysisForm::BuildSummaryPage() {
                  {"MP", QScatterSeries::MarkerShapeTriangle, QColor(0x008000)},
                  {"PD", QScatterSeries::MarkerShapeRotatedRectangle, QColor(0xFF8000)}};
     for (const auto& kind : kinds) {
-        auto* points = new QScatterSeries;
+        auto* points = chart_kit::MakeScatterSeries(kind.name, kind.colour, 9);
         points->setObjectName(QString(kind.name) + "Series");
-        points->setName(kind.name);
         points->setMarkerShape(kind.shape);
-        points->setMarkerSize(9);
-        points->setColor(kind.colour);
-        points->setBorderColor(kind.colour);
         auto* line = chart_kit::MakeLineSeries((std::string(kind.name) + "LineSeries").c_str(), Qt::black,
                                                Qt::SolidLine, 1);
-        BoutAttach(chart, line);
-        BoutAttach(chart, points);
+        chart_kit::AddSeries(*SummaryChart, line);
+        chart_kit::AddSeries(*SummaryChart, points);
         for (QLegendMarker* marker : chart->legend()->markers(line)) marker->setVisible(false);
         SummaryPointSeries.push_back(points);
         SummaryLineSeries.push_back(line);
     }
     chart->legend()->setAlignment(Qt::AlignRight);
-    ChartCursors::Instance().AttachToChart(SummaryChart);
     axis_ticks::KeepLabelsReadable(chart);
 
-    WdecEdit = BoutReadOnlyEdit("WdecEdit");
-    PPdecEdit = BoutReadOnlyEdit("PPdecEdit");
-    FIwEdit = BoutReadOnlyEdit("FIwEdit");
-    FIppEdit = BoutReadOnlyEdit("FIppEdit");
+    WdecEdit = ReadOnlyEdit("WdecEdit", nullptr);
+    PPdecEdit = ReadOnlyEdit("PPdecEdit", nullptr);
+    FIwEdit = ReadOnlyEdit("FIwEdit", nullptr);
+    FIppEdit = ReadOnlyEdit("FIppEdit", nullptr);
     auto* indices = new QFormLayout;
-    indices->addRow(BoutCaption("WdecLabel", "Decrement in work done (%):"), WdecEdit);
-    indices->addRow(BoutCaption("PPdecLabel", "Decrement in peak power output (%):"), PPdecEdit);
-    indices->addRow(BoutCaption("FIwLabel", "Fatigue index work done:"), FIwEdit);
-    indices->addRow(BoutCaption("FIppLabel", "Peak power fatigue index:"), FIppEdit);
+    indices->addRow(NamedLabel("WdecLabel", "Decrement in work done (%):", nullptr), WdecEdit);
+    indices->addRow(NamedLabel("PPdecLabel", "Decrement in peak power output (%):", nullptr), PPdecEdit);
+    indices->addRow(NamedLabel("FIwLabel", "Fatigue index work done:", nullptr), FIwEdit);
+    indices->addRow(NamedLabel("FIppLabel", "Peak power fatigue index:", nullptr), FIppEdit);
     auto* layout = new QVBoxLayout(SummaryTabSheet);
     layout->addWidget(SummaryChart, 1);
     layout->addLayout(indices);
 }
 
 void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
-    TestGraphTabSheet = new QWidget;
-    TestGraphTabSheet->setObjectName("TestGraphTabSheet");
+    TestGraphTabSheet = NamedPage("TestGraphTabSheet", nullptr);
     PageControl->addTab(TestGraphTabSheet, "Test Graphs");
-    GraphComboBox = new QComboBox;
-    GraphComboBox->setObjectName("GraphComboBox");
-    GraphCheckBox = new QCheckBox("Show raw data");
-    GraphCheckBox->setObjectName("GraphCheckBox");
-    ShowFlywheelCheckBox = new QCheckBox("Show flywheel revolution data");
-    ShowFlywheelCheckBox->setObjectName("ShowFlywheelCheckBox");
-    ShowCrankCheckBox = new QCheckBox("Show crank revolution data");
-    ShowCrankCheckBox->setObjectName("ShowCrankCheckBox");
+    GraphComboBox = Named(new QComboBox, "GraphComboBox");
+    GraphCheckBox = Named(new QCheckBox("Show raw data"), "GraphCheckBox");
+    ShowFlywheelCheckBox = Named(new QCheckBox("Show flywheel revolution data"), "ShowFlywheelCheckBox");
+    ShowCrankCheckBox = Named(new QCheckBox("Show crank revolution data"), "ShowCrankCheckBox");
     ShowCrankCheckBox->setChecked(true);
 
-    FullPowerChart = BoutChartView("FullPowerChart");
-    FullRpmChart = BoutChartView("FullRpmChart");
-    TimePPChart = BoutChartView("TimePPChart");
+    FullPowerChart = BoutChartView("FullPowerChart", "Time [s]", "Power [W/kg]");
+    FullRpmChart = BoutChartView("FullRpmChart", "Time [s]", "Rpm");
+    TimePPChart = BoutChartView("TimePPChart", "Time from Peak Power [s]", "Power [W/kg]");
     const QColor colours[] = {QColor(0x808080), QColor(0x0000FF), QColor(0x008000), QColor(0xFF0000)};
     const char* powerNames[] = {"PowerSeries", "PowerAvgSeries", "PowerFlywheelAvgSeries",
                                 "PowerCrankAvgSeries"};
     const char* rpmNames[] = {"RpmRawSeries", "RpmSeries", "RpmFlywheelSeries", "RpmCrankAvgSeries"};
     const char* powerTitles[] = {"Power", "Power (average)", "Power (flywheel)", "Power (crank)"};
     const char* rpmTitles[] = {"RPM (raw)", "Rpm", "RPM (flywheel)", "RPM (crank)"};
-    BoutAddAxis(FullPowerChart->chart(), Qt::AlignBottom, "Time [s]");
-    BoutAddAxis(FullPowerChart->chart(), Qt::AlignLeft, "Power [W/kg]")->setRange(-1000, 1000);
-    BoutAddAxis(FullRpmChart->chart(), Qt::AlignBottom, "Time [s]")->setRange(-1000, 1000);
-    BoutAddAxis(FullRpmChart->chart(), Qt::AlignLeft, "Rpm")->setRange(-1000, 1000);
-    BoutAddAxis(TimePPChart->chart(), Qt::AlignBottom, "Time from Peak Power [s]");
-    BoutAddAxis(TimePPChart->chart(), Qt::AlignLeft, "Power [W/kg]")->setRange(-40, 1960);
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)->setRange(-1000, 1000);
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal)->setRange(-1000, 1000);
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)->setRange(-1000, 1000);
+    chart_kit::ValueAxis(*TimePPChart, Qt::Vertical)->setRange(-40, 1960);
     for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
         auto* power = chart_kit::MakeLineSeries(powerNames[c], colours[c], Qt::SolidLine, 1);
         power->setName(powerTitles[c]);
         auto* rpm = chart_kit::MakeLineSeries(rpmNames[c], colours[c], Qt::SolidLine,
                                               c == zorq_charts::kAverageCurve ? 2 : 1);
         rpm->setName(rpmTitles[c]);
-        BoutAttach(FullPowerChart->chart(), power);
-        BoutAttach(FullRpmChart->chart(), rpm);
+        chart_kit::AddSeries(*FullPowerChart, power);
+        chart_kit::AddSeries(*FullRpmChart, rpm);
         // Only the crank curves show at first.
         power->setVisible(c == zorq_charts::kCrank);
         rpm->setVisible(c == zorq_charts::kCrank);
@@ -290,19 +213,14 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
     FullPowerChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     FullRpmChart->chart()->legend()->hide();
     TimePPChart->chart()->legend()->setAlignment(Qt::AlignBottom);
-    for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart}) {
-        ChartCursors::Instance().AttachToChart(view);
+    for (QChartView* view : {FullPowerChart, FullRpmChart, TimePPChart})
         axis_ticks::KeepLabelsReadable(view->chart());
-    }
-    BoutSetStep(FullRpmChart, 5);
-    BoutAxis(FullRpmChart, Qt::Horizontal)->setMinorTickCount(4);
-    QValueAxis* rpmAxis = BoutAxis(FullRpmChart, Qt::Vertical);
-    rpmAxis->setTickType(QValueAxis::TicksDynamic);
-    rpmAxis->setTickAnchor(0);
-    rpmAxis->setTickInterval(20);
+    QValueAxis& rpmTime = *chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal);
+    chart_kit::SetTickStep(rpmTime, 5);
+    rpmTime.setMinorTickCount(4);
+    chart_kit::SetTickStep(*chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), 20);
 
-    GraphPageControl = new QTabWidget;
-    GraphPageControl->setObjectName("GraphPageControl");
+    GraphPageControl = Named(new QTabWidget, "GraphPageControl");
     GraphPageControl->setTabPosition(QTabWidget::South);
     const struct {
         const char* name;
@@ -320,7 +238,7 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
     }
 
     auto* controls = new QHBoxLayout;
-    controls->addWidget(BoutCaption("GraphLabel", "Graph Selection:"));
+    controls->addWidget(NamedLabel("GraphLabel", "Graph Selection:", nullptr));
     controls->addWidget(GraphComboBox);
     controls->addSpacing(12);
     controls->addWidget(GraphCheckBox);
@@ -349,11 +267,9 @@ void TTesvalZorqBoutAnalysisForm::BuildGraphPage() {
 }
 
 void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
-    AnalysisTabSheet = new QWidget;
-    AnalysisTabSheet->setObjectName("AnalysisTabSheet");
+    AnalysisTabSheet = NamedPage("AnalysisTabSheet", nullptr);
     PageControl->addTab(AnalysisTabSheet, "Test Data and Analysis");
-    ResultStringGrid = new QTableWidget(0, ZorqResultTable::kColumns);
-    ResultStringGrid->setObjectName("ResultStringGrid");
+    ResultStringGrid = Named(new QTableWidget(0, ZorqResultTable::kColumns), "ResultStringGrid");
     ResultStringGrid->setHorizontalHeaderLabels(
         {"Bout", "Brake Weight [kg]", "Peak Power [W]", "Peak Power [W/kg]", "Time at Peak Power [ms]",
          "Average Power [W]", "Average Power [W/kg]", "Minimum Power [W]", "Minimum Power [W/kg]",
@@ -368,8 +284,7 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
     ResultStringGrid->setItemDelegate(new ZorqResultGridDelegate(
         [this](int row, int column) { return results_->MarkOf(row, column); }, ResultStringGrid));
 
-    DataPer5SecStringGrid = new QTableWidget(0, 4);
-    DataPer5SecStringGrid->setObjectName("DataPer5SecStringGrid");
+    DataPer5SecStringGrid = Named(new QTableWidget(0, 4), "DataPer5SecStringGrid");
     DataPer5SecStringGrid->verticalHeader()->hide();
     DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -377,8 +292,7 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
                                            kBoutDataColumnWidths[2] + kBoutDataColumnWidths[3]);
     for (int c = 0; c < 4; ++c) DataPer5SecStringGrid->setColumnWidth(c, kBoutDataColumnWidths[c]);
     DataPer5SecStringGrid->viewport()->installEventFilter(this);
-    DataGroupBox = new QGroupBox("Test Data  ");
-    DataGroupBox->setObjectName("DataGroupBox");
+    DataGroupBox = NamedGroup("DataGroupBox", "Test Data  ", nullptr);
     (new QVBoxLayout(DataGroupBox))->addWidget(DataPer5SecStringGrid);
 
     ResultsRadioGroup =
@@ -386,8 +300,7 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
     connect(ResultsRadioGroup, &RadioGroup::ItemIndexChanged, this,
             Guarded([this](int) { FilterChanged(); }));
 
-    LegendGroupBox = new QGroupBox("Legend");
-    LegendGroupBox->setObjectName("LegendGroupBox");
+    LegendGroupBox = NamedGroup("LegendGroupBox", "Legend", nullptr);
     auto* legend = new QGridLayout(LegendGroupBox);
     const auto swatch = [](const char* name, const QColor& colour) {
         auto* box = new QLabel;
@@ -399,16 +312,16 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
         box->setPalette(palette);
         return box;
     };
-    auto* bold = BoutCaption("BoldLabel", "Bold");
+    auto* bold = NamedLabel("BoldLabel", "Bold", nullptr);
     QFont boldFont = bold->font();
     boldFont.setBold(true);
     bold->setFont(boldFont);
     legend->addWidget(swatch("HighestSwatch", QColor(0x88FF88)), 0, 0);
-    legend->addWidget(BoutCaption("HighestLabel", "= Highest Result"), 0, 1);
+    legend->addWidget(NamedLabel("HighestLabel", "= Highest Result", nullptr), 0, 1);
     legend->addWidget(swatch("LowestSwatch", QColor(0xCACBFF)), 1, 0);
-    legend->addWidget(BoutCaption("LowestLabel", "= Lowest Result"), 1, 1);
+    legend->addWidget(NamedLabel("LowestLabel", "= Lowest Result", nullptr), 1, 1);
     legend->addWidget(bold, 2, 0);
-    legend->addWidget(BoutCaption("SelectedLabel", "= Selected Bout"), 2, 1);
+    legend->addWidget(NamedLabel("SelectedLabel", "= Selected Bout", nullptr), 2, 1);
 
     auto* side = new QVBoxLayout;
     side->addWidget(ResultsRadioGroup);
@@ -426,70 +339,65 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
 }
 
 void TTesvalZorqBoutAnalysisForm::BuildGeneralInfoPage() {
-    GeneralInfoTabSheet = new QWidget;
-    GeneralInfoTabSheet->setObjectName("GeneralInfoTabSheet");
+    GeneralInfoTabSheet = NamedPage("GeneralInfoTabSheet", nullptr);
     PageControl->addTab(GeneralInfoTabSheet, "General Information");
 
-    auto* person = new QGroupBox("Person Information");
-    person->setObjectName("PersonGroupBox");
+    auto* person = NamedGroup("PersonGroupBox", "Person Information", nullptr);
     person->setEnabled(false);
-    FirstNameEdit = BoutReadOnlyEdit("FirstNameEdit");
-    LastNameEdit = BoutReadOnlyEdit("LastNameEdit");
-    GroupNameEdit = BoutReadOnlyEdit("GroupNameEdit");
+    FirstNameEdit = ReadOnlyEdit("FirstNameEdit", nullptr);
+    LastNameEdit = ReadOnlyEdit("LastNameEdit", nullptr);
+    GroupNameEdit = ReadOnlyEdit("GroupNameEdit", nullptr);
     SexRadioGroup = new RadioGroup("SexRadioGroup", "", {"Male", "Female"});
-    DayEdit = BoutReadOnlyEdit("DayEdit");
-    MonthEdit = BoutReadOnlyEdit("MonthEdit");
-    YearEdit = BoutReadOnlyEdit("YearEdit");
-    HeightEdit = BoutReadOnlyEdit("HeightEdit");
-    WeightEdit = BoutReadOnlyEdit("WeightEdit");
-    WeightLabel = BoutCaption("WeightLabel", "Weight [kg]:");
-    auto* birth = new QGroupBox("Date of Birth");
-    birth->setObjectName("BirthGroupBox");
+    DayEdit = ReadOnlyEdit("DayEdit", nullptr);
+    MonthEdit = ReadOnlyEdit("MonthEdit", nullptr);
+    YearEdit = ReadOnlyEdit("YearEdit", nullptr);
+    HeightEdit = ReadOnlyEdit("HeightEdit", nullptr);
+    WeightEdit = ReadOnlyEdit("WeightEdit", nullptr);
+    WeightLabel = NamedLabel("WeightLabel", "Weight [kg]:", nullptr);
+    auto* birth = NamedGroup("BirthGroupBox", "Date of Birth", nullptr);
     auto* birthLayout = new QHBoxLayout(birth);
-    birthLayout->addWidget(BoutCaption("DayLabel", "Day:"));
+    birthLayout->addWidget(NamedLabel("DayLabel", "Day:", nullptr));
     birthLayout->addWidget(DayEdit);
-    birthLayout->addWidget(BoutCaption("MonthLabel", "Month:"));
+    birthLayout->addWidget(NamedLabel("MonthLabel", "Month:", nullptr));
     birthLayout->addWidget(MonthEdit);
-    birthLayout->addWidget(BoutCaption("YearLabel", "Year:"));
+    birthLayout->addWidget(NamedLabel("YearLabel", "Year:", nullptr));
     birthLayout->addWidget(YearEdit);
     auto* personForm = new QFormLayout(person);
-    personForm->addRow(BoutCaption("FirstNameLabel", "First Name:"), FirstNameEdit);
-    personForm->addRow(BoutCaption("LastNameLabel", "Last Name:"), LastNameEdit);
-    personForm->addRow(BoutCaption("GroupNameLabel", "Group:"), GroupNameEdit);
+    personForm->addRow(NamedLabel("FirstNameLabel", "First Name:", nullptr), FirstNameEdit);
+    personForm->addRow(NamedLabel("LastNameLabel", "Last Name:", nullptr), LastNameEdit);
+    personForm->addRow(NamedLabel("GroupNameLabel", "Group:", nullptr), GroupNameEdit);
     personForm->addRow(SexRadioGroup);
     personForm->addRow(birth);
-    personForm->addRow(BoutCaption("HeightLabel", "Height:"), HeightEdit);
+    personForm->addRow(NamedLabel("HeightLabel", "Height:", nullptr), HeightEdit);
     personForm->addRow(WeightLabel, WeightEdit);
 
-    auto* test = new QGroupBox("Test Information");
-    test->setObjectName("TestGroupBox");
+    auto* test = NamedGroup("TestGroupBox", "Test Information", nullptr);
     test->setEnabled(false);
-    DateTimeEdit = BoutReadOnlyEdit("DateTimeEdit");
-    SupervisorEdit = BoutReadOnlyEdit("SupervisorEdit");
-    WeightInTestEdit = BoutReadOnlyEdit("WeightInTestEdit");
-    WeightInTestLabel = BoutCaption("WeightInTestLabel", "Weight In Test [kg]:");
-    SeatHeightLabel = BoutCaption("SeatHeightLabel", "Seat Height:");
-    SeatHeightEdit = BoutReadOnlyEdit("SeatHeightEdit");
-    StartFootLabel = BoutCaption("StartFootLabel", "Start Foot:");
-    StartFootEdit = BoutReadOnlyEdit("StartFootEdit");
-    ProtocolEdit = BoutReadOnlyEdit("ProtocolEdit");
-    DurationEdit = BoutReadOnlyEdit("DurationEdit");
-    SamplingVariableEdit = BoutReadOnlyEdit("SamplingVariableEdit");
+    DateTimeEdit = ReadOnlyEdit("DateTimeEdit", nullptr);
+    SupervisorEdit = ReadOnlyEdit("SupervisorEdit", nullptr);
+    WeightInTestEdit = ReadOnlyEdit("WeightInTestEdit", nullptr);
+    WeightInTestLabel = NamedLabel("WeightInTestLabel", "Weight In Test [kg]:", nullptr);
+    SeatHeightLabel = NamedLabel("SeatHeightLabel", "Seat Height:", nullptr);
+    SeatHeightEdit = ReadOnlyEdit("SeatHeightEdit", nullptr);
+    StartFootLabel = NamedLabel("StartFootLabel", "Start Foot:", nullptr);
+    StartFootEdit = ReadOnlyEdit("StartFootEdit", nullptr);
+    ProtocolEdit = ReadOnlyEdit("ProtocolEdit", nullptr);
+    DurationEdit = ReadOnlyEdit("DurationEdit", nullptr);
+    SamplingVariableEdit = ReadOnlyEdit("SamplingVariableEdit", nullptr);
     auto* testForm = new QFormLayout(test);
-    testForm->addRow(BoutCaption("DateTimeLabel", "Date and Time:"), DateTimeEdit);
-    testForm->addRow(BoutCaption("SupervisorLabel", "Supervisor:"), SupervisorEdit);
+    testForm->addRow(NamedLabel("DateTimeLabel", "Date and Time:", nullptr), DateTimeEdit);
+    testForm->addRow(NamedLabel("SupervisorLabel", "Supervisor:", nullptr), SupervisorEdit);
     testForm->addRow(WeightInTestLabel, WeightInTestEdit);
     testForm->addRow(SeatHeightLabel, SeatHeightEdit);
     testForm->addRow(StartFootLabel, StartFootEdit);
-    testForm->addRow(BoutCaption("ProtocolLabel", "Protocol:"), ProtocolEdit);
-    testForm->addRow(BoutCaption("DurationLabel", "Duration [s]:"), DurationEdit);
-    testForm->addRow(BoutCaption("SamplingVariableLabel", "Sampling Variable:"), SamplingVariableEdit);
+    testForm->addRow(NamedLabel("ProtocolLabel", "Protocol:", nullptr), ProtocolEdit);
+    testForm->addRow(NamedLabel("DurationLabel", "Duration [s]:", nullptr), DurationEdit);
+    testForm->addRow(NamedLabel("SamplingVariableLabel", "Sampling Variable:", nullptr),
+                     SamplingVariableEdit);
 
-    auto* info = new QGroupBox("Additional Info");
-    info->setObjectName("InfoGroupBox");
+    auto* info = NamedGroup("InfoGroupBox", "Additional Info", nullptr);
     info->setEnabled(false);
-    AdditionalInfoMemo = new QPlainTextEdit;
-    AdditionalInfoMemo->setObjectName("AdditionalInfoMemo");
+    AdditionalInfoMemo = Named(new QPlainTextEdit, "AdditionalInfoMemo");
     AdditionalInfoMemo->setReadOnly(true);
     (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
 
@@ -533,21 +441,21 @@ void TTesvalZorqBoutAnalysisForm::Translate() {
                                  BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup2"))});
     SexRadioGroup->SetItems({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup0")),
                              BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup1"))});
-    BoutAxis(SummaryChart, Qt::Vertical)
+    chart_kit::ValueAxis(*SummaryChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartLeft")));
-    BoutAxis(SummaryChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*SummaryChart, Qt::Horizontal)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartBottom")));
-    BoutAxis(FullPowerChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartBottom")));
-    BoutAxis(FullRpmChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartBottom")));
-    BoutAxis(FullPowerChart, Qt::Vertical)
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullPowerChartLeft")));
-    BoutAxis(FullRpmChart, Qt::Vertical)
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_FullRpmChartLeft")));
-    BoutAxis(TimePPChart, Qt::Vertical)
+    chart_kit::ValueAxis(*TimePPChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_TimePPChartLeft")));
-    BoutAxis(TimePPChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*TimePPChart, Qt::Horizontal)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_TimePPChartBottom")));
     PowerCurves[zorq_charts::kAverageCurve]->setName(
         BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_PowerAverage")));
@@ -640,14 +548,15 @@ void TTesvalZorqBoutAnalysisForm::ShowSummary() {
     const zorq_charts::SummaryPoints summary =
         zorq_charts::BuildSummaryPoints(*analysis_, displayTestWeight_);
     for (int s = 0; s < zorq_charts::kSummarySeriesCount; ++s) {
-        SummaryPointSeries[s]->replace(BoutPoints(summary.series[s]));
+        SummaryPointSeries[s]->replace(chart_kit::ChartPoints(summary.series[s]));
         SummaryLineSeries[s]->replace(SummaryPointSeries[s]->points());
     }
     if (summary.boutNumberMode)
-        BoutAxis(SummaryChart, Qt::Horizontal)
+        chart_kit::ValueAxis(*SummaryChart, Qt::Horizontal)
             ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_BoutNumber")));
-    BoutSetRange(BoutAxis(SummaryChart, Qt::Horizontal), summary.x);
-    BoutSetRange(BoutAxis(SummaryChart, Qt::Vertical), summary.y);
+    chart_kit::SetRange(*chart_kit::ValueAxis(*SummaryChart, Qt::Horizontal),
+                        zorq_charts::Drawable(summary.x));
+    chart_kit::SetRange(*chart_kit::ValueAxis(*SummaryChart, Qt::Vertical), zorq_charts::Drawable(summary.y));
 
     const QSignalBlocker block(GraphComboBox);
     GraphComboBox->clear();
@@ -760,25 +669,25 @@ void TTesvalZorqBoutAnalysisForm::DrawTestGraphs() {
                                                  Qt::SolidLine, 1);
         series->setName(QString::number(b + 1) + ". " +
                         BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Bout")));
-        series->replace(BoutPoints(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_)));
-        BoutAttach(TimePPChart->chart(), series);
+        series->replace(chart_kit::ChartPoints(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_)));
+        chart_kit::AddSeries(*TimePPChart, series);
         TimeToPeakSeries.push_back(series);
     }
     for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
-        PowerCurves[c]->replace(BoutPoints(curves.power[c]));
-        RpmCurves[c]->replace(BoutPoints(curves.cadence[c]));
+        PowerCurves[c]->replace(chart_kit::ChartPoints(curves.power[c]));
+        RpmCurves[c]->replace(chart_kit::ChartPoints(curves.cadence[c]));
     }
     PowerCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
     RpmCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
     if (!curves.cadence[zorq_charts::kAverageCurve].empty()) {
-        BoutFitAxis(BoutAxis(FullPowerChart, Qt::Horizontal), PowerCurves, Qt::Horizontal);
-        BoutFitAxis(BoutAxis(FullPowerChart, Qt::Vertical), PowerCurves, Qt::Vertical);
-        BoutFitAxis(BoutAxis(FullRpmChart, Qt::Horizontal), RpmCurves, Qt::Horizontal);
-        BoutFitAxis(BoutAxis(FullRpmChart, Qt::Vertical), RpmCurves, Qt::Vertical);
-        BoutFitAxis(BoutAxis(TimePPChart, Qt::Horizontal), TimeToPeakSeries, Qt::Horizontal);
-        BoutFitAxis(BoutAxis(TimePPChart, Qt::Vertical), TimeToPeakSeries, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), PowerCurves, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), PowerCurves, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), RpmCurves, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), RpmCurves, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Horizontal), TimeToPeakSeries, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Vertical), TimeToPeakSeries, Qt::Vertical);
     }
-    QValueAxis* rpm = BoutAxis(FullRpmChart, Qt::Vertical);
+    QValueAxis* rpm = chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical);
     rpm->setMax(zorq_charts::CadenceAxisMax(curves));
 }
 
@@ -858,26 +767,7 @@ report::Report TTesvalZorqBoutAnalysisForm::BuildReport() {
     return zorq_report::Build(input);
 }
 
-void TTesvalZorqBoutAnalysisForm::PrintReport() {
-    const report::Report report = BuildReport();
-    if (showReport_) {
-        showReport_(this, report);
-        return;
-    }
-    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
-}
-
 // ---- life cycle ----
-
-void TTesvalZorqBoutAnalysisForm::FormActivate() {
-    if (!mainWindow_) return;
-    HandOverZorqPrintExport(
-        *mainWindow_, this, [this] { PrintReport(); }, [this] { return ExportData(); });
-}
-
-void TTesvalZorqBoutAnalysisForm::FormClose() {
-    if (mainWindow_) mainWindow_->EnablePrintExport(false, false);
-}
 
 void TTesvalZorqBoutAnalysisForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
@@ -886,12 +776,6 @@ void TTesvalZorqBoutAnalysisForm::changeEvent(QEvent* event) {
         grid_cells::FitHeaderWidths(*ResultStringGrid);
         grid_cells::FitHeaderWidths(*DataPer5SecStringGrid);
     }
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
-}
-
-void TTesvalZorqBoutAnalysisForm::closeEvent(QCloseEvent* event) {
-    RunGuarded([this] { FormClose(); });
-    QWidget::closeEvent(event);
 }
 
 void TTesvalZorqBoutAnalysisForm::showEvent(QShowEvent* event) {

@@ -3,21 +3,16 @@
 // bouts. Summary of the fatigue indices with the bouts' powers, the bouts'
 // power, cadence and time-to-peak curves, the result table with each
 // column's best and worst marked and a bout's data table, and the person's
-// and test's details. While active it answers the main window's Print and
-// Export. It works on its own copy of the test, so a reload of the data
-// manager never reaches it; it deletes itself when closed.
-#include <QWidget>
-#include <functional>
+// and test's details.
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "anaerobic/analysis/ZorqChartData.h"
-#include "base/Report.h"
+#include "anaerobic/analysis/ui/StoredZorqWindow.h"
 #include "data/IxoBDataManager.h"
 #include "data/anaerobic/IxoTesvalZorqTestSettings.h"
 
-class CIxoTesvalZorqAnalysis;
 class MainWindowAccess;
 class QCheckBox;
 class QChart;
@@ -37,26 +32,18 @@ class ZorqResultTable;
 struct TestIds;
 struct ZorqStoredTest;
 
-class TTesvalZorqBoutAnalysisForm : public QWidget {
+class TTesvalZorqBoutAnalysisForm : public StoredZorqWindow {
     Q_OBJECT
 public:
     TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqStoredTest> stored, bool metricUnits,
                                 MainWindowAccess* mainWindow, QWidget* owner, CIxoBDataManager& data);
     ~TTesvalZorqBoutAnalysisForm() override;
 
-    // Exports the tables where the user chooses (or hands them to an
-    // installed export hook); whether they were exported.
-    bool ExportData();
-    // The report preview of the test.
-    void PrintReport();
-    // The report with the charts as they are drawn now.
-    report::Report BuildReport();
-    // Where PrintReport shows its report: the preview unless a caller replaces it.
-    using ReportShower = std::function<void(QWidget* owner, const report::Report& report)>;
-    void SetReportShower(ReportShower shower) { showReport_ = std::move(shower); }
+    // The tables go where the user chooses, or to an installed export hook.
+    bool ExportData() override;
+    report::Report BuildReport() override;
 
     const ZorqResultTable& Results() const { return *results_; }
-    const CIxoTesvalZorqAnalysis& Analysis() const { return *analysis_; }
     double DisplayPersonWeight() const { return displayPersonWeight_; }
     double DisplayTestWeight() const { return displayTestWeight_; }
 
@@ -114,7 +101,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -135,20 +121,13 @@ private:
     void DrawTestGraphs();
     void SelectResultRow(int row);
     void FilterChanged();
-    void FormActivate();
-    void FormClose();
 
-    std::unique_ptr<ZorqStoredTest> stored_;
-    std::unique_ptr<CIxoTesvalZorqAnalysis> analysis_;
     std::unique_ptr<ZorqResultTable> results_;
     std::optional<CIxoTesvalZorqTestSettings> settings_;
-    bool metricUnits_;
-    MainWindowAccess* mainWindow_;
     CIxoBDataManager& data_;
     double displayPersonWeight_ = 1;
     double displayTestWeight_ = 1;
     bool shown_ = false;
-    ReportShower showReport_;
 };
 
 // The window on the stored test, or null when the test is gone.

@@ -3,7 +3,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -28,7 +27,6 @@
 #include "anaerobic/export/TestDataExporter.h"
 #include "anaerobic/export/WingateReport.h"
 #include "anaerobic/export/ui/QtExportDestination.h"
-#include "anaerobic/export/ui/ZorqPrintExport.h"
 #include "base/FileNameText.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
@@ -38,7 +36,7 @@
 #include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
-#include "base/ui/ReportPreviewForm.h"
+#include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
@@ -55,60 +53,22 @@ const QColor kLimitLineColour(0x00, 0x00, 0x80);
 
 QString WingateQ(const std::string& text) { return QString::fromStdString(text); }
 
-QLineEdit* WingateEdit(const char* name, const char* designText = "") {
-    auto* edit = new QLineEdit(designText);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
+// A value field that opens with its design text.
+QLineEdit* WingateValue(const char* name, const char* designText = "") {
+    QLineEdit* edit = ReadOnlyEdit(name, nullptr);
+    edit->setText(designText);
     return edit;
 }
 
-QLabel* WingateLabel(const char* name, const char* text) {
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    return label;
-}
-
-QGroupBox* WingateGroup(const char* name, const char* title) {
-    auto* group = new QGroupBox(title);
-    group->setObjectName(name);
-    return group;
-}
+QLabel* WingateLabel(const char* name, const char* text) { return NamedLabel(name, text, nullptr); }
 
 QChartView* WingateChartView(const char* name, const char* bottomTitle, const char* leftTitle) {
-    auto* chart = new QChart;
-    chart->setObjectName(name);
-    for (const auto& [side, title] :
-         {std::pair{Qt::AlignBottom, bottomTitle}, std::pair{Qt::AlignLeft, leftTitle}}) {
-        auto* axis = new QValueAxis;
-        axis->setTitleText(title);
-        chart->addAxis(axis, side);
-    }
-    auto* view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(400, 260);
-    return view;
+    return chart_kit::MakeChartView(chart_kit::MakeValueChart(name, bottomTitle, leftTitle), nullptr, name,
+                                    {400, 260});
 }
 
-QValueAxis* WingateAxis(const QChartView* view, Qt::Orientation orientation) {
-    const auto axes = view->chart()->axes(orientation);
-    return axes.isEmpty() ? nullptr : static_cast<QValueAxis*>(axes.front());
-}
-
-void WingateAttach(QChart* chart, QLineSeries* series) {
-    chart->addSeries(series);
-    for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-}
-
-QList<QPointF> WingatePoints(const std::vector<wingate_display::Point>& points) {
-    QList<QPointF> list;
-    list.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto& p : points) list.append(QPointF(p.x, p.y));
-    return list;
-}
-
-void WingateSetRange(QValueAxis* axis, const std::optional<wingate_display::Range>& range) {
-    if (range) axis->setRange(range->min, range->max);
+void WingateSetRange(QValueAxis* axis, const std::optional<ChartRange>& range) {
+    if (range) chart_kit::SetRange(*axis, *range);
 }
 
 QFrame* WingateLimitLine(const char* name, QWidget* viewport) {
@@ -129,18 +89,10 @@ QFrame* WingateLimitLine(const char* name, QWidget* viewport) {
 TTesvalZorqWingateAnalysisForm::TTesvalZorqWingateAnalysisForm(std::unique_ptr<ZorqStoredTest> stored,
                                                                bool metricUnits, MainWindowAccess* mainWindow,
                                                                QWidget* owner)
-    : QWidget(owner, Qt::Window),
-      stored_(std::move(stored)),
-      metricUnits_(metricUnits),
-      mainWindow_(mainWindow),
+    : StoredZorqWindow("TesvalZorqWingateAnalysisForm", std::move(stored), metricUnits, mainWindow, owner),
       limitLines_([this](double t) { return PowerChartPixel(t); },
                   [this](int px) { return PowerChartTime(px); }) {
-    setObjectName("TesvalZorqWingateAnalysisForm");
-    setAttribute(Qt::WA_DeleteOnClose);
-    analysis_ = std::make_unique<CIxoTesvalZorqAnalysis>(&stored_->Test);
-
-    PageControl = new QTabWidget;
-    PageControl->setObjectName("PageControl");
+    PageControl = Named(new QTabWidget, "PageControl");
     BuildGraphPage();
     BuildAnalysisPage();
     BuildGeneralInfoPage();
@@ -162,8 +114,7 @@ TTesvalZorqWingateAnalysisForm::~TTesvalZorqWingateAnalysisForm() = default;
 // ---- building ----
 
 void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
-    TestGraphTabSheet = new QWidget;
-    TestGraphTabSheet->setObjectName("TestGraphTabSheet");
+    TestGraphTabSheet = NamedPage("TestGraphTabSheet", nullptr);
     PageControl->addTab(TestGraphTabSheet, "Test Graphs");
 
     FullPowerChart = WingateChartView("FullPowerChart", "Time (s)", "Power [W/kg]");
@@ -175,8 +126,8 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     mark.fill(QColor(255, 0, 0));
     PowerAvgSeries->setLightMarker(mark);
     PowerAvgSeries->setMarkerSize(5);
-    WingateAttach(FullPowerChart->chart(), PowerSeries);
-    WingateAttach(FullPowerChart->chart(), PowerAvgSeries);
+    chart_kit::AddSeries(*FullPowerChart, PowerSeries);
+    chart_kit::AddSeries(*FullPowerChart, PowerAvgSeries);
     FullPowerChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     StartLine = WingateLimitLine("StartLine", FullPowerChart->viewport());
     EndLine = WingateLimitLine("EndLine", FullPowerChart->viewport());
@@ -185,23 +136,16 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     FullRpmChart = WingateChartView("FullRpmChart", "Time [s]", "Rpm");
     RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0, 128, 0), Qt::SolidLine, 2);
     RpmSeries->setName("Rpm");
-    WingateAttach(FullRpmChart->chart(), RpmSeries);
+    chart_kit::AddSeries(*FullRpmChart, RpmSeries);
     FullRpmChart->chart()->legend()->hide();
-    for (QChartView* view : {FullPowerChart, FullRpmChart}) {
-        ChartCursors::Instance().AttachToChart(view);
-        axis_ticks::KeepLabelsReadable(view->chart());
-    }
+    for (QChartView* view : {FullPowerChart, FullRpmChart}) axis_ticks::KeepLabelsReadable(view->chart());
 
     DragLabel = WingateLabel("DragLabel", "Drag lines to select the data to be analysed (default: 1 - end)");
-    LimitsBitBtn = new QPushButton("Set Limits");
-    LimitsBitBtn->setObjectName("LimitsBitBtn");
-    DefaultBitBtn = new QPushButton("Default");
-    DefaultBitBtn->setObjectName("DefaultBitBtn");
-    GraphCheckBox = new QCheckBox("Show raw data");
-    GraphCheckBox->setObjectName("GraphCheckBox");
+    LimitsBitBtn = NamedButton("LimitsBitBtn", "Set Limits", nullptr);
+    DefaultBitBtn = NamedButton("DefaultBitBtn", "Default", nullptr);
+    GraphCheckBox = Named(new QCheckBox("Show raw data"), "GraphCheckBox");
 
-    PowerTabSheet = new QWidget;
-    PowerTabSheet->setObjectName("PowerTabSheet");
+    PowerTabSheet = NamedPage("PowerTabSheet", nullptr);
     auto* controls = new QHBoxLayout;
     controls->addWidget(DragLabel, 1);
     controls->addWidget(LimitsBitBtn);
@@ -210,14 +154,11 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     auto* powerLayout = new QVBoxLayout(PowerTabSheet);
     powerLayout->addLayout(controls);
     powerLayout->addWidget(FullPowerChart, 1);
-    RpmTabSheet = new QWidget;
-    RpmTabSheet->setObjectName("RpmTabSheet");
+    RpmTabSheet = NamedPage("RpmTabSheet", nullptr);
     (new QVBoxLayout(RpmTabSheet))->addWidget(FullRpmChart);
-    HeartRateTabSheet = new QWidget;
-    HeartRateTabSheet->setObjectName("HeartRateTabSheet");
+    HeartRateTabSheet = NamedPage("HeartRateTabSheet", nullptr);
 
-    TestGraphsInnerPageControl = new QTabWidget;
-    TestGraphsInnerPageControl->setObjectName("TestGraphsInnerPageControl");
+    TestGraphsInnerPageControl = Named(new QTabWidget, "TestGraphsInnerPageControl");
     TestGraphsInnerPageControl->addTab(PowerTabSheet, "Power");
     TestGraphsInnerPageControl->addTab(RpmTabSheet, "Rpm");
     TestGraphsInnerPageControl->addTab(HeartRateTabSheet, "Heart Rate");
@@ -228,18 +169,18 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     // only a zoom and its reset change the buttons.
     connect(FullPowerChart->chart(), &QChart::plotAreaChanged, this,
             Guarded([this](const QRectF&) { ShowLimitLines(); }));
-    connect(WingateAxis(FullPowerChart, Qt::Horizontal), &QValueAxis::rangeChanged, this,
+    connect(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), &QValueAxis::rangeChanged, this,
             Guarded([this](qreal, qreal) { ShowLimitLines(); }));
     connect(&ChartCursors::Instance(), &ChartCursors::RectangleZoomed, this,
             Guarded([this](QChartView* view) {
                 if (view != FullPowerChart || !limitLines_.HasCurve()) return;
-                const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+                const QValueAxis* time = chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal);
                 limitLines_.Zoomed(limitLines_.FirstX(), limitLines_.LastX(), time->min(), time->max());
                 PlaceLimitLines();
             }));
     connect(&ChartCursors::Instance(), &ChartCursors::ZoomReset, this, Guarded([this](QChartView* view) {
         if (view != FullPowerChart || !limitLines_.HasCurve()) return;
-        const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+        const QValueAxis* time = chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal);
         limitLines_.ZoomReset(limitLines_.FirstX(), limitLines_.LastX(), time->min(), time->max());
         PlaceLimitLines();
     }));
@@ -251,18 +192,17 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
 }
 
 void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
-    AnalysisTabSheet = new QWidget;
-    AnalysisTabSheet->setObjectName("AnalysisTabSheet");
+    AnalysisTabSheet = NamedPage("AnalysisTabSheet", nullptr);
     PageControl->addTab(AnalysisTabSheet, "Test Data and Analysis");
 
-    IndicesGroupBox = WingateGroup("IndicesGroupBox", " Indices  ");
-    PPWEdit = WingateEdit("PPWEdit", "0");
-    PPWKgEdit = WingateEdit("PPWKgEdit", "0");
-    MPWEdit = WingateEdit("MPWEdit", "0");
-    MPWKgEdit = WingateEdit("MPWKgEdit", "0");
-    APWEdit = WingateEdit("APWEdit", "0");
-    APWKgEdit = WingateEdit("APWKgEdit", "0");
-    TimeAtPPEdit = WingateEdit("TimeAtPPEdit", "0");
+    IndicesGroupBox = NamedGroup("IndicesGroupBox", " Indices  ", nullptr);
+    PPWEdit = WingateValue("PPWEdit", "0");
+    PPWKgEdit = WingateValue("PPWKgEdit", "0");
+    MPWEdit = WingateValue("MPWEdit", "0");
+    MPWKgEdit = WingateValue("MPWKgEdit", "0");
+    APWEdit = WingateValue("APWEdit", "0");
+    APWKgEdit = WingateValue("APWKgEdit", "0");
+    TimeAtPPEdit = WingateValue("TimeAtPPEdit", "0");
     auto* indices = new QFormLayout(IndicesGroupBox);
     indices->addRow(WingateLabel("PPWLabel", "Peak Power [W]:"), PPWEdit);
     indices->addRow(WingateLabel("PPWKgLabel", "Peak Power [W/kg]:"), PPWKgEdit);
@@ -272,16 +212,16 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
     indices->addRow(WingateLabel("MPWLabel", "Minimum Power [W]:"), MPWEdit);
     indices->addRow(WingateLabel("MPWKgLabel", "Minimum Power [W/kg]:"), MPWKgEdit);
 
-    GroupBox1 = WingateGroup("GroupBox1", "");
-    PDWEdit = WingateEdit("PDWEdit", "0");
-    PDWKgEdit = WingateEdit("PDWKgEdit", "0");
-    PDWSEdit = WingateEdit("PDWSEdit", "0");
-    PDWSKgEdit = WingateEdit("PDWSKgEdit", "0");
-    PDPercEdit = WingateEdit("PDPercEdit", "0");
-    maxSpeedEdit = WingateEdit("maxSpeedEdit", "0");
-    powerAtMaxSpeedEdit = WingateEdit("powerAtMaxSpeedEdit", "0");
-    timeAtMaxSpeedEdit = WingateEdit("timeAtMaxSpeedEdit", "0");
-    declineEdit = WingateEdit("declineEdit", "0");
+    GroupBox1 = NamedGroup("GroupBox1", "", nullptr);
+    PDWEdit = WingateValue("PDWEdit", "0");
+    PDWKgEdit = WingateValue("PDWKgEdit", "0");
+    PDWSEdit = WingateValue("PDWSEdit", "0");
+    PDWSKgEdit = WingateValue("PDWSKgEdit", "0");
+    PDPercEdit = WingateValue("PDPercEdit", "0");
+    maxSpeedEdit = WingateValue("maxSpeedEdit", "0");
+    powerAtMaxSpeedEdit = WingateValue("powerAtMaxSpeedEdit", "0");
+    timeAtMaxSpeedEdit = WingateValue("timeAtMaxSpeedEdit", "0");
+    declineEdit = WingateValue("declineEdit", "0");
     auto* decline = new QWidget;
     auto* declineLayout = new QVBoxLayout(decline);
     declineLayout->setContentsMargins(0, 0, 0, 0);
@@ -299,9 +239,8 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
     drops->addRow(WingateLabel("TimeAtMaxSpeedLabel", "Time at Max Speed [ms]:"), timeAtMaxSpeedEdit);
     drops->addRow(decline, declineEdit);
 
-    ResultsGroupBox = WingateGroup("ResultsGroupBox", "Test Results  ");
-    DataPer5SecStringGrid = new QTableWidget(0, 4);
-    DataPer5SecStringGrid->setObjectName("DataPer5SecStringGrid");
+    ResultsGroupBox = NamedGroup("ResultsGroupBox", "Test Results  ", nullptr);
+    DataPer5SecStringGrid = Named(new QTableWidget(0, 4), "DataPer5SecStringGrid");
     DataPer5SecStringGrid->verticalHeader()->hide();
     DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -312,9 +251,9 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
     DataPer5SecStringGrid->viewport()->installEventFilter(this);
     (new QVBoxLayout(ResultsGroupBox))->addWidget(DataPer5SecStringGrid);
 
-    TestParamsGroupBox = WingateGroup("TestParamsGroupBox", "Test Parameters  ");
-    TestDurationEdit = WingateEdit("TestDurationEdit");
-    BrakeWeightEdit = WingateEdit("BrakeWeightEdit");
+    TestParamsGroupBox = NamedGroup("TestParamsGroupBox", "Test Parameters  ", nullptr);
+    TestDurationEdit = WingateValue("TestDurationEdit");
+    BrakeWeightEdit = WingateValue("BrakeWeightEdit");
     auto* params = new QFormLayout(TestParamsGroupBox);
     params->addRow(WingateLabel("TestDurationLabel", "Test Duration [s]:"), TestDurationEdit);
     params->addRow(WingateLabel("BrakeWeightLabel", "Brake Weight [kg]:"), BrakeWeightEdit);
@@ -334,21 +273,20 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
 }
 
 void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
-    GeneralInfoTabSheet = new QWidget;
-    GeneralInfoTabSheet->setObjectName("GeneralInfoTabSheet");
+    GeneralInfoTabSheet = NamedPage("GeneralInfoTabSheet", nullptr);
     PageControl->addTab(GeneralInfoTabSheet, "General Information");
 
-    auto* person = WingateGroup("PersonInfoGroupBox", "Person Information");
-    FirstNameEdit = WingateEdit("FirstNameEdit");
-    LastNameEdit = WingateEdit("LastNameEdit");
-    GroupNameEdit = WingateEdit("GroupNameEdit");
+    auto* person = NamedGroup("PersonInfoGroupBox", "Person Information", nullptr);
+    FirstNameEdit = WingateValue("FirstNameEdit");
+    LastNameEdit = WingateValue("LastNameEdit");
+    GroupNameEdit = WingateValue("GroupNameEdit");
     SexRadioGroup = new RadioGroup("SexRadioGroup", "Sex", {"Male", "Female"});
-    DayEdit = WingateEdit("DayEdit");
-    MonthEdit = WingateEdit("MonthEdit");
-    YearEdit = WingateEdit("YearEdit");
-    HeightEdit = WingateEdit("HeightEdit");
-    WeightEdit = WingateEdit("WeightEdit");
-    auto* birth = WingateGroup("DoBGroupBox", "Date of Birth");
+    DayEdit = WingateValue("DayEdit");
+    MonthEdit = WingateValue("MonthEdit");
+    YearEdit = WingateValue("YearEdit");
+    HeightEdit = WingateValue("HeightEdit");
+    WeightEdit = WingateValue("WeightEdit");
+    auto* birth = NamedGroup("DoBGroupBox", "Date of Birth", nullptr);
     auto* birthLayout = new QHBoxLayout(birth);
     birthLayout->addWidget(WingateLabel("DayLabel", "Day:"));
     birthLayout->addWidget(DayEdit);
@@ -356,7 +294,7 @@ void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
     birthLayout->addWidget(MonthEdit);
     birthLayout->addWidget(WingateLabel("YearLabel", "Year:"));
     birthLayout->addWidget(YearEdit);
-    auto* body = WingateGroup("HWGroupBox", "");
+    auto* body = NamedGroup("HWGroupBox", "", nullptr);
     auto* bodyLayout = new QFormLayout(body);
     bodyLayout->addRow(WingateLabel("HeightLabel", "Height [cm]:"), HeightEdit);
     bodyLayout->addRow(WingateLabel("WeightLabel", "Weight [kg]:"), WeightEdit);
@@ -368,13 +306,12 @@ void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
     personForm->addRow(birth);
     personForm->addRow(body);
 
-    auto* test = WingateGroup("TestInfoGroupBox", "Test Information");
-    TestDateTimeEdit = WingateEdit("TestDateTimeEdit");
-    SupervisorEdit = WingateEdit("SupervisorEdit");
-    WeightInTestEdit = WingateEdit("WeightInTestEdit");
-    auto* info = WingateGroup("AddInfoGroupBox", "Additional Info");
-    AdditionalInfoMemo = new QPlainTextEdit;
-    AdditionalInfoMemo->setObjectName("AdditionalInfoMemo");
+    auto* test = NamedGroup("TestInfoGroupBox", "Test Information", nullptr);
+    TestDateTimeEdit = WingateValue("TestDateTimeEdit");
+    SupervisorEdit = WingateValue("SupervisorEdit");
+    WeightInTestEdit = WingateValue("WeightInTestEdit");
+    auto* info = NamedGroup("AddInfoGroupBox", "Additional Info", nullptr);
+    AdditionalInfoMemo = Named(new QPlainTextEdit, "AdditionalInfoMemo");
     AdditionalInfoMemo->setReadOnly(true);
     (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
     auto* testForm = new QFormLayout(test);
@@ -446,13 +383,13 @@ void TTesvalZorqWingateAnalysisForm::TranslateTexts() {
                              WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "SexRadioGroup1"))});
     for (const char* name : kAfterSex)
         TranslateControl("TesvalZorqWingateAnalysisForm", findChild<QWidget*>(name));
-    WingateAxis(FullRpmChart, Qt::Vertical)
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullRpmChartLeftTitle")));
-    WingateAxis(FullRpmChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartBottomTitle")));
-    WingateAxis(FullPowerChart, Qt::Vertical)
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartLeftTitle")));
-    WingateAxis(FullPowerChart, Qt::Horizontal)
+    chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullPowerChartBottomTitle")));
     PowerSeries->setName(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_Power")));
     PowerAvgSeries->setName(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerAvg")));
@@ -492,7 +429,7 @@ void TTesvalZorqWingateAnalysisForm::ShowCaptionAndUnits() {
             {"PDWSKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_PowerDropSLBs")},
         };
         for (const auto& p : pounds) findChild<QLabel*>(p.label)->setText(WingateQ(p.text));
-        WingateAxis(FullPowerChart, Qt::Vertical)
+        chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
             ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerLBs")));
     }
     DataPer5SecStringGrid->setHorizontalHeaderLabels(
@@ -572,18 +509,18 @@ void TTesvalZorqWingateAnalysisForm::FitTimeColumn() {
 void TTesvalZorqWingateAnalysisForm::ShowCurves() {
     const wingate_display::Curves curves = wingate_display::BuildCurves(
         analysis_->GetPulseSeries(), analysis_->GetAverageSeries(), weights_.test);
-    PowerSeries->replace(WingatePoints(curves.power));
-    PowerAvgSeries->replace(WingatePoints(curves.powerAverage));
-    RpmSeries->replace(WingatePoints(curves.cadence));
+    PowerSeries->replace(chart_kit::ChartPoints(curves.power));
+    PowerAvgSeries->replace(chart_kit::ChartPoints(curves.powerAverage));
+    RpmSeries->replace(chart_kit::ChartPoints(curves.cadence));
     const wingate_display::FastestTexts fastest = wingate_display::FormatFastest(curves.fastest);
     maxSpeedEdit->setText(WingateQ(fastest.cadence));
     timeAtMaxSpeedEdit->setText(WingateQ(fastest.timeMs));
     powerAtMaxSpeedEdit->setText(WingateQ(fastest.power));
-    WingateSetRange(WingateAxis(FullPowerChart, Qt::Vertical), curves.powerValue);
-    WingateSetRange(WingateAxis(FullRpmChart, Qt::Horizontal), curves.cadenceTime);
-    WingateSetRange(WingateAxis(FullRpmChart, Qt::Vertical), curves.cadenceValue);
+    WingateSetRange(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), curves.powerValue);
+    WingateSetRange(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), curves.cadenceTime);
+    WingateSetRange(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), curves.cadenceValue);
     // Last: the range change places the limit lines on the finished curve.
-    WingateSetRange(WingateAxis(FullPowerChart, Qt::Horizontal), curves.powerTime);
+    WingateSetRange(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), curves.powerTime);
 }
 
 // ---- limit lines ----
@@ -609,7 +546,7 @@ void TTesvalZorqWingateAnalysisForm::ShowLimitLines() {
             first = std::min(first, p.x());
             last = std::max(last, p.x());
         }
-        const QValueAxis* time = WingateAxis(FullPowerChart, Qt::Horizontal);
+        const QValueAxis* time = chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal);
         limitLines_.Place(first, last, time->min(), time->max());
     }
     PlaceLimitLines();
@@ -706,36 +643,11 @@ report::Report TTesvalZorqWingateAnalysisForm::BuildReport() {
     return wingate_report::Build(input);
 }
 
-void TTesvalZorqWingateAnalysisForm::PrintReport() {
-    const report::Report report = BuildReport();
-    if (showReport_) {
-        showReport_(this, report);
-        return;
-    }
-    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
-}
-
 // ---- life cycle ----
-
-void TTesvalZorqWingateAnalysisForm::FormActivate() {
-    if (!mainWindow_) return;
-    HandOverZorqPrintExport(
-        *mainWindow_, this, [this] { PrintReport(); }, [this] { return ExportData(); });
-}
-
-void TTesvalZorqWingateAnalysisForm::FormClose() {
-    if (mainWindow_) mainWindow_->EnablePrintExport(false, false);
-}
 
 void TTesvalZorqWingateAnalysisForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) FitTimeColumn();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
-}
-
-void TTesvalZorqWingateAnalysisForm::closeEvent(QCloseEvent* event) {
-    RunGuarded([this] { FormClose(); });
-    QWidget::closeEvent(event);
 }
 
 QWidget* OpenZorqWingateAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,

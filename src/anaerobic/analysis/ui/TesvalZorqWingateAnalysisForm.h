@@ -1,20 +1,14 @@
 #pragma once
 // The Wingate analysis window: one stored single-bout anaerobic test with its
 // indices, the 5-s table, the power and cadence curves and two lines the user
-// drags over the power curve, and the person's and test's details. While
-// active it answers the main window's Print and Export. It works on its own
-// copy of the test, so a reload of the data manager never reaches it; it
-// deletes itself when closed.
-#include <QWidget>
-#include <functional>
+// drags over the power curve, and the person's and test's details.
 #include <memory>
 
 #include "anaerobic/analysis/WingateDisplay.h"
 #include "anaerobic/analysis/WingateLimitLines.h"
-#include "base/Report.h"
+#include "anaerobic/analysis/ui/StoredZorqWindow.h"
 #include "data/IxoBDataManager.h"
 
-class CIxoTesvalZorqAnalysis;
 class MainWindowAccess;
 class QCheckBox;
 class QChartView;
@@ -31,23 +25,16 @@ class RadioGroup;
 struct TestIds;
 struct ZorqStoredTest;
 
-class TTesvalZorqWingateAnalysisForm : public QWidget {
+class TTesvalZorqWingateAnalysisForm : public StoredZorqWindow {
     Q_OBJECT
 public:
     TTesvalZorqWingateAnalysisForm(std::unique_ptr<ZorqStoredTest> stored, bool metricUnits,
                                    MainWindowAccess* mainWindow, QWidget* owner);
     ~TTesvalZorqWingateAnalysisForm() override;
 
-    // Exports the test where the user chooses; whether it was exported.
-    bool ExportData();
-    // The report preview; throws when the analysis did not succeed.
-    void PrintReport();
-    // The report with the charts as they are drawn now.
-    report::Report BuildReport();
-    using ReportShower = std::function<void(QWidget* owner, const report::Report& report)>;
-    void SetReportShower(ReportShower shower) { showReport_ = std::move(shower); }
+    bool ExportData() override;
+    report::Report BuildReport() override;
 
-    const CIxoTesvalZorqAnalysis& Analysis() const { return *analysis_; }
     const WingateLimitLines& LimitLines() const { return limitLines_; }
 
     // The chart's time (s) at a pixel of its viewport, and back.
@@ -114,7 +101,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -136,17 +122,10 @@ private:
     void ShowLimitLines();
     void LimitsBitBtnClick();
     void DefaultBitBtnClick();
-    void FormActivate();
-    void FormClose();
 
-    std::unique_ptr<ZorqStoredTest> stored_;
-    std::unique_ptr<CIxoTesvalZorqAnalysis> analysis_;
-    bool metricUnits_;
-    MainWindowAccess* mainWindow_;
     wingate_display::Weights weights_;
     WingateLimitLines limitLines_;
     QFrame* dragged_ = nullptr;
-    ReportShower showReport_;
 };
 
 // The window on the stored test, or null when the test is gone.

@@ -2,7 +2,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,14 +23,16 @@
 #include "anaerobic/export/BoutCompDataExporter.h"
 #include "anaerobic/export/BoutComparisonReport.h"
 #include "anaerobic/export/ui/QtExportDestination.h"
-#include "anaerobic/export/ui/ZorqPrintExport.h"
 #include "anaerobic/export/ui/ZorqReportLogo.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/NamedWidgets.h"
+#include "base/ui/PrintExportHook.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
@@ -44,56 +45,23 @@ namespace {
 
 QString CompQ(const std::string& text) { return QString::fromStdString(text); }
 
-QValueAxis* CompAddAxis(QChart* chart, Qt::Alignment side, const char* title) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    chart->addAxis(axis, side);
-    return axis;
-}
-
-QValueAxis* CompAxis(QChartView* view, Qt::Orientation orientation) {
-    return static_cast<QValueAxis*>(view->chart()->axes(orientation).front());
-}
-
-void CompAttach(QChart* chart, QAbstractSeries* series) {
-    chart->addSeries(series);
-    for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-}
-
 QChartView* CompChartView(const char* name, const char* leftTitle) {
-    auto* chart = new QChart;
-    chart->setObjectName(name);
-    auto* view = new QChartView(chart);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 220);
-    auto* bottom = CompAddAxis(chart, Qt::AlignBottom, "Test #");
-    bottom->setTickType(QValueAxis::TicksDynamic);
-    bottom->setTickAnchor(0);
-    bottom->setTickInterval(1);
-    CompAddAxis(chart, Qt::AlignLeft, leftTitle);
+    // The chart of all four zooms once it has rows; the single charts never do.
+    QChartView* view = chart_kit::MakeChartView(chart_kit::MakeValueChart(name, "Test #", leftTitle), nullptr,
+                                                name, {360, 220}, false);
+    chart_kit::SetTickStep(*chart_kit::ValueAxis(*view, Qt::Horizontal), 1);
     return view;
 }
 
 QScatterSeries* CompPoints(const char* name, const char* title, const QColor& colour) {
-    auto* series = new QScatterSeries;
-    series->setObjectName(name);
+    QScatterSeries* series = chart_kit::MakeScatterSeries(name, colour, 8);
     series->setName(title);
-    series->setColor(colour);
-    series->setBorderColor(colour);
-    series->setMarkerSize(8);
     return series;
 }
 
-void CompSetRanges(QChartView* view, const compview::ChartRanges& ranges) {
-    CompAxis(view, Qt::Horizontal)->setRange(ranges.x.min, ranges.x.max);
-    CompAxis(view, Qt::Vertical)->setRange(ranges.y.min, ranges.y.max);
-}
-
-QList<QPointF> CompPointList(const std::vector<compview::Point>& points) {
-    QList<QPointF> list;
-    for (const compview::Point& p : points) list.append(QPointF(p.x, p.y));
-    return list;
+void CompSetRanges(QChartView& view, const compview::ChartRanges& ranges) {
+    chart_kit::SetRange(*chart_kit::ValueAxis(view, Qt::Horizontal), ranges.x);
+    chart_kit::SetRange(*chart_kit::ValueAxis(view, Qt::Vertical), ranges.y);
 }
 
 const QColor kCompSeriesColours[] = {Qt::green, Qt::blue, Qt::red, Qt::black, Qt::green};
@@ -107,7 +75,9 @@ TBoutComparisonForm::TBoutComparisonForm(std::vector<std::unique_ptr<ZorqStoredT
       tests_(std::move(tests)),
       protocol_(std::move(protocol)),
       singleBout_(compview::SingleBoutLayout(protocol_ ? &*protocol_ : nullptr)),
-      mainWindow_(mainWindow) {
+      showReport_([](QWidget* window, const report::Report& report) {
+          ShowReportPreview(window, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
+      }) {
     setObjectName("BoutComparisonForm");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Comparison");
@@ -136,6 +106,8 @@ TBoutComparisonForm::TBoutComparisonForm(std::vector<std::unique_ptr<ZorqStoredT
     layout->addLayout(top, 3);
     layout->addWidget(CompDataStringGrid, 2);
     setWindowTitle(CompQ(TextCtrl::Instance().GetText("BoutComparisonForm", "Caption")));
+    PrintExportHook::InstallShowingFailures(
+        *this, mainWindow, [this] { PrintComparison(); }, [this] { return ExportComparison(); });
 }
 
 TBoutComparisonForm::~TBoutComparisonForm() = default;
@@ -151,7 +123,7 @@ void TBoutComparisonForm::BuildCharts() {
     const char* const allTitles[] = {"Wdec", "PPdec", "FIw", "FIpp"};
     for (int s = 0; s < 4; ++s) {
         AllPointSeries[static_cast<size_t>(s)] = CompPoints(allNames[s], allTitles[s], kCompSeriesColours[s]);
-        CompAttach(AllChart->chart(), AllPointSeries[static_cast<size_t>(s)]);
+        chart_kit::AddSeries(*AllChart, AllPointSeries[static_cast<size_t>(s)]);
     }
     AllChart->chart()->legend()->setAlignment(Qt::AlignBottom);
     GraphsPageControl->addTab(AllChart, "All Power Indices");
@@ -176,8 +148,8 @@ void TBoutComparisonForm::BuildCharts() {
         MeanSeries[c] = new QLineSeries;
         MeanSeries[c]->setObjectName(charts[c].line);
         MeanSeries[c]->setColor(kCompSeriesColours[c]);
-        CompAttach(chartView->chart(), PointSeries[c]);
-        CompAttach(chartView->chart(), MeanSeries[c]);
+        chart_kit::AddSeries(*chartView, PointSeries[c]);
+        chart_kit::AddSeries(*chartView, MeanSeries[c]);
         chartView->chart()->legend()->hide();
         SingleCharts[c] = chartView;
         GraphsPageControl->addTab(chartView, charts[c].caption);
@@ -212,9 +184,7 @@ void TBoutComparisonForm::BuildStatistics() {
     for (size_t i = 0; i < 6; ++i) {
         MiscLabels[i] = new QLabel;
         MiscLabels[i]->setObjectName(QString("MiscLabel%1").arg(i + 1));
-        MiscEdits[i] = new QLineEdit;
-        MiscEdits[i]->setObjectName(QString("MiscEdit%1").arg(i + 1));
-        MiscEdits[i]->setReadOnly(true);
+        MiscEdits[i] = ReadOnlyEdit(QString("MiscEdit%1").arg(i + 1).toUtf8().constData(), nullptr);
         form->addRow(MiscLabels[i], MiscEdits[i]);
     }
     MiscGroupBox->hide();  // until the comparison has rows
@@ -289,19 +259,19 @@ void TBoutComparisonForm::FitSubjectColumn() {
 
 void TBoutComparisonForm::DrawCharts() {
     const auto points = compview::ChartPoints(rows_, singleBout_);
-    for (size_t s = 0; s < 4; ++s) AllPointSeries[s]->replace(CompPointList(points[s]));
+    for (size_t s = 0; s < 4; ++s) AllPointSeries[s]->replace(chart_kit::ChartPoints(points[s]));
     for (size_t s = 0; s < compview::kSeriesCount; ++s) {
-        PointSeries[s]->replace(CompPointList(points[s]));
+        PointSeries[s]->replace(chart_kit::ChartPoints(points[s]));
         const auto ranges = compview::SingleChartRanges(points[s]);
         const auto mean = compview::MeanOf(points[s]);
         MeanSeries[s]->clear();
         if (ranges && mean) {
             MeanSeries[s]->append(ranges->x.min, *mean);
             MeanSeries[s]->append(ranges->x.max, *mean);
-            CompSetRanges(SingleCharts[s], *ranges);
+            CompSetRanges(*SingleCharts[s], *ranges);
         }
     }
-    if (const auto all = compview::AllChartRanges(points)) CompSetRanges(AllChart, *all);
+    if (const auto all = compview::AllChartRanges(points)) CompSetRanges(*AllChart, *all);
 }
 
 void TBoutComparisonForm::AllTabSheetShow() {
@@ -352,14 +322,7 @@ report::Report TBoutComparisonForm::BuildReport() const {
     return bout_comparison_report::Build(input);
 }
 
-void TBoutComparisonForm::PrintComparison() {
-    const report::Report report = BuildReport();
-    if (showReport_) {
-        showReport_(this, report);
-        return;
-    }
-    ShowReportPreview(this, report, ReportPreviewSettings{.state = Qt::WindowMaximized});
-}
+void TBoutComparisonForm::PrintComparison() { showReport_(this, BuildReport()); }
 
 bool TBoutComparisonForm::ExportComparison() {
     BoutCompDataExporter exporter(&comparison_, singleBout_);
@@ -371,12 +334,6 @@ bool TBoutComparisonForm::ExportComparison() {
 
 // ---- life cycle ----
 
-void TBoutComparisonForm::FormActivate() {
-    if (!mainWindow_) return;
-    HandOverZorqPrintExport(
-        *mainWindow_, this, [this] { PrintComparison(); }, [this] { return ExportComparison(); });
-}
-
 void TBoutComparisonForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
@@ -387,12 +344,6 @@ void TBoutComparisonForm::showEvent(QShowEvent* event) {
 void TBoutComparisonForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) FitColumns();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded([this] { FormActivate(); });
-}
-
-void TBoutComparisonForm::closeEvent(QCloseEvent* event) {
-    if (mainWindow_) RunGuarded([this] { mainWindow_->EnablePrintExport(false, false); });
-    QWidget::closeEvent(event);
 }
 
 bool TBoutComparisonForm::eventFilter(QObject* watched, QEvent* event) {

@@ -66,7 +66,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -81,7 +80,6 @@ private:
     void DrawCharts();
     void AllTabSheetShow();
     void SelectRow(int index);
-    void FormActivate();
 
     std::vector<std::unique_ptr<ZorqStoredTest>> tests_;
     std::optional<CIxoTesvalZorqProtocol> protocol_;
@@ -89,7 +87,6 @@ private:
     bool singleBout_;
     std::vector<BoutComparisonData> rows_;
     std::array<std::string, 5> statistics_;
-    MainWindowAccess* mainWindow_;
     bool shown_ = false;
     ReportShower showReport_;
 };

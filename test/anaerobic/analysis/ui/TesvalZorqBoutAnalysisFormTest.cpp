@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -46,6 +47,7 @@
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
+#include "support/ui/TabStops.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace zorq_test;
@@ -288,11 +290,21 @@ TEST_F(ZorqBoutAnalysisFormTest, ABoutWithoutResultsAndAReloadLeaveTheWindowWork
     EXPECT_NE(QApplication::clipboard()->text().indexOf("\t7,00\t\t"), -1);
 }
 
-TEST_F(ZorqBoutAnalysisFormTest, SummaryAndDataPagesFitAtLargerFonts) {
+TEST_F(ZorqBoutAnalysisFormTest, SummaryGraphsAndDataPagesFitAtLargerFonts) {
     auto* form = Open(Store({{10, 7.5}, {10, 7.0}, {10, 6.5}}));
     ASSERT_NE(form, nullptr);
     for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "zorq-bouts-summary", {800, 560}))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+    // Every curve shown: the power chart's legend then has its most entries.
+    form->PageControl->setCurrentWidget(form->TestGraphTabSheet);
+    for (QCheckBox* box : {form->GraphCheckBox, form->ShowFlywheelCheckBox}) box->setChecked(true);
+    for (QWidget* page : {form->GraphPageControl->widget(0), form->GraphPageControl->widget(2)}) {
+        form->GraphPageControl->setCurrentWidget(page);
+        const std::string name = "zorq-bouts-" + page->objectName().toStdString();
+        for (const auto& shot : widget_shots::ShootAtFontSizes(*form, name, {800, 560}))
+            EXPECT_TRUE(shot.clipped.empty())
+                << name << " " << shot.pointSize << ": " << shot.clipped.front();
+    }
     form->PageControl->setCurrentWidget(form->AnalysisTabSheet);
     for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "zorq-bouts-data", {800, 560}))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
@@ -415,4 +427,19 @@ TEST_F(ZorqBoutAnalysisFormTest, TheRawExportWritesEachBoutsStampsFromItsStart) 
     for (const auto& row : rows)
         for (const auto& cell : row) starts += cell == "192";
     EXPECT_EQ(starts, 2);
+}
+
+TEST_F(ZorqBoutAnalysisFormTest, TabPassesTheValueFieldsBy) {
+    auto* form = Open(Store({{10, 7.5}, {10, 7.0}}));
+    ASSERT_NE(form, nullptr);
+    for (QWidget* page : {form->SummaryTabSheet, form->TestGraphTabSheet, form->AnalysisTabSheet,
+                          form->GeneralInfoTabSheet}) {
+        form->PageControl->setCurrentWidget(page);
+        EXPECT_EQ(tab_stops::StopsOfType<QLineEdit>(*form), std::vector<std::string>{})
+            << page->objectName().toStdString();
+    }
+    form->PageControl->setCurrentWidget(form->TestGraphTabSheet);
+    const std::vector<QWidget*> stops = tab_stops::TabStops(*form);
+    EXPECT_NE(std::find(stops.begin(), stops.end(), form->GraphComboBox), stops.end())
+        << "the keyboard still reaches the controls";
 }

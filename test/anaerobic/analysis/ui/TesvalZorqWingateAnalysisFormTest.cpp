@@ -46,6 +46,7 @@
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
+#include "support/ui/TabStops.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace zorq_test;
@@ -478,4 +479,18 @@ TEST_F(WingateAnalysisFormTest, ItsPagesFitAtLargerFonts) {
             EXPECT_TRUE(shot.clipped.empty())
                 << name << " " << shot.pointSize << ": " << shot.clipped.front();
     }
+}
+
+TEST_F(WingateAnalysisFormTest, TabPassesTheValueFieldsBy) {
+    auto* form = Open(Store());
+    ASSERT_NE(form, nullptr);
+    for (QWidget* page : {form->TestGraphTabSheet, form->AnalysisTabSheet, form->GeneralInfoTabSheet}) {
+        form->PageControl->setCurrentWidget(page);
+        EXPECT_EQ(tab_stops::StopsOfType<QLineEdit>(*form), std::vector<std::string>{})
+            << page->objectName().toStdString();
+    }
+    form->PageControl->setCurrentWidget(form->TestGraphTabSheet);
+    const std::vector<QWidget*> stops = tab_stops::TabStops(*form);
+    EXPECT_NE(std::find(stops.begin(), stops.end(), form->GraphCheckBox), stops.end())
+        << "the keyboard still reaches the controls";
 }
