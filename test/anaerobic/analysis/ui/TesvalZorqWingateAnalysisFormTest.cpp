@@ -115,6 +115,18 @@ protected:
         QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
+    // Drags a zoom rectangle over the power chart from `first` to `last`
+    // seconds, well inside its height; gives the point the drag began at.
+    static QPoint ZoomPowerChart(TTesvalZorqWingateAnalysisForm* form, double first, double last) {
+        QWidget* port = form->FullPowerChart->viewport();
+        const QRectF plot = form->FullPowerChart->chart()->plotArea();
+        const QPoint from(form->PowerChartPixel(first), static_cast<int>(plot.top() + 10));
+        const QPoint to(form->PowerChartPixel(last), static_cast<int>(plot.bottom() - 10));
+        Mouse(port, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(port, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(port, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        return from;
+    }
 
     RecordingMainWindow mainWindow;
     std::vector<QPointer<QWidget>> windows;
@@ -221,13 +233,7 @@ TEST_F(WingateAnalysisFormTest, ALongBoutDrawsAFewPointsPerPixelAndAZoomShowsEve
     EXPECT_LE(power->count(), 4 * columns + 2);
 
     // A rectangle of a minute: every pulse in it, and the one on either side.
-    QWidget* port = form->FullPowerChart->viewport();
-    const QRectF plot = form->FullPowerChart->chart()->plotArea();
-    const QPoint from(form->PowerChartPixel(900.0), static_cast<int>(plot.top() + 10));
-    const QPoint to(form->PowerChartPixel(960.0), static_cast<int>(plot.bottom() - 10));
-    Mouse(port, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(port, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Mouse(port, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    const QPoint from = ZoomPowerChart(form, 900.0, 960.0);
     const QValueAxis* time = Axis(form->FullPowerChart, Qt::Horizontal);
     ASSERT_GT(time->min(), 800);
     ASSERT_LT(time->max(), 1000);
@@ -238,7 +244,8 @@ TEST_F(WingateAnalysisFormTest, ALongBoutDrawsAFewPointsPerPixelAndAZoomShowsEve
     EXPECT_EQ(power->points(), QList<QPointF>(first - 1, end + 1));
 
     // The zoom's reset draws the whole bout coarse again; the data keep every pulse.
-    Mouse(port, QEvent::MouseButtonDblClick, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(form->FullPowerChart->viewport(), QEvent::MouseButtonDblClick, from, Qt::LeftButton,
+          Qt::LeftButton);
     EXPECT_LE(power->count(), 4 * columns + 2);
     EXPECT_EQ(chart_kit::LongSeriesPoints(*power), pulses);
 }
@@ -273,12 +280,7 @@ TEST_F(WingateAnalysisFormTest, ALimitLineIsDraggedWithoutZoomingAndZoomAndReset
 
     // A rectangle well inside the bout hides both lines and disables the buttons.
     QWidget* port = form->FullPowerChart->viewport();
-    const QRectF plot = form->FullPowerChart->chart()->plotArea();
-    const QPoint from(form->PowerChartPixel(12.0), static_cast<int>(plot.top() + 10));
-    const QPoint to(form->PowerChartPixel(20.0), static_cast<int>(plot.bottom() - 10));
-    Mouse(port, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(port, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Mouse(port, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    const QPoint from = ZoomPowerChart(form, 12.0, 20.0);
     ASSERT_GT(time->min(), shownFrom);
     EXPECT_FALSE(form->StartLine->isVisible() || form->EndLine->isVisible());
     EXPECT_FALSE(form->LimitsBitBtn->isEnabled() || form->DefaultBitBtn->isEnabled());
