@@ -120,10 +120,18 @@ int main(int argc, char* argv[]) {
     // One of each first, so neither figure pays for loading fonts and plugins.
     FloorSeconds(1);
     WindowSeconds(1);
-    const double floor = FloorSeconds(runs);
-    const double measured = WindowSeconds(runs);
+    // In turns, so that a shared machine's changing load falls on both alike.
+    std::vector<double> floors, windows;
+    for (int run = 0; run < runs; ++run) {
+        floors.push_back(FloorSeconds(1));
+        windows.push_back(WindowSeconds(1));
+    }
+    const double floor = bench::Median(floors);
+    const double measured = bench::Median(windows);
     std::printf(
-        "Wingate window of a 6000-s bout at six magnets to its first paint, offscreen, median of %d\n", runs);
+        "Wingate window of a 6000-s bout at six magnets to its first paint, offscreen, median of %d in turns "
+        "with the floor\n",
+        runs);
     bench::PrintHeader();
     bench::Print("window to first paint", measured * 1e3, floor * 1e3, "ms");
     return 0;
