@@ -1,9 +1,10 @@
 // The repeated-sprint window to its first paint: a test of ten 60-s bouts at
 // six magnets and 100 rpm, opened with every bout drawn ("_All") on its power
 // curves and shown offscreen, timed until that chart has painted. The floor is the same
-// analysis with its curves handed to bare chart views, one replace() per
-// series, shown and painted the same way: the window should cost little
-// beyond drawing what it computes.
+// analysis with its curves cut to the lowest and highest point of each of the
+// window's pixel columns and handed to bare chart views, one replace() per
+// series, shown and painted the same way: the least work that draws the same
+// picture, so the window should cost little beyond it.
 // Usage: tesval_bench_zorq_bout_window [--runs n]
 #include <QApplication>
 #include <QChart>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "ColumnExtremes.h"
 #include "FirstPaint.h"
 #include "ZorqBenchLogs.h"
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
@@ -55,6 +57,11 @@ std::unique_ptr<ZorqStoredTest> TenBoutTest() {
     return stored;
 }
 
+// A curve as the floor draws it: each pixel column's lowest and highest point.
+QList<QPointF> PointList(const std::vector<ChartPoint>& points) {
+    return bench::ColumnExtremes(chart_kit::ChartPoints(points));
+}
+
 // The analysis and its curves in three bare chart views.
 double FloorSeconds(int runs) {
     std::vector<double> times;
@@ -79,13 +86,13 @@ double FloorSeconds(int runs) {
                 auto* cadence = new QLineSeries;
                 views[0]->chart()->addSeries(power);
                 views[1]->chart()->addSeries(cadence);
-                power->replace(chart_kit::ChartPoints(curves.power[static_cast<size_t>(c)]));
-                cadence->replace(chart_kit::ChartPoints(curves.cadence[static_cast<size_t>(c)]));
+                power->replace(PointList(curves.power[static_cast<size_t>(c)]));
+                cadence->replace(PointList(curves.cadence[static_cast<size_t>(c)]));
             }
             for (const auto& points : toPeak) {
                 auto* series = new QLineSeries;
                 views[2]->chart()->addSeries(series);
-                series->replace(chart_kit::ChartPoints(points));
+                series->replace(PointList(points));
             }
             for (QChartView* view : views) view->chart()->createDefaultAxes();
             bench::ShowUntilPainted(pages, *views[0]->viewport());

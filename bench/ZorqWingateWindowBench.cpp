@@ -1,26 +1,30 @@
 // The Wingate window to its first paint: a 6000-s bout at six magnets and
 // 100 rpm (about 220 000 pulses), shown offscreen and timed until its power
 // chart has painted. The floor is the same analysis with its pulse, average
-// and cadence curves handed to two bare chart views, one replace() per
-// series, shown and painted the same way: the window should cost little
-// beyond drawing what it computes.
+// and cadence curves cut to the lowest and highest point of each of the
+// window's 1000 pixel columns and handed to two bare chart views, one
+// replace() per series, shown and painted the same way: the least work that
+// draws the same picture, so the window should cost little beyond it.
 // Usage: tesval_bench_zorq_wingate_window [--runs n]
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "BenchReport.h"
+#include "ColumnExtremes.h"
 #include "FirstPaint.h"
 #include "ZorqBenchLogs.h"
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/analysis/ZorqStoredTest.h"
 #include "anaerobic/analysis/ui/TesvalZorqWingateAnalysisForm.h"
+#include "base/ui/LongSeries.h"
 
 namespace {
 
@@ -44,11 +48,12 @@ std::unique_ptr<ZorqStoredTest> LongWingateTest() {
     return stored;
 }
 
+// A curve as the floor draws it: each pixel column's lowest and highest point.
 QList<QPointF> CurvePoints(const std::vector<SeriesPoint>& points, bool cadence, double weight) {
     QList<QPointF> list;
     list.reserve(static_cast<qsizetype>(points.size()));
     for (const auto& p : points) list.append(QPointF(p.Time, cadence ? p.Cadence : p.Power / weight));
-    return list;
+    return bench::ColumnExtremes(list);
 }
 
 double FloorSeconds(int runs) {
@@ -94,7 +99,10 @@ double WindowSeconds(int runs) {
             form->setAttribute(Qt::WA_DeleteOnClose, false);
             bench::ShowUntilPainted(*form, *form->FullPowerChart->viewport());
         }));
-        if (form->RpmSeries->count() < 200'000) std::abort();  // every pulse drawn
+        // Every pulse kept for a zoom, a few points per pixel column drawn.
+        if (chart_kit::LongSeriesPoints(*form->RpmSeries).size() < 200'000 ||
+            form->RpmSeries->count() > 10'000)
+            std::abort();
     }
     return bench::Median(times);
 }
@@ -112,10 +120,18 @@ int main(int argc, char* argv[]) {
     // One of each first, so neither figure pays for loading fonts and plugins.
     FloorSeconds(1);
     WindowSeconds(1);
-    const double floor = FloorSeconds(runs);
-    const double measured = WindowSeconds(runs);
+    // In turns, so that a shared machine's changing load falls on both alike.
+    std::vector<double> floors, windows;
+    for (int run = 0; run < runs; ++run) {
+        floors.push_back(FloorSeconds(1));
+        windows.push_back(WindowSeconds(1));
+    }
+    const double floor = bench::Median(floors);
+    const double measured = bench::Median(windows);
     std::printf(
-        "Wingate window of a 6000-s bout at six magnets to its first paint, offscreen, median of %d\n", runs);
+        "Wingate window of a 6000-s bout at six magnets to its first paint, offscreen, median of %d in turns "
+        "with the floor\n",
+        runs);
     bench::PrintHeader();
     bench::Print("window to first paint", measured * 1e3, floor * 1e3, "ms");
     return 0;

@@ -8,6 +8,7 @@
 
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartKit.h"
+#include "base/ui/LongSeries.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -195,12 +196,12 @@ void TSeparateMultiForm::SetTimeAxis(double minimum, double maximum) {
 
 void TSeparateMultiForm::AddChartPoint(int seconds, int rpm, int heartRate) {
     const double x = 2.0 * seconds;
-    RpmSeries->append(x, rpm);
-    HeartRateSeries->append(x, heartRate);
-    WorkloadSeries->append(x, Controller().CurrentWorkload());
+    chart_kit::AppendLongSeries(*RpmSeries, {x, static_cast<double>(rpm)});
+    chart_kit::AppendLongSeries(*HeartRateSeries, {x, static_cast<double>(heartRate)});
+    chart_kit::AppendLongSeries(*WorkloadSeries, {x, static_cast<double>(Controller().CurrentWorkload())});
     // Once the newest point comes within 5 s of the right edge, the axis
     // scrolls by one second per point.
-    if (BottomAxis->max() - 10 < 2.0 * WorkloadSeries->count()) {
+    if (BottomAxis->max() - 10 < 2.0 * chart_kit::LongSeriesPoints(*WorkloadSeries).size()) {
         SetTimeAxis(BottomAxis->min() + 2, BottomAxis->max() + 2);
         DrawMaxHrLines();
     }

@@ -46,6 +46,7 @@
 #include "base/ui/ChartCursors.h"
 #include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/LongSeries.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
@@ -78,7 +79,7 @@ void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::
     bool any = false;
     double lo = 0, hi = 0;
     for (const QLineSeries* s : series)
-        for (const QPointF& p : s->points()) {
+        for (const QPointF& p : chart_kit::LongSeriesPoints(*s)) {
             const double v = orientation == Qt::Horizontal ? p.x() : p.y();
             lo = any ? std::min(lo, v) : v;
             hi = any ? std::max(hi, v) : v;
@@ -674,8 +675,8 @@ void TTesvalZorqBoutAnalysisForm::DrawTestGraphs() {
         TimeToPeakSeries.push_back(series);
     }
     for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
-        PowerCurves[c]->replace(chart_kit::ChartPoints(curves.power[c]));
-        RpmCurves[c]->replace(chart_kit::ChartPoints(curves.cadence[c]));
+        chart_kit::SetLongSeries(*PowerCurves[c], chart_kit::ChartPoints(curves.power[c]));
+        chart_kit::SetLongSeries(*RpmCurves[c], chart_kit::ChartPoints(curves.cadence[c]));
     }
     PowerCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
     RpmCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());

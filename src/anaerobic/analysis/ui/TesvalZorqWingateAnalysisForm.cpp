@@ -35,6 +35,7 @@
 #include "base/ui/ChartCursors.h"
 #include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/LongSeries.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/Translate.h"
@@ -509,9 +510,9 @@ void TTesvalZorqWingateAnalysisForm::FitTimeColumn() {
 void TTesvalZorqWingateAnalysisForm::ShowCurves() {
     const wingate_display::Curves curves = wingate_display::BuildCurves(
         analysis_->GetPulseSeries(), analysis_->GetAverageSeries(), weights_.test);
-    PowerSeries->replace(chart_kit::ChartPoints(curves.power));
-    PowerAvgSeries->replace(chart_kit::ChartPoints(curves.powerAverage));
-    RpmSeries->replace(chart_kit::ChartPoints(curves.cadence));
+    chart_kit::SetLongSeries(*PowerSeries, chart_kit::ChartPoints(curves.power));
+    chart_kit::SetLongSeries(*PowerAvgSeries, chart_kit::ChartPoints(curves.powerAverage));
+    chart_kit::SetLongSeries(*RpmSeries, chart_kit::ChartPoints(curves.cadence));
     const wingate_display::FastestTexts fastest = wingate_display::FormatFastest(curves.fastest);
     maxSpeedEdit->setText(WingateQ(fastest.cadence));
     timeAtMaxSpeedEdit->setText(WingateQ(fastest.timeMs));
@@ -538,11 +539,12 @@ double TTesvalZorqWingateAnalysisForm::PowerChartTime(int pixel) const {
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowLimitLines() {
-    if (PowerAvgSeries->count() == 0) {
+    const QList<QPointF> curve = chart_kit::LongSeriesPoints(*PowerAvgSeries);
+    if (curve.isEmpty()) {
         limitLines_.NoCurve();
     } else {
-        double first = PowerAvgSeries->at(0).x(), last = first;
-        for (const QPointF& p : PowerAvgSeries->points()) {
+        double first = curve.front().x(), last = first;
+        for (const QPointF& p : curve) {
             first = std::min(first, p.x());
             last = std::max(last, p.x());
         }

@@ -19,6 +19,7 @@
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/ChartKit.h"
+#include "base/ui/LongSeries.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/ReadableColours.h"
@@ -322,13 +323,13 @@ void TBaseTestForm::ShowSample(unsigned rpm, unsigned heartRate, int power, int 
 void TBaseTestForm::AddChartPoints(unsigned second, unsigned rpm, unsigned heartRate, int measuredWorkload,
                                    int mode, bool servoOff) {
     const double x = 2.0 * second;
-    RpmSeries->append(x, rpm);
-    HeartRateSeries->append(x, heartRate);
+    chart_kit::AppendLongSeries(*RpmSeries, {x, static_cast<double>(rpm)});
+    chart_kit::AppendLongSeries(*HeartRateSeries, {x, static_cast<double>(heartRate)});
     double y = workload_;
     if ((mode == 0 || mode == 1) && servoOff) y = measuredWorkload;
     if (mode == 2) y = workload_ * 0.1;
-    WorkloadSeries->append(x, y);
-    if (WorkloadSeries->count() > TimeAxisMax() - 10) ScrollTimeAxisByOne();
+    chart_kit::AppendLongSeries(*WorkloadSeries, {x, y});
+    if (chart_kit::LongSeriesPoints(*WorkloadSeries).size() > TimeAxisMax() - 10) ScrollTimeAxisByOne();
 }
 
 void TBaseTestForm::ScrollTimeAxisByOne() {
@@ -389,9 +390,11 @@ void TBaseTestForm::RollBackDisplay(int second) {
 }
 
 void TBaseTestForm::RemovePointsAfter(int second) {
-    for (QLineSeries* series : {HeartRateSeries, RpmSeries, WorkloadSeries})
-        while (series->count() > 0 && series->at(series->count() - 1).x() > 2.0 * second)
-            series->remove(series->count() - 1);
+    for (QLineSeries* series : {HeartRateSeries, RpmSeries, WorkloadSeries}) {
+        QList<QPointF> points = chart_kit::LongSeriesPoints(*series);
+        while (!points.isEmpty() && points.back().x() > 2.0 * second) points.removeLast();
+        chart_kit::SetLongSeries(*series, std::move(points));
+    }
 }
 
 void TBaseTestForm::SetServoOff(bool off) {
@@ -420,9 +423,9 @@ void TBaseTestForm::DrawMaxHrLines() {
 void TBaseTestForm::ClearReadings() {
     for (QLabel* label : {HeartRateLabel, RpmLabel, ForceLabel, AdjustedWorkloadLabel}) label->setText("0");
     ShowElapsedTime(0);
-    for (QLineSeries* series :
-         {HeartRateSeries, RpmSeries, Series1, WorkloadSeries, MaxHRSeries, SeventyFiveMaxHRSeries})
-        series->clear();
+    for (QLineSeries* series : {Series1, MaxHRSeries, SeventyFiveMaxHRSeries}) series->clear();
+    for (QLineSeries* series : {HeartRateSeries, RpmSeries, WorkloadSeries})
+        chart_kit::SetLongSeries(*series, {});
     SetTimeAxisRange(0, TimeAxisSpan());
 }
 

@@ -16,6 +16,7 @@
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/ChartKit.h"
+#include "base/ui/LongSeries.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/QtText.h"
 #include "base/ui/ReportPreviewForm.h"
@@ -108,7 +109,8 @@ void TManualForm::ResetTest() {
     seconds_ = 0;
     halfTick_ = false;
     TimeLabel->setText("00:00");
-    for (QLineSeries* series : {HeartRateSeries, RpmSeries, AdjustedPowerSeries}) series->clear();
+    for (QLineSeries* series : {HeartRateSeries, RpmSeries, AdjustedPowerSeries})
+        chart_kit::SetLongSeries(*series, {});
     SetTimeAxisRange(0, kTimeAxisSpan);
     samples_.clear();
     workloadInfo_.clear();
@@ -196,19 +198,20 @@ void TManualForm::TakeSample(const Bike::Reading& reading) {
     if (servoOff_) AdjustedWorkloadLabel->setNum(power);
     UpdateDistanceAndEnergy(rpm, power);
 
-    const double x = RpmSeries->count();
-    RpmSeries->append(x, rpm);
-    HeartRateSeries->append(x, heartRate);
+    const double x = static_cast<double>(chart_kit::LongSeriesPoints(*RpmSeries).size());
+    chart_kit::AppendLongSeries(*RpmSeries, {x, static_cast<double>(rpm)});
+    chart_kit::AppendLongSeries(*HeartRateSeries, {x, static_cast<double>(heartRate)});
     const ManualMode mode = Mode();
     if (mode == ManualMode::UptakeTenthsLMin)
-        AdjustedPowerSeries->append(x, setValue_ * 0.1);
+        chart_kit::AppendLongSeries(*AdjustedPowerSeries, {x, setValue_ * 0.1});
     else if (!servoOff_)
-        AdjustedPowerSeries->append(x, setValue_);
+        chart_kit::AppendLongSeries(*AdjustedPowerSeries, {x, static_cast<double>(setValue_)});
     else if (mode == ManualMode::PowerW)
-        AdjustedPowerSeries->append(x, power);
+        chart_kit::AppendLongSeries(*AdjustedPowerSeries, {x, static_cast<double>(power)});
     else if (mode == ManualMode::ForceN)
-        AdjustedPowerSeries->append(x, force);
-    if (AdjustedPowerSeries->count() > TimeAxisMax() - 10) SetTimeAxisRange(TimeAxisMin() + 1, TimeAxisMax() + 1);
+        chart_kit::AppendLongSeries(*AdjustedPowerSeries, {x, static_cast<double>(force)});
+    if (chart_kit::LongSeriesPoints(*AdjustedPowerSeries).size() > TimeAxisMax() - 10)
+        SetTimeAxisRange(TimeAxisMin() + 1, TimeAxisMax() + 1);
     metronome_->SetActualRpm(rpm);
 }
 

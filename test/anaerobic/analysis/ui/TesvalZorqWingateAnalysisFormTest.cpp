@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
@@ -35,6 +36,7 @@
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
+#include "base/ui/LongSeries.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
@@ -69,13 +71,14 @@ protected:
     }
 
     // A stored single-bout test in its own log, 30 s at 5 kg of Eva weighing 80.9 kg.
-    TestIds Store(std::vector<int32_t> log = SlowingLog(kSteadyInterval, 30), double grams = 80'900) {
+    TestIds Store(std::vector<int32_t> log = SlowingLog(kSteadyInterval, 30), double grams = 80'900,
+                  int32_t seconds = 30) {
         CIxoTesvalZorqTest test(eva);
         test.Supervisor = "Sue";
         test.Created = DateTime::EncodeDate(2012, 6, 15) + DateTime::EncodeTime(10, 20, 30);
         test.PersonWeight = grams;
         test.BrakeWeight = 5'000;
-        test.TestDuration = 30;
+        test.TestDuration = seconds;
         test.FlyWheelLog = std::move(log);
         const CIxoTesvalZorqTest* cached = m->AddZorqTest(&test);
         EXPECT_NE(cached, nullptr);
@@ -112,6 +115,18 @@ protected:
                       Qt::MouseButtons held) {
         QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
+    }
+    // Drags a zoom rectangle over the power chart from `first` to `last`
+    // seconds, well inside its height; gives the point the drag began at.
+    static QPoint ZoomPowerChart(TTesvalZorqWingateAnalysisForm* form, double first, double last) {
+        QWidget* port = form->FullPowerChart->viewport();
+        const QRectF plot = form->FullPowerChart->chart()->plotArea();
+        const QPoint from(form->PowerChartPixel(first), static_cast<int>(plot.top() + 10));
+        const QPoint to(form->PowerChartPixel(last), static_cast<int>(plot.bottom() - 10));
+        Mouse(port, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(port, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(port, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        return from;
     }
 
     RecordingMainWindow mainWindow;
@@ -203,6 +218,39 @@ TEST_F(WingateAnalysisFormTest, TheAxesFollowTheCurves) {
     EXPECT_DOUBLE_EQ(Axis(form->FullRpmChart, Qt::Horizontal)->min(), curves.cadenceTime->min);
 }
 
+TEST_F(WingateAnalysisFormTest, ALongBoutDrawsAFewPointsPerPixelAndAZoomShowsEveryPulseOfItsRange) {
+    // Half an hour of pedalling whose pulses come unevenly, so that each has a power of its own.
+    constexpr int32_t kSeconds = 1800, kStart = 5'000'000;
+    std::vector<int32_t> log = {kStart - kSteadyInterval, kStart, -1, kStart};
+    for (int32_t k = 1, t = kStart; t <= kStart + (kSeconds + 1) * kTicksPerSecond; ++k)
+        log.push_back(t += kSteadyInterval + (k % 7 - 3) * 300);
+    auto* form = Open(Store(std::move(log), 80'900, kSeconds));
+    ASSERT_NE(form, nullptr);
+    ShowActive(form);
+    QLineSeries* power = form->PowerSeries;
+    const QList<QPointF> pulses = chart_kit::LongSeriesPoints(*power);
+    const int columns = static_cast<int>(std::ceil(form->FullPowerChart->chart()->plotArea().width()));
+    ASSERT_GT(pulses.size(), 5 * columns) << "the bout is to hold more pulses than the chart has pixels";
+    EXPECT_LE(power->count(), 4 * columns + 2);
+
+    // A rectangle of a minute: every pulse in it, and the one on either side.
+    const QPoint from = ZoomPowerChart(form, 900.0, 960.0);
+    const QValueAxis* time = Axis(form->FullPowerChart, Qt::Horizontal);
+    ASSERT_GT(time->min(), 800);
+    ASSERT_LT(time->max(), 1000);
+    const auto first =
+        std::find_if(pulses.begin(), pulses.end(), [&](const QPointF& p) { return p.x() >= time->min(); });
+    const auto end = std::find_if(first, pulses.end(), [&](const QPointF& p) { return p.x() > time->max(); });
+    ASSERT_TRUE(first != pulses.begin() && end != pulses.end());
+    EXPECT_EQ(power->points(), QList<QPointF>(first - 1, end + 1));
+
+    // The zoom's reset draws the whole bout coarse again; the data keep every pulse.
+    Mouse(form->FullPowerChart->viewport(), QEvent::MouseButtonDblClick, from, Qt::LeftButton,
+          Qt::LeftButton);
+    EXPECT_LE(power->count(), 4 * columns + 2);
+    EXPECT_EQ(chart_kit::LongSeriesPoints(*power), pulses);
+}
+
 TEST_F(WingateAnalysisFormTest, ALimitLineIsDraggedWithoutZoomingAndZoomAndResetSetTheButtons) {
     auto* form = Open(Store());
     ASSERT_NE(form, nullptr);
@@ -233,12 +281,7 @@ TEST_F(WingateAnalysisFormTest, ALimitLineIsDraggedWithoutZoomingAndZoomAndReset
 
     // A rectangle well inside the bout hides both lines and disables the buttons.
     QWidget* port = form->FullPowerChart->viewport();
-    const QRectF plot = form->FullPowerChart->chart()->plotArea();
-    const QPoint from(form->PowerChartPixel(12.0), static_cast<int>(plot.top() + 10));
-    const QPoint to(form->PowerChartPixel(20.0), static_cast<int>(plot.bottom() - 10));
-    Mouse(port, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(port, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Mouse(port, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    const QPoint from = ZoomPowerChart(form, 12.0, 20.0);
     ASSERT_GT(time->min(), shownFrom);
     EXPECT_FALSE(form->StartLine->isVisible() || form->EndLine->isVisible());
     EXPECT_FALSE(form->LimitsBitBtn->isEnabled() || form->DefaultBitBtn->isEnabled());

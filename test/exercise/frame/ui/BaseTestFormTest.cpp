@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QLineSeries>
+#include <algorithm>
 
+#include "base/FormatSettings.h"
+#include "base/ui/LongSeries.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/FormatSettings.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "support/RecordingPrompts.h"
@@ -124,8 +126,28 @@ TEST_F(BaseRunWindowTest, ChartScrollsFirstAtSevenHundredElevenPoints) {
     window->AddChartPoints(355, 60, 120, 100, 0, false);
     EXPECT_EQ(window->TimeAxisMin(), 1);
     EXPECT_EQ(window->TimeAxisMax(), 721);
-    EXPECT_EQ(window->WorkloadSeries->count(), 711);
-    EXPECT_EQ(window->WorkloadSeries->at(710).x(), 710.0);
+    const QList<QPointF> workload = chart_kit::LongSeriesPoints(*window->WorkloadSeries);
+    EXPECT_EQ(workload.size(), 711);
+    EXPECT_EQ(workload.at(710).x(), 710.0);
+}
+
+TEST_F(BaseRunWindowTest, ALongRunHandsItsChartOnlyThePointsOfItsTimeWindow) {
+    for (unsigned i = 0; i < 3000; ++i) window->AddChartPoints(i / 2, 60, 120 + i % 40, 100, 0, false);
+    const double from = window->TimeAxisMin(), to = window->TimeAxisMax();
+    ASSERT_GT(from, 0);
+    for (QLineSeries* series : {window->HeartRateSeries, window->RpmSeries, window->WorkloadSeries}) {
+        const QList<QPointF> all = chart_kit::LongSeriesPoints(*series);
+        EXPECT_EQ(all.size(), 3000);
+        const auto inWindow = std::count_if(all.begin(), all.end(),
+                                            [&](const QPointF& p) { return p.x() >= from && p.x() <= to; });
+        const QList<QPointF> drawn = series->points();
+        ASSERT_GE(drawn.size(), 2);
+        EXPECT_LE(drawn.size(), inWindow + 2);
+        // One point left of the window carries the line to its edge.
+        EXPECT_LT(drawn.front().x(), from);
+        EXPECT_GE(drawn.at(1).x(), from);
+        EXPECT_EQ(drawn.back(), all.back());
+    }
 }
 
 TEST_F(BaseRunWindowTest, WorkloadLabelFollowsTheModeAndTheProgramsSeparator) {
