@@ -15,9 +15,10 @@
 //             counts through the PersonID indexes
 //   compare   a WHO comparison of that group, first after an open and then
 //             again, vs the SELECTs of the values it shows on a connection
-//             opened just before; and the RSS after
-//             comparisons of ten groups against the RSS before them
-// Peak RSS is printed beside each figure.
+//             opened just before
+// Peak RSS is printed beside each figure. The RSS after comparisons is
+// measured in a process of its own (tesval_bench_compare_memory), as this
+// one's heap keeps what the fill and the reads before freed.
 // Usage: tesval_bench_database [--size small|clinic|large] [--keep folder] [--cache folder]
 //   small: 1,000 persons, 10,000 tests (the default); clinic: 10,000 / 100,000;
 //   large: 100,000 / 1,000,000 (about 22 GB of disk). The large file is filled
@@ -671,18 +672,6 @@ int main(int argc, char* argv[]) {
             if (rows == 0 || tests == 0) throw std::runtime_error("the selected group showed nothing");
         }
 
-        {
-            // First, while the heap holds no freed samples of earlier comparisons: each
-            // comparison closes before the next opens, and what stays is the data manager's.
-            auto open = OpenManager(managed, prompts);
-            const double before = bench::StatusMb("VmRSS");
-            std::vector<CIxoGroup*> groups;
-            for (CIxoGroup* g = open->FirstGroup(); g && groups.size() < 10; g = open->NextGroup())
-                if (!g->IsRecycleBin()) groups.push_back(g);
-            for (CIxoGroup* g : groups) CompareGroup(*open, *g);
-            bench::Print("RSS after comparisons of 10 groups (floor: before)", bench::StatusMb("VmRSS"),
-                         before, "MB");
-        }
         {
             bench::ResetPeakRss();
             const ComparisonSeconds comparison = GroupComparisonSeconds(managed, prompts, ids.selectedGroup);

@@ -1,13 +1,15 @@
 // The import of an old Paradox database: groups, persons and two Åstrand
 // tests of 10 minutes per person, through the data manager with the reader
 // process the program uses, against the same rows read with pxlib alone and
-// inserted with prepared statements in one transaction. Peak RSS beside it
-// (the reader process's own memory is not counted).
+// inserted with prepared statements in one transaction. Peak RSS beside it:
+// the program's, the largest of its reader processes' (each reads one table
+// while the program takes in its rows) and the two together.
 // Usage: tesval_bench_import [--persons n]   (10,000 by default)
 extern "C" {
 #include <paradox.h>
 }
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -302,13 +304,19 @@ int main(int argc, char* argv[]) {
             imported = m->ImportGroupsAndPersons(reader, old, CBaseIxoDataManager::ImportHooks{}, true);
         });
         const double rss = bench::StatusMb("VmHWM");
+        // Every child so far is a reader: the largest peak among them.
+        rusage readers{};
+        getrusage(RUSAGE_CHILDREN, &readers);
+        const double readerRss = static_cast<double>(readers.ru_maxrss) / 1024.0;
         m.reset();
         if (!imported || CountImported(managed, "Persons") != persons ||
             CountImported(managed, "TesvalR60AstrandTests") != persons * kOldTestsPerPerson)
             throw std::runtime_error("the import did not store every person and test");
         const double floor = bench::TimeSeconds([&] { ImportByHand(old, byHand); });
         bench::Print("old-database import", seconds, floor, "s");
-        bench::PrintLimit("  peak RSS", rss, 200, "MB");
+        bench::PrintLimit("  peak RSS, program and reader", rss + readerRss, 200, "MB");
+        bench::PrintValue("  of it the program", rss, "MB");
+        bench::PrintLimit("  of it the reader process", readerRss, 64, "MB");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         status = 1;

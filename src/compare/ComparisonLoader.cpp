@@ -31,19 +31,23 @@ bool IsCompareTestType(int code) { return code >= 1 && code <= 5; }
 
 namespace {
 
-// The cached list and the sample loader of a compared record type.
-template <class R, std::list<R>& (CIxoBDataManager::*List)(CIxoPerson*), bool (CIxoBDataManager::*Load)(R&)>
-struct CachedKind {
+// The test list and the sample loader of a compared record type. The rows are
+// copies, so a list read for a comparison is dropped as soon as its rows are
+// made: a group's lists kept in the data manager's cache would stay in memory
+// long after the comparison closed.
+template <class R, bool (CIxoBDataManager::*Load)(R&)>
+struct ComparedRecords {
     using Record = R;
-    static std::list<R>& Tests(CIxoBDataManager& data, CIxoPerson& person) { return (data.*List)(&person); }
+    static std::list<R>& Tests(CIxoBDataManager& data, CIxoPerson& person, TestCache<R>& scratch) {
+        return data.TestsWithoutCaching(&person, scratch);
+    }
     static void LoadSamples(CIxoBDataManager& data, R& test) { (data.*Load)(test); }
 };
-using AstrandKind =
-    CachedKind<CIxoAstrand, &CIxoBDataManager::GetAstrandTests, &CIxoBDataManager::LoadAstrandTestData>;
-using WhoKind = CachedKind<CIxoWHO, &CIxoBDataManager::GetWHOTests, &CIxoBDataManager::LoadWHOTestData>;
-using YmcaKind = CachedKind<CIxoYMCA, &CIxoBDataManager::GetYMCATests, &CIxoBDataManager::LoadYMCATestData>;
-using PwcKind = CachedKind<CIxoPWC, &CIxoBDataManager::GetPWCTests, &CIxoBDataManager::LoadPWCTestData>;
-using RampKind = CachedKind<CIxoRamp, &CIxoBDataManager::GetRampTests, &CIxoBDataManager::LoadRampTestData>;
+using AstrandKind = ComparedRecords<CIxoAstrand, &CIxoBDataManager::LoadAstrandTestData>;
+using WhoKind = ComparedRecords<CIxoWHO, &CIxoBDataManager::LoadWHOTestData>;
+using YmcaKind = ComparedRecords<CIxoYMCA, &CIxoBDataManager::LoadYMCATestData>;
+using PwcKind = ComparedRecords<CIxoPWC, &CIxoBDataManager::LoadPWCTestData>;
+using RampKind = ComparedRecords<CIxoRamp, &CIxoBDataManager::LoadRampTestData>;
 
 template <class F>
 void WithCompareKind(CompareTestType type, F&& f) {
@@ -149,7 +153,8 @@ public:
 
     template <class Kind>
     void AddTestsOf(CIxoPerson& person) {
-        for (auto& test : Kind::Tests(data_, person)) AddTest<Kind>(test, person);
+        TestCache<typename Kind::Record> scratch;
+        for (auto& test : Kind::Tests(data_, person, scratch)) AddTest<Kind>(test, person);
     }
 
 private:

@@ -167,6 +167,12 @@ public:
     // Whether the person's tests of that kind are cached (read or stored since
     // the last load): the Get…Tests above then answer without reading the file.
     bool TestsCached(TestKind kind, const CIxoPerson& person);
+    // The person's tests for a look that keeps nothing, such as a comparison of
+    // a group's members: the cached list when there is one, otherwise read
+    // into `scratch` (cleared first), which the caller drops; the cache stays
+    // as it was. For the compared kinds: Åstrand, PWC, WHO, YMCA, incremental.
+    template <class R>
+    std::list<R>& TestsWithoutCaching(CIxoPerson* person, TestCache<R>& scratch);
     // Replace the record's samples, Borg ratings and workloads by the stored ones.
     bool LoadAstrandTestData(CIxoAstrand& test);
     bool LoadCustomTestData(CIxoCustom& test);
@@ -255,7 +261,7 @@ private:
     template <class R>
     auto& CtrlOf();
     template <class R>
-    bool ReadTests(CIxoPerson* person);
+    bool ReadTests(CIxoPerson* person, TestCache<R>& into);
     template <class R>
     std::list<R>& TestsOf(CIxoPerson* person);
     template <class R>

@@ -54,12 +54,15 @@ auto& CIxoBDataManager::CtrlOf() {
 }
 
 template <class R>
-bool CIxoBDataManager::ReadTests(CIxoPerson* person) {
-    if constexpr (std::is_same_v<R, CIxoCustom>) return customCtrl->LoadTestsOfPerson(person, Cache<R>(), customProtocols_);
-    else if constexpr (std::is_same_v<R, CIxoRamp>) return rampCtrl->LoadTestsOfPerson(person, Cache<R>(), rampProtocols_);
+bool CIxoBDataManager::ReadTests(CIxoPerson* person, TestCache<R>& into) {
+    if constexpr (std::is_same_v<R, CIxoCustom>)
+        return customCtrl->LoadTestsOfPerson(person, into, customProtocols_);
+    else if constexpr (std::is_same_v<R, CIxoRamp>)
+        return rampCtrl->LoadTestsOfPerson(person, into, rampProtocols_);
     else if constexpr (std::is_same_v<R, CIxoTesvalZorqTest>)
-        return zorqTestCtrl->ReadTestsOfPerson(person, Cache<R>(), zorqProtocols_);
-    else return CtrlOf<R>().LoadTestsOfPerson(person, Cache<R>());
+        return zorqTestCtrl->ReadTestsOfPerson(person, into, zorqProtocols_);
+    else
+        return CtrlOf<R>().LoadTestsOfPerson(person, into);
 }
 
 template <class R>
@@ -73,9 +76,26 @@ std::list<R>& CIxoBDataManager::TestsOf(CIxoPerson* person) {
     // own element, not a caller's copy that may be gone by the next read.
     if (CIxoPerson* own = person ? OwnPerson(*person) : nullptr) person = own;
     // A failed read is not retried: the person shows no tests until the next reload.
-    ReadTests<R>(person);
+    ReadTests<R>(person, cache);
     return cache[key];
 }
+
+template <class R>
+std::list<R>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson* person, TestCache<R>& scratch) {
+    AssertOwnerThread();
+    const int key = person ? person->ID : 0;
+    if (auto cached = Cache<R>().find(key); cached != Cache<R>().end()) return cached->second;
+    if (CIxoPerson* own = person ? OwnPerson(*person) : nullptr) person = own;
+    scratch.clear();
+    ReadTests<R>(person, scratch);
+    return scratch[key];
+}
+
+template std::list<CIxoAstrand>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoAstrand>&);
+template std::list<CIxoPWC>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoPWC>&);
+template std::list<CIxoWHO>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoWHO>&);
+template std::list<CIxoYMCA>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoYMCA>&);
+template std::list<CIxoRamp>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoRamp>&);
 
 template <class R>
 bool CIxoBDataManager::StoreTest(R* test, bool reverseSamples) {
@@ -290,7 +310,7 @@ bool CIxoBDataManager::DeleteTestsOfPerson(CIxoPerson* person) {
             for (int pass = 0; pass < 2; ++pass) {
                 while (!tests.empty())
                     if (!DeleteTest(&tests.front())) return false;
-                if (!ReadTests<R>(person)) return false;
+                if (!ReadTests<R>(person, Cache<R>())) return false;
                 if (tests.empty()) return true;
             }
             return false;

@@ -4,16 +4,19 @@
 extern "C" {
 #include <paradox.h>
 }
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include "base/Paths.h"
 #include "base/TextEncoding.h"
 
 namespace {
@@ -61,6 +64,81 @@ private:
     bool open_ = false;
 };
 
+// A blob file handed to pxlib as a stream over the file itself: pxlib seeks to
+// each blob and reads it, so the reader's memory stays the same however large
+// the old database grows. pxlib 0.6.8 overruns a stack buffer on a blob file
+// whose size is a multiple of 4 kB (its own writer makes such files); the
+// stream reads one zero byte more there, which takes pxlib past that path,
+// and it reads the blocks all the same.
+class PaddedBlobStream {
+public:
+    // Null when the file cannot be opened.
+    static FilePtr Open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        const long long fileSize = st.st_size;
+        auto* stream =
+            new PaddedBlobStream(fd, fileSize, fileSize % kBlobChunk == 0 ? fileSize + 1 : fileSize);
+        FILE* file = fopencookie(stream, "rb", {&Read, nullptr, &Seek, &Close});
+        if (!file) Close(stream);
+        return FilePtr(file);
+    }
+
+private:
+    PaddedBlobStream(int fd, long long fileSize, long long size)
+        : fd_(fd), fileSize_(fileSize), size_(size) {}
+
+    static ssize_t Read(void* cookie, char* into, size_t want) {
+        auto& s = *static_cast<PaddedBlobStream*>(cookie);
+        const size_t n = static_cast<size_t>(
+            std::min<long long>(static_cast<long long>(want), std::max(0LL, s.size_ - s.position_)));
+        size_t done = 0;
+        while (done < n && s.position_ + static_cast<long long>(done) < s.fileSize_) {
+            const size_t inFile = std::min(n - done, static_cast<size_t>(s.fileSize_ - s.position_ - done));
+            const ssize_t got = ::pread(s.fd_, into + done, inFile, static_cast<off_t>(s.position_ + done));
+            if (got > 0)
+                done += static_cast<size_t>(got);
+            else if (got == 0)
+                break;  // the file shrank while it was read: its end is where it now ends
+            else if (errno != EINTR)
+                return -1;
+        }
+        if (s.position_ + static_cast<long long>(done) >= s.fileSize_) {
+            std::memset(into + done, 0, n - done);
+            done = n;
+        }
+        s.position_ += static_cast<long long>(done);
+        return static_cast<ssize_t>(done);
+    }
+
+    static int Seek(void* cookie, off64_t* offset, int whence) {
+        auto& s = *static_cast<PaddedBlobStream*>(cookie);
+        if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+        const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s.position_ : s.size_;
+        const long long to = base + static_cast<long long>(*offset);
+        if (to < 0) return -1;
+        s.position_ = to;
+        *offset = to;
+        return 0;
+    }
+
+    static int Close(void* cookie) {
+        auto* s = static_cast<PaddedBlobStream*>(cookie);
+        const int closed = ::close(s->fd_);
+        delete s;
+        return closed;
+    }
+
+    int fd_;
+    long long fileSize_;
+    long long size_;
+    long long position_ = 0;
+};
 
 OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs) {
     switch (f.px_ftype) {
@@ -224,8 +302,7 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
     FilePtr dbFile(std::fopen(dbPath.c_str(), "rb"));
     if (!dbFile) throw OldTableError("The old table " + name + " cannot be opened.");
 
-    // Declared before the document, so they outlive it.
-    std::string blobBytes;
+    // Declared before the document, so it outlives it.
     FilePtr blobFile;
     PxDoc doc;
     if (!doc.get() || PX_open_fp(doc.get(), dbFile.get()) < 0)
@@ -245,17 +322,8 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
     bool withBlobs = false;
     if (!mbPath.empty()) {
         if (IsSoundBlobFile(mbPath)) {
-            // pxlib 0.6.8 overruns a stack buffer on a blob file whose size is a
-            // multiple of 4 kB (its own writer makes such files); one byte more
-            // takes it past that path, and it reads the blocks all the same.
-            std::error_code sizeError;
-            const uintmax_t mbSize = std::filesystem::file_size(mbPath, sizeError);
-            if (!sizeError) blobBytes.reserve(mbSize + 1);
-            if (Paths::ReadFile(mbPath, blobBytes)) {
-                if (blobBytes.size() % kBlobChunk == 0) blobBytes.push_back('\0');
-                blobFile.reset(fmemopen(blobBytes.data(), blobBytes.size(), "rb"));
-                withBlobs = blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) >= 0;
-            }
+            blobFile = PaddedBlobStream::Open(mbPath);
+            withBlobs = blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) >= 0;
         }
         if (!withBlobs && warning_) warning_(name);
     }

@@ -302,6 +302,33 @@ TEST_F(CompareWindowsTest, GroupRowsInterleaveByDateAndKeepBestPerPerson) {
     EXPECT_EQ(GridNames(*form), (std::vector<std::string>{"Eva Lund", "Bo Holm"}));
 }
 
+// The members' lists a group comparison reads are read for its rows alone: once
+// the window is closed nothing of them stays in the data manager, and a list
+// read before (a person the browser showed) stays cached as it was.
+TEST_F(CompareWindowsTest, AClosedGroupComparisonLeavesNoMembersListsBehind) {
+    CIxoPerson* bo = AddPerson(club, "Holm");
+    for (auto [person, day] : {std::pair{eva, 1}, {bo, 2}, {eva, 3}}) {
+        CIxoYMCA t = Ymca(person, day);
+        ASSERT_TRUE(m->AddYMCATest(&t, false));
+    }
+    const int clubId = club->ID, evaId = eva->ID, boId = bo->ID;
+    m->Reload();  // storing cached the lists; an open file has read none
+    ASSERT_EQ(m->GetYMCATests(m->FindPersonById(evaId)).size(), 2u);
+
+    QPointer<TCompareForm> form = Open<TWithinGroupCompareForm>(clubId, CompareTestType::YMCA);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(GridNames(*form), (std::vector<std::string>{"Eva Lund", "Eva Holm", "Eva Lund"}));
+    EXPECT_FALSE(m->TestsCached(TestKind::YMCA, *m->FindPersonById(boId)));
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_FALSE(m->TestsCached(TestKind::YMCA, *m->FindPersonById(boId)));
+    ASSERT_TRUE(m->TestsCached(TestKind::YMCA, *m->FindPersonById(evaId)));
+    EXPECT_EQ(m->GetYMCATests(m->FindPersonById(evaId)).size(), 2u);
+    // The browser reads Bo's list when it shows him, as it did before the comparison.
+    EXPECT_EQ(m->GetYMCATests(m->FindPersonById(boId)).size(), 1u);
+}
+
 TEST_F(CompareWindowsTest, GroupPrintAsksForTheNameOptionFirst) {
     CIxoYMCA t = Ymca(eva, 1);
     ASSERT_TRUE(m->AddYMCATest(&t, false));

@@ -66,14 +66,16 @@ TEST_F(PxReaderTest, ReadsEveryFieldTypeWithOldDayNumbers) {
     EXPECT_TRUE(t->RowsWhere("ID", "7").empty());
 }
 
+// The blob file is read as pxlib seeks through it, in pieces: blobs around a
+// 4 kB block's size and one larger than any read buffer come back whole.
 TEST_F(PxReaderTest, BlobsReadBackByteForByte) {
-    const std::vector<size_t> sizes{0, 5, 45, 300, 5000};
+    const std::vector<size_t> sizes{0, 5, 45, 300, 5000, 4087, 4096, 8200, 70000, 12};
     std::vector<std::vector<paradox::Cell>> rows;
     for (size_t n : sizes) rows.push_back({int32_t(n), paradox::Blob{PatternBytes(n)}});
     paradox::WriteTable(dir.path(), "blobs", {{"N", Type::Long}, {"Data", Type::Blob}}, rows);
     auto t = PxOldTableReader().Open(dir.path() + "/", "BLOBS");
-    ASSERT_EQ(t->RowCount(), 5);
-    for (int r = 0; r < 5; ++r) {
+    ASSERT_EQ(t->RowCount(), static_cast<int>(sizes.size()));
+    for (int r = 0; r < t->RowCount(); ++r) {
         std::string expected = PatternBytes(sizes[r]);
         EXPECT_EQ(t->AsBlob(r, "data"), OldBlob(expected.begin(), expected.end())) << sizes[r];
     }
