@@ -214,29 +214,35 @@ TEST(ErgometerSimulator, FaultModesSpoilTheLineAsAsked) {
 
     // A pause between the bytes of a reply.
     // Delays only lengthen the reply, so its last byte bounds the pauses from below
-    // however the reader's wake-ups happen to group the bytes.
+    // however the reader's wake-ups happen to group the bytes; the read waits
+    // for all five, as a loaded machine can stretch any pause.
     port.sim.SetBytePause(30ms);
     const auto asked = std::chrono::steady_clock::now();
     line.Write("id\r");
-    const auto paced = line.Read(300ms);
+    const auto paced = line.Read(kWaitLimit, 5);
     EXPECT_EQ(RawLine::Joined(paced), "V11\r\n");
     ASSERT_FALSE(paced.empty());
     EXPECT_GE(paced.back().at - asked, 4 * 30ms);
     port.sim.SetBytePause(0ms);
 
-    // An endless stream of digits with no line end, unasked.
+    // An endless stream of digits with no line end, unasked. A loaded machine
+    // can hold the simulator back between two digits for longer than any quiet
+    // time, so the read waits for the count, not for a silence.
     port.sim.SetEndlessStream(500);
-    const std::string stream = RawLine::Joined(line.Read(100ms, 40));
+    const std::string stream = RawLine::Joined(line.Read(kWaitLimit, 40));
     EXPECT_EQ(stream.size(), 40u);
     EXPECT_EQ(stream.find_first_not_of("0123456789"), std::string::npos);
     port.sim.SetEndlessStream(0);
-    line.Read(100ms);
 
     // Vanishing mid-reply: three bytes of "V11\r\n", then the line is gone.
-    port.sim.VanishAfter(3);
-    line.Write("id\r");
-    EXPECT_EQ(RawLine::Joined(line.Read(500ms)), "V11");
-    EXPECT_TRUE(line.HungUp());
+    // A line of its own: a digit of the stream may still be on its way.
+    SimulatedPort vanishing;
+    RawLine gone(vanishing.sim.SlavePath());
+    ASSERT_TRUE(gone.Ok());
+    vanishing.sim.VanishAfter(3);
+    gone.Write("id\r");
+    EXPECT_EQ(RawLine::Joined(gone.Read(kWaitLimit)), "V11");
+    EXPECT_TRUE(gone.HungUp());
 }
 
 namespace {

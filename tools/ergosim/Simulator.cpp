@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr char kFiller[] = "0123456789";
 // What a terminal answers to the identity query ESC "[c".
 constexpr char kTerminalAnswer[] = "\x1b[?1;";
+// How often a line about to vanish looks whether the program has read its last bytes.
+constexpr int kDrainCheckMs = 5;
 
 std::string TrimBlanks(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -308,13 +311,12 @@ void Simulator::Run() {
             bool wantOut;
             {
                 std::lock_guard lock(mutex_);
-                if (hangUpAt_) {
-                    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*hangUpAt_ - Clock::now());
-                    if (left.count() <= 0) {
+                if (hangUpWhenRead_) {
+                    if (ProgramHasReadAll()) {
                         HangUp();
                         break;
                     }
-                    timeout = timeout < 0 ? static_cast<int>(left.count()) : std::min(timeout, static_cast<int>(left.count()));
+                    timeout = timeout < 0 ? kDrainCheckMs : std::min(timeout, kDrainCheckMs);
                 }
                 wantOut = (!pending_.empty() || profile_.neverSilent || streamRate_ > 0) && vanishAfter_ != 0u;
                 if (const auto delay = PacingDelay(); wantOut && delay.count() > 0) {
@@ -365,10 +367,7 @@ void Simulator::WriteSome() {
         pending_.erase(0, static_cast<size_t>(n));
         if (paced)
             nextWrite_ = Clock::now() + (streamRate_ > 0 ? std::chrono::milliseconds(1000 / streamRate_) : bytePause_);
-        // The last bytes get a moment to be read: a pseudo-terminal's hang-up
-        // throws away what the other side has not read yet.
-        if (vanishAfter_ && (*vanishAfter_ -= static_cast<size_t>(n)) == 0 && !hangUpAt_)
-            hangUpAt_ = Clock::now() + std::chrono::milliseconds(50);
+        if (vanishAfter_ && (*vanishAfter_ -= static_cast<size_t>(n)) == 0) hangUpWhenRead_ = true;
         trace = trace_;
     }
     if (trace) trace(false, chunk);
@@ -379,6 +378,15 @@ std::chrono::milliseconds Simulator::PacingDelay() const {
     const auto now = Clock::now();
     if (now >= nextWrite_) return std::chrono::milliseconds(0);
     return std::chrono::ceil<std::chrono::milliseconds>(nextWrite_ - now);
+}
+
+bool Simulator::ProgramHasReadAll() const {
+    // A poll of the slave first moves bytes still on their way in the kernel
+    // into its input queue; without it the count can miss bytes just written.
+    pollfd slave{slave_, POLLIN, 0};
+    if (::poll(&slave, 1, 0) < 0) return false;
+    int unread = 0;
+    return ::ioctl(slave_, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 void Simulator::HangUp() {

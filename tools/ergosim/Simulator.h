@@ -108,7 +108,9 @@ public:
     void SetBytePause(std::chrono::milliseconds pause);
     // Digits without a line end at `bytesPerSecond` (0: off), whatever is asked.
     void SetEndlessStream(int bytesPerSecond);
-    // The line hangs up once `bytes` more bytes have gone out, mid-reply if so.
+    // The line hangs up once `bytes` more bytes have gone out, mid-reply if so,
+    // and the program has read them: a pseudo-terminal's hang-up throws away
+    // what the other side has not read yet.
     void VanishAfter(std::size_t bytes);
 
     // The packet stream of the sprint profile; null for the other profiles.
@@ -137,6 +139,8 @@ private:
     // How long the next write must wait (pacing); zero when it may go now.
     std::chrono::milliseconds PacingDelay() const;  // called with the lock held
     void HangUp();                                  // called with the lock held, on the simulator's thread
+    // Whether nothing written waits unread on the program's side of the line.
+    bool ProgramHasReadAll() const;
 
     int master_ = -1;
     int slave_ = -1;  // kept open so the master never sees a hang-up between the program's opens
@@ -169,7 +173,7 @@ private:
     int streamRate_ = 0;
     Clock::time_point nextWrite_{};
     std::optional<std::size_t> vanishAfter_;
-    std::optional<Clock::time_point> hangUpAt_;
+    bool hangUpWhenRead_ = false;
     std::function<void(bool, const std::string&)> trace_;
     std::shared_ptr<SprintStream> sprint_;
 
