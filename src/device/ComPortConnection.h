@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 
 #include "device/LinkTiming.h"
@@ -46,6 +47,7 @@ private:
     ReadResult WaitAndRead(unsigned char& byte);
 
     int fd_ = -1;
-    bool failed_ = false;
+    // Read by whoever watches the link while the port's own thread sets it.
+    std::atomic<bool> failed_{false};
     LinkTiming timing_;
 };
