@@ -3,6 +3,7 @@
 
 #include "anaerobic/run/ui/QtRunFrame.h"
 #include "app/ui/ProgramTexts.h"
+#include "support/ui/QtSuiteRun.h"
 
 // Widgets need one QApplication for the whole run; tests run offscreen.
 int main(int argc, char** argv) {
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
     InstallProgramTexts();
     InstallQtRunFrame();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTestsThenEndPooledThreads();
 }
