@@ -148,7 +148,15 @@ std::vector<CIxoBaseTest*> TestsOf(CIxoBDataManager& data, CIxoPerson& person, T
     return {};
 }
 
-ContentsView DatabaseView(CIxoBDataManager& data) {
+std::vector<std::pair<std::string, std::string>> DatabaseCounts(CIxoBDataManager& data) {
+    ContentsView view;
+    view.counts.emplace_back("GroupCountLabel", std::to_string(data.GetGroupCount()));
+    view.counts.emplace_back("PersonCountLabel", std::to_string(data.GetPersonCount()));
+    AddKindCounts(view, data, nullptr, kDatabaseCountLabels, "ZorqTestsLabel", "TestCountLabel");
+    return std::move(view.counts);
+}
+
+ContentsView DatabaseView(CIxoBDataManager& data, bool counts) {
     ContentsView view;
     view.kind = ContentsKind::Database;
     view.panel = ContentsView::Panel::Database;
@@ -158,9 +166,7 @@ ContentsView DatabaseView(CIxoBDataManager& data) {
     view.title = TextCtrl::Instance().GetText("MainBrowserForm", "_IDS_DATABASE");
     view.titlePointSize = 12;
     view.headers = StandardHeaders();
-    view.counts.emplace_back("GroupCountLabel", std::to_string(data.GetGroupCount()));
-    view.counts.emplace_back("PersonCountLabel", std::to_string(data.GetPersonCount()));
-    AddKindCounts(view, data, nullptr, kDatabaseCountLabels, "ZorqTestsLabel", "TestCountLabel");
+    if (counts) view.counts = DatabaseCounts(data);
     AddRows(view, [&] {
         for (CIxoGroup* group = data.FirstGroup(); group; group = data.NextGroup()) {
             ContentsNode node;

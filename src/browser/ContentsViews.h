@@ -47,7 +47,11 @@ struct ContentsView {
 // The Show radio group: 0 every kind, 1 to 7 only that kind of kListedKinds.
 bool PassesShowFilter(TestKind kind, int showFilter);
 
-ContentsView DatabaseView(CIxoBDataManager& data);
+// Without `counts` the view leaves its count labels as they were: counting the
+// tests reads every test table of the file.
+ContentsView DatabaseView(CIxoBDataManager& data, bool counts = true);
+// The database view's counts: groups, persons, tests by kind and their sum.
+std::vector<std::pair<std::string, std::string>> DatabaseCounts(CIxoBDataManager& data);
 ContentsView GroupView(CIxoBDataManager& data, CIxoGroup& group);
 ContentsView PersonView(CIxoBDataManager& data, CIxoPerson& person, int showFilter);
 ContentsView ContainerView(const TestContainer& container, int showFilter);

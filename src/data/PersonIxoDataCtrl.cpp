@@ -1,6 +1,7 @@
 #include "data/PersonIxoDataCtrl.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -35,23 +36,35 @@ void ReadPerson(const SqliteStatement& row, CIxoPerson& p) {
 
 // Where SQLite's BINARY collation puts a column's value: NULL first, then
 // numbers by value, then text by its stored bytes (not as decoded), then blobs.
+// Text and blobs point at their bytes, kept elsewhere: a sort of ten thousand
+// persons then moves small plain values only.
 struct LastNameOrder {
     int storageClass = 0;
     double number = 0;
-    std::string bytes;
+    const std::string* bytes = nullptr;
 
+    // Read before anything converts the column: its type is SQLite's only until then.
     static LastNameOrder Of(const SqliteStatement& row, int col) {
         switch (row.ColumnType(col)) {
-            case SQLITE_NULL: return {0, 0, {}};
+            case SQLITE_NULL: return {0, 0, nullptr};
             case SQLITE_INTEGER:
-            case SQLITE_FLOAT: return {1, row.ColumnDouble(col), {}};
-            case SQLITE_TEXT: return {2, 0, row.ColumnRawText(col)};
-            default: return {3, 0, row.ColumnBlob(col)};
+            case SQLITE_FLOAT: return {1, row.ColumnDouble(col), nullptr};
+            case SQLITE_TEXT: return {2, 0, nullptr};
+            default: return {3, 0, nullptr};
         }
+    }
+    // The stored bytes of text and blobs: the decoded name itself when it holds
+    // them, as it nearly always does, or a copy kept in `kept`.
+    void KeepBytes(const SqliteStatement& row, int col, const std::string& decoded,
+                   std::deque<std::string>& kept) {
+        if (storageClass < 2) return;
+        const std::string_view stored = row.ColumnBlobView(col);
+        bytes = stored == decoded ? &decoded : &kept.emplace_back(stored);
     }
     bool operator<(const LastNameOrder& o) const {
         if (storageClass != o.storageClass) return storageClass < o.storageClass;
-        return storageClass == 1 ? number < o.number : bytes < o.bytes;
+        if (storageClass == 1) return number < o.number;
+        return storageClass != 0 && *bytes < *o.bytes;
     }
 };
 
@@ -127,6 +140,7 @@ bool CPersonIxoDataCtrl::LoadPersonsOfGroups(std::list<CIxoGroup>& groups) {
     };
     std::list<CIxoPerson> persons;
     std::vector<Read> read;
+    std::deque<std::string> keptBytes;
     CtrlStatement st(*db_, "SELECT * FROM Persons WHERE GroupID IS NOT NULL");
     if (!st.Prepared()) return false;
     const bool ok = st.ReadRows([&](const SqliteStatement& row) {
@@ -135,7 +149,8 @@ bool CPersonIxoDataCtrl::LoadPersonsOfGroups(std::list<CIxoGroup>& groups) {
         LastNameOrder name = LastNameOrder::Of(row, 1);
         auto person = persons.emplace(persons.end(), group->second, 0.0);
         ReadPerson(row, *person);
-        read.push_back({group->second, std::move(name), person});
+        name.KeepBytes(row, 1, person->LastName, keptBytes);
+        read.push_back({group->second, name, person});
     });
     // Stable: equal names stay in ID order.
     std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) {

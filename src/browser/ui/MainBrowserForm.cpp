@@ -59,7 +59,11 @@ TMainBrowserForm::TMainBrowserForm(MainWindowAccess& mainWindow)
     BindCommands();
     GetDataManager()->SetReloadListener([this] { OnDataReloaded(); });
     sort_ = {};
+    // The quick start covers the information column from the first frame on;
+    // the database's counts, which read every test table, wait until it shows.
+    countLater_ = true;
     RebuildDatabaseTree(-1, -1);
+    countLater_ = false;
     scrollBox_->setVisible(true);
     welcomePanel_->hide();
     ShowQuickStart();

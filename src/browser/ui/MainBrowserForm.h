@@ -168,6 +168,8 @@ private:
     CIxoPerson* shownPerson_ = nullptr;
     TestContainer container_;
     bool quickStartShown_ = false;
+    bool countLater_ = false;     // a database view now leaves its counts out
+    bool countsPending_ = false;  // the database panel's counts were left out
     std::shared_ptr<TEnumString> quickSearch_;
     bool quickSearchPending_ = false;  // the list waits for the edit's first use or paint
     std::vector<RecentAction> recentPersons_;

@@ -208,6 +208,10 @@ void TMainBrowserForm::HideQuickStart() {
     if (!quickStartShown_) return;
     quickStartShown_ = false;
     quickStartPanel_->hide();
+    if (countsPending_) {
+        countsPending_ = false;
+        for (const auto& [label, text] : DatabaseCounts(*GetDataManager())) SetCount(label, text);
+    }
     scrollBox_->show();
     contentsView_->show();
 }

@@ -15,6 +15,7 @@
 #include "data/IxoBDataManager.h"
 
 void TMainBrowserForm::ShowSelection(const TreeSelection& selection) {
+    countsPending_ = false;  // the view chosen sets its own
     HideQuickStart();
     switch (selection.view) {
         case TreeSelection::View::Database: ShowDatabase(); break;
@@ -24,7 +25,10 @@ void TMainBrowserForm::ShowSelection(const TreeSelection& selection) {
     }
 }
 
-void TMainBrowserForm::ShowDatabase() { ShowView(DatabaseView(*GetDataManager())); }
+void TMainBrowserForm::ShowDatabase() {
+    ShowView(DatabaseView(*GetDataManager(), !countLater_));
+    countsPending_ = countLater_;
+}
 
 void TMainBrowserForm::ShowGroup(CIxoGroup* group) {
     if (group) ShowView(GroupView(*GetDataManager(), *group));
@@ -44,6 +48,7 @@ void TMainBrowserForm::SetCount(const std::string& labelName, const std::string&
 }
 
 void TMainBrowserForm::ShowView(ContentsView view) {
+    countsPending_ = false;
     if (view.multiSelection)
         contentsView_->setSelectionMode(*view.multiSelection ? QAbstractItemView::ExtendedSelection
                                                              : QAbstractItemView::SingleSelection);

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "data/old/OldTableStream.h"
-#include "data/old/PxOldTableReader.h"
 
 extern char** environ;
 
@@ -110,14 +109,14 @@ std::string ChildOldTableReader::DefaultProgram() {
 
 std::chrono::milliseconds ChildOldTableReader::CapOf(const std::string& folder,
                                                      const std::string& name) const {
-    const uintmax_t bytes = SizeOf(PxOldTableReader::FindFile(folder, name + ".DB")) +
-                            SizeOf(PxOldTableReader::FindFile(folder, name + ".MB"));
+    const uintmax_t bytes =
+        SizeOf(FindOldTableFile(folder, name + ".DB")) + SizeOf(FindOldTableFile(folder, name + ".MB"));
     const auto megabytes = static_cast<long>((bytes + (1u << 20) - 1) >> 20);
     return cap_.base + cap_.perMegabyte * megabytes;
 }
 
 std::unique_ptr<OldTable> ChildOldTableReader::Open(const std::string& folder, const std::string& name) {
-    if (PxOldTableReader::FindFile(folder, name + ".DB").empty())
+    if (FindOldTableFile(folder, name + ".DB").empty())
         throw OldTableError(TableText(name) + " is missing in " + folder + ".", OldTableError::Kind::Missing);
     const Clock::time_point deadline = Clock::now() + CapOf(folder, name);
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -173,4 +174,14 @@ std::vector<int> OldTable::RowsWhereNone(const std::string& field, const std::se
     for (int r = 0; r < RowCount(); ++r)
         if (texts.count(AsString(r, field)) == 0) rows.push_back(r);
     return rows;
+}
+
+std::string FindOldTableFile(const std::string& folder, const std::string& fileName) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (strcasecmp(name.c_str(), fileName.c_str()) == 0 && entry.is_regular_file(ec))
+            return entry.path().string();
+    }
+    return "";
 }

@@ -128,6 +128,9 @@ private:
     std::shared_ptr<std::vector<BlobInFile>> blobsInFile_;
 };
 
+// The file in `folder` named `fileName` without regard to ASCII case; "" when none.
+std::string FindOldTableFile(const std::string& folder, const std::string& fileName);
+
 class OldTableReader {
 public:
     virtual ~OldTableReader() = default;

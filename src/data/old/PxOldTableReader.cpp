@@ -5,7 +5,6 @@ extern "C" {
 #include <paradox.h>
 }
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -247,16 +246,6 @@ int PxRecordsInBlocks(pxdoc_t* doc) {
 
 }  // namespace
 
-std::string PxOldTableReader::FindFile(const std::string& folder, const std::string& fileName) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
-        if (strcasecmp(name.c_str(), fileName.c_str()) == 0 && entry.is_regular_file(ec))
-            return entry.path().string();
-    }
-    return "";
-}
-
 bool PxOldTableReader::IsSoundBlobFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -295,7 +284,7 @@ std::unique_ptr<OldTable> PxOldTableReader::Open(const std::string& folder, cons
 
 void PxOldTableReader::Read(const std::string& folder, const std::string& name, const FieldsRead& fieldsRead,
                             const RowRead& rowRead) {
-    const std::string dbPath = FindFile(folder, name + ".DB");
+    const std::string dbPath = FindOldTableFile(folder, name + ".DB");
     if (dbPath.empty())
         throw OldTableError("The old table " + name + " is missing in " + folder + ".",
                             OldTableError::Kind::Missing);
@@ -318,7 +307,7 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
             head->px_headersize + static_cast<long long>(head->px_fileblocks) * head->px_maxtablesize * 1024)
         throw OldTableError("The old table " + name + " is cut short or damaged.");
 
-    const std::string mbPath = FindFile(folder, name + ".MB");
+    const std::string mbPath = FindOldTableFile(folder, name + ".MB");
     bool withBlobs = false;
     if (!mbPath.empty()) {
         if (IsSoundBlobFile(mbPath)) {

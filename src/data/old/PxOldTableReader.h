@@ -24,8 +24,6 @@ public:
     void Read(const std::string& folder, const std::string& name, const FieldsRead& fieldsRead,
               const RowRead& rowRead);
 
-    // The file in `folder` named `fileName` without regard to ASCII case; "" when none.
-    static std::string FindFile(const std::string& folder, const std::string& fileName);
     // Whether the blob file's block chain is sound enough to hand to pxlib,
     // which can crash on a malformed one.
     static bool IsSoundBlobFile(const std::string& path);

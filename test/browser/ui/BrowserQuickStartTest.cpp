@@ -71,6 +71,30 @@ TEST_F(BrowserQuickStart, HomeWhileThePanelIsShownRefreshesNothing) {
     EXPECT_EQ(RecentTexts("PreviousPersonActionsTree").front(), FormatText(T("_ActionPerformed"), {"Karl", "Berg"}));
 }
 
+TEST_F(BrowserQuickStart, LeavingThePanelShowsTheDatabasesCountsOfThatMoment) {
+    // Stored after the start, while the panel covered the counts.
+    AddAstrand(anna, 9);
+    AddAstrand(karl, 10);
+    const auto count = [&](const char* label) {
+        return browser->findChild<QLabel*>(label)->text().toStdString();
+    };
+    QuickSearch()->setText("an");
+    browser->findChild<QPushButton*>("SearchSpeedButton")->click();
+    ASSERT_FALSE(browser->QuickStartShown());
+    EXPECT_EQ(count("GroupCountLabel"), "1");
+    EXPECT_EQ(count("PersonCountLabel"), "2");
+    EXPECT_EQ(count("AstrandTestsLabel"), "2");
+    EXPECT_EQ(count("WHOTestsLabel"), "0");
+    EXPECT_EQ(count("TestCountLabel"), "2");
+
+    // Counted once: a test stored now shows when the database is chosen again.
+    AddAstrand(anna, 11);
+    EXPECT_EQ(count("TestCountLabel"), "2");
+    Tree().setCurrentItem(GroupNode(runners->ID));
+    Tree().setCurrentItem(Tree().RootNode());
+    EXPECT_EQ(count("TestCountLabel"), "3");
+}
+
 TEST_F(BrowserQuickStart, ThePanelCompletesEveryPersonsName) {
     const QStringList everyone{"Anna Svensson (Runners)", "Karl Berg (Runners)"};
     auto* model = static_cast<QStringListModel*>(QuickSearch()->completer()->model());
