@@ -18,12 +18,12 @@ constexpr double kLabelPadding = 4;
 constexpr char kDesignStep[] = "axisTicksDesignStep";
 constexpr char kAppliedStep[] = "axisTicksAppliedStep";
 
-double LabelExtent(const QValueAxis& axis, Qt::Orientation orientation) {
+double LabelExtent(const QValueAxis& axis, Qt::Orientation orientation, double min, double max) {
     const QFontMetricsF metrics(axis.labelsFont());
     if (orientation == Qt::Vertical) return metrics.height() + 2 * kLabelPadding;
     const QString format = axis.labelFormat().isEmpty() ? QStringLiteral("%g") : axis.labelFormat();
     double widest = 0;
-    for (const double value : {axis.min(), axis.max()})
+    for (const double value : {min, max})
         widest = std::max(widest, metrics.horizontalAdvance(QString::asprintf(
                                       format.toLatin1().constData(),
                                       format.contains('d') || format.contains('i') ? static_cast<int>(value) : value)));
@@ -38,8 +38,10 @@ QRectF PlotOrChartArea(const QChart& chart) {
     return plot.isEmpty() ? QRectF(QPointF(), chart.size()) : plot;
 }
 
-void Fit(QChart& chart, QValueAxis& axis) {
-    if (axis.tickType() != QValueAxis::TicksDynamic || axis.tickInterval() <= 0) return;
+// The step that keeps `axis`'s labels readable over the range from `min` to
+// `max`; 0 for an axis whose step is not kept here or a chart without a size.
+double FittingStep(QChart& chart, QValueAxis& axis, double min, double max) {
+    if (axis.tickType() != QValueAxis::TicksDynamic || axis.tickInterval() <= 0) return 0;
     // A step differing from the one set here was set by the window: its new design.
     const QVariant applied = axis.property(kAppliedStep);
     if (!applied.isValid() || applied.toDouble() != axis.tickInterval())
@@ -47,11 +49,19 @@ void Fit(QChart& chart, QValueAxis& axis) {
     const Qt::Orientation orientation = axis.orientation();
     const QRectF plot = PlotOrChartArea(chart);
     const double length = orientation == Qt::Vertical ? plot.height() : plot.width();
-    if (length <= 0) return;
-    const double step = ReadableStep(axis.property(kDesignStep).toDouble(), axis.max() - axis.min(), length,
-                                     LabelExtent(axis, orientation));
+    if (length <= 0) return 0;
+    return ReadableStep(axis.property(kDesignStep).toDouble(), max - min, length,
+                        LabelExtent(axis, orientation, min, max));
+}
+
+void ApplyStep(QValueAxis& axis, double step) {
     axis.setProperty(kAppliedStep, step);
     if (step != axis.tickInterval()) axis.setTickInterval(step);
+}
+
+void Fit(QChart& chart, QValueAxis& axis) {
+    const double step = FittingStep(chart, axis, axis.min(), axis.max());
+    if (step > 0) ApplyStep(axis, step);
 }
 
 void FitAll(QChart& chart) {
@@ -143,6 +153,17 @@ double ReadableStep(double designStep, double span, double axisLength, double la
             if (axisLength / labels >= labelExtent || labels <= 1) return step;
         }
     return designStep;
+}
+
+void SetRange(QChart* chart, QValueAxis* axis, double min, double max) {
+    // Qt Charts makes the new range's tick labels as soon as the range is set,
+    // before the step is fitted to it: a wider step goes first, a narrower one
+    // (more labels) follows the range.
+    if (axis->property(kDesignStep).isValid()) {
+        const double step = FittingStep(*chart, *axis, min, max);
+        if (step > axis->tickInterval()) ApplyStep(*axis, step);
+    }
+    axis->setRange(min, max);
 }
 
 void KeepLabelsReadable(QChart* chart) {

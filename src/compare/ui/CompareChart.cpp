@@ -165,7 +165,8 @@ void CompareChart::Draw(const comparison_view::ChartData& data) {
     selected_->clear();
     average_->clear();
     leftAxis_->setRange(0, data.leftMaximum);
-    bottomAxis_->setRange(data.bottomMinimum, data.bottomMaximum);
+    // A group's thousands of test numbers: never a label made for each.
+    axis_ticks::SetRange(chart_, bottomAxis_, data.bottomMinimum, data.bottomMaximum);
     std::array<QList<QPointF>, kClassCount> points;
     for (const comparison_view::ChartPoint& p : data.points) points[p.chartClass].append(QPointF(p.x, p.y));
     // One replace a series: a series shown lays out all its points again for every point appended.

@@ -108,6 +108,45 @@ TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
     EXPECT_GT(axis->tickInterval(), 1);
 }
 
+TEST(AxisTicks, ARangeSetWideNeverLabelsEveryDesignedStep) {
+    // A comparison redrawn from a few tests to thousands, and back.
+    auto* chart = new QChart;
+    QChartView view(chart);
+    auto* series = new QLineSeries;
+    series->append(1, 0);
+    chart->addSeries(series);
+    auto* axis = new QValueAxis;
+    axis->setRange(0.5, 4.5);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(1);
+    axis->setTickInterval(1);
+    axis->setLabelFormat("%.0f");
+    chart->addAxis(axis, Qt::AlignBottom);
+    series->attachAxis(axis);
+    chart->legend()->hide();
+    axis_ticks::KeepLabelsReadable(chart);
+    view.resize(600, 300);
+    view.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(axis->tickInterval(), 1);
+    // Every label the chart holds, shown or not, counted as soon as the range is set.
+    const auto labels = [&] {
+        int n = 0;
+        for (const QGraphicsItem* item : view.scene()->items())
+            n += dynamic_cast<const QGraphicsTextItem*>(item) != nullptr;
+        return n;
+    };
+    const int few = labels();
+    axis_ticks::SetRange(chart, axis, 0.5, 20'000.5);
+    EXPECT_LT(labels(), few + 100) << "a label was made for each of 20,000 numbers";
+    EXPECT_GT(axis->tickInterval(), 1);
+    axis_ticks::SetRange(chart, axis, 0.5, 4.5);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(axis->tickInterval(), 1) << "a few numbers are labelled each again";
+    EXPECT_EQ(axis->min(), 0.5);
+    EXPECT_EQ(axis->max(), 4.5);
+}
+
 TEST(AxisTitles, FittingTitleFontShrinksOnlyWhatIsLongerThanItsAxis) {
     QFont design = QApplication::font();
     design.setPointSizeF(10);
