@@ -1,6 +1,7 @@
 #include "compare/ui/CompareForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
@@ -13,7 +14,11 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "base/DateTime.h"
 #include "base/ui/GuardedSlot.h"
@@ -90,7 +95,14 @@ TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDa
     FitEdits();
 }
 
-TCompareForm::~TCompareForm() = default;
+TCompareForm::~TCompareForm() {
+#if defined(__GLIBC__)
+    // glibc keeps the heap a comparison of thousands of tests freed for its next
+    // use; the program may never compare again. Given back once the window's
+    // children, deleted after this, are gone too.
+    if (qApp) QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
+#endif
+}
 
 QWidget* TCompareForm::BuildStatisticsPage() {
     auto* page = new QWidget;
