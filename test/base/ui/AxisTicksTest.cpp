@@ -78,16 +78,14 @@ TEST_F(AxisTicksChartTest, AStepTheWindowSetsBecomesTheNewDesign) {
     EXPECT_GT(axis->tickInterval(), 25);
 }
 
-TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
-    // A comparison's axis of test numbers: designed with a label per test.
-    auto* chart = new QChart;
-    QChartView view(chart);
+// A comparison's axis of test numbers 1 to `tests` on `chart`: designed with a label per test.
+QValueAxis* AddTestNumberAxis(QChart* chart, int tests) {
     auto* series = new QLineSeries;
     series->append(1, 0);
-    series->append(1500, 1);
+    series->append(tests, 1);
     chart->addSeries(series);
     auto* axis = new QValueAxis;
-    axis->setRange(0.5, 1500.5);
+    axis->setRange(0.5, tests + 0.5);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(1);
     axis->setTickInterval(1);
@@ -95,6 +93,13 @@ TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
     chart->addAxis(axis, Qt::AlignBottom);
     series->attachAxis(axis);
     chart->legend()->hide();
+    return axis;
+}
+
+TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
+    auto* chart = new QChart;
+    QChartView view(chart);
+    QValueAxis* axis = AddTestNumberAxis(chart, 1500);
     // Connected first, so it sees the step the chart's first layout used.
     double firstLaidOutStep = 0;
     QObject::connect(chart, &QChart::plotAreaChanged, chart, [&] {
@@ -112,18 +117,7 @@ TEST(AxisTicks, ARangeSetWideNeverLabelsEveryDesignedStep) {
     // A comparison redrawn from a few tests to thousands, and back.
     auto* chart = new QChart;
     QChartView view(chart);
-    auto* series = new QLineSeries;
-    series->append(1, 0);
-    chart->addSeries(series);
-    auto* axis = new QValueAxis;
-    axis->setRange(0.5, 4.5);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(1);
-    axis->setTickInterval(1);
-    axis->setLabelFormat("%.0f");
-    chart->addAxis(axis, Qt::AlignBottom);
-    series->attachAxis(axis);
-    chart->legend()->hide();
+    QValueAxis* axis = AddTestNumberAxis(chart, 4);
     axis_ticks::KeepLabelsReadable(chart);
     view.resize(600, 300);
     view.show();

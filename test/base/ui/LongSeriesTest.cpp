@@ -204,6 +204,30 @@ struct LongChartOf {
 };
 using LongChart = LongChartOf<QLineSeries>;
 
+// Two charts' pictures for a report, pixel by pixel: how many of `whole`'s
+// drawn (not white) pixels there are and in how many the two differ clearly.
+struct PictureDifference {
+    int differing = 0;
+    int drawn = 0;
+};
+template <class Series>
+PictureDifference ComparePictures(LongChartOf<Series>& shown, LongChartOf<Series>& whole) {
+    const auto picture = [](LongChartOf<Series>& chart) {
+        const std::vector<std::uint8_t> png = chart_kit::ChartPicture(*chart.view, {1000, 400});
+        return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
+    };
+    const QImage a = picture(shown), b = picture(whole);
+    PictureDifference difference;
+    EXPECT_EQ(a.size(), b.size());
+    if (a.size() != b.size()) return {1, 0};
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (b.pixel(x, y) != qRgb(255, 255, 255)) ++difference.drawn;
+            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64) ++difference.differing;
+        }
+    return difference;
+}
+
 TEST(LongSeries, ASeriesIsHandedWhatItsPlotShowsAndZoomingShowsEveryPoint) {
     LongChart chart(400);
     const QList<QPointF> all = JaggedCurve();
@@ -248,19 +272,9 @@ TEST(LongSeries, AReportsPictureDrawsTheSameLineAsEveryPoint) {
     for (LongChart* chart : {&shown, &whole}) chart->x->setRange(0, 6000);
     chart_kit::SetLongSeries(*shown.series, all);
     whole.series->replace(all);
-    const auto picture = [](LongChart& chart) {
-        const std::vector<std::uint8_t> png = chart_kit::ChartPicture(*chart.view, {1000, 400});
-        return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
-    };
-    const QImage a = picture(shown), b = picture(whole);
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0, lineTotal = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            if (b.pixel(x, y) != qRgb(255, 255, 255)) ++lineTotal;
-            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64) ++differing;
-        }
-    EXPECT_LT(differing, lineTotal / 500) << differing << " of " << lineTotal << " drawn pixels differ";
+    const PictureDifference difference = ComparePictures(shown, whole);
+    EXPECT_LT(difference.differing, difference.drawn / 500)
+        << difference.differing << " of " << difference.drawn << " drawn pixels differ";
     // And back at the window's size afterwards.
     EXPECT_LE(shown.series->count(), 4 * shown.Columns() + 2);
 }
@@ -407,19 +421,9 @@ TEST(LongSeries, ManyMarkersLookAsEveryPointDrawn) {
     }
     chart_kit::SetManyPoints(*shown.series, all);
     whole.series->replace(all);
-    const auto picture = [](auto& chart) {
-        const std::vector<std::uint8_t> png = chart_kit::ChartPicture(*chart.view, {1000, 400});
-        return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
-    };
-    const QImage a = picture(shown), b = picture(whole);
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0, drawnTotal = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            if (b.pixel(x, y) != qRgb(255, 255, 255)) ++drawnTotal;
-            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64) ++differing;
-        }
-    EXPECT_LT(differing, drawnTotal / 500) << differing << " of " << drawnTotal << " drawn pixels differ";
+    const PictureDifference difference = ComparePictures(shown, whole);
+    EXPECT_LT(difference.differing, difference.drawn / 500)
+        << difference.differing << " of " << difference.drawn << " drawn pixels differ";
 }
 
 }  // namespace
