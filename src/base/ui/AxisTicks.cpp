@@ -18,12 +18,12 @@ constexpr double kLabelPadding = 4;
 constexpr char kDesignStep[] = "axisTicksDesignStep";
 constexpr char kAppliedStep[] = "axisTicksAppliedStep";
 
-double LabelExtent(const QValueAxis& axis, Qt::Orientation orientation, double min, double max) {
+double LabelExtent(const QValueAxis& axis, Qt::Orientation orientation) {
     const QFontMetricsF metrics(axis.labelsFont());
     if (orientation == Qt::Vertical) return metrics.height() + 2 * kLabelPadding;
     const QString format = axis.labelFormat().isEmpty() ? QStringLiteral("%g") : axis.labelFormat();
     double widest = 0;
-    for (const double value : {min, max})
+    for (const double value : {axis.min(), axis.max()})
         widest = std::max(widest, metrics.horizontalAdvance(QString::asprintf(
                                       format.toLatin1().constData(),
                                       format.contains('d') || format.contains('i') ? static_cast<int>(value) : value)));
@@ -38,10 +38,8 @@ QRectF PlotOrChartArea(const QChart& chart) {
     return plot.isEmpty() ? QRectF(QPointF(), chart.size()) : plot;
 }
 
-// The step that keeps `axis`'s labels readable over the range from `min` to
-// `max`; 0 for an axis whose step is not kept here or a chart without a size.
-double FittingStep(QChart& chart, QValueAxis& axis, double min, double max) {
-    if (axis.tickType() != QValueAxis::TicksDynamic || axis.tickInterval() <= 0) return 0;
+void Fit(QChart& chart, QValueAxis& axis) {
+    if (axis.tickType() != QValueAxis::TicksDynamic || axis.tickInterval() <= 0) return;
     // A step differing from the one set here was set by the window: its new design.
     const QVariant applied = axis.property(kAppliedStep);
     if (!applied.isValid() || applied.toDouble() != axis.tickInterval())
@@ -49,19 +47,11 @@ double FittingStep(QChart& chart, QValueAxis& axis, double min, double max) {
     const Qt::Orientation orientation = axis.orientation();
     const QRectF plot = PlotOrChartArea(chart);
     const double length = orientation == Qt::Vertical ? plot.height() : plot.width();
-    if (length <= 0) return 0;
-    return ReadableStep(axis.property(kDesignStep).toDouble(), max - min, length,
-                        LabelExtent(axis, orientation, min, max));
-}
-
-void ApplyStep(QValueAxis& axis, double step) {
+    if (length <= 0) return;
+    const double step = ReadableStep(axis.property(kDesignStep).toDouble(), axis.max() - axis.min(), length,
+                                     LabelExtent(axis, orientation));
     axis.setProperty(kAppliedStep, step);
     if (step != axis.tickInterval()) axis.setTickInterval(step);
-}
-
-void Fit(QChart& chart, QValueAxis& axis) {
-    const double step = FittingStep(chart, axis, axis.min(), axis.max());
-    if (step > 0) ApplyStep(axis, step);
 }
 
 void FitAll(QChart& chart) {
@@ -72,9 +62,15 @@ void FitAll(QChart& chart) {
 void Watch(QChart* chart, QValueAxis* axis) {
     if (axis->property(kDesignStep).isValid()) return;
     axis->setProperty(kDesignStep, axis->tickInterval());
-    QObject::connect(axis, &QValueAxis::rangeChanged, chart, [chart = QPointer<QChart>(chart), axis] {
-        if (chart) Fit(*chart, *axis);
-    });
+    // Qt Charts makes a new range's tick labels after telling its new ends and
+    // before telling the range: fitted at the ends, a range widened by thousands
+    // of steps (a zoom reset on a group's test numbers) never gets a label for
+    // each. An end told first may stand beyond the other, old one.
+    const auto fitAtEnd = [chart = QPointer<QChart>(chart), axis] {
+        if (chart && axis->min() <= axis->max()) Fit(*chart, *axis);
+    };
+    QObject::connect(axis, &QValueAxis::minChanged, chart, fitAtEnd);
+    QObject::connect(axis, &QValueAxis::maxChanged, chart, fitAtEnd);
     QObject::connect(axis, &QValueAxis::labelsFontChanged, chart, [chart = QPointer<QChart>(chart), axis] {
         if (chart) Fit(*chart, *axis);
     });
@@ -153,17 +149,6 @@ double ReadableStep(double designStep, double span, double axisLength, double la
             if (axisLength / labels >= labelExtent || labels <= 1) return step;
         }
     return designStep;
-}
-
-void SetRange(QChart* chart, QValueAxis* axis, double min, double max) {
-    // Qt Charts makes the new range's tick labels as soon as the range is set,
-    // before the step is fitted to it: a wider step goes first, a narrower one
-    // (more labels) follows the range.
-    if (axis->property(kDesignStep).isValid()) {
-        const double step = FittingStep(*chart, *axis, min, max);
-        if (step > axis->tickInterval()) ApplyStep(*axis, step);
-    }
-    axis->setRange(min, max);
 }
 
 void KeepLabelsReadable(QChart* chart) {

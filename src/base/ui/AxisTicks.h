@@ -6,7 +6,6 @@
 class QChart;
 class QFont;
 class QString;
-class QValueAxis;
 
 namespace axis_ticks {
 
@@ -19,10 +18,6 @@ double ReadableStep(double designStep, double span, double axisLength, double la
 // chart is resized or an axis re-ranged; a step a window sets later becomes
 // the axis's designed step.
 void KeepLabelsReadable(QChart* chart);
-
-// Sets the range of `axis`, an axis of a chart set up by KeepLabelsReadable,
-// without ever labelling the designed step over a range too wide for it.
-void SetRange(QChart* chart, QValueAxis* axis, double min, double max);
 
 // The largest size, from `design` down to a small floor in half points, at
 // which `title` plus its padding spans no more than `axisLength` pixels.

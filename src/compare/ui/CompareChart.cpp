@@ -166,8 +166,7 @@ void CompareChart::Draw(const comparison_view::ChartData& data) {
     selected_->clear();
     average_->clear();
     leftAxis_->setRange(0, data.leftMaximum);
-    // A group's thousands of test numbers: never a label made for each.
-    axis_ticks::SetRange(chart_, bottomAxis_, data.bottomMinimum, data.bottomMaximum);
+    bottomAxis_->setRange(data.bottomMinimum, data.bottomMaximum);
     std::array<QList<QPointF>, kClassCount> points;
     for (const comparison_view::ChartPoint& p : data.points) points[p.chartClass].append(QPointF(p.x, p.y));
     // A group's thousands of tests: the chart gets only the points its pixels can show.

@@ -113,7 +113,7 @@ TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
     EXPECT_GT(axis->tickInterval(), 1);
 }
 
-TEST(AxisTicks, ARangeSetWideNeverLabelsEveryDesignedStep) {
+TEST(AxisTicks, ARangeWidenedByThousandsOfStepsNeverLabelsEachStep) {
     // A comparison redrawn from a few tests to thousands, and back.
     auto* chart = new QChart;
     QChartView view(chart);
@@ -131,14 +131,27 @@ TEST(AxisTicks, ARangeSetWideNeverLabelsEveryDesignedStep) {
         return n;
     };
     const int few = labels();
-    axis_ticks::SetRange(chart, axis, 0.5, 20'000.5);
+    axis->setRange(0.5, 20'000.5);
     EXPECT_LT(labels(), few + 100) << "a label was made for each of 20,000 numbers";
     EXPECT_GT(axis->tickInterval(), 1);
-    axis_ticks::SetRange(chart, axis, 0.5, 4.5);
+    axis->setRange(0.5, 4.5);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_EQ(axis->tickInterval(), 1) << "a few numbers are labelled each again";
     EXPECT_EQ(axis->min(), 0.5);
     EXPECT_EQ(axis->max(), 4.5);
+
+    // Zoomed in until every number has its label, then back by the chart's zoom reset.
+    axis->setRange(0.5, 20'000.5);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    chart->zoomIn(QRectF(chart->plotArea().topLeft(), QSizeF(1, chart->plotArea().height())));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_LT(axis->max() - axis->min(), 100);
+    ASSERT_LE(axis->tickInterval(), 2);
+    const int zoomed = labels();
+    chart->zoomReset();
+    EXPECT_LT(labels(), zoomed + 100) << "the zoom reset made a label for each of 20,000 numbers";
+    EXPECT_EQ(axis->max(), 20'000.5);
+    EXPECT_GT(axis->tickInterval(), 100);
 }
 
 TEST(AxisTitles, FittingTitleFontShrinksOnlyWhatIsLongerThanItsAxis) {
