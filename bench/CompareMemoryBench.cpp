@@ -5,7 +5,7 @@
 // painted, as the program stands when a comparison is asked for; each
 // comparison is the WHO comparison window of one of the first ten groups,
 // opened, shown offscreen until its chart has painted, and closed (and
-// deleted) before the next. Peak RSS beside it.
+// deleted) before the next; it records nothing in the file. Peak RSS beside it.
 // Usage: tesval_bench_compare_memory --database file
 #include <QApplication>
 #include <QChartView>
@@ -33,10 +33,21 @@ namespace {
 
 constexpr int kComparedGroups = 10;
 
+// The group comparison without the one thing it writes, the last-used list
+// entry: the large file is shared by every benchmark on the machine and must
+// stay as it was.
+class UnrecordedGroupCompareForm : public TWithinGroupCompareForm {
+public:
+    using TWithinGroupCompareForm::TWithinGroupCompareForm;
+
+protected:
+    void OnOpened() override {}
+};
+
 // Opens, fills and paints the group's comparison, then closes it; its rows.
 int CompareInWindow(WindowContext& context, CIxoBDataManager& data, int groupId) {
     QPointer<TWithinGroupCompareForm> form =
-        new TWithinGroupCompareForm(context, groupId, CompareTestType::WHO, data);
+        new UnrecordedGroupCompareForm(context, groupId, CompareTestType::WHO, data);
     int rows = 0;
     if (form->Open()) {
         rows = form->Model().RowCount();

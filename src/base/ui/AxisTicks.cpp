@@ -62,9 +62,15 @@ void FitAll(QChart& chart) {
 void Watch(QChart* chart, QValueAxis* axis) {
     if (axis->property(kDesignStep).isValid()) return;
     axis->setProperty(kDesignStep, axis->tickInterval());
-    QObject::connect(axis, &QValueAxis::rangeChanged, chart, [chart = QPointer<QChart>(chart), axis] {
-        if (chart) Fit(*chart, *axis);
-    });
+    // Qt Charts makes a new range's tick labels after telling its new ends and
+    // before telling the range: fitted at the ends, a range widened by thousands
+    // of steps (a zoom reset on a group's test numbers) never gets a label for
+    // each. An end told first may stand beyond the other, old one.
+    const auto fitAtEnd = [chart = QPointer<QChart>(chart), axis] {
+        if (chart && axis->min() <= axis->max()) Fit(*chart, *axis);
+    };
+    QObject::connect(axis, &QValueAxis::minChanged, chart, fitAtEnd);
+    QObject::connect(axis, &QValueAxis::maxChanged, chart, fitAtEnd);
     QObject::connect(axis, &QValueAxis::labelsFontChanged, chart, [chart = QPointer<QChart>(chart), axis] {
         if (chart) Fit(*chart, *axis);
     });

@@ -4,10 +4,16 @@
 // a series is handed only the few points per pixel column that draw the same
 // line, and the whole list is kept beside it to be drawn again in detail when
 // the chart zooms or grows.
+//
+// Many markers (a group's thousands of tests) likewise: Qt Charts keeps a
+// graphics item for every point of a scatter series, so a scatter series is
+// handed one point per pixel its markers sit on.
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 
 class QLineSeries;
+class QScatterSeries;
 
 namespace chart_kit {
 
@@ -29,5 +35,19 @@ void AppendLongSeries(QLineSeries& series, QPointF point);
 // What `series` draws: every point SetLongSeries and AppendLongSeries gave it
 // (its own points when it never had any from them).
 QList<QPointF> LongSeriesPoints(const QLineSeries& series);
+
+// The points of `points` whose markers a plot of `columns` x `rows` pixels
+// over `range` (x from left to right, y from top to bottom) shows: the first
+// point on each pixel, in their order, so where no two points share a pixel
+// every point in the range is kept. A point outside the range is not drawn and
+// is left out; without pixels or a range every point is kept.
+QList<QPointF> PixelPoints(const QList<QPointF>& points, const QRectF& range, int columns, int rows);
+
+// Has `series` draw `points` through PixelPoints over its chart's plot area and
+// its axes' ranges, redone whenever they change. The series is on its chart,
+// attached to its value axes, before the first call.
+void SetManyPoints(QScatterSeries& series, QList<QPointF> points);
+// Every point SetManyPoints gave `series` (its own points when it never had any).
+QList<QPointF> ManyPoints(const QScatterSeries& series);
 
 }  // namespace chart_kit

@@ -16,6 +16,7 @@
 #include "base/ui/AxisTicks.h"
 #include "base/ui/ChartCursors.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/LongSeries.h"
 #include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ui/ClassColors.h"
@@ -168,8 +169,8 @@ void CompareChart::Draw(const comparison_view::ChartData& data) {
     bottomAxis_->setRange(data.bottomMinimum, data.bottomMaximum);
     std::array<QList<QPointF>, kClassCount> points;
     for (const comparison_view::ChartPoint& p : data.points) points[p.chartClass].append(QPointF(p.x, p.y));
-    // One replace a series: a series shown lays out all its points again for every point appended.
-    for (int c = 0; c < kClassCount; ++c) classSeries_[c]->replace(points[c]);
+    // A group's thousands of tests: the chart gets only the points its pixels can show.
+    for (int c = 0; c < kClassCount; ++c) chart_kit::SetManyPoints(*classSeries_[c], std::move(points[c]));
     if (data.selected) selected_->append(data.selected->x, data.selected->y);
     if (data.average) {
         average_->append(data.bottomMinimum, *data.average);

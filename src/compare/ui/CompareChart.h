@@ -39,6 +39,7 @@ public:
 
     QChart* Chart() const { return chart_; }
     QWidget* RightPanel() const { return rightPanel_; }
+    // What the class's series draws now; chart_kit::ManyPoints gives all its tests.
     QScatterSeries* ClassSeries(int chartClass) const { return classSeries_[chartClass]; }
     QScatterSeries* SelectedSeries() const { return selected_; }
     QLineSeries* AverageLineSeries() const { return average_; }

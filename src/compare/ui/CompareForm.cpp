@@ -1,6 +1,7 @@
 #include "compare/ui/CompareForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
@@ -12,8 +13,12 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "base/DateTime.h"
 #include "base/ui/GuardedSlot.h"
@@ -27,6 +32,7 @@
 #include "base/ui/WindowSizing.h"
 #include "compare/ComparisonReports.h"
 #include "compare/ui/CompareChart.h"
+#include "compare/ui/ComparisonGridModel.h"
 #include "config/TextCtrl.h"
 
 namespace cv = comparison_view;
@@ -59,8 +65,10 @@ TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDa
     pages_->setCurrentWidget(chart_);
     layout->addWidget(pages_, 3);
 
-    grid_ = new QTableWidget(0, cv::kColumnCount, this);
+    grid_ = new QTableView(this);
     grid_->setObjectName("InfoStringGrid");
+    gridModel_ = new ComparisonGridModel(model_, grid_);
+    grid_->setModel(gridModel_);
     grid_->verticalHeader()->hide();
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -70,9 +78,6 @@ TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDa
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid_->setMinimumSize(cv::kMinimumWidth, 435 - 316);
     for (int c = 0; c < cv::kColumnCount; ++c) grid_->setColumnWidth(c, cv::kColumnWidths[c]);
-    QStringList headers;
-    for (const std::string& header : cv::GridHeaders(type)) headers << ToQString(header);
-    grid_->setHorizontalHeaderLabels(headers);
     layout->addWidget(grid_, 1);
 
     popup_ = new QMenu(grid_);
@@ -83,14 +88,21 @@ TCompareForm::TCompareForm(WindowContext& context, CompareTestType type, CIxoBDa
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
             Guarded([this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); }));
-    connect(grid_, &QTableWidget::cellClicked, this, Guarded([this] { InfoStringGridClick(); }));
+    connect(grid_, &QTableView::clicked, this, Guarded([this] { InfoStringGridClick(); }));
     connect(chart_, &CompareChart::PointClicked, this, Guarded([this](int row) { PointClick(row); }));
 
     TranslateCaptions();
     FitEdits();
 }
 
-TCompareForm::~TCompareForm() = default;
+TCompareForm::~TCompareForm() {
+#if defined(__GLIBC__)
+    // glibc keeps the heap a comparison of thousands of tests freed for its next
+    // use; the program may never compare again. Given back once the window's
+    // children, deleted after this, are gone too.
+    if (qApp) QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
+#endif
+}
 
 QWidget* TCompareForm::BuildStatisticsPage() {
     auto* page = new QWidget;
@@ -182,7 +194,9 @@ bool TCompareForm::Open() {
     return true;
 }
 
-int TCompareForm::SelectedRow() const { return cv::ClampRow(grid_->currentRow() + 1, model_.RowCount()); }
+int TCompareForm::SelectedRow() const {
+    return cv::ClampRow(grid_->currentIndex().row() + 1, model_.RowCount());
+}
 
 int TCompareForm::TopRow() const {
     const int row = grid_->rowAt(0);
@@ -191,7 +205,7 @@ int TCompareForm::TopRow() const {
 
 void TCompareForm::SelectRow(int row) {
     if (model_.RowCount() == 0) return;
-    grid_->setCurrentCell(cv::ClampRow(row, model_.RowCount()) - 1, 0);
+    grid_->setCurrentIndex(gridModel_->index(cv::ClampRow(row, model_.RowCount()) - 1, 0));
 }
 
 void TCompareForm::RefreshComparison() {
@@ -206,16 +220,7 @@ void TCompareForm::RefreshComparison() {
 void TCompareForm::FillGrid() {
     const int selected = SelectedRow();
     const int top = grid_->verticalScrollBar()->value();
-    const int n = model_.RowCount();
-    grid_->setRowCount(n);
-    for (int i = 0; i < n; ++i) {
-        const auto cells = cv::GridCells(model_, i);
-        for (int c = 0; c < cv::kColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(ToQString(cells[c]));
-            if (c != 1) item->setTextAlignment(Qt::AlignCenter);
-            grid_->setItem(i, c, item);
-        }
-    }
+    gridModel_->RowsChanged();
     FitColumns();
     SelectRow(selected);
     grid_->verticalScrollBar()->setValue(top);

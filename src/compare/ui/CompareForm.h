@@ -23,7 +23,8 @@ class QLineEdit;
 class QMenu;
 class QTabWidget;
 class PrintExportHook;
-class QTableWidget;
+class QTableView;
+class ComparisonGridModel;
 
 class TCompareForm : public QWidget {
     Q_OBJECT
@@ -36,7 +37,7 @@ public:
 
     ComparisonModel& Model() { return model_; }
     CompareChart* Chart() const { return chart_; }
-    QTableWidget* InfoStringGrid() const { return grid_; }
+    QTableView* InfoStringGrid() const { return grid_; }
     QTabWidget* MainPageControl() const { return pages_; }
     QMenu* GridPopupMenu() const { return popup_; }
     QLineEdit* StatisticsEdit(const char* name) const;
@@ -97,7 +98,8 @@ private:
     void SelectRow(int row);
 
     QTabWidget* pages_;
-    QTableWidget* grid_;
+    QTableView* grid_;
+    ComparisonGridModel* gridModel_;
     CompareChart* chart_;
     QMenu* popup_;
     QLineEdit* subjectEdit_ = nullptr;

@@ -78,16 +78,14 @@ TEST_F(AxisTicksChartTest, AStepTheWindowSetsBecomesTheNewDesign) {
     EXPECT_GT(axis->tickInterval(), 25);
 }
 
-TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
-    // A comparison's axis of test numbers: designed with a label per test.
-    auto* chart = new QChart;
-    QChartView view(chart);
+// A comparison's axis of test numbers 1 to `tests` on `chart`: designed with a label per test.
+QValueAxis* AddTestNumberAxis(QChart* chart, int tests) {
     auto* series = new QLineSeries;
     series->append(1, 0);
-    series->append(1500, 1);
+    series->append(tests, 1);
     chart->addSeries(series);
     auto* axis = new QValueAxis;
-    axis->setRange(0.5, 1500.5);
+    axis->setRange(0.5, tests + 0.5);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(1);
     axis->setTickInterval(1);
@@ -95,6 +93,13 @@ TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
     chart->addAxis(axis, Qt::AlignBottom);
     series->attachAxis(axis);
     chart->legend()->hide();
+    return axis;
+}
+
+TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
+    auto* chart = new QChart;
+    QChartView view(chart);
+    QValueAxis* axis = AddTestNumberAxis(chart, 1500);
     // Connected first, so it sees the step the chart's first layout used.
     double firstLaidOutStep = 0;
     QObject::connect(chart, &QChart::plotAreaChanged, chart, [&] {
@@ -106,6 +111,47 @@ TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_GT(firstLaidOutStep, 1) << "1,500 labels were laid out before the step was widened";
     EXPECT_GT(axis->tickInterval(), 1);
+}
+
+TEST(AxisTicks, ARangeWidenedByThousandsOfStepsNeverLabelsEachStep) {
+    // A comparison redrawn from a few tests to thousands, and back.
+    auto* chart = new QChart;
+    QChartView view(chart);
+    QValueAxis* axis = AddTestNumberAxis(chart, 4);
+    axis_ticks::KeepLabelsReadable(chart);
+    view.resize(600, 300);
+    view.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(axis->tickInterval(), 1);
+    // Every label the chart holds, shown or not, counted as soon as the range is set.
+    const auto labels = [&] {
+        int n = 0;
+        for (const QGraphicsItem* item : view.scene()->items())
+            n += dynamic_cast<const QGraphicsTextItem*>(item) != nullptr;
+        return n;
+    };
+    const int few = labels();
+    axis->setRange(0.5, 20'000.5);
+    EXPECT_LT(labels(), few + 100) << "a label was made for each of 20,000 numbers";
+    EXPECT_GT(axis->tickInterval(), 1);
+    axis->setRange(0.5, 4.5);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(axis->tickInterval(), 1) << "a few numbers are labelled each again";
+    EXPECT_EQ(axis->min(), 0.5);
+    EXPECT_EQ(axis->max(), 4.5);
+
+    // Zoomed in until every number has its label, then back by the chart's zoom reset.
+    axis->setRange(0.5, 20'000.5);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    chart->zoomIn(QRectF(chart->plotArea().topLeft(), QSizeF(1, chart->plotArea().height())));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_LT(axis->max() - axis->min(), 100);
+    ASSERT_LE(axis->tickInterval(), 2);
+    const int zoomed = labels();
+    chart->zoomReset();
+    EXPECT_LT(labels(), zoomed + 100) << "the zoom reset made a label for each of 20,000 numbers";
+    EXPECT_EQ(axis->max(), 20'000.5);
+    EXPECT_GT(axis->tickInterval(), 100);
 }
 
 TEST(AxisTitles, FittingTitleFontShrinksOnlyWhatIsLongerThanItsAxis) {

@@ -6,11 +6,15 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/ui/LongSeries.h"
 #include "compare/ComparisonView.h"
 #include "compare/ui/CompareChart.h"
 #include "support/ui/WidgetShots.h"
@@ -106,6 +110,66 @@ TEST(CompareChart, ARedrawWithFewTestsReturnsToALabelPerTest) {
     for (int round = 0; round < 4; ++round) QApplication::processEvents();
     EXPECT_DOUBLE_EQ(chart.BottomAxis()->tickInterval(), 1);
     EXPECT_EQ(BottomLabels(chart).size(), 4u);
+}
+
+// The plot's pixels that `points` put a marker's centre on, as (column, row).
+std::set<std::pair<int, int>> CompareChartPixels(const QList<QPointF>& points, CompareChart& chart) {
+    const QRectF plot = chart.Chart()->plotArea();
+    const int columns = static_cast<int>(std::ceil(plot.width() * qApp->devicePixelRatio()));
+    const int rows = static_cast<int>(std::ceil(plot.height() * qApp->devicePixelRatio()));
+    const QValueAxis& x = *chart.BottomAxis();
+    const QValueAxis& y = *chart.LeftAxis();
+    const auto cell = [](double at, double from, double to, int cells) {
+        return std::min(cells - 1, static_cast<int>((at - from) / (to - from) * cells));
+    };
+    std::set<std::pair<int, int>> pixels;
+    for (const QPointF& p : points)
+        pixels.emplace(cell(p.x(), x.min(), x.max(), columns), cell(p.y(), y.min(), y.max(), rows));
+    return pixels;
+}
+
+// A large group's tests: runs of a thousand in one class, results repeating,
+// so that many tests of a class meet on one pixel.
+comparison_view::ChartData CompareChartCrowdedPoints(int tests) {
+    comparison_view::ChartData data = CompareChartTestPoints(tests);
+    for (comparison_view::ChartPoint& p : data.points) {
+        const int i = static_cast<int>(p.x);
+        p.y = 40 + i % 3;
+        p.chartClass = i / 1000 % CompareChart::kClassCount;
+    }
+    return data;
+}
+
+TEST(CompareChart, ManyTestsHandTheChartOnePointPerPixelOfEachClass) {
+    struct Case {
+        int tests;
+        QSize size;
+    };
+    // A person's few tests, a group of twelve thousand, and the same in a larger window.
+    for (const Case& c : {Case{5, {681, 435}}, Case{12'000, {681, 435}}, Case{12'000, {1600, 1000}}}) {
+        SCOPED_TRACE(std::to_string(c.tests) + " tests at " + std::to_string(c.size.width()));
+        CompareChart chart;
+        chart.resize(c.size);
+        chart.show();
+        const comparison_view::ChartData data = CompareChartCrowdedPoints(c.tests);
+        chart.Draw(data);
+        for (int round = 0; round < 4; ++round) QApplication::processEvents();
+        for (int k = 0; k < CompareChart::kClassCount; ++k) {
+            QList<QPointF> tests;
+            for (const comparison_view::ChartPoint& p : data.points)
+                if (p.chartClass == k) tests.append(QPointF(p.x, p.y));
+            const QList<QPointF> shown = chart.ClassSeries(k)->points();
+            EXPECT_EQ(chart_kit::ManyPoints(*chart.ClassSeries(k)), tests) << "class " << k;
+            const std::set<std::pair<int, int>> pixels = CompareChartPixels(tests, chart);
+            EXPECT_EQ(static_cast<size_t>(shown.size()), pixels.size()) << "class " << k;
+            EXPECT_EQ(CompareChartPixels(shown, chart), pixels) << "class " << k;
+            // Each on its own pixel: every test as it is.
+            if (c.tests == 5)
+                EXPECT_EQ(shown, tests) << "class " << k;
+            else
+                EXPECT_LT(shown.size(), tests.size() / 2) << "class " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QChartView>
-#include <QTest>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QLineSeries>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTest>
 #include <QValueAxis>
-#include <gtest/gtest.h>
 
 #include "base/DateTime.h"
 #include "base/Paths.h"
@@ -98,9 +98,16 @@ protected:
     }
     std::vector<std::string> GridNames(TCompareForm& form) {
         std::vector<std::string> names;
-        for (int r = 0; r < form.InfoStringGrid()->rowCount(); ++r)
-            names.push_back(form.InfoStringGrid()->item(r, 1)->text().toStdString());
+        for (int r = 0; r < GridRows(form); ++r) names.push_back(GridText(form, r, 1).toStdString());
         return names;
+    }
+    static int GridRows(TCompareForm& form) { return form.InfoStringGrid()->model()->rowCount(); }
+    static QString GridText(TCompareForm& form, int row, int column) {
+        const QAbstractItemModel* grid = form.InfoStringGrid()->model();
+        return grid->data(grid->index(row, column)).toString();
+    }
+    static std::string GridHeader(TCompareForm& form, int column) {
+        return form.InfoStringGrid()->model()->headerData(column, Qt::Horizontal).toString().toStdString();
     }
     static std::string Key(const char* section, const char* key) { return TextCtrl::Instance().GetText(section, key); }
     std::vector<CIxoLastObject> LastUsedComparisons() {
@@ -192,10 +199,10 @@ TEST_F(CompareWindowsTest, YmcaLegendKeepsItsCaptionsAndPwcHasNone) {
     auto* pwc = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::PWC);
     ASSERT_TRUE(pwc);
     EXPECT_FALSE(pwc->Chart()->RightPanel()->isVisible());
-    EXPECT_EQ(pwc->InfoStringGrid()->horizontalHeaderItem(3)->text().toStdString(), Key("CompareForm", "_Watt"));
-    EXPECT_EQ(pwc->InfoStringGrid()->horizontalHeaderItem(4)->text().toStdString(), Key("CompareForm", "_WattKG"));
+    EXPECT_EQ(GridHeader(*pwc, 3), Key("CompareForm", "_Watt"));
+    EXPECT_EQ(GridHeader(*pwc, 4), Key("CompareForm", "_WattKG"));
     EXPECT_EQ(pwc->StatisticsLabel("BestLabel")->text().toStdString(), Key("CompareForm", "_CompBestPWC"));
-    EXPECT_EQ(pwc->InfoStringGrid()->item(0, 3)->text(), "200,00");
+    EXPECT_EQ(GridText(*pwc, 0, 3), "200,00");
     EXPECT_EQ(pwc->Chart()->LeftAxis()->titleText().toStdString(), Key("CompareForm", "_LeftAxisPWCTitle"));
 }
 
@@ -235,9 +242,9 @@ TEST_F(CompareWindowsTest, RemoveTakesTheSelectedRowButNeverTheLast) {
     auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
     ASSERT_TRUE(form);
     const double third = form->Model().Dates[2];
-    form->InfoStringGrid()->setCurrentCell(1, 0);
+    form->InfoStringGrid()->setCurrentIndex(form->InfoStringGrid()->model()->index(1, 0));
     form->RemoveClick();
-    EXPECT_EQ(form->InfoStringGrid()->rowCount(), 2);
+    EXPECT_EQ(GridRows(*form), 2);
     EXPECT_EQ(form->Model().Dates[1], third);
     EXPECT_EQ(form->StatisticsEdit("HowManyEdit")->text(), "2");
     form->RemoveClick();
