@@ -88,7 +88,9 @@ bool StartUntilBrowserPainted(TTesvalMainForm& window) {
     return true;
 }
 
-// Heap the allocator holds freed, in MB: what later allocations take unseen by the RSS.
+// Heap the allocator holds free, in MB. At the open it bounds what the
+// comparisons could take without the RSS showing it; after them it counts also
+// pages a trim has given back, which the RSS no longer holds.
 double FreeHeapMb() { return static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0); }
 
 }  // namespace
@@ -148,7 +150,7 @@ int main(int argc, char* argv[]) {
     // The heap (and what the allocator keeps of it) apart from the libraries and fonts mapped.
     bench::Print("  of it anonymous", bench::StatusMb("RssAnon"), openAnon, "MB");
     bench::Print("  of it file-backed", bench::StatusMb("RssFile"), openFile, "MB");
-    bench::Print("  heap freed but kept", FreeHeapMb(), openFreeHeap, "MB");
+    bench::Print("  heap free in the allocator", FreeHeapMb(), openFreeHeap, "MB");
     bench::PrintValue("  peak RSS", bench::StatusMb("VmHWM"), "MB");
     // Told after the figures: another program may have written the file meanwhile.
     if (!(bench::FileState::Of(database) == before)) {
