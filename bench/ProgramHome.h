@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,11 +43,16 @@ public:
         return path_ / "Documents" / "Tesval" / "IxoDB30" / "ixo.s3db";
     }
 
-    // In a forked child before exec: the home, the offscreen platform, no messages on stderr.
-    void Enter() const {
+    // Before the application object: the home and the offscreen platform.
+    void Use() const {
         setenv("HOME", path_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+
+    // In a forked child before exec: the home, the offscreen platform, no messages on stderr.
+    void Enter() const {
+        Use();
         if (!freopen("/dev/null", "w", stderr)) _exit(127);
     }
 
@@ -79,6 +85,26 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// What a write to an SQLite file changes: its size, its time and the change
+// counter in its header.
+struct FileState {
+    uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::string counter;
+
+    static FileState Of(const std::string& path) {
+        FileState state{std::filesystem::file_size(path), std::filesystem::last_write_time(path),
+                        std::string(4, '\0')};
+        std::ifstream file(path, std::ios::binary);
+        file.seekg(24);
+        file.read(state.counter.data(), 4);
+        return state;
+    }
+    bool operator==(const FileState& o) const {
+        return size == o.size && written == o.written && counter == o.counter;
+    }
 };
 
 }  // namespace bench

@@ -20,28 +20,18 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
 #include "FirstPaintReport.h"
 #include "ProgramHome.h"
-#include "app/ui/ProgramTexts.h"
-#include "app/ui/TesvalApplication.h"
+#include "ProgramWindow.h"
 #include "app/ui/TesvalMainForm.h"
-#include "app/ui/WindowFactory.h"
-#include "base/ui/QtBeeper.h"
-#include "base/ui/QtUserPrompts.h"
-#include "base/ui/ShellOpener.h"
-#include "base/ui/UiServices.h"
-#include "device/TesvalErgometerAccess.h"
 
 namespace {
 
@@ -51,37 +41,20 @@ namespace fs = std::filesystem;
 // the browser filled with the database's persons; otherwise with the window's
 // first frame, which says the database is loading.
 int RunProgram(int argc, char* argv[], bool untilFilled) {
-    QtUiServices ui;
-    TesvalApplication application(argc, argv, ui);
-    InstallProgramTexts();
-    QtUserPrompts prompts(ui, ProgramCommandModeReset());
-    UserPrompts::Install(&prompts);
-    QtBeeper beeper;
-    Beeper::Install(&beeper);
-    WindowFactory windows;
-    ShellOpener shell;
-    TesvalErgometerAccess ergometers;
-    int rc = 1;
-    {
-        TTesvalMainForm window({ui, windows, shell, ergometers});
-        const TTesvalMainForm::StartupOptions options{{}, QDir::currentPath().toStdString()};
-        if (window.Start(options) != TTesvalMainForm::StartupOutcome::Terminate) {
-            bench::FirstPaintReport watch;
-            if (untilFilled)
-                QObject::connect(&window, &TTesvalMainForm::StartFinished, &watch,
-                                 [&](TTesvalMainForm::StartupOutcome outcome) {
-                                     if (outcome == TTesvalMainForm::StartupOutcome::Run && window.Browser())
-                                         window.Browser()->installEventFilter(&watch);
-                                 });
-            else
-                window.installEventFilter(&watch);
-            window.showMaximized();
-            rc = application.exec();
-        }
-    }
-    Beeper::Install(nullptr);
-    UserPrompts::Install(nullptr);
-    return rc;
+    bench::ProgramWindow program(argc, argv);
+    TTesvalMainForm& window = program.Window();
+    if (!program.Start()) return 1;
+    bench::FirstPaintReport watch;
+    if (untilFilled)
+        QObject::connect(&window, &TTesvalMainForm::StartFinished, &watch,
+                         [&](TTesvalMainForm::StartupOutcome outcome) {
+                             if (outcome == TTesvalMainForm::StartupOutcome::Run && window.Browser())
+                                 window.Browser()->installEventFilter(&watch);
+                         });
+    else
+        window.installEventFilter(&watch);
+    window.showMaximized();
+    return QApplication::exec();
 }
 
 // Seconds from fork to the end of the child's first paint; -1 when it never came.
@@ -115,25 +88,6 @@ double StartSeconds(const std::string& program, const char* argument, const std:
     }
     return seconds;
 }
-
-// What a write to an SQLite file changes: its size, its time and the change
-// counter in its header.
-struct FileState {
-    uintmax_t size = 0;
-    fs::file_time_type written;
-    std::string counter;
-
-    static FileState Of(const std::string& path) {
-        FileState state{fs::file_size(path), fs::last_write_time(path), std::string(4, '\0')};
-        std::ifstream file(path, std::ios::binary);
-        file.seekg(24);
-        file.read(state.counter.data(), 4);
-        return state;
-    }
-    bool operator==(const FileState& o) const {
-        return size == o.size && written == o.written && counter == o.counter;
-    }
-};
 
 }  // namespace
 
@@ -173,7 +127,7 @@ int main(int argc, char* argv[]) {
     bench::PrintHeader();
     const bench::ScratchDatabase scratch(inPlace ? std::string() : database);
     const std::string file = inPlace ? database : scratch.Path();
-    const FileState before = inPlace ? FileState::Of(file) : FileState{};
+    const bench::FileState before = inPlace ? bench::FileState::Of(file) : bench::FileState{};
     std::vector<double> empty, tree, program, firstFrame;
     for (int r = 0; r < runs; ++r) {
         empty.push_back(StartSeconds(floor, "--report-first-paint", ""));
@@ -195,7 +149,7 @@ int main(int argc, char* argv[]) {
     bench::Print("  the window's first frame, loading", bench::Median(firstFrame) * 1e3,
                  bench::Median(empty) * 1e3, "ms");
     // Told after the figures: another program may have written the file meanwhile.
-    if (inPlace && !(FileState::Of(file) == before)) {
+    if (inPlace && !(bench::FileState::Of(file) == before)) {
         std::fprintf(stderr, "the database file given in place changed while the starts ran\n");
         return 1;
     }
