@@ -154,15 +154,31 @@ void SyncEngine::ReadSourceOf(CIxoGroup& group, const CIxoGroup& destinationGrou
     const ReadTransaction reading(source_.GetDatabase());
     groupSettings_.clear();
     groupKeys_.clear();
+    sourceKeysById_.clear();
+    destinationKeysById_.clear();
+    // One statement on each side for the whole group instead of a list read
+    // and a question per test, or a statement per member: where the
+    // destination holds every test, as after an earlier synchronisation, that
+    // is all the group costs.
+    std::vector<int> sourceIds, destinationIds;
+    std::vector<int> equalIds;  // by member, 0 where the destination has no equal person
     for (CIxoPerson& person : group.Members) {
-        // One statement for each side instead of a list read and a question
-        // per test: where the destination holds every test, as after an earlier
-        // synchronisation, that is all the person costs.
+        sourceIds.push_back(person.ID);
+        const CIxoPerson* equal = destinationPersons_.Find(destinationGroup.ID, person);
+        equalIds.push_back(equal ? equal->ID : 0);
+        if (equal) destinationIds.push_back(equal->ID);
+    }
+    const bool sourceRead = StoredTestKeys::ReadEach(sourceKeys_, sourceIds, sourceKeysById_);
+    const bool destinationRead =
+        StoredTestKeys::ReadEach(destinationKeys_, destinationIds, destinationKeysById_);
+    auto equalId = equalIds.begin();
+    for (CIxoPerson& person : group.Members) {
         MemberKeys& keys = groupKeys_[&person];
-        keys.sourceRead = keys.source.Read(sourceKeys_, person.ID);
-        if (const CIxoPerson* equal = destinationPersons_.Find(destinationGroup.ID, person);
-            equal && keys.destination.Read(destinationKeys_, equal->ID))
-            keys.destinationPersonId = equal->ID;
+        if (sourceRead) keys.source = &sourceKeysById_.at(person.ID);
+        if (const int id = *equalId++; id != 0 && destinationRead) {
+            keys.destinationPersonId = id;
+            keys.destination = &destinationKeysById_.at(id);
+        }
         ReadListsOfKinds<CIxoAstrand, CIxoWHO, CIxoYMCA, CIxoPWC, CIxoManual, CIxoCustom, CIxoRamp,
                          CIxoTesvalZorqTest>(person);
         SourceSettingsOf(person);
@@ -173,10 +189,10 @@ bool SyncEngine::MayTransfer(TestKind kind, CIxoPerson& person, int destinationP
     // A cached list is what the transfer walks, whatever the file holds now.
     if (source_.TestsCached(kind, person)) return true;
     const auto keys = groupKeys_.find(&person);
-    if (keys == groupKeys_.end() || !keys->second.sourceRead) return true;
-    if (!keys->second.source.Any(kind)) return false;
+    if (keys == groupKeys_.end() || !keys->second.source) return true;
+    if (!keys->second.source->Any(kind)) return false;
     const StoredTestKeys* present = DestinationKeys(person, destinationPersonId);
-    return !present || !keys->second.source.AllHeldBy(kind, *present);
+    return !present || !keys->second.source->AllHeldBy(kind, *present);
 }
 
 const StoredTestKeys* SyncEngine::DestinationKeys(const CIxoPerson& person, int destinationPersonId) const {
@@ -184,7 +200,7 @@ const StoredTestKeys* SyncEngine::DestinationKeys(const CIxoPerson& person, int 
     if (keys == groupKeys_.end() || keys->second.destinationPersonId == 0 ||
         keys->second.destinationPersonId != destinationPersonId)
         return nullptr;
-    return &keys->second.destination;
+    return keys->second.destination;
 }
 
 const SyncEngine::SourceSettings& SyncEngine::SourceSettingsOf(CIxoPerson& person) {

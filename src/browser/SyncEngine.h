@@ -57,12 +57,12 @@ private:
     void TransferProtocols();
     void TransferSignalsAndTags();
     // The keys of a member's stored tests in the source, and in the
-    // destination those of the person equal to it when the group's transfer began.
+    // destination those of the person equal to it when the group's transfer
+    // began (both in the maps by person ID below).
     struct MemberKeys {
-        StoredTestKeys source;
-        bool sourceRead = false;
-        int destinationPersonId = 0;  // 0 when none was read
-        StoredTestKeys destination;
+        const StoredTestKeys* source = nullptr;  // null when none were read
+        int destinationPersonId = 0;             // 0 when none were read
+        const StoredTestKeys* destination = nullptr;
     };
 
     void TransferGroup(CIxoGroup& group, int groupNumber, int groupCount);
@@ -103,8 +103,11 @@ private:
     PersonKeyIndex destinationPersons_;
     // The source's settings of the members of the group being transferred.
     std::unordered_map<const CIxoPerson*, SourceSettings> groupSettings_;
-    // The test keys of the members of that group.
+    // The test keys of the members of that group, and the keys themselves by
+    // person ID in each file.
     std::unordered_map<const CIxoPerson*, MemberKeys> groupKeys_;
+    std::unordered_map<int, StoredTestKeys> sourceKeysById_;
+    std::unordered_map<int, StoredTestKeys> destinationKeysById_;
     KeptQuery sourceKeys_;
     KeptQuery destinationKeys_;
 };
