@@ -252,10 +252,11 @@ TEST_F(SyncEngineTest, TwoEqualGroupsOfTheSourceAddEachTestOnce) {
 // read too, and what the destination holds there is still found.
 TEST_F(SyncEngineTest, AFileOfManyMembersTransfersEveryPersonAndTestOnce) {
     const int big = AddGroup(*a, "Big")->ID;
-    ASSERT_EQ(ExecSql(Db(*a), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                              "INSERT INTO Persons (GroupID, LastName, FirstName, Sex, DateOfBirth, Created) "
-                              "SELECT " +
-                                  std::to_string(big) + ", 'P' || i, 'Eva', 'F', 32000, 45000 FROM n"),
+    ASSERT_EQ(ExecSql(Db(*a),
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                      "INSERT INTO Persons (GroupID, LastName, FirstName, Sex, DateOfBirth, Created) "
+                      "SELECT " +
+                          std::to_string(big) + ", 'P' || i, 'Eva', 'F', 32000, 45000 FROM n"),
               SQLITE_OK);
     CIxoPerson* lund = AddPerson(*a, AddGroup(*a, "Club"), "Lund");
     AddAstrand(*a, lund, Day(3));
