@@ -95,8 +95,53 @@ void SyncEngine::Transfer() {
     for (CIxoGroup* g = source_.FirstGroup(); g; g = source_.NextGroup()) groups.push_back(g);
     // Every group is visited, the recycle bin too, so every one counts.
     const int groupCount = static_cast<int>(groups.size());
-    int number = 0;
-    for (CIxoGroup* group : groups) TransferGroup(*group, ++number, groupCount);
+    size_t keysReadUpTo = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (i == keysReadUpTo) keysReadUpTo = ReadKeysOfGroups(groups, i);
+        TransferGroup(*groups[i], static_cast<int>(i) + 1, groupCount);
+    }
+}
+
+size_t SyncEngine::ReadKeysOfGroups(const std::vector<CIxoGroup*>& groups, size_t first) {
+    const ReadTransaction reading(source_.GetDatabase());
+    groupKeys_.clear();
+    sourceKeysById_.clear();
+    destinationKeysById_.clear();
+    // One statement on each side for the members of several groups instead of
+    // a list read and a question per test, or a statement per member: where
+    // the destination holds every test, as after an earlier synchronisation,
+    // that is all they cost. A group's members may lie anywhere in the file,
+    // so each such statement walks every interior page of the test tables;
+    // taking groups together walks them fewer times.
+    std::vector<int> sourceIds, destinationIds;
+    size_t end = first;
+    for (; end < groups.size() && (end == first || sourceIds.size() < kKeysReadTogether); ++end) {
+        CIxoGroup copy = *groups[end];
+        copy.Members.clear();
+        // A group the destination lacks has no equal persons there; one that
+        // an earlier group of this transfer adds is asked about test by test.
+        const int destinationGroupId = destination_.FindEqualGroup(copy) ? copy.ID : 0;
+        for (CIxoPerson& person : groups[end]->Members) {
+            sourceIds.push_back(person.ID);
+            const CIxoPerson* equal =
+                destinationGroupId != 0 ? destinationPersons_.Find(destinationGroupId, person) : nullptr;
+            groupKeys_[&person].destinationPersonId = equal ? equal->ID : 0;
+            if (equal) destinationIds.push_back(equal->ID);
+        }
+    }
+    const bool sourceRead = StoredTestKeys::ReadEach(sourceKeys_, sourceIds, sourceKeysById_);
+    const bool destinationRead =
+        StoredTestKeys::ReadEach(destinationKeys_, destinationIds, destinationKeysById_);
+    for (size_t g = first; g < end; ++g)
+        for (CIxoPerson& person : groups[g]->Members) {
+            MemberKeys& keys = groupKeys_[&person];
+            if (sourceRead) keys.source = &sourceKeysById_.at(person.ID);
+            if (keys.destinationPersonId != 0 && destinationRead)
+                keys.destination = &destinationKeysById_.at(keys.destinationPersonId);
+            else
+                keys.destinationPersonId = 0;
+        }
+    return end;
 }
 
 void SyncEngine::TransferProtocols() {
@@ -132,7 +177,7 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
         destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : destination_.AddGroup(copy);
     // A group that could not be stored (its error was shown) takes no members.
     if (!destinationGroup) return;
-    ReadSourceOf(group, *destinationGroup);
+    ReadSourceOf(group);
 
     const int memberCount = static_cast<int>(group.Members.size());
     int number = 0;
@@ -147,22 +192,13 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
     }
 }
 
-void SyncEngine::ReadSourceOf(CIxoGroup& group, const CIxoGroup& destinationGroup) {
+void SyncEngine::ReadSourceOf(CIxoGroup& group) {
     // Outside a transaction SQLite takes and drops the file's lock for every
     // statement, which cost more than the reading itself. Nothing is written
     // while this one is open, so a destination on the same file never waits for it.
     const ReadTransaction reading(source_.GetDatabase());
     groupSettings_.clear();
-    groupKeys_.clear();
     for (CIxoPerson& person : group.Members) {
-        // One statement for each side instead of a list read and a question
-        // per test: where the destination holds every test, as after an earlier
-        // synchronisation, that is all the person costs.
-        MemberKeys& keys = groupKeys_[&person];
-        keys.sourceRead = keys.source.Read(sourceKeys_, person.ID);
-        if (const CIxoPerson* equal = destinationPersons_.Find(destinationGroup.ID, person);
-            equal && keys.destination.Read(destinationKeys_, equal->ID))
-            keys.destinationPersonId = equal->ID;
         ReadListsOfKinds<CIxoAstrand, CIxoWHO, CIxoYMCA, CIxoPWC, CIxoManual, CIxoCustom, CIxoRamp,
                          CIxoTesvalZorqTest>(person);
         SourceSettingsOf(person);
@@ -173,10 +209,10 @@ bool SyncEngine::MayTransfer(TestKind kind, CIxoPerson& person, int destinationP
     // A cached list is what the transfer walks, whatever the file holds now.
     if (source_.TestsCached(kind, person)) return true;
     const auto keys = groupKeys_.find(&person);
-    if (keys == groupKeys_.end() || !keys->second.sourceRead) return true;
-    if (!keys->second.source.Any(kind)) return false;
+    if (keys == groupKeys_.end() || !keys->second.source) return true;
+    if (!keys->second.source->Any(kind)) return false;
     const StoredTestKeys* present = DestinationKeys(person, destinationPersonId);
-    return !present || !keys->second.source.AllHeldBy(kind, *present);
+    return !present || !keys->second.source->AllHeldBy(kind, *present);
 }
 
 const StoredTestKeys* SyncEngine::DestinationKeys(const CIxoPerson& person, int destinationPersonId) const {
@@ -184,7 +220,7 @@ const StoredTestKeys* SyncEngine::DestinationKeys(const CIxoPerson& person, int 
     if (keys == groupKeys_.end() || keys->second.destinationPersonId == 0 ||
         keys->second.destinationPersonId != destinationPersonId)
         return nullptr;
-    return &keys->second.destination;
+    return keys->second.destination;
 }
 
 const SyncEngine::SourceSettings& SyncEngine::SourceSettingsOf(CIxoPerson& person) {

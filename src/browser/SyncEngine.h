@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "data/CtrlStatement.h"
 #include "data/IxoTestSettings.h"
@@ -57,19 +58,23 @@ private:
     void TransferProtocols();
     void TransferSignalsAndTags();
     // The keys of a member's stored tests in the source, and in the
-    // destination those of the person equal to it when the group's transfer began.
+    // destination those of the person equal to it when they were read (both
+    // in the maps by person ID below).
     struct MemberKeys {
-        StoredTestKeys source;
-        bool sourceRead = false;
-        int destinationPersonId = 0;  // 0 when none was read
-        StoredTestKeys destination;
+        const StoredTestKeys* source = nullptr;  // null when none were read
+        int destinationPersonId = 0;             // 0 when none were read
+        const StoredTestKeys* destination = nullptr;
     };
 
+    // Reads the test keys of the members of groups[first] and of the groups
+    // after it, as many as make kKeysReadTogether members, in the source and
+    // of their equal persons in the destination; returns the index after the
+    // last group read.
+    size_t ReadKeysOfGroups(const std::vector<CIxoGroup*>& groups, size_t first);
     void TransferGroup(CIxoGroup& group, int groupNumber, int groupCount);
-    // Reads the source's test keys, the test lists a transfer may need and the
-    // settings of every member, and the keys of their equal persons'
-    // tests in the destination, before the transfer needs them.
-    void ReadSourceOf(CIxoGroup& group, const CIxoGroup& destinationGroup);
+    // Reads the test lists a transfer may need and the settings of every
+    // member, before the transfer needs them.
+    void ReadSourceOf(CIxoGroup& group);
     // Read by ReadSourceOf, or now for a person it did not read.
     const SourceSettings& SourceSettingsOf(CIxoPerson& person);
     template <class R>
@@ -103,8 +108,14 @@ private:
     PersonKeyIndex destinationPersons_;
     // The source's settings of the members of the group being transferred.
     std::unordered_map<const CIxoPerson*, SourceSettings> groupSettings_;
-    // The test keys of the members of that group.
+    // Enough members that the file's interior pages are walked a few times
+    // rather than once per group, few enough that their keys stay small.
+    static constexpr size_t kKeysReadTogether = 4096;
+    // The test keys of the members of the groups read together, and the keys
+    // themselves by person ID in each file.
     std::unordered_map<const CIxoPerson*, MemberKeys> groupKeys_;
+    std::unordered_map<int, StoredTestKeys> sourceKeysById_;
+    std::unordered_map<int, StoredTestKeys> destinationKeysById_;
     KeptQuery sourceKeys_;
     KeptQuery destinationKeys_;
 };

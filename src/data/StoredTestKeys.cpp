@@ -30,34 +30,74 @@ bool ReadText(const SqliteStatement& row, int col, std::string& text) {
 
 }  // namespace
 
-// The kind's code first; the tables of every kind, each through its PersonID index.
+// The kind's code and the person first; the tables of every kind, each
+// through its PersonID index, for each ID of the JSON array bound (in its
+// order: one walk through each table for IDs in ascending order).
 const char* const StoredTestKeys::kQuery =
-    "SELECT 0, Created, Supervisor, AdditionalInfo FROM TesvalR60AstrandTests WHERE PersonID = ?1 "
-    "UNION ALL SELECT 1, Created, Supervisor, AdditionalInfo FROM TesvalR60WHOTests WHERE PersonID = ?1 "
-    "UNION ALL SELECT 2, Created, Supervisor, AdditionalInfo FROM TesvalR60YMCATests WHERE PersonID = ?1 "
-    "UNION ALL SELECT 3, Created, Supervisor, AdditionalInfo FROM TesvalR60CustomTests WHERE PersonID = ?1 "
-    "UNION ALL SELECT 4, Created, Supervisor, AdditionalInfo FROM TesvalR60ManualTests WHERE PersonID = ?1 "
-    "UNION ALL SELECT 5, Created, Supervisor, AdditionalInfo FROM TesvalR60PWCTests WHERE PersonID = ?1 "
-    "UNION ALL SELECT 6, Created, Supervisor, AdditionalInfo FROM TesvalR60RampTests WHERE PersonID = ?1 "
-    "UNION ALL SELECT 7, Created, Supervisor, AdditionalInfo FROM TesvalZorqTests WHERE PersonID = ?1";
+    "SELECT 0, t.PersonID, t.Created, t.Supervisor, t.AdditionalInfo FROM json_each(?1) AS j "
+    "CROSS JOIN TesvalR60AstrandTests AS t ON t.PersonID = j.value "
+    "UNION ALL SELECT 1, t.PersonID, t.Created, t.Supervisor, t.AdditionalInfo FROM json_each(?1) AS j "
+    "CROSS JOIN TesvalR60WHOTests AS t ON t.PersonID = j.value "
+    "UNION ALL SELECT 2, t.PersonID, t.Created, t.Supervisor, t.AdditionalInfo FROM json_each(?1) AS j "
+    "CROSS JOIN TesvalR60YMCATests AS t ON t.PersonID = j.value "
+    "UNION ALL SELECT 3, t.PersonID, t.Created, t.Supervisor, t.AdditionalInfo FROM json_each(?1) AS j "
+    "CROSS JOIN TesvalR60CustomTests AS t ON t.PersonID = j.value "
+    "UNION ALL SELECT 4, t.PersonID, t.Created, t.Supervisor, t.AdditionalInfo FROM json_each(?1) AS j "
+    "CROSS JOIN TesvalR60ManualTests AS t ON t.PersonID = j.value "
+    "UNION ALL SELECT 5, t.PersonID, t.Created, t.Supervisor, t.AdditionalInfo FROM json_each(?1) AS j "
+    "CROSS JOIN TesvalR60PWCTests AS t ON t.PersonID = j.value "
+    "UNION ALL SELECT 6, t.PersonID, t.Created, t.Supervisor, t.AdditionalInfo FROM json_each(?1) AS j "
+    "CROSS JOIN TesvalR60RampTests AS t ON t.PersonID = j.value "
+    "UNION ALL SELECT 7, t.PersonID, t.Created, t.Supervisor, t.AdditionalInfo FROM json_each(?1) AS j "
+    "CROSS JOIN TesvalZorqTests AS t ON t.PersonID = j.value";
 
-bool StoredTestKeys::Read(KeptQuery& query, int personId) {
-    rows_.clear();
+bool StoredTestKeys::ReadEach(KeptQuery& query, const std::vector<int>& personIds,
+                              std::unordered_map<int, StoredTestKeys>& keys) {
+    std::vector<int> ids = personIds;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::string array = "[";
+    for (const int id : ids) {
+        if (array.size() > 1) array += ',';
+        array += std::to_string(id);
+        keys[id].rows_.clear();
+    }
+    array += ']';
+    if (ids.empty()) return true;
+
+    // The last person's keys are found again for the rows that follow it.
+    int lastId = 0;
+    StoredTestKeys* last = nullptr;
     const bool read = query.ReadRows(
         [&](const SqliteStatement& row) {
             const int kind = row.ColumnInt(0);
             if (!IsTestKind(kind)) return;
-            Row& r = rows_.emplace_back();
+            const int personId = row.ColumnInt(1);
+            if (!last || personId != lastId) {
+                const auto found = keys.find(personId);
+                if (found == keys.end()) return;
+                lastId = personId;
+                last = &found->second;
+            }
+            Row& r = last->rows_.emplace_back();
             r.kind = kind;
             // The type first: reading a value may convert it.
-            const bool number = StoredAsNumber(row, 1);
-            r.created = row.ColumnDouble(1);
-            const bool supervisorAsStored = ReadText(row, 2, r.supervisor);
-            const bool infoAsStored = ReadText(row, 3, r.additionalInfo);
+            const bool number = StoredAsNumber(row, 2);
+            r.created = row.ColumnDouble(2);
+            const bool supervisorAsStored = ReadText(row, 3, r.supervisor);
+            const bool infoAsStored = ReadText(row, 4, r.additionalInfo);
             r.comparable = number && supervisorAsStored && infoAsStored;
         },
-        personId);
-    if (!read) rows_.clear();
+        array);
+    for (const int id : ids) {
+        StoredTestKeys& k = keys[id];
+        if (!read) k.rows_.clear();
+        k.Index();
+    }
+    return read;
+}
+
+void StoredTestKeys::Index() {
     std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
         if (a.kind != b.kind) return a.kind < b.kind;
         if (a.comparable != b.comparable) return a.comparable;
@@ -73,7 +113,6 @@ bool StoredTestKeys::Read(KeptQuery& query, int personId) {
             ++comparable;
         comparableEnd_[static_cast<size_t>(kind)] = comparable;
     }
-    return read;
 }
 
 bool StoredTestKeys::Holds(TestKind kind, double created, const std::string& supervisor,

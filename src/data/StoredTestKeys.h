@@ -1,12 +1,13 @@
 #pragma once
 // A person's stored tests of every kind by what makes two of them one test
 // when another file's tests are added (Created, Supervisor and
-// AdditionalInfo), read with one statement instead of one question per test
-// and kind. A synchronisation that finds every test of a person present
-// reads neither the person's lists nor asks for each test.
+// AdditionalInfo), read with one statement for many persons instead of one
+// question per test and kind. A synchronisation that finds every test of a
+// person present reads neither the person's lists nor asks for each test.
 #include <array>
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/CtrlStatement.h"
@@ -16,9 +17,12 @@ class CIxoBaseTest;
 
 class StoredTestKeys {
 public:
-    // Reads the rows of the person with `personId` from every test table;
-    // false, with nothing kept, when the reading failed (shown).
-    bool Read(KeptQuery& query, int personId);
+    // Reads the rows of every person in `personIds` from every test table into
+    // keys[ID] (empty for a person without tests), replacing what those entries
+    // held; false, with nothing kept for those persons, when the reading failed
+    // (shown).
+    static bool ReadEach(KeptQuery& query, const std::vector<int>& personIds,
+                         std::unordered_map<int, StoredTestKeys>& keys);
 
     bool Any(TestKind kind) const { return Begin(kind) != End(kind); }
 
@@ -29,7 +33,7 @@ public:
     // Whether every row of `kind` read here, as a list read gives it, is held by `other`.
     bool AllHeldBy(TestKind kind, const StoredTestKeys& other) const;
 
-    // The statement Read runs, for a KeptQuery on the file to read.
+    // The statement ReadEach runs, for a KeptQuery on the file to read.
     static const char* const kQuery;
 
 private:
@@ -58,6 +62,8 @@ private:
     }
     bool Holds(TestKind kind, double created, const std::string& supervisor,
                const std::string& additionalInfo) const;
+    // Orders the rows read and finds where each kind's begin.
+    void Index();
 
     // By kind; within a kind the comparable rows first, ordered by Created.
     Rows rows_;

@@ -222,4 +222,56 @@ TEST_F(SyncEngineTest, ADestinationThatCannotBeginATransactionIsNotWritten) {
     EXPECT_EQ(QueryInt(Db(*b), "SELECT COUNT(*) FROM Persons"), 0);
 }
 
+// Two groups of the source that are one group of the destination: the second
+// group's members meet the person and the test the first group has just
+// added, whether the destination held the group before or not.
+TEST_F(SyncEngineTest, TwoEqualGroupsOfTheSourceAddEachTestOnce) {
+    CIxoGroup* first = AddGroup(*a, "Club");
+    AddAstrand(*a, AddPerson(*a, first, "Lund"), Day(3));
+    CIxoGroup* second = AddGroup(*a, "Club");
+    ASSERT_NE(second, nullptr);
+    CIxoPerson* again = AddPerson(*a, second, "Lund");
+    AddAstrand(*a, again, Day(3));
+    AddAstrand(*a, again, Day(4));
+    AddPerson(*b, AddGroup(*b, "Club"), "Lund");
+    auto empty = Open("c.s3db");
+
+    for (CIxoBDataManager* destination : {b.get(), empty.get()}) {
+        SCOPED_TRACE(destination == b.get() ? "the destination holds the group" : "a new file");
+        SyncEngine(*a, *destination).Run();
+        sqlite3* db = Db(*destination);
+        EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Groups WHERE Name = 'Club'"), 1);
+        EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Persons"), 1);
+        EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM TesvalR60AstrandTests"), 2);
+        EXPECT_EQ(QueryInt(db, "SELECT COUNT(DISTINCT Created) FROM TesvalR60AstrandTests"), 2);
+    }
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+// More members than the keys of one reading hold: the groups after them are
+// read too, and what the destination holds there is still found.
+TEST_F(SyncEngineTest, AFileOfManyMembersTransfersEveryPersonAndTestOnce) {
+    const int big = AddGroup(*a, "Big")->ID;
+    ASSERT_EQ(ExecSql(Db(*a),
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                      "INSERT INTO Persons (GroupID, LastName, FirstName, Sex, DateOfBirth, Created) "
+                      "SELECT " +
+                          std::to_string(big) + ", 'P' || i, 'Eva', 'F', 32000, 45000 FROM n"),
+              SQLITE_OK);
+    CIxoPerson* lund = AddPerson(*a, AddGroup(*a, "Club"), "Lund");
+    AddAstrand(*a, lund, Day(3));
+    AddAstrand(*a, lund, Day(4));
+    AddAstrand(*b, AddPerson(*b, AddGroup(*b, "Club"), "Lund"), Day(3));
+    a = Open("a.s3db");
+
+    SyncEngine(*a, *b).Run();
+    sqlite3* db = Db(*b);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Persons"), 5001);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM TesvalR60AstrandTests"), 2);
+    SyncEngine(*a, *b).Run();
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Persons"), 5001);
+    EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM TesvalR60AstrandTests"), 2);
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "data/IxoBDataManager.h"
 #include "support/OpenDatabase.h"
@@ -67,8 +69,9 @@ TEST_F(StoredTestKeysTest, HoldATestExactlyWhenTheExistenceCheckFindsIt) {
         test.SetAdditionalInfo(std::string(c.info) == "CAST(X'4DFC6C6C6572' AS TEXT)" ? "M\xC3\xBCller" : "");
 
         KeptQuery query(m->GetDatabase(), StoredTestKeys::kQuery);
-        StoredTestKeys keys;
-        ASSERT_TRUE(keys.Read(query, person->ID));
+        std::unordered_map<int, StoredTestKeys> read;
+        ASSERT_TRUE(StoredTestKeys::ReadEach(query, {person->ID}, read));
+        const StoredTestKeys& keys = read.at(person->ID);
         EXPECT_TRUE(keys.Any(TestKind::WHO));
         EXPECT_FALSE(keys.Any(TestKind::Astrand));
         EXPECT_EQ(m->WHOTestExists(test), c.present);
@@ -101,9 +104,11 @@ TEST_F(StoredTestKeysTest, AllHeldByComparesTheOtherFilesTestsAsAListReadGivesTh
 
     KeptQuery fromQuery(source->GetDatabase(), StoredTestKeys::kQuery);
     KeptQuery intoQuery(destination->GetDatabase(), StoredTestKeys::kQuery);
-    StoredTestKeys sourceKeys, destinationKeys;
-    ASSERT_TRUE(sourceKeys.Read(fromQuery, from->ID));
-    ASSERT_TRUE(destinationKeys.Read(intoQuery, into->ID));
+    std::unordered_map<int, StoredTestKeys> sourceRead, destinationRead;
+    ASSERT_TRUE(StoredTestKeys::ReadEach(fromQuery, {from->ID}, sourceRead));
+    ASSERT_TRUE(StoredTestKeys::ReadEach(intoQuery, {into->ID}, destinationRead));
+    const StoredTestKeys& sourceKeys = sourceRead.at(from->ID);
+    const StoredTestKeys& destinationKeys = destinationRead.at(into->ID);
     EXPECT_TRUE(sourceKeys.AllHeldBy(TestKind::Anaerobic, destinationKeys));
     EXPECT_FALSE(sourceKeys.AllHeldBy(TestKind::PWC, destinationKeys));
     EXPECT_TRUE(sourceKeys.AllHeldBy(TestKind::WHO, destinationKeys)) << "none to hold";
@@ -113,9 +118,51 @@ TEST_F(StoredTestKeysTest, AllHeldByComparesTheOtherFilesTestsAsAListReadGivesTh
     // A reading that fails keeps nothing, so nothing is taken as present.
     ASSERT_EQ(ExecSql(Db(*destination), "DROP TABLE TesvalR60RampTests"), SQLITE_OK);
     KeptQuery broken(destination->GetDatabase(), StoredTestKeys::kQuery);
-    EXPECT_FALSE(destinationKeys.Read(broken, into->ID));
+    EXPECT_FALSE(StoredTestKeys::ReadEach(broken, {into->ID}, destinationRead));
     EXPECT_FALSE(destinationKeys.Any(TestKind::Anaerobic));
     EXPECT_FALSE(sourceKeys.AllHeldBy(TestKind::Anaerobic, destinationKeys));
+}
+
+// Many persons in one reading: each row goes to its own person, whatever the
+// order and repetition of the IDs asked for; a person without tests gets an
+// empty entry, and an entry not asked for is left as it was.
+TEST_F(StoredTestKeysTest, ReadEachGivesEveryPersonAskedForItsOwnRows) {
+    auto m = Open("a.s3db");
+    const int first = AddPerson(*m)->ID;
+    const int second = AddPerson(*m)->ID;
+    const int without = AddPerson(*m)->ID;
+    ASSERT_EQ(
+        ExecSql(Db(*m),
+                "INSERT INTO TesvalR60WHOTests (PersonID, Created, Supervisor, AdditionalInfo) VALUES (" +
+                    std::to_string(first) + ", 46000.5, 'Sue', ''), (" + std::to_string(second) +
+                    ", 46001.5, 'Max', ''), (" + std::to_string(first) + ", 46002.5, 'Sue', '')"),
+        SQLITE_OK);
+    ASSERT_EQ(ExecSql(Db(*m),
+                      "INSERT INTO TesvalZorqTests (PersonID, Created, Supervisor, AdditionalInfo) VALUES (" +
+                          std::to_string(second) + ", 46003.5, 'Max', '')"),
+              SQLITE_OK);
+    const auto test = [](double created, const char* supervisor) {
+        CIxoWHO t(nullptr);
+        t.SetCreated(created);
+        t.SetSupervisor(supervisor);
+        return t;
+    };
+
+    KeptQuery query(m->GetDatabase(), StoredTestKeys::kQuery);
+    std::unordered_map<int, StoredTestKeys> keys;
+    ASSERT_TRUE(StoredTestKeys::ReadEach(query, {first}, keys));
+    ASSERT_TRUE(StoredTestKeys::ReadEach(query, {without, second, without}, keys));
+    ASSERT_EQ(keys.size(), 3u);
+
+    EXPECT_TRUE(keys.at(first).Holds(TestKind::WHO, test(46000.5, "Sue")));
+    EXPECT_TRUE(keys.at(first).Holds(TestKind::WHO, test(46002.5, "Sue")));
+    EXPECT_FALSE(keys.at(first).Holds(TestKind::WHO, test(46001.5, "Max")));
+    EXPECT_FALSE(keys.at(first).Any(TestKind::Anaerobic));
+    EXPECT_TRUE(keys.at(second).Holds(TestKind::WHO, test(46001.5, "Max")));
+    EXPECT_FALSE(keys.at(second).Holds(TestKind::WHO, test(46000.5, "Sue")));
+    EXPECT_TRUE(keys.at(second).Holds(TestKind::Anaerobic, test(46003.5, "Max")));
+    for (int kind = 0; kind < 8; ++kind) EXPECT_FALSE(keys.at(without).Any(static_cast<TestKind>(kind)));
+    EXPECT_TRUE(prompts.Texts().empty());
 }
 
 }  // namespace
