@@ -116,8 +116,7 @@ size_t SyncEngine::ReadKeysOfGroups(const std::vector<CIxoGroup*>& groups, size_
     std::vector<int> sourceIds, destinationIds;
     size_t end = first;
     for (; end < groups.size() && (end == first || sourceIds.size() < kKeysReadTogether); ++end) {
-        CIxoGroup copy = *groups[end];
-        copy.Members.clear();
+        CIxoGroup copy = groups[end]->WithoutMembers();
         // A group the destination lacks has no equal persons there; one that
         // an earlier group of this transfer adds is asked about test by test.
         const int destinationGroupId = destination_.FindEqualGroup(copy) ? copy.ID : 0;
@@ -171,8 +170,7 @@ void SyncEngine::TransferSignalsAndTags() {
 }
 
 void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount) {
-    CIxoGroup copy = group;
-    copy.Members.clear();
+    CIxoGroup copy = group.WithoutMembers();
     CIxoGroup* destinationGroup =
         destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : destination_.AddGroup(copy);
     // A group that could not be stored (its error was shown) takes no members.

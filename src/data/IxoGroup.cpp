@@ -4,17 +4,24 @@ namespace {
 const char kRecycleBin[] = "[RecycleBin]";
 }
 
-CIxoGroup::CIxoGroup(const CIxoGroup& other) { CopyFieldsAndMembers(other); }
+CIxoGroup::CIxoGroup(const CIxoGroup& other) : Members(other.Members) { CopyFields(other); }
 
 CIxoGroup& CIxoGroup::operator=(const CIxoGroup& other) {
     if (this != &other) {
-        CopyFieldsAndMembers(other);
+        CopyFields(other);
+        Members = other.Members;
         cursor_.reset();
     }
     return *this;
 }
 
-void CIxoGroup::CopyFieldsAndMembers(const CIxoGroup& other) {
+CIxoGroup CIxoGroup::WithoutMembers() const {
+    CIxoGroup fields;
+    fields.CopyFields(*this);
+    return fields;
+}
+
+void CIxoGroup::CopyFields(const CIxoGroup& other) {
     ID = other.ID;
     Name = other.Name;
     ContactLastName = other.ContactLastName;
@@ -24,7 +31,6 @@ void CIxoGroup::CopyFieldsAndMembers(const CIxoGroup& other) {
     AdditionalInfo = other.AdditionalInfo;
     Created = other.Created;
     OldID = other.OldID;
-    Members = other.Members;
 }
 
 CIxoPerson* CIxoGroup::AddPerson(const CIxoPerson& person) {

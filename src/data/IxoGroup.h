@@ -15,6 +15,9 @@ public:
     // the iteration position is not copied.
     CIxoGroup(const CIxoGroup& other);
     CIxoGroup& operator=(const CIxoGroup& other);
+    // The group's own fields alone, to find or store the group itself: a copy
+    // of a large group's members would only be thrown away.
+    CIxoGroup WithoutMembers() const;
 
     int32_t ID = 0;
     std::string Name;
@@ -55,7 +58,7 @@ public:
     bool IsRecycleBin() const;
 
 private:
-    void CopyFieldsAndMembers(const CIxoGroup& other);
+    void CopyFields(const CIxoGroup& other);
 
     std::optional<std::list<CIxoPerson>::iterator> cursor_;
 };
