@@ -424,17 +424,27 @@ void Simulator::VanishAfter(std::size_t bytes) {
 }
 
 void Simulator::OnBytes(const std::string& bytes) {
+    const Clock::time_point arrived = Clock::now();
     std::function<void(bool, const std::string&)> trace;
     {
         std::lock_guard lock(mutex_);
-        log_.push_back({Clock::now(), bytes});
         trace = trace_;
     }
-    received_.notify_all();
     if (trace) trace(true, bytes);
+    HandleBytes(bytes, arrived);
+    // Only now do the bytes count as received: a test that waits for a command
+    // and then asks for its effect (a variable set, a reboot counted) must see it.
+    {
+        std::lock_guard lock(mutex_);
+        log_.push_back({arrived, bytes});
+    }
+    received_.notify_all();
+    Wake();
+}
+
+void Simulator::HandleBytes(const std::string& bytes, Clock::time_point arrived) {
     if (const std::shared_ptr<SprintStream> sprint = Sprint()) {
-        sprint->OnReceived(bytes, Clock::now());
-        Wake();
+        sprint->OnReceived(bytes, arrived);
         return;
     }
 
@@ -460,7 +470,6 @@ void Simulator::OnBytes(const std::string& bytes) {
         }
         OnLine(line);
     }
-    Wake();
 }
 
 void Simulator::OnLine(const std::string& line) {

@@ -123,6 +123,7 @@ private:
     void Run();
     void Stop();
     void OnBytes(const std::string& bytes);
+    void HandleBytes(const std::string& bytes, Clock::time_point arrived);
     void OnLine(const std::string& line);
     void BuiltIn(const std::string& line);  // called with the lock held
     std::string Reading(const std::string& command);
