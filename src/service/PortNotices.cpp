@@ -1,0 +1,18 @@
+#include "service/PortNotices.h"
+
+#include <utility>
+
+PortNotices& PortNotices::Instance() {
+    static PortNotices notices;
+    return notices;
+}
+
+void PortNotices::Post(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (posted_.insert(text).second) pending_.push_back(text);
+}
+
+std::vector<std::string> PortNotices::Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(pending_, {});
+}
