@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "device/ComPortConnection.h"
 #include "device/LinkCancel.h"
 #include "device/PortRegistry.h"
+#include "device/TesvalErgometerAccess.h"
 #include "support/SerialLinkChecks.h"
 #include "support/SimulatedPort.h"
 #include "support/WaitLimit.h"
@@ -212,4 +214,26 @@ TEST(ComPortConnection, AClosedPortDoesNothing) {
     conn.Purge();
     conn.CloseCom();
     EXPECT_FALSE(conn.IsOpen());
+}
+
+// The main window learns of a refused port through the program's ergometer
+// access: the connection check names the refusal, and the search's notices hold it once.
+TEST(ComPortConnection, ARefusedPortReachesTheMainWindow) {
+    ergosim::Profile profile;
+    profile.id = "R60E 1V11R2";
+    SimulatedPort port(profile);
+    TesvalErgometerAccess access;
+    access.TakePortNotices();
+    const std::string refusal = "COM5 (" + port.sim.SlavePath() + ") cannot be opened: permission denied";
+    const auto previous =
+        ComPortConnection::SetDeviceOpener([](const char*, int) { return errno = EACCES, -1; });
+    EXPECT_FALSE(access.ErgometerAnswers("COM5"));
+    EXPECT_FALSE(access.ErgometerAnswers("COM5"));
+    ComPortConnection::SetDeviceOpener(previous);
+    EXPECT_EQ(access.OpenRefusal("com5"), refusal);
+    EXPECT_EQ(access.TakePortNotices(), std::vector<std::string>{refusal});
+
+    EXPECT_TRUE(access.ErgometerAnswers("COM5"));
+    EXPECT_EQ(access.OpenRefusal("COM5"), "");
+    EXPECT_TRUE(access.TakePortNotices().empty());
 }
