@@ -18,10 +18,15 @@ void PortNotices::SetRefusal(const std::string& portName, const std::string& tex
     std::lock_guard lock(mutex_);
     // "com3" and "COM3" are one port.
     const std::string key = ComPortName(ComPortNumber(portName));
-    if (text.empty())
-        refusals_.erase(key);
-    else
+    if (!text.empty()) {
         refusals_[key] = text;
+        return;
+    }
+    // A port that opened again is said anew when it is refused again.
+    if (const auto it = refusals_.find(key); it != refusals_.end()) {
+        posted_.erase(it->second);
+        refusals_.erase(it);
+    }
 }
 
 std::string PortNotices::Refusal(const std::string& portName) const {

@@ -14,7 +14,8 @@ public:
     // The texts posted since the last call.
     std::vector<std::string> Take();
 
-    // Why the last opening of `portName` was refused by the system ("" when it was not).
+    // Why the last opening of `portName` was refused by the system ("" when it
+    // was not; a refusal said before is then said again when it comes back).
     void SetRefusal(const std::string& portName, const std::string& text);
     std::string Refusal(const std::string& portName) const;
 

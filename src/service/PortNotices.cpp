@@ -1,5 +1,6 @@
 #include "service/PortNotices.h"
 
+#include <algorithm>
 #include <utility>
 
 PortNotices& PortNotices::Instance() {
@@ -9,7 +10,7 @@ PortNotices& PortNotices::Instance() {
 
 void PortNotices::Post(const std::string& text) {
     std::lock_guard lock(mutex_);
-    if (posted_.insert(text).second) pending_.push_back(text);
+    if (std::find(pending_.begin(), pending_.end(), text) == pending_.end()) pending_.push_back(text);
 }
 
 std::vector<std::string> PortNotices::Take() {
