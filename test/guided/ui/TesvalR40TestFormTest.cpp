@@ -125,6 +125,13 @@ protected:
         WindowContext context = main.Context();
         window = std::make_unique<TTesvalR40TestForm>(context, std::move(source), dialogs.Runner());
     }
+    // A window reading the simulated ergometer's frames through the program's own source.
+    void OpenOn(const ergosim::FrameServer& server) {
+        ScopedEnv socket("TESVAL_USB_FRAMES", server.SocketPath());
+        Open(UsbFrameSource::ForProgram());
+        ASSERT_TRUE(window->Connected());
+        ASSERT_TRUE(server.WaitForProgram(5s));
+    }
     // A window whose reader found no device: the test hands it the frames and the ticks.
     void OpenOffline() {
         script->AnswerNextOpen(FrameScript::OpenAnswer::NoDevice);
@@ -535,10 +542,7 @@ TEST_F(R40Window, ClosingWhilePacketsAreOnTheirWayReachesNoWindow) {
 
 TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
     ergosim::FrameServer server;
-    ScopedEnv socket("TESVAL_USB_FRAMES", server.SocketPath());
-    Open(UsbFrameSource::ForProgram());
-    ASSERT_TRUE(window->Connected());
-    ASSERT_TRUE(server.WaitForProgram(5s));
+    ASSERT_NO_FATAL_FAILURE(OpenOn(server));
     ergosim::R40Script test;  // a man's Astrand test at 150 W and 140 bpm
     for (int s = 0; s <= 360; ++s) {
         if (s == 100) {
@@ -570,10 +574,7 @@ TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
 
 TEST_F(R40Window, OnTheSimulatedErgometerAStrayFrameOrAnImplausibleWorkloadCostsNoOtherSecond) {
     ergosim::FrameServer server;
-    ScopedEnv socket("TESVAL_USB_FRAMES", server.SocketPath());
-    Open(UsbFrameSource::ForProgram());
-    ASSERT_TRUE(window->Connected());
-    ASSERT_TRUE(server.WaitForProgram(5s));
+    ASSERT_NO_FATAL_FAILURE(OpenOn(server));
     ergosim::R40Script test;  // a man's manual test at 150 W and 140 bpm
     test.kind = Manual;
     const auto send = [&](const ergosim::R40Reading& reading) {
