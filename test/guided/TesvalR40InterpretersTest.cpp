@@ -290,11 +290,14 @@ TEST_F(R40Store, ManualStoresTheEnergyInWholeKilocaloriesAndTheWorkloadsInWatts)
     EXPECT_EQ(stored.KCal, 45);
     EXPECT_EQ(stored.Mode, 0);
     EXPECT_EQ(stored.Distance, 0);
-    ASSERT_EQ(stored.WorkloadInfo.size(), 71u);
-    EXPECT_EQ(stored.WorkloadInfo[1], 0);
-    EXPECT_EQ(stored.WorkloadInfo[2], 87);
-    EXPECT_EQ(stored.WorkloadInfo[30], 100);
+    ASSERT_EQ(stored.Data.size(), 69u);
     EXPECT_EQ(stored.Data.front().Second, 70);
+    // One workload per sample, oldest first, as the manual analysis pairs them: no zeros before second 2.
+    ASSERT_EQ(stored.WorkloadInfo.size(), stored.Data.size());
+    for (std::size_t i = 0; i < stored.WorkloadInfo.size(); ++i) {
+        const int second = stored.Data[stored.Data.size() - 1 - i].Second;
+        EXPECT_EQ(stored.WorkloadInfo[i], second < 30 ? 87 : 100) << second;
+    }
 }
 
 TEST_F(R40Store, AStoreThatIsRefusedIsReportedAsNotStored) {
