@@ -10,17 +10,17 @@
 
 namespace {
 
-struct Reading {
+struct PwcReading {
     int heartRate = 0;
     int power = 0;
 };
-using Readings = std::map<long long, Reading>;  // second -> what it read
+using PwcReadings = std::map<long long, PwcReading>;  // second -> what it read
 
 // How far a stage's recorded power may lie from its workload, W, or a fifth of it.
-constexpr long long kPowerTolerance = 10;
+constexpr long long kPwcPowerTolerance = 10;
 
 // What a stage's last 15 seconds (within the stage) read.
-struct StageReading {
+struct PwcStageReading {
     std::optional<int> heartRate;  // the stage heart rate
     std::optional<int> power;      // W, the mean of the seconds that read a power
 };
@@ -28,7 +28,7 @@ struct StageReading {
 // The heart rate of the seconds from..to, as the run takes it, and the power
 // of those from powerFrom on (within the stage: not the one before it).
 // `stageEnd` is where the stage ended, none for the stage the test stopped in.
-StageReading ReadStage(const Readings& readings, long long from, long long to, long long powerFrom,
+PwcStageReading ReadPwcStage(const PwcReadings& readings, long long from, long long to, long long powerFrom,
                        std::optional<long long> stageEnd) {
     std::vector<int> heartRates;
     long long powerSum = 0;
@@ -40,7 +40,7 @@ StageReading ReadStage(const Readings& readings, long long from, long long to, l
             ++powerCount;
         }
     }
-    StageReading stage;
+    PwcStageReading stage;
     stage.heartRate = StageHeartRate(heartRates);
     // A record holding a single sample at the stage end, and no other second
     // of the window, was stored a stage at a time: that sample is the stage's.
@@ -63,16 +63,16 @@ void PWCCalc::SetInputs(int stageDuration, int targetHeartRate, int startWorkloa
     stairs_ = {{1, startWorkload}};
     if (samples.empty() || stageDuration <= 0) return;
 
-    Readings readings;
+    PwcReadings readings;
     for (const auto& sample : samples)
-        readings.emplace(sample.Second, Reading{sample.HeartRate, sample.Power});
+        readings.emplace(sample.Second, PwcReading{sample.HeartRate, sample.Power});
     const long long lastSecond = readings.rbegin()->first;
     const long long duration = stageDuration;
 
     // Only a stage whose window holds samples can read anything; the others
     // read nothing and so held the load, and need no visit however many
     // stages a stored test holds.
-    std::map<long long, StageReading> stages;  // stage number -> its reading
+    std::map<long long, PwcStageReading> stages;  // stage number -> its reading
     for (const auto& entry : readings) {
         const long long second = entry.first;
         for (long long stage = (std::max<long long>(second, 1) + duration - 1) / duration;
@@ -80,7 +80,7 @@ void PWCCalc::SetInputs(int stageDuration, int targetHeartRate, int startWorkloa
             if (!stages.count(stage)) {
                 const long long end = stage * duration;
                 const long long from = end - kStageHeartRateSeconds + 1;
-                stages[stage] = ReadStage(readings, from, end, std::max(from, end - duration + 1), end);
+                stages[stage] = ReadPwcStage(readings, from, end, std::max(from, end - duration + 1), end);
             }
     }
     // The stage the test stopped in, for the stairs only: it completed nothing.
@@ -89,12 +89,12 @@ void PWCCalc::SetInputs(int stageDuration, int targetHeartRate, int startWorkloa
     if (stoppedWithinStage) {
         const long long from = lastSecond - kStageHeartRateSeconds + 1;
         stages[running] =
-            ReadStage(readings, from, lastSecond, std::max(from, (running - 1) * duration + 1), std::nullopt);
+            ReadPwcStage(readings, from, lastSecond, std::max(from, (running - 1) * duration + 1), std::nullopt);
     }
 
     const auto readingOf = [&stages](long long stage) {
         const auto it = stages.find(stage);
-        return it == stages.end() ? StageReading{} : it->second;
+        return it == stages.end() ? PwcStageReading{} : it->second;
     };
     // Whether the stage after `stage`, at `workload`, ran one increase higher:
     // which of the two workloads its recorded power lies at. A version-3
@@ -111,7 +111,7 @@ void PWCCalc::SetInputs(int stageDuration, int targetHeartRate, int startWorkloa
         const long long fromHeld = std::llabs(*power - held);
         const long long fromRaised = std::llabs(*power - raised);
         // A power at neither (no load followed, or a record not of the run) tells nothing.
-        if (std::min(fromHeld, fromRaised) > std::max(kPowerTolerance, std::max(held, raised) / 5))
+        if (std::min(fromHeld, fromRaised) > std::max(kPwcPowerTolerance, std::max(held, raised) / 5))
             return replay;
         return fromRaised < fromHeld;
     };
