@@ -198,6 +198,8 @@ TEST_F(CompareWindowsTest, AClassFromAStandInNormRowShowsTheNoteUnderTheLegend) 
     EXPECT_FALSE(older->Chart()->NormNoteLabel()->isHidden());
     EXPECT_EQ(older->Chart()->NormNoteLabel()->text().toStdString(), note);
     EXPECT_EQ(older->BuildReport().Parameter("NormNote"), note);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*older, "compare-person-norm-note", {681, 435}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
 }
 
 TEST_F(CompareWindowsTest, YmcaLegendKeepsItsCaptionsAndPwcHasNone) {
