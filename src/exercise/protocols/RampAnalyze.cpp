@@ -20,11 +20,15 @@ void RampAnalyze::Calculate() {
     Wmax = result.wmax;
     Gap = result.gap;
     // A test without a value has no uptake and no class, where a classified -1
-    // would read "very poor".
+    // would read "very poor"; only equal workloads keep the formula's class.
     VO2mlkgmin = result.vo2mlkgmin.value_or(0);
     VO2lmin = result.vo2mlkgmin ? t.PersonWeight * VO2mlkgmin * 0.001 : 0;
     if (result.vo2mlkgmin) {
         Classify(Age, SexOf(t), VO2mlkgmin);
+    } else if (result.gap == IncrementalGap::WorkloadNotRising && t.HasAllStages()) {
+        // Three equal workloads are a test done as asked: the three-level
+        // formula gives -1 there, and the class is that of its value.
+        Classify(Age, SexOf(t), -1);
     } else {
         ClassNumber = 0;
         ClassText = "0";

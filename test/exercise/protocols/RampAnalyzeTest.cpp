@@ -60,8 +60,8 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
         {"falling heart rate above the maximum", Ramp(150, 175, 200, 195, 193, 191), std::nullopt, 0, 0,
          false, IncrementalGap::HeartRateNotRising},
         // The three-level formula adds nothing along equal workloads: Wmax is
-        // the last stage's, and it gives no uptake, so no class.
-        {"equal workloads", Ramp(150, 150, 150, 120, 140, 160), 150, 0, 0, false,
+        // the last stage's, no uptake, and three stages classify the formula's -1.
+        {"equal workloads", Ramp(150, 150, 150, 120, 140, 160), 150, 0, 0, true,
          IncrementalGap::WorkloadNotRising},
         {"equal workloads, two steps", Ramp(0, 150, 150, 0, 140, 160), 150, 0, 0, false,
          IncrementalGap::WorkloadNotRising},
@@ -77,7 +77,8 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
         EXPECT_EQ(a.Gap, c.gap) << c.what;
         EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
         EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.0005) << c.what;
-        const int expectedClass = c.classified ? NormClass(40, "M", a.VO2mlkgmin) : 0;
+        const double classifiedUptake = c.gap == IncrementalGap::WorkloadNotRising ? -1 : a.VO2mlkgmin;
+        const int expectedClass = c.classified ? NormClass(40, "M", classifiedUptake) : 0;
         if (c.classified) EXPECT_GT(expectedClass, 0) << c.what;
         EXPECT_EQ(a.ClassNumber, expectedClass) << c.what;
         EXPECT_EQ(a.ClassText, kClassNames[static_cast<size_t>(expectedClass)]) << c.what;
