@@ -20,12 +20,15 @@ constexpr int32_t kStartMarker = -1;
 constexpr size_t kMinLogEntries = 4;
 // A longer log without a usable marker is taken from its third entry on.
 constexpr size_t kMaxUnmarkedLogEntries = 30;
+// The protocol's start with the brake weight down from the first pedal stroke.
+constexpr int32_t kStandstillStart = 3;
 }  // namespace
 
 bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<int32_t>& log,
-                                           double samplingVariable, int32_t duration, int32_t /*startType*/) {
+                                           double samplingVariable, int32_t duration, int32_t startType) {
     duration_ = duration;
     samplingVariable_ = samplingVariable;
+    startType_ = startType;
     if (log.size() < kMinLogEntries || !(brakeWeight >= 0) || !std::isfinite(brakeWeight) ||
         !MagnetCountOf(samplingVariable))
         return false;
@@ -48,9 +51,11 @@ bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<
 void TesvalZorqAnalysisCalculator::Reset() {
     const int32_t duration = duration_;
     const double samplingVariable = samplingVariable_;
+    const int32_t startType = startType_;
     *this = TesvalZorqAnalysisCalculator();
     duration_ = duration;
     samplingVariable_ = samplingVariable;
+    startType_ = startType;
 }
 
 void TesvalZorqAnalysisCalculator::SetLimits(double start, double end) {
@@ -125,6 +130,14 @@ void TesvalZorqAnalysisCalculator::ComputeRevolutionSeries() {
 
 void TesvalZorqAnalysisCalculator::BuildSecondTable() {
     secondTable_ = zorq_analysis::BuildSecondTable(pulseSeries_, duration_);
+    if (startType_ != kStandstillStart) return;
+    // From a standstill the windows of second 1 reach back into the slow
+    // run-up, whose first pulses carry no power, and so read the faster end
+    // of the second; the work done in it is what the second delivered.
+    const auto first = secondTable_.find(1);
+    if (first != secondTable_.end())
+        first->second.second =
+            static_cast<double>(WorkBetween(pulseTimes_, 0, 1, {magnets_, brakeWeight_, inertia_}));
 }
 
 void TesvalZorqAnalysisCalculator::BuildFiveSecondTable() {

@@ -21,9 +21,10 @@ public:
 
     // brakeWeight in kg; log as stored (a -1 followed by the start stamp);
     // samplingVariable as stored with the test (0.2692 one magnet, 0.0449 six);
-    // duration in s; startType of the protocol, which changes no result: the
-    // flywheel's energy at the start is read from the pulses around it, a
-    // flying start's and a standstill's alike. False without a message, and
+    // duration in s; startType of the protocol (0 to 3), which changes only
+    // second 1 of a standstill start (3): the work done in that second, over
+    // 1 s. The flywheel's energy at the start is read from the pulses around
+    // it, a flying start's and a standstill's alike. False without a message, and
     // the earlier state kept, for a log
     // of fewer than 4 entries, a brake weight below 0 or not finite, an unusable
     // sampling variable, or a log of 30 entries or fewer without a -1 after its
@@ -44,7 +45,7 @@ public:
     // These throw EAnalysisNotDone until an analysis succeeded. Powers in W,
     // times in s since the start; of the whole bout unless limited.
     long double GetPeakPower() const;         // highest 1-s window mean
-    long double GetMinPower() const;          // lowest 1-s window mean
+    long double GetMinPower() const;          // lowest 1-s window mean from the peak on
     long double GetMeanPower() const;         // the work over the time, as labs average power over time
     long double GetPowerDrop() const;         // peak - minimum
     long double GetPowerDropRate() const;     // W/s, first whole second to last; 0 without such a span
@@ -88,6 +89,7 @@ private:
     // Inputs.
     std::vector<int32_t> log_;
     int32_t duration_ = 0;
+    int32_t startType_ = 0;
     float brakeWeight_ = 0;
     double samplingVariable_ = 0;
     // What a stretch is computed from.

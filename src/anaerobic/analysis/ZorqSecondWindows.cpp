@@ -1,5 +1,6 @@
 #include "anaerobic/analysis/ZorqSecondWindows.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "anaerobic/analysis/ZorqWindowSearch.h"
@@ -30,19 +31,30 @@ std::optional<double> MeanOfNonZero(const std::vector<double>& values, size_t fi
 
 PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to) {
     PowerSummary r;
-    double peak = 0, minimum = kMinPowerStart, lastMean = 0;
-    bool any = false;
-    for (const PowerWindow& w : windows) {
-        if (!(w.Centre >= from && w.Centre <= to)) continue;
-        any = true;
+    const auto inside = [from, to](const PowerWindow& w) { return w.Centre >= from && w.Centre <= to; };
+    double peak = 0, lastMean = 0;
+    size_t peakAt = windows.size();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const PowerWindow& w = windows[i];
+        if (!inside(w)) continue;
         lastMean = w.Power;
         if (w.Power >= peak) {
             peak = w.Power;
+            peakAt = i;
             r.TimeAtPeakPower = static_cast<float>(w.MeanTime);
         }
-        if (w.Power <= minimum) minimum = w.Power;
     }
-    if (!any) return r;
+    if (peakAt == windows.size()) {
+        // No window inside has power of 0 or more: the fall is taken from the first of them.
+        const auto first = std::find_if(windows.begin(), windows.end(), inside);
+        if (first == windows.end()) return r;
+        peakAt = static_cast<size_t>(first - windows.begin());
+    }
+    // The fall from the peak: the windows before it are the run to the peak, at a
+    // standstill start the flywheel's first pulses, which depend on the magnets.
+    double minimum = kMinPowerStart;
+    for (size_t i = peakAt; i < windows.size(); ++i)
+        if (inside(windows[i]) && windows[i].Power <= minimum) minimum = windows[i].Power;
     r.PeakPower = static_cast<float>(peak);
     r.MinPower = static_cast<float>(minimum);
     r.Decline = static_cast<float>(r.PeakPower - lastMean);
