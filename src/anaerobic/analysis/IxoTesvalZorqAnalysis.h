@@ -40,6 +40,8 @@ public:
     SecondTable GetFiveSecondTable() const { return calculator_.GetFiveSecondTable(); }
     // Restricts the power results above to a stretch (see the calculator's SetLimits).
     void SetLimits(double start, double end) { calculator_.SetLimits(start, end); }
+    // The stretch those results are of; nothing for the whole bout.
+    std::optional<ZorqStretch> GetStretch() const { return calculator_.GetStretch(); }
 
     // Percentages over the bouts; never throw, 0 when they cannot be formed
     // (no bouts, a bout without results, a zero reference). Read anew on

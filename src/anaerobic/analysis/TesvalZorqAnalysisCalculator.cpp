@@ -64,11 +64,14 @@ void TesvalZorqAnalysisCalculator::SetLimits(double start, double end) {
     const bool toEnd = averageSeries_.empty() || end >= averageSeries_.back().Time;
     if (fromStart && toEnd) {
         shown_ = wholeBout_;
+        stretch_.reset();
         return;
     }
     const double from = fromStart ? 0 : start;
     const double to = toEnd ? static_cast<double>(duration_) : end;
-    if (from < to) shown_ = StretchOf(from, to);
+    if (!(from < to)) return;
+    shown_ = StretchOf(from, to);
+    stretch_ = ZorqStretch{from, to};
 }
 
 TesvalZorqAnalysisCalculator::StretchResults TesvalZorqAnalysisCalculator::StretchOf(double from,

@@ -5,11 +5,18 @@
 // computation fails. Owners analyse once and then only read; nothing of it is
 // stored. The user-interface thread only.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "anaerobic/analysis/EAnalysisNotDone.h"
 #include "anaerobic/analysis/ZorqSecondWindows.h"
 #include "anaerobic/analysis/ZorqSeries.h"
+
+// A stretch of a bout, s since its start.
+struct ZorqStretch {
+    double From = 0;
+    double To = 0;
+};
 
 class TesvalZorqAnalysisCalculator {
 public:
@@ -59,6 +66,10 @@ public:
     SecondTable GetSecondTable() const;                  // seconds 1, 2, ...
     SecondTable GetFiveSecondTable() const;              // seconds 5, 10, ...
 
+    // The stretch the power results are of since SetLimits; nothing while
+    // they are the whole bout's. Never throws.
+    std::optional<ZorqStretch> GetStretch() const { return stretch_; }
+
     // Never throw: 0 before any analysis, else the value the last computation left.
     long double GetWork() const;      // J over the whole bout
     long double GetMaxSpeed() const;  // highest 1-s mean cadence, rpm
@@ -101,6 +112,7 @@ private:
     // Results.
     StretchResults wholeBout_;
     StretchResults shown_;  // the whole bout or the stretch last set
+    std::optional<ZorqStretch> stretch_;
     float maxSpeed_ = 0;
     float timeAtMaxSpeed_ = 0;
     float powerAtMaxSpeed_ = 0;

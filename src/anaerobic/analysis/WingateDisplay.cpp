@@ -8,6 +8,7 @@
 #include "anaerobic/analysis/ZorqStoredTest.h"
 #include "base/FormatSettings.h"
 #include "base/IxoConversions.h"
+#include "base/TextFormat.h"
 
 namespace wingate_display {
 namespace {
@@ -35,9 +36,18 @@ Weights DisplayWeights(int32_t personGrams, double testGrams, bool metricUnits) 
                     static_cast<float>(testKg == 0 ? 1 : testKg), testKg != 0};
     if (!metricUnits) {
         weights.profile = static_cast<float>(weights.profile * kZorqPoundsPerKilogram);
-        weights.test = static_cast<float>(weights.test * kZorqPoundsPerKilogram);
+        // Without a weight nothing is per pound: the curves stay in W.
+        if (weights.testKnown) weights.test = static_cast<float>(weights.test * kZorqPoundsPerKilogram);
     }
     return weights;
+}
+
+std::string TestWeightText(const Weights& weights, int precision) {
+    return weights.testKnown ? Num(weights.test, precision, 0) : kZorqNoValue;
+}
+
+std::string StretchText(const std::string& format, const ZorqStretch& stretch) {
+    return FormatText(format, {Num(stretch.From, 5, 1), Num(stretch.To, 5, 1)});
 }
 
 double DisplayBrakeWeight(int32_t grams, bool metricUnits) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "anaerobic/analysis/TesvalZorqAnalysisCalculator.h"
 #include "anaerobic/analysis/ZorqSeries.h"
 #include "base/ChartPoint.h"
 #include "base/ChartRange.h"
@@ -19,13 +20,19 @@ namespace wingate_display {
 // The person's weight in whole kilograms and the weight in the test, in
 // kilograms or pounds; a weight of 0 shows as 1. Every per-kg value is divided
 // by `test` (per pound in pound units); a test stored without a weight has
-// none, and its per-kg values show kZorqNoValue.
+// none: its weight in the test and its per-kg values show kZorqNoValue, and
+// its power curves are drawn in W.
 struct Weights {
     float profile = 1;
     float test = 1;
     bool testKnown = true;
 };
 Weights DisplayWeights(int32_t personGrams, double testGrams, bool metricUnits);
+// The weight in the test as shown: whole units, or kZorqNoValue without one.
+std::string TestWeightText(const Weights& weights, int precision);
+// A language text naming a stretch: its two "%s" become the stretch's start
+// and end in s, one decimal each.
+std::string StretchText(const std::string& format, const ZorqStretch& stretch);
 // The brake weight in kilograms or pounds.
 double DisplayBrakeWeight(int32_t grams, bool metricUnits);
 // Centimetres, or feet and inches ("5' 11\"") in pound units.

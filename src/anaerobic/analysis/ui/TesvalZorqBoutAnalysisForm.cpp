@@ -473,10 +473,11 @@ void TTesvalZorqBoutAnalysisForm::ShowTest() {
     // Whole kilograms of the person, as the person's weight has always been shown.
     const int personKg = person.Weight / 1000;
     displayPersonWeight_ = personKg == 0 ? 1 : personKg;
+    // Without a weight in the test nothing is per kilogram or pound: the charts stay in W.
     displayTestWeight_ = test.PersonWeight == 0 ? 1 : test.PersonWeight * 0.001;
     if (!metricUnits_) {
         displayPersonWeight_ *= kZorqPoundsPerKilogram;
-        displayTestWeight_ *= kZorqPoundsPerKilogram;
+        if (test.PersonWeight != 0) displayTestWeight_ *= kZorqPoundsPerKilogram;
     }
     ShowCaptionAndUnits();
     ShowPersonAndTestInfo();
@@ -494,6 +495,13 @@ void TTesvalZorqBoutAnalysisForm::ShowCaptionAndUnits() {
     }
     DataPer5SecStringGrid->setHorizontalHeaderLabels({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Time")),
                                                       "W", metricUnits_ ? "W/kg" : "W/lb", "Rpm"});
+    if (stored_->Test.PersonWeight == 0) {
+        chart_kit::ValueAxis(*SummaryChart, Qt::Vertical)
+            ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartLeftW")));
+        for (QChartView* view : {FullPowerChart, TimePPChart})
+            chart_kit::ValueAxis(*view, Qt::Vertical)
+                ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_PowerW")));
+    }
 }
 
 void TTesvalZorqBoutAnalysisForm::ShowPersonAndTestInfo() {
@@ -529,7 +537,8 @@ void TTesvalZorqBoutAnalysisForm::ShowPersonAndTestInfo() {
     const std::string created = Format::DateTimeWith(test.Created, "dd.MM.yyyy  HH:mm:ss");
     DateTimeEdit->setText(BoutQ(created));
     setWindowTitle(windowTitle() + ' ' + BoutQ(created));
-    WeightInTestEdit->setText(BoutQ(Format::PrecisionNumber(displayTestWeight_, 6, 1)));
+    WeightInTestEdit->setText(BoutQ(test.PersonWeight == 0 ? kZorqNoValue
+                                                           : Format::PrecisionNumber(displayTestWeight_, 6, 1)));
     SupervisorEdit->setText(BoutQ(test.Supervisor));
     AdditionalInfoMemo->setPlainText(BoutQ(test.AdditionalInfo));
     DurationEdit->setText(test.BoutCount() ? QString::number(test.Bouts().front().Duration) : QString());

@@ -433,6 +433,9 @@ void TTesvalZorqWingateAnalysisForm::ShowCaptionAndUnits() {
         chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
             ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerLBs")));
     }
+    if (!weights_.testKnown)
+        chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
+            ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerW")));
     DataPer5SecStringGrid->setHorizontalHeaderLabels(
         {WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_Time")), "W", metricUnits_ ? "W/kg" : "W/lb",
          "RPM"});
@@ -462,7 +465,7 @@ void TTesvalZorqWingateAnalysisForm::ShowTestInfo() {
     TestDurationEdit->setText(QString::number(test.TestDuration));
     BrakeWeightEdit->setText(WingateQ(
         Format::PrecisionNumber(wingate_display::DisplayBrakeWeight(test.BrakeWeight, metricUnits_), 4, 1)));
-    WeightInTestEdit->setText(WingateQ(Format::PrecisionNumber(weights_.test, 6, 0)));
+    WeightInTestEdit->setText(WingateQ(wingate_display::TestWeightText(weights_, 6)));
     SupervisorEdit->setText(WingateQ(test.Supervisor));
     AdditionalInfoMemo->appendPlainText(WingateQ(test.AdditionalInfo));
 }
@@ -479,6 +482,12 @@ void TTesvalZorqWingateAnalysisForm::ShowIndices() {
         {PDPercEdit, &texts.dropPercent}, {TimeAtPPEdit, &texts.timeAtPeakMs},
         {declineEdit, &texts.decline}};
     for (const auto& [edit, text] : edits) edit->setText(WingateQ(*text));
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::optional<ZorqStretch> stretch = analysis_->GetStretch();
+    IndicesGroupBox->setTitle(WingateQ(
+        stretch ? wingate_display::StretchText(
+                      t.GetText("TesvalZorqWingateAnalysisForm", "_IndicesOfStretch"), *stretch)
+                : t.GetText("TesvalZorqWingateAnalysisForm", "IndicesGroupBox")));
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowFiveSecondTable() {
