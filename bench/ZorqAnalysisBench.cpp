@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "ZorqBenchLogs.h"
+#include "support/ZorqBenchLogs.h"
 #include "anaerobic/analysis/TesvalZorqAnalysisCalculator.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "BenchReport.h"
 #include "ColumnExtremes.h"
 #include "FirstPaint.h"
-#include "ZorqBenchLogs.h"
+#include "support/ZorqBenchLogs.h"
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/analysis/ZorqChartData.h"
 #include "anaerobic/analysis/ZorqStoredTest.h"

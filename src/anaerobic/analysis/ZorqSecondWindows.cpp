@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "anaerobic/analysis/ZorqSlidingMean.h"
 #include "anaerobic/analysis/ZorqWindowSearch.h"
 
 namespace zorq_analysis {
@@ -11,21 +12,6 @@ namespace {
 
 // The running minimum starts here, as the peak starts at 0.
 constexpr double kMinPowerStart = 10000;
-
-// The mean of the non-zero values at positions first to last; positions beyond
-// the list count as absent. Nothing when no value counts.
-std::optional<double> MeanOfNonZero(const std::vector<double>& values, size_t first, size_t last) {
-    double sum = 0;
-    int64_t count = 0;
-    for (size_t i = first; i <= last && i < values.size(); ++i) {
-        if (values[i] != 0) {
-            sum += values[i];
-            ++count;
-        }
-    }
-    if (count == 0) return std::nullopt;
-    return sum / static_cast<double>(count);
-}
 
 }  // namespace
 
@@ -65,6 +51,8 @@ SecondWindowResults ComputeSecondWindows(const PulseLists& lists, int32_t durati
     SecondWindowResults r;
     const std::vector<double>& mids = lists.Mids;
     const MidpointSearch search(mids);
+    // Consecutive windows overlap almost wholly: their means slide along the lists.
+    SlidingNonZeroMean times(mids), powers(lists.TotalPower), cadences(lists.Cadence);
     const double lastCentre = static_cast<double>(duration) - 0.5;
     for (size_t p = 0; p < mids.size(); ++p) {
         const double t = mids[p];
@@ -73,9 +61,12 @@ SecondWindowResults ComputeSecondWindows(const PulseLists& lists, int32_t durati
         const size_t b = search.LastAtOrBefore(t + 0.5);
         // The window's first position opens its first interval, so its midpoint
         // stays out of the mean time.
-        const std::optional<double> time = MeanOfNonZero(mids, a + 1, b);
-        const std::optional<double> power = MeanOfNonZero(lists.TotalPower, a, b);
-        const std::optional<double> cadence = MeanOfNonZero(lists.Cadence, a, b);
+        times.MoveTo(a + 1, b);
+        powers.MoveTo(a, b);
+        cadences.MoveTo(a, b);
+        const std::optional<double> time = times.Mean();
+        const std::optional<double> power = powers.Mean();
+        const std::optional<double> cadence = cadences.Mean();
         const double meanTime = time.value_or(t);
         const double meanPower = power.value_or(0);
         const double meanCadence = cadence.value_or(0);
