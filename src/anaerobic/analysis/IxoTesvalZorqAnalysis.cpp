@@ -11,7 +11,9 @@ CIxoTesvalZorqAnalysis::CIxoTesvalZorqAnalysis(CIxoTesvalZorqTest* test) : test_
     if (test->BoutCount() == 0 || !test->FlyWheelLog.empty())
         calculator_.Analyse(static_cast<float>(test->BrakeWeight * 0.001), test->FlyWheelLog,
                             test->GetSamplingVariable(), test->TestDuration,
-                            test->Protocol ? test->Protocol->StartType : 1);
+                            test->Protocol ? test->Protocol->StartType : 1,
+                            // Nothing reads the test's own revolution curves: its windows draw a bout's.
+                            TesvalZorqAnalysisCalculator::Curves::WithoutRevolutions);
     bouts_.reserve(test->BoutCount());
     for (CIxoTesvalZorqBout* bout = test->GetFirstBout(); bout; bout = test->GetNextBout())
         bouts_.push_back(std::make_unique<CIxoTesvalZorqBoutAnalysis>(bout));

@@ -34,8 +34,8 @@ public:
     long double GetPowerDropPercent() const { return calculator_.GetPowerDropPercent(); }
     long double GetTimeAtPeakPower() const { return calculator_.GetTimeAtPeakPower(); }
     long double GetDecline() const { return calculator_.GetDecline(); }
-    std::vector<SeriesPoint> GetPulseSeries() const { return calculator_.GetPulseSeries(); }
-    std::vector<SeriesPoint> GetAverageSeries() const { return calculator_.GetAverageSeries(); }
+    const std::vector<SeriesPoint>& GetPulseSeries() const { return calculator_.GetPulseSeries(); }
+    const std::vector<SeriesPoint>& GetAverageSeries() const { return calculator_.GetAverageSeries(); }
     SecondTable GetSecondTable() const { return calculator_.GetSecondTable(); }
     SecondTable GetFiveSecondTable() const { return calculator_.GetFiveSecondTable(); }
     // Restricts the power results above to a stretch (see the calculator's SetLimits).

@@ -25,7 +25,8 @@ constexpr int32_t kStandstillStart = 3;
 }  // namespace
 
 bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<int32_t>& log,
-                                           double samplingVariable, int32_t duration, int32_t startType) {
+                                           double samplingVariable, int32_t duration, int32_t startType,
+                                           Curves curves) {
     duration_ = duration;
     samplingVariable_ = samplingVariable;
     startType_ = startType;
@@ -43,7 +44,7 @@ bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<
         log_ = log;
         if (!marked) log_[1] = kStartMarker;
         brakeWeight_ = brakeWeight;
-        Calculate();
+        Calculate(curves);
     });
     return analysed_;
 }
@@ -90,8 +91,8 @@ TesvalZorqAnalysisCalculator::StretchResults TesvalZorqAnalysisCalculator::Stret
     return r;
 }
 
-void TesvalZorqAnalysisCalculator::Calculate() {
-    ComputeSeries();
+void TesvalZorqAnalysisCalculator::Calculate(Curves curves) {
+    ComputeSeries(curves);
     ComputeAverageSeries();
     ComputeRevolutionSeries();
     BuildSecondTable();
@@ -102,11 +103,11 @@ void TesvalZorqAnalysisCalculator::Calculate() {
     shown_ = wholeBout_;
 }
 
-void TesvalZorqAnalysisCalculator::ComputeSeries() {
+void TesvalZorqAnalysisCalculator::ComputeSeries(Curves curves) {
     inertia_ = FlywheelInertia;
     magnets_ = MagnetCountOf(samplingVariable_).value();
     const ScannedLog scanned = ScanLog(log_);
-    const PulseLists lists = ComputePulseLists(scanned, {magnets_, brakeWeight_, inertia_, duration_});
+    const PulseLists lists = ComputePulseLists(scanned, {magnets_, brakeWeight_, inertia_, duration_, false});
 
     SecondWindowResults windows = ComputeSecondWindows(lists, duration_);
     pulseSeries_ = std::move(windows.PulseSeries);
@@ -115,8 +116,10 @@ void TesvalZorqAnalysisCalculator::ComputeSeries() {
     timeAtMaxSpeed_ = windows.TimeAtMaxSpeed;
     powerAtMaxSpeed_ = windows.PowerAtMaxSpeed;
 
-    flywheelPoints_ = ComputeRevolutionPoints(lists, RevolutionHalfWidth(magnets_)).Points;
-    crankPoints_ = ComputeRevolutionPoints(lists, CrankHalfWidth(magnets_)).Points;
+    if (curves == Curves::All) {
+        flywheelPoints_ = ComputeRevolutionPoints(lists, RevolutionHalfWidth(magnets_)).Points;
+        crankPoints_ = ComputeRevolutionPoints(lists, CrankHalfWidth(magnets_)).Points;
+    }
     pulseTimes_ = PulseTimesOf(scanned);
     workList_.push_back(
         static_cast<float>(WorkBetween(pulseTimes_, 0, duration_, {magnets_, brakeWeight_, inertia_})));
@@ -195,22 +198,22 @@ long double TesvalZorqAnalysisCalculator::GetDecline() const {
     return shown_.Decline;
 }
 
-std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetPulseSeries() const {
+const std::vector<SeriesPoint>& TesvalZorqAnalysisCalculator::GetPulseSeries() const {
     RequireAnalysed();
     return pulseSeries_;
 }
 
-std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetAverageSeries() const {
+const std::vector<SeriesPoint>& TesvalZorqAnalysisCalculator::GetAverageSeries() const {
     RequireAnalysed();
     return averageSeries_;
 }
 
-std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetFlywheelSeries() const {
+const std::vector<SeriesPoint>& TesvalZorqAnalysisCalculator::GetFlywheelSeries() const {
     RequireAnalysed();
     return flywheelSeries_;
 }
 
-std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetCrankSeries() const {
+const std::vector<SeriesPoint>& TesvalZorqAnalysisCalculator::GetCrankSeries() const {
     RequireAnalysed();
     return crankSeries_;
 }

@@ -37,8 +37,12 @@ public:
     // sampling variable, or a log of 30 entries or fewer without a -1 after its
     // first entry (a longer one takes its third entry as the start). False with
     // a message box when the computation fails, leaving it not analysed.
+    // Which curves an analysis gives: the flywheel- and crank-revolution
+    // curves only for a window that draws them (a whole 6000-s bout's cost
+    // as much again as the rest).
+    enum class Curves { All, WithoutRevolutions };
     bool Analyse(float brakeWeight, const std::vector<int32_t>& log, double samplingVariable,
-                 int32_t duration, int32_t startType);
+                 int32_t duration, int32_t startType, Curves curves = Curves::All);
     // Forgets every result; duration and sampling variable stay.
     void Reset();
     // Restricts the power results (peak, its time, minimum, mean, drop, drop
@@ -59,10 +63,12 @@ public:
     long double GetPowerDropPercent() const;  // of the peak; 0 for a peak of 0
     long double GetTimeAtPeakPower() const;
     long double GetDecline() const;                     // peak - the mean power of the last window with power
-    std::vector<SeriesPoint> GetPulseSeries() const;    // per pulse, each a 1-s window mean
-    std::vector<SeriesPoint> GetAverageSeries() const;  // 1-s running average of the pulse series
-    std::vector<SeriesPoint> GetFlywheelSeries() const;  // the same of the flywheel-revolution means
-    std::vector<SeriesPoint> GetCrankSeries() const;     // the same of the crank-revolution means
+    // The curves, read in place: they live as long as the calculator and its
+    // analysis. The revolution curves are empty when the analysis left them out.
+    const std::vector<SeriesPoint>& GetPulseSeries() const;     // per pulse, each a 1-s window mean
+    const std::vector<SeriesPoint>& GetAverageSeries() const;   // 1-s running average of the pulse series
+    const std::vector<SeriesPoint>& GetFlywheelSeries() const;  // the same of the flywheel-revolution means
+    const std::vector<SeriesPoint>& GetCrankSeries() const;     // the same of the crank-revolution means
     SecondTable GetSecondTable() const;                  // seconds 1, 2, ...
     SecondTable GetFiveSecondTable() const;              // seconds 5, 10, ...
 
@@ -89,8 +95,8 @@ private:
     // From `from` to `to`, s since the start.
     StretchResults StretchOf(double from, double to) const;
 
-    void Calculate();
-    void ComputeSeries();
+    void Calculate(Curves curves);
+    void ComputeSeries(Curves curves);
     void ComputeAverageSeries();
     void ComputeRevolutionSeries();
     void BuildSecondTable();

@@ -9,13 +9,13 @@ namespace {
 
 // The cadence and power sums of the points in a window, kept as it slides.
 struct RunningSums {
-    // Extended precision: points leave the sums again, and what they leave of
-    // their rounding must stay far below the window's own values.
-    long double cadence = 0, power = 0;
+    // Double sums of single-precision values: what points leave of their
+    // rounding as they leave the sums stays far below the floats' own.
+    double cadence = 0, power = 0;
 
-    void Add(const SeriesPoint& p, int sign) {
-        cadence += sign * static_cast<long double>(static_cast<float>(p.Cadence));
-        power += sign * static_cast<long double>(static_cast<float>(p.Power));
+    void Add(const SeriesPoint& p, double sign) {
+        cadence += sign * static_cast<float>(p.Cadence);
+        power += sign * static_cast<float>(p.Power);
     }
 };
 
@@ -30,6 +30,7 @@ void AppendRunningAverage(const std::vector<SeriesPoint>& points, std::vector<Se
     size_t first = 0, stop = 0;
     float lastEnd = 0;
     RunningSums sums;
+    averaged.reserve(averaged.size() + points.size());
     const auto sumAnew = [&](size_t from) {
         first = stop = from;
         sums = {};

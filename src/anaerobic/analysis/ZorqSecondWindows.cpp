@@ -53,12 +53,15 @@ SecondWindowResults ComputeSecondWindows(const PulseLists& lists, int32_t durati
     const MidpointSearch search(mids);
     // Consecutive windows overlap almost wholly: their means slide along the lists.
     SlidingNonZeroMean times(mids), powers(lists.TotalPower), cadences(lists.Cadence);
+    size_t afterStart = 0, afterEnd = 0;
+    r.PulseSeries.reserve(mids.size());
+    r.Powered.reserve(mids.size());
     const double lastCentre = static_cast<double>(duration) - 0.5;
     for (size_t p = 0; p < mids.size(); ++p) {
         const double t = mids[p];
         if (!(t >= 0.5 && t <= lastCentre)) continue;
-        const size_t a = search.LastAtOrBefore(t - 0.5) + 1;
-        const size_t b = search.LastAtOrBefore(t + 0.5);
+        const size_t a = search.LastAtOrBefore(t - 0.5, afterStart) + 1;
+        const size_t b = search.LastAtOrBefore(t + 0.5, afterEnd);
         // The window's first position opens its first interval, so its midpoint
         // stays out of the mean time.
         times.MoveTo(a + 1, b);

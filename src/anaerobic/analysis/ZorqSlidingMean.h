@@ -26,8 +26,9 @@ private:
 
     const std::vector<double>& values_;
     size_t first_ = 0, end_ = 0;  // the window is [first_, end_)
-    // Extended precision: values leave the sum again, and what they leave of
-    // their rounding must stay far below the window's own values.
+    // Extended precision: a window's values of like size sum there without
+    // rounding, so equal windows keep equal means (a steady bout's peak is its
+    // last window, as it always was) and nothing is left behind as values leave.
     long double sum_ = 0;
     int64_t count_ = 0;
 };

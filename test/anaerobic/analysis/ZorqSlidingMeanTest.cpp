@@ -77,6 +77,26 @@ std::vector<SeriesPoint> ReferenceRunningAverage(const std::vector<SeriesPoint>&
     return averaged;
 }
 
+std::vector<SeriesPoint> ReferenceRevolutionPoints(const PulseLists& lists, int32_t halfWidth) {
+    std::vector<SeriesPoint> points;
+    const int64_t size = static_cast<int64_t>(lists.Mids.size());
+    const int64_t powered = static_cast<int64_t>(lists.TotalPower.size());
+    const double width = 2.0 * halfWidth;
+    for (int64_t i = 0; i < size; ++i) {
+        const int64_t before = i - halfWidth, lo = before + 1, hi = i + halfWidth;
+        if (before < 0 || hi >= size || hi >= powered) continue;
+        if (!(lists.Mids[lo] > 0) || lists.Cadence[before] == 0 || lists.Cadence[hi] == 0) continue;
+        double cadence = 0, brake = 0, flywheel = 0;
+        for (int64_t k = lo; k <= hi; ++k) {
+            cadence += lists.Cadence[k];
+            brake += lists.BrakePower[k];
+            flywheel += lists.FlywheelPower[k];
+        }
+        points.push_back({lists.Mids[i], cadence / width, brake / width + flywheel / width});
+    }
+    return points;
+}
+
 // ---- comparing ----
 
 constexpr double kSlidingTolerance = 1e-5;
@@ -187,11 +207,13 @@ TEST(ZorqSlidingMean, TheAnalysisGivesItsEarlierResultsOverTheBenchmarksLogs) {
         AppendRunningAverage(now.PulseSeries, averages);
         ExpectSeriesAsBefore(averages, ReferenceRunningAverage(before.PulseSeries), what + ", average");
         for (int32_t halfWidth : {RevolutionHalfWidth(kMagnets), CrankHalfWidth(kMagnets)}) {
+            const std::string of = what + ", revolutions of " + std::to_string(2 * halfWidth);
             const std::vector<SeriesPoint> points = ComputeRevolutionPoints(lists, halfWidth).Points;
+            const std::vector<SeriesPoint> pointsBefore = ReferenceRevolutionPoints(lists, halfWidth);
+            ExpectSeriesAsBefore(points, pointsBefore, of);
             std::vector<SeriesPoint> revolutions;
             AppendRunningAverage(points, revolutions);
-            ExpectSeriesAsBefore(revolutions, ReferenceRunningAverage(points),
-                             what + ", revolutions of " + std::to_string(2 * halfWidth));
+            ExpectSeriesAsBefore(revolutions, ReferenceRunningAverage(pointsBefore), of + ", averaged");
         }
 
         TesvalZorqAnalysisCalculator calculator;
