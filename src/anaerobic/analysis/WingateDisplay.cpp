@@ -17,16 +17,6 @@ std::string Num(double value, int precision, int decimals) {
     return Format::PrecisionNumber(value, precision, decimals);
 }
 
-ChartRange RangeOf(const std::vector<ChartPoint>& points, bool ofX) {
-    ChartRange range{ofX ? points.front().x : points.front().y, ofX ? points.front().x : points.front().y};
-    for (const ChartPoint& p : points) {
-        const double v = ofX ? p.x : p.y;
-        range.min = std::min(range.min, v);
-        range.max = std::max(range.max, v);
-    }
-    return range;
-}
-
 }  // namespace
 
 Weights DisplayWeights(int32_t personGrams, double testGrams, bool metricUnits) {
@@ -104,29 +94,16 @@ std::vector<FiveSecondRow> FiveSecondRows(const SecondTable& fiveSecondTable, co
 
 Curves BuildCurves(const std::vector<SeriesPoint>& pulses, const std::vector<SeriesPoint>& averages,
                    float testWeight) {
-    Curves curves;
-    curves.power.reserve(pulses.size());
-    curves.cadence.reserve(pulses.size());
-    for (const SeriesPoint& p : pulses) {
-        curves.power.push_back({p.Time, p.Power / testWeight});
-        curves.cadence.push_back({p.Time, p.Cadence});
-        // Of equal cadences the later pulse is the one shown; the start itself never counts.
-        if (p.Time > 0 && p.Cadence >= curves.fastest.cadence) curves.fastest = {p.Cadence, p.Time, p.Power};
-    }
-    for (const SeriesPoint& a : averages)
-        if (a.Power / testWeight >= 0) curves.powerAverage.push_back({a.Time, a.Power / testWeight});
-
-    const double last = !averages.empty() ? averages.back().Time : !pulses.empty() ? pulses.back().Time : 0;
-    if (!curves.power.empty()) curves.powerTime = ChartRange{RangeOf(curves.power, true).min - 1, last + 1};
-    if (!curves.powerAverage.empty()) {
-        const ChartRange y = RangeOf(curves.powerAverage, false);
-        curves.powerValue = ChartRange{y.min - 1, y.max + 1};
-    }
-    if (!curves.cadence.empty()) {
-        curves.cadenceTime = ChartRange{RangeOf(curves.cadence, true).min - 0.2, last + 0.2};
-        const ChartRange y = RangeOf(curves.cadence, false);
-        curves.cadenceValue = ChartRange{y.min - 10, std::trunc(y.max) + 10};
-    }
+    std::vector<ChartPoint> power, powerAverage, cadence;
+    power.reserve(pulses.size());
+    cadence.reserve(pulses.size());
+    powerAverage.reserve(averages.size());
+    Curves curves = DrawCurves(pulses, averages, testWeight, [&](Curve curve, const ChartPoint& point) {
+        (curve == Curve::Power ? power : curve == Curve::Cadence ? cadence : powerAverage).push_back(point);
+    });
+    curves.power = std::move(power);
+    curves.powerAverage = std::move(powerAverage);
+    curves.cadence = std::move(cadence);
     return curves;
 }
 

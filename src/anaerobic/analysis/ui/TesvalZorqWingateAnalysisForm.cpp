@@ -517,20 +517,45 @@ void TTesvalZorqWingateAnalysisForm::FitTimeColumn() {
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowCurves() {
-    const wingate_display::Curves curves = wingate_display::BuildCurves(
-        analysis_->GetPulseSeries(), analysis_->GetAverageSeries(), weights_.test);
-    chart_kit::SetLongSeries(*PowerSeries, chart_kit::ChartPoints(curves.power));
-    chart_kit::SetLongSeries(*PowerAvgSeries, chart_kit::ChartPoints(curves.powerAverage));
-    chart_kit::SetLongSeries(*RpmSeries, chart_kit::ChartPoints(curves.cadence));
+    using wingate_display::Curve;
+    const std::vector<SeriesPoint>& pulses = analysis_->GetPulseSeries();
+    const std::vector<SeriesPoint>& averages = analysis_->GetAverageSeries();
+    // Straight into the charts' lists, sized once: a long bout's curves are
+    // millions of bytes.
+    QList<QPointF> lists[3];  // by Curve
+    QPointF* next[3];
+    for (Curve curve : {Curve::Power, Curve::Cadence, Curve::PowerAverage}) {
+        const int c = static_cast<int>(curve);
+        lists[c].resize(
+            static_cast<qsizetype>(curve == Curve::PowerAverage ? averages.size() : pulses.size()));
+        next[c] = lists[c].data();
+    }
+    averageTimes_.reset();
+    const wingate_display::Curves curves =
+        wingate_display::DrawCurves(pulses, averages, weights_.test, [&](Curve curve, const ChartPoint& p) {
+            *next[static_cast<int>(curve)]++ = {p.x, p.y};
+            // The limit lines follow every change of the chart: they need the
+            // average curve's extent, not its points again.
+            if (curve == Curve::PowerAverage)
+                averageTimes_ =
+                    averageTimes_ ? wingate_display::Widened(*averageTimes_, p.x) : ChartRange{p.x, p.x};
+        });
+    // Averages below 0 are not drawn.
+    const int averageCurve = static_cast<int>(Curve::PowerAverage);
+    lists[averageCurve].resize(next[averageCurve] - lists[averageCurve].data());
     const wingate_display::FastestTexts fastest = wingate_display::FormatFastest(curves.fastest);
     maxSpeedEdit->setText(WingateQ(fastest.cadence));
     timeAtMaxSpeedEdit->setText(WingateQ(fastest.timeMs));
     powerAtMaxSpeedEdit->setText(WingateQ(fastest.power));
+    // The axes first: a long series is cut to its plot's pixel columns over
+    // the time axis's range, and would be cut again for each range that follows.
     WingateSetRange(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), curves.powerValue);
     WingateSetRange(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), curves.cadenceTime);
     WingateSetRange(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), curves.cadenceValue);
-    // Last: the range change places the limit lines on the finished curve.
     WingateSetRange(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), curves.powerTime);
+    chart_kit::SetLongSeries(*PowerSeries, std::move(lists[static_cast<int>(Curve::Power)]));
+    chart_kit::SetLongSeries(*PowerAvgSeries, std::move(lists[static_cast<int>(Curve::PowerAverage)]));
+    chart_kit::SetLongSeries(*RpmSeries, std::move(lists[static_cast<int>(Curve::Cadence)]));
 }
 
 // ---- limit lines ----
@@ -548,17 +573,11 @@ double TTesvalZorqWingateAnalysisForm::PowerChartTime(int pixel) const {
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowLimitLines() {
-    const QList<QPointF> curve = chart_kit::LongSeriesPoints(*PowerAvgSeries);
-    if (curve.isEmpty()) {
+    if (!averageTimes_) {
         limitLines_.NoCurve();
     } else {
-        double first = curve.front().x(), last = first;
-        for (const QPointF& p : curve) {
-            first = std::min(first, p.x());
-            last = std::max(last, p.x());
-        }
         const QValueAxis* time = chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal);
-        limitLines_.Place(first, last, time->min(), time->max());
+        limitLines_.Place(averageTimes_->min, averageTimes_->max, time->min(), time->max());
     }
     PlaceLimitLines();
 }

@@ -3,6 +3,7 @@
 // indices, the 5-s table, the power and cadence curves and two lines the user
 // drags over the power curve, and the person's and test's details.
 #include <memory>
+#include <optional>
 
 #include "anaerobic/analysis/WingateDisplay.h"
 #include "anaerobic/analysis/WingateLimitLines.h"
@@ -125,6 +126,7 @@ private:
 
     wingate_display::Weights weights_;
     WingateLimitLines limitLines_;
+    std::optional<ChartRange> averageTimes_;  // the drawn average curve's first and last time
     QFrame* dragged_ = nullptr;
 };
 
