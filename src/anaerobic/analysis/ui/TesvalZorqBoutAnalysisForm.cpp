@@ -75,12 +75,14 @@ QChartView* BoutChartView(const char* name, const char* bottomTitle, const char*
                                     kBoutChartMinimum);
 }
 
-void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::Orientation orientation) {
+// Sets `axis` to what the curves span along it.
+template <class Curves>
+void BoutFitAxis(QValueAxis* axis, const Curves& curves, Qt::Orientation orientation) {
     bool any = false;
     double lo = 0, hi = 0;
-    for (const QLineSeries* s : series)
-        for (const QPointF& p : chart_kit::LongSeriesPoints(*s)) {
-            const double v = orientation == Qt::Horizontal ? p.x() : p.y();
+    for (const std::vector<ChartPoint>& curve : curves)
+        for (const ChartPoint& p : curve) {
+            const double v = orientation == Qt::Horizontal ? p.x : p.y;
             lo = any ? std::min(lo, v) : v;
             hi = any ? std::max(hi, v) : v;
             any = true;
@@ -670,35 +672,44 @@ void TTesvalZorqBoutAnalysisForm::DrawTestGraphs() {
     if (selection > 0) bouts.push_back(selection - 1);
     if (selection == 0)
         for (int b = 0; b < analysis_->BoutAnalysisCount(); ++b) bouts.push_back(b);
-    const TextCtrl& t = TextCtrl::Instance();
+    std::vector<int> drawn;
+    std::vector<std::vector<ChartPoint>> toPeak;
     for (int b : bouts) {
         const CIxoTesvalZorqBoutAnalysis& bout = analysis_->GetBoutAnalysis(b);
         if (!bout.IsAnalysed()) continue;
         zorq_charts::AppendBoutCurves(curves, bout, displayTestWeight_);
-        auto* series = chart_kit::MakeLineSeries("TimeToPeakSeries", QColor(zorq_charts::BoutColour(b)),
-                                                 Qt::SolidLine, 1);
-        series->setName(QString::number(b + 1) + ". " +
-                        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Bout")));
-        series->replace(chart_kit::ChartPoints(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_)));
-        chart_kit::AddSeries(*TimePPChart, series);
-        TimeToPeakSeries.push_back(series);
+        toPeak.push_back(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_));
+        drawn.push_back(b);
     }
+    // The axes before the curves: a chart lays out and strokes its curves
+    // again for every range set after them.
+    if (!curves.cadence[zorq_charts::kAverageCurve].empty()) {
+        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), curves.power, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), curves.power, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), curves.cadence, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), curves.cadence, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Horizontal), toPeak, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Vertical), toPeak, Qt::Vertical);
+    }
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)->setMax(zorq_charts::CadenceAxisMax(curves));
     for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
         chart_kit::SetLongSeries(*PowerCurves[c], chart_kit::ChartPoints(curves.power[c]));
         chart_kit::SetLongSeries(*RpmCurves[c], chart_kit::ChartPoints(curves.cadence[c]));
     }
     PowerCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
     RpmCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
-    if (!curves.cadence[zorq_charts::kAverageCurve].empty()) {
-        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), PowerCurves, Qt::Horizontal);
-        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), PowerCurves, Qt::Vertical);
-        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), RpmCurves, Qt::Horizontal);
-        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), RpmCurves, Qt::Vertical);
-        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Horizontal), TimeToPeakSeries, Qt::Horizontal);
-        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Vertical), TimeToPeakSeries, Qt::Vertical);
+    const TextCtrl& t = TextCtrl::Instance();
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const int b = drawn[i];
+        auto* series = chart_kit::MakeLineSeries("TimeToPeakSeries", QColor(zorq_charts::BoutColour(b)),
+                                                 Qt::SolidLine, 1);
+        series->setName(QString::number(b + 1) + ". " +
+                        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Bout")));
+        chart_kit::AddSeries(*TimePPChart, series);
+        // A bout's every pulse, drawn a few points per pixel column as the other curves.
+        chart_kit::SetLongSeries(*series, chart_kit::ChartPoints(toPeak[i]));
+        TimeToPeakSeries.push_back(series);
     }
-    QValueAxis* rpm = chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical);
-    rpm->setMax(zorq_charts::CadenceAxisMax(curves));
 }
 
 // ---- print and export ----
