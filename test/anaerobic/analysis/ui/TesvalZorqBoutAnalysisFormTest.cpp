@@ -311,7 +311,7 @@ TEST_F(ZorqBoutAnalysisFormTest, ABoutWithoutResultsAndAReloadLeaveTheWindowWork
     EXPECT_NE(QApplication::clipboard()->text().indexOf("\t7,00\t\t"), -1);
 }
 
-TEST_F(ZorqBoutAnalysisFormTest, SummaryGraphsAndDataPagesFitAtLargerFonts) {
+TEST_F(ZorqBoutAnalysisFormTest, ItsPagesFitAtLargerFonts) {
     auto* form = Open(Store({{10, 7.5}, {10, 7.0}, {10, 6.5}}));
     ASSERT_NE(form, nullptr);
     for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "zorq-bouts-summary", {800, 560}))
@@ -328,6 +328,9 @@ TEST_F(ZorqBoutAnalysisFormTest, SummaryGraphsAndDataPagesFitAtLargerFonts) {
     }
     form->PageControl->setCurrentWidget(form->AnalysisTabSheet);
     for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "zorq-bouts-data", {800, 560}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+    form->PageControl->setCurrentWidget(form->GeneralInfoTabSheet);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "zorq-bouts-general", {800, 560}))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
 }
 
