@@ -84,15 +84,22 @@ const Motion kMotions[] = {
     {"speeding up", [](double t) { return 0.3 + 1.5 * t + 4 * t * t; }, [](double t) { return 1.5 + 8 * t; }},
 };
 
+// Each motion's pulse times at one magnet and at six, which see six times
+// the pulses of the same wheel.
+void ForEachWheel(const std::function<void(const Motion&, int32_t magnets, const std::vector<double>& times,
+                                           const std::string& what)>& check) {
+    for (const Motion& motion : kMotions)
+        for (int32_t magnets : {1, 6})
+            check(motion, magnets, PulsesOf([&](double t) { return magnets * motion.count(t); }, 4),
+                  std::string(motion.what) + ", " + std::to_string(magnets) + " magnets");
+}
+
 }  // namespace
 
 TEST(ZorqWork, PulsesBetweenTwoInstantsFollowTheFlywheelsPath) {
-    for (const Motion& motion : kMotions)
-        for (int32_t magnets : {1, 6}) {
-            // Six magnets see six times the pulses of the same wheel.
+    ForEachWheel(
+        [](const Motion& motion, int32_t magnets, const std::vector<double>& times, const std::string& what) {
             const auto count = [&](double t) { return magnets * motion.count(t); };
-            const std::vector<double> times = PulsesOf(count, 4);
-            const std::string what = std::string(motion.what) + ", " + std::to_string(magnets) + " magnets";
             for (const auto& [from, to] : {std::pair{0.0, 1.0}, std::pair{0.0, 0.05}, std::pair{0.37, 2.9},
                                            std::pair{1.0, 1.0}, std::pair{3.1, 3.5}})
                 EXPECT_NEAR(PulsesBetween(times, from, to, magnets), count(to) - count(from), 1e-6)
@@ -102,23 +109,20 @@ TEST(ZorqWork, PulsesBetweenTwoInstantsFollowTheFlywheelsPath) {
             // Nothing beyond the last pulse, and at most the interval before the first.
             EXPECT_EQ(PulsesBetween(times, times.back(), 100, magnets), 0.0) << what;
             EXPECT_LE(PulsesBetween(times, -100, times.front(), magnets), 1.0) << what;
-        }
+        });
     EXPECT_DOUBLE_EQ(PulsesBetween({}, 0, 1, 1), 0.0);
     EXPECT_DOUBLE_EQ(PulsesBetween({0.5}, 0, 1, 1), 0.0);
 }
 
 TEST(ZorqWork, TheCadenceAtAnInstantIsTheFlywheelsSpeedThere) {
-    for (const Motion& motion : kMotions)
-        for (int32_t magnets : {1, 6}) {
-            const auto count = [&](double t) { return magnets * motion.count(t); };
-            const std::vector<double> times = PulsesOf(count, 4);
-            const std::string what = std::string(motion.what) + ", " + std::to_string(magnets) + " magnets";
+    ForEachWheel(
+        [](const Motion& motion, int32_t magnets, const std::vector<double>& times, const std::string& what) {
             // The start lies before the bout's first pulse: the run-up's pulse,
             // 0.5 s before, bends nothing.
             for (double t : {0.0, 0.61, 2.0, 3.3})
                 EXPECT_NEAR(CadenceAt(times, t, magnets), OneMagnetRpm(1 / motion.rate(t)), 1e-6)
                     << what << " at " << t;
-        }
+        });
     // Six magnets set unevenly on a wheel turning once in 0.3 s: each magnet's
     // pulses are a revolution apart, so the cadence is the wheel's everywhere.
     const double places[] = {0, 0.17, 0.33, 0.5, 0.66, 0.84};
