@@ -1,16 +1,19 @@
 // The repeated-sprint window to its first paint: a test of ten 60-s bouts at
 // six magnets and 100 rpm, opened with every bout drawn ("_All") on its power
-// curves and shown offscreen, timed until that chart has painted. The floor is the same
-// analysis with its curves cut to the lowest and highest point of each of the
-// window's pixel columns and handed to bare chart views, one replace() per
-// series, shown and painted the same way: the least work that draws the same
-// picture, so the window should cost little beyond it.
+// curves and shown offscreen, timed until that chart has painted. The floor
+// computes each bout's curves from its flywheel log in one pass
+// (ZorqOnePass.h, checked against the program's), lays them one after another,
+// cuts them to the lowest and highest point of each of the window's pixel
+// columns and hands them to bare chart views, one replace() per series, shown
+// and painted the same way: the least work that draws the same picture.
+// Window and floor in turns.
 // Usage: tesval_bench_zorq_bout_window [--runs n]
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
 #include <QTabWidget>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,20 +23,23 @@
 #include "BenchReport.h"
 #include "ColumnExtremes.h"
 #include "FirstPaint.h"
-#include "ZorqBenchLogs.h"
+#include "ZorqOnePass.h"
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/analysis/ZorqChartData.h"
 #include "anaerobic/analysis/ZorqStoredTest.h"
 #include "anaerobic/analysis/ui/TesvalZorqBoutAnalysisForm.h"
 #include "base/UserPrompts.h"
 #include "base/ui/ChartKit.h"
+#include "config/Settings.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
+#include "support/ZorqBenchLogs.h"
 
 namespace {
 
 // 100 pedal rpm x 52/14 flywheel revolutions x 6 magnets: a pulse every 1551 ticks.
 constexpr int32_t kInterval = 1551;
+constexpr int32_t kMagnets = 6;
 
 std::unique_ptr<ZorqStoredTest> TenBoutTest() {
     CIxoPerson person;
@@ -62,19 +68,42 @@ QList<QPointF> PointList(const std::vector<ChartPoint>& points) {
     return bench::ColumnExtremes(chart_kit::ChartPoints(points));
 }
 
-// The analysis and its curves in three bare chart views.
+// A bout's curves as the window lays them, in W/kg: from where the previous
+// bout's average cadence curve ended, points at negative times left out.
+void AppendFloorCurves(const zorq_floor::Results& bout, double kg,
+                       std::array<std::vector<ChartPoint>, zorq_charts::kCurveCount>& power,
+                       std::array<std::vector<ChartPoint>, zorq_charts::kCurveCount>& cadence) {
+    const auto& averageCadence = cadence[zorq_charts::kAverageCurve];
+    const double offset = averageCadence.empty() ? 0 : averageCadence.back().x;
+    const std::vector<SeriesPoint>* curves[] = {&bout.pulses, &bout.averages, &bout.flywheelAverages,
+                                                &bout.crankAverages};
+    for (int c = 0; c < zorq_charts::kCurveCount; ++c)
+        for (const SeriesPoint& p : *curves[c]) {
+            if (p.Time < 0) continue;
+            power[static_cast<size_t>(c)].push_back({p.Time + offset, p.Power / kg});
+            cadence[static_cast<size_t>(c)].push_back({p.Time + offset, p.Cadence});
+        }
+}
+
+zorq_floor::Results FloorBout(const CIxoTesvalZorqBout& bout) {
+    return zorq_floor::Analyse(bout.FlyWheelLog, kMagnets, bout.BrakeWeight, FlywheelInertia, bout.Duration);
+}
+
+// The curves from the logs, in three bare chart views.
 double FloorSeconds(int runs) {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         auto stored = TenBoutTest();
         QTabWidget pages;
         times.push_back(bench::TimeSeconds([&] {
-            CIxoTesvalZorqAnalysis analysis(&stored->Test);
-            zorq_charts::BoutCurves curves;
+            std::array<std::vector<ChartPoint>, zorq_charts::kCurveCount> power, cadence;
             std::vector<std::vector<ChartPoint>> toPeak;
-            for (int b = 0; b < analysis.BoutAnalysisCount(); ++b) {
-                zorq_charts::AppendBoutCurves(curves, analysis.GetBoutAnalysis(b), 70);
-                toPeak.push_back(zorq_charts::TimeToPeakPoints(analysis.GetBoutAnalysis(b), 70));
+            for (const CIxoTesvalZorqBout& bout : stored->Test.Bouts()) {
+                const zorq_floor::Results results = FloorBout(bout);
+                AppendFloorCurves(results, 70, power, cadence);
+                std::vector<ChartPoint>& points = toPeak.emplace_back();
+                for (const SeriesPoint& p : results.averages)
+                    points.push_back({p.Time - static_cast<float>(results.timeAtPeak), p.Power / 70});
             }
             QChartView* views[3];
             for (auto*& view : views) {
@@ -82,12 +111,12 @@ double FloorSeconds(int runs) {
                 pages.addTab(view, "");
             }
             for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
-                auto* power = new QLineSeries;
-                auto* cadence = new QLineSeries;
-                views[0]->chart()->addSeries(power);
-                views[1]->chart()->addSeries(cadence);
-                power->replace(PointList(curves.power[static_cast<size_t>(c)]));
-                cadence->replace(PointList(curves.cadence[static_cast<size_t>(c)]));
+                auto* powerSeries = new QLineSeries;
+                auto* cadenceSeries = new QLineSeries;
+                views[0]->chart()->addSeries(powerSeries);
+                views[1]->chart()->addSeries(cadenceSeries);
+                powerSeries->replace(PointList(power[static_cast<size_t>(c)]));
+                cadenceSeries->replace(PointList(cadence[static_cast<size_t>(c)]));
             }
             for (const auto& points : toPeak) {
                 auto* series = new QLineSeries;
@@ -139,13 +168,32 @@ int main(int argc, char* argv[]) {
     database->Open((folder / "ixo.s3db").string());
     CIxoBDataManager data(std::move(database));
 
+    {
+        // The floor gives what the window's analysis gives, or its time says nothing.
+        auto stored = TenBoutTest();
+        const CIxoTesvalZorqBout& bout = stored->Test.Bouts().front();
+        TesvalZorqAnalysisCalculator program;
+        if (!program.Analyse(static_cast<float>(bout.BrakeWeight), bout.FlyWheelLog,
+                             stored->Test.GetSamplingVariable(), bout.Duration, 1) ||
+            !zorq_floor::SameAsProgram(FloorBout(bout), program))
+            std::abort();
+    }
     // One of each first, so neither figure pays for loading fonts and plugins.
     FloorSeconds(1);
     WindowSeconds(1, data);
-    const double floor = FloorSeconds(runs);
-    const double measured = WindowSeconds(runs, data);
-    std::printf("repeated-sprint window of ten 60-s bouts to its first paint, offscreen, median of %d\n",
-                runs);
+    // In turns, so that a shared machine's changing load falls on both alike.
+    std::vector<double> floors, windows;
+    for (int run = 0; run < runs; ++run) {
+        floors.push_back(FloorSeconds(1));
+        windows.push_back(WindowSeconds(1, data));
+    }
+    const double floor = bench::Median(floors);
+    const double measured = bench::Median(windows);
+    std::printf(
+        "repeated-sprint window of ten 60-s bouts to its first paint, offscreen, median of %d in turns with "
+        "the "
+        "floor\n",
+        runs);
     bench::PrintHeader();
     bench::Print("window to first paint", measured * 1e3, floor * 1e3, "ms");
     std::filesystem::remove_all(folder);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "ZorqBenchLogs.h"
+#include "support/ZorqBenchLogs.h"
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/compare/BoutComparison.h"
 #include "anaerobic/compare/BoutComparisonView.h"

@@ -1,14 +1,16 @@
 // The Wingate window to its first paint: a 6000-s bout at six magnets and
 // 100 rpm (about 220 000 pulses), shown offscreen and timed until its power
-// chart has painted. The floor is the same analysis with its pulse, average
-// and cadence curves cut to the lowest and highest point of each of the
-// window's 1000 pixel columns and handed to two bare chart views, one
-// replace() per series, shown and painted the same way: the least work that
-// draws the same picture, so the window should cost little beyond it.
+// chart has painted. The floor computes the same curves from the flywheel
+// log in one pass (ZorqOnePass.h, checked against the program's), cuts its
+// pulse, average and cadence curves to the lowest and highest point of each
+// of the window's 1000 pixel columns and hands them to two bare chart views,
+// one replace() per series, shown and painted the same way: the least work
+// that draws the same picture. Window and floor in turns.
 // Usage: tesval_bench_zorq_wingate_window [--runs n]
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QImage>
 #include <QLineSeries>
 #include <QTabWidget>
 #include <algorithm>
@@ -20,17 +22,20 @@
 #include "BenchReport.h"
 #include "ColumnExtremes.h"
 #include "FirstPaint.h"
-#include "ZorqBenchLogs.h"
+#include "ZorqOnePass.h"
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/analysis/ZorqStoredTest.h"
 #include "anaerobic/analysis/ui/TesvalZorqWingateAnalysisForm.h"
 #include "base/ui/LongSeries.h"
+#include "config/Settings.h"
+#include "support/ZorqBenchLogs.h"
 
 namespace {
 
 // 100 pedal rpm x 52/14 flywheel revolutions x 6 magnets: a pulse every 1551 ticks.
 constexpr int32_t kWingateInterval = 1551;
 constexpr int32_t kWingateSeconds = 6000;
+constexpr int32_t kMagnets = 6;
 
 std::unique_ptr<ZorqStoredTest> LongWingateTest() {
     CIxoPerson person;
@@ -60,11 +65,15 @@ double FloorSeconds(int runs) {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         auto stored = LongWingateTest();
+        const CIxoTesvalZorqTest& test = stored->Test;
         QTabWidget pages;
         times.push_back(bench::TimeSeconds([&] {
-            CIxoTesvalZorqAnalysis analysis(&stored->Test);
-            const std::vector<SeriesPoint> pulses = analysis.GetPulseSeries();
-            const std::vector<SeriesPoint> averages = analysis.GetAverageSeries();
+            // The Wingate window draws no revolution curves.
+            const zorq_floor::Results results =
+                zorq_floor::Analyse(test.FlyWheelLog, kMagnets, test.BrakeWeight * 0.001, FlywheelInertia,
+                                    test.TestDuration, false);
+            const std::vector<SeriesPoint>& pulses = results.pulses;
+            const std::vector<SeriesPoint>& averages = results.averages;
             auto* power = new QChartView(new QChart);
             auto* cadence = new QChartView(new QChart);
             pages.addTab(power, "");
@@ -81,6 +90,12 @@ double FloorSeconds(int runs) {
                 series->replace(curve.points);
             }
             power->chart()->series().front()->hide();  // the raw curve starts hidden in the window
+            // The window marks each point of the average curve.
+            QImage mark(5, 5, QImage::Format_ARGB32);
+            mark.fill(QColor(255, 0, 0));
+            auto* average = static_cast<QLineSeries*>(power->chart()->series()[1]);
+            average->setLightMarker(mark);
+            average->setMarkerSize(5);
             for (QChartView* view : {power, cadence}) view->chart()->createDefaultAxes();
             bench::ShowUntilPainted(pages, *power->viewport());
         }));
@@ -116,6 +131,19 @@ int main(int argc, char* argv[]) {
     if (runs <= 0) {
         std::fprintf(stderr, "usage: %s [--runs n]\n", argv[0]);
         return 2;
+    }
+    {
+        // The floor gives what the window's analysis gives, or its time says nothing.
+        auto stored = LongWingateTest();
+        const CIxoTesvalZorqTest& test = stored->Test;
+        TesvalZorqAnalysisCalculator program;
+        if (!program.Analyse(static_cast<float>(test.BrakeWeight * 0.001), test.FlyWheelLog,
+                             test.GetSamplingVariable(), test.TestDuration, 1) ||
+            !zorq_floor::SameAsProgram(
+                zorq_floor::Analyse(test.FlyWheelLog, kMagnets, test.BrakeWeight * 0.001, FlywheelInertia,
+                                    test.TestDuration),
+                program))
+            std::abort();
     }
     // One of each first, so neither figure pays for loading fonts and plugins.
     FloorSeconds(1);

@@ -1,14 +1,19 @@
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 
 #include "anaerobic/analysis/ZorqBoutIndices.h"
+#include "data/anaerobic/IxoTesvalZorqProtocol.h"
 #include "data/anaerobic/IxoTesvalZorqTest.h"
 
 CIxoTesvalZorqAnalysis::CIxoTesvalZorqAnalysis(CIxoTesvalZorqTest* test) : test_(test) {
     // The own log of a test with bouts is empty unless it was taken over from
-    // the old database; start type 1 whatever the protocol says.
+    // the old database. The start type is the protocol's, as for its bouts:
+    // a single-bout test's log is also its first bout's, and both must read alike.
     if (test->BoutCount() == 0 || !test->FlyWheelLog.empty())
         calculator_.Analyse(static_cast<float>(test->BrakeWeight * 0.001), test->FlyWheelLog,
-                            test->GetSamplingVariable(), test->TestDuration, 1);
+                            test->GetSamplingVariable(), test->TestDuration,
+                            test->Protocol ? test->Protocol->StartType : 1,
+                            // Nothing reads the test's own revolution curves: its windows draw a bout's.
+                            TesvalZorqAnalysisCalculator::Curves::WithoutRevolutions);
     bouts_.reserve(test->BoutCount());
     for (CIxoTesvalZorqBout* bout = test->GetFirstBout(); bout; bout = test->GetNextBout())
         bouts_.push_back(std::make_unique<CIxoTesvalZorqBoutAnalysis>(bout));

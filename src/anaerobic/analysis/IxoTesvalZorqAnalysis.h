@@ -34,12 +34,14 @@ public:
     long double GetPowerDropPercent() const { return calculator_.GetPowerDropPercent(); }
     long double GetTimeAtPeakPower() const { return calculator_.GetTimeAtPeakPower(); }
     long double GetDecline() const { return calculator_.GetDecline(); }
-    std::vector<SeriesPoint> GetPulseSeries() const { return calculator_.GetPulseSeries(); }
-    std::vector<SeriesPoint> GetAverageSeries() const { return calculator_.GetAverageSeries(); }
+    const std::vector<SeriesPoint>& GetPulseSeries() const { return calculator_.GetPulseSeries(); }
+    const std::vector<SeriesPoint>& GetAverageSeries() const { return calculator_.GetAverageSeries(); }
     SecondTable GetSecondTable() const { return calculator_.GetSecondTable(); }
     SecondTable GetFiveSecondTable() const { return calculator_.GetFiveSecondTable(); }
     // Restricts the power results above to a stretch (see the calculator's SetLimits).
     void SetLimits(double start, double end) { calculator_.SetLimits(start, end); }
+    // The stretch those results are of; nothing for the whole bout.
+    std::optional<ZorqStretch> GetStretch() const { return calculator_.GetStretch(); }
 
     // Percentages over the bouts; never throw, 0 when they cannot be formed
     // (no bouts, a bout without results, a zero reference). Read anew on

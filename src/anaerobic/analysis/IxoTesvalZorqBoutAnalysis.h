@@ -28,10 +28,10 @@ public:
     long double GetMaxSpeed() const { return calculator_.GetMaxSpeed(); }
     long double GetPowerAtMaxSpeed() const { return calculator_.GetPowerAtMaxSpeed(); }
     long double GetTimeAtMaxSpeed() const { return calculator_.GetTimeAtMaxSpeed(); }
-    std::vector<SeriesPoint> GetPulseSeries() const { return calculator_.GetPulseSeries(); }
-    std::vector<SeriesPoint> GetAverageSeries() const { return calculator_.GetAverageSeries(); }
-    std::vector<SeriesPoint> GetFlywheelSeries() const { return calculator_.GetFlywheelSeries(); }
-    std::vector<SeriesPoint> GetCrankSeries() const { return calculator_.GetCrankSeries(); }
+    const std::vector<SeriesPoint>& GetPulseSeries() const { return calculator_.GetPulseSeries(); }
+    const std::vector<SeriesPoint>& GetAverageSeries() const { return calculator_.GetAverageSeries(); }
+    const std::vector<SeriesPoint>& GetFlywheelSeries() const { return calculator_.GetFlywheelSeries(); }
+    const std::vector<SeriesPoint>& GetCrankSeries() const { return calculator_.GetCrankSeries(); }
     SecondTable GetSecondTable() const { return calculator_.GetSecondTable(); }
     SecondTable GetFiveSecondTable() const { return calculator_.GetFiveSecondTable(); }
 

@@ -20,12 +20,16 @@ constexpr int32_t kStartMarker = -1;
 constexpr size_t kMinLogEntries = 4;
 // A longer log without a usable marker is taken from its third entry on.
 constexpr size_t kMaxUnmarkedLogEntries = 30;
+// The protocol's start with the brake weight down from the first pedal stroke.
+constexpr int32_t kStandstillStart = 3;
 }  // namespace
 
 bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<int32_t>& log,
-                                           double samplingVariable, int32_t duration, int32_t /*startType*/) {
+                                           double samplingVariable, int32_t duration, int32_t startType,
+                                           Curves curves) {
     duration_ = duration;
     samplingVariable_ = samplingVariable;
+    startType_ = startType;
     if (log.size() < kMinLogEntries || !(brakeWeight >= 0) || !std::isfinite(brakeWeight) ||
         !MagnetCountOf(samplingVariable))
         return false;
@@ -40,7 +44,7 @@ bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<
         log_ = log;
         if (!marked) log_[1] = kStartMarker;
         brakeWeight_ = brakeWeight;
-        Calculate();
+        Calculate(curves);
     });
     return analysed_;
 }
@@ -48,9 +52,11 @@ bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<
 void TesvalZorqAnalysisCalculator::Reset() {
     const int32_t duration = duration_;
     const double samplingVariable = samplingVariable_;
+    const int32_t startType = startType_;
     *this = TesvalZorqAnalysisCalculator();
     duration_ = duration;
     samplingVariable_ = samplingVariable;
+    startType_ = startType;
 }
 
 void TesvalZorqAnalysisCalculator::SetLimits(double start, double end) {
@@ -59,11 +65,14 @@ void TesvalZorqAnalysisCalculator::SetLimits(double start, double end) {
     const bool toEnd = averageSeries_.empty() || end >= averageSeries_.back().Time;
     if (fromStart && toEnd) {
         shown_ = wholeBout_;
+        stretch_.reset();
         return;
     }
     const double from = fromStart ? 0 : start;
     const double to = toEnd ? static_cast<double>(duration_) : end;
-    if (from < to) shown_ = StretchOf(from, to);
+    if (!(from < to)) return;
+    shown_ = StretchOf(from, to);
+    stretch_ = ZorqStretch{from, to};
 }
 
 TesvalZorqAnalysisCalculator::StretchResults TesvalZorqAnalysisCalculator::StretchOf(double from,
@@ -82,8 +91,8 @@ TesvalZorqAnalysisCalculator::StretchResults TesvalZorqAnalysisCalculator::Stret
     return r;
 }
 
-void TesvalZorqAnalysisCalculator::Calculate() {
-    ComputeSeries();
+void TesvalZorqAnalysisCalculator::Calculate(Curves curves) {
+    ComputeSeries(curves);
     ComputeAverageSeries();
     ComputeRevolutionSeries();
     BuildSecondTable();
@@ -94,11 +103,11 @@ void TesvalZorqAnalysisCalculator::Calculate() {
     shown_ = wholeBout_;
 }
 
-void TesvalZorqAnalysisCalculator::ComputeSeries() {
+void TesvalZorqAnalysisCalculator::ComputeSeries(Curves curves) {
     inertia_ = FlywheelInertia;
     magnets_ = MagnetCountOf(samplingVariable_).value();
     const ScannedLog scanned = ScanLog(log_);
-    const PulseLists lists = ComputePulseLists(scanned, {magnets_, brakeWeight_, inertia_, duration_});
+    const PulseLists lists = ComputePulseLists(scanned, {magnets_, brakeWeight_, inertia_, duration_, false});
 
     SecondWindowResults windows = ComputeSecondWindows(lists, duration_);
     pulseSeries_ = std::move(windows.PulseSeries);
@@ -107,8 +116,10 @@ void TesvalZorqAnalysisCalculator::ComputeSeries() {
     timeAtMaxSpeed_ = windows.TimeAtMaxSpeed;
     powerAtMaxSpeed_ = windows.PowerAtMaxSpeed;
 
-    flywheelPoints_ = ComputeRevolutionPoints(lists, RevolutionHalfWidth(magnets_)).Points;
-    crankPoints_ = ComputeRevolutionPoints(lists, CrankHalfWidth(magnets_)).Points;
+    if (curves == Curves::All) {
+        flywheelPoints_ = ComputeRevolutionPoints(lists, RevolutionHalfWidth(magnets_)).Points;
+        crankPoints_ = ComputeRevolutionPoints(lists, CrankHalfWidth(magnets_)).Points;
+    }
     pulseTimes_ = PulseTimesOf(scanned);
     workList_.push_back(
         static_cast<float>(WorkBetween(pulseTimes_, 0, duration_, {magnets_, brakeWeight_, inertia_})));
@@ -125,6 +136,14 @@ void TesvalZorqAnalysisCalculator::ComputeRevolutionSeries() {
 
 void TesvalZorqAnalysisCalculator::BuildSecondTable() {
     secondTable_ = zorq_analysis::BuildSecondTable(pulseSeries_, duration_);
+    if (startType_ != kStandstillStart) return;
+    // From a standstill the windows of second 1 reach back into the slow
+    // run-up, whose first pulses carry no power, and so read the faster end
+    // of the second; the work done in it is what the second delivered.
+    const auto first = secondTable_.find(1);
+    if (first != secondTable_.end())
+        first->second.second =
+            static_cast<double>(WorkBetween(pulseTimes_, 0, 1, {magnets_, brakeWeight_, inertia_}));
 }
 
 void TesvalZorqAnalysisCalculator::BuildFiveSecondTable() {
@@ -179,22 +198,22 @@ long double TesvalZorqAnalysisCalculator::GetDecline() const {
     return shown_.Decline;
 }
 
-std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetPulseSeries() const {
+const std::vector<SeriesPoint>& TesvalZorqAnalysisCalculator::GetPulseSeries() const {
     RequireAnalysed();
     return pulseSeries_;
 }
 
-std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetAverageSeries() const {
+const std::vector<SeriesPoint>& TesvalZorqAnalysisCalculator::GetAverageSeries() const {
     RequireAnalysed();
     return averageSeries_;
 }
 
-std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetFlywheelSeries() const {
+const std::vector<SeriesPoint>& TesvalZorqAnalysisCalculator::GetFlywheelSeries() const {
     RequireAnalysed();
     return flywheelSeries_;
 }
 
-std::vector<SeriesPoint> TesvalZorqAnalysisCalculator::GetCrankSeries() const {
+const std::vector<SeriesPoint>& TesvalZorqAnalysisCalculator::GetCrankSeries() const {
     RequireAnalysed();
     return crankSeries_;
 }

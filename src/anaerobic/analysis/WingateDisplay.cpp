@@ -8,22 +8,13 @@
 #include "anaerobic/analysis/ZorqStoredTest.h"
 #include "base/FormatSettings.h"
 #include "base/IxoConversions.h"
+#include "base/TextFormat.h"
 
 namespace wingate_display {
 namespace {
 
 std::string Num(double value, int precision, int decimals) {
     return Format::PrecisionNumber(value, precision, decimals);
-}
-
-ChartRange RangeOf(const std::vector<ChartPoint>& points, bool ofX) {
-    ChartRange range{ofX ? points.front().x : points.front().y, ofX ? points.front().x : points.front().y};
-    for (const ChartPoint& p : points) {
-        const double v = ofX ? p.x : p.y;
-        range.min = std::min(range.min, v);
-        range.max = std::max(range.max, v);
-    }
-    return range;
 }
 
 }  // namespace
@@ -35,9 +26,18 @@ Weights DisplayWeights(int32_t personGrams, double testGrams, bool metricUnits) 
                     static_cast<float>(testKg == 0 ? 1 : testKg), testKg != 0};
     if (!metricUnits) {
         weights.profile = static_cast<float>(weights.profile * kZorqPoundsPerKilogram);
-        weights.test = static_cast<float>(weights.test * kZorqPoundsPerKilogram);
+        // Without a weight nothing is per pound: the curves stay in W.
+        if (weights.testKnown) weights.test = static_cast<float>(weights.test * kZorqPoundsPerKilogram);
     }
     return weights;
+}
+
+std::string TestWeightText(const Weights& weights, int precision) {
+    return weights.testKnown ? Num(weights.test, precision, 0) : kZorqNoValue;
+}
+
+std::string StretchText(const std::string& format, const ZorqStretch& stretch) {
+    return FormatText(format, {Num(stretch.From, 5, 1), Num(stretch.To, 5, 1)});
 }
 
 double DisplayBrakeWeight(int32_t grams, bool metricUnits) {
@@ -94,29 +94,16 @@ std::vector<FiveSecondRow> FiveSecondRows(const SecondTable& fiveSecondTable, co
 
 Curves BuildCurves(const std::vector<SeriesPoint>& pulses, const std::vector<SeriesPoint>& averages,
                    float testWeight) {
-    Curves curves;
-    curves.power.reserve(pulses.size());
-    curves.cadence.reserve(pulses.size());
-    for (const SeriesPoint& p : pulses) {
-        curves.power.push_back({p.Time, p.Power / testWeight});
-        curves.cadence.push_back({p.Time, p.Cadence});
-        // Of equal cadences the later pulse is the one shown; the start itself never counts.
-        if (p.Time > 0 && p.Cadence >= curves.fastest.cadence) curves.fastest = {p.Cadence, p.Time, p.Power};
-    }
-    for (const SeriesPoint& a : averages)
-        if (a.Power / testWeight >= 0) curves.powerAverage.push_back({a.Time, a.Power / testWeight});
-
-    const double last = !averages.empty() ? averages.back().Time : !pulses.empty() ? pulses.back().Time : 0;
-    if (!curves.power.empty()) curves.powerTime = ChartRange{RangeOf(curves.power, true).min - 1, last + 1};
-    if (!curves.powerAverage.empty()) {
-        const ChartRange y = RangeOf(curves.powerAverage, false);
-        curves.powerValue = ChartRange{y.min - 1, y.max + 1};
-    }
-    if (!curves.cadence.empty()) {
-        curves.cadenceTime = ChartRange{RangeOf(curves.cadence, true).min - 0.2, last + 0.2};
-        const ChartRange y = RangeOf(curves.cadence, false);
-        curves.cadenceValue = ChartRange{y.min - 10, std::trunc(y.max) + 10};
-    }
+    std::vector<ChartPoint> power, powerAverage, cadence;
+    power.reserve(pulses.size());
+    cadence.reserve(pulses.size());
+    powerAverage.reserve(averages.size());
+    Curves curves = DrawCurves(pulses, averages, testWeight, [&](Curve curve, const ChartPoint& point) {
+        (curve == Curve::Power ? power : curve == Curve::Cadence ? cadence : powerAverage).push_back(point);
+    });
+    curves.power = std::move(power);
+    curves.powerAverage = std::move(powerAverage);
+    curves.cadence = std::move(cadence);
     return curves;
 }
 

@@ -3,11 +3,14 @@
 // as texts and curves, apart from the widgets: the weights in the chosen
 // units, the indices, the 5-s table, and the power and cadence curves with
 // their axis ranges and the fastest pedalling.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "anaerobic/analysis/TesvalZorqAnalysisCalculator.h"
 #include "anaerobic/analysis/ZorqSeries.h"
 #include "base/ChartPoint.h"
 #include "base/ChartRange.h"
@@ -16,16 +19,27 @@ class CIxoTesvalZorqAnalysis;
 
 namespace wingate_display {
 
+// `range` reaching out to `value` as well.
+inline ChartRange Widened(ChartRange range, double value) {
+    return {std::min(range.min, value), std::max(range.max, value)};
+}
+
 // The person's weight in whole kilograms and the weight in the test, in
 // kilograms or pounds; a weight of 0 shows as 1. Every per-kg value is divided
 // by `test` (per pound in pound units); a test stored without a weight has
-// none, and its per-kg values show kZorqNoValue.
+// none: its weight in the test and its per-kg values show kZorqNoValue, and
+// its power curves are drawn in W.
 struct Weights {
     float profile = 1;
     float test = 1;
     bool testKnown = true;
 };
 Weights DisplayWeights(int32_t personGrams, double testGrams, bool metricUnits);
+// The weight in the test as shown: whole units, or kZorqNoValue without one.
+std::string TestWeightText(const Weights& weights, int precision);
+// A language text naming a stretch: its two "%s" become the stretch's start
+// and end in s, one decimal each.
+std::string StretchText(const std::string& format, const ZorqStretch& stretch);
 // The brake weight in kilograms or pounds.
 double DisplayBrakeWeight(int32_t grams, bool metricUnits);
 // Centimetres, or feet and inches ("5' 11\"") in pound units.
@@ -66,6 +80,44 @@ struct Curves {
 };
 Curves BuildCurves(const std::vector<SeriesPoint>& pulses, const std::vector<SeriesPoint>& averages,
                    float testWeight);
+
+// The same without keeping the points: each is handed to `add(curve, point)`
+// as it is made, so a window fills its chart's own lists with no list between
+// (a whole bout's curves are millions of bytes). The result holds the fastest
+// pulse and the ranges, and no points.
+enum class Curve { Power, PowerAverage, Cadence };
+template <class Add>
+Curves DrawCurves(const std::vector<SeriesPoint>& pulses, const std::vector<SeriesPoint>& averages,
+                  float testWeight, Add&& add) {
+    Curves curves;
+    ChartRange time, cadence, average;
+    bool anyPulse = false;
+    for (const SeriesPoint& p : pulses) {
+        add(Curve::Power, ChartPoint{p.Time, p.Power / testWeight});
+        add(Curve::Cadence, ChartPoint{p.Time, p.Cadence});
+        time = anyPulse ? Widened(time, p.Time) : ChartRange{p.Time, p.Time};
+        cadence = anyPulse ? Widened(cadence, p.Cadence) : ChartRange{p.Cadence, p.Cadence};
+        anyPulse = true;
+        // Of equal cadences the later pulse is the one shown; the start itself never counts.
+        if (p.Time > 0 && p.Cadence >= curves.fastest.cadence) curves.fastest = {p.Cadence, p.Time, p.Power};
+    }
+    bool anyAverage = false;
+    for (const SeriesPoint& a : averages) {
+        const double value = a.Power / testWeight;
+        if (!(value >= 0)) continue;
+        add(Curve::PowerAverage, ChartPoint{a.Time, value});
+        average = anyAverage ? Widened(average, value) : ChartRange{value, value};
+        anyAverage = true;
+    }
+    const double last = !averages.empty() ? averages.back().Time : !pulses.empty() ? pulses.back().Time : 0;
+    if (!pulses.empty()) {
+        curves.powerTime = ChartRange{time.min - 1, last + 1};
+        curves.cadenceTime = ChartRange{time.min - 0.2, last + 0.2};
+        curves.cadenceValue = ChartRange{cadence.min - 10, std::trunc(cadence.max) + 10};
+    }
+    if (anyAverage) curves.powerValue = ChartRange{average.min - 1, average.max + 1};
+    return curves;
+}
 
 // The texts of the fastest pulse: rpm, ms after the start, W.
 struct FastestTexts {

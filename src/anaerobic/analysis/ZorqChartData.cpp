@@ -18,6 +18,11 @@ ChartRange WithMargins(const std::vector<double>& values) {
 
 void AppendFrom(const std::vector<SeriesPoint>& points, double offset, double displayWeight,
                 std::vector<ChartPoint>& power, std::vector<ChartPoint>& cadence) {
+    // Room for the bout at once, growing as a vector grows, so that ten bouts
+    // are not copied ten times.
+    for (auto* list : {&power, &cadence})
+        if (list->capacity() < list->size() + points.size())
+            list->reserve(std::max(2 * list->capacity(), list->size() + points.size()));
     for (const SeriesPoint& p : points) {
         if (p.Time < 0) continue;
         power.push_back({p.Time + offset, p.Power / displayWeight});
@@ -63,12 +68,10 @@ ChartRange Drawable(ChartRange range) {
 void AppendBoutCurves(BoutCurves& curves, const CIxoTesvalZorqBoutAnalysis& bout, double displayWeight) {
     const auto& averageCadence = curves.cadence[kAverageCurve];
     const double offset = averageCadence.empty() ? 0 : averageCadence.back().x;
-    AppendFrom(bout.GetPulseSeries(), offset, displayWeight, curves.power[kPulse], curves.cadence[kPulse]);
-    AppendFrom(bout.GetAverageSeries(), offset, displayWeight, curves.power[kAverageCurve],
-               curves.cadence[kAverageCurve]);
-    AppendFrom(bout.GetFlywheelSeries(), offset, displayWeight, curves.power[kFlywheel],
-               curves.cadence[kFlywheel]);
-    AppendFrom(bout.GetCrankSeries(), offset, displayWeight, curves.power[kCrank], curves.cadence[kCrank]);
+    const std::vector<SeriesPoint>* series[kCurveCount] = {&bout.GetPulseSeries(), &bout.GetAverageSeries(),
+                                                           &bout.GetFlywheelSeries(), &bout.GetCrankSeries()};
+    for (size_t c = 0; c < kCurveCount; ++c)
+        AppendFrom(*series[c], offset, displayWeight, curves.power[c], curves.cadence[c]);
 }
 
 double CadenceAxisMax(const BoutCurves& curves) {

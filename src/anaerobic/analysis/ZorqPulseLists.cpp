@@ -15,10 +15,15 @@ constexpr long double kGravity = 9.807L;
 // Brake travel per flywheel revolution is pi x 0.514 m.
 constexpr long double kBrakeLength = 0.514L;
 
-void AppendUnsettled(PulseLists& lists) {
+// A square as the general power function gives it, without its cost per pulse.
+long double Squared(long double x) { return x * x; }
+
+void AppendUnsettled(PulseLists& lists, bool parts) {
     lists.Cadence.push_back(0);
-    lists.BrakePower.push_back(0);
-    lists.FlywheelPower.push_back(0);
+    if (parts) {
+        lists.BrakePower.push_back(0);
+        lists.FlywheelPower.push_back(0);
+    }
     lists.TotalPower.push_back(0);
 }
 
@@ -39,15 +44,24 @@ PulseLists ComputePulseLists(const ScannedLog& log, const PulseInputs& inputs) {
     const int64_t n = inputs.Magnets;
     const long double pi = kPi;
     PulseLists lists;
-    for (auto* list : {&lists.Times, &lists.Mids, &lists.Cadence, &lists.BrakePower, &lists.FlywheelPower,
-                       &lists.TotalPower})
+    const bool parts = inputs.PowerParts;
+    for (auto* list : {&lists.Times, &lists.Mids, &lists.Cadence, &lists.TotalPower})
         list->reserve(stamps.size());
+    if (parts)
+        for (auto* list : {&lists.BrakePower, &lists.FlywheelPower}) list->reserve(stamps.size());
+
+    // The factors every pulse shares, multiplied in the order the formulas name them.
+    const long double brakeScale =
+        static_cast<long double>(inputs.BrakeWeight) * kGravity * pi * kBrakeLength;
+    const long double flywheelScale =
+        std::pow(pi, 2) * 4 * std::pow(static_cast<long double>(kTicksPerSecond), 3) * inputs.Inertia;
+    const long double magnetsSquared = std::pow(static_cast<long double>(n), 2);
 
     const size_t first = FirstPosition(stamps, log.StartStamp);
     for (size_t k = 0; k < first; ++k) {
         lists.Times.push_back(TicksToSeconds(stamps[k], log.StartStamp));
         lists.Mids.push_back(0);
-        AppendUnsettled(lists);
+        AppendUnsettled(lists, parts);
     }
     for (size_t k = first; k < stamps.size(); ++k) {
         // 64 bits: differences of 32-bit stamps and the cadence divisor may not fit 32.
@@ -64,24 +78,23 @@ PulseLists ComputePulseLists(const ScannedLog& log, const PulseInputs& inputs) {
         const bool settled = k > 0 && cur != start && prev != start && prev2 != start && interval != 0 &&
                              before != 0 && span != 0 && lists.Mids[k] != lists.Mids[k - 1];
         if (!settled) {
-            AppendUnsettled(lists);
+            AppendUnsettled(lists, parts);
             continue;
         }
         lists.Cadence.push_back(kCadenceTicks / static_cast<double>(interval * n * kChainringTeeth));
         const long double midInterval = static_cast<long double>(lists.Mids[k]) - lists.Mids[k - 1];
-        const long double brake =
-            static_cast<long double>(inputs.BrakeWeight) * kGravity * pi * kBrakeLength / (n * midInterval);
+        const long double brake = brakeScale / (n * midInterval);
         // The change of the flywheel's kinetic energy 1/2 I w^2 between the two
         // intervals, w = 2 pi 57600 / (n x interval), over the time between
         // their midpoints.
         const long double flywheel =
-            std::pow(pi, 2) * 4 * std::pow(static_cast<long double>(kTicksPerSecond), 3) * inputs.Inertia /
-            (std::pow(static_cast<long double>(n), 2) * static_cast<long double>(span)) *
-            (std::pow(1 / static_cast<long double>(interval), 2) -
-             std::pow(1 / static_cast<long double>(before), 2));
-        lists.BrakePower.push_back(static_cast<double>(brake));
-        lists.FlywheelPower.push_back(static_cast<double>(flywheel));
-        lists.TotalPower.push_back(lists.BrakePower.back() + lists.FlywheelPower.back());
+            flywheelScale / (magnetsSquared * static_cast<long double>(span)) *
+            (Squared(1 / static_cast<long double>(interval)) - Squared(1 / static_cast<long double>(before)));
+        if (parts) {
+            lists.BrakePower.push_back(static_cast<double>(brake));
+            lists.FlywheelPower.push_back(static_cast<double>(flywheel));
+        }
+        lists.TotalPower.push_back(static_cast<double>(brake) + static_cast<double>(flywheel));
     }
     return lists;
 }

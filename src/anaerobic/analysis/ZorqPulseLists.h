@@ -20,8 +20,8 @@ struct PulseLists {
     std::vector<double> Times;          // s since the start stamp
     std::vector<double> Mids;           // s, midway between pulse k-1 and pulse k
     std::vector<double> Cadence;        // pedal rpm
-    std::vector<double> BrakePower;     // W taken by the weighted brake
-    std::vector<double> FlywheelPower;  // W into the flywheel (negative while it slows)
+    std::vector<double> BrakePower;     // W taken by the weighted brake; empty without PowerParts
+    std::vector<double> FlywheelPower;  // W into the flywheel (negative while it slows); the same
     std::vector<double> TotalPower;     // W
 };
 
@@ -30,6 +30,9 @@ struct PulseInputs {
     float BrakeWeight = 0;  // kg
     double Inertia = 0;     // kg m^2 of the flywheel
     int32_t Duration = 0;   // s of the bout
+    // Whether the brake's and the flywheel's shares are kept apart as well;
+    // the analysis reads only their sum (a whole bout's lists are megabytes).
+    bool PowerParts = true;
 };
 
 double TicksToSeconds(int32_t stamp, int32_t startStamp);

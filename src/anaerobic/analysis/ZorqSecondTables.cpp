@@ -38,6 +38,11 @@ SecondTable BuildSecondTable(const std::vector<SeriesPoint>& points, int32_t dur
     std::map<int16_t, Sum> cadence, power;
     float zeroCadence = 0, zeroPower = 0;
     bool zeroWritten = false;
+    // The sums of the second the last point fell in: the points come in time
+    // order, so a second is looked up once, not for each of its points.
+    Sum* cadenceOf = nullptr;
+    Sum* powerOf = nullptr;
+    int16_t sumsOf = 0;
     for (const SeriesPoint& point : points) {
         const int16_t k = SecondOf(point.Time);
         if (k == 0) {
@@ -52,10 +57,15 @@ SecondTable BuildSecondTable(const std::vector<SeriesPoint>& points, int32_t dur
             power[0] = {zeroPower, 1};
             zeroWritten = true;
         }
-        cadence[k].value += static_cast<float>(point.Cadence);
-        ++cadence[k].count;
-        power[k].value += static_cast<float>(point.Power);
-        ++power[k].count;
+        if (!cadenceOf || k != sumsOf) {
+            cadenceOf = &cadence[k];
+            powerOf = &power[k];
+            sumsOf = k;
+        }
+        cadenceOf->value += static_cast<float>(point.Cadence);
+        ++cadenceOf->count;
+        powerOf->value += static_cast<float>(point.Power);
+        ++powerOf->count;
     }
 
     SecondTable table;

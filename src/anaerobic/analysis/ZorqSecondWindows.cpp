@@ -1,7 +1,9 @@
 #include "anaerobic/analysis/ZorqSecondWindows.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "anaerobic/analysis/ZorqSlidingMean.h"
 #include "anaerobic/analysis/ZorqWindowSearch.h"
 
 namespace zorq_analysis {
@@ -11,38 +13,34 @@ namespace {
 // The running minimum starts here, as the peak starts at 0.
 constexpr double kMinPowerStart = 10000;
 
-// The mean of the non-zero values at positions first to last; positions beyond
-// the list count as absent. Nothing when no value counts.
-std::optional<double> MeanOfNonZero(const std::vector<double>& values, size_t first, size_t last) {
-    double sum = 0;
-    int64_t count = 0;
-    for (size_t i = first; i <= last && i < values.size(); ++i) {
-        if (values[i] != 0) {
-            sum += values[i];
-            ++count;
-        }
-    }
-    if (count == 0) return std::nullopt;
-    return sum / static_cast<double>(count);
-}
-
 }  // namespace
 
 PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to) {
     PowerSummary r;
-    double peak = 0, minimum = kMinPowerStart, lastMean = 0;
-    bool any = false;
-    for (const PowerWindow& w : windows) {
-        if (!(w.Centre >= from && w.Centre <= to)) continue;
-        any = true;
+    const auto inside = [from, to](const PowerWindow& w) { return w.Centre >= from && w.Centre <= to; };
+    double peak = 0, lastMean = 0;
+    size_t peakAt = windows.size();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const PowerWindow& w = windows[i];
+        if (!inside(w)) continue;
         lastMean = w.Power;
         if (w.Power >= peak) {
             peak = w.Power;
+            peakAt = i;
             r.TimeAtPeakPower = static_cast<float>(w.MeanTime);
         }
-        if (w.Power <= minimum) minimum = w.Power;
     }
-    if (!any) return r;
+    if (peakAt == windows.size()) {
+        // No window inside has power of 0 or more: the fall is taken from the first of them.
+        const auto first = std::find_if(windows.begin(), windows.end(), inside);
+        if (first == windows.end()) return r;
+        peakAt = static_cast<size_t>(first - windows.begin());
+    }
+    // The fall from the peak: the windows before it are the run to the peak, at a
+    // standstill start the flywheel's first pulses, which depend on the magnets.
+    double minimum = kMinPowerStart;
+    for (size_t i = peakAt; i < windows.size(); ++i)
+        if (inside(windows[i]) && windows[i].Power <= minimum) minimum = windows[i].Power;
     r.PeakPower = static_cast<float>(peak);
     r.MinPower = static_cast<float>(minimum);
     r.Decline = static_cast<float>(r.PeakPower - lastMean);
@@ -53,17 +51,25 @@ SecondWindowResults ComputeSecondWindows(const PulseLists& lists, int32_t durati
     SecondWindowResults r;
     const std::vector<double>& mids = lists.Mids;
     const MidpointSearch search(mids);
+    // Consecutive windows overlap almost wholly: their means slide along the lists.
+    SlidingNonZeroMean times(mids), powers(lists.TotalPower), cadences(lists.Cadence);
+    size_t afterStart = 0, afterEnd = 0;
+    r.PulseSeries.reserve(mids.size());
+    r.Powered.reserve(mids.size());
     const double lastCentre = static_cast<double>(duration) - 0.5;
     for (size_t p = 0; p < mids.size(); ++p) {
         const double t = mids[p];
         if (!(t >= 0.5 && t <= lastCentre)) continue;
-        const size_t a = search.LastAtOrBefore(t - 0.5) + 1;
-        const size_t b = search.LastAtOrBefore(t + 0.5);
+        const size_t a = search.LastAtOrBefore(t - 0.5, afterStart) + 1;
+        const size_t b = search.LastAtOrBefore(t + 0.5, afterEnd);
         // The window's first position opens its first interval, so its midpoint
         // stays out of the mean time.
-        const std::optional<double> time = MeanOfNonZero(mids, a + 1, b);
-        const std::optional<double> power = MeanOfNonZero(lists.TotalPower, a, b);
-        const std::optional<double> cadence = MeanOfNonZero(lists.Cadence, a, b);
+        times.MoveTo(a + 1, b);
+        powers.MoveTo(a, b);
+        cadences.MoveTo(a, b);
+        const std::optional<double> time = times.Mean();
+        const std::optional<double> power = powers.Mean();
+        const std::optional<double> cadence = cadences.Mean();
         const double meanTime = time.value_or(t);
         const double meanPower = power.value_or(0);
         const double meanCadence = cadence.value_or(0);

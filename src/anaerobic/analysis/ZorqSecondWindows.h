@@ -19,12 +19,14 @@ struct PowerWindow {
 // The power results of the windows with power whose centres lie in a stretch.
 struct PowerSummary {
     float PeakPower = 0;
-    float MinPower = 0;
+    float MinPower = 0;  // the lowest from the peak on, as the fatigue index is defined
     float TimeAtPeakPower = 0;
     float Decline = 0;  // the peak less the last window's mean power
 };
 
-// Ties go to the later window. Without any window in [from, to], every result is 0.
+// Ties go to the later window. The minimum is taken from the peak's window on:
+// the windows before it, the run to the peak, count for no result but the
+// peak. Without any window in [from, to], every result is 0.
 PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to);
 
 struct SecondWindowResults {
@@ -33,7 +35,7 @@ struct SecondWindowResults {
     std::vector<SeriesPoint> PulseSeries;
     // The windows of PulseSeries that have power, in order.
     std::vector<PowerWindow> Powered;
-    // Of every window with power.
+    // Of every window with power (the minimum from the peak on).
     float PeakPower = 0;
     float MinPower = 0;
     float TimeAtPeakPower = 0;

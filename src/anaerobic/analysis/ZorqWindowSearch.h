@@ -17,6 +17,11 @@ public:
     // Keeps a reference: the list must outlive the search and stay unchanged.
     explicit MidpointSearch(const std::vector<double>& values);
     size_t LastAtOrBefore(double x) const;
+    // The same, stepping on from where the last search through `after` ended
+    // (0 before the first): a window edge that moves on by a few pulses costs
+    // those pulses. `after` is the position after the last value at or before
+    // x; an x below the last one is searched anew.
+    size_t LastAtOrBefore(double x, size_t& after) const;
 
 private:
     const std::vector<double>& values_;

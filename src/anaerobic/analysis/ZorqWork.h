@@ -13,13 +13,15 @@ namespace zorq_analysis {
 std::vector<double> PulseTimesOf(const ScannedLog& log);
 
 // Pulses passed from `from` to `to` (s), counting the parts of the intervals
-// at both ends: the pulse index is read between pulses as a straight line. An
-// instant outside the pulses counts as the nearest pulse.
-double PulsesBetween(const std::vector<double>& times, double from, double to);
+// at both ends: between pulses the flywheel's path is the cubic through four
+// pulses of one magnet around the instant (before the bout's first pulse, the
+// bout's first four; fewer where the pulses end), so a sprint's rise counts
+// as it curves. An instant before the first pulse counts at most the interval
+// before it; one after the last pulse counts as that pulse.
+double PulsesBetween(const std::vector<double>& times, double from, double to, int32_t magnets);
 
-// Pedal rpm over the flywheel revolution around `t`: `magnets` pulse
-// intervals, the one holding `t` among the middle ones; at either end of the
-// pulses the nearest revolution. 0 with fewer than two pulses.
+// Pedal rpm at `t`: the flywheel's speed on that path. 0 with fewer than two
+// pulses of one magnet.
 double CadenceAt(const std::vector<double>& times, double t, int32_t magnets);
 
 // J: pedal revolutions (pulses / magnets x 14/52) x 6 m of brake travel per

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
+#include "anaerobic/analysis/WingateDisplay.h"
 #include "anaerobic/analysis/ZorqNoValue.h"
 #include "anaerobic/export/ZorqRawStamps.h"
 #include "base/FormatSettings.h"
@@ -28,7 +29,12 @@ std::string TestDataExporter::CompactText() {
     const float dropRate = static_cast<float>(analysis_->GetPowerDropRate());
 
     const TextCtrl& t = TextCtrl::Instance();
-    std::string text = t.GetText("testdataexporter", "_DataOne") + t.GetText("testdataexporter", "_DateTwo");
+    // A stretch is named in the title line; the table keeps its rows and columns.
+    const std::optional<ZorqStretch> stretch = analysis_->GetStretch();
+    std::string text =
+        (stretch ? wingate_display::StretchText(t.GetText("testdataexporter", "_DataOneOfStretch"), *stretch)
+                 : t.GetText("testdataexporter", "_DataOne")) +
+        t.GetText("testdataexporter", "_DateTwo");
     const auto perKg = [&](float value, int decimals) {
         return test.PersonWeight != 0 ? Format::PrecisionNumber(value / wholeKg, 6, decimals) : kZorqNoValue;
     };

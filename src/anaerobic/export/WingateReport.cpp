@@ -44,7 +44,7 @@ void SetValues(Report& report, const Input& input) {
     p["DOB"] = Format::DateTimeWith(person.DateOfBirth, "dd.MM.yyyy");
     p["TestDuration"] = std::to_string(test.TestDuration);
     p["BrakeWeight"] = Num(wingate_display::DisplayBrakeWeight(test.BrakeWeight, input.metricUnits), 7, 2);
-    p["PersonWeight"] = Num(input.weights.test, 7, 0);
+    p["PersonWeight"] = wingate_display::TestWeightText(input.weights, 7);
     p["DateAndTime"] = Format::DateTimeUnlessMidnight(test.Created);
     p["Supervisor"] = test.Supervisor;
     const wingate_display::Indices i = wingate_display::ReadIndices(*input.analysis);
@@ -62,6 +62,9 @@ void SetValues(Report& report, const Input& input) {
     p["PowerDropS"] = Num(i.dropRate, 7, 2);
     p["PowerDropSKg"] = perKg(i.dropRate, 3);
     p["PowerDropPercent"] = Num(i.dropPercent, 7, 2);
+    if (const std::optional<ZorqStretch> stretch = input.analysis->GetStretch())
+        p["AnalysisText"] =
+            wingate_display::StretchText(t.GetText("WingateAnalyzeReport", "_AnalysisOfStretch"), *stretch);
 }
 
 // Label and value side by side; returns the y of the next line.

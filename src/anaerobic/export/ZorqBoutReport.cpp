@@ -1,5 +1,7 @@
 #include "anaerobic/export/ZorqBoutReport.h"
 
+#include "anaerobic/analysis/ZorqNoValue.h"
+
 #include "anaerobic/analysis/ZorqResultTable.h"
 #include "anaerobic/analysis/ZorqStoredTest.h"
 #include "base/FormatSettings.h"
@@ -89,7 +91,8 @@ void SetValues(Report& report, const Input& input) {
     p["Weight"] = Format::PrecisionNumber(person.Weight / 1000, 5, 0);
     p["DOB"] = Format::DateTimeWith(person.DateOfBirth, "dd.MM.yyyy");
     p["BoutDuration"] = test.BoutCount() ? std::to_string(test.Bouts().front().Duration) : std::string();
-    p["PersonWeight"] = Format::PrecisionNumber(input.displayTestWeight, 5, 1);
+    p["PersonWeight"] =
+        test.PersonWeight == 0 ? kZorqNoValue : Format::PrecisionNumber(input.displayTestWeight, 5, 1);
     p["DateAndTime"] = Format::DateTimeWith(test.Created, "dd.MM.yyyy HH:mm:ss");
     p["Supervisor"] = test.Supervisor;
 }

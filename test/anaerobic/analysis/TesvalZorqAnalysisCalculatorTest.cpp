@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "anaerobic/analysis/ZorqAnalysisSteps.h"
 #include "anaerobic/analysis/ZorqClosedFormBouts.h"
@@ -228,8 +230,9 @@ TEST(ZorqAnalysisCalculator, WorkAndMeanPowerAreThoseOfTheBoutsFormula) {
     // The work is the integral of the power: the brake's weight over the pedal
     // revolutions and what the flywheel gained from the start to the end. The
     // mean power is that over the time, as the one-second table averages it.
-    // The start type changes nothing: a flying start brings the run-up's
-    // energy with it, a standstill next to none.
+    // The start type changes neither: a flying start brings the run-up's
+    // energy with it, a standstill next to none. Short bouts at a light
+    // weight, where the flywheel's part is largest, hold as well as long ones.
     struct Case {
         CadenceProfile bout;
         int32_t seconds;
@@ -242,7 +245,8 @@ TEST(ZorqAnalysisCalculator, WorkAndMeanPowerAreThoseOfTheBoutsFormula) {
         {SteadyCadence(130), 8, 4.87f, true},  // 621 W: 4970 J, not the flywheel's 1163 J more
         {SteadyCadence(130), 30, 7.5f, true},       {EvenSlowing(140, 80, 30), 30, 7.5f, true},
         {Sprint(110, 150, 90, 30), 30, 7.5f, true}, {Sprint(0, 150, 90, 30), 30, 7.5f, false},
-        {Sprint(0, 160, 130, 8), 8, 7.5f, false},
+        {Sprint(0, 160, 130, 8), 8, 7.5f, false},   {Sprint(15, 160, 130, 10), 10, 2.0f, false},
+        {Sprint(8, 160, 130, 12), 12, 2.0f, false}, {Sprint(110, 150, 120, 15), 15, 2.0f, true},
     };
     for (const Case& c : cases) {
         const double work = ClosedFormWork(c.bout, 0, c.seconds, c.brakeKg, FlywheelInertia);
@@ -256,9 +260,9 @@ TEST(ZorqAnalysisCalculator, WorkAndMeanPowerAreThoseOfTheBoutsFormula) {
                 Calculator calculator;
                 ASSERT_TRUE(calculator.Analyse(c.brakeKg, log, samplingVariable, c.seconds, startType))
                     << what;
-                EXPECT_NEAR(static_cast<double>(calculator.GetWork()), work, 0.01 * work) << what;
+                EXPECT_NEAR(static_cast<double>(calculator.GetWork()), work, 0.001 * work) << what;
                 const double mean = static_cast<double>(calculator.GetMeanPower());
-                EXPECT_NEAR(mean, work / c.seconds, 0.01 * work / c.seconds) << what;
+                EXPECT_NEAR(mean, work / c.seconds, 0.001 * work / c.seconds) << what;
                 double sum = 0;
                 const SecondTable seconds = calculator.GetSecondTable();
                 for (const auto& [second, means] : seconds) sum += means.second;
@@ -267,6 +271,89 @@ TEST(ZorqAnalysisCalculator, WorkAndMeanPowerAreThoseOfTheBoutsFormula) {
                     EXPECT_NEAR(sum / c.seconds, mean, 0.01 * mean) << what;
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// Sprints that peak at 5 s and then fade evenly, so that from the peak on the
+// last second is the weakest: from a standstill begun at 0, 8, 12 and 15 rpm,
+// and from a flying start.
+struct FadingSprint {
+    CadenceProfile bout;
+    int32_t seconds;
+    float brakeKg;
+};
+const FadingSprint kFadingSprints[] = {
+    {Sprint(8, 150, 90, 30), 30, 7.5f},   {Sprint(15, 160, 100, 30), 30, 5.0f},
+    {Sprint(12, 160, 130, 10), 10, 5.0f}, {Sprint(0, 150, 90, 30), 30, 7.5f},
+    {Sprint(110, 150, 90, 30), 30, 7.5f},
+};
+
+const std::pair<int32_t, double> kMagnetCounts[] = {{1, kOneMagnet}, {6, kSixMagnets}};
+
+std::string Describe(const FadingSprint& c, int32_t magnets, int32_t startType) {
+    return std::string(c.bout.what) + " at " + std::to_string(static_cast<int>(c.bout.rpm(0))) + " rpm, " +
+           std::to_string(c.seconds) + " s, " + std::to_string(magnets) + " magnets, start type " +
+           std::to_string(startType);
+}
+
+}  // namespace
+
+TEST(ZorqAnalysisCalculator, TheMinimumAndTheFatigueIndexComeFromThePeakOnWhateverTheMagnets) {
+    // The windows before the peak are the run to it: from a standstill they
+    // start in the slow run-up, where one magnet and six see different pulses.
+    for (const FadingSprint& c : kFadingSprints) {
+        const double lastSecond =
+            ClosedFormWork(c.bout, c.seconds - 1, c.seconds, c.brakeKg, FlywheelInertia);
+        for (int32_t startType = 0; startType <= 3; ++startType) {
+            long double minimum[2] = {}, index[2] = {};
+            for (int m = 0; m < 2; ++m) {
+                const int32_t magnets = kMagnetCounts[m].first;
+                const std::string what = Describe(c, magnets, startType);
+                Calculator calculator;
+                ASSERT_TRUE(calculator.Analyse(c.brakeKg, ClosedFormLog(c.bout, magnets, c.seconds),
+                                               kMagnetCounts[m].second, c.seconds, startType))
+                    << what;
+                minimum[m] = calculator.GetMinPower();
+                index[m] = calculator.GetPowerDropPercent();
+                EXPECT_NEAR(static_cast<double>(minimum[m]), lastSecond, 0.01 * lastSecond) << what;
+                EXPECT_EQ(calculator.GetPowerDrop(), calculator.GetPeakPower() - minimum[m]) << what;
+                // The last window is the weakest from the peak on.
+                EXPECT_NEAR(static_cast<double>(calculator.GetDecline()),
+                            static_cast<double>(calculator.GetPowerDrop()), 0.005 * lastSecond)
+                    << what;
+            }
+            const std::string what = Describe(c, 1, startType) + " against 6";
+            EXPECT_NEAR(static_cast<double>(minimum[0] / minimum[1]), 1, 0.01) << what;
+            EXPECT_NEAR(static_cast<double>(index[0] / index[1]), 1, 0.01) << what;
+        }
+    }
+}
+
+TEST(ZorqAnalysisCalculator, AStandstillStartsFirstSecondIsTheWorkDoneInIt) {
+    // Only a standstill start (type 3) reads second 1 from the work; the other
+    // start types keep the windows, and every other entry is the same.
+    for (const FadingSprint& c : kFadingSprints) {
+        const double firstSecond = ClosedFormWork(c.bout, 0, 1, c.brakeKg, FlywheelInertia);
+        for (const auto& [magnets, samplingVariable] : kMagnetCounts) {
+            const std::vector<int32_t> log = ClosedFormLog(c.bout, magnets, c.seconds);
+            SecondTable tables[4];
+            for (int32_t startType = 0; startType <= 3; ++startType) {
+                Calculator calculator;
+                ASSERT_TRUE(calculator.Analyse(c.brakeKg, log, samplingVariable, c.seconds, startType))
+                    << Describe(c, magnets, startType);
+                tables[startType] = calculator.GetSecondTable();
+            }
+            const std::string what = Describe(c, magnets, 3);
+            ASSERT_EQ(tables[3].count(1), 1u) << what;
+            EXPECT_NEAR(tables[3].at(1).second, firstSecond, 0.01 * firstSecond) << what;
+            EXPECT_EQ(tables[0], tables[1]) << what;
+            EXPECT_EQ(tables[0], tables[2]) << what;
+            SecondTable others = tables[3];
+            others[1].second = tables[0].at(1).second;
+            EXPECT_EQ(others, tables[0]) << what;
         }
     }
 }

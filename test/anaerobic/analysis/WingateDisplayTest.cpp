@@ -14,21 +14,23 @@ TEST(WingateDisplayTest, WeightsAreWholeKilogramsOfThePersonAndTheTestsWeightInE
         double testGrams;
         bool metric;
         const char* weight;        // Num(4, 0)
-        const char* weightInTest;  // Num(6, 0)
+        const char* weightInTest;  // TestWeightText(6)
         float divisor;
         bool testKnown;
     };
     const Case cases[] = {
         {80'900, 80'900, true, "80", "81", 80.9f, true},
-        // A weight of 0 shows as 1, and the test has no per-kg values.
-        {0, 0, true, "1", "1", 1, false},
+        // A person's weight of 0 shows as 1; a test without a weight shows none,
+        // has no per-kg values and divides its curves by nothing, in either units.
+        {0, 0, true, "1", "\u2013", 1, false},
+        {0, 0, false, "2", "\u2013", 1, false},
         // Pounds as the program has always converted them: kilograms / 0.454.
         {80'000, 80'000, false, "176", "176", static_cast<float>(80 * 2.2026431718061673), true},
     };
     for (const Case& c : cases) {
         const Weights w = DisplayWeights(c.personGrams, c.testGrams, c.metric);
         EXPECT_EQ(Format::PrecisionNumber(w.profile, 4, 0), c.weight) << c.personGrams;
-        EXPECT_EQ(Format::PrecisionNumber(w.test, 6, 0), c.weightInTest) << c.testGrams;
+        EXPECT_EQ(TestWeightText(w, 6), c.weightInTest) << c.testGrams;
         EXPECT_FLOAT_EQ(w.test, c.divisor) << c.testGrams;
         EXPECT_EQ(w.testKnown, c.testKnown) << c.testGrams;
     }
@@ -36,6 +38,7 @@ TEST(WingateDisplayTest, WeightsAreWholeKilogramsOfThePersonAndTheTestsWeightInE
     EXPECT_EQ(Format::PrecisionNumber(DisplayBrakeWeight(5'000, true), 4, 1), "5,0");
     EXPECT_EQ(HeightText(180, false, 4), "5' 11\"");
     EXPECT_EQ(HeightText(180, true, 4), "180");
+    EXPECT_EQ(StretchText("Indices, %s to %s s", {5, 24.96}), "Indices, 5,0 to 25,0 s");
 }
 
 TEST(WingateDisplayTest, IndicesAreWrittenInTheirFormatsWithPerKilogramValuesOverTheTestWeight) {

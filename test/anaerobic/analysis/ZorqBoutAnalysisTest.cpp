@@ -7,6 +7,7 @@
 
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/analysis/ZorqBoutIndices.h"
+#include "anaerobic/analysis/ZorqClosedFormBouts.h"
 #include "anaerobic/analysis/ZorqStoredTestSupport.h"
 #include "data/anaerobic/IxoTesvalZorqProtocol.h"
 #include "data/anaerobic/IxoTesvalZorqTest.h"
@@ -123,6 +124,34 @@ TEST(ZorqAnalysis, ATestWithoutBoutsIsAnalysedFromItsOwnLog) {
     test.AddBout(Bout(7.5, test.FlyWheelLog));
     CIxoTesvalZorqAnalysis both(&test);
     EXPECT_EQ(both.GetPeakPower(), both.GetBoutAnalysis(0).GetPeakPower());
+}
+
+TEST(ZorqAnalysis, ATestsOwnLogTakesItsProtocolsStartTypeAsItsBoutDoes) {
+    // A single-bout test holds its bout's log twice, in its own log and in
+    // the bout: the Wingate window reads the one, the bout window the other.
+    InertiaGuard inertia;
+    const CadenceProfile sprint = Sprint(10, 150, 90, 30);
+    const double firstSecond = ClosedFormWork(sprint, 0, 1, 7.5, FlywheelInertia);
+    CIxoTesvalZorqProtocol standstill;
+    standstill.StartType = 3;
+    for (CIxoTesvalZorqProtocol* protocol : {&standstill, static_cast<CIxoTesvalZorqProtocol*>(nullptr)}) {
+        CIxoTesvalZorqTest test;
+        test.SamplingMagnets = 2692;
+        test.BrakeWeight = 7500;  // g
+        test.TestDuration = 30;
+        test.FlyWheelLog = ClosedFormLog(sprint, 1, 30);
+        test.AddBout(Bout(7.5, test.FlyWheelLog, 30));
+        test.Protocol = protocol;
+        CIxoTesvalZorqAnalysis analysis(&test);
+        const SecondTable own = analysis.GetSecondTable();
+        EXPECT_EQ(own, analysis.GetBoutAnalysis(0).GetSecondTable());
+        ASSERT_EQ(own.count(1), 1u);
+        if (protocol) {
+            EXPECT_NEAR(own.at(1).second, firstSecond, 0.01 * firstSecond);
+        } else {
+            EXPECT_GT(own.at(1).second, 1.1 * firstSecond);  // the windows read the faster end
+        }
+    }
 }
 
 TEST(ZorqAnalysis, ABoutWithoutResultsZeroesThePeakIndicesAndCountsNoWork) {

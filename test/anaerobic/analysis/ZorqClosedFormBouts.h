@@ -35,7 +35,8 @@ inline CadenceProfile Sprint(double from, double peak, double end, double second
     constexpr double kPeakAt = 5;
     const double rise = peak - from, fade = (peak - end) / (seconds - kPeakAt);
     const auto up = [=](double t) { return (from * t + rise * (t * t / kPeakAt - t * t * t / 75)) / 60; };
-    return {from > 0 ? "sprint from a flying start" : "sprint from a standstill",
+    // Below 20 rpm the rider holds the pedals turning with the weight already down.
+    return {from >= 20 ? "sprint from a flying start" : "sprint from a standstill",
             [=](double t) {
                 if (t <= kPeakAt) return from + rise * (1 - (1 - t / kPeakAt) * (1 - t / kPeakAt));
                 return peak - fade * (t - kPeakAt);
@@ -48,7 +49,7 @@ inline CadenceProfile Sprint(double from, double peak, double end, double second
 }
 
 // The stored log: run-up pulses at the starting cadence (a single one 4 s
-// before the start from a standstill), the marker and the start stamp a third
+// before the start at 0 rpm), the marker and the start stamp a third
 // of an interval after the last of them, then every pulse to a second past
 // `seconds`.
 inline std::vector<int32_t> ClosedFormLog(const CadenceProfile& bout, int32_t magnets, double seconds) {

@@ -34,7 +34,7 @@ TEST(ZorqSecondWindows, EachWindowSpansTheSecondAroundItsPulse) {
     EXPECT_DOUBLE_EQ(r.PulseSeries[2].Power, 35);  // positions 3 and 4
     EXPECT_FLOAT_EQ(r.PeakPower, 35);
     EXPECT_FLOAT_EQ(r.TimeAtPeakPower, 1.5);
-    EXPECT_FLOAT_EQ(r.MinPower, 20);
+    EXPECT_FLOAT_EQ(r.MinPower, 35);  // from the peak on: the windows before it rise to it
     EXPECT_FLOAT_EQ(r.Decline, 0);
     EXPECT_FLOAT_EQ(r.MaxSpeed, 75);
     EXPECT_FLOAT_EQ(r.TimeAtMaxSpeed, 1.5);
@@ -94,5 +94,35 @@ TEST(ZorqSecondWindows, WithoutAWindowWithPowerEveryPowerResultIsZero) {
         EXPECT_TRUE(r.Powered.empty()) << c.what;
         EXPECT_EQ(r.Decline, 0) << c.what;
         EXPECT_EQ(r.TimeAtPeakPower, 0) << c.what;
+    }
+}
+
+TEST(ZorqSecondWindows, TheMinimumIsTheLowestWindowFromThePeakOn) {
+    // Windows every half second; the run to the peak, however low, is no minimum.
+    const auto windows = [](std::vector<double> powers) {
+        std::vector<PowerWindow> list;
+        for (size_t i = 0; i < powers.size(); ++i) list.push_back({0.5 + 0.5 * i, 0.6 + 0.5 * i, powers[i]});
+        return list;
+    };
+    struct Case {
+        const char* what;
+        std::vector<double> powers;
+        double from, to;
+        float peak, minimum, decline;
+    };
+    const Case cases[] = {
+        {"a standstill start", {80, 300, 900, 700, 500, 600}, 0, 10, 900, 500, 300},
+        {"equal peaks: from the later one", {900, 200, 900, 700, 750}, 0, 10, 900, 700, 150},
+        {"the peak last", {100, 300, 900}, 0, 10, 900, 900, 0},
+        {"a stretch after the low", {100, 300, 900, 400, 800, 600}, 2.0, 3.0, 800, 600, 200},
+        {"a stretch of the run to the peak", {100, 300, 900, 400}, 0.5, 1.0, 300, 300, 0},
+        {"no window at or above 0: all of them", {-50, -20, -80, -30}, 0, 10, 0, -80, 30},
+        {"no window inside", {100, 300}, 5, 10, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const PowerSummary r = SummarisePower(windows(c.powers), c.from, c.to);
+        EXPECT_FLOAT_EQ(r.PeakPower, c.peak) << c.what;
+        EXPECT_FLOAT_EQ(r.MinPower, c.minimum) << c.what;
+        EXPECT_FLOAT_EQ(r.Decline, c.decline) << c.what;
     }
 }

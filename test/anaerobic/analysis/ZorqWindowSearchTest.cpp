@@ -34,3 +34,16 @@ TEST(ZorqWindowSearch, TheSearchAgreesWithTheScan) {
         EXPECT_EQ(MidpointSearch(c.values).LastAtOrBefore(c.x), c.index) << "search, x = " << c.x;
     }
 }
+
+TEST(ZorqWindowSearch, SteppingOnFromTheLastSearchAgreesWithTheScan) {
+    // Rising x as the windows move on, then x that falls back or jumps ahead.
+    const std::vector<double> sorted = {0, 0, 0.3, 0.7, 0.7, 1.1, 1.5, 2.0, 2.0, 2.6};
+    const std::vector<double> unsorted = {0.5, 0.3, 0.9, 0.1, 1.4};
+    const double xs[] = {-0.1, 0, 0.2, 0.3, 0.65, 0.7, 0.71, 1.2, 2.0, 1.0, 0.0, 3.0, 2.5, 2.6, 0.31};
+    for (const std::vector<double>* values : {&sorted, &unsorted}) {
+        const MidpointSearch search(*values);
+        size_t after = 0;
+        for (double x : xs)
+            EXPECT_EQ(search.LastAtOrBefore(x, after), FindLastIndexAtOrBefore(x, *values)) << x;
+    }
+}

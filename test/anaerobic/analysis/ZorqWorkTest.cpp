@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace zorq_analysis;
 
@@ -51,40 +55,98 @@ TEST(ZorqWork, ThePulsesRunFromTheLastRunUpPulseOn) {
     for (const Case& c : cases) EXPECT_EQ(PulseTimesOf(c.log), c.times) << c.what;
 }
 
-TEST(ZorqWork, PulsesBetweenTwoInstantsCountTheirPartIntervals) {
-    const std::vector<double> times = {-0.05, 0.05, 0.15, 0.35};
-    EXPECT_DOUBLE_EQ(PulsesBetween(times, 0, 0.25), 2.0);  // index 0.5 to 2.5
-    EXPECT_DOUBLE_EQ(PulsesBetween(times, 0.05, 0.15), 1.0);
-    EXPECT_DOUBLE_EQ(PulsesBetween(times, -1, 1), 3.0);  // beyond the pulses: the pulses there are
-    EXPECT_DOUBLE_EQ(PulsesBetween(times, 0.2, 0.2), 0.0);
-    EXPECT_DOUBLE_EQ(PulsesBetween({}, 0, 1), 0.0);
+namespace {
+
+// Pulse times of a flywheel whose pulse count grows as `count` (pulses at
+// t s), from the first pulse after 0 to the last before `until`, after one
+// run-up pulse at -0.5 s: the index of the pulse at t is count(t) less the
+// whole pulses before 0.
+std::vector<double> PulsesOf(const std::function<double(double)>& count, double until) {
+    std::vector<double> times = {-0.5};
+    for (int k = static_cast<int>(count(0)) + 1;; ++k) {
+        double lo = 0, hi = until;
+        if (count(hi) < k) return times;
+        for (int i = 0; i < 100; ++i) (count((lo + hi) / 2) < k ? lo : hi) = (lo + hi) / 2;
+        times.push_back(hi);
+    }
 }
 
-TEST(ZorqWork, TheCadenceAtAnInstantIsThatOfTheRevolutionAroundIt) {
-    // Intervals of 0.1 s, then 0.2 s from 0.3 on.
-    const std::vector<double> times = {-0.1, 0, 0.1, 0.2, 0.3, 0.5, 0.7, 0.9, 1.1};
-    EXPECT_DOUBLE_EQ(CadenceAt(times, 0.25, 1), OneMagnetRpm(0.1));
-    EXPECT_DOUBLE_EQ(CadenceAt(times, 0.35, 1), OneMagnetRpm(0.2));
-    EXPECT_DOUBLE_EQ(CadenceAt(times, -5, 1), OneMagnetRpm(0.1));  // the first interval
-    EXPECT_DOUBLE_EQ(CadenceAt(times, 5, 1), OneMagnetRpm(0.2));   // the last
-    // Six magnets: six intervals make a revolution, the one holding the
-    // instant the third of them where the pulses allow.
-    EXPECT_DOUBLE_EQ(CadenceAt(times, 0.25, 6), OneMagnetRpm(0.9));  // 0 ... 0.9
-    EXPECT_DOUBLE_EQ(CadenceAt(times, 0.6, 6), OneMagnetRpm(1.0));   // 0.1 ... 1.1, the last six
-    EXPECT_DOUBLE_EQ(CadenceAt(times, 0, 6), OneMagnetRpm(0.8));     // -0.1 ... 0.7, the first six
-    EXPECT_DOUBLE_EQ(CadenceAt({0, 0.2, 0.3}, 0.1, 6), OneMagnetRpm(0.3 / 2) / 6);  // two sixths in 0.3 s
+struct Motion {
+    const char* what;
+    std::function<double(double)> count;  // pulses since t = 0
+    std::function<double(double)> rate;   // pulses per s
+};
+
+// Steady, and speeding up evenly from a slow start: a path of pulses whose
+// curve a cubic through four of them follows exactly.
+const Motion kMotions[] = {
+    {"steady", [](double t) { return 0.4 + 7 * t; }, [](double) { return 7.0; }},
+    {"speeding up", [](double t) { return 0.3 + 1.5 * t + 4 * t * t; }, [](double t) { return 1.5 + 8 * t; }},
+};
+
+// Each motion's pulse times at one magnet and at six, which see six times
+// the pulses of the same wheel.
+void ForEachWheel(const std::function<void(const Motion&, int32_t magnets, const std::vector<double>& times,
+                                           const std::string& what)>& check) {
+    for (const Motion& motion : kMotions)
+        for (int32_t magnets : {1, 6})
+            check(motion, magnets, PulsesOf([&](double t) { return magnets * motion.count(t); }, 4),
+                  std::string(motion.what) + ", " + std::to_string(magnets) + " magnets");
+}
+
+}  // namespace
+
+TEST(ZorqWork, PulsesBetweenTwoInstantsFollowTheFlywheelsPath) {
+    ForEachWheel(
+        [](const Motion& motion, int32_t magnets, const std::vector<double>& times, const std::string& what) {
+            const auto count = [&](double t) { return magnets * motion.count(t); };
+            for (const auto& [from, to] : {std::pair{0.0, 1.0}, std::pair{0.0, 0.05}, std::pair{0.37, 2.9},
+                                           std::pair{1.0, 1.0}, std::pair{3.1, 3.5}})
+                EXPECT_NEAR(PulsesBetween(times, from, to, magnets), count(to) - count(from), 1e-6)
+                    << what << ", " << from << " to " << to;
+            // Between two pulses, exactly the pulses in between.
+            EXPECT_NEAR(PulsesBetween(times, times[3], times[9], magnets), 6.0, 1e-9) << what;
+            // Nothing beyond the last pulse, and at most the interval before the first.
+            EXPECT_EQ(PulsesBetween(times, times.back(), 100, magnets), 0.0) << what;
+            EXPECT_LE(PulsesBetween(times, -100, times.front(), magnets), 1.0) << what;
+        });
+    EXPECT_DOUBLE_EQ(PulsesBetween({}, 0, 1, 1), 0.0);
+    EXPECT_DOUBLE_EQ(PulsesBetween({0.5}, 0, 1, 1), 0.0);
+}
+
+TEST(ZorqWork, TheCadenceAtAnInstantIsTheFlywheelsSpeedThere) {
+    ForEachWheel(
+        [](const Motion& motion, int32_t magnets, const std::vector<double>& times, const std::string& what) {
+            // The start lies before the bout's first pulse: the run-up's pulse,
+            // 0.5 s before, bends nothing.
+            for (double t : {0.0, 0.61, 2.0, 3.3})
+                EXPECT_NEAR(CadenceAt(times, t, magnets), OneMagnetRpm(1 / motion.rate(t)), 1e-6)
+                    << what << " at " << t;
+        });
+    // Six magnets set unevenly on a wheel turning once in 0.3 s: each magnet's
+    // pulses are a revolution apart, so the cadence is the wheel's everywhere.
+    const double places[] = {0, 0.17, 0.33, 0.5, 0.66, 0.84};
+    std::vector<double> uneven;
+    for (int turn = 0; turn < 10; ++turn)
+        for (double place : places) uneven.push_back(0.3 * (turn + place) + 0.01);
+    for (double t : {0.0, 0.4, 1.234, 2.5})
+        EXPECT_NEAR(CadenceAt(uneven, t, 6), OneMagnetRpm(0.3), 1e-9) << t;
+    EXPECT_NEAR(PulsesBetween(uneven, 0.31, 1.21, 6), 18.0, 1e-9);
     EXPECT_EQ(CadenceAt({0.5}, 0.5, 1), 0);
+    EXPECT_EQ(CadenceAt({0.1, 0.2, 0.3}, 0.2, 6), 0);  // not two pulses of one magnet
 }
 
 TEST(ZorqWork, TheWorkIsTheBrakesAndWhatTheFlywheelGained) {
-    // One magnet, 0.1 s intervals up to 0.3 s, then 0.2 s: the flywheel slows.
-    // From 0.05 (index 1.5) to 1.0 (index 7.5) six pulses pass.
-    const std::vector<double> times = {-0.1, 0, 0.1, 0.2, 0.3, 0.5, 0.7, 0.9, 1.1};
+    const Motion& speedingUp = kMotions[1];
+    const std::vector<double> times = PulsesOf(speedingUp.count, 4);
     const WorkInputs inputs{1, 7.5f, 0.91};
-    const long double expected = BrakeWork(6, 1, 7.5f) + FlywheelEnergy(0.91, OneMagnetRpm(0.2)) -
-                                 FlywheelEnergy(0.91, OneMagnetRpm(0.1));
-    EXPECT_NEAR(static_cast<double>(WorkBetween(times, 0.05, 1.0, inputs)), static_cast<double>(expected),
-                1e-9);
-    EXPECT_LT(WorkBetween(times, 0.05, 1.0, {1, 0, 0.91}),
-              0);  // without a brake weight, what the flywheel gave
+    const auto energy = [&](double t) { return FlywheelEnergy(0.91, OneMagnetRpm(1 / speedingUp.rate(t))); };
+    const long double expected =
+        BrakeWork(speedingUp.count(2.5) - speedingUp.count(0.2), 1, 7.5f) + energy(2.5) - energy(0.2);
+    EXPECT_NEAR(static_cast<double>(WorkBetween(times, 0.2, 2.5, inputs)), static_cast<double>(expected),
+                1e-6);
+    // Without a brake weight, what the flywheel gained.
+    EXPECT_NEAR(static_cast<double>(WorkBetween(times, 0.2, 2.5, {1, 0, 0.91})),
+                static_cast<double>(energy(2.5) - energy(0.2)), 1e-6);
+    EXPECT_LT(WorkBetween(times, 2.5, 0.2, {1, 0, 0.91}), 0);  // and what it gives back
 }

@@ -18,7 +18,6 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QTabWidget>
@@ -30,6 +29,8 @@
 #include "anaerobic/analysis/ZorqNoValue.h"
 #include "anaerobic/analysis/ZorqResultTable.h"
 #include "anaerobic/analysis/ZorqStoredTest.h"
+#include "anaerobic/analysis/ui/ZorqDataGrid.h"
+#include "anaerobic/analysis/ui/ZorqGeneralPage.h"
 #include "anaerobic/analysis/ui/ZorqResultGridDelegate.h"
 #include "anaerobic/export/BoutDataExporter.h"
 #include "anaerobic/export/ZorqBoutExportHook.h"
@@ -39,7 +40,6 @@
 #include "anaerobic/export/ui/ZorqReportLogo.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
-#include "base/IxoConversions.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
@@ -60,10 +60,6 @@
 namespace {
 
 const char* const kBoutFormSection = "TesvalZorqBoutAnalysisForm";
-// The data table's designed column widths (time, W, W/kg, rpm) and what a
-// vertical scroll bar takes, which the time column gets while none is needed.
-constexpr int kBoutDataColumnWidths[] = {67, 91, 88, 82};
-constexpr int kBoutDataScrollBarWidth = 17;
 
 QString BoutQ(const std::string& text) { return QString::fromStdString(text); }
 std::string BoutText(const QLineEdit* edit) { return edit->text().toStdString(); }
@@ -75,12 +71,14 @@ QChartView* BoutChartView(const char* name, const char* bottomTitle, const char*
                                     kBoutChartMinimum);
 }
 
-void BoutFitAxis(QValueAxis* axis, const std::vector<QLineSeries*>& series, Qt::Orientation orientation) {
+// Sets `axis` to what the curves span along it.
+template <class Curves>
+void BoutFitAxis(QValueAxis* axis, const Curves& curves, Qt::Orientation orientation) {
     bool any = false;
     double lo = 0, hi = 0;
-    for (const QLineSeries* s : series)
-        for (const QPointF& p : chart_kit::LongSeriesPoints(*s)) {
-            const double v = orientation == Qt::Horizontal ? p.x() : p.y();
+    for (const std::vector<ChartPoint>& curve : curves)
+        for (const ChartPoint& p : curve) {
+            const double v = orientation == Qt::Horizontal ? p.x : p.y;
             lo = any ? std::min(lo, v) : v;
             hi = any ? std::max(hi, v) : v;
             any = true;
@@ -285,14 +283,7 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
     ResultStringGrid->setItemDelegate(new ZorqResultGridDelegate(
         [this](int row, int column) { return results_->MarkOf(row, column); }, ResultStringGrid));
 
-    DataPer5SecStringGrid = Named(new QTableWidget(0, 4), "DataPer5SecStringGrid");
-    DataPer5SecStringGrid->verticalHeader()->hide();
-    DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DataPer5SecStringGrid->setMinimumWidth(kBoutDataColumnWidths[0] + kBoutDataColumnWidths[1] +
-                                           kBoutDataColumnWidths[2] + kBoutDataColumnWidths[3]);
-    for (int c = 0; c < 4; ++c) DataPer5SecStringGrid->setColumnWidth(c, kBoutDataColumnWidths[c]);
-    DataPer5SecStringGrid->viewport()->installEventFilter(this);
+    DataPer5SecStringGrid = new ZorqDataGrid;
     DataGroupBox = NamedGroup("DataGroupBox", "Test Data  ", nullptr);
     (new QVBoxLayout(DataGroupBox))->addWidget(DataPer5SecStringGrid);
 
@@ -340,44 +331,11 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
 }
 
 void TTesvalZorqBoutAnalysisForm::BuildGeneralInfoPage() {
-    GeneralInfoTabSheet = NamedPage("GeneralInfoTabSheet", nullptr);
-    PageControl->addTab(GeneralInfoTabSheet, "General Information");
+    general_ = new ZorqGeneralPage;
+    GeneralInfoTabSheet = general_;
+    PageControl->addTab(general_, "General Information");
+    static_cast<ZorqGeneralFields&>(*this) = *general_;
 
-    auto* person = NamedGroup("PersonGroupBox", "Person Information", nullptr);
-    person->setEnabled(false);
-    FirstNameEdit = ReadOnlyEdit("FirstNameEdit", nullptr);
-    LastNameEdit = ReadOnlyEdit("LastNameEdit", nullptr);
-    GroupNameEdit = ReadOnlyEdit("GroupNameEdit", nullptr);
-    SexRadioGroup = new RadioGroup("SexRadioGroup", "", {"Male", "Female"});
-    DayEdit = ReadOnlyEdit("DayEdit", nullptr);
-    MonthEdit = ReadOnlyEdit("MonthEdit", nullptr);
-    YearEdit = ReadOnlyEdit("YearEdit", nullptr);
-    HeightEdit = ReadOnlyEdit("HeightEdit", nullptr);
-    WeightEdit = ReadOnlyEdit("WeightEdit", nullptr);
-    WeightLabel = NamedLabel("WeightLabel", "Weight [kg]:", nullptr);
-    auto* birth = NamedGroup("BirthGroupBox", "Date of Birth", nullptr);
-    auto* birthLayout = new QHBoxLayout(birth);
-    birthLayout->addWidget(NamedLabel("DayLabel", "Day:", nullptr));
-    birthLayout->addWidget(DayEdit);
-    birthLayout->addWidget(NamedLabel("MonthLabel", "Month:", nullptr));
-    birthLayout->addWidget(MonthEdit);
-    birthLayout->addWidget(NamedLabel("YearLabel", "Year:", nullptr));
-    birthLayout->addWidget(YearEdit);
-    auto* personForm = new QFormLayout(person);
-    personForm->addRow(NamedLabel("FirstNameLabel", "First Name:", nullptr), FirstNameEdit);
-    personForm->addRow(NamedLabel("LastNameLabel", "Last Name:", nullptr), LastNameEdit);
-    personForm->addRow(NamedLabel("GroupNameLabel", "Group:", nullptr), GroupNameEdit);
-    personForm->addRow(SexRadioGroup);
-    personForm->addRow(birth);
-    personForm->addRow(NamedLabel("HeightLabel", "Height:", nullptr), HeightEdit);
-    personForm->addRow(WeightLabel, WeightEdit);
-
-    auto* test = NamedGroup("TestGroupBox", "Test Information", nullptr);
-    test->setEnabled(false);
-    DateTimeEdit = ReadOnlyEdit("DateTimeEdit", nullptr);
-    SupervisorEdit = ReadOnlyEdit("SupervisorEdit", nullptr);
-    WeightInTestEdit = ReadOnlyEdit("WeightInTestEdit", nullptr);
-    WeightInTestLabel = NamedLabel("WeightInTestLabel", "Weight In Test [kg]:", nullptr);
     SeatHeightLabel = NamedLabel("SeatHeightLabel", "Seat Height:", nullptr);
     SeatHeightEdit = ReadOnlyEdit("SeatHeightEdit", nullptr);
     StartFootLabel = NamedLabel("StartFootLabel", "Start Foot:", nullptr);
@@ -385,29 +343,12 @@ void TTesvalZorqBoutAnalysisForm::BuildGeneralInfoPage() {
     ProtocolEdit = ReadOnlyEdit("ProtocolEdit", nullptr);
     DurationEdit = ReadOnlyEdit("DurationEdit", nullptr);
     SamplingVariableEdit = ReadOnlyEdit("SamplingVariableEdit", nullptr);
-    auto* testForm = new QFormLayout(test);
-    testForm->addRow(NamedLabel("DateTimeLabel", "Date and Time:", nullptr), DateTimeEdit);
-    testForm->addRow(NamedLabel("SupervisorLabel", "Supervisor:", nullptr), SupervisorEdit);
-    testForm->addRow(WeightInTestLabel, WeightInTestEdit);
-    testForm->addRow(SeatHeightLabel, SeatHeightEdit);
-    testForm->addRow(StartFootLabel, StartFootEdit);
-    testForm->addRow(NamedLabel("ProtocolLabel", "Protocol:", nullptr), ProtocolEdit);
-    testForm->addRow(NamedLabel("DurationLabel", "Duration [s]:", nullptr), DurationEdit);
-    testForm->addRow(NamedLabel("SamplingVariableLabel", "Sampling Variable:", nullptr),
-                     SamplingVariableEdit);
-
-    auto* info = NamedGroup("InfoGroupBox", "Additional Info", nullptr);
-    info->setEnabled(false);
-    AdditionalInfoMemo = Named(new QPlainTextEdit, "AdditionalInfoMemo");
-    AdditionalInfoMemo->setReadOnly(true);
-    (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(test);
-    right->addWidget(info, 1);
-    auto* layout = new QHBoxLayout(GeneralInfoTabSheet);
-    layout->addWidget(person, 1);
-    layout->addLayout(right, 1);
+    general_->AddTestRow(SeatHeightLabel, SeatHeightEdit);
+    general_->AddTestRow(StartFootLabel, StartFootEdit);
+    general_->AddTestRow(NamedLabel("ProtocolLabel", "Protocol:", nullptr), ProtocolEdit);
+    general_->AddTestRow(NamedLabel("DurationLabel", "Duration [s]:", nullptr), DurationEdit);
+    general_->AddTestRow(NamedLabel("SamplingVariableLabel", "Sampling Variable:", nullptr),
+                         SamplingVariableEdit);
 }
 
 // ---- texts ----
@@ -440,8 +381,6 @@ void TTesvalZorqBoutAnalysisForm::Translate() {
     ResultsRadioGroup->SetItems({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup0")),
                                  BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup1")),
                                  BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup2"))});
-    SexRadioGroup->SetItems({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup0")),
-                             BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup1"))});
     chart_kit::ValueAxis(*SummaryChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartLeft")));
     chart_kit::ValueAxis(*SummaryChart, Qt::Horizontal)
@@ -473,10 +412,11 @@ void TTesvalZorqBoutAnalysisForm::ShowTest() {
     // Whole kilograms of the person, as the person's weight has always been shown.
     const int personKg = person.Weight / 1000;
     displayPersonWeight_ = personKg == 0 ? 1 : personKg;
+    // Without a weight in the test nothing is per kilogram or pound: the charts stay in W.
     displayTestWeight_ = test.PersonWeight == 0 ? 1 : test.PersonWeight * 0.001;
     if (!metricUnits_) {
         displayPersonWeight_ *= kZorqPoundsPerKilogram;
-        displayTestWeight_ *= kZorqPoundsPerKilogram;
+        if (test.PersonWeight != 0) displayTestWeight_ *= kZorqPoundsPerKilogram;
     }
     ShowCaptionAndUnits();
     ShowPersonAndTestInfo();
@@ -488,24 +428,29 @@ void TTesvalZorqBoutAnalysisForm::ShowCaptionAndUnits() {
     const TextCtrl& t = TextCtrl::Instance();
     const std::string name = stored_->Person.FirstName + ' ' + stored_->Person.LastName;
     setWindowTitle(BoutQ(FormatText(t.GetText("TesvalZorqBoutAnalysisForm", "Caption"), {name})));
-    if (!metricUnits_) {
-        WeightLabel->setText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_WeightLB")));
-        WeightInTestLabel->setText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_WeightInTestLB")));
+    general_->ShowUnits(metricUnits_);
+    DataPer5SecStringGrid->SetHeaders(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Time")), metricUnits_,
+                                      "Rpm");
+    if (stored_->Test.PersonWeight == 0) {
+        chart_kit::ValueAxis(*SummaryChart, Qt::Vertical)
+            ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartLeftW")));
+        for (QChartView* view : {FullPowerChart, TimePPChart})
+            chart_kit::ValueAxis(*view, Qt::Vertical)
+                ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_PowerW")));
     }
-    DataPer5SecStringGrid->setHorizontalHeaderLabels({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Time")),
-                                                      "W", metricUnits_ ? "W/kg" : "W/lb", "Rpm"});
 }
 
 void TTesvalZorqBoutAnalysisForm::ShowPersonAndTestInfo() {
     const TextCtrl& t = TextCtrl::Instance();
-    const CIxoPerson& person = stored_->Person;
     const CIxoTesvalZorqTest& test = stored_->Test;
-    FirstNameEdit->setText(BoutQ(person.FirstName));
-    LastNameEdit->setText(BoutQ(person.LastName));
-    GroupNameEdit->setText(BoutQ(stored_->GroupName));
-    DayEdit->setText(BoutQ(Format::DateTimeWith(person.DateOfBirth, "d")));
-    MonthEdit->setText(BoutQ(Format::DateTimeWith(person.DateOfBirth, "M")));
-    YearEdit->setText(BoutQ(Format::DateTimeWith(person.DateOfBirth, "yyyy")));
+    general_->ShowPerson(stored_->Person, stored_->GroupName,
+                         Format::PrecisionNumber(displayPersonWeight_, 4, 1), metricUnits_);
+    const std::string created = Format::DateTimeWith(test.Created, "dd.MM.yyyy  HH:mm:ss");
+    setWindowTitle(windowTitle() + ' ' + BoutQ(created));
+    general_->ShowTest(
+        created, test.Supervisor,
+        test.PersonWeight == 0 ? kZorqNoValue : Format::PrecisionNumber(displayTestWeight_, 6, 1),
+        test.AdditionalInfo);
     ProtocolEdit->setText(BoutQ(ZorqProtocolText(*stored_)));
     if (settings_) {
         SeatHeightEdit->setText(QString::number(settings_->SeatHeight));
@@ -517,21 +462,6 @@ void TTesvalZorqBoutAnalysisForm::ShowPersonAndTestInfo() {
              std::initializer_list<QWidget*>{SeatHeightLabel, SeatHeightEdit, StartFootLabel, StartFootEdit})
             w->hide();
     }
-    SexRadioGroup->SetItemIndex(person.Sex == "M" ? 0 : 1);
-    WeightEdit->setText(BoutQ(Format::PrecisionNumber(displayPersonWeight_, 4, 1)));
-    if (metricUnits_) {
-        HeightEdit->setText(BoutQ(Format::PrecisionNumber(person.Height, 4, 0)));
-    } else {
-        int feet = 0, inches = 0;
-        CIxoConversions::CmToFeetInches(person.Height, feet, inches);
-        HeightEdit->setText(QString("%1' %2\"").arg(feet).arg(inches));
-    }
-    const std::string created = Format::DateTimeWith(test.Created, "dd.MM.yyyy  HH:mm:ss");
-    DateTimeEdit->setText(BoutQ(created));
-    setWindowTitle(windowTitle() + ' ' + BoutQ(created));
-    WeightInTestEdit->setText(BoutQ(Format::PrecisionNumber(displayTestWeight_, 6, 1)));
-    SupervisorEdit->setText(BoutQ(test.Supervisor));
-    AdditionalInfoMemo->setPlainText(BoutQ(test.AdditionalInfo));
     DurationEdit->setText(test.BoutCount() ? QString::number(test.Bouts().front().Duration) : QString());
     SamplingVariableEdit->setText(test.SamplingMagnets == 2692 || test.SamplingMagnets == 1
                                       ? BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Default"))
@@ -580,58 +510,32 @@ void TTesvalZorqBoutAnalysisForm::FillResultTable() {
 // ---- the data table ----
 
 void TTesvalZorqBoutAnalysisForm::ShowBoutData(int boutIndex) {
-    QTableWidget& grid = *DataPer5SecStringGrid;
-    grid_cells::SetRowCount(grid, 1);
-    if (boutIndex < 0 || boutIndex >= analysis_->BoutAnalysisCount()) return;
-    const CIxoTesvalZorqBoutAnalysis& bout = analysis_->GetBoutAnalysis(boutIndex);
-    if (!bout.IsAnalysed()) return;
-    const double w = displayTestWeight_;
-    struct Row {
-        std::string time;
-        double cadence;
-        double power;
-    };
-    std::vector<Row> rows;
-    const int filter = ResultsRadioGroup->ItemIndex();
-    if (filter == 0) {
-        for (const auto& [k, values] : bout.GetFiveSecondTable())
-            rows.push_back({std::to_string(k - 5) + "..." + std::to_string(k), values.first, values.second});
-    } else if (filter == 1) {
-        for (const auto& [k, values] : bout.GetSecondTable())
-            rows.push_back({std::to_string(k), values.first, values.second});
-    } else {
-        for (const SeriesPoint& p : bout.GetPulseSeries())
-            rows.push_back({Format::PrecisionNumber(p.Time, 6, 2), p.Cadence, p.Power});
-    }
-    grid.setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const Row& row = rows[static_cast<size_t>(r)];
-        const bool dash = filter == 0 && !(row.power > 0);
-        const std::string perKg =
-            stored_->Test.PersonWeight == 0 ? kZorqNoValue : Format::PrecisionNumber(row.power / w, 6, 2);
-        const QString cells[] = {
-            BoutQ(row.time), dash ? "-" : BoutQ(Format::PrecisionNumber(row.power, 6, 2)),
-            dash ? "-" : BoutQ(perKg), BoutQ(Format::PrecisionNumber(row.cadence, 5, 0))};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setForeground(c == 1 || c == 2 ? QColor(Qt::blue) : QColor(Qt::black));
-            grid.setItem(r, c, item);
+    std::vector<std::array<std::string, 4>> rows;
+    if (boutIndex >= 0 && boutIndex < analysis_->BoutAnalysisCount() &&
+        analysis_->GetBoutAnalysis(boutIndex).IsAnalysed()) {
+        const CIxoTesvalZorqBoutAnalysis& bout = analysis_->GetBoutAnalysis(boutIndex);
+        const int filter = ResultsRadioGroup->ItemIndex();
+        // A 5-s block without power shows dashes; seconds and pulses show their values.
+        const auto add = [&](std::string time, double cadence, double power) {
+            const bool dash = filter == 0 && !(power > 0);
+            const std::string perKg = stored_->Test.PersonWeight == 0
+                                          ? kZorqNoValue
+                                          : Format::PrecisionNumber(power / displayTestWeight_, 6, 2);
+            rows.push_back({std::move(time), dash ? "-" : Format::PrecisionNumber(power, 6, 2),
+                            dash ? "-" : perKg, Format::PrecisionNumber(cadence, 5, 0)});
+        };
+        if (filter == 0) {
+            for (const auto& [k, values] : bout.GetFiveSecondTable())
+                add(std::to_string(k - 5) + "..." + std::to_string(k), values.first, values.second);
+        } else if (filter == 1) {
+            for (const auto& [k, values] : bout.GetSecondTable())
+                add(std::to_string(k), values.first, values.second);
+        } else {
+            for (const SeriesPoint& p : bout.GetPulseSeries())
+                add(Format::PrecisionNumber(p.Time, 6, 2), p.Cadence, p.Power);
         }
     }
-    FitDataTimeColumn();
-}
-
-void TTesvalZorqBoutAnalysisForm::FitDataTimeColumn() {
-    QTableWidget& grid = *DataPer5SecStringGrid;
-    const bool allRowsFit = grid.verticalHeader()->length() <= grid.viewport()->height();
-    grid.setColumnWidth(
-        0, allRowsFit ? grid.columnWidth(1) + kBoutDataScrollBarWidth : kBoutDataColumnWidths[0]);
-}
-
-bool TTesvalZorqBoutAnalysisForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DataPer5SecStringGrid->viewport() && event->type() == QEvent::Resize) FitDataTimeColumn();
-    return QWidget::eventFilter(watched, event);
+    DataPer5SecStringGrid->ShowRows(rows);
 }
 
 void TTesvalZorqBoutAnalysisForm::SelectResultRow(int row) {
@@ -661,35 +565,44 @@ void TTesvalZorqBoutAnalysisForm::DrawTestGraphs() {
     if (selection > 0) bouts.push_back(selection - 1);
     if (selection == 0)
         for (int b = 0; b < analysis_->BoutAnalysisCount(); ++b) bouts.push_back(b);
-    const TextCtrl& t = TextCtrl::Instance();
+    std::vector<int> drawn;
+    std::vector<std::vector<ChartPoint>> toPeak;
     for (int b : bouts) {
         const CIxoTesvalZorqBoutAnalysis& bout = analysis_->GetBoutAnalysis(b);
         if (!bout.IsAnalysed()) continue;
         zorq_charts::AppendBoutCurves(curves, bout, displayTestWeight_);
-        auto* series = chart_kit::MakeLineSeries("TimeToPeakSeries", QColor(zorq_charts::BoutColour(b)),
-                                                 Qt::SolidLine, 1);
-        series->setName(QString::number(b + 1) + ". " +
-                        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Bout")));
-        series->replace(chart_kit::ChartPoints(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_)));
-        chart_kit::AddSeries(*TimePPChart, series);
-        TimeToPeakSeries.push_back(series);
+        toPeak.push_back(zorq_charts::TimeToPeakPoints(bout, displayTestWeight_));
+        drawn.push_back(b);
     }
+    // The axes before the curves: a chart lays out and strokes its curves
+    // again for every range set after them.
+    if (!curves.cadence[zorq_charts::kAverageCurve].empty()) {
+        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), curves.power, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), curves.power, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), curves.cadence, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), curves.cadence, Qt::Vertical);
+        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Horizontal), toPeak, Qt::Horizontal);
+        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Vertical), toPeak, Qt::Vertical);
+    }
+    chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)->setMax(zorq_charts::CadenceAxisMax(curves));
     for (int c = 0; c < zorq_charts::kCurveCount; ++c) {
         chart_kit::SetLongSeries(*PowerCurves[c], chart_kit::ChartPoints(curves.power[c]));
         chart_kit::SetLongSeries(*RpmCurves[c], chart_kit::ChartPoints(curves.cadence[c]));
     }
     PowerCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
     RpmCurves[zorq_charts::kPulse]->setVisible(GraphCheckBox->isChecked());
-    if (!curves.cadence[zorq_charts::kAverageCurve].empty()) {
-        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), PowerCurves, Qt::Horizontal);
-        BoutFitAxis(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), PowerCurves, Qt::Vertical);
-        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), RpmCurves, Qt::Horizontal);
-        BoutFitAxis(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), RpmCurves, Qt::Vertical);
-        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Horizontal), TimeToPeakSeries, Qt::Horizontal);
-        BoutFitAxis(chart_kit::ValueAxis(*TimePPChart, Qt::Vertical), TimeToPeakSeries, Qt::Vertical);
+    const TextCtrl& t = TextCtrl::Instance();
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const int b = drawn[i];
+        auto* series = chart_kit::MakeLineSeries("TimeToPeakSeries", QColor(zorq_charts::BoutColour(b)),
+                                                 Qt::SolidLine, 1);
+        series->setName(QString::number(b + 1) + ". " +
+                        BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Bout")));
+        chart_kit::AddSeries(*TimePPChart, series);
+        // A bout's every pulse, drawn a few points per pixel column as the other curves.
+        chart_kit::SetLongSeries(*series, chart_kit::ChartPoints(toPeak[i]));
+        TimeToPeakSeries.push_back(series);
     }
-    QValueAxis* rpm = chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical);
-    rpm->setMax(zorq_charts::CadenceAxisMax(curves));
 }
 
 // ---- print and export ----
@@ -775,7 +688,6 @@ void TTesvalZorqBoutAnalysisForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         ResultStringGrid->resizeColumnsToContents();
         grid_cells::FitHeaderWidths(*ResultStringGrid);
-        grid_cells::FitHeaderWidths(*DataPer5SecStringGrid);
     }
 }
 

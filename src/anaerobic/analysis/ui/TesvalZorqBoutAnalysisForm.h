@@ -10,6 +10,8 @@
 
 #include "anaerobic/analysis/ZorqChartData.h"
 #include "anaerobic/analysis/ui/StoredZorqWindow.h"
+#include "anaerobic/analysis/ui/ZorqDataGrid.h"
+#include "anaerobic/analysis/ui/ZorqGeneralPage.h"
 #include "data/IxoBDataManager.h"
 #include "data/anaerobic/IxoTesvalZorqTestSettings.h"
 
@@ -32,7 +34,7 @@ class ZorqResultTable;
 struct TestIds;
 struct ZorqStoredTest;
 
-class TTesvalZorqBoutAnalysisForm : public StoredZorqWindow {
+class TTesvalZorqBoutAnalysisForm : public StoredZorqWindow, public ZorqGeneralFields {
     Q_OBJECT
 public:
     TTesvalZorqBoutAnalysisForm(std::unique_ptr<ZorqStoredTest> stored, bool metricUnits,
@@ -73,23 +75,9 @@ public:
     std::vector<QLineSeries*> TimeToPeakSeries;
     QTableWidget* ResultStringGrid;
     QGroupBox* DataGroupBox;
-    QTableWidget* DataPer5SecStringGrid;
+    ZorqDataGrid* DataPer5SecStringGrid;
     RadioGroup* ResultsRadioGroup;
     QGroupBox* LegendGroupBox;
-    QLineEdit* FirstNameEdit;
-    QLineEdit* LastNameEdit;
-    QLineEdit* GroupNameEdit;
-    RadioGroup* SexRadioGroup;
-    QLineEdit* DayEdit;
-    QLineEdit* MonthEdit;
-    QLineEdit* YearEdit;
-    QLineEdit* HeightEdit;
-    QLineEdit* WeightEdit;
-    QLabel* WeightLabel;
-    QLineEdit* DateTimeEdit;
-    QLineEdit* SupervisorEdit;
-    QLineEdit* WeightInTestEdit;
-    QLabel* WeightInTestLabel;
     QLabel* SeatHeightLabel;
     QLineEdit* SeatHeightEdit;
     QLabel* StartFootLabel;
@@ -97,12 +85,10 @@ public:
     QLineEdit* ProtocolEdit;
     QLineEdit* DurationEdit;
     QLineEdit* SamplingVariableEdit;
-    QPlainTextEdit* AdditionalInfoMemo;
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildSummaryPage();
@@ -116,13 +102,12 @@ private:
     void ShowSummary();
     void FillResultTable();
     void ShowBoutData(int boutIndex);
-    // The time column widens by a scroll bar's width while every row fits.
-    void FitDataTimeColumn();
     void DrawTestGraphs();
     void SelectResultRow(int row);
     void FilterChanged();
 
     std::unique_ptr<ZorqResultTable> results_;
+    ZorqGeneralPage* general_ = nullptr;  // GeneralInfoTabSheet
     std::optional<CIxoTesvalZorqTestSettings> settings_;
     CIxoBDataManager& data_;
     double displayPersonWeight_ = 1;

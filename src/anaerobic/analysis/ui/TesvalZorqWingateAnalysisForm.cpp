@@ -7,13 +7,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -24,6 +22,8 @@
 
 #include "anaerobic/analysis/IxoTesvalZorqAnalysis.h"
 #include "anaerobic/analysis/ZorqStoredTest.h"
+#include "anaerobic/analysis/ui/ZorqDataGrid.h"
+#include "anaerobic/analysis/ui/ZorqGeneralPage.h"
 #include "anaerobic/export/TestDataExporter.h"
 #include "anaerobic/export/WingateReport.h"
 #include "anaerobic/export/ui/QtExportDestination.h"
@@ -41,14 +41,9 @@
 #include "base/ui/Translate.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
-#include "exercise/frame/ui/RadioGroup.h"
 
 namespace {
 
-// The 5-s table's designed column widths (time, W, W/kg, rpm) and what a
-// vertical scroll bar takes, which the time column gets while none is needed.
-constexpr int kWingateColumnWidths[] = {67, 91, 88, 82};
-constexpr int kWingateScrollBarWidth = 17;
 constexpr int kLimitLineWidth = 2;
 const QColor kLimitLineColour(0x00, 0x00, 0x80);
 
@@ -133,6 +128,7 @@ void TTesvalZorqWingateAnalysisForm::BuildGraphPage() {
     StartLine = WingateLimitLine("StartLine", FullPowerChart->viewport());
     EndLine = WingateLimitLine("EndLine", FullPowerChart->viewport());
     for (QFrame* line : {StartLine, EndLine}) line->installEventFilter(this);
+    FullPowerChart->viewport()->installEventFilter(this);
 
     FullRpmChart = WingateChartView("FullRpmChart", "Time [s]", "Rpm");
     RpmSeries = chart_kit::MakeLineSeries("RpmSeries", QColor(0, 128, 0), Qt::SolidLine, 2);
@@ -241,15 +237,7 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
     drops->addRow(decline, declineEdit);
 
     ResultsGroupBox = NamedGroup("ResultsGroupBox", "Test Results  ", nullptr);
-    DataPer5SecStringGrid = Named(new QTableWidget(0, 4), "DataPer5SecStringGrid");
-    DataPer5SecStringGrid->verticalHeader()->hide();
-    DataPer5SecStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataPer5SecStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DataPer5SecStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    DataPer5SecStringGrid->setMinimumWidth(kWingateColumnWidths[0] + kWingateColumnWidths[1] +
-                                           kWingateColumnWidths[2] + kWingateColumnWidths[3]);
-    for (int c = 0; c < 4; ++c) DataPer5SecStringGrid->setColumnWidth(c, kWingateColumnWidths[c]);
-    DataPer5SecStringGrid->viewport()->installEventFilter(this);
+    DataPer5SecStringGrid = new ZorqDataGrid;
     (new QVBoxLayout(ResultsGroupBox))->addWidget(DataPer5SecStringGrid);
 
     TestParamsGroupBox = NamedGroup("TestParamsGroupBox", "Test Parameters  ", nullptr);
@@ -274,68 +262,16 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
 }
 
 void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
-    GeneralInfoTabSheet = NamedPage("GeneralInfoTabSheet", nullptr);
-    PageControl->addTab(GeneralInfoTabSheet, "General Information");
-
-    auto* person = NamedGroup("PersonInfoGroupBox", "Person Information", nullptr);
-    FirstNameEdit = WingateValue("FirstNameEdit");
-    LastNameEdit = WingateValue("LastNameEdit");
-    GroupNameEdit = WingateValue("GroupNameEdit");
-    SexRadioGroup = new RadioGroup("SexRadioGroup", "Sex", {"Male", "Female"});
-    DayEdit = WingateValue("DayEdit");
-    MonthEdit = WingateValue("MonthEdit");
-    YearEdit = WingateValue("YearEdit");
-    HeightEdit = WingateValue("HeightEdit");
-    WeightEdit = WingateValue("WeightEdit");
-    auto* birth = NamedGroup("DoBGroupBox", "Date of Birth", nullptr);
-    auto* birthLayout = new QHBoxLayout(birth);
-    birthLayout->addWidget(WingateLabel("DayLabel", "Day:"));
-    birthLayout->addWidget(DayEdit);
-    birthLayout->addWidget(WingateLabel("MonthLabel", "Month:"));
-    birthLayout->addWidget(MonthEdit);
-    birthLayout->addWidget(WingateLabel("YearLabel", "Year:"));
-    birthLayout->addWidget(YearEdit);
-    auto* body = NamedGroup("HWGroupBox", "", nullptr);
-    auto* bodyLayout = new QFormLayout(body);
-    bodyLayout->addRow(WingateLabel("HeightLabel", "Height [cm]:"), HeightEdit);
-    bodyLayout->addRow(WingateLabel("WeightLabel", "Weight [kg]:"), WeightEdit);
-    auto* personForm = new QFormLayout(person);
-    personForm->addRow(WingateLabel("FirstNameLabel", "First Name:"), FirstNameEdit);
-    personForm->addRow(WingateLabel("LastNameLabel", "Last Name:"), LastNameEdit);
-    personForm->addRow(WingateLabel("GroupNameLabel", "Group:"), GroupNameEdit);
-    personForm->addRow(SexRadioGroup);
-    personForm->addRow(birth);
-    personForm->addRow(body);
-
-    auto* test = NamedGroup("TestInfoGroupBox", "Test Information", nullptr);
-    TestDateTimeEdit = WingateValue("TestDateTimeEdit");
-    SupervisorEdit = WingateValue("SupervisorEdit");
-    WeightInTestEdit = WingateValue("WeightInTestEdit");
-    auto* info = NamedGroup("AddInfoGroupBox", "Additional Info", nullptr);
-    AdditionalInfoMemo = Named(new QPlainTextEdit, "AdditionalInfoMemo");
-    AdditionalInfoMemo->setReadOnly(true);
-    (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
-    auto* testForm = new QFormLayout(test);
-    testForm->addRow(WingateLabel("TestDateTimeLabel", "Date and Time:"), TestDateTimeEdit);
-    testForm->addRow(WingateLabel("SupervisorLabel", "Supervisor:"), SupervisorEdit);
-    testForm->addRow(WingateLabel("WeightInTestLabel", "Weight in Test [kg]:"), WeightInTestEdit);
-    testForm->addRow(info);
-
-    auto* layout = new QHBoxLayout(GeneralInfoTabSheet);
-    layout->addWidget(person, 1);
-    layout->addWidget(test, 1);
-
-    // The group only shows the person's sex: a click selects it again.
-    connect(SexRadioGroup, &RadioGroup::ItemIndexChanged, this, Guarded([this](int) {
-                const QSignalBlocker quiet(SexRadioGroup);
-                SexRadioGroup->SetItemIndex(stored_->Person.Sex == "M" ? 0 : 1);
-            }));
+    general_ = new ZorqGeneralPage;
+    GeneralInfoTabSheet = general_;
+    PageControl->addTab(general_, "General Information");
+    static_cast<ZorqGeneralFields&>(*this) = *general_;
 }
 
 // ---- texts ----
 
 void TTesvalZorqWingateAnalysisForm::TranslateTexts() {
-    static const char* const kFirst[] = {"TestGraphTabSheet",
+    static const char* const kNamed[] = {"TestGraphTabSheet",
                                          "PowerTabSheet",
                                          "RpmTabSheet",
                                          "DragLabel",
@@ -364,26 +300,11 @@ void TTesvalZorqWingateAnalysisForm::TranslateTexts() {
                                          "TimeAtMaxSpeedLabel",
                                          "ResultsGroupBox",
                                          "GeneralInfoTabSheet",
-                                         "PersonInfoGroupBox",
-                                         "FirstNameLabel",
-                                         "LastNameLabel",
-                                         "GroupNameLabel",
-                                         "DoBGroupBox",
-                                         "DayLabel",
-                                         "MonthLabel",
-                                         "YearLabel",
-                                         "SexRadioGroup"};
-    static const char* const kAfterSex[] = {
-        "HeightLabel",       "WeightLabel",         "TestInfoGroupBox",
-        "TestDateTimeLabel", "SupervisorLabel",     "WeightInTestLabel",
-        "AddInfoGroupBox",   "DeclineInPowerLabel", "DeclineExplanationLabel"};
-    for (const char* name : kFirst)
+                                         "DeclineInPowerLabel",
+                                         "DeclineExplanationLabel"};
+    for (const char* name : kNamed)
         TranslateControl("TesvalZorqWingateAnalysisForm", findChild<QWidget*>(name));
     const TextCtrl& t = TextCtrl::Instance();
-    SexRadioGroup->SetItems({WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "SexRadioGroup0")),
-                             WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "SexRadioGroup1"))});
-    for (const char* name : kAfterSex)
-        TranslateControl("TesvalZorqWingateAnalysisForm", findChild<QWidget*>(name));
     chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullRpmChartLeftTitle")));
     chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal)
@@ -420,8 +341,6 @@ void TTesvalZorqWingateAnalysisForm::ShowCaptionAndUnits() {
             const char* label;
             std::string text;
         } pounds[] = {
-            {"WeightLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_WeightLBs")},
-            {"WeightInTestLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_WeightInTestLBs")},
             {"BrakeWeightLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_BrakeWeightLBs")},
             {"PPWKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_PeakPowerLBs")},
             {"APWKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_AvgPowerLBs")},
@@ -433,38 +352,28 @@ void TTesvalZorqWingateAnalysisForm::ShowCaptionAndUnits() {
         chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
             ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerLBs")));
     }
-    DataPer5SecStringGrid->setHorizontalHeaderLabels(
-        {WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_Time")), "W", metricUnits_ ? "W/kg" : "W/lb",
-         "RPM"});
+    if (!weights_.testKnown)
+        chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
+            ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerW")));
+    general_->ShowUnits(metricUnits_);
+    DataPer5SecStringGrid->SetHeaders(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_Time")),
+                                      metricUnits_, "RPM");
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowPerson() {
-    const CIxoPerson& person = stored_->Person;
-    FirstNameEdit->setText(WingateQ(person.FirstName));
-    LastNameEdit->setText(WingateQ(person.LastName));
-    GroupNameEdit->setText(WingateQ(stored_->GroupName));
-    DayEdit->setText(WingateQ(Format::DateTimeWith(person.DateOfBirth, "d")));
-    MonthEdit->setText(WingateQ(Format::DateTimeWith(person.DateOfBirth, "M")));
-    YearEdit->setText(WingateQ(Format::DateTimeWith(person.DateOfBirth, "yyyy")));
-    {
-        const QSignalBlocker quiet(SexRadioGroup);
-        SexRadioGroup->SetItemIndex(person.Sex == "M" ? 0 : 1);
-    }
-    WeightEdit->setText(WingateQ(Format::PrecisionNumber(weights_.profile, 4, 0)));
-    HeightEdit->setText(WingateQ(wingate_display::HeightText(person.Height, metricUnits_, 4)));
+    general_->ShowPerson(stored_->Person, stored_->GroupName, Format::PrecisionNumber(weights_.profile, 4, 0),
+                         metricUnits_);
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowTestInfo() {
     const CIxoTesvalZorqTest& test = stored_->Test;
-    const QString created = WingateQ(Format::DateTimeUnlessMidnight(test.Created));
-    setWindowTitle(windowTitle() + ' ' + created);
-    TestDateTimeEdit->setText(created);
+    const std::string created = Format::DateTimeUnlessMidnight(test.Created);
+    setWindowTitle(windowTitle() + ' ' + WingateQ(created));
     TestDurationEdit->setText(QString::number(test.TestDuration));
     BrakeWeightEdit->setText(WingateQ(
         Format::PrecisionNumber(wingate_display::DisplayBrakeWeight(test.BrakeWeight, metricUnits_), 4, 1)));
-    WeightInTestEdit->setText(WingateQ(Format::PrecisionNumber(weights_.test, 6, 0)));
-    SupervisorEdit->setText(WingateQ(test.Supervisor));
-    AdditionalInfoMemo->appendPlainText(WingateQ(test.AdditionalInfo));
+    general_->ShowTest(created, test.Supervisor, wingate_display::TestWeightText(weights_, 6),
+                       test.AdditionalInfo);
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowIndices() {
@@ -479,49 +388,61 @@ void TTesvalZorqWingateAnalysisForm::ShowIndices() {
         {PDPercEdit, &texts.dropPercent}, {TimeAtPPEdit, &texts.timeAtPeakMs},
         {declineEdit, &texts.decline}};
     for (const auto& [edit, text] : edits) edit->setText(WingateQ(*text));
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::optional<ZorqStretch> stretch = analysis_->GetStretch();
+    IndicesGroupBox->setTitle(WingateQ(
+        stretch ? wingate_display::StretchText(
+                      t.GetText("TesvalZorqWingateAnalysisForm", "_IndicesOfStretch"), *stretch)
+                : t.GetText("TesvalZorqWingateAnalysisForm", "IndicesGroupBox")));
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowFiveSecondTable() {
-    const std::vector<wingate_display::FiveSecondRow> rows =
-        wingate_display::FiveSecondRows(analysis_->GetFiveSecondTable(), weights_);
-    QTableWidget& grid = *DataPer5SecStringGrid;
-    grid.setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const auto& row = rows[static_cast<size_t>(r)];
-        const std::string* cells[] = {&row.time, &row.power, &row.powerPerKg, &row.cadence};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(WingateQ(*cells[c]));
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setForeground(c == 1 || c == 2 ? QColor(Qt::blue) : QColor(Qt::black));
-            grid.setItem(r, c, item);
-        }
-    }
-    FitTimeColumn();
-}
-
-void TTesvalZorqWingateAnalysisForm::FitTimeColumn() {
-    QTableWidget& grid = *DataPer5SecStringGrid;
-    const bool allRowsFit = grid.verticalHeader()->length() <= grid.viewport()->height();
-    const int width = allRowsFit ? grid.columnWidth(1) + kWingateScrollBarWidth : kWingateColumnWidths[0];
-    // A larger font's header may need more than either.
-    grid.setColumnWidth(0, std::max(width, grid.horizontalHeader()->sectionSizeHint(0)));
+    std::vector<std::array<std::string, 4>> rows;
+    for (const auto& row : wingate_display::FiveSecondRows(analysis_->GetFiveSecondTable(), weights_))
+        rows.push_back({row.time, row.power, row.powerPerKg, row.cadence});
+    DataPer5SecStringGrid->ShowRows(rows);
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowCurves() {
-    const wingate_display::Curves curves = wingate_display::BuildCurves(
-        analysis_->GetPulseSeries(), analysis_->GetAverageSeries(), weights_.test);
-    chart_kit::SetLongSeries(*PowerSeries, chart_kit::ChartPoints(curves.power));
-    chart_kit::SetLongSeries(*PowerAvgSeries, chart_kit::ChartPoints(curves.powerAverage));
-    chart_kit::SetLongSeries(*RpmSeries, chart_kit::ChartPoints(curves.cadence));
+    using wingate_display::Curve;
+    const std::vector<SeriesPoint>& pulses = analysis_->GetPulseSeries();
+    const std::vector<SeriesPoint>& averages = analysis_->GetAverageSeries();
+    // Straight into the charts' lists, sized once: a long bout's curves are
+    // millions of bytes.
+    QList<QPointF> lists[3];  // by Curve
+    QPointF* next[3];
+    for (Curve curve : {Curve::Power, Curve::Cadence, Curve::PowerAverage}) {
+        const int c = static_cast<int>(curve);
+        lists[c].resize(
+            static_cast<qsizetype>(curve == Curve::PowerAverage ? averages.size() : pulses.size()));
+        next[c] = lists[c].data();
+    }
+    averageTimes_.reset();
+    const wingate_display::Curves curves =
+        wingate_display::DrawCurves(pulses, averages, weights_.test, [&](Curve curve, const ChartPoint& p) {
+            *next[static_cast<int>(curve)]++ = {p.x, p.y};
+            // The limit lines follow every change of the chart: they need the
+            // average curve's extent, not its points again.
+            if (curve == Curve::PowerAverage)
+                averageTimes_ =
+                    averageTimes_ ? wingate_display::Widened(*averageTimes_, p.x) : ChartRange{p.x, p.x};
+        });
+    // Averages below 0 are not drawn.
+    const int averageCurve = static_cast<int>(Curve::PowerAverage);
+    lists[averageCurve].resize(next[averageCurve] - lists[averageCurve].data());
     const wingate_display::FastestTexts fastest = wingate_display::FormatFastest(curves.fastest);
     maxSpeedEdit->setText(WingateQ(fastest.cadence));
     timeAtMaxSpeedEdit->setText(WingateQ(fastest.timeMs));
     powerAtMaxSpeedEdit->setText(WingateQ(fastest.power));
+    // The axes first: a long series is cut to its plot's pixel columns over
+    // the time axis's range, and would be cut again for each range that follows.
     WingateSetRange(chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical), curves.powerValue);
     WingateSetRange(chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal), curves.cadenceTime);
     WingateSetRange(chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical), curves.cadenceValue);
-    // Last: the range change places the limit lines on the finished curve.
     WingateSetRange(chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal), curves.powerTime);
+    chart_kit::SetLongSeries(*PowerSeries, std::move(lists[static_cast<int>(Curve::Power)]));
+    chart_kit::SetLongSeries(*PowerAvgSeries, std::move(lists[static_cast<int>(Curve::PowerAverage)]));
+    chart_kit::SetLongSeries(*RpmSeries, std::move(lists[static_cast<int>(Curve::Cadence)]));
 }
 
 // ---- limit lines ----
@@ -539,17 +460,11 @@ double TTesvalZorqWingateAnalysisForm::PowerChartTime(int pixel) const {
 }
 
 void TTesvalZorqWingateAnalysisForm::ShowLimitLines() {
-    const QList<QPointF> curve = chart_kit::LongSeriesPoints(*PowerAvgSeries);
-    if (curve.isEmpty()) {
+    if (!averageTimes_) {
         limitLines_.NoCurve();
     } else {
-        double first = curve.front().x(), last = first;
-        for (const QPointF& p : curve) {
-            first = std::min(first, p.x());
-            last = std::max(last, p.x());
-        }
         const QValueAxis* time = chart_kit::ValueAxis(*FullPowerChart, Qt::Horizontal);
-        limitLines_.Place(first, last, time->min(), time->max());
+        limitLines_.Place(averageTimes_->min, averageTimes_->max, time->min(), time->max());
     }
     PlaceLimitLines();
 }
@@ -567,12 +482,13 @@ void TTesvalZorqWingateAnalysisForm::PlaceLimitLines() {
 }
 
 bool TTesvalZorqWingateAnalysisForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != StartLine && watched != EndLine) {
-        if (DataPer5SecStringGrid && watched == DataPer5SecStringGrid->viewport() &&
-            event->type() == QEvent::Resize)
-            FitTimeColumn();
-        return QWidget::eventFilter(watched, event);
+    if (watched == FullPowerChart->viewport() && event->type() == QEvent::Resize) {
+        // The view centres its scene on the new size only after the chart has
+        // laid out its plot, which moves the curve without a new plot area.
+        QMetaObject::invokeMethod(this, Guarded([this] { ShowLimitLines(); }), Qt::QueuedConnection);
+        return false;
     }
+    if (watched != StartLine && watched != EndLine) return QWidget::eventFilter(watched, event);
     auto* line = static_cast<QFrame*>(watched);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -646,11 +562,6 @@ report::Report TTesvalZorqWingateAnalysisForm::BuildReport() {
 }
 
 // ---- life cycle ----
-
-void TTesvalZorqWingateAnalysisForm::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) FitTimeColumn();
-}
 
 QWidget* OpenZorqWingateAnalysis(const TestIds& ids, bool metricUnits, MainWindowAccess* mainWindow,
                                  CIxoBDataManager& data) {

@@ -3,10 +3,13 @@
 // indices, the 5-s table, the power and cadence curves and two lines the user
 // drags over the power curve, and the person's and test's details.
 #include <memory>
+#include <optional>
 
 #include "anaerobic/analysis/WingateDisplay.h"
 #include "anaerobic/analysis/WingateLimitLines.h"
 #include "anaerobic/analysis/ui/StoredZorqWindow.h"
+#include "anaerobic/analysis/ui/ZorqDataGrid.h"
+#include "anaerobic/analysis/ui/ZorqGeneralPage.h"
 #include "data/IxoBDataManager.h"
 
 class MainWindowAccess;
@@ -20,12 +23,11 @@ class QLineSeries;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 class RadioGroup;
 struct TestIds;
 struct ZorqStoredTest;
 
-class TTesvalZorqWingateAnalysisForm : public StoredZorqWindow {
+class TTesvalZorqWingateAnalysisForm : public StoredZorqWindow, public ZorqGeneralFields {
     Q_OBJECT
 public:
     TTesvalZorqWingateAnalysisForm(std::unique_ptr<ZorqStoredTest> stored, bool metricUnits,
@@ -79,28 +81,14 @@ public:
     QLineEdit* timeAtMaxSpeedEdit;
     QLineEdit* declineEdit;
     QGroupBox* ResultsGroupBox;
-    QTableWidget* DataPer5SecStringGrid = nullptr;
+    ZorqDataGrid* DataPer5SecStringGrid = nullptr;
     QGroupBox* TestParamsGroupBox;
     QLineEdit* TestDurationEdit;
     QLineEdit* BrakeWeightEdit;
 
     QWidget* GeneralInfoTabSheet;
-    QLineEdit* FirstNameEdit;
-    QLineEdit* LastNameEdit;
-    QLineEdit* GroupNameEdit;
-    RadioGroup* SexRadioGroup;
-    QLineEdit* DayEdit;
-    QLineEdit* MonthEdit;
-    QLineEdit* YearEdit;
-    QLineEdit* HeightEdit;
-    QLineEdit* WeightEdit;
-    QLineEdit* TestDateTimeEdit;
-    QLineEdit* SupervisorEdit;
-    QLineEdit* WeightInTestEdit;
-    QPlainTextEdit* AdditionalInfoMemo;
 
 protected:
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,8 +103,6 @@ private:
     void ShowIndices();
     void ShowFiveSecondTable();
     void ShowCurves();
-    // The time column widens by a scroll bar's width while every row fits.
-    void FitTimeColumn();
     // Puts the two line widgets where the rules placed them.
     void PlaceLimitLines();
     void ShowLimitLines();
@@ -124,7 +110,9 @@ private:
     void DefaultBitBtnClick();
 
     wingate_display::Weights weights_;
+    ZorqGeneralPage* general_ = nullptr;  // GeneralInfoTabSheet
     WingateLimitLines limitLines_;
+    std::optional<ChartRange> averageTimes_;  // the drawn average curve's first and last time
     QFrame* dragged_ = nullptr;
 };
 

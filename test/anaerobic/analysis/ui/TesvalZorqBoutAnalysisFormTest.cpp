@@ -35,6 +35,7 @@
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "base/TextEncoding.h"
+#include "base/ui/LongSeries.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
@@ -215,6 +216,26 @@ TEST_F(ZorqBoutAnalysisFormTest, WithoutABodyWeightThePerKilogramCellsAreDashes)
     ASSERT_GT(data.rowCount(), 0);
     for (int row = 0; row < data.rowCount(); ++row) EXPECT_EQ(data.item(row, 2)->text(), dash) << row;
     EXPECT_NE(data.item(0, 1)->text(), dash);
+    EXPECT_EQ(form->BuildReport().Parameter("PersonWeight"), "\u2013");
+
+    // No weight in the test to show, and the charts in W, in either units.
+    for (bool metric : {true, false}) {
+        auto* shown = metric ? form : Open(Store({{10, 7.5}, {10, 7.0}}, 2692, {}, 0), false);
+        ASSERT_NE(shown, nullptr);
+        shown->show();
+        QApplication::processEvents();
+        EXPECT_EQ(shown->WeightInTestEdit->text(), dash) << metric;
+        const auto title = [](QChartView* view) {
+            return static_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).front())->titleText();
+        };
+        EXPECT_EQ(title(shown->FullPowerChart), "Power [W]") << metric;
+        EXPECT_EQ(title(shown->TimePPChart), "Power [W]") << metric;
+        EXPECT_EQ(title(shown->SummaryChart), "Muscle power output [W]") << metric;
+        const std::vector<SeriesPoint> averages = shown->Analysis().GetBoutAnalysis(0).GetAverageSeries();
+        const QList<QPointF> drawn = chart_kit::LongSeriesPoints(*shown->PowerCurves[zorq_charts::kAverageCurve]);
+        ASSERT_FALSE(drawn.isEmpty()) << metric;
+        EXPECT_DOUBLE_EQ(drawn.front().y(), averages.front().Power) << metric;
+    }
 }
 
 TEST_F(ZorqBoutAnalysisFormTest, TheSamplingVariableShowsAsStoredOrAsTheDefault) {
@@ -290,7 +311,7 @@ TEST_F(ZorqBoutAnalysisFormTest, ABoutWithoutResultsAndAReloadLeaveTheWindowWork
     EXPECT_NE(QApplication::clipboard()->text().indexOf("\t7,00\t\t"), -1);
 }
 
-TEST_F(ZorqBoutAnalysisFormTest, SummaryGraphsAndDataPagesFitAtLargerFonts) {
+TEST_F(ZorqBoutAnalysisFormTest, ItsPagesFitAtLargerFonts) {
     auto* form = Open(Store({{10, 7.5}, {10, 7.0}, {10, 6.5}}));
     ASSERT_NE(form, nullptr);
     for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "zorq-bouts-summary", {800, 560}))
@@ -307,6 +328,9 @@ TEST_F(ZorqBoutAnalysisFormTest, SummaryGraphsAndDataPagesFitAtLargerFonts) {
     }
     form->PageControl->setCurrentWidget(form->AnalysisTabSheet);
     for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "zorq-bouts-data", {800, 560}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+    form->PageControl->setCurrentWidget(form->GeneralInfoTabSheet);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "zorq-bouts-general", {800, 560}))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
 }
 

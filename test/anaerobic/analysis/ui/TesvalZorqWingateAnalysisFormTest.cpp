@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QValueAxis>
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <cmath>
 #include <filesystem>
 
@@ -339,9 +341,27 @@ TEST_F(WingateAnalysisFormTest, TheStretchBetweenTheLinesGivesItsIndicesAndDefau
     EXPECT_NE(Text(form->APWEdit), opened[2]);
     EXPECT_EQ(form->BuildReport().Parameter("AvgPower"),
               Format::PrecisionNumber(static_cast<float>(analysis.GetMeanPower()), 7, 2));
+    // Each names the stretch; the export keeps its rows and columns, naming it in its title line.
+    const auto lineShape = [](const std::string& text) {
+        std::vector<long> tabs;
+        for (size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+            tabs.push_back(std::count(text.begin() + static_cast<long>(from), text.begin() + static_cast<long>(end), '\t'));
+        return tabs;
+    };
+    const std::string stretchName = Format::PrecisionNumber(from, 5, 1) + " s to " +
+                                    Format::PrecisionNumber(to, 5, 1) + " s";
+    EXPECT_EQ(form->IndicesGroupBox->title().toStdString(), "Indices from " + stretchName);
+    EXPECT_EQ(form->BuildReport().Parameter("AnalysisText"), "Analysis from " + stretchName);
+    const std::string limited = TestDataExporter(&analysis, true).CompactText();
+    EXPECT_EQ(limited.substr(0, limited.find('\n')), "Anaerobic Test from " + stretchName);
 
     form->DefaultBitBtn->click();
     for (size_t i = 0; i < opened.size(); ++i) EXPECT_EQ(Text(edits[i]), opened[i]) << i;
+    EXPECT_EQ(form->IndicesGroupBox->title().toStdString(), "Indices");
+    EXPECT_EQ(form->BuildReport().Parameter("AnalysisText"), "Analysis");
+    const std::string whole = TestDataExporter(&analysis, true).CompactText();
+    EXPECT_EQ(whole.substr(0, whole.find('\n')), "Anaerobic Test");
+    EXPECT_EQ(lineShape(limited), lineShape(whole));
 }
 
 TEST_F(WingateAnalysisFormTest, WithoutABodyWeightEveryPerKilogramValueIsADash) {
@@ -363,6 +383,18 @@ TEST_F(WingateAnalysisFormTest, WithoutABodyWeightEveryPerKilogramValueIsADash) 
         EXPECT_EQ(r.Parameter(name), "\u2013") << name;
     EXPECT_EQ(r.Parameter("PeakPower"),
               Format::PrecisionNumber(static_cast<float>(form->Analysis().GetPeakPower()), 7, 2));
+    // No weight in the test to show, and curves in W, in either units.
+    EXPECT_EQ(r.Parameter("PersonWeight"), "\u2013");
+    for (bool metric : {true, false}) {
+        auto* shown = metric ? form : Open(Store(SlowingLog(kSteadyInterval, 30), 0), false);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->WeightInTestEdit->text(), QString::fromUtf8("\u2013")) << metric;
+        EXPECT_EQ(Axis(shown->FullPowerChart, Qt::Vertical)->titleText(), "Power [W]") << metric;
+        const std::vector<SeriesPoint> pulses = shown->Analysis().GetPulseSeries();
+        const QList<QPointF> drawn = chart_kit::LongSeriesPoints(*shown->PowerSeries);
+        ASSERT_EQ(drawn.size(), static_cast<qsizetype>(pulses.size())) << metric;
+        EXPECT_DOUBLE_EQ(drawn[10].y(), pulses[10].Power) << metric;
+    }
 }
 
 TEST_F(WingateAnalysisFormTest, AnAnalysisThatFailedIsToldOnceAndPrintAndExportDoNothingElse) {

@@ -1,5 +1,6 @@
 #pragma once
-// Stored flywheel logs the anaerobic analysis benchmarks share.
+// Stored flywheel logs the anaerobic analysis benchmarks time, and the tests
+// that hold the analysis to its earlier results run over.
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,57 @@
+#pragma once
+// The General Information page of a sprint analysis window: the person, the
+// test and its additional information, read only. A window adds the test
+// rows of its own under the weight in the test, and gives the values as it
+// formats them.
+#include <QWidget>
+#include <string>
+
+class CIxoPerson;
+class PersonInfoGroup;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class RadioGroup;
+
+// The page's fields, which a window holds as well so that its users reach
+// them as its own.
+struct ZorqGeneralFields {
+    QLineEdit* FirstNameEdit = nullptr;
+    QLineEdit* LastNameEdit = nullptr;
+    QLineEdit* GroupNameEdit = nullptr;
+    RadioGroup* SexRadioGroup = nullptr;
+    QLineEdit* DayEdit = nullptr;
+    QLineEdit* MonthEdit = nullptr;
+    QLineEdit* YearEdit = nullptr;
+    QLineEdit* HeightEdit = nullptr;
+    QLabel* WeightLabel = nullptr;
+    QLineEdit* WeightEdit = nullptr;
+    QLineEdit* TestDateTimeEdit = nullptr;
+    QLineEdit* SupervisorEdit = nullptr;
+    QLabel* WeightInTestLabel = nullptr;
+    QLineEdit* WeightInTestEdit = nullptr;
+    QPlainTextEdit* AdditionalInfoMemo = nullptr;
+};
+
+class ZorqGeneralPage : public QWidget, public ZorqGeneralFields {
+public:
+    explicit ZorqGeneralPage(QWidget* parent = nullptr);
+
+    // A row of the test information, under the weight in the test.
+    void AddTestRow(QLabel* label, QLineEdit* value);
+    // The captions in kilograms or pounds.
+    void ShowUnits(bool metricUnits);
+    // The person's weight as the window writes it, the height in cm or feet and inches.
+    void ShowPerson(const CIxoPerson& person, const std::string& groupName, const std::string& weight,
+                    bool metricUnits);
+    void ShowTest(const std::string& dateTime, const std::string& supervisor, const std::string& weightInTest,
+                  const std::string& additionalInfo);
+
+private:
+    void Translate();
+
+    PersonInfoGroup* person_;
+    QFormLayout* testRows_;
+    int sexIndex_ = -1;  // the person's, which a click on the group does not change
+};
