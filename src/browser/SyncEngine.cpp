@@ -43,6 +43,19 @@ P* EqualOrStored(CIxoBDataManager& destination, std::list<P>& listed, const P& p
     return FindById(listed, copy.ID);
 }
 
+// The destination's file failures are kept for the one message of the
+// transfer, not shown at every write that meets them.
+class HeldFileFailures {
+public:
+    explicit HeldFileFailures(CaIxoDatabase& db) : db_(db) { db_.HoldFileFailures(true); }
+    ~HeldFileFailures() { db_.HoldFileFailures(false); }
+    HeldFileFailures(const HeldFileFailures&) = delete;
+    HeldFileFailures& operator=(const HeldFileFailures&) = delete;
+
+private:
+    CaIxoDatabase& db_;
+};
+
 template <class P>
 P* Mapped(const std::map<const P*, P*>& map, const P* protocol) {
     if (!protocol) return nullptr;
@@ -60,8 +73,9 @@ SyncEngine::SyncEngine(CIxoBDataManager& source, CIxoBDataManager& destination, 
       destinationKeys_(destination.GetDatabase(), StoredTestKeys::kQuery) {}
 
 void SyncEngine::Run() {
+    const HeldFileFailures held(*destination_.GetDatabase());
     if (destination_.BeginTransaction() != SQLITE_OK)
-        throw ESyncFailed("The destination database could not begin a transaction.");
+        throw EWriteFailed(destination_.GetDatabase()->LastErrorMessage());
     try {
         Transfer();
     } catch (...) {
@@ -71,8 +85,14 @@ void SyncEngine::Run() {
     }
     if (destination_.EndTransaction() != SQLITE_OK) {
         ReloadBoth();
+        StopAtFileFailure();
         throw ESyncFailed("The destination database could not keep the transfer.");
     }
+}
+
+void SyncEngine::StopAtFileFailure() const {
+    const std::string& failure = destination_.GetDatabase()->HeldFileFailure();
+    if (!failure.empty()) throw EWriteFailed(failure);
 }
 
 void SyncEngine::ReloadBoth() {
@@ -144,16 +164,21 @@ size_t SyncEngine::ReadKeysOfGroups(const std::vector<CIxoGroup*>& groups, size_
 }
 
 void SyncEngine::TransferProtocols() {
-    for (const CIxoCustomProtocol& p : source_.CustomProtocols())
+    for (const CIxoCustomProtocol& p : source_.CustomProtocols()) {
         customProtocols_[&p] = EqualOrStored(destination_, destination_.CustomProtocols(), p,
                                              &CIxoBDataManager::FindCustomProtocol,
                                              &CIxoBDataManager::AddCustomProtocol);
-    for (const CIxoRampProtocol& p : source_.RampProtocols())
+        StopAtFileFailure();
+    }
+    for (const CIxoRampProtocol& p : source_.RampProtocols()) {
         rampProtocols_[&p] = EqualOrStored(destination_, destination_.RampProtocols(), p,
                                            &CIxoBDataManager::FindRampProtocol, &CIxoBDataManager::AddRampProtocol);
+        StopAtFileFailure();
+    }
     for (const CIxoTesvalZorqProtocol& p : source_.ZorqProtocols()) {
         CIxoTesvalZorqProtocol copy = p;
         const int id = destination_.ZorqProtocolExists(copy) ? copy.ID : destination_.AddZorqProtocol(copy).ID;
+        StopAtFileFailure();
         zorqProtocols_[&p] = id != 0 ? FindById(destination_.ZorqProtocols(), id) : nullptr;
     }
 }
@@ -161,18 +186,23 @@ void SyncEngine::TransferProtocols() {
 void SyncEngine::TransferSignalsAndTags() {
     std::vector<TestSignal> signals;
     source_.GetAllSignals(signals);
-    for (const TestSignal& signal : signals)
+    for (const TestSignal& signal : signals) {
         if (!destination_.SignalExists(signal)) destination_.AddSignal(signal);
+        StopAtFileFailure();
+    }
     std::vector<TestTag> tags;
     source_.GetAllTags(tags);
-    for (const TestTag& tag : tags)
+    for (const TestTag& tag : tags) {
         if (!destination_.TagExists(tag)) destination_.AddTag(tag);
+        StopAtFileFailure();
+    }
 }
 
 void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount) {
     CIxoGroup copy = group.WithoutMembers();
     CIxoGroup* destinationGroup =
         destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : destination_.AddGroup(copy);
+    StopAtFileFailure();
     // A group that could not be stored (its error was shown) takes no members.
     if (!destinationGroup) return;
     ReadSourceOf(group);
@@ -184,6 +214,7 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
         Report(FormatText(TextCtrl::Instance().GetText("SyncForm", "_StatusText"),
                           {groupNumber, groupCount, ++number, memberCount}));
         CIxoPerson* destinationPerson = TransferPerson(person, *destinationGroup);
+        StopAtFileFailure();
         if (!destinationPerson) continue;
         TransferSettings(person, *destinationPerson);
         TransferTests(person, *destinationPerson);
@@ -267,6 +298,7 @@ void SyncEngine::TransferSettings(CIxoPerson& person, CIxoPerson& destinationPer
         const CIxoRampProtocol* mapped = Mapped(rampProtocols_, protocol);
         settings.RampProtocolID = mapped ? mapped->ID : 0;
         destination_.AddTestSettings(&settings);
+        StopAtFileFailure();
     }
 
     CIxoTesvalZorqTestSettings presentAnaerobic(&destinationPerson);
@@ -274,6 +306,7 @@ void SyncEngine::TransferSettings(CIxoPerson& person, CIxoPerson& destinationPer
         CIxoTesvalZorqTestSettings anaerobic = *read.anaerobic;
         anaerobic.Person = &destinationPerson;
         destination_.AddZorqTestSettings(&anaerobic);
+        StopAtFileFailure();
     }
 }
 
@@ -298,6 +331,7 @@ void SyncEngine::TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destination
         // Read into the copy: the source's cached record stays as it was.
         (source_.*Ops::load)(copy);
         (destination_.*Ops::add)(&copy, false);
+        StopAtFileFailure();
     }
 }
 
@@ -312,6 +346,7 @@ void SyncEngine::TransferAnaerobicTests(CIxoPerson& person, CIxoPerson& destinat
             continue;
         source_.LoadZorqBouts(copy);
         destination_.AddZorqTest(&copy);
+        StopAtFileFailure();
     }
 }
 

@@ -32,6 +32,13 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
+    // The destination refused the transfer: its file or disk (no space,
+    // read-only, removed, I/O), where every further write would fail too, or
+    // the transaction could not begin. The text names the file and why.
+    class EWriteFailed : public ESyncFailed {
+    public:
+        using ESyncFailed::ESyncFailed;
+    };
 
     struct Hooks {
         // The "_Protocols" text first, then one line per person.
@@ -44,7 +51,10 @@ public:
 
     // All writes go into one transaction on the destination. When anything
     // throws, that transaction is rolled back, both managers are reloaded and
-    // the exception passes on; a commit that fails throws ESyncFailed.
+    // the exception passes on; a commit that fails throws ESyncFailed. A
+    // transaction that cannot begin, and the first failure of the
+    // destination's file, end the transfer as EWriteFailed, without a message
+    // of their own.
     void Run();
 
 private:
@@ -95,6 +105,8 @@ private:
     template <class R>
     void MapProtocol(R& test) const;
     void ReloadBoth();
+    // Throws EWriteFailed once the destination's file has failed.
+    void StopAtFileFailure() const;
     void Report(const std::string& text) const;
 
     CIxoBDataManager& source_;

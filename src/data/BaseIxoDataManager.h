@@ -23,6 +23,13 @@ public:
     // Progress reports of the old-database import.
     using ImportStatusCallback = std::function<void(const std::string& text)>;
     using ImportProgressCallback = std::function<void(int position, int maximum)>;
+    // What an import that stopped had stored: it stays, and an import of the
+    // repaired old database finds it equal and adds only the rest.
+    struct ImportStored {
+        int groups = 0;
+        int persons = 0;
+        int tests = 0;
+    };
     struct ImportHooks {
         ImportStatusCallback status;
         ImportProgressCallback progress;
@@ -30,6 +37,8 @@ public:
         std::function<void()> yield;
         // Told of what could not be read: a table, or a person's tests without samples.
         std::function<void(const OldImportProblem&)> problem;
+        // Told, when the import stops because its groups or persons cannot be read, what it stored before.
+        std::function<void(const ImportStored&)> stopped;
     };
 
     // No database: nothing may be called before SetDatabase.

@@ -73,11 +73,19 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
 
     BeginTransaction();
     TransactionEnd end(*this);
-    std::list<CIxoGroup> oldGroups;
-    if (!CGroupIxoDataCtrl::ImportOldGroups(reader, oldFolder, oldGroups)) {
-        ReportOldTableRefusal(reader, oldFolder, "GROUPS", hooks);
+    // Counted with the write lock held: no other program's tests among them.
+    const int testsBefore = hooks.stopped ? CountAllTests() : 0;
+    ImportStored stored;
+    const auto stop = [&](const char* table) {
+        ReportOldTableRefusal(reader, oldFolder, table, hooks);
+        if (hooks.stopped) {
+            stored.tests = CountAllTests() - testsBefore;
+            hooks.stopped(stored);
+        }
         return false;
-    }
+    };
+    std::list<CIxoGroup> oldGroups;
+    if (!CGroupIxoDataCtrl::ImportOldGroups(reader, oldFolder, oldGroups)) return stop("GROUPS");
     if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Groups"));
 
     // The persons stored by this import join no loaded group, so the index of
@@ -88,11 +96,8 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     int personCount = 0;
     for (CIxoGroup& group : oldGroups) {
         Yield(hooks);
-        if (!FindEqualGroup(group)) groupCtrl_->Insert(group);
-        if (!CPersonIxoDataCtrl::ImportOldPersons(reader, oldFolder, group)) {
-            ReportOldTableRefusal(reader, oldFolder, "PERSONS", hooks);
-            return false;
-        }
+        if (!FindEqualGroup(group) && groupCtrl_->Insert(group)) ++stored.groups;
+        if (!CPersonIxoDataCtrl::ImportOldPersons(reader, oldFolder, group)) return stop("PERSONS");
         if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Persons"));
         if (hooks.progress) hooks.progress(position, groupCount);
         for (CIxoPerson& person : group.Members) {
@@ -101,8 +106,8 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
             const CIxoPerson* equal = person.Group ? loadedPersons.Find(person.Group->ID, person) : nullptr;
             if (equal)
                 person.ID = equal->ID;
-            else
-                personCtrl_->Insert(person);
+            else if (personCtrl_->Insert(person))
+                ++stored.persons;
         }
         ++position;
     }

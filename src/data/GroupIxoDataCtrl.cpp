@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/DateTime.h"
+#include "data/SqliteStatement.h"
 #include "data/old/OldTable.h"
 
 namespace {
@@ -75,6 +76,13 @@ bool CGroupIxoDataCtrl::LoadGroups(std::list<CIxoGroup>& groups) {
         if (Insert(bin)) groups.push_back(bin);
     }
     return true;
+}
+
+bool CGroupIxoDataCtrl::HasRecycleBin(CaIxoDatabase& db) {
+    SqliteStatement st(db.GetHandle(),
+                       "SELECT 1 FROM Groups WHERE ContactFirstName = ? AND ContactLastName = ? LIMIT 1");
+    return st.Prepared() && st.BindText(1, kRecycleBin) && st.BindText(2, kRecycleBin) &&
+           st.Step() == SQLITE_ROW;
 }
 
 bool CGroupIxoDataCtrl::ImportOldGroups(OldTableReader& reader, const std::string& folder,

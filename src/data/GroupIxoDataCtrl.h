@@ -22,6 +22,9 @@ public:
     // Appends every stored group, ordered by Name. When none of them is a
     // recycle bin, one is stored and appended last.
     bool LoadGroups(std::list<CIxoGroup>& groups);
+    // Whether the file holds its recycle bin; false also when the groups
+    // cannot be read. Silent: it only asks whether loading will store one.
+    static bool HasRecycleBin(CaIxoDatabase& db);
     // Appends the groups of the old table "GROUPS" in `folder`, each with its
     // old ID; false when the table cannot be read.
     static bool ImportOldGroups(OldTableReader& reader, const std::string& folder, std::list<CIxoGroup>& groups);

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <optional>
 
+#include "data/GroupIxoDataCtrl.h"
 #include "data/IxoBDataManagerTables.h"
 #include "data/SchemaCheck.h"
 #include "data/SearchIndexes.h"
@@ -49,7 +50,9 @@ bool OpenChangesFile(CaIxoDatabase& db) {
     if (StoredVersion(versions) != TESVAL_VERSION_TEXT) return true;
     CIxoTestrefDataCtrl testrefs(&db);
     const auto unlisted = UnlistedTestTables(testrefs);
-    return !unlisted || !unlisted->empty() || !HasWholeSchema(db);
+    // Loading the groups stores a missing recycle bin: a write, which inside
+    // the open's read transaction another program's writing would refuse at once.
+    return !unlisted || !unlisted->empty() || !HasWholeSchema(db) || !CGroupIxoDataCtrl::HasRecycleBin(db);
 }
 
 bool ExecOpenStatement(sqlite3* handle, const char* sql) {

@@ -10,6 +10,7 @@
 // Used from the thread that built it only.
 #include <array>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -78,6 +79,9 @@ public:
     // Refuses, deleting nothing, when a table of another program holds tests
     // of the person, or when that cannot be checked.
     bool DeleteTestsOfPerson(CIxoPerson* person) override;
+    // Old tests left behind because their samples or lists do not check out,
+    // each named by its old ID and time, by old table.
+    using DamagedOldTests = std::map<std::string, std::vector<std::string>>;
     // Stores what the old database holds beyond groups and persons and is not
     // stored yet: custom protocols, tags, signals, each person's settings (for a
     // person without settings) and tests. Always 1.
@@ -280,9 +284,11 @@ private:
     void ForgetProtocol(const P* protocol);
     template <class R>
     void ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person,
-                          std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks);
+                          std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks,
+                          DamagedOldTests& damaged);
     void ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person,
-                                std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks);
+                                std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks,
+                                DamagedOldTests& damaged);
     void ImportOldSettingsOfPerson(OldTableSet& tables, CIxoPerson& person);
 
     // The loaded element for a person: FindPersonById, searching the person's own group first.

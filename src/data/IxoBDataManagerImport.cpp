@@ -16,6 +16,7 @@ namespace {
 // is named by its old ID and the time it was recorded.
 void ReportTestsLeftBehind(OldTableSet& tables, const std::list<CIxoGroup>& groups,
                            const std::list<CIxoCustomProtocol>& protocols,
+                           const CIxoBDataManager::DamagedOldTests& damaged,
                            const CBaseIxoDataManager::ImportHooks& hooks) {
     if (!hooks.problem) return;
     std::set<std::string> personIds, protocolIds;
@@ -39,9 +40,7 @@ void ReportTestsLeftBehind(OldTableSet& tables, const std::list<CIxoGroup>& grou
     for (const TestTable& t : testTables) {
         std::vector<std::string> withoutPerson, withoutProtocol;
         tables.Read(t.name, [&](const OldTable& table) {
-            const auto named = [&](int r) {
-                return table.AsString(r, t.id) + " (" + table.AsString(r, t.created) + ")";
-            };
+            const auto named = [&](int r) { return OldTestRowName(table, r, t.id, t.created); };
             try {
                 for (int r : table.RowsWhereNone(t.person, personIds)) withoutPerson.push_back(named(r));
                 if (t.name == customTable)
@@ -63,6 +62,9 @@ void ReportTestsLeftBehind(OldTableSet& tables, const std::list<CIxoGroup>& grou
             hooks.problem(OldImportProblem::LeftBehind(
                 t.name, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTestsWithoutProtocol"),
                 withoutProtocol));
+        if (const auto d = damaged.find(t.name); d != damaged.end())
+            hooks.problem(OldImportProblem::LeftBehind(
+                t.name, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTestsDamaged"), d->second));
     }
 }
 
@@ -104,6 +106,7 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                 table, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTableFields")));
     });
     int position = 0;
+    DamagedOldTests damaged;
     for (CIxoGroup& group : oldGroups) {
         const CIxoPerson* current = nullptr;
         try {
@@ -113,7 +116,7 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                 if (hooks.yield) hooks.yield();
                 if (hooks.progress) hooks.progress(position++, oldPersonCount);
                 ImportOldSettingsOfPerson(tables, person);
-                ImportOldTestsOfPerson(tables, person, protocols, hooks);
+                ImportOldTestsOfPerson(tables, person, protocols, hooks, damaged);
             }
         } catch (const std::exception&) {
             const std::string name = current ? current->FirstName + " " + current->LastName : std::string();
@@ -121,7 +124,7 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                 FormatText(TextCtrl::Instance().GetText("IxoBDataManager", "_ErrorConverting"), {name}));
         }
     }
-    ReportTestsLeftBehind(tables, oldGroups, protocols, hooks);
+    ReportTestsLeftBehind(tables, oldGroups, protocols, damaged, hooks);
     return 1;
 }
 

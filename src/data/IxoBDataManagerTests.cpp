@@ -465,27 +465,32 @@ void ReportLostSamples(const CBaseIxoDataManager::ImportHooks& hooks, const OldT
 // Imported tests go to the table only: the caller reloads the manager afterwards.
 template <class R>
 void CIxoBDataManager::ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person,
-                                        std::list<CIxoCustomProtocol>& oldProtocols,
-                                        const ImportHooks& hooks) {
+                                        std::list<CIxoCustomProtocol>& oldProtocols, const ImportHooks& hooks,
+                                        DamagedOldTests& damaged) {
     tables.Read(CaIxoTestDataCtrl<R>::OldTableName(), [&](const OldTable& table) {
         std::list<R> tests;
-        if (!CaIxoTestDataCtrl<R>::ImportOldTests(table, person, oldProtocols, tests)) return false;
+        std::vector<int> damagedRows;
+        if (!CaIxoTestDataCtrl<R>::ImportOldTests(table, person, oldProtocols, tests, &damagedRows))
+            return false;
         for (R& test : tests)
             if (!TestExists(test)) CtrlOf<R>().InsertTest(test, true);
         ReportLostSamples(hooks, table, person, LostBlobs(table, "ID", person.OldID, "DataFile"));
+        for (int r : damagedRows)
+            damaged[CaIxoTestDataCtrl<R>::OldTableName()].push_back(
+                OldTestRowName(table, r, "ID", "Created"));
         return true;
     });
 }
 
 void CIxoBDataManager::ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& person,
                                               std::list<CIxoCustomProtocol>& oldProtocols,
-                                              const ImportHooks& hooks) {
-    ImportOldTestsOf<CIxoAstrand>(tables, person, oldProtocols, hooks);
-    ImportOldTestsOf<CIxoWHO>(tables, person, oldProtocols, hooks);
-    ImportOldTestsOf<CIxoYMCA>(tables, person, oldProtocols, hooks);
-    ImportOldTestsOf<CIxoPWC>(tables, person, oldProtocols, hooks);
-    ImportOldTestsOf<CIxoManual>(tables, person, oldProtocols, hooks);
-    ImportOldTestsOf<CIxoCustom>(tables, person, oldProtocols, hooks);
+                                              const ImportHooks& hooks, DamagedOldTests& damaged) {
+    ImportOldTestsOf<CIxoAstrand>(tables, person, oldProtocols, hooks, damaged);
+    ImportOldTestsOf<CIxoWHO>(tables, person, oldProtocols, hooks, damaged);
+    ImportOldTestsOf<CIxoYMCA>(tables, person, oldProtocols, hooks, damaged);
+    ImportOldTestsOf<CIxoPWC>(tables, person, oldProtocols, hooks, damaged);
+    ImportOldTestsOf<CIxoManual>(tables, person, oldProtocols, hooks, damaged);
+    ImportOldTestsOf<CIxoCustom>(tables, person, oldProtocols, hooks, damaged);
     tables.Read("WatTable", [&](const OldTable& table) {
         std::list<CIxoTesvalZorqTest> tests;
         if (!CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(table, person, tests)) return false;

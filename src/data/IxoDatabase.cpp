@@ -4,6 +4,7 @@
 
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
+#include "data/DatabaseErrorText.h"
 
 std::string DatabaseInUseText(const std::string& path, const std::string& reason) {
     try {
@@ -21,11 +22,25 @@ bool IsLockedCode(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-void CaIxoDatabase::ShowLastError() {
+std::string CaIxoDatabase::LastErrorMessage() {
     sqlite3* handle = GetHandle();
-    const std::string reason = sqlite3_errmsg(handle);
-    prompts_.ShowMessage(IsLockedCode(sqlite3_errcode(handle)) ? DatabaseInUseText(GetPath(), reason)
-                                                               : reason);
+    return DatabaseErrorText(GetPath(), sqlite3_extended_errcode(handle), sqlite3_system_errno(handle),
+                             sqlite3_errmsg(handle));
+}
+
+void CaIxoDatabase::ShowLastError() {
+    const int code = sqlite3_extended_errcode(GetHandle());
+    const std::string text = LastErrorMessage();
+    if (holdFileFailures_ && IsFileFailure(code)) {
+        if (heldFailure_.empty()) heldFailure_ = text;
+        return;
+    }
+    prompts_.ShowMessage(text);
+}
+
+void CaIxoDatabase::HoldFileFailures(bool hold) {
+    holdFileFailures_ = hold;
+    if (hold) heldFailure_.clear();
 }
 
 std::string CaIxoDatabase::LastErrorText() { return sqlite3_errmsg(GetHandle()); }

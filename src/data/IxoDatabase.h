@@ -62,8 +62,17 @@ public:
     bool LastErrorLocked();
     // Takes the write lock for the writes that follow (BEGIN IMMEDIATE).
     bool BeginWrite();
-    // Shows SQLite's latest error text of this connection, untranslated.
+    // The latest error of this connection as the user is told it: the file,
+    // the system's reason when the file or its disk caused it, and SQLite's text.
+    std::string LastErrorMessage();
+    // Shows LastErrorMessage.
     void ShowLastError();
+    // While held, a failure the file or its disk causes (IsFileFailure) is
+    // kept instead of shown, the first one only: a run of writes that stops
+    // at it tells it once. Holding anew forgets what was kept.
+    void HoldFileFailures(bool hold);
+    // The message of the failure kept while held; empty when there was none.
+    const std::string& HeldFileFailure() const { return heldFailure_; }
     // After a failed commit or rollback: rolls back whatever is still open, so
     // nothing later is stored inside a transaction that can never be committed.
     void EndFailedTransaction();
@@ -71,4 +80,6 @@ public:
 private:
     std::string displayName_;
     UserPrompts& prompts_;
+    bool holdFileFailures_ = false;
+    std::string heldFailure_;
 };

@@ -79,10 +79,14 @@ public:
     // Appends the person's tests read from the kind's old table (rows whose ID is the
     // person's old ID), samples oldest first, so that they are stored with
     // reverseSamples. A custom test takes the first of `oldProtocols` with its old
-    // protocol ID and is left out when none has it. False, and nothing appended, when
-    // a field is missing or unreadable.
+    // protocol ID and is left out when none has it. A test whose samples do not
+    // check out (OldBlobs::SamplesCheckOut), or whose workloads or Borg ratings
+    // were lost beside readable samples, is left out too, its row appended to
+    // `damaged` when given. False, and nothing appended, when a field is
+    // missing or unreadable.
     static bool ImportOldTests(const OldTable& table, CIxoPerson& person,
-                               std::list<CIxoCustomProtocol>& oldProtocols, std::list<R>& tests);
+                               std::list<CIxoCustomProtocol>& oldProtocols, std::list<R>& tests,
+                               std::vector<int>* damaged = nullptr);
 
     // The same test: equal person ID, Created (exactly), Supervisor and AdditionalInfo.
     bool TestExists(const R& test, int personId) {

@@ -199,6 +199,8 @@ TEST_F(BaseDataManagerTest, WritesThatFailListNothing) {
     Load();
     CIxoGroup* club = AddGroup("Club");
     ASSERT_EQ(ExecSql(m.GetDatabase()->GetHandle(), "PRAGMA query_only = 1"), SQLITE_OK);
+    const std::string refused =
+        DatabaseFailureMessage(Path(), SQLITE_READONLY, "attempt to write a readonly database");
 
     CIxoGroup group;
     group.SetName("Never");
@@ -209,7 +211,7 @@ TEST_F(BaseDataManagerTest, WritesThatFailListNothing) {
     EXPECT_EQ(person.ID, 0);
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"[RecycleBin]", "Club"}));
     EXPECT_TRUE(club->Members.empty());
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, "attempt to write a readonly database"));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, refused));
 }
 
 }  // namespace

@@ -216,6 +216,8 @@ TEST_F(DataManagerInitTest, TheOpenTakesTheWriteLockExactlyWhenTheFileLacksSomet
         {"another version's registration", "UPDATE SoftwareVersion SET Version = '0.9'"},
         {"the registration of one test table",
          "DELETE FROM TestReferences WHERE TableName = 'TesvalZorqTests'"},
+        // Loading the groups stores it, which another program's writing refuses inside a read transaction.
+        {"the recycle bin", "DELETE FROM Groups WHERE ContactFirstName = '[RecycleBin]'"},
     };
     for (const auto& [lacking, change] : olderFiles) {
         SCOPED_TRACE(lacking);

@@ -289,6 +289,8 @@ TEST_F(DataManagerTestsTest, AddTagAnswersTheIdItStoredTheTagUnder) {
 TEST_F(DataManagerTestsTest, AFailedWriteChangesNothing) {
     StoredWHO("Stored");
     ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    const std::string refused =
+        DatabaseFailureMessage(Path(), SQLITE_READONLY, "attempt to write a readonly database");
     CIxoWHO test = NewTest<CIxoWHO>(eva, "t");
     test.SetData(Samples{{1, 90, 100, 0, 60}, {2, 95, 100, 0, 60}});
     EXPECT_FALSE(m->AddWHOTest(&test, true));
@@ -296,7 +298,7 @@ TEST_F(DataManagerTestsTest, AFailedWriteChangesNothing) {
     EXPECT_EQ(test.Created, 0);
     EXPECT_EQ(test.Data.front().Second, 1);
     EXPECT_EQ(m->GetWHOTests(eva).size(), 1u);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"attempt to write a readonly database"});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{refused});
 }
 
 TEST_F(DataManagerTestsTest, UpdatingARampTestChangesOnlyItsMaximalHeartRate) {
@@ -348,6 +350,8 @@ TEST_F(DataManagerTestsTest, AnAnaerobicTestIsStoredAndDeletedWithItsBouts) {
 
 TEST_F(DataManagerTestsTest, AnAnaerobicTestWhoseBoutsCannotBeStoredIsNotStored) {
     Exec("DROP TABLE TesvalZorqBouts");
+    const std::string noTable =
+        DatabaseFailureMessage(Path(), SQLITE_ERROR, "no such table: TesvalZorqBouts");
     CIxoTesvalZorqTest test(eva);
     test.AddBout(CIxoTesvalZorqBout());
     EXPECT_EQ(m->AddZorqTest(&test), nullptr);
@@ -355,7 +359,7 @@ TEST_F(DataManagerTestsTest, AnAnaerobicTestWhoseBoutsCannotBeStoredIsNotStored)
     EXPECT_EQ(test.Created, 0);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 0);
     EXPECT_TRUE(m->GetZorqTests(eva).empty());
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"no such table: TesvalZorqBouts"});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{noTable});
 }
 
 TEST_F(DataManagerTestsTest, APersonsTestsGoUnlessAnotherProgramHoldsSome) {
@@ -402,11 +406,12 @@ TEST_F(DataManagerTestsTest, APersonsTestsStayWhenAnotherProgramsTableCannotBeAs
                    "INSERT INTO TestReferences (ID, Software, TableName) VALUES (20, 'Peer Software', 'PeerTests')"),
               SQLITE_OK);
     StoredWHO("w");
+    const std::string unreadableText = DatabaseFailureMessage(Path(), SQLITE_ERROR, "peer row unreadable");
 
     unreadable = true;
     EXPECT_FALSE(m->RemovePerson(eva));
     unreadable = false;
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"peer row unreadable"});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{unreadableText});
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests") + Int("SELECT COUNT(*) FROM Persons"), 2);
     EXPECT_EQ(m->GetWHOTests(eva).size(), 1u);
     EXPECT_EQ(club->Members.size(), 1u);

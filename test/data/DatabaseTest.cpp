@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "config/TextCtrl.h"
 #include "data/IxoDatabase_BDE.h"
 #include "support/RecordingPrompts.h"
 #include "support/SqliteTestFile.h"
@@ -171,10 +172,15 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseOpensAndItsFirstStatementFails) {
     EXPECT_EQ(db->IsTableMissing("Groups"), -1);
     EXPECT_TRUE(prompts.Texts().empty());
 
+    // The file's own fault: the message says so beside SQLite's words.
+    const std::string noDatabase =
+        DatabaseFailureMessage(dir.File("notes.txt"), SQLITE_NOTADB, "file is not a database");
+    EXPECT_NE(noDatabase.find(TextCtrl::Instance().GetText("CIxoBDataManager", "_FileDamaged")),
+              std::string::npos);
     std::string report;
     EXPECT_FALSE(db->CheckIntegrity(report));
     EXPECT_EQ(db->GetUserVersion(), std::nullopt);
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"file is not a database", "file is not a database"}));
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{noDatabase, noDatabase}));
 }
 
 TEST_F(DatabaseTest, BusyHandlerGivesUpAfterItsLimit) {

@@ -139,6 +139,9 @@ TEST(InsertId, ATakenIdIsRetriedOnceWithAFreshOne) {
             RecordingPrompts prompts;
             ScriptedIdDatabase db("Ixo Database v.3.0", prompts);
             ASSERT_TRUE(db.Open(dir.File("ixo.s3db")));
+            const std::string taken =
+                DatabaseFailureMessage(dir.File("ixo.s3db"), SQLITE_CONSTRAINT_PRIMARYKEY,
+                                       std::string("UNIQUE constraint failed: ") + path.table + ".ID");
             int id = 0;
             ASSERT_TRUE(path.insert(db, id));  // row 1
             db.nextIds = c.scripted;
@@ -147,7 +150,7 @@ TEST(InsertId, ATakenIdIsRetriedOnceWithAFreshOne) {
             EXPECT_EQ(QueryInt(db.GetHandle(), std::string("SELECT COUNT(*) FROM ") + path.table), c.stored ? 2 : 1);
             EXPECT_EQ(prompts.Count(), c.messages);
             if (c.scripted.size() == 2) {
-                EXPECT_EQ(prompts.Texts().at(0), std::string("UNIQUE constraint failed: ") + path.table + ".ID");
+                EXPECT_EQ(prompts.Texts().at(0), taken);
             }
         }
     }

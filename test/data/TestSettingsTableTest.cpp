@@ -35,8 +35,10 @@ TEST_F(TestSettingsTableTest, OneRowPerPerson) {
     auto stored = Settings(42, 60, 5);
     ASSERT_TRUE(ctrl.Insert(stored));
     auto second = Settings(40, 70, 6);
+    const std::string taken = DatabaseFailureMessage(
+        t.Path(), SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: TesvalR60TestSettings.PersonID");
     EXPECT_FALSE(ctrl.Insert(second));
-    EXPECT_EQ(t.prompts.Texts(), std::vector<std::string>{"UNIQUE constraint failed: TesvalR60TestSettings.PersonID"});
+    EXPECT_EQ(t.prompts.Texts(), std::vector<std::string>{taken});
     ASSERT_TRUE(ctrl.LoadSettingsOfPerson(read));
     EXPECT_EQ(read.SeatHeight, 42);
     EXPECT_EQ(read.RPM, 60);

@@ -415,11 +415,13 @@ TYPED_TEST(TestTableTest, AReadOnlyFileRefusesTheInsertAndLeavesTheRecord) {
     auto stored = this->NewTest("Stored");
     ASSERT_TRUE(this->ctrl->InsertTest(stored, true));
     ASSERT_EQ(this->t.Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    const std::string refused =
+        DatabaseFailureMessage(this->t.Path(), SQLITE_READONLY, "attempt to write a readonly database");
 
     auto test = this->NewTest();
     test.SetData(SamplesOfSeconds({1, 2, 3}));
     EXPECT_FALSE(this->ctrl->InsertTest(test, true));
-    EXPECT_EQ(this->t.prompts.Texts(), std::vector<std::string>{"attempt to write a readonly database"});
+    EXPECT_EQ(this->t.prompts.Texts(), std::vector<std::string>{refused});
     EXPECT_EQ(test.ID, -1);
     EXPECT_EQ(test.Created, 0);
     EXPECT_EQ(SecondsOf(test.Data), (std::vector<int>{1, 2, 3}));
@@ -511,7 +513,7 @@ TEST_F(AstrandTableTest, ADroppedTableIsReportedByItsReaders) {
     EXPECT_EQ(ctrl->CountTests(), 0);
     const auto texts = t.prompts.Texts();
     ASSERT_EQ(texts.size(), 2u);
-    for (const auto& text : texts) EXPECT_EQ(text.rfind("no such table", 0), 0u) << text;
+    for (const auto& text : texts) EXPECT_NE(text.find("no such table"), std::string::npos) << text;
 }
 
 TEST_F(AstrandTableTest, TextsWrittenAsAnsiByAnotherProgramReadAsAnsi) {

@@ -23,13 +23,19 @@ inline void WriteGroups(const std::string& folder, const std::string& fileName =
 }
 
 // "persons.db": Eva Lund (old ID "10") and Åke Ny ("11") in group "1", Ola Vik ("12") in group "2".
-inline void WritePersons(const std::string& folder, const std::string& fileName = "persons") {
+// With `olaWeight`, the weights are texts and Ola's is that one: a row the import cannot read when
+// it is no number.
+inline void WritePersons(const std::string& folder, const std::string& fileName = "persons",
+                         const std::string& olaWeight = "") {
     using paradox::Type;
-    auto person = [](const char* id, const char* group, const char* first, const char* last, const char* country,
-                     double weight) -> std::vector<paradox::Cell> {
+    auto person = [&](const char* id, const char* group, const char* first, const char* last,
+                      const char* country, double weight) -> std::vector<paradox::Cell> {
+        paradox::Cell weightCell = paradox::Number{weight};
+        if (!olaWeight.empty())
+            weightCell = std::string(id) == "12" ? olaWeight : std::to_string(static_cast<int>(weight));
         return {std::string(id), std::string(group), std::string(first), std::string(last), std::string("Main St 1"),
                 std::string("123"), std::string("Town"), std::string(country), std::string("999"),
-                std::string("x@example.org"), std::string("F"), paradox::Date{1970, 6, 15}, paradox::Number{weight},
+                std::string("x@example.org"), std::string("F"), paradox::Date{1970, 6, 15}, weightCell,
                 int32_t{168}, std::string("note"), paradox::Timestamp{2003, 3, 14, 10, 25, 0}};
     };
     paradox::WriteTable(folder, fileName,
@@ -37,7 +43,8 @@ inline void WritePersons(const std::string& folder, const std::string& fileName 
                          {"LastName", Type::Alpha}, {"StreetAddress", Type::Alpha}, {"PostCode", Type::Alpha},
                          {"Town", Type::Alpha}, {"Country", Type::Alpha}, {"Phone", Type::Alpha},
                          {"Email", Type::Alpha}, {"Sex", Type::Alpha, 1}, {"DateOfBirth", Type::Date},
-                         {"Weight", Type::Number}, {"Height", Type::Long}, {"AdditionalInfo", Type::Alpha},
+                         {"Weight", olaWeight.empty() ? Type::Number : Type::Alpha}, {"Height", Type::Long},
+                         {"AdditionalInfo", Type::Alpha},
                          {"Created", Type::Timestamp}},
                         {person("10", "1", "Eva", "Lund", "Sweden", 70500.9),
                          person("11", "1", "Åke", "Ny", "Atlantis", 80000),

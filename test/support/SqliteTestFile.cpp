@@ -1,6 +1,7 @@
 #include "support/SqliteTestFile.h"
 
 #include "config/TextCtrl.h"
+#include "data/DatabaseErrorText.h"
 #include "data/IxoDatabase.h"
 #include "support/TempDir.h"
 
@@ -47,4 +48,9 @@ RawConnection::~RawConnection() { sqlite3_close_v2(db_); }
 std::string LockedMessage(const std::string& path) {
     TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
     return DatabaseInUseText(path, "database is locked");
+}
+
+std::string DatabaseFailureMessage(const std::string& path, int code, const std::string& sqliteText) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    return DatabaseErrorText(path, code, 0, sqliteText);
 }

@@ -13,6 +13,9 @@ std::string QueryText(sqlite3* db, const std::string& sql);
 // What the user is told when another program kept the file at `path` locked.
 // Loads English.xml: call it before the failing statement, which reads the text.
 std::string LockedMessage(const std::string& path);
+// What the user is told when a statement on the file at `path` failed with
+// SQLite's `code` and `sqliteText` (errno unknown). Loads English.xml as LockedMessage does.
+std::string DatabaseFailureMessage(const std::string& path, int code, const std::string& sqliteText);
 
 // Counts the statements a connection starts, for as long as it lives.
 class StatementCounter {

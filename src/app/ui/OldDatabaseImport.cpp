@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,12 +44,15 @@ void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
                 FormatText(TextCtrl::Instance().GetText("IxoBDataManager", "_BlobFileDamaged"), {table}));
         },
         hooks.yield);
+    std::optional<CBaseIxoDataManager::ImportStored> storedBeforeStop;
+    hooks.stopped = [&](const CBaseIxoDataManager::ImportStored& stored) { storedBeforeStop = stored; };
     const auto closing = [&](const std::string& first) {
         std::string text = first;
         for (const std::string& line : problems) text += "\n" + line;
         return text;
     };
-    if (GetDataManager()->ImportGroupsAndPersons(reader, dialog.Folder(), hooks, dialog.ImportOther())) {
+    // The manager shows what the import stored; a later import finds it equal only among what is loaded.
+    const auto reload = [&] {
         try {
             main.ReloadDatabase();
         } catch (const std::exception& e) {
@@ -59,6 +63,9 @@ void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
             ui.EndWaitCursor();
             throw;
         }
+    };
+    if (GetDataManager()->ImportGroupsAndPersons(reader, dialog.Folder(), hooks, dialog.ImportOther())) {
+        reload();
         dialog.hide();
         ui.EndWaitCursor();
         if (problems.empty())
@@ -67,6 +74,15 @@ void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
             ui.ShowWarning(
                 closing(TextCtrl::Instance().GetText("IxoBDataManager", "_ImportCompletedWithProblems")));
         return;
+    }
+    const bool storedSome =
+        storedBeforeStop &&
+        (storedBeforeStop->groups > 0 || storedBeforeStop->persons > 0 || storedBeforeStop->tests > 0);
+    if (storedSome) {
+        reload();
+        problems.push_back(
+            FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_ImportStoppedStored"),
+                       {storedBeforeStop->groups, storedBeforeStop->persons, storedBeforeStop->tests}));
     }
     dialog.hide();
     ui.EndWaitCursor();

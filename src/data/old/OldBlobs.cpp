@@ -25,6 +25,21 @@ std::vector<TestParams::TestData> Samples(const OldBlob& blob) {
     return samples;
 }
 
+bool SamplesCheckOut(const OldBlob& blob, const std::vector<TestParams::TestData>& samples) {
+    // No exercise test lasts a day; a damaged byte in a second's upper bytes reaches beyond it.
+    constexpr int32_t kLongestTest = 24 * 60 * 60;
+    using Entry = BlobCodec::Entry<TestParams::TestData>;
+    if (blob.size() >= 2 * Entry::kSize &&
+        std::all_of(blob.begin(), blob.end(), [](uint8_t b) { return b == 0; }))
+        return false;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const int32_t second = samples[i].Second;
+        if (second < 0 || second > kLongestTest) return false;
+        if (i > 0 && second >= samples[i - 1].Second) return false;
+    }
+    return true;
+}
+
 Borg BorgScale(const OldBlob& blob, size_t sampleCount) {
     Borg borg;
     if (blob.empty()) return borg;

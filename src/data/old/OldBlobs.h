@@ -13,6 +13,13 @@ namespace OldBlobs {
 // and including the first whose second is 0.
 std::vector<TestParams::TestData> Samples(const OldBlob& blob);
 
+// Whether `samples`, read from `blob` by Samples, are a record: their
+// seconds fall strictly from the test's last one (the first in the blob) and
+// stay within a day and above -1, and the blob is not zeros where more than
+// one sample should be (a damaged pointer into the blob file reads so). Gaps
+// are no damage: guided tests keep only the typed minutes or stages.
+bool SamplesCheckOut(const OldBlob& blob, const std::vector<TestParams::TestData>& samples);
+
 // A "BorgScale": the flag byte (0 for an empty blob) and, when it is 1, one
 // rating per whole minute of `sampleCount` samples, as many as the blob holds.
 struct Borg {

@@ -33,6 +33,10 @@ OldImportProblem OldImportProblem::ReadInPart(std::string table, Counts counts) 
     return problem;
 }
 
+std::string OldTestRowName(const OldTable& table, int row, const char* idField, const char* createdField) {
+    return table.AsString(row, idField) + " (" + table.AsString(row, createdField) + ")";
+}
+
 std::string OldImportProblemText(const OldImportProblem& problem) {
     const TextCtrl& texts = TextCtrl::Instance();
     if (problem.counts)

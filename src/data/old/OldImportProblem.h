@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class OldTable;
 class OldTableError;
 
 struct OldImportProblem {
@@ -32,6 +33,9 @@ struct OldImportProblem {
     // The table was read, but fewer of its records than its file claims.
     static OldImportProblem ReadInPart(std::string table, Counts counts);
 };
+
+// An old test row as the closing message names it: its old ID and the time it was recorded.
+std::string OldTestRowName(const OldTable& table, int row, const char* idField, const char* createdField);
 
 // One line of the closing message.
 std::string OldImportProblemText(const OldImportProblem& problem);

@@ -113,6 +113,16 @@ struct OldKind<CIxoCustom> : PlainOldKind {
     }
 };
 
+// A test whose samples were read but do not check out, or whose lists the
+// blob file lost beside readable samples. Samples lost with the whole blob
+// are not this: such a test comes without its data, as its table is reported.
+bool DamagedOldTest(const OldTable& table, int r, bool hasWorkloadInfo, const OldBlob& data,
+                    const std::vector<TestParams::TestData>& samples) {
+    if (table.IsLostBlob(r, "DataFile")) return false;
+    return !OldBlobs::SamplesCheckOut(data, samples) ||
+           (hasWorkloadInfo && table.IsLostBlob(r, "WorkloadInfo")) || table.IsLostBlob(r, "BorgScale");
+}
+
 }  // namespace
 
 template <class R>
@@ -122,9 +132,10 @@ const char* CaIxoTestDataCtrl<R>::OldTableName() {
 
 template <class R>
 bool CaIxoTestDataCtrl<R>::ImportOldTests(const OldTable& table, CIxoPerson& person, Protocols& oldProtocols,
-                                          std::list<R>& tests) {
+                                          std::list<R>& tests, std::vector<int>* damaged) {
     using Kind = OldKind<R>;
     std::list<R> read;
+    std::vector<int> damagedRows;
     try {
         // Tables of older versions lack WorkloadInfo: their tests have none.
         const bool hasWorkloadInfo = Kind::kWorkloadInfo && table.HasField("WorkloadInfo");
@@ -138,7 +149,12 @@ bool CaIxoTestDataCtrl<R>::ImportOldTests(const OldTable& table, CIxoPerson& per
             test.SetAdditionalInfo(table.AsString(r, "AdditionalInfo"));
             test.SetPersonWeight(static_cast<double>(table.AsInteger(r, "PersonWeight")));
             test.SetMaxHeartRate(Int(table, r, "MaxHeartRate"));
-            std::vector<TestParams::TestData> samples = OldBlobs::Samples(table.AsBlob(r, "DataFile"));
+            const OldBlob data = table.AsBlob(r, "DataFile");
+            std::vector<TestParams::TestData> samples = OldBlobs::Samples(data);
+            if (DamagedOldTest(table, r, hasWorkloadInfo, data, samples)) {
+                damagedRows.push_back(r);
+                continue;
+            }
             if (hasWorkloadInfo)
                 test.SetWorkloadInfo(OldBlobs::Int32s(table.AsBlob(r, "WorkloadInfo"), samples.size()));
             OldBlobs::Borg borg = OldBlobs::BorgScale(table.AsBlob(r, "BorgScale"), samples.size());
@@ -153,13 +169,14 @@ bool CaIxoTestDataCtrl<R>::ImportOldTests(const OldTable& table, CIxoPerson& per
         return false;
     }
     tests.splice(tests.end(), read);
+    if (damaged) damaged->insert(damaged->end(), damagedRows.begin(), damagedRows.end());
     return true;
 }
 
 #define TESVAL_OLD_TEST_READER(Record)                                                                \
     template const char* CaIxoTestDataCtrl<Record>::OldTableName();                                   \
     template bool CaIxoTestDataCtrl<Record>::ImportOldTests(const OldTable&, CIxoPerson&, Protocols&, \
-                                                            std::list<Record>&);
+                                                            std::list<Record>&, std::vector<int>*);
 TESVAL_OLD_TEST_READER(CIxoAstrand)
 TESVAL_OLD_TEST_READER(CIxoWHO)
 TESVAL_OLD_TEST_READER(CIxoYMCA)

@@ -127,11 +127,18 @@ TEST_F(OldDatabaseImport, ADamagedTableIsNamedWithEverythingItLeftBehind) {
     const std::string completed = Text("IxoBDataManager", "_ImportCompletedWithProblems");
     const std::string badPersonsHeader =
         "The table PERSONS could not be read: its header is damaged, so none of its rows can be trusted.";
+    const std::string storedOneGroup = FormatText(Text("TesvalMainForm", "_ImportStoppedStored"), {1, 0, 0});
+    const auto damaged = [](const char* test) {
+        return std::string("AstraR30: 1 tests whose samples or lists do not check out were left behind ") +
+               "(old IDs): " + test;
+    };
+    const std::string damagedOla = damaged("12 (14.3.2003 10:30:00)");
     struct Case {
         std::string folder;
         Kind kind;
         std::vector<std::string> lines;
         int persons;
+        int tests = 0;
     };
     const Case cases[] = {
         {"groups-record-count",
@@ -146,11 +153,25 @@ TEST_F(OldDatabaseImport, ADamagedTableIsNamedWithEverythingItLeftBehind) {
           "AstraR30: 2 tests whose person is missing were left behind (old IDs): 10 (14.3.2003 10:25:00), "
           "12 (14.3.2003 10:30:00)"},
          0},
-        {"persons-header-no-persons", Kind::Message, {refused, badPersonsHeader}, 0},
-        {"persons-header-tests-dropped", Kind::Message, {refused, badPersonsHeader}, 0},
+        // The first group was stored before its persons could not be read; it stays.
+        {"persons-header-no-persons", Kind::Message, {refused, badPersonsHeader, storedOneGroup}, 0},
+        {"persons-header-tests-dropped", Kind::Message, {refused, badPersonsHeader, storedOneGroup}, 0},
+        // A damaged byte in a test's data: that test is named, everything else imported.
+        {"../old-import-damaged-blobs/samples-cut-to-one", Kind::Warning, {completed, damagedOla}, 3, 1},
+        {"../old-import-damaged-blobs/sample-never-recorded", Kind::Warning, {completed, damagedOla}, 3, 1},
+        {"../old-import-damaged-blobs/workloads-dropped",
+         Kind::Warning,
+         {completed, damaged("10 (14.3.2003 10:25:00)")},
+         3,
+         1},
     };
     withTests = true;
+    int fileNumber = 0;
     for (const Case& c : cases) {
+        // Each into a database of its own: what one stored is no equal for the next.
+        auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
+        database->Open(databaseDir_.File("case" + std::to_string(++fileNumber) + ".s3db"));
+        GetDataManager()->SetDatabase(std::move(database));
         std::filesystem::remove_all(Old());
         std::filesystem::create_directories(Old());
         const std::string fixture = SourceDir() + "/test/fixtures/old-import-damaged/" + c.folder;
@@ -164,8 +185,38 @@ TEST_F(OldDatabaseImport, ADamagedTableIsNamedWithEverythingItLeftBehind) {
         for (const std::string& line : c.lines) expected += (expected.empty() ? "" : "\n") + line;
         EXPECT_EQ(ui.boxes[0].text, expected) << c.folder;
         EXPECT_EQ(GetDataManager()->GetPersonCount(), c.persons) << c.folder;
+        EXPECT_EQ(GetDataManager()->CountAllTests(), c.tests) << c.folder;
         EXPECT_EQ(ui.waitCursorDepth, 0);
     }
+}
+
+// Ola's row of PERSONS cannot be read: the import stops at his group, after
+// storing both groups and the first group's two persons. The message says
+// what stays, the window shows it, and importing the repaired table adds Ola
+// alone.
+TEST_F(OldDatabaseImport, ARefusedImportSaysWhatItStoredAndImportingAgainAddsOnlyTheRest) {
+    old_db::WriteAstrand(Old());
+    old_db::WritePersons(Old(), "persons", "heavy");
+    withTests = true;
+    form->ImportOldDatabase();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string notRead = FormatText(Text("IxoBDataManager", "_OldTableNotRead"),
+                                           {"PERSONS", Text("IxoBDataManager", "_OldTableFields")});
+    const std::string stored = FormatText(Text("TesvalMainForm", "_ImportStoppedStored"), {2, 2, 0});
+    EXPECT_EQ(ui.boxes[0].text,
+              Text("TesvalMainForm", "_OldDBFilesMissing") + "\n" + notRead + "\n" + stored);
+    EXPECT_EQ(GetDataManager()->GetPersonCount(), 2);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+
+    old_db::WritePersons(Old());
+    ui.boxes.clear();
+    form->ImportOldDatabase();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("IxoBDataManager", "_ImportCompleted")});
+    auto names = GroupNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Runners", "Swimmers", "[RecycleBin]"}));
+    EXPECT_EQ(GetDataManager()->GetPersonCount(), 3);
+    EXPECT_EQ(GetDataManager()->CountAllTests(), 2);
 }
 
 TEST_F(OldDatabaseImport, CancelImportsNothingAndRestartsThePoll) {

@@ -222,6 +222,72 @@ TEST_F(SyncFormTest, AFailedTransferWritesNothingShowsItsMessageAndClosesWithOk)
     EXPECT_EQ(RowCounts(second->Target()->GetDatabase()->GetHandle()), beforeB);
 }
 
+// A destination whose file refuses every write (its disk full, the file
+// read-only) ends the transfer at the first refusal: one message that names
+// the file written and why, nothing of the transfer kept, the dialog closed
+// with OK as after any failure. Before, each write showed SQLite's text and
+// the transfer went on for as long as there were records.
+TEST_F(SyncFormTest, ADestinationThatRefusesWritesEndsTheTransferWithOneMessage) {
+    struct Case {
+        const char* what;
+        bool exportToTarget;
+        bool readOnly;  // else full: held at the size it has
+        const char* reasonKey;
+    };
+    const Case cases[] = {
+        {"export onto a full target", true, false, "_NoSpaceLeft"},
+        {"export onto a read-only target", true, true, "_FileReadOnly"},
+        {"import into a full current database", false, false, "_NoSpaceLeft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a.reset();
+        b.reset();
+        std::filesystem::remove(dir.File("a.s3db"));
+        std::filesystem::remove(dir.File("b.s3db"));
+        a = Open("a.s3db");
+        b = Open("b.s3db");
+        CIxoBDataManager& source = c.exportToTarget ? *a : *b;
+        FillWithEveryKind(source);
+        // Samples that need pages of their own, so that a file held at its size is full.
+        CIxoPerson* person = AddPerson(source, AddGroup(source, "Long"), "Long");
+        CIxoAstrand longTest = NewTest<CIxoAstrand>(person, Day(20));
+        for (int second = 3; second < 3000; ++second) longTest.Data.push_back({second, 120, 150, 0, 60});
+        ASSERT_TRUE(source.AddAstrandTest(&longTest, false));
+
+        auto form = FormOnB();
+        CIxoBDataManager& destination = c.exportToTarget ? *form->Target() : *a;
+        sqlite3* written = Db(destination);
+        const std::string path = destination.GetDatabase()->GetPath();
+        const auto before = RowCounts(written);
+        const std::string refuse =
+            c.readOnly ? "PRAGMA query_only = 1"
+                       : "PRAGMA max_page_count = " + std::to_string(QueryInt(written, "PRAGMA page_count"));
+        ASSERT_EQ(ExecSql(written, refuse), SQLITE_OK);
+        ui.boxes.clear();
+        prompts.Clear();
+
+        if (c.exportToTarget)
+            form->ExportSpeedButtonClick();
+        else
+            form->ImportSpeedButtonClick();
+
+        ASSERT_EQ(ui.Texts().size(), 1u);
+        const std::string text = ui.Texts()[0];
+        EXPECT_EQ(text.rfind(T(c.exportToTarget ? "_ErrorExporting" : "_ErrorImporting"), 0), 0u) << text;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find(TextCtrl::Instance().GetText("CIxoBDataManager", c.reasonKey)), std::string::npos)
+            << text;
+        EXPECT_TRUE(prompts.Texts().empty());
+        ExecSql(written, "PRAGMA query_only = 0");
+        EXPECT_EQ(RowCounts(written), before);
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+        EXPECT_TRUE(form->ExportSpeedButton->isEnabled());
+        EXPECT_TRUE(form->CloseSpeedButton->isEnabled());
+    }
+}
+
 TEST_F(SyncFormTest, WithoutATargetATransferFailsAtOnce) {
     FillWithEveryKind(*a);
     const auto before = RowCounts(Db(*a));

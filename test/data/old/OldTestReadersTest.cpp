@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <list>
 
 #include "base/DateTime.h"
@@ -8,6 +9,7 @@
 #include "data/IxoTestDataCtrl.h"
 #include "data/anaerobic/IxoTesvalZorqTestDataCtrl.h"
 #include "data/anaerobic/IxoTesvalZorqTestSettingsDataCtrl.h"
+#include "data/old/OldBlobs.h"
 #include "support/FakeOldTableReader.h"
 #include "support/OldTestRows.h"
 
@@ -138,6 +140,76 @@ TEST(OldTestBlobs, SamplesBorgRatingsAndWorkloadsAsTheKindHoldsThem) {
         EXPECT_EQ(got.ratings, c.expected.ratings);
         EXPECT_EQ(got.workloads, c.expected.workloads);
     }
+}
+
+// A record's seconds fall in the blob from the test's last second; what a
+// damaged byte or pointer makes of them does not. Gaps are records too.
+TEST(OldTestBlobs, SamplesCheckOutWhenTheirSecondsFallWithinATest) {
+    struct Case {
+        const char* what;
+        OldBlob data;
+        bool checksOut;
+    };
+    const std::vector<Case> cases{
+        {"seconds 5 to 0, then more bytes", Samples({5, 4, 3, 2, 1, 0, 9}, 3), true},
+        {"typed minutes of a guided test", Samples({180, 120, 60, 0}), true},
+        {"stage ends of an older test, no second 0", Samples({540, 360, 180}), true},
+        {"one sample of second 0", Samples({0}), true},
+        {"first sample of second 0, then more samples", Samples({0, 7, 8}), true},
+        {"a single sample of zeros", OldBlob(20, 0), true},
+        {"empty", {}, true},
+        {"a second never recorded among them", Samples({5, 4, 3, 2, 1, 20224, 9}), false},
+        {"a second twice", Samples({3, 2, 2, 1, 0}), false},
+        {"seconds rising in the blob", Samples({1, 2, 0}), false},
+        {"a negative second", Samples({3, -2, 0}), false},
+        {"a last second beyond a day", Samples({86401, 1, 0}), false},
+        {"the last second of a long test", Samples({86400, 1, 0}), true},
+        {"zeros where seven samples should be", OldBlob(143, 0), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OldBlobs::SamplesCheckOut(c.data, OldBlobs::Samples(c.data)), c.checksOut) << c.what;
+}
+
+// Tests whose samples do not check out, or whose lists the blob file lost
+// beside readable samples, are left out and named by their rows; samples lost
+// with the blob file leave the test to be imported without them.
+TEST_F(OldTestReaders, ATestWhoseDataDoNotCheckOutIsLeftOutAndNamedByItsRow) {
+    const auto row = [](const OldBlob& data, OldValue borg, OldValue workloads, double created) {
+        OldRow r = TestRow("10", data, {}, {}, "07", created);
+        for (auto& [field, value] : r) {
+            if (field == "BorgScale") value = borg;
+            if (field == "WorkloadInfo") value = workloads;
+        }
+        return r;
+    };
+    std::vector<OldRow> rows{
+        row(Samples({2, 1, 0}), OldBlob{}, OldBlob{}, kCreated),
+        row(Samples({2, 700, 0}), OldBlob{}, OldBlob{}, kCreated + 1),
+        row(Samples({2, 1, 0}), OldBlob{}, OldLostBlob{}, kCreated + 2),
+        row(Samples({2, 1, 0}), OldLostBlob{}, OldBlob{}, kCreated + 3),
+        row(OldBlob(60, 0), OldBlob{}, OldBlob{}, kCreated + 4),
+        row(Samples({3, 0}), OldBlob{}, OldBlob{}, kCreated + 5),
+    };
+    OldRow lostSamples = row({}, OldLostBlob{}, OldLostBlob{}, kCreated + 6);
+    for (auto& [field, value] : lostSamples)
+        if (field == "DataFile") value = OldLostBlob{};
+    rows.push_back(lostSamples);
+    const OldTable table = MakeOldTable("AstraR30", rows);
+
+    std::list<CIxoAstrand> astrand;
+    std::vector<int> damaged;
+    ASSERT_TRUE(CaIxoTestDataCtrl<CIxoAstrand>::ImportOldTests(table, person, protocols, astrand, &damaged));
+    EXPECT_EQ(damaged, (std::vector<int>{1, 2, 3, 4}));
+    std::vector<long> imported;  // by the day added to their time
+    for (const CIxoAstrand& a : astrand) imported.push_back(std::lround(a.Created - kCreated));
+    EXPECT_EQ(imported, (std::vector<long>{0, 5, 6}));
+    EXPECT_TRUE(astrand.back().Data.empty());
+
+    // A WHO table has no WorkloadInfo to lose: a lost one there is not asked about.
+    std::list<CIxoWHO> who;
+    damaged.clear();
+    ASSERT_TRUE(CaIxoTestDataCtrl<CIxoWHO>::ImportOldTests(table, person, protocols, who, &damaged));
+    EXPECT_EQ(damaged, (std::vector<int>{1, 3, 4}));
 }
 
 TEST_F(OldTestReaders, ReadTheSharedAndEachKindsFieldsOfThePersonsRowsOnly) {

@@ -274,13 +274,15 @@ TEST_F(WhoYmcaStoredTest, ReloadingSignalsGivesExactlyTheStoredOnes) {
 TEST_F(WhoYmcaStoredTest, AFailedQueryIsShownOnceAndTheResultsStillCome) {
     AddSignal(ymca, "TesvalR60YMCATests", "kept");
     ASSERT_EQ(Exec("DROP TABLE TesvalR60TestTags"), SQLITE_OK);
+    const std::string noTable =
+        DatabaseFailureMessage(Path(), SQLITE_ERROR, "no such table: TesvalR60TestTags");
     ymca.MaxHeartRate = 190;
     ymca.PersonWeight = 70;
     ymca.Workload2 = 600;
     ymca.Rate1 = 110, ymca.Rate2 = 130;
     eva->Sex = "M";
     YmcaAnalyze a(&ymca, *m);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"no such table: TesvalR60TestTags"});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{noTable});
     EXPECT_TRUE(a.Tags.empty());
     EXPECT_EQ(Names(a.Signals), std::vector<std::string>{"kept"});
     EXPECT_NEAR(a.VO2lmin, 3.5, 1e-5);

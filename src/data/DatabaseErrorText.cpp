@@ -1,0 +1,90 @@
+#include "data/DatabaseErrorText.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+#include "base/TextFormat.h"
+#include "config/TextCtrl.h"
+#include "data/IxoDatabase.h"
+
+namespace {
+
+std::optional<FileFailureReason> ReasonOfErrno(int systemErrno) {
+    switch (systemErrno) {
+        case ENOSPC:
+        case EDQUOT: return FileFailureReason::NoSpace;
+        case EROFS: return FileFailureReason::ReadOnly;
+        case EACCES:
+        case EPERM: return FileFailureReason::NoPermission;
+        case ENOENT:
+        case ENOTDIR:
+        case ESTALE:
+        case ENODEV:
+        case ENXIO: return FileFailureReason::Gone;
+        case EIO: return FileFailureReason::DeviceError;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno) {
+    switch (extendedCode & 0xFF) {
+        case SQLITE_FULL: return FileFailureReason::NoSpace;
+        case SQLITE_READONLY:
+            // SQLite finds the file unlinked or renamed under it and takes it as read-only.
+            return extendedCode == SQLITE_READONLY_DBMOVED ? FileFailureReason::Gone
+                                                           : FileFailureReason::ReadOnly;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return FileFailureReason::Damaged;
+        case SQLITE_IOERR:
+            // Running out of memory is the program's, not the file's.
+            if (extendedCode == SQLITE_IOERR_NOMEM) return std::nullopt;
+            return ReasonOfErrno(systemErrno).value_or(FileFailureReason::DeviceError);
+        case SQLITE_CANTOPEN: return ReasonOfErrno(systemErrno);
+        default: return std::nullopt;
+    }
+}
+
+bool IsFileFailure(int extendedCode) {
+    switch (extendedCode & 0xFF) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN: return true;
+        case SQLITE_IOERR: return extendedCode != SQLITE_IOERR_NOMEM;
+        default: return false;
+    }
+}
+
+std::optional<std::string> FileFailureReasonText(FileFailureReason reason) {
+    const TextCtrl& texts = TextCtrl::Instance();
+    switch (reason) {
+        case FileFailureReason::NoSpace: return texts.FindText("CIxoBDataManager", "_NoSpaceLeft");
+        case FileFailureReason::ReadOnly: return texts.FindText("CIxoBDataManager", "_FileReadOnly");
+        case FileFailureReason::NoPermission: return texts.FindText("CIxoBDataManager", "_NoWritePermission");
+        case FileFailureReason::Gone: return texts.FindText("CIxoBDataManager", "_FileGone");
+        case FileFailureReason::DeviceError: return texts.FindText("CIxoBDataManager", "_DiskError");
+        case FileFailureReason::Damaged: break;
+    }
+    return texts.FindText("CIxoBDataManager", "_FileDamaged");
+}
+
+std::string DatabaseErrorText(const std::string& path, int extendedCode, int systemErrno,
+                              const std::string& sqliteText) {
+    if (IsLockedCode(extendedCode)) return DatabaseInUseText(path, sqliteText);
+    // A database that was never opened on a file has only SQLite's word.
+    if (path.empty()) return sqliteText;
+    const std::optional<FileFailureReason> reason = FileFailureReasonOf(extendedCode, systemErrno);
+    const std::optional<std::string> reasonText = reason ? FileFailureReasonText(*reason) : std::nullopt;
+    const TextCtrl& texts = TextCtrl::Instance();
+    if (reasonText)
+        if (const auto format = texts.FindText("CIxoBDataManager", "_DatabaseFileFailed"))
+            return FormatText(*format, {path, *reasonText, sqliteText});
+    if (const auto format = texts.FindText("CIxoBDataManager", "_DatabaseFailed"))
+        return FormatText(*format, {path, sqliteText});
+    // No language file yet (a tool, the first moments of start-up): the file and SQLite's text still tell it.
+    return path + "\n" + sqliteText;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the user is told when SQLite fails on the database file: the file,
+// the system's reason when the file or its disk caused the failure, and
+// SQLite's own text. SQLite's text alone misleads: it says "disk I/O error"
+// for a file the program may not write and "attempt to write a readonly
+// database" for a file whose folder was removed.
+#include <optional>
+#include <string>
+
+// Causes that lie with the file or its disk rather than with a statement.
+enum class FileFailureReason {
+    NoSpace,       // the disk is full
+    ReadOnly,      // the file, its folder or its disk takes no writes
+    NoPermission,  // the system lets this program not write there
+    Gone,          // the file or its folder was removed or moved
+    DeviceError,   // the disk failed to read or write
+    Damaged,       // the file is no sound database
+};
+
+// The cause of SQLite's extended result code; `systemErrno` is the error of
+// the system call (sqlite3_system_errno), heeded only for the I/O and open
+// failures SQLite sets it for. nullopt when the file is not the cause.
+std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno);
+
+// A failure the file or its disk causes: every further write to the file
+// would meet it too (no space, read-only, removed, I/O, damaged).
+bool IsFileFailure(int extendedCode);
+
+// The reason as a phrase of the language file; nullopt without one.
+std::optional<std::string> FileFailureReasonText(FileFailureReason reason);
+
+// The whole message: "database is locked" and its kind name the other
+// program (DatabaseInUseText); other failures name the file, the reason
+// when there is one, and SQLite's text.
+std::string DatabaseErrorText(const std::string& path, int extendedCode, int systemErrno,
+                              const std::string& sqliteText);
