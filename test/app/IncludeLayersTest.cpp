@@ -243,9 +243,9 @@ std::string DescribeCircle(const IncludeGraph& graph, const std::vector<std::str
 // Circles not yet broken, each as the files it may take; one that is gone
 // fails the check until its line is struck, so the list only shrinks.
 const std::vector<std::set<std::string>> kCirclesToBreak = {
-    {"app/ui/OldDatabaseImport", "app/ui/SettingsForm", "app/ui/TesvalMainForm", "app/ui/WindowFactory"},
+    // The schema check builds a data manager to learn the tables it expects;
+    // it goes when the expected tables are data that both read.
     {"data/IxoBDataManager", "data/SchemaCheck"},
-    {"multi/MainMultiBikeCtrl", "multi/MultiResultRecords", "multi/SingleMultiTestCtrl"},
 };
 
 }  // namespace
