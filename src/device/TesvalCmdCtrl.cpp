@@ -4,7 +4,7 @@
 
 TesvalCmdCtrl::TesvalCmdCtrl(int portNumber, TesvalCmdView& view, DeviceToolTiming timing)
     : view_(view), timing_(timing) {
-    threads_.push_back(std::make_unique<TesvalCmdThread>(portNumber, *this));
+    threads_.push_back(std::make_unique<TesvalCmdThread>(portNumber, *this, view_, timing_.resetPoll));
 }
 
 TesvalCmdCtrl::~TesvalCmdCtrl() {

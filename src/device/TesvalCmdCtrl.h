@@ -14,11 +14,11 @@
 // TesvalCmdThread per port listens for the ergometer's terminal query; the one
 // that answers first becomes the active thread, reads the command type and
 // writes the new one. Everything shown goes through the view.
-class TesvalCmdCtrl {
+class TesvalCmdCtrl : public TesvalCmdEvents {
 public:
     TesvalCmdCtrl(int portNumber, TesvalCmdView& view, DeviceToolTiming timing = DeviceToolTiming::Current());
     // Stops the reboot wait, then asks every thread to stop, joins it and closes its port.
-    ~TesvalCmdCtrl();
+    ~TesvalCmdCtrl() override;
     TesvalCmdCtrl(const TesvalCmdCtrl&) = delete;
     TesvalCmdCtrl& operator=(const TesvalCmdCtrl&) = delete;
 
@@ -26,13 +26,9 @@ public:
     // complete before the first report reaches it.
     void Start();
 
-    void SetProgress(int position) { view_.SetProgress(position); }
-    void SetStatusText(const std::string& text) { view_.SetStatusText(text); }
-    void SetWaiting(bool on) { view_.SetWaiting(on); }
-
     // Called by a thread.
-    void ErgometerFound(TesvalCmdThread& thread);
-    void CommandTypeRead(int type);
+    void ErgometerFound(TesvalCmdThread& thread) override;
+    void CommandTypeRead(int type) override;
 
     // Writes the new type with save and reboot, stops and joins the active
     // thread, waits for the reboot on a thread of its own and closes the dialog.

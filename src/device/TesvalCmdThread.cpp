@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "config/TextCtrl.h"
-#include "device/TesvalCmdCtrl.h"
 #include "device/TesvalFactory.h"
 
 namespace {
@@ -15,17 +14,18 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-TesvalCmdThread::TesvalCmdThread(int portNumber, TesvalCmdCtrl& controller)
-    : portNumber_(portNumber), controller_(controller) {
+TesvalCmdThread::TesvalCmdThread(int portNumber, TesvalCmdEvents& controller, TesvalCmdView& view,
+                                 std::chrono::milliseconds poll)
+    : portNumber_(portNumber), controller_(controller), view_(view), poll_(poll) {
     // Reads come back after a short wait in poll() instead of spinning; the
     // line is set up as the detection set it, since a closed port's settings
     // are not reliable.
     LinkTiming timing = LinkTiming::Current();
     timing.readPerByte = std::chrono::milliseconds(0);
-    timing.readConstant = controller.Timing().resetPoll;
+    timing.readConstant = poll_;
     connection_ = TesvalFactory::Instance().GetComPortConnection("COM" + std::to_string(portNumber), timing);
-    controller_.SetProgress(0);
-    controller_.SetWaiting(true);
+    view_.SetProgress(0);
+    view_.SetWaiting(true);
 }
 
 TesvalCmdThread::~TesvalCmdThread() {
@@ -69,15 +69,15 @@ void TesvalCmdThread::ClosePort() {
 std::string TesvalCmdThread::ReadAvailable() {
     if (!connection_) {
         // Without a port there is nothing to wait for; rest as a read would.
-        std::this_thread::sleep_for(controller_.Timing().resetPoll);
+        std::this_thread::sleep_for(poll_);
         return "";
     }
     const std::string chunk = connection_->ReadAll();
-    if (connection_->LastCallFailed()) std::this_thread::sleep_for(controller_.Timing().resetPoll);
+    if (connection_->LastCallFailed()) std::this_thread::sleep_for(poll_);
     if (Contains(chunk, "[c")) {
-        controller_.SetStatusText(TextCtrl::Instance().GetText("TesvalCmdThread", "_ErgometerFound"));
+        view_.SetStatusText(TextCtrl::Instance().GetText("TesvalCmdThread", "_ErgometerFound"));
         state_ = AwaitingPrompt;
-        controller_.SetProgress(1);
+        view_.SetProgress(1);
         controller_.ErgometerFound(*this);
         connection_->WriteBytes(kTerminalAnswer);
     }

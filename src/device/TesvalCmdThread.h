@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -6,8 +7,18 @@
 
 #include "base/StoppableThread.h"
 #include "device/ComPortConnection.h"
+#include "device/TesvalCmdView.h"
 
-class TesvalCmdCtrl;
+class TesvalCmdThread;
+
+// What a thread of the command-mode reset tells the reset, on that thread.
+class TesvalCmdEvents {
+public:
+    virtual ~TesvalCmdEvents() = default;
+    virtual void ErgometerFound(TesvalCmdThread& thread) = 0;
+    // -1: "cmdtype=" arrived without its digit.
+    virtual void CommandTypeRead(int type) = 0;
+};
 
 // Listens on one port for an ergometer powering up in its special command
 // mode, answers its terminal query and reads its command type. The port is
@@ -16,7 +27,10 @@ class TesvalCmdThread {
 public:
     enum State { AwaitingQuery = 0, AwaitingPrompt = 1, TypeAsked = 2, TypeRead = 3 };
 
-    TesvalCmdThread(int portNumber, TesvalCmdCtrl& controller);
+    // What it finds goes to `controller`, what it shows to `view`; one read
+    // waits up to `poll` for bytes.
+    TesvalCmdThread(int portNumber, TesvalCmdEvents& controller, TesvalCmdView& view,
+                    std::chrono::milliseconds poll);
     ~TesvalCmdThread();  // stops and joins, then closes the port
     TesvalCmdThread(const TesvalCmdThread&) = delete;
     TesvalCmdThread& operator=(const TesvalCmdThread&) = delete;
@@ -44,7 +58,9 @@ private:
     void WriteQueued();
 
     const int portNumber_;
-    TesvalCmdCtrl& controller_;
+    TesvalCmdEvents& controller_;
+    TesvalCmdView& view_;
+    const std::chrono::milliseconds poll_;
     std::unique_ptr<ComPortConnection> connection_;
     State state_ = AwaitingQuery;
     std::string collected_;

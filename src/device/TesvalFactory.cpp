@@ -92,7 +92,7 @@ std::unique_ptr<TesvalInterface> TesvalFactory::GetTesvalInterface(const std::st
 
 std::unique_ptr<Bike> TesvalFactory::GetBike(bool mustConnect, const std::string& portName) {
     try {
-        return std::make_unique<TesvalR30E>(mustConnect, portName);
+        return std::make_unique<TesvalR30E>(mustConnect, portName, GetTesvalInterface(portName));
     } catch (...) {
         return nullptr;
     }

@@ -1,10 +1,12 @@
 #include "device/TesvalR30E.h"
 
-#include "base/IxoLogCtrl.h"
-#include "device/TesvalFactory.h"
+#include <utility>
 
-TesvalR30E::TesvalR30E(bool mustConnect, const std::string& portName)
-    : interface_(TesvalFactory::Instance().GetTesvalInterface(portName)) {
+#include "base/IxoLogCtrl.h"
+
+TesvalR30E::TesvalR30E(bool mustConnect, const std::string& portName,
+                       std::unique_ptr<TesvalInterface> ergometer)
+    : interface_(std::move(ergometer)) {
     if (interface_ && interface_->IsSpecialMode()) {
         // No polling: the ergometer does not speak the protocol in this mode.
         Connected = true;

@@ -20,7 +20,8 @@ public:
             : std::runtime_error("No ergometer answered on " + portName + ".") {}
     };
 
-    TesvalR30E(bool mustConnect, const std::string& portName);
+    // `ergometer` is the interface that answered on `portName`, null when none did.
+    TesvalR30E(bool mustConnect, const std::string& portName, std::unique_ptr<TesvalInterface> ergometer);
     ~TesvalR30E() override;
 
     bool GetReading(Reading& reading) override { return data_.GetReading(reading); }

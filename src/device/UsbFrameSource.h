@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <stop_token>
 
 #include "device/DataPacket.h"
@@ -37,7 +36,4 @@ public:
     virtual int TakeEvent() = 0;
     // The pause of a reader pass without a device; ends early on a stop request.
     virtual void Idle(std::stop_token stop, std::chrono::milliseconds pause);
-
-    // The socket named by $TESVAL_USB_FRAMES when set, else the USB device of the settings.
-    static std::unique_ptr<UsbFrameSource> ForProgram();
 };

@@ -11,20 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "multi/BikeOwner.h"
 #include "multi/MultiServices.h"
 #include "multi/MultiSettingsChoice.h"
 #include "multi/SingleMultiTestCtrl.h"
 
 class MultiBar;
 
-class MainMultiBikeCtrl {
+class MainMultiBikeCtrl : public BikeOwner {
 public:
     // Disables the main window.
     explicit MainMultiBikeCtrl(MultiServices services);
     // Stops and deletes every bike's test (running ones too) and enables the
     // main window again; once the ports are free, the main window's ergometer
     // search runs again.
-    ~MainMultiBikeCtrl();
+    ~MainMultiBikeCtrl() override;
     MainMultiBikeCtrl(const MainMultiBikeCtrl&) = delete;
     MainMultiBikeCtrl& operator=(const MainMultiBikeCtrl&) = delete;
 
@@ -43,7 +44,7 @@ public:
     // ticks fall due at one moment and every window repaints after all have
     // ticked, instead of each tick waiting behind the repaints of the windows
     // before it.
-    std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now);
+    std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now) override;
     // Stores every successful or stopped test not stored yet and opens its
     // analysis; once all are stored, names the bikes that never started and
     // closes the bar. A failed store leaves its bike unsaved and the bar open
@@ -56,21 +57,21 @@ public:
     void StackPanels(int count);
     // Stops at the first panel that throws.
     void BringPanelsToFront();
-    void UpdateStartButtons();
-    void UpdateSaveButton();
+    void UpdateStartButtons() override;
+    void UpdateSaveButton() override;
 
     // The options every bike reads.
-    MultiTestKind Kind() const { return options_.kind; }
-    bool Cooldown() const { return options_.cooldown; }
-    int Metronome() const { return options_.metronome; }
-    bool Borg() const { return options_.borg; }
-    int ManualMode() const { return options_.manualMode; }
-    bool SeparateWindows() const { return options_.separateWindows; }
+    MultiTestKind Kind() const override { return options_.kind; }
+    bool Cooldown() const override { return options_.cooldown; }
+    int Metronome() const override { return options_.metronome; }
+    bool Borg() const override { return options_.borg; }
+    int ManualMode() const override { return options_.manualMode; }
+    bool SeparateWindows() const override { return options_.separateWindows; }
 
-    MultiBar* Bar() const { return bar_; }
-    MultiWindowFactory& Windows() const { return *services_.windows; }
-    const MultiScreens& Screens() const { return *services_.screens; }
-    const Test::BikeSource& Bikes() const { return services_.bikes; }
+    MultiBar* Bar() const override { return bar_; }
+    MultiWindowFactory& Windows() const override { return *services_.windows; }
+    const MultiScreens& Screens() const override { return *services_.screens; }
+    const Test::BikeSource& Bikes() const override { return services_.bikes; }
     const std::vector<std::unique_ptr<SingleMultiTestCtrl>>& BikeControllers() const { return bikes_; }
 
 private:

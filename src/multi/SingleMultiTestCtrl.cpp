@@ -15,9 +15,10 @@
 #include "exercise/manual/ManualTest.h"
 #include "exercise/who_ymca/WHOTest.h"
 #include "exercise/who_ymca/YMCATest.h"
-#include "multi/MainMultiBikeCtrl.h"
 #include "multi/MultiBar.h"
 #include "multi/MultiPlacement.h"
+#include "multi/MultiScreens.h"
+#include "multi/MultiWindowFactory.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::string ProtocolCaption(const CIxoRampProtocol& p) {
 
 }  // namespace
 
-SingleMultiTestCtrl::SingleMultiTestCtrl(MainMultiBikeCtrl& owner, const std::string& port,
+SingleMultiTestCtrl::SingleMultiTestCtrl(BikeOwner& owner, const std::string& port,
                                          const std::string&, int index, int count)
     : owner_(owner), port_(port), kind_(owner.Kind()) {
     const TextCtrl& texts = TextCtrl::Instance();

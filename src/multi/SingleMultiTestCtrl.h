@@ -14,12 +14,12 @@
 #include "data/IxoPerson.h"
 #include "data/IxoProtocols.h"
 #include "exercise/frame/Test.h"
+#include "multi/BikeOwner.h"
 #include "multi/MultiPanel.h"
 #include "multi/MultiTestKind.h"
 #include "multi/PanelOwner.h"
 
 class AstrandTest;
-class MainMultiBikeCtrl;
 class ManualTest;
 class RampTest;
 class WHOTest;
@@ -29,7 +29,7 @@ class SingleMultiTestCtrl : public PanelOwner {
 public:
     // Builds the panel, places and shows it with its idle beat running, and
     // the test for a man of 30 years, 70 kg and 170 cm until a person is chosen.
-    SingleMultiTestCtrl(MainMultiBikeCtrl& owner, const std::string& port, const std::string& deviceName,
+    SingleMultiTestCtrl(BikeOwner& owner, const std::string& port, const std::string& deviceName,
                         int index, int count);
     // Stores the person's seat height, cadence and protocol when the test
     // finished; stops the ergometer.
@@ -79,7 +79,7 @@ public:
     // without a cool-down still to run.
     void EndNow();
 
-    const MainMultiBikeCtrl& Owner() const { return owner_; }
+    const BikeOwner& Owner() const { return owner_; }
     // When this bike's test beat starts from `now` (MainMultiBikeCtrl::BeatStart).
     std::chrono::steady_clock::time_point BeatStart(std::chrono::steady_clock::time_point now) override;
     int ManualMode() const override;
@@ -137,7 +137,7 @@ private:
     void MoveStrip(PanelStrip from, PanelStrip to);
     void Suggest(const std::string& text) { panel_->ShowSuggestion(text); }
 
-    MainMultiBikeCtrl& owner_;
+    BikeOwner& owner_;
     std::unique_ptr<MultiPanel> panel_;
     const std::string port_;
     const MultiTestKind kind_;

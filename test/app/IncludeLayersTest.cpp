@@ -1,8 +1,11 @@
 // The folders under src/ form layers: a file may include headers of its own
 // folder and of folders on a lower layer, never of a sibling or a higher one.
-// The same table stands in docs/ARCHITECTURE.md; change both together.
+// The same table stands in docs/ARCHITECTURE.md; change both together. Within
+// a folder, no files include each other in a circle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -72,7 +75,9 @@ std::string LayerFolder(const std::string& path) {
     return best.empty() ? path.substr(0, path.find('/')) : best;
 }
 
-bool IsQtFolder(const std::string& path) { return path.find("/ui/") != std::string::npos || path.rfind("ui/", 0) == 0; }
+bool IsQtFolder(const std::string& path) {
+    return path.find("/ui/") != std::string::npos || path.rfind("ui/", 0) == 0;
+}
 
 struct Include {
     std::string header;
@@ -109,6 +114,139 @@ std::optional<std::string> Violation(const std::string& file, const std::string&
     if (toLayer->second >= fromLayer->second) return from + " may not include " + to;
     return std::nullopt;
 }
+
+// Calls visit(file, include) for every quoted include under src/ of a header
+// that is there, paths relative to src/; returns how many files it read.
+template <typename Visit>
+int ForEachSourceInclude(Visit visit) {
+    const std::filesystem::path src = std::filesystem::path(SourceDir()) / "src";
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        ++files;
+        const std::string file = std::filesystem::relative(entry.path(), src).generic_string();
+        for (const Include& include : QuotedIncludes(ReadFileBytes(entry.path().string()))) {
+            // Generated headers and includes relative to the file itself.
+            if (!std::filesystem::exists(src / include.header)) continue;
+            visit(file, include);
+        }
+    }
+    return files;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+}
+
+// A header and its source file are one node of the include graph, named by
+// their path without the extension.
+std::string NodeOf(const std::string& path) { return path.substr(0, path.rfind('.')); }
+
+struct IncludeSite {
+    std::string file;
+    int line;
+    std::string header;
+};
+// Node -> the nodes it includes -> the first include that does.
+using IncludeGraph = std::map<std::string, std::map<std::string, IncludeSite>>;
+
+void AddInclude(IncludeGraph& graph, const std::string& file, const Include& include) {
+    const std::string from = NodeOf(file);
+    const std::string to = NodeOf(include.header);
+    graph[to];
+    auto& includes = graph[from];
+    if (from != to) includes.emplace(to, IncludeSite{file, include.line, include.header});
+}
+
+// The circles: each group of two or more nodes that reach one another over
+// includes, sorted, in the order of their first node.
+class CircleSearch {
+public:
+    explicit CircleSearch(const IncludeGraph& graph) : graph_(graph) {
+        for (const auto& [node, includes] : graph_)
+            if (!order_.count(node)) Visit(node);
+        std::sort(circles_.begin(), circles_.end());
+    }
+    const std::vector<std::vector<std::string>>& Circles() const { return circles_; }
+
+private:
+    // Tarjan's walk: a node that reaches no node visited before it closes its group.
+    void Visit(const std::string& node) {
+        const int number = static_cast<int>(order_.size());
+        order_[node] = number;
+        lowest_[node] = number;
+        stack_.push_back(node);
+        onStack_.insert(node);
+        for (const auto& [next, site] : graph_.at(node)) {
+            if (!order_.count(next)) {
+                Visit(next);
+                lowest_[node] = std::min(lowest_[node], lowest_[next]);
+            } else if (onStack_.count(next)) {
+                lowest_[node] = std::min(lowest_[node], order_[next]);
+            }
+        }
+        if (lowest_[node] != order_[node]) return;
+        std::vector<std::string> group;
+        std::string member;
+        do {
+            member = stack_.back();
+            stack_.pop_back();
+            onStack_.erase(member);
+            group.push_back(member);
+        } while (member != node);
+        if (group.size() < 2) return;
+        std::sort(group.begin(), group.end());
+        circles_.push_back(group);
+    }
+
+    const IncludeGraph& graph_;
+    std::map<std::string, int> order_;
+    std::map<std::string, int> lowest_;
+    std::vector<std::string> stack_;
+    std::set<std::string> onStack_;
+    std::vector<std::vector<std::string>> circles_;
+};
+
+// One shortest way round the circle from its first node, a line per include.
+std::string DescribeCircle(const IncludeGraph& graph, const std::vector<std::string>& circle) {
+    const std::set<std::string> members(circle.begin(), circle.end());
+    const std::string& start = circle.front();
+    std::map<std::string, std::string> reachedFrom;
+    std::deque<std::string> next{start};
+    std::string last;
+    while (!next.empty() && last.empty()) {
+        const std::string node = next.front();
+        next.pop_front();
+        for (const auto& [to, site] : graph.at(node)) {
+            if (to == start) {
+                last = node;
+                break;
+            }
+            if (members.count(to) && reachedFrom.emplace(to, node).second) next.push_back(to);
+        }
+    }
+    std::vector<std::string> way{start};
+    for (std::string node = last; node != start; node = reachedFrom.at(node))
+        way.insert(way.begin() + 1, node);
+    way.push_back(start);
+    std::vector<std::string> steps;
+    for (size_t i = 0; i + 1 < way.size(); ++i) {
+        const IncludeSite& site = graph.at(way[i]).at(way[i + 1]);
+        steps.push_back("  " + site.file + ":" + std::to_string(site.line) + " includes " + site.header);
+    }
+    return Lines(steps);
+}
+
+// Circles not yet broken, each as the files it may take; one that is gone
+// fails the check until its line is struck, so the list only shrinks.
+const std::vector<std::set<std::string>> kCirclesToBreak = {
+    // The schema check builds a data manager to learn the tables it expects;
+    // it goes when the expected tables are data that both read.
+    {"data/IxoBDataManager", "data/SchemaCheck"},
+};
 
 }  // namespace
 
@@ -205,25 +343,80 @@ TEST(IncludeLayers, FoldersOfOneLayerIncludeOneWay) {
 }
 
 TEST(IncludeLayers, NoFolderIncludesOneAboveIt) {
-    const std::filesystem::path src = std::filesystem::path(SourceDir()) / "src";
     std::vector<std::string> problems;
-    int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
-        const auto ext = entry.path().extension();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        ++files;
-        const std::string file = std::filesystem::relative(entry.path(), src).generic_string();
-        for (const Include& include : QuotedIncludes(ReadFileBytes(entry.path().string()))) {
-            // Generated headers and includes relative to the file itself.
-            if (!std::filesystem::exists(src / include.header)) continue;
-            if (const auto why = Violation(file, include.header))
-                problems.push_back(file + ":" + std::to_string(include.line) + " " + include.header + ": " + *why);
-        }
-    }
+    const int files = ForEachSourceInclude([&](const std::string& file, const Include& include) {
+        if (const auto why = Violation(file, include.header))
+            problems.push_back(file + ":" + std::to_string(include.line) + " " + include.header + ": " +
+                               *why);
+    });
     EXPECT_GT(files, 0);
-    EXPECT_TRUE(problems.empty()) << [&] {
-        std::string all;
-        for (const auto& p : problems) all += p + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+}
+
+TEST(IncludeLayers, CircleSearchTable) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> includes;  // file, header
+        std::vector<std::vector<std::string>> circles;
+    };
+    const Case cases[] = {
+        // A source file closes the circle its header opened.
+        {{{"d/A.h", "d/B.h"}, {"d/B.cpp", "d/A.h"}}, {{"d/A", "d/B"}}},
+        {{{"d/A.cpp", "d/B.h"}, {"d/B.cpp", "d/C.h"}, {"d/C.h", "d/A.h"}}, {{"d/A", "d/B", "d/C"}}},
+        // A file including its own header, and includes one way only, make none.
+        {{{"d/A.cpp", "d/A.h"}, {"d/A.cpp", "d/B.h"}, {"d/B.cpp", "d/C.h"}, {"d/A.h", "d/C.h"}}, {}},
+        // Two circles joined one way stay two; a node between them is in neither.
+        {{{"a/X.cpp", "a/Y.h"},
+          {"a/Y.cpp", "a/X.h"},
+          {"a/Y.cpp", "a/Z.h"},
+          {"a/Z.cpp", "b/P.h"},
+          {"b/P.h", "b/Q.h"},
+          {"b/Q.cpp", "b/P.h"}},
+         {{"a/X", "a/Y"}, {"b/P", "b/Q"}}},
+        // Circles over folders, and one inside a larger one, are one circle.
+        {{{"a/X.cpp", "b/Y.h"}, {"b/Y.cpp", "a/X.h"}, {"b/Y.h", "c/Z.h"}, {"c/Z.cpp", "b/Y.h"}},
+         {{"a/X", "b/Y", "c/Z"}}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        IncludeGraph graph;
+        int line = 0;
+        for (const auto& [file, header] : cases[i].includes) AddInclude(graph, file, Include{header, ++line});
+        EXPECT_EQ(CircleSearch(graph).Circles(), cases[i].circles) << "case " << i;
+    }
+
+    // The report walks the shortest way round, naming each include.
+    IncludeGraph graph;
+    AddInclude(graph, "d/A.cpp", Include{"d/B.h", 4});
+    AddInclude(graph, "d/A.cpp", Include{"d/C.h", 5});
+    AddInclude(graph, "d/B.h", Include{"d/C.h", 2});
+    AddInclude(graph, "d/C.cpp", Include{"d/A.h", 7});
+    EXPECT_EQ(DescribeCircle(graph, {"d/A", "d/B", "d/C"}),
+              "  d/A.cpp:5 includes d/C.h\n"
+              "  d/C.cpp:7 includes d/A.h\n");
+}
+
+TEST(IncludeLayers, NoFilesIncludeOneAnotherInACircle) {
+    IncludeGraph graph;
+    ForEachSourceInclude(
+        [&](const std::string& file, const Include& include) { AddInclude(graph, file, include); });
+    std::vector<std::string> problems;
+    std::vector<bool> stillThere(kCirclesToBreak.size(), false);
+    const CircleSearch search(graph);
+    for (const auto& circle : search.Circles()) {
+        const auto known =
+            std::find_if(kCirclesToBreak.begin(), kCirclesToBreak.end(), [&](const auto& files) {
+                return std::includes(files.begin(), files.end(), circle.begin(), circle.end());
+            });
+        if (known != kCirclesToBreak.end()) {
+            stillThere[static_cast<size_t>(known - kCirclesToBreak.begin())] = true;
+            continue;
+        }
+        problems.push_back("These files include one another in a circle:\n" + DescribeCircle(graph, circle));
+    }
+    for (size_t i = 0; i < kCirclesToBreak.size(); ++i) {
+        if (stillThere[i]) continue;
+        std::string files;
+        for (const auto& file : kCirclesToBreak[i]) files += (files.empty() ? "" : ", ") + file;
+        problems.push_back(files + " are in no circle any more: strike their line from kCirclesToBreak");
+    }
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/TesvalMainForm.h"
 #include "base/TextFormat.h"
+#include "base/ui/MainWindowAccess.h"
 #include "base/ui/UiServices.h"
 #include "base/ui/WindowContext.h"
 #include "browser/ui/DBConvertForm.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
+void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
     UiServices& ui = main.Ui();
     ui.BeginWaitCursor();
     dialog.SetImporting();
@@ -92,7 +92,7 @@ void Import(TTesvalMainForm& main, TDBConvertForm& dialog) {
 }  // namespace
 
 int RunOldDatabaseImport(WindowContext& context, const std::function<int(TDBConvertForm&)>& runDialog) {
-    auto* main = dynamic_cast<TTesvalMainForm*>(context.mainWindow);
+    MainWindowAccess* main = context.mainWindow;
     if (!main) throw std::logic_error("The old-database import needs the main window.");
     QTimer& poll = main->TriggerTimer();
     poll.stop();

@@ -19,7 +19,7 @@
 #include <filesystem>
 
 #include "app/ui/MaxHrRangeFields.h"
-#include "app/ui/WindowFactory.h"
+#include "app/ui/WindowRunner.h"
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
@@ -90,7 +90,7 @@ QString LanguageFolder() { return QString::fromStdString(Paths::ProgramFolder() 
 
 }  // namespace
 
-TSettingsForm::TSettingsForm(QWidget* owner, const WindowFactory& windows)
+TSettingsForm::TSettingsForm(QWidget* owner, const WindowRunner& windows)
     : QDialog(owner), settings_(Settings::Instance()), windows_(windows) {
     setObjectName("SettingsForm");
     setWindowTitle("Settings");
@@ -496,7 +496,7 @@ bool TSettingsForm::CheckMaxHrRanges() {
 
 void TSettingsForm::ShowFirstStart() { firstStartLabel_->setVisible(true); }
 
-int RunSettings(WindowContext& context, const WindowFactory& windows) {
+int RunSettings(WindowContext& context, const WindowRunner& windows) {
     TSettingsForm form(context.owner, windows);
     if (context.firstStart) form.ShowFirstStart();
     return RunModal(form);

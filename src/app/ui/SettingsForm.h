@@ -16,14 +16,14 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class Settings;
-class WindowFactory;
+class WindowRunner;
 struct WindowContext;
 
 class TSettingsForm : public QDialog {
     Q_OBJECT
 public:
     // `windows` opens the port-search and inertia dialogs.
-    TSettingsForm(QWidget* owner, const WindowFactory& windows);
+    TSettingsForm(QWidget* owner, const WindowRunner& windows);
 
     void FormShow();
     void OkBitBtnClick();
@@ -65,7 +65,7 @@ private:
     void SwallowEnter(QWidget* control);
 
     Settings& settings_;
-    const WindowFactory& windows_;
+    const WindowRunner& windows_;
     double samplingFraction_ = 0;
 
     QTabWidget* pages_;
@@ -92,4 +92,4 @@ private:
 };
 
 // The window factory's entry.
-int RunSettings(WindowContext& context, const WindowFactory& windows);
+int RunSettings(WindowContext& context, const WindowRunner& windows);

@@ -129,9 +129,7 @@ Q_SIGNALS:
 public Q_SLOTS:
     void ConnectionSearchTimerTimer();
     void TriggerTimerTimer();
-    // Reloads the data manager from its own database and rebuilds the browser's
-    // tree, keeping the selection.
-    void ReloadDatabase();
+    void ReloadDatabase() override;
     UiServices& Ui() const { return services_.ui; }
     void FormPaint();
 

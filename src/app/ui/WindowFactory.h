@@ -5,92 +5,17 @@
 // recording fakes over the program's entries.
 #include <array>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
+#include "app/ui/AppWindow.h"
+#include "app/ui/WindowRunner.h"
 #include "base/ui/WindowContext.h"
 
 class MainBrowser;
 class MainWindowAccess;
 class QWidget;
 
-enum class AppWindow {
-    AstrandTest,
-    WhoTest,
-    YmcaTest,
-    CustomProtocolList,  // runs a custom protocol test itself
-    ManualTest,
-    PwcTest,
-    IncrementalProtocolList,  // context.showRun; on OK context.protocol is the chosen one
-    IncrementalTest,          // runs context.protocol
-    AddTest,
-    R20AstrandTest,
-    R20WhoTest,
-    R20YmcaTest,
-    R40Test,
-    // Protocol selection, the person's anaerobic settings and the run window;
-    // Accepted when a protocol was chosen.
-    AnaerobicTest,
-    // Runs the multi-ergometer set-up; Accepted when the test started (its
-    // windows then own the controller). May throw.
-    MultiErgometer,
-    Calibration,
-    Terminal,
-    CommandType,  // reads the command type first; shown only when an ergometer answered
-    // The serial port searcher. context.portNames gets the names COM1 to COM255;
-    // with context.showRun it is shown, and on OK context.portNumber is the chosen port.
-    PortSearch,
-    Settings,
-    PrinterSettings,  // applies the chosen printer itself
-    About,
-    SettingsDirectory,  // on OK context.directory is the settings root, ending with '/'
-    Welcome,            // not modal
-    OldDatabaseImport,
-    // The two-database synchronisation; Accepted when the destination was changed.
-    SyncDatabases,
-    Inertia,  // changes FlywheelInertia itself
-    // Not modal, one per AnalysisWindow (AppWindowOf); the context holds the IDs of what they show.
-    AstrandAnalysis,
-    WhoAnalysis,
-    YmcaAnalysis,
-    CustomAnalysis,
-    ManualAnalysis,
-    PwcAnalysis,
-    IncrementalAnalysis,
-    AnaerobicWingateAnalysis,
-    AnaerobicBoutAnalysis,
-    PersonComparison,
-    GroupComparison,
-    ContainerComparison,
-    OlderManualAnalysis,
-    BoutComparison,
-};
-inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::BoutComparison) + 1;
-inline constexpr int kAnalysisWindowCount = static_cast<int>(AnalysisWindow::BoutComparison) + 1;
-
-constexpr AppWindow AppWindowOf(AnalysisWindow window) {
-    // No default: an analysis window added without its entry is a compiler warning here.
-    switch (window) {
-        case AnalysisWindow::Astrand: return AppWindow::AstrandAnalysis;
-        case AnalysisWindow::WHO: return AppWindow::WhoAnalysis;
-        case AnalysisWindow::YMCA: return AppWindow::YmcaAnalysis;
-        case AnalysisWindow::Custom: return AppWindow::CustomAnalysis;
-        case AnalysisWindow::Manual: return AppWindow::ManualAnalysis;
-        case AnalysisWindow::PWC: return AppWindow::PwcAnalysis;
-        case AnalysisWindow::Incremental: return AppWindow::IncrementalAnalysis;
-        case AnalysisWindow::AnaerobicWingate: return AppWindow::AnaerobicWingateAnalysis;
-        case AnalysisWindow::AnaerobicBouts: return AppWindow::AnaerobicBoutAnalysis;
-        case AnalysisWindow::PersonComparison: return AppWindow::PersonComparison;
-        case AnalysisWindow::GroupComparison: return AppWindow::GroupComparison;
-        case AnalysisWindow::ContainerComparison: return AppWindow::ContainerComparison;
-        case AnalysisWindow::OlderManual: return AppWindow::OlderManualAnalysis;
-        case AnalysisWindow::BoutComparison: return AppWindow::BoutComparison;
-    }
-    throw std::invalid_argument("no entry for this analysis window");
-}
-
-
-class WindowFactory {
+class WindowFactory : public WindowRunner {
 public:
     using Entry = std::function<int(WindowContext&)>;
     // Builds an analysis or comparison window for what the context names, not shown yet; null
@@ -115,7 +40,7 @@ public:
     // Lets the run windows open a stored test's analysis through the same builders;
     // the program calls it once at its start.
     void InstallRunWindowOpeners() const;
-    int Run(AppWindow window, WindowContext& context) const;
+    int Run(AppWindow window, WindowContext& context) const override;
 
     void RegisterBrowser(BrowserEntry entry) { browser_ = std::move(entry); }
     MainBrowser* CreateBrowser(MainWindowAccess& mainWindow) const { return browser_(mainWindow); }

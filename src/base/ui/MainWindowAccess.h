@@ -50,6 +50,9 @@ public:
     virtual QTimer& TriggerTimer() = 0;
     // Imports the old database and rebuilds the browser's tree.
     virtual void ImportOldDatabase() = 0;
+    // Reloads the data manager from its own database and rebuilds the browser's
+    // tree, keeping the selection.
+    virtual void ReloadDatabase() = 0;
     // Runs the two-database synchronisation modally; QDialog::Accepted when the database was changed.
     virtual int RunSyncDatabases(WindowContext& context) = 0;
 

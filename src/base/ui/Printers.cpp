@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 namespace {
 
@@ -33,8 +34,8 @@ std::vector<std::string> QtPrinters::Names() const {
 std::string QtPrinters::DefaultName() const { return QPrinterInfo::defaultPrinterName().toStdString(); }
 
 std::unique_ptr<QPagedPaintDevice> QtPrinters::Open(const std::string& name) {
-    const QPrinterInfo info =
-        name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(QString::fromStdString(name));
+    const QPrinterInfo info = name.empty() ? QPrinterInfo::defaultPrinter()
+                                           : QPrinterInfo::printerInfo(QString::fromStdString(name));
     if (info.isNull()) return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setFullPage(true);
@@ -44,3 +45,10 @@ std::unique_ptr<QPagedPaintDevice> QtPrinters::Open(const std::string& name) {
 const std::string& CurrentPrinter() { return Current(); }
 
 void SetCurrentPrinter(const std::string& name) { Current() = name; }
+
+bool CurrentPrinterExists() {
+    const Printers& printers = Printers::Instance();
+    const std::string name = CurrentPrinter().empty() ? printers.DefaultName() : CurrentPrinter();
+    const std::vector<std::string> names = printers.Names();
+    return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
+}

@@ -37,3 +37,7 @@ public:
 // the system default); never saved.
 const std::string& CurrentPrinter();
 void SetCurrentPrinter(const std::string& name);
+
+// Whether the printer Print uses is there: the chosen one, else the system's
+// default. Without it a report is only to be had as a PDF file.
+bool CurrentPrinterExists();

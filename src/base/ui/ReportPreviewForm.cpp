@@ -14,7 +14,6 @@
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Printers.h"
 #include "base/ui/ReportPageView.h"
-#include "base/ui/ReportPrinting.h"
 #include "base/ui/ReportRenderer.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"

@@ -1,20 +1,12 @@
 #include "base/ui/ReportPrinting.h"
 
 #include <QPagedPaintDevice>
-#include <algorithm>
 #include <exception>
 #include <memory>
 
 #include "base/ui/Printers.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/ReportRenderer.h"
-
-bool CurrentPrinterExists() {
-    const Printers& printers = Printers::Instance();
-    const std::string name = CurrentPrinter().empty() ? printers.DefaultName() : CurrentPrinter();
-    const std::vector<std::string> names = printers.Names();
-    return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
-}
 
 bool PrintOnCurrentPrinter(const report::Report& report) {
     std::unique_ptr<QPagedPaintDevice> printer = Printers::Instance().Open(CurrentPrinter());

@@ -7,10 +7,6 @@
 
 class QWidget;
 
-// Whether the printer Print uses is there: the chosen one, else the system's
-// default. Without it a report is only to be had as a PDF file.
-bool CurrentPrinterExists();
-
 // False when there is no such printer or it refused the job.
 bool PrintOnCurrentPrinter(const report::Report& report);
 // Prints the report `build` makes; false when building threw, there is no

@@ -50,8 +50,8 @@ bool OldBlobFile::Put(const char* data, size_t size, OldBlobSpan& span) {
     return true;
 }
 
-OldBlob OldBlobFile::Get(const OldBlobSpan& span) const {
-    OldBlob bytes(span.size);
+std::optional<std::vector<uint8_t>> OldBlobFile::Get(const OldBlobSpan& span) const {
+    std::vector<uint8_t> bytes(span.size);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n =
@@ -59,7 +59,7 @@ OldBlob OldBlobFile::Get(const OldBlobSpan& span) const {
         if (n > 0)
             done += static_cast<size_t>(n);
         else if (!(n < 0 && errno == EINTR))
-            throw OldTableError("A blob of an old table cannot be read back from its temporary file.");
+            return std::nullopt;
     }
     return bytes;
 }

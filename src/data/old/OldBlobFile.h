@@ -4,9 +4,16 @@
 // and the samples of ten thousand persons' tests are hundreds of megabytes;
 // each blob is read back once, when its test is imported.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "data/old/OldTable.h"
+// Where a blob lies in an OldBlobFile.
+struct OldBlobSpan {
+    uint64_t offset = 0;
+    uint32_t size = 0;
+};
 
 class OldBlobFile {
 public:
@@ -20,8 +27,8 @@ public:
     // Appends the bytes; false, and nothing kept, when they cannot be written
     // (a full disk): the caller keeps that blob in memory.
     bool Put(const char* data, size_t size, OldBlobSpan& span);
-    // Bytes put before. Throws OldTableError when the file cannot be read back.
-    OldBlob Get(const OldBlobSpan& span) const;
+    // Bytes put before; none when the file cannot be read back.
+    std::optional<std::vector<uint8_t>> Get(const OldBlobSpan& span) const;
 
 private:
     explicit OldBlobFile(int fd) : fd_(fd) {}

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "base/FormatSettings.h"
-#include "data/old/OldBlobFile.h"
 
 // An import looks up every person's rows: one pass per field instead of one per person.
 struct OldTable::RowIndexes {
@@ -78,7 +77,9 @@ std::optional<OldBlob> OldTable::BlobFromFile(int row, size_t field) const {
                                          return std::pair(b.row, b.field) < key;
                                      });
     if (at == blobsInFile_->end() || at->row != row || at->field != field) return std::nullopt;
-    return blobFile_->Get(at->span);
+    auto bytes = blobFile_->Get(at->span);
+    if (!bytes) throw OldTableError("A blob of an old table cannot be read back from its temporary file.");
+    return bytes;
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "data/old/OldBlobFile.h"
+
 // A missing table or field, or a file the reader cannot make sense of.
 class OldTableError : public std::runtime_error {
 public:
@@ -42,13 +44,6 @@ struct OldLostBlob {
 // Null (an empty field), text, integer, float, logical, date-time, blob, lost blob.
 using OldValue =
     std::variant<std::monostate, std::string, int64_t, double, bool, OldDateTime, OldBlob, OldLostBlob>;
-
-// Where a blob lies in an OldBlobFile.
-struct OldBlobSpan {
-    uint64_t offset = 0;
-    uint32_t size = 0;
-};
-class OldBlobFile;
 
 // Copies share the rows, which do not change once the table is read.
 class OldTable {

@@ -4,7 +4,7 @@
 #include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
-#include "exercise/frame/ResultGap.h"
+#include "exercise/frame/ResultNote.h"
 
 namespace astrand_report {
 namespace {

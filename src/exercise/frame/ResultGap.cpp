@@ -1,8 +1,6 @@
 #include "exercise/frame/ResultGap.h"
 
 #include "config/TextCtrl.h"
-#include "exercise/frame/BaseAnalyze.h"
-#include "exercise/frame/ClassifyText.h"
 
 std::string ResultGapText(ResultGap gap) {
     const TextCtrl& t = TextCtrl::Instance();
@@ -22,9 +20,4 @@ std::string ResultGapText(ResultGap gap) {
         case ResultGap::OutsideNomogram: return t.GetText("BaseAnalyze", "_NoResultOutsideNomogram");
     }
     return {};
-}
-
-std::string ResultNote(const BaseAnalyze& analysis) {
-    if (analysis.NoValueReason != ResultGap::None) return ResultGapText(analysis.NoValueReason);
-    return NormNote(analysis);
 }

@@ -4,8 +4,6 @@
 // the results (the result note), so no one reads a 0 as a measured result.
 #include <string>
 
-class BaseAnalyze;
-
 enum class ResultGap {
     None,
     LevelWithoutHeartRate,  // a level the result needs has no heart rate (WHO)
@@ -22,8 +20,3 @@ enum class ResultGap {
 
 // The translated sentence of `gap` (section "BaseAnalyze"); empty for None.
 std::string ResultGapText(ResultGap gap);
-
-// The line under an analysis's results: why it has no value
-// (BaseAnalyze::NoValueReason), else the note beside a class from a stand-in
-// norm row (NormNote); empty when there is nothing to say.
-std::string ResultNote(const BaseAnalyze& analysis);

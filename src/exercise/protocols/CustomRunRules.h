@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/IxoProtocols.h"
-#include "exercise/protocols/ProtocolBuilderRules.h"
+#include "exercise/protocols/AxisRange.h"
 
 // The workload axis: the levels widened by a fifth of their spread each way,
 // in l/min for mode 2; {0, 0} without steps.

@@ -11,6 +11,7 @@
 
 #include "data/IxoProtocols.h"
 #include "exercise/frame/ElapsedTimeText.h"
+#include "exercise/protocols/AxisRange.h"
 
 using ProtocolSteps = std::vector<CIxoCustomProtocol::Step>;
 
@@ -21,11 +22,6 @@ std::vector<std::array<std::string, 3>> ProtocolTableRows(const ProtocolSteps& s
 // A point at every step's start and one at the end; levels of mode 2 in l/min.
 std::vector<std::pair<double, double>> ProtocolChartPoints(const ProtocolSteps& steps, int mode);
 
-struct AxisRange {
-    double minimum;
-    double maximum;
-    bool operator==(const AxisRange&) const = default;
-};
 // The left axis before any step exists.
 AxisRange EmptyProtocolAxis(int mode);
 // The levels widened by a fifth of their spread (mode 2: in l/min, and one

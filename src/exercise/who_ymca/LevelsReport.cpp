@@ -7,7 +7,7 @@
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/BaseAnalyze.h"
-#include "exercise/frame/ResultGap.h"
+#include "exercise/frame/ResultNote.h"
 
 namespace levels_report {
 namespace {

@@ -21,7 +21,7 @@
 #include "data/IxoPerson.h"
 #include "data/TestParams.h"
 #include "device/DataPacket.h"
-#include "device/UsbFrameSource.h"
+#include "device/UsbFrameSourceForProgram.h"
 #include "exercise/frame/ui/DialogRunner.h"
 #include "guided/TesvalR40Test.h"
 
@@ -44,7 +44,7 @@ class W375_Ctrl;
 class TTesvalR40TestForm : public QDialog {
 public:
     explicit TTesvalR40TestForm(WindowContext& context,
-                                std::unique_ptr<UsbFrameSource> source = UsbFrameSource::ForProgram(),
+                                std::unique_ptr<UsbFrameSource> source = UsbFrameSourceForProgram(),
                                 DialogRunner runDialog = RunDialogModally);
     // Stops the reader before anything of the window goes.
     ~TTesvalR40TestForm() override;

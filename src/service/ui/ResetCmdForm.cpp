@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "service/ui/RadioGroup.h"
-#include "service/ui/TesvalCmdCtrl.h"
 
-ResetCmdForm::ResetCmdForm(TesvalCmdCtrl& controller, QWidget* parent)
-    : ExchangeDialog(parent), controller_(controller) {
+ResetCmdForm::ResetCmdForm(std::function<void(int)> sendCommandType, QWidget* parent)
+    : ExchangeDialog(parent), sendCommandType_(std::move(sendCommandType)) {
     setObjectName("TResetCmdForm");
     setWindowTitle("Change Control Mode");
     mainLabel_ = new QLabel("Initializing serial port...", this);
@@ -25,9 +25,10 @@ ResetCmdForm::ResetCmdForm(TesvalCmdCtrl& controller, QWidget* parent)
     progressBar_->setRange(0, 10);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
-    type_ = new RadioGroup("TypeRadioGroup", "Command Type",
-                           {"0 - PC / Terminal", "1 - Siemens MegaCart", "2 - Diverse EKG device", "3 - Other devices"},
-                           this, 2);
+    type_ = new RadioGroup(
+        "TypeRadioGroup", "Command Type",
+        {"0 - PC / Terminal", "1 - Siemens MegaCart", "2 - Diverse EKG device", "3 - Other devices"}, this,
+        2);
     type_->setEnabled(false);
     abortButton_ = new QPushButton("&Abort", this);
     abortButton_->setObjectName("AbortButton");
@@ -97,7 +98,7 @@ void ResetCmdForm::SaveButtonClick() {
     // "cmdtype=" without its digit enables Save with nothing chosen; there is nothing to send then.
     if (!saveButton_->isEnabled() || type < 0) return;
     SetChoiceEnabled(false);
-    controller_.SendCommandType(type);
+    sendCommandType_(type);
 }
 
 bool ResetCmdForm::IsWaiting() const { return pointTimer_->isActive(); }

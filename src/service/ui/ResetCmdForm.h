@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "service/ui/ExchangeDialog.h"
 
 class QLabel;
@@ -6,7 +8,6 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class RadioGroup;
-class TesvalCmdCtrl;
 
 // "Change Control Mode": asks the technician to switch the ergometer off and
 // on, then offers its command type. Abort closes it until Save is pressed;
@@ -14,7 +15,8 @@ class TesvalCmdCtrl;
 class ResetCmdForm : public ExchangeDialog {
     Q_OBJECT
 public:
-    explicit ResetCmdForm(TesvalCmdCtrl& controller, QWidget* parent = nullptr);
+    // Save hands the chosen type to `sendCommandType`, which starts the exchange.
+    explicit ResetCmdForm(std::function<void(int)> sendCommandType, QWidget* parent = nullptr);
 
     void SetProgress(int position);
     void SetStatusText(const QString& text);
@@ -42,7 +44,7 @@ protected:
     bool ExchangeRunning() const override { return busy_; }
 
 private:
-    TesvalCmdCtrl& controller_;
+    std::function<void(int)> sendCommandType_;
     QLabel* mainLabel_;
     QProgressBar* progressBar_;
     RadioGroup* type_;

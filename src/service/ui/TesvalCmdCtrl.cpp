@@ -5,7 +5,8 @@
 #include "service/ui/ServiceDialogs.h"
 
 TesvalCmdCtrl::TesvalCmdCtrl(std::vector<int> ports, QWidget* parent)
-    : ports_(std::move(ports)), dialog_(std::make_unique<ResetCmdForm>(*this, parent)) {
+    : ports_(std::move(ports)),
+      dialog_(std::make_unique<ResetCmdForm>([this](int type) { SendCommandType(type); }, parent)) {
     for (int port : ports_) threads_.push_back(std::make_unique<TesvalCmdThread>(*this, port));
 }
 
@@ -19,7 +20,9 @@ TesvalCmdCtrl::~TesvalCmdCtrl() {
     dialog_.reset();
 }
 
-int TesvalCmdCtrl::ShowDialog() { return dialog_->exec() == QDialog::Accepted ? QMessageBox::Ok : QMessageBox::Abort; }
+int TesvalCmdCtrl::ShowDialog() {
+    return dialog_->exec() == QDialog::Accepted ? QMessageBox::Ok : QMessageBox::Abort;
+}
 
 template <typename Call>
 void TesvalCmdCtrl::Post(Call call) {
@@ -87,5 +90,6 @@ void TesvalCmdCtrl::SendCommandType(int type) {
 }
 
 void TesvalCmdCtrl::Install() {
-    CommandModeReset::Install([](const std::vector<int>& ports) { return TesvalCmdCtrl(ports).ShowDialog(); });
+    CommandModeReset::Install(
+        [](const std::vector<int>& ports) { return TesvalCmdCtrl(ports).ShowDialog(); });
 }

@@ -8,6 +8,7 @@
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/frame/AstrandCalc.h"
 #include "exercise/frame/ResultGap.h"
+#include "exercise/frame/ResultNote.h"
 #include "exercise/frame/TestClassification.h"
 #include "support/AnalyzeFixture.h"
 

@@ -23,6 +23,7 @@
 #include "data/IxoGroup.h"
 #include "data/IxoTests.h"
 #include "device/LibUsbFrameSource.h"
+#include "device/UsbFrameSourceForProgram.h"
 #include "ergosim/FrameServer.h"
 #include "exercise/frame/PredictedMaxHr.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
@@ -128,7 +129,7 @@ protected:
     // A window reading the simulated ergometer's frames through the program's own source.
     void OpenOn(const ergosim::FrameServer& server) {
         ScopedEnv socket("TESVAL_USB_FRAMES", server.SocketPath());
-        Open(UsbFrameSource::ForProgram());
+        Open(UsbFrameSourceForProgram());
         ASSERT_TRUE(window->Connected());
         ASSERT_TRUE(server.WaitForProgram(5s));
     }
@@ -486,7 +487,7 @@ TEST_F(R40Window, TheAgeCountsFromTheBirthdayAndGivesTheMaximalHeartRate) {
 
 TEST_F(R40Window, WithoutADeviceItAsksOnceAndRetriesEveryTwoSecondsSilently) {
     ScopedEnv noSocket("TESVAL_USB_FRAMES", "");
-    Open(UsbFrameSource::ForProgram());
+    Open(UsbFrameSourceForProgram());
     EXPECT_FALSE(window->Connected());
     EXPECT_EQ(window->StatusText(), T("_UsbNotConnected"));
     EXPECT_EQ(window->StatusPanel()->ShownSymbol(), UsbStatusPanel::NoDevice);

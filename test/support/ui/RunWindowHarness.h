@@ -34,6 +34,7 @@ public:
     void OpenAnalysisWindow(AnalysisWindow, WindowContext&) override {}
     QTimer& TriggerTimer() override { return trigger; }
     void ImportOldDatabase() override {}
+    void ReloadDatabase() override {}
     int RunSyncDatabases(WindowContext&) override { return 0; }
     ShellOpener& Shell() override { return shell; }
     bool CheckErgometerConnection() override {

@@ -24,7 +24,7 @@
 #include "base/ui/QtText.h"
 #include "base/ui/ReportPrinting.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/ResultGap.h"
+#include "exercise/frame/ResultNote.h"
 #include "exercise/frame/StoredTestAnalyze.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
