@@ -13,8 +13,6 @@
 
 namespace {
 
-const char kTable[] = "Persons";
-
 // Every column but GroupID (9), which the callers resolve.
 void ReadPerson(const SqliteStatement& row, CIxoPerson& p) {
     p.ID = row.ColumnInt(0);
@@ -75,11 +73,7 @@ std::optional<int32_t> GroupIdOf(const CIxoPerson& p) {
 }  // namespace
 
 CPersonIxoDataCtrl::CPersonIxoDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    CreateOrCount(kTable,
-                  "CREATE TABLE Persons ( ID integer primary key not null, LastName varchar(75), FirstName "
-                  "varchar(50), StreetAddress varchar(50), PostCode varchar(50), Town varchar(50), Country "
-                  "varchar(50), Phone varchar(50), EMail varchar(50), GroupID integer, Sex varchar(1), DateOfBirth "
-                  "double, Height integer, Weight integer, Created double, AdditionalInfo text);");
+    CreateOrCount(own_schema::kPersons);
 }
 
 bool CPersonIxoDataCtrl::Insert(CIxoPerson& person) {
