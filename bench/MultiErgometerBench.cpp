@@ -6,8 +6,8 @@
 // same eight ergometer objects polling alone (no tests, no windows).
 // --busy n keeps n cores busy meanwhile with spinning child processes (their
 // CPU is not the program's either), as a clinic's PC may be busy beside a test.
-// --ticks lists the readings later than the floor's p99 and 2 ms, with their
-// panel, second and place among the readings of that second.
+// --ticks lists every reading with its panel, second and lateness, and how
+// long after its beat's first reading it came.
 // Usage: tesval_bench_multi --ergosim <path> [--seconds n] [--language <English.xml>] [--busy n] [--ticks]
 #include <signal.h>
 #include <sys/resource.h>
@@ -176,20 +176,15 @@ double MedianSpreadMs(const std::vector<Reading>& readings) {
     return bench::Median(spreads);
 }
 
-// With --ticks: each reading later than `limit`, with its panel, its second and
-// its place among the readings of that second in the order they were shown.
-void ListLateTicks(const std::vector<Reading>& readings, double limit) {
-    std::printf(
-        "readings later than %.3f ms (panel, second, place in its second, ms late, ms after the first of its "
-        "second):\n",
-        limit);
+// With --ticks: every reading in the order shown, with its panel, its second,
+// how late it came and how long after its beat's first reading.
+void ListReadings(const std::vector<Reading>& readings) {
+    std::printf("readings (panel, second, ms late, ms after its beat's first reading):\n");
+    size_t first = 0;
     for (size_t i = 0; i < readings.size(); ++i) {
-        if (readings[i].ms <= limit) continue;
-        size_t first = i;
-        while (first > 0 && readings[first - 1].second == readings[i].second) --first;
-        std::printf(
-            "  %d %d %zu %.3f %.3f\n", readings[i].panel, readings[i].second, i - first + 1, readings[i].ms,
-            std::chrono::duration<double, std::milli>(readings[i].shown - readings[first].shown).count());
+        if (readings[i].second != readings[first].second) first = i;
+        std::printf("  %d %d %.3f %.3f\n", readings[i].panel, readings[i].second, readings[i].ms,
+                    std::chrono::duration<double, std::milli>(readings[i].shown - readings[first].shown).count());
     }
 }
 
@@ -341,7 +336,7 @@ int main(int argc, char* argv[]) {
     bench::PrintValue("  a beat's first reading to its last, median", MedianSpreadMs(readings), "ms");
     bench::Print("multi CPU, % of one core", cpu, floorCpu, "%");
     bench::PrintLimit("multi CPU above the floor", cpu - floorCpu, 5, "%");
-    if (listTicks) ListLateTicks(readings, f.p99 + 2);
+    if (listTicks) ListReadings(readings);
     std::fflush(stdout);
     // Closing the bar mid-test would ask whether to stop eight tests; the
     // benchmark has its figures and only the simulator to end.
