@@ -73,9 +73,10 @@ inline int RunsArgument(int argc, char* argv[], int fallback) {
     return runs;
 }
 
-// A line of /proc/self/status in MB, such as "VmHWM" (peak) or "VmRSS".
-inline double StatusMb(const char* key) {
-    std::ifstream status("/proc/self/status");
+// A line of /proc/<process>/status in MB, such as "VmHWM" (peak) or "VmRSS";
+// 0 when the process has no such line (one that has ended).
+inline double StatusMb(const char* key, const std::string& process = "self") {
+    std::ifstream status("/proc/" + process + "/status");
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(status, line))

@@ -1,53 +1,82 @@
 // The floor of the start with a database: a maximised main window holding a
-// tree of the file's groups with their persons under them, the groups shown
-// and the persons folded, all read by one prepared statement. With
-// --report-first-paint it says so on descriptor 3 once its first frame is
-// drawn and ends, as the empty window does.
+// tree of the file's groups, the groups shown and their persons folded. It
+// does the least that shows that tree: two prepared statements read the
+// groups' names and the persons' names and groups, the groups are sorted here
+// (not by SQLite's sorter), and a group's person items are made only when it
+// is expanded, as the program makes them. With --report-first-paint it says
+// so on descriptor 3 once its first frame is drawn and ends, as the empty
+// window does.
 // Usage: tesval_bench_group_tree --report-first-paint <database file>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "FirstPaintReport.h"
 #include "RawDatabase.h"
 
 namespace {
 
-QString Column(sqlite3_stmt* row, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    return QString::fromUtf8(text ? text : "");
+struct FloorGroup {
+    QString name;
+    std::vector<std::string> persons;  // "LastName FirstName", made into items when expanded
+};
+
+// A prepared statement, finalized with the object.
+class Rows {
+public:
+    Rows(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    }
+    ~Rows() { sqlite3_finalize(st_); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    bool Next() { return st_ && sqlite3_step(st_) == SQLITE_ROW; }
+    bool Prepared() const { return st_ != nullptr; }
+    sqlite3_int64 Id(int column) const { return sqlite3_column_int64(st_, column); }
+    const char* Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+        return text ? text : "";
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// The file's groups with their persons' names; false when a statement could not be prepared.
+bool ReadGroups(const char* path, std::vector<FloorGroup>& groups) {
+    bench::RawDatabase db(path);
+    Rows groupRows(db.Handle(), "SELECT ID, Name FROM Groups");
+    Rows personRows(db.Handle(), "SELECT GroupID, LastName, FirstName FROM Persons");
+    if (!groupRows.Prepared() || !personRows.Prepared()) return false;
+    std::unordered_map<sqlite3_int64, size_t> byId;
+    while (groupRows.Next()) {
+        byId.emplace(groupRows.Id(0), groups.size());
+        groups.push_back({QString::fromUtf8(groupRows.Text(1)), {}});
+    }
+    while (personRows.Next()) {
+        const auto group = byId.find(personRows.Id(0));
+        if (group == byId.end()) continue;
+        std::string name = personRows.Text(1);
+        name += ' ';
+        name += personRows.Text(2);
+        groups[group->second].persons.push_back(std::move(name));
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const FloorGroup& a, const FloorGroup& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return true;
 }
 
-// The groups under one root node, each with its persons, sorted by name as a browser shows them.
-QTreeWidgetItem* ReadTree(const char* path) {
-    bench::RawDatabase db(path);
-    sqlite3_stmt* rows = nullptr;
-    const char* sql =
-        "SELECT g.ID, g.Name, p.ID, p.LastName, p.FirstName FROM Groups g LEFT JOIN Persons p ON p.GroupID = "
-        "g.ID "
-        "ORDER BY g.Name COLLATE NOCASE, g.ID, p.LastName COLLATE NOCASE, p.FirstName COLLATE NOCASE";
-    if (sqlite3_prepare_v2(db.Handle(), sql, -1, &rows, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db.Handle()));
-        return nullptr;
-    }
-    auto* root = new QTreeWidgetItem(QStringList{"Database"});
-    QTreeWidgetItem* group = nullptr;
-    sqlite3_int64 groupId = -1;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
-        if (!group || sqlite3_column_int64(rows, 0) != groupId) {
-            groupId = sqlite3_column_int64(rows, 0);
-            group = new QTreeWidgetItem(root, QStringList{Column(rows, 1)});
-        }
-        if (sqlite3_column_type(rows, 2) != SQLITE_NULL)
-            new QTreeWidgetItem(group, QStringList{Column(rows, 3) + " " + Column(rows, 4)});
-    }
-    sqlite3_finalize(rows);
-    return root;
-}
+constexpr int kGroupIndexRole = Qt::UserRole;
 
 }  // namespace
 
@@ -58,14 +87,36 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication application(argc, argv);
+    std::vector<FloorGroup> groups;
+    if (!ReadGroups(argv[report ? 2 : 1], groups)) return 1;
     QMainWindow window;
     auto* tree = new QTreeWidget(&window);
     tree->setHeaderHidden(true);
     window.setCentralWidget(tree);
-    QTreeWidgetItem* root = ReadTree(argv[report ? 2 : 1]);
-    if (!root) return 1;
+    auto* root = new QTreeWidgetItem(QStringList{"Database"});
+    QList<QTreeWidgetItem*> groupItems;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        auto* item = new QTreeWidgetItem(QStringList{groups[g].name});
+        item->setData(0, kGroupIndexRole, static_cast<int>(g));
+        if (!groups[g].persons.empty()) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        groupItems.push_back(item);
+    }
+    root->addChildren(groupItems);
     tree->addTopLevelItem(root);
     root->setExpanded(true);
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [&groups](QTreeWidgetItem* item) {
+        const QVariant index = item->data(0, kGroupIndexRole);
+        if (!index.isValid() || item->childCount() > 0) return;
+        std::vector<QString> names;
+        for (const std::string& person : groups[static_cast<size_t>(index.toInt())].persons)
+            names.push_back(QString::fromStdString(person));
+        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        QList<QTreeWidgetItem*> persons;
+        for (const QString& name : names) persons.push_back(new QTreeWidgetItem(QStringList{name}));
+        item->addChildren(persons);
+    });
     bench::FirstPaintReport watch;
     if (report) window.installEventFilter(&watch);
     window.showMaximized();

@@ -2,18 +2,30 @@
 // tests of 10 minutes per person, through the data manager with the reader
 // process the program uses, against the same rows read with pxlib alone and
 // inserted with prepared statements in one transaction. Peak RSS beside it:
-// the program's, the largest of its reader processes' (each reads one table
-// while the program takes in its rows) and the two together.
+// the program's, the largest of its reader processes' own (each reads one
+// table while the program takes in its rows) and the two together.
+// A reader's own peak is read from /proc when it ends, in a second import
+// that is not timed: the kernel's figure for a child (getrusage, wait4)
+// starts from the parent's peak when the child is started with posix_spawn,
+// whose child runs in the parent's memory until its exec, so it would count
+// the program twice. The benchmark stands between the program and each
+// reader there: it starts the reader traced, stops it at its exit, reads its
+// VmHWM and lets it end.
 // Usage: tesval_bench_import [--persons n]   (10,000 by default)
 extern "C" {
 #include <paradox.h>
 }
+#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -258,6 +270,51 @@ std::unique_ptr<CIxoBDataManager> OpenImportManager(const std::string& path, Use
     return std::make_unique<CIxoBDataManager>(std::move(db));
 }
 
+// ---- the readers' own peaks ----
+
+// Set for the benchmark's own processes that stand between the program and a reader.
+constexpr const char* kReaderVariable = "TESVAL_BENCH_READER";
+constexpr const char* kPeaksVariable = "TESVAL_BENCH_READER_PEAKS";
+
+// Runs the reader with the arguments the program gave, traced so that it
+// stops at its exit while its memory is still there; appends its VmHWM in MB
+// to the file `peaks` and ends as the reader ended.
+int RunReaderNotingPeak(const char* reader, char* argv[], const char* peaks) {
+    const pid_t child = fork();
+    if (child == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        raise(SIGSTOP);
+        argv[0] = const_cast<char*>(reader);
+        execv(reader, argv);
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return 127;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    double peakMb = 0;
+    while (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+        const int event = status >> 16;
+        if (event == PTRACE_EVENT_EXIT) peakMb = bench::StatusMb("VmHWM", std::to_string(child));
+        // An event's stop passes nothing on; a signal's stop hands the signal over.
+        ptrace(PTRACE_CONT, child, nullptr, event != 0 ? 0 : WSTOPSIG(status));
+    }
+    std::ofstream(peaks, std::ios::app) << peakMb << "\n";
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
+}
+
+// The largest peak the file lists; 0 for none.
+double LargestPeak(const std::string& peaks) {
+    std::ifstream file(peaks);
+    double largest = 0;
+    for (double mb; file >> mb;) largest = std::max(largest, mb);
+    return largest;
+}
+
 long long CountImported(const std::string& path, const char* table) {
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
@@ -275,6 +332,9 @@ long long CountImported(const std::string& path, const char* table) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Started by the program in the reader's place: the folder and the table follow.
+    if (const char* peaks = std::getenv(kPeaksVariable); peaks && argc == 3)
+        return RunReaderNotingPeak(std::getenv(kReaderVariable), argv, peaks);
     int persons = 10000;
     for (int i = 1; i + 1 < argc; i += 2)
         if (std::string(argv[i]) == "--persons") persons = std::atoi(argv[i + 1]);
@@ -286,6 +346,8 @@ int main(int argc, char* argv[]) {
     const std::string old = (folder / "old").string() + "/";
     const std::string managed = (folder / "managed.s3db").string();
     const std::string byHand = (folder / "byhand.s3db").string();
+    const std::string again = (folder / "again.s3db").string();
+    const std::string peaks = (folder / "reader-peaks").string();
     StderrPrompts prompts;
     int status = 0;
     try {
@@ -304,14 +366,21 @@ int main(int argc, char* argv[]) {
             imported = m->ImportGroupsAndPersons(reader, old, CBaseIxoDataManager::ImportHooks{}, true);
         });
         const double rss = bench::StatusMb("VmHWM");
-        // Every child so far is a reader: the largest peak among them.
-        rusage readers{};
-        getrusage(RUSAGE_CHILDREN, &readers);
-        const double readerRss = static_cast<double>(readers.ru_maxrss) / 1024.0;
         m.reset();
-        if (!imported || CountImported(managed, "Persons") != persons ||
-            CountImported(managed, "TesvalR60AstrandTests") != persons * kOldTestsPerPerson)
-            throw std::runtime_error("the import did not store every person and test");
+        // The same import again, each reader's own peak noted.
+        setenv(kReaderVariable, ChildOldTableReader::DefaultProgram().c_str(), 1);
+        setenv(kPeaksVariable, peaks.c_str(), 1);
+        ChildOldTableReader noting({}, {}, ChildOldTableReader::TimeCap::Current(),
+                                   fs::canonical("/proc/self/exe").string());
+        const bool importedAgain =
+            OpenImportManager(again, prompts)->ImportGroupsAndPersons(noting, old, {}, true);
+        unsetenv(kPeaksVariable);
+        const double readerRss = LargestPeak(peaks);
+        for (const std::string& file : {managed, again})
+            if (!imported || !importedAgain || CountImported(file, "Persons") != persons ||
+                CountImported(file, "TesvalR60AstrandTests") != persons * kOldTestsPerPerson)
+                throw std::runtime_error("the import did not store every person and test");
+        if (readerRss <= 0) throw std::runtime_error("no reader's peak was noted");
         const double floor = bench::TimeSeconds([&] { ImportByHand(old, byHand); });
         bench::Print("old-database import", seconds, floor, "s");
         bench::PrintLimit("  peak RSS, program and reader", rss + readerRss, 200, "MB");

@@ -6,7 +6,9 @@
 // same eight ergometer objects polling alone (no tests, no windows).
 // --busy n keeps n cores busy meanwhile with spinning child processes (their
 // CPU is not the program's either), as a clinic's PC may be busy beside a test.
-// Usage: tesval_bench_multi --ergosim <path> [--seconds n] [--language <English.xml>] [--busy n]
+// --ticks lists every reading with its panel, second and lateness, and how
+// long after its beat's first reading it came.
+// Usage: tesval_bench_multi --ergosim <path> [--seconds n] [--language <English.xml>] [--busy n] [--ticks]
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -116,33 +118,75 @@ struct BusyCores {
 
 std::string PortName(int i) { return "COM" + std::to_string(5 + i); }
 
+// One tick that showed readings: how late it came, on which panel and second.
+struct Reading {
+    double ms;
+    int panel;
+    int second;
+    Clock::time_point shown;
+};
+
 // A separate window that notes, each time its tick shows readings, how late
 // that tick came against the panel's own grid.
 class TimedSeparateForm : public TSeparateMultiForm {
 public:
-    TimedSeparateForm(SingleMultiTestCtrl& controller, std::vector<double>& late)
-        : TSeparateMultiForm(controller), late_(late) {}
+    TimedSeparateForm(SingleMultiTestCtrl& controller, std::vector<Reading>& readings, int panel)
+        : TSeparateMultiForm(controller), readings_(readings), panel_(panel) {}
     void UpdateReadings(int rpm, int heartRate, int powerTimesSix, int force, int seconds, int display,
                         bool inCooldown) override {
         // The schedule moved on by one period when this tick was taken.
-        if (Beat()) late_.push_back(std::chrono::duration<double, std::milli>(kTick - Beat()->TimeUntilDue()).count());
+        if (Beat())
+            readings_.push_back(
+                {std::chrono::duration<double, std::milli>(kTick - Beat()->TimeUntilDue()).count(), panel_,
+                 seconds, Clock::now()});
         TSeparateMultiForm::UpdateReadings(rpm, heartRate, powerTimesSix, force, seconds, display, inCooldown);
     }
 
 private:
-    std::vector<double>& late_;
+    std::vector<Reading>& readings_;
+    int panel_;
 };
 
 class TimedWindows : public QtMultiWindowFactory {
 public:
-    explicit TimedWindows(std::vector<double>& late) : late_(late) {}
+    explicit TimedWindows(std::vector<Reading>& readings) : readings_(readings) {}
     std::unique_ptr<MultiPanel> CreatePanel(SingleMultiTestCtrl& controller, bool, int) override {
-        return std::make_unique<TimedSeparateForm>(controller, late_);
+        return std::make_unique<TimedSeparateForm>(controller, readings_, panels_++);
     }
 
 private:
-    std::vector<double>& late_;
+    std::vector<Reading>& readings_;
+    int panels_ = 0;
 };
+
+// The median time from a beat's first reading to its last: the eight ticks
+// fall due at one moment and take turns on the event loop, so the last panel
+// waits for the seven before it whatever the machine does meanwhile.
+double MedianSpreadMs(const std::vector<Reading>& readings) {
+    std::vector<double> spreads;
+    for (size_t first = 0; first < readings.size();) {
+        size_t last = first;
+        while (last + 1 < readings.size() && readings[last + 1].second == readings[first].second) ++last;
+        if (last > first)
+            spreads.push_back(
+                std::chrono::duration<double, std::milli>(readings[last].shown - readings[first].shown)
+                    .count());
+        first = last + 1;
+    }
+    return bench::Median(spreads);
+}
+
+// With --ticks: every reading in the order shown, with its panel, its second,
+// how late it came and how long after its beat's first reading.
+void ListReadings(const std::vector<Reading>& readings) {
+    std::printf("readings (panel, second, ms late, ms after its beat's first reading):\n");
+    size_t first = 0;
+    for (size_t i = 0; i < readings.size(); ++i) {
+        if (readings[i].second != readings[first].second) first = i;
+        std::printf("  %d %d %.3f %.3f\n", readings[i].panel, readings[i].second, readings[i].ms,
+                    std::chrono::duration<double, std::milli>(readings[i].shown - readings[first].shown).count());
+    }
+}
 
 class WhoOnEight : public MultiSettingsChoice {
 public:
@@ -198,9 +242,16 @@ void RunFor(int seconds) {
 
 int main(int argc, char* argv[]) {
     int seconds = 60, busy = 0;
+    bool listTicks = false;
     std::string ergosim, language = "Languages/English.xml";
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
+        if (arg == "--ticks") {
+            listTicks = true;
+            --i;
+            continue;
+        }
+        if (i + 1 == argc) break;
         if (arg == "--seconds") seconds = std::atoi(argv[i + 1]);
         else if (arg == "--ergosim") ergosim = argv[i + 1];
         else if (arg == "--language") language = argv[i + 1];
@@ -208,7 +259,8 @@ int main(int argc, char* argv[]) {
             busy = std::atoi(argv[i + 1]);
     }
     if (seconds <= 0 || ergosim.empty() || busy < 0) {
-        std::fprintf(stderr, "usage: %s --ergosim <path> [--seconds n] [--language <file>] [--busy n]\n",
+        std::fprintf(stderr,
+                     "usage: %s --ergosim <path> [--seconds n] [--language <file>] [--busy n] [--ticks]\n",
                      argv[0]);
         return 2;
     }
@@ -243,10 +295,10 @@ int main(int argc, char* argv[]) {
         floorCpu = (ProcessCpuSeconds() - before) / seconds * 100;
     }
 
-    std::vector<double> late;
+    std::vector<Reading> readings;
     MultiServices services;
     services.settings = std::make_unique<WhoOnEight>();
-    services.windows = std::make_unique<TimedWindows>(late);
+    services.windows = std::make_unique<TimedWindows>(readings);
     services.screens = std::make_unique<QtMultiScreens>(nullptr);
     services.mainWindow = std::make_unique<NoMainWindow>();
     services.analysis = std::make_unique<NoAnalysis>();
@@ -258,7 +310,7 @@ int main(int argc, char* argv[]) {
     // Let the ergometers connect on the idle beat before the tests start.
     RunFor(3);
     controller->StartAll();
-    late.clear();
+    readings.clear();
     std::vector<double> floorLate;
     const Clock::time_point start = Clock::now();
     std::thread floorThread([&] { floorLate = bench::SleepingThread(start, kTick, seconds * 2); });
@@ -267,6 +319,8 @@ int main(int argc, char* argv[]) {
     const double cpu = (ProcessCpuSeconds() - before) / seconds * 100;
     floorThread.join();
     // The floor thread's own CPU is a few wake-ups; it is left in.
+    std::vector<double> late;
+    for (const Reading& r : readings) late.push_back(r.ms);
     const size_t shown = late.size();
 
     std::printf(
@@ -279,8 +333,10 @@ int main(int argc, char* argv[]) {
     bench::Print("multi tick lateness p99", d.p99, f.p99, "ms");
     bench::Print("multi tick lateness max", d.max, f.max, "ms");
     bench::PrintLimit("multi tick p99 above the floor", d.p99 - f.p99, 2, "ms");
+    bench::PrintValue("  a beat's first reading to its last, median", MedianSpreadMs(readings), "ms");
     bench::Print("multi CPU, % of one core", cpu, floorCpu, "%");
     bench::PrintLimit("multi CPU above the floor", cpu - floorCpu, 5, "%");
+    if (listTicks) ListReadings(readings);
     std::fflush(stdout);
     // Closing the bar mid-test would ask whether to stop eight tests; the
     // benchmark has its figures and only the simulator to end.

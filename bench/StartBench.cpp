@@ -5,9 +5,10 @@
 // holding a tree of that file's groups and their persons (--tree-floor,
 // tesval_bench_group_tree). Each is started as a fresh process, timed from
 // fork to the child's word that its frame is drawn, all in turns so that a
-// change in the machine's load meets each. Beside it, the start to the end of
-// the window's first frame, which comes before the database is read, against
-// the empty window.
+// change in the machine's load meets each; beside it the CPU time the child
+// took until then, which a loaded machine moves less. Then the start to the
+// end of the window's first frame, which comes before the database is read,
+// against the empty window.
 // The main program starts in a fresh home folder with an empty settings file
 // and either a new database or a copy of the one given, the same copy for
 // every start. With --in-place the file itself is started on instead of a
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,13 +59,19 @@ int RunProgram(int argc, char* argv[], bool untilFilled) {
     return QApplication::exec();
 }
 
-// Seconds from fork to the end of the child's first paint; -1 when it never came.
+// One start: seconds from fork to the end of the child's first paint, and
+// the CPU seconds the child had taken by then; -1 when it never came.
+struct Start {
+    double seconds = -1;
+    double cpu = -1;
+};
+
 // `passDatabase`: the database file of the child's home follows `argument`.
-double StartSeconds(const std::string& program, const char* argument, const std::string& database,
-                    bool passDatabase = false) {
+Start StartOnce(const std::string& program, const char* argument, const std::string& database,
+                bool passDatabase = false) {
     const bench::ProgramHome home("start", database);
     int report[2];
-    if (pipe(report) != 0) return -1;
+    if (pipe(report) != 0) return {};
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -76,17 +84,32 @@ double StartSeconds(const std::string& program, const char* argument, const std:
     }
     close(report[1]);
     pollfd wait{report[0], POLLIN, 0};
-    double seconds = -1;
-    char done = 0;
-    if (child > 0 && poll(&wait, 1, 60'000) == 1 && read(report[0], &done, 1) == 1)
-        seconds = bench::Seconds(std::chrono::steady_clock::now() - start);
+    Start result;
+    char word[bench::kFirstPaintWordSize] = {};
+    if (child > 0 && poll(&wait, 1, 60'000) == 1 && read(report[0], word, sizeof word) == sizeof word) {
+        result.seconds = bench::Seconds(std::chrono::steady_clock::now() - start);
+        std::memcpy(&result.cpu, word + 1, sizeof result.cpu);
+    }
     close(report[0]);
     if (child > 0) {
         kill(child, SIGTERM);
         int status = 0;
         waitpid(child, &status, 0);
     }
-    return seconds;
+    return result;
+}
+
+// Medians of the starts' wall and CPU times, in ms.
+struct StartMedians {
+    double wall, cpu;
+};
+StartMedians MediansOf(const std::vector<Start>& starts) {
+    std::vector<double> wall, cpu;
+    for (const Start& s : starts) {
+        wall.push_back(s.seconds * 1e3);
+        cpu.push_back(s.cpu * 1e3);
+    }
+    return {bench::Median(wall), bench::Median(cpu)};
 }
 
 }  // namespace
@@ -128,26 +151,25 @@ int main(int argc, char* argv[]) {
     const bench::ScratchDatabase scratch(inPlace ? std::string() : database);
     const std::string file = inPlace ? database : scratch.Path();
     const bench::FileState before = inPlace ? bench::FileState::Of(file) : bench::FileState{};
-    std::vector<double> empty, tree, program, firstFrame;
+    std::vector<Start> empty, tree, program, firstFrame;
     for (int r = 0; r < runs; ++r) {
-        empty.push_back(StartSeconds(floor, "--report-first-paint", ""));
-        if (!treeFloor.empty()) tree.push_back(StartSeconds(treeFloor, "--report-first-paint", file, true));
-        program.push_back(StartSeconds(self, "--child", file));
-        firstFrame.push_back(StartSeconds(self, "--child-first-frame", file));
-        if (empty.back() < 0 || program.back() < 0 || firstFrame.back() < 0 ||
-            (!tree.empty() && tree.back() < 0)) {
+        empty.push_back(StartOnce(floor, "--report-first-paint", ""));
+        if (!treeFloor.empty()) tree.push_back(StartOnce(treeFloor, "--report-first-paint", file, true));
+        program.push_back(StartOnce(self, "--child", file));
+        firstFrame.push_back(StartOnce(self, "--child-first-frame", file));
+        if (empty.back().seconds < 0 || program.back().seconds < 0 || firstFrame.back().seconds < 0 ||
+            (!tree.empty() && tree.back().seconds < 0)) {
             std::fprintf(stderr, "a program painted nothing within a minute\n");
             return 1;
         }
     }
-    if (database.empty())
-        bench::Print("start, new database", bench::Median(program) * 1e3, bench::Median(empty) * 1e3, "ms");
-    else
-        bench::Print("start, the database benchmark's file", bench::Median(program) * 1e3,
-                     bench::Median(tree) * 1e3, "ms");
+    const StartMedians started = MediansOf(program), emptyFloor = MediansOf(empty);
+    const StartMedians floorOfFile = database.empty() ? emptyFloor : MediansOf(tree);
+    bench::Print(database.empty() ? "start, new database" : "start, the database benchmark's file",
+                 started.wall, floorOfFile.wall, "ms");
+    bench::Print("  its CPU time", started.cpu, floorOfFile.cpu, "ms");
     // The window that appears before the database is read, saying it loads.
-    bench::Print("  the window's first frame, loading", bench::Median(firstFrame) * 1e3,
-                 bench::Median(empty) * 1e3, "ms");
+    bench::Print("  the window's first frame, loading", MediansOf(firstFrame).wall, emptyFloor.wall, "ms");
     // Told after the figures: another program may have written the file meanwhile.
     if (inPlace && !(bench::FileState::Of(file) == before)) {
         std::fprintf(stderr, "the database file given in place changed while the starts ran\n");

@@ -7,15 +7,11 @@
 #include "data/old/OldTable.h"
 
 namespace {
-const char kTable[] = "Groups";
 const char kRecycleBin[] = "[RecycleBin]";
 }  // namespace
 
 CGroupIxoDataCtrl::CGroupIxoDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    CreateOrCount(kTable,
-                  "CREATE TABLE Groups ( ID integer primary key not null, Name varchar(50), ContactLastName "
-                  "varchar(50), ContactFirstName varchar(25), ContactPhone varchar(20), ContactEmail varchar(50), "
-                  "Created double, AdditionalInfo text );");
+    CreateOrCount(own_schema::kGroups);
 }
 
 bool CGroupIxoDataCtrl::Insert(CIxoGroup& group) {

@@ -2,10 +2,7 @@
 
 namespace {
 constexpr TestTableTexts kTexts{
-    "TesvalR60AstrandTests",
-    "CREATE TABLE TesvalR60AstrandTests ( ID integer primary key not null, PersonID integer, Created double, Name "
-    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, Workload "
-    "integer, AcceptedHr integer, Misc integer, BorgOn boolean, WorkloadInfo blob, BorgScale blob, Data blob );",
+    own_schema::kAstrandTests,
     "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Workload, "
     "AcceptedHr, Misc, BorgOn FROM TesvalR60AstrandTests WHERE PersonID = ? ORDER BY Name ASC",
     "Select WorkloadInfo, BorgScale, Data FROM TesvalR60AstrandTests WHERE ID = ?",

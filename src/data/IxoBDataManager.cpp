@@ -148,7 +148,7 @@ bool CIxoBDataManager::Init() {
     lastObjectCtrl = std::make_unique<CIxoLastObjectDataCtrl>(db);
     if (!callersTransaction && !began) return false;
 
-    // Columns that files of earlier versions lack (kAddedColumns).
+    // Columns that files of earlier versions lack (own_schema::kAddedColumns).
     testSettingsCtrl->AddColumn("TesvalR60TestSettings", "RampProtocolID", "integer");
     zorqTestCtrl->AddColumn("ProtocolID", "integer", "0");
     zorqTestCtrl->AddColumn("SamplingMagnets", "integer", "1");

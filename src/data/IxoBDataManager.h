@@ -58,17 +58,6 @@ class CIxoBDataManager : public CBaseIxoDataManager {
 public:
     // How this program names itself in the shared tables.
     static constexpr const char* kSoftwareName = "Tesval R60E Software";
-    // The columns Init adds to the tables of files of earlier versions: a
-    // table without them is still one of this program's.
-    struct AddedColumn {
-        const char* table;
-        const char* column;
-    };
-    static constexpr AddedColumn kAddedColumns[] = {
-        {"TesvalR60TestSettings", "RampProtocolID"}, {"TesvalZorqTests", "ProtocolID"},
-        {"TesvalZorqTests", "SamplingMagnets"},      {"TesvalZorqTestSettings", "PersonWeight"},
-        {"TesvalZorqTestSettings", "StartFoot"},     {"TesvalZorqBouts", "Created"},
-    };
 
     // No database: usable once SetDatabase has run.
     CIxoBDataManager();

@@ -4,10 +4,7 @@
 
 namespace {
 constexpr TestTableTexts kTexts{
-    "TesvalR60CustomTests",
-    "CREATE TABLE TesvalR60CustomTests ( ID integer primary key not null, PersonID integer, Created double, Name "
-    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, ProtocolID "
-    "integer, KCal integer, Misc integer, BorgOn boolean, BorgScale blob, Data blob );",
+    own_schema::kCustomTests,
     "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, ProtocolID, KCal, "
     "Misc, BorgOn FROM TesvalR60CustomTests WHERE PersonID = ? ORDER BY Name ASC",
     "Select BorgScale, Data FROM TesvalR60CustomTests WHERE ID = ?",

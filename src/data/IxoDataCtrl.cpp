@@ -4,13 +4,13 @@
 
 #include "data/Savepoint.h"
 
-void IxoDataCtrlBase::CreateOrCount(const char* table, const char* createSql) {
-    if (db_->IsTableMissing(table) == 1 && CreateTable(createSql)) return;
-    db_->InstallChangeCounter(table);
+void IxoDataCtrlBase::CreateOrCount(const OwnTable& table) {
+    if (db_->IsTableMissing(table.name) == 1 && CreateTable(table.create)) return;
+    db_->InstallChangeCounter(table.name);
 }
 
-void IxoDataCtrlBase::CreateIfMissing(const char* table, const char* createSql) {
-    if (db_->IsTableMissing(table) == 1) CreateTable(createSql);
+void IxoDataCtrlBase::CreateIfMissing(const OwnTable& table) {
+    if (db_->IsTableMissing(table.name) == 1) CreateTable(table.create);
 }
 
 bool IxoDataCtrlBase::AddColumnIfMissing(const std::string& table, const std::string& column, const std::string& type,

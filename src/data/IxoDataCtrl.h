@@ -11,6 +11,7 @@
 
 #include "data/CtrlStatement.h"
 #include "data/IxoDatabase.h"
+#include "data/OwnSchema.h"
 
 // What all controls share, independent of their record type.
 class IxoDataCtrlBase {
@@ -21,9 +22,9 @@ protected:
     // The usual constructor step: create the table when it is missing;
     // otherwise, or when creating failed, install the change counter. A table
     // created now gets its triggers when its control is constructed again.
-    void CreateOrCount(const char* table, const char* createSql);
+    void CreateOrCount(const OwnTable& table);
     // For tables whose changes are not counted: creates the table only when it is missing.
-    void CreateIfMissing(const char* table, const char* createSql);
+    void CreateIfMissing(const OwnTable& table);
     // Upgrades a table of an older file: adds the column when a probe shows it
     // missing, then sets it to `fill` in every row when a fill is given. False
     // when the column could not be added or filled.

@@ -9,8 +9,9 @@
 #include <thread>
 #include <type_traits>
 
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
+#include "config/TextCtrl.h"
+#include "data/OwnSchema.h"
 #include "data/SqliteStatement.h"
 
 namespace {
@@ -172,8 +173,8 @@ int CIxoDatabase_BDE::InstallChangeCounter(const std::string& table) {
     if (!IsPlainIdentifier(table)) return -1;
     // Every counted table of an open asks for the counter: it is looked for once per connection.
     if (!counterTableSeen_) {
-        if (IsTableMissing("counter_table") == 1 &&
-            !Exec("CREATE TABLE counter_table(n INTEGER);INSERT INTO counter_table VALUES(0);"))
+        if (IsTableMissing(own_schema::kChangeCounter.name) == 1 &&
+            !Exec(std::string(own_schema::kChangeCounter.create) + ";INSERT INTO counter_table VALUES(0);"))
             return -1;
         counterTableSeen_ = true;
     }

@@ -31,8 +31,8 @@ static_assert(std::size(kBuiltInRows) == 81);
 }  // namespace
 
 CIxoHrFactorDataCtrl::CIxoHrFactorDataCtrl(CaIxoDatabase* db) : IxoDataCtrlBase(db) {
-    if (db_->IsTableMissing("TesvalR60HrFactor") != 1) return;
-    if (!CreateTable("CREATE TABLE TesvalR60HrFactor ( MaxHR integer, Age integer, Factor double);")) return;
+    if (db_->IsTableMissing(own_schema::kHrFactor.name) != 1) return;
+    if (!CreateTable(own_schema::kHrFactor.create)) return;
     for (const HrFactorRow& row : kBuiltInRows) InsertRow(row.maxHr, row.age, row.factor);
 }
 

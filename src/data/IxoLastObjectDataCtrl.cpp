@@ -7,10 +7,7 @@ const char kTable[] = "LastUsedObjects";
 }
 
 CIxoLastObjectDataCtrl::CIxoLastObjectDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    if (db_->IsTableMissing(kTable) == 1)
-        CreateTable(
-            "CREATE TABLE LastUsedObjects (ID integer primary key not null, ObjectType integer, ReferenceID integer, "
-            "Created double, Data blob);");
+    CreateIfMissing(own_schema::kLastUsedObjects);
     // Names no table on purpose: creates counter_table on a new file and no
     // trigger, so these lists never make other programs reload.
     db_->InstallChangeCounter("LastObjectUsed");

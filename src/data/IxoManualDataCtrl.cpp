@@ -2,11 +2,7 @@
 
 namespace {
 constexpr TestTableTexts kTexts{
-    "TesvalR60ManualTests",
-    "CREATE TABLE TesvalR60ManualTests ( ID integer primary key not null, PersonID integer, Created double, Name "
-    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, Distance "
-    "integer, KCal integer, Mode integer, Misc integer, BorgOn integer, WorkloadInfo blob, BorgScale blob, Data blob "
-    ");",
+    own_schema::kManualTests,
     "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Distance, KCal, "
     "Mode, Misc, BorgOn FROM TesvalR60ManualTests WHERE PersonID = ? ORDER BY Name ASC",
     "Select WorkloadInfo, BorgScale, Data FROM TesvalR60ManualTests WHERE ID = ?",

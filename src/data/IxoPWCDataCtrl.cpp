@@ -2,11 +2,7 @@
 
 namespace {
 constexpr TestTableTexts kTexts{
-    "TesvalR60PWCTests",
-    "CREATE TABLE TesvalR60PWCTests ( ID integer primary key not null, PersonID integer, Created double, Name "
-    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, HRLimit "
-    "integer, StartWatt integer, IncreaseWatt integer, TimePeriod integer, Misc integer, BorgOn boolean, BorgScale "
-    "blob, Data blob );",
+    own_schema::kPWCTests,
     "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, HRLimit, StartWatt, "
     "IncreaseWatt, TimePeriod, Misc, BorgOn FROM TesvalR60PWCTests WHERE PersonID = ? ORDER BY Name ASC",
     "Select BorgScale, Data FROM TesvalR60PWCTests WHERE ID = ?",

@@ -8,9 +8,7 @@ const char kTable[] = "TesvalR60Protocols";
 }
 
 CIxoProtocolDataCtrl::CIxoProtocolDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    CreateOrCount(kTable,
-                  "CREATE TABLE TesvalR60Protocols ( ID integer primary key not null, Created double, Name "
-                  "varchar(50), Creator varchar(50), AdditionalInfo text, Mode integer, Data blob );");
+    CreateOrCount(own_schema::kProtocols);
 }
 
 bool CIxoProtocolDataCtrl::Insert(CIxoCustomProtocol& protocol) {

@@ -5,11 +5,7 @@
 
 namespace {
 constexpr TestTableTexts kTexts{
-    "TesvalR60RampTests",
-    "CREATE TABLE TesvalR60RampTests ( ID integer primary key not null, PersonID integer, Created double, Name "
-    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, Power1 "
-    "integer, Power2 integer, Power3 integer, Rate1 integer, Rate2 integer, Rate3 integer, ProtocolID integer, Misc "
-    "integer, IsManual boolean, BorgOn boolean, BorgScale blob, Data blob );",
+    own_schema::kRampTests,
     "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Power1, Power2, "
     "Power3, Rate1, Rate2, Rate3, ProtocolID, Misc, IsManual, BorgOn FROM TesvalR60RampTests WHERE PersonID = ? "
     "ORDER BY Name ASC",

@@ -16,12 +16,7 @@ void AddSettings(RowBinder& row, const CIxoRampProtocol& p) {
 }  // namespace
 
 CIxoRampProtocolDataCtrl::CIxoRampProtocolDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    CreateOrCount(kTable,
-                  "CREATE TABLE TesvalR60RampProtocols ( ID integer primary key not null, Created double, Name "
-                  "varchar(50), Creator varchar(50), AdditionalInfo text, Mode integer, Warmup integer, "
-                  "WarmupDuration integer, WarmupWorkload integer, StepDuration integer, StepWorkload integer, "
-                  "Cooldown integer, CooldownDuration integer, CooldownWorkload integer, StartWorkload integer, "
-                  "StartWorkloadIncludesWeight integer);");
+    CreateOrCount(own_schema::kRampProtocols);
 }
 
 bool CIxoRampProtocolDataCtrl::Insert(CIxoRampProtocol& protocol) {

@@ -18,9 +18,7 @@ bool ReadSignals(CtrlStatement& st, std::vector<TestSignal>& signals) {
 }  // namespace
 
 CIxoSignalsDataCtrl::CIxoSignalsDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    CreateIfMissing(kTable,
-                    "CREATE TABLE TesvalR60TestSignals ( ID integer primary key not null, TestCreated double, "
-                    "TableName varchar(50), SignalName varchar(50), Data blob );");
+    CreateIfMissing(own_schema::kTestSignals);
 }
 
 bool CIxoSignalsDataCtrl::Insert(TestSignal& signal) {

@@ -18,9 +18,7 @@ bool ReadTags(CtrlStatement& st, std::vector<TestTag>& tags) {
 }  // namespace
 
 CIxoTagDataCtrl::CIxoTagDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    CreateIfMissing(kTable,
-                    "CREATE TABLE TesvalR60TestTags ( ID integer primary key not null, TestCreated double, TableName "
-                    "varchar(50), Seconds integer, Info varchar(250) );");
+    CreateIfMissing(own_schema::kTestTags);
 }
 
 bool CIxoTagDataCtrl::Insert(TestTag& tag) {

@@ -21,8 +21,7 @@ class OldTable;
 
 // The statement texts of one test table, used word for word.
 struct TestTableTexts {
-    const char* table;
-    const char* create;
+    OwnTable table;
     const char* selectOfPerson;  // head, kind columns, BorgOn; WHERE PersonID = ?
     const char* selectLists;     // [WorkloadInfo,] BorgScale, Data; WHERE ID = ?
     const char* insert;
@@ -65,7 +64,7 @@ public:
             return row.Ok();
         };
         int id = 0;
-        if (!this->InsertWithNextId(texts_.table, texts_.insert, bind, id)) return false;
+        if (!this->InsertWithNextId(texts_.table.name, texts_.insert, bind, id)) return false;
         test.ID = id;
         test.Created = created;
         if (reversed) test.Data = std::move(*reversed);
@@ -100,7 +99,7 @@ protected:
           exists_(db, texts.exists),
           testsOfPerson_(db, texts.selectOfPerson),
           lists_(db, texts.selectLists) {
-        this->CreateOrCount(texts_.table, texts_.create);
+        this->CreateOrCount(texts_.table);
     }
 
     // Reads the person's tests, ordered by Name, into cache[person ID]. When

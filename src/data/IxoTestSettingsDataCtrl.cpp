@@ -4,9 +4,7 @@
 
 CIxoTestSettingsDataCtrl::CIxoTestSettingsDataCtrl(CaIxoDatabase* db)
     : CaIxoDataCtrl(db), ofPerson_(db, "Select * FROM TesvalR60TestSettings WHERE PersonID = ?") {
-    CreateIfMissing("TesvalR60TestSettings",
-                    "CREATE TABLE TesvalR60TestSettings ( PersonID integer primary key not null, SeatHeight "
-                    "integer, RPM integer, RampProtocolID integer);");
+    CreateIfMissing(own_schema::kTestSettings);
 }
 
 bool CIxoTestSettingsDataCtrl::Insert(CIxoTestSettings& s) {

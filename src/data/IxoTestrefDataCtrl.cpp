@@ -19,9 +19,7 @@ std::string QuotedIdentifier(const std::string& name) {
 }  // namespace
 
 CIxoTestrefDataCtrl::CIxoTestrefDataCtrl(CaIxoDatabase* db) : IxoDataCtrlBase(db) {
-    CreateIfMissing(kTable,
-                    "CREATE TABLE TestReferences ( ID integer primary key not null, Created double, Software "
-                    "varchar(100), TableName varchar(100));");
+    CreateIfMissing(own_schema::kTestReferences);
 }
 
 bool CIxoTestrefDataCtrl::LoadAll(std::vector<CIxoTestref>& refs) {

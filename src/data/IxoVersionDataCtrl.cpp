@@ -3,9 +3,7 @@
 #include "base/DateTime.h"
 
 CIxoVersionDataCtrl::CIxoVersionDataCtrl(CaIxoDatabase* db) : IxoDataCtrlBase(db) {
-    CreateIfMissing("SoftwareVersion",
-                    "CREATE TABLE SoftwareVersion ( Software varchar(100), Version varchar(50), Created double, "
-                    "LastChange double);");
+    CreateIfMissing(own_schema::kSoftwareVersion);
 }
 
 bool CIxoVersionDataCtrl::ReadVersion(const std::string& software, std::string& version) {

@@ -4,11 +4,7 @@
 
 namespace {
 constexpr TestTableTexts kTexts{
-    "TesvalR60WHOTests",
-    "CREATE TABLE TesvalR60WHOTests ( ID integer primary key not null, PersonID integer, Created double, Name "
-    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, Power1 "
-    "integer, Power2 integer, Power3 integer, Rate1 integer, Rate2 integer, Rate3 integer, Misc integer, BorgOn "
-    "boolean, BorgScale blob, Data blob );",
+    own_schema::kWHOTests,
     "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Power1, Power2, "
     "Power3, Rate1, Rate2, Rate3, Misc, BorgOn FROM TesvalR60WHOTests WHERE PersonID = ? ORDER BY Name ASC",
     "Select BorgScale, Data FROM TesvalR60WHOTests WHERE ID = ?",

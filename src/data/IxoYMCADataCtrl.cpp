@@ -4,11 +4,7 @@
 
 namespace {
 constexpr TestTableTexts kTexts{
-    "TesvalR60YMCATests",
-    "CREATE TABLE TesvalR60YMCATests ( ID integer primary key not null, PersonID integer, Created double, Name "
-    "varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, MaxHeartRate integer, Passed3 "
-    "boolean, Workload2 integer, Workload3 integer, Rate1 integer, Rate2 integer, Rate3 integer, Misc integer, "
-    "BorgOn boolean, BorgScale blob, Data blob );",
+    own_schema::kYMCATests,
     "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Passed3, "
     "Workload2, Workload3, Rate1, Rate2, Rate3, Misc, BorgOn FROM TesvalR60YMCATests WHERE PersonID = ? ORDER BY "
     "Name ASC",

@@ -13,25 +13,23 @@
 
 namespace {
 
-const char kTable[] = "Persons";
-
 // Every column but GroupID (9), which the callers resolve.
 void ReadPerson(const SqliteStatement& row, CIxoPerson& p) {
     p.ID = row.ColumnInt(0);
-    p.LastName = row.ColumnText(1);
-    p.FirstName = row.ColumnText(2);
-    p.StreetAddress = row.ColumnText(3);
-    p.PostCode = row.ColumnText(4);
-    p.Town = row.ColumnText(5);
-    p.Country = row.ColumnText(6);
-    p.Phone = row.ColumnText(7);
-    p.EMail = row.ColumnText(8);
-    p.Sex = row.ColumnText(10);
+    row.ReadText(1, p.LastName);
+    row.ReadText(2, p.FirstName);
+    row.ReadText(3, p.StreetAddress);
+    row.ReadText(4, p.PostCode);
+    row.ReadText(5, p.Town);
+    row.ReadText(6, p.Country);
+    row.ReadText(7, p.Phone);
+    row.ReadText(8, p.EMail);
+    row.ReadText(10, p.Sex);
     p.DateOfBirth = row.ColumnDouble(11);
     p.Height = row.ColumnInt(12);
     p.Weight = row.ColumnInt(13);
     p.Created = row.ColumnDouble(14);
-    p.AdditionalInfo = row.ColumnText(15);
+    row.ReadText(15, p.AdditionalInfo);
 }
 
 // Where SQLite's BINARY collation puts a column's value: NULL first, then
@@ -75,11 +73,7 @@ std::optional<int32_t> GroupIdOf(const CIxoPerson& p) {
 }  // namespace
 
 CPersonIxoDataCtrl::CPersonIxoDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    CreateOrCount(kTable,
-                  "CREATE TABLE Persons ( ID integer primary key not null, LastName varchar(75), FirstName "
-                  "varchar(50), StreetAddress varchar(50), PostCode varchar(50), Town varchar(50), Country "
-                  "varchar(50), Phone varchar(50), EMail varchar(50), GroupID integer, Sex varchar(1), DateOfBirth "
-                  "double, Height integer, Weight integer, Created double, AdditionalInfo text);");
+    CreateOrCount(own_schema::kPersons);
 }
 
 bool CPersonIxoDataCtrl::Insert(CIxoPerson& person) {

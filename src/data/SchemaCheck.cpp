@@ -4,13 +4,12 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
-#include "data/IxoBDataManager.h"
-#include "data/IxoDatabase_BDE.h"
+#include "data/IxoDatabase.h"
+#include "data/OwnSchema.h"
 #include "data/SqliteStatement.h"
 
 namespace {
@@ -57,24 +56,41 @@ const Table* FindTable(const Schema& schema, const std::string& name) {
     return found == schema.tables.end() ? nullptr : &*found;
 }
 
-// Quiet: building the tables in memory has nothing to tell anyone.
-class NoPrompts : public UserPrompts {
-public:
-    using UserPrompts::ShowMessage;
-    void ShowMessage(const std::string&) override {}
-};
+// Whether every table and index of this program is in the file under the
+// very text this program creates it with, as in every file it built and
+// nothing since changed: then the file is this program's and lacks nothing,
+// which needs no table's columns read. Any other file (one an older version
+// upgraded with ALTER TABLE, one another program wrote, a damaged one) gets
+// the check column by column.
+bool HoldsOwnTexts(sqlite3* handle) {
+    SqliteStatement texts(handle, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL");
+    if (!texts.Prepared()) return false;
+    std::vector<std::string> found;
+    int rc;
+    while ((rc = texts.Step()) == SQLITE_ROW) found.push_back(texts.ColumnRawText(0));
+    if (rc != SQLITE_DONE) return false;
+    std::sort(found.begin(), found.end());
+    const auto holds = [&](const char* text) { return std::binary_search(found.begin(), found.end(), text); };
+    return std::all_of(std::begin(own_schema::kTables), std::end(own_schema::kTables),
+                       [&](const OwnTable* table) { return holds(table->create); }) &&
+           std::all_of(std::begin(own_schema::kIndexes), std::end(own_schema::kIndexes), holds);
+}
 
-// The tables this program builds in a new file, as it builds them: read once
-// from a file in memory, so there is no second list to keep in step.
+// The tables and indexes this program builds in a new file, from the texts it
+// builds them with: read once from a file in memory.
 const Schema& OwnSchema() {
     static const Schema schema = [] {
-        static NoPrompts quiet;
-        auto memory = std::make_unique<CIxoDatabase_BDE>("Schema", quiet);
         Schema own;
-        if (!memory->Open(":memory:")) return own;
-        sqlite3* handle = memory->GetHandle();
-        CIxoBDataManager manager(std::move(memory));
-        ReadSchema(handle, own);
+        sqlite3* memory = nullptr;
+        const auto run = [&](const char* sql) {
+            return sqlite3_exec(memory, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        const bool built = sqlite3_open(":memory:", &memory) == SQLITE_OK &&
+                           std::all_of(std::begin(own_schema::kTables), std::end(own_schema::kTables),
+                                       [&](const OwnTable* table) { return run(table->create); }) &&
+                           std::all_of(std::begin(own_schema::kIndexes), std::end(own_schema::kIndexes), run);
+        if (!built || !ReadSchema(memory, own)) own = {};
+        sqlite3_close(memory);
         return own;
     }();
     return schema;
@@ -82,15 +98,17 @@ const Schema& OwnSchema() {
 
 bool AddedByUpgrade(const std::string& table, const std::string& column) {
     return std::any_of(
-        std::begin(CIxoBDataManager::kAddedColumns), std::end(CIxoBDataManager::kAddedColumns),
+        std::begin(own_schema::kAddedColumns), std::end(own_schema::kAddedColumns),
         [&](const auto& added) { return SameName(table, added.table) && SameName(column, added.column); });
 }
 
 }  // namespace
 
 SchemaCheck CheckSchema(CaIxoDatabase& database) {
+    if (!database.GetHandle()) return {};
+    if (HoldsOwnTexts(database.GetHandle())) return {SchemaCheck::Verdict::Ours, {}, {}};
     Schema found;
-    if (!database.GetHandle() || !ReadSchema(database.GetHandle(), found)) return {};
+    if (!ReadSchema(database.GetHandle(), found)) return {};
     if (found.tables.empty()) return {SchemaCheck::Verdict::Empty, {}, {}};
     bool anyOwn = false;
     for (const Table& own : OwnSchema().tables) {
@@ -105,8 +123,10 @@ SchemaCheck CheckSchema(CaIxoDatabase& database) {
 }
 
 bool HasWholeSchema(CaIxoDatabase& database) {
+    if (!database.GetHandle()) return false;
+    if (HoldsOwnTexts(database.GetHandle())) return true;
     Schema found;
-    if (!database.GetHandle() || !ReadSchema(database.GetHandle(), found)) return false;
+    if (!ReadSchema(database.GetHandle(), found)) return false;
     const Schema& own = OwnSchema();
     if (own.tables.empty()) return false;  // nothing to compare with
     for (const Table& ownTable : own.tables) {

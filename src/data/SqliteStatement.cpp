@@ -34,8 +34,21 @@ std::string SqliteStatement::ColumnRawText(int col) const {
 }
 
 std::string SqliteStatement::ColumnText(int col) const {
-    std::string raw = ColumnRawText(col);
-    return TextEncoding::IsValidUtf8(raw) ? raw : TextEncoding::Cp1252ToUtf8(raw);
+    std::string text;
+    ReadText(col, text);
+    return text;
+}
+
+void SqliteStatement::ReadText(int col, std::string& into) const {
+    const unsigned char* p = sqlite3_column_text(stmt_, col);
+    const int n = sqlite3_column_bytes(stmt_, col);
+    const std::string_view raw =
+        p && n > 0 ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n))
+                   : std::string_view();
+    if (TextEncoding::IsValidUtf8(raw))
+        into.assign(raw);
+    else
+        into = TextEncoding::Cp1252ToUtf8(raw);
 }
 
 int32_t SqliteStatement::ColumnRealAsInt(int col) const {

@@ -54,6 +54,9 @@ public:
     // (8-bit text written by other programs sharing the file) as Windows-1252.
     // NULL reads as "".
     std::string ColumnText(int col) const;
+    // The same text written over `into`, whose buffer is reused: a record's
+    // field is read in place, without a string of its own first.
+    void ReadText(int col, std::string& into) const;
     int ColumnCount() const { return sqlite3_column_count(stmt_); }
 
 private:

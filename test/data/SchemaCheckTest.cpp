@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
+#include "data/OwnSchema.h"
 #include "data/SchemaCheck.h"
 #include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
@@ -25,7 +29,37 @@ SchemaCheck Check(const std::string& sql) {
     return CheckSchema(*database);
 }
 
+// The CREATE texts of a file's tables and indexes, in the order they were made.
+std::vector<std::string> StoredCreateTexts(const std::string& path) {
+    RawConnection file(path);
+    sqlite3_stmt* rows = nullptr;
+    std::vector<std::string> texts;
+    EXPECT_EQ(sqlite3_prepare_v2(file.Handle(),
+                                 "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid", -1,
+                                 &rows, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(rows) == SQLITE_ROW)
+        texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
+    sqlite3_finalize(rows);
+    return texts;
+}
+
 }  // namespace
+
+// The schema check takes a file whose texts equal the listed ones for this
+// program's without reading its columns, and builds the schema it compares
+// other files with from the same list: both hold only while the list is what
+// a new file gets, text for text and in the same order.
+TEST(SchemaCheck, ANewFileHoldsTheListedCreateTextsInTheirOrder) {
+    TempDir dir;
+    const std::string path = dir.File("ixo.s3db");
+    RecordingPrompts prompts;
+    { CIxoBDataManager manager(OpenDatabase(path, prompts)); }
+    std::vector<std::string> listed;
+    for (const OwnTable* table : own_schema::kTables) listed.emplace_back(table->create);
+    for (const char* index : own_schema::kIndexes) listed.emplace_back(index);
+    EXPECT_EQ(StoredCreateTexts(path), listed);
+}
 
 TEST(SchemaCheck, TellsOwnEmptyForeignAndIncompleteFilesApart) {
     struct Case {
@@ -66,7 +100,7 @@ TEST(SchemaCheck, AFileThisProgramBuiltIsItsOwnAndEachColumnItForgivesIsOneTheUp
         CIxoBDataManager manager(OpenDatabase(path, prompts));
         EXPECT_EQ(CheckSchema(*manager.GetDatabase()).verdict, Verdict::Ours);
     }
-    for (const auto& added : CIxoBDataManager::kAddedColumns) {
+    for (const auto& added : own_schema::kAddedColumns) {
         SCOPED_TRACE(std::string(added.table) + "." + added.column);
         {
             // The file as an earlier version left it: without the column (and the indexes that need it).

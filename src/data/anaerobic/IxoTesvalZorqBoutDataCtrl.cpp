@@ -29,9 +29,7 @@ CIxoTesvalZorqBoutDataCtrl::CIxoTesvalZorqBoutDataCtrl(CaIxoDatabase* db)
               "TestID, "
               "Created) VALUES (?, ?, ?, ?, ?, ?, ?)"),
       boutsOfTest_(db, "Select * FROM TesvalZorqBouts WHERE TestID = ?") {
-    CreateIfMissing(kTable,
-                    "CREATE TABLE TesvalZorqBouts ( ExecuteNumber integer, BrakeWeight double, Duration integer, "
-                    "FlyWheelLog blob, HeartRateLog blob, TestID integer, Created double);");
+    CreateIfMissing(own_schema::kZorqBouts);
 }
 
 bool CIxoTesvalZorqBoutDataCtrl::Insert(CIxoTesvalZorqBout& bout) {

@@ -23,11 +23,7 @@ CIxoTesvalZorqTestDataCtrl::CIxoTesvalZorqTestDataCtrl(CaIxoDatabase* db)
               "SELECT ID FROM TesvalZorqTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND "
               "AdditionalInfo = ?"),
       testsOfPerson_(db, "Select * FROM TesvalZorqTests WHERE PersonID = ? ORDER BY Name ASC") {
-    CreateOrCount(kTable,
-                  "CREATE TABLE TesvalZorqTests ( ID integer primary key not null, PersonID integer, Created double, "
-                  "Name varchar(50), Supervisor varchar(50), AdditionalInfo text, PersonWeight double, BrakeWeight "
-                  "integer, TestDuration integer, FlyWheelLog blob, HeartRateLog blob, Inertia integer, ProtocolID "
-                  "integer, SamplingMagnets integer);");
+    CreateOrCount(own_schema::kZorqTests);
 }
 
 bool CIxoTesvalZorqTestDataCtrl::Insert(CIxoTesvalZorqTest& test) {

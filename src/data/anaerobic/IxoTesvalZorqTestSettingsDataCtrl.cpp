@@ -8,9 +8,7 @@ const char kTable[] = "TesvalZorqTestSettings";
 
 CIxoTesvalZorqTestSettingsDataCtrl::CIxoTesvalZorqTestSettingsDataCtrl(CaIxoDatabase* db)
     : CaIxoDataCtrl(db), ofPerson_(db, "Select * FROM TesvalZorqTestSettings WHERE PersonID = ?") {
-    CreateIfMissing(kTable,
-                    "CREATE TABLE TesvalZorqTestSettings ( PersonID integer primary key not null, SeatHeight integer, "
-                    "TestTime integer, BrakeWeight integer, PersonWeight double, StartFoot integer );");
+    CreateIfMissing(own_schema::kZorqTestSettings);
 }
 
 bool CIxoTesvalZorqTestSettingsDataCtrl::Insert(CIxoTesvalZorqTestSettings& s) {

@@ -17,11 +17,7 @@ void AddSettings(RowBinder& row, const CIxoTesvalZorqProtocol& p) {
 }  // namespace
 
 CIxoZorqProtocolDataCtrl::CIxoZorqProtocolDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
-    CreateIfMissing(kTable,
-                    "CREATE TABLE TesvalZorqProtocol ( ID integer primary key not null, Name varchar(50), Creator "
-                    "varchar(50), Information text, Created double, Bouts integer, WorkTime integer, RestTime "
-                    "integer, RestType integer, StartType integer, RPMForAutoStart integer, Inertia integer, "
-                    "BrakeType integer, BrakeWeights blob);");
+    CreateIfMissing(own_schema::kZorqProtocol);
 }
 
 bool CIxoZorqProtocolDataCtrl::Insert(CIxoTesvalZorqProtocol& protocol) {

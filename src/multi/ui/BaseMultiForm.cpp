@@ -308,10 +308,12 @@ void TBaseMultiForm::SetWorkloadButtonsVisible(bool visible) {
 // ---- lamps and readings ----
 
 void TBaseMultiForm::ShowLamp(int position) {
-    for (QFrame* lamp : lamps_) lamp->hide();
-    lamps_[3]->show();
+    // Only a lamp that goes on or off is touched: hiding every lamp and showing
+    // two again made each window lay its panel out anew on every tick, the
+    // largest part of a tick, which the panels ticking after it waited for.
+    const auto lit = static_cast<size_t>(position + kLampLevels);
+    for (size_t i = 0; i < lamps_.size(); ++i) lamps_[i]->setVisible(i == 3 || i == lit);
     RightMetronomeShape->show();
-    lamps_[static_cast<size_t>(position + kLampLevels)]->show();
 }
 
 void TBaseMultiForm::UpdateReadings(int rpm, int heartRate, int, int, int seconds, int, bool) {
