@@ -240,14 +240,6 @@ std::string DescribeCircle(const IncludeGraph& graph, const std::vector<std::str
     return Lines(steps);
 }
 
-// Circles not yet broken, each as the files it may take; one that is gone
-// fails the check until its line is struck, so the list only shrinks.
-const std::vector<std::set<std::string>> kCirclesToBreak = {
-    // The schema check builds a data manager to learn the tables it expects;
-    // it goes when the expected tables are data that both read.
-    {"data/IxoBDataManager", "data/SchemaCheck"},
-};
-
 }  // namespace
 
 TEST(IncludeLayers, RuleTable) {
@@ -399,24 +391,8 @@ TEST(IncludeLayers, NoFilesIncludeOneAnotherInACircle) {
     ForEachSourceInclude(
         [&](const std::string& file, const Include& include) { AddInclude(graph, file, include); });
     std::vector<std::string> problems;
-    std::vector<bool> stillThere(kCirclesToBreak.size(), false);
     const CircleSearch search(graph);
-    for (const auto& circle : search.Circles()) {
-        const auto known =
-            std::find_if(kCirclesToBreak.begin(), kCirclesToBreak.end(), [&](const auto& files) {
-                return std::includes(files.begin(), files.end(), circle.begin(), circle.end());
-            });
-        if (known != kCirclesToBreak.end()) {
-            stillThere[static_cast<size_t>(known - kCirclesToBreak.begin())] = true;
-            continue;
-        }
+    for (const auto& circle : search.Circles())
         problems.push_back("These files include one another in a circle:\n" + DescribeCircle(graph, circle));
-    }
-    for (size_t i = 0; i < kCirclesToBreak.size(); ++i) {
-        if (stillThere[i]) continue;
-        std::string files;
-        for (const auto& file : kCirclesToBreak[i]) files += (files.empty() ? "" : ", ") + file;
-        problems.push_back(files + " are in no circle any more: strike their line from kCirclesToBreak");
-    }
     EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
