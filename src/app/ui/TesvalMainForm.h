@@ -94,6 +94,7 @@ public:
     void StopDeviceSearch();
     void StartDeviceSearch();
     void ResumeDeviceSearch() override { StartDeviceSearch(); }
+    void ShowNewTests() override;
     void ApplyDeviceSearchResult();
     void SetErgometerMenu(bool calibration, bool terminal, bool serviceProgram, bool commandType);
     void ShowManualTestOnly(bool manualOnly);

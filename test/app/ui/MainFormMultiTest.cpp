@@ -11,6 +11,7 @@
 #include "multi/ui/MultiProgramServices.h"
 #include "multi/ui/MultiSettingsForm.h"
 #include "multi/ui/ScopedMultiSettings.h"
+#include "multi/ui/SeparateMultiForm.h"
 #include "support/RecordingPrompts.h"
 #include "support/SimulatedPort.h"
 #include "support/ui/RunWindowHarness.h"
@@ -90,4 +91,67 @@ TEST_F(MainFormMulti, EveryPanelStartsInTenRunsOfStartAllAndTheSearchWaitsForThe
         EXPECT_TRUE(form->isEnabled());
         form->ConnectionSearchTimerTimer();
     }
+}
+
+// The main window a multi-ergometer test holds disabled still gets the window manager's close
+// (Alt+F4): it is refused and brings the test's bar forward, and every test runs on; a panel
+// window refuses it too, keeping its Stop. Once the bar has ended the test, the program closes.
+TEST_F(MainFormMulti, AltF4OnTheMainWindowOrAPanelWindowChangesNothingWhileTheTestRuns) {
+    SimulatedPorts ports(3);
+    for (size_t i = 0; i < ports.Count(); ++i) {
+        ports.At(i).SetHeartRate(120);
+        ports.At(i).SetCadence(60);
+    }
+    CIxoPerson* person = SelectNewPerson();
+    Settings::Instance().MultiProtocol = 3;  // manual
+    form->show();
+    ScriptedModalRunner dialogs;
+    dialogs.steps.push_back([](QDialog& dialog) {
+        auto& settings = dynamic_cast<TMultiSettingsForm&>(dialog);
+        settings.ViewCheckBox->setChecked(true);  // a window per ergometer
+        ASSERT_EQ(settings.SerialDrawTree->topLevelItemCount(), 3);
+        settings.OkBitBtnClick();
+    });
+    QTest::mouseClick(Button("MultiToolButton"), Qt::LeftButton);
+    QPointer<TMainMultiForm> bar = OpenBar();
+    ASSERT_TRUE(bar);
+    MainMultiBikeCtrl& test = *bar->Controller();
+    for (const auto& bike : test.BikeControllers()) bike->OnPersonSelected(person->ID);
+    QTest::mouseClick(bar->StartSpeedButton, Qt::LeftButton);
+    const auto allRunOn = [&] {
+        for (const auto& bike : test.BikeControllers()) {
+            const size_t samples = bike->GetTest()->GetSamples().size();
+            if (!bike->IsRunning() ||
+                !ProcessUntil([&] { return bike->GetTest()->GetSamples().size() > samples; }))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(allRunOn());
+
+    bar->showMinimized();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ui.terminations, 0);
+    EXPECT_FALSE(bar->isMinimized()) << "the bar comes forward";
+    EXPECT_TRUE(allRunOn());
+
+    std::vector<TSeparateMultiForm*> panels;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* panel = qobject_cast<TSeparateMultiForm*>(w)) panels.push_back(panel);
+    ASSERT_EQ(panels.size(), 3u);
+    for (TSeparateMultiForm* panel : panels) {
+        EXPECT_FALSE(panel->close());
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(panel->StopSpeedButton->isEnabled());
+    }
+    EXPECT_TRUE(allRunOn());
+
+    // Stopped and not saved: the test ends, and with it the main window's refusal.
+    prompts.ScriptYesNo({true, false});
+    QTest::mouseClick(bar->CancelSpeedButton, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bar.isNull());
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(ui.terminations, 1);
 }

@@ -41,6 +41,7 @@ public:
         return ergometerAnswers;
     }
     void ResumeDeviceSearch() override { ++searchResumed; }
+    void ShowNewTests() override { ++newTestsShown; }
 
     // The context a factory entry hands a run window.
     WindowContext Context() {
@@ -54,6 +55,7 @@ public:
     bool ergometerAnswers = true;
     int connectionChecks = 0;
     int searchResumed = 0;
+    int newTestsShown = 0;
     QTimer trigger;
     RecordingShell shell;
     ScriptedUiServices ui;
