@@ -98,6 +98,7 @@ private:
     bool AnalyseBout();
     // The test information, then the store.
     bool FinishTest();
+    // Stores the test as it is (adds it, or rewrites the stored one); notes a failure.
     bool StoreTest();
     // The reader thread's word after every step.
     void OnLinkStep(bool lost);
