@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::set<int> uarts = {1, 2, 4};
     const MachinePortList list(path);
 
-    const auto numbers = list.Numbers(adapters, uarts);
+    const auto numbers = list.Numbers(adapters, uarts).numbers;
     std::set<int> used;
     for (const auto& [id, number] : numbers) {
         FUZZ_CHECK(std::find(adapters.begin(), adapters.end(), id) != adapters.end());
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string written;
     FUZZ_CHECK(Paths::ReadFile(path, written));
-    FUZZ_CHECK(list.Numbers(adapters, uarts) == numbers);
+    FUZZ_CHECK(list.Numbers(adapters, uarts).numbers == numbers);
     std::string again;
     FUZZ_CHECK(Paths::ReadFile(path, again));
     FUZZ_CHECK(again == written);

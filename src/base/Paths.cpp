@@ -67,14 +67,20 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
+bool ReadFile(const std::string& path, std::string& bytes, size_t limit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     char buffer[16384];
     ssize_t n;
+    size_t total = 0;
     while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
+        total += static_cast<size_t>(n);
+        if (total > limit) {
+            errno = EFBIG;
+            break;
+        }
         bytes.append(buffer, static_cast<size_t>(n));
     }
     const int readError = errno;

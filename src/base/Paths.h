@@ -24,8 +24,9 @@ std::string Join(const std::string& a, const std::string& b);
 
 bool IsDirectory(const std::string& path);
 bool FileExists(const std::string& path);
-// Appends the file's bytes; false when it cannot be opened or read to its end.
-bool ReadFile(const std::string& path, std::string& bytes);
+// Appends the file's bytes; false when it cannot be opened or read to its end,
+// or (errno EFBIG) when it holds more than `limit` bytes.
+bool ReadFile(const std::string& path, std::string& bytes, size_t limit = static_cast<size_t>(-1));
 // Writes all of `bytes` to `fd`, going on after a signal; false on a write error.
 bool WriteAll(int fd, const std::string& bytes);
 // Whether a file could be created in the folder now.

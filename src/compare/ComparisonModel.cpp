@@ -132,6 +132,16 @@ double ComparisonModel::GetClassLimit(int index, int limit) const {
     return ClassifierFor(Sexes.at(i), Ages.at(i), normFolder_).GetLimit(limit);
 }
 
+bool ComparisonModel::AnyClassFromStandInRow() const {
+    for (int i = 0; i < RowCount(); ++i) {
+        // The age decides first: reading the norm files for every row of a large group is slow.
+        if (TTestClassification::HasPublishedRow(Ages[static_cast<size_t>(i)])) continue;
+        const int rowClass = GetResultClass(i);
+        if (rowClass >= 1 && rowClass <= 7) return true;
+    }
+    return false;
+}
+
 int ComparisonModel::ChartClass(int index) const {
     const int resultClass = GetResultClass(index);
     if (!IsAstrand() || Workloads.empty()) return resultClass;

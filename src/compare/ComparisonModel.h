@@ -79,6 +79,9 @@ public:
     double GetClassLimit(int index, int limit) const;
     // The class that colours the row's chart point: 8 for an overloaded Åstrand test.
     int ChartClass(int index) const;
+    // Some row's class 1 to 7 comes from a stand-in norm row, for an age
+    // without a published one (TTestClassification::HasPublishedRow).
+    bool AnyClassFromStandInRow() const;
 
     // A relative result that is not a number (a test of weight 0) is shown as
     // "–", has no class and no chart point, and counts for no statistic.

@@ -134,6 +134,11 @@ double AddChart(Page& page, const Report& report, const Picture& picture, double
             page.AddText({left + 0.4 * kInch, y - 1, 2.4 * kInch, 0.15 * kInch}, report.Parameter(kEntries[i].first),
                          9);
         }
+        // Under the classes: a class from a stand-in norm row says so.
+        if (const std::string note = report.Parameter(kNormNote); !note.empty())
+            page.AddText({left, top + (0.1 + kEntries.size() * 0.2) * kInch, 2.2 * kInch, 0.75 * kInch}, note,
+                         7)
+                .wrap = true;
     }
     return top + std::max(height, 3.0 * kInch);
 }
@@ -179,6 +184,7 @@ Report NewReport(const char* name, const ComparisonModel& model) {
     Report report(name);
     SetReportTexts(report);
     SetUnits(report, model);
+    report.Parameters()[kNormNote] = comparison_view::NormNote(model);
     report.AddPage();
     return report;
 }

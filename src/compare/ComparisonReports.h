@@ -11,6 +11,9 @@
 
 namespace comparison_report {
 
+// The parameter of the note under the class legend (comparison_view::NormNote).
+constexpr char kNormNote[] = "NormNote";
+
 struct Picture {
     std::vector<std::uint8_t> chartPng;  // the chart on white
     double printedAt = 0;                // day number of the printing

@@ -128,6 +128,11 @@ ChartData BuildChart(const ComparisonModel& model, int selectedRow) {
     return chart;
 }
 
+std::string NormNote(const ComparisonModel& model) {
+    if (model.IsPwc() || !model.AnyClassFromStandInRow()) return {};
+    return TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
+}
+
 std::vector<std::string> LegendRanges(const ComparisonModel& model) {
     if (!model.IsAstrand() || model.RowCount() == 0) return {};
     std::array<std::string, 6> limits;

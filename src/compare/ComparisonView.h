@@ -69,6 +69,11 @@ int ClampRow(int row, int rowCount);
 // The grid's top row after a click on the point of row `clickedRow`.
 int TopRowAfterClick(int clickedRow, int topRow);
 
+// Beside the classes, as the analyses say it: the translated note that no
+// published norm for an age was used when some row's class comes from a
+// stand-in norm row; empty otherwise and for PWC, which has no classes.
+std::string NormNote(const ComparisonModel& model);
+
 // The Åstrand legend's ranges for the age and sex of the first row, in the
 // order very poor .. excellent: " ( - L0)", " (L0 - L1)" .. " (L5 - )".
 // Empty for other kinds and when the first row has no norm row.

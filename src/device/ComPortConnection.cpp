@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "base/IxoConsoleLogger.h"
+#include "base/TextFormat.h"
 #include "base/Trim.h"
+#include "config/TextCtrl.h"
 #include "device/LinkCancel.h"
 #include "device/PortRegistry.h"
 
@@ -48,6 +50,10 @@ tcflag_t SizeFlag(unsigned short byteSize) {
 // How often a wait looks whether its thread has been told to give up.
 constexpr int kCancelCheckMs = 20;
 
+int OpenSerialDevice(const char* path, int flags) { return ::open(path, flags); }
+
+std::atomic<ComPortConnection::DeviceOpener> g_serialDeviceOpener{OpenSerialDevice};
+
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
@@ -61,12 +67,30 @@ ComPortConnection::ComPortConnection(const LinkTiming& timing) : timing_(timing)
 
 ComPortConnection::~ComPortConnection() { CloseCom(); }
 
+ComPortConnection::DeviceOpener ComPortConnection::SetDeviceOpener(DeviceOpener opener) {
+    return g_serialDeviceOpener.exchange(opener ? opener : OpenSerialDevice);
+}
+
 bool ComPortConnection::OpenCom(const std::string& portName) {
     CloseCom();
+    refusal_.clear();
     const std::string path = PortRegistry::Instance().Resolve(portName);
     if (path.empty()) return false;
     // Non-blocking so that open does not wait for a carrier; every wait below uses poll().
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = g_serialDeviceOpener.load()(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int openError = errno;
+    PortNotices& notices = PortRegistry::Instance().Notices();
+    if (fd < 0 && (openError == EACCES || openError == EPERM)) {
+        // Not a cable or a switched-off ergometer: the user may not use the port (README).
+        const std::string format = TextCtrl::Instance()
+                                       .FindText("ComPortConnection", "_PermissionDenied")
+                                       .value_or("%s (%s) cannot be opened: permission denied");
+        refusal_ = FormatText(format, {portName, path});
+        notices.SetRefusal(portName, refusal_);
+        notices.Post(refusal_);
+        return false;
+    }
+    notices.SetRefusal(portName, "");
     if (fd < 0) return false;
     // TIOCEXCL alone does not stop root from opening the port a second time; the lock does.
     if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {

@@ -16,7 +16,17 @@ public:
     ComPortConnection& operator=(const ComPortConnection&) = delete;
 
     // Opens "COMn" (see PortRegistry) for exclusive use, closing an open port first.
+    // A port the system refuses to open (EACCES, EPERM) is said in Refusal() and
+    // in the registry's notices.
     bool OpenCom(const std::string& portName);
+    // "COMn (/dev/...) cannot be opened: permission denied" when the last OpenCom
+    // was refused so; "" otherwise.
+    const std::string& Refusal() const { return refusal_; }
+
+    // How devices are opened: ::open, or a test's stand-in (which sets errno as
+    // open does). Returns the one it replaces.
+    using DeviceOpener = int (*)(const char* path, int flags);
+    static DeviceOpener SetDeviceOpener(DeviceOpener opener);
     // Raw 8-bit line: the baud rate, the byte size, one stop bit when stopBits is 1
     // (else two), no parity, XON/XOFF both ways, DTR and RTS dropped.
     bool SetUpCom(int baud, unsigned short byteSize, unsigned short stopBits);
@@ -47,6 +57,7 @@ private:
     ReadResult WaitAndRead(unsigned char& byte);
 
     int fd_ = -1;
+    std::string refusal_;
     // Read by whoever watches the link while the port's own thread sets it.
     std::atomic<bool> failed_{false};
     LinkTiming timing_;

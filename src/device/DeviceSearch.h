@@ -33,4 +33,8 @@ public:
     virtual bool ErgometerAnswers(const std::string& portName) = 0;
     // A new search, already running.
     virtual std::unique_ptr<DeviceSearch> StartSearch() = 0;
+    // What the serial ports have to tell the user and have not told yet (PortNotices).
+    virtual std::vector<std::string> TakePortNotices() { return {}; }
+    // Why the system refused the last opening of the port; "" when it did not.
+    virtual std::string OpenRefusal(const std::string& /*portName*/) { return {}; }
 };

@@ -6,12 +6,15 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "base/Paths.h"
 #include "base/Trim.h"
-#include "device/PortRegistry.h"
+#include "device/ComPortName.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,28 +26,40 @@ using PortListEntries = std::map<std::string, int>;
 
 enum class PortListState { Read, Missing, Unreadable };
 
+// "COM255=" + the longest file name + CR LF, for each of 255 numbers, twice over
+// for an administrator's blanks and void lines: no port list is longer.
+constexpr size_t kLongestListLine = 7 + 255 + 2;
+constexpr size_t kMaxListBytes = 2 * kLastPortNumber * kLongestListLine;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 PortListState ReadPortList(const std::string& path, PortListEntries& entries) {
     std::string bytes;
-    if (!Paths::ReadFile(path, bytes))
-        return errno == ENOENT ? PortListState::Missing : PortListState::Unreadable;
+    if (!Paths::ReadFile(path, bytes, kMaxListBytes))
+        // A file where the folder should be leaves no list to keep, as a missing folder does.
+        return errno == ENOENT || errno == ENOTDIR ? PortListState::Missing : PortListState::Unreadable;
+    if (bytes.find('\0') != std::string::npos) return PortListState::Unreadable;
+    std::string_view text(bytes);
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     std::set<int> numbers;
-    const std::string_view text(bytes);
+    bool anyText = false, anyListLine = false;
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = Trim(text.substr(start, end - start), Blanks::WhiteSpace);
         start = end + 1;
+        anyText = anyText || !line.empty();
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const int number =
-            PortRegistry::PortNumber(std::string(Trim(line.substr(0, eq), Blanks::WhiteSpace)));
+        const int number = ComPortNumber(Trim(line.substr(0, eq), Blanks::WhiteSpace));
         std::string id(Trim(line.substr(eq + 1), Blanks::WhiteSpace));
-        if (number < 1 || number > kLastPortNumber || id.empty() || entries.count(id) ||
-            numbers.count(number))
-            continue;
+        if (number < 1 || number > kLastPortNumber || id.empty()) continue;
+        anyListLine = true;
+        if (entries.count(id) || numbers.count(number)) continue;
         numbers.insert(number);
         entries.emplace(std::move(id), number);
     }
-    return PortListState::Read;
+    // Text without a single line of a list is something else in the list's place.
+    return anyText && !anyListLine ? PortListState::Unreadable : PortListState::Read;
 }
 
 struct PortAssignment {
@@ -81,7 +96,7 @@ std::string PortListText(const PortListEntries& entries) {
     for (const auto& [id, number] : entries) byNumber.emplace_back(number, id);
     std::sort(byNumber.begin(), byNumber.end());
     std::string text;
-    for (const auto& [number, id] : byNumber) text += "COM" + std::to_string(number) + "=" + id + "\n";
+    for (const auto& [number, id] : byNumber) text += ComPortName(number) + "=" + id + "\n";
     return text;
 }
 
@@ -137,29 +152,51 @@ std::string MachinePortList::MachineFile() {
     return Paths::Join(Paths::Join(Paths::CommonDocumentsFolder(), "Tesval"), "SerialPorts.txt");
 }
 
-std::map<std::string, int> MachinePortList::Numbers(const std::vector<std::string>& adapters,
+MachinePortList::Numbering MachinePortList::Numbers(const std::vector<std::string>& adapters,
                                                     const std::set<int>& uartNumbers) const {
-    if (file_.empty()) return AssignPortNumbers({}, adapters, uartNumbers).present;
+    using enum Use;
+    if (file_.empty()) return {AssignPortNumbers({}, adapters, uartNumbers).present, NotKept};
     PortListEntries listed;
     const PortListState state = ReadPortList(file_, listed);
+    // A list that cannot be read is not replaced: its numbers would be lost.
+    if (state == PortListState::Unreadable) return {AssignPortNumbers({}, adapters, uartNumbers).present, Unreadable};
     const PortAssignment asListed = AssignPortNumbers(listed, adapters, uartNumbers);
+    if (!Paths::IsWritableDirectory(fs::path(file_).parent_path().string())) return {asListed.present, NotKept};
     PortListEntries seed;
     const bool seeding = state == PortListState::Missing && !seed_.empty() &&
                          ReadPortList(seed_, seed) == PortListState::Read && !seed.empty();
-    // A list that cannot be read is not replaced: its numbers would be lost.
-    if (state == PortListState::Unreadable || (!asListed.changed && !seeding)) return asListed.present;
+    if (!asListed.changed && !seeding) return {asListed.present, Kept};
 
     const PortListLock lock(file_ + ".lock");
-    if (!lock.Held()) return asListed.present;
+    if (!lock.Held()) return {asListed.present, NotKept};
     // Another program may have written the list since it was read.
     listed.clear();
     const PortListState now = ReadPortList(file_, listed);
-    if (now == PortListState::Unreadable) return AssignPortNumbers({}, adapters, uartNumbers).present;
+    if (now == PortListState::Unreadable) return {AssignPortNumbers({}, adapters, uartNumbers).present, Unreadable};
     PortListEntries start = listed;
     if (now == PortListState::Missing && !seed_.empty()) ReadPortList(seed_, start);
     const PortAssignment updated = AssignPortNumbers(start, adapters, uartNumbers);
-    if (!updated.changed && (now == PortListState::Read || updated.entries.empty())) return updated.present;
-    if (ReplacePortList(file_, PortListText(updated.entries))) return updated.present;
+    if (!updated.changed && (now == PortListState::Read || updated.entries.empty())) return {updated.present, Kept};
+    if (ReplacePortList(file_, PortListText(updated.entries))) return {updated.present, Kept};
     // Numbers that could not be written hold for no other program.
-    return AssignPortNumbers(listed, adapters, uartNumbers).present;
+    return {AssignPortNumbers(listed, adapters, uartNumbers).present, NotKept};
+}
+
+std::optional<MachinePortList::Entries> MachinePortList::Read() const {
+    PortListEntries entries;
+    if (file_.empty() || ReadPortList(file_, entries) == PortListState::Unreadable) return std::nullopt;
+    return entries;
+}
+
+bool MachinePortList::Renumber(const Entries& numbers) const {
+    const PortListLock lock(file_ + ".lock");
+    PortListEntries entries;
+    if (!lock.Held() || ReadPortList(file_, entries) == PortListState::Unreadable) return false;
+    for (const auto& change : numbers) {
+        std::erase_if(entries, [&change](const auto& entry) {
+            return entry.second == change.second && entry.first != change.first;
+        });
+        entries[change.first] = change.second;
+    }
+    return ReplacePortList(file_, PortListText(entries));
 }

@@ -1,9 +1,13 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "device/PortNotices.h"
 
 // The program, its settings and its windows name serial ports "COM" + number.
 // This registry is the one place that turns such a name into a device path.
@@ -26,20 +30,31 @@ public:
 };
 
 // Numbering:
-// - $TESVAL_PORTS ("COM5=/dev/pts/7;COM6=/dev/ttyUSB3") replaces everything else;
+// - $TESVAL_PORTS ("COM5=/dev/pts/7;COM6=/dev/ttyUSB3"; blanks around names and
+//   paths and the letter case of "COM" do not matter), when set, replaces
+//   everything else, also when it names no port;
 // - /dev/ttyS<n> with a UART behind it is COM<n+1>;
 // - a USB or ACM adapter is known by its first /dev/serial/by-id name (its
 //   kernel name "tty:ttyUSB0" without one) and takes its number from the
 //   machine's port list (MachinePortList), which every program of the family
-//   shares, so that all of them give a port the same name.
+//   shares, so that all of them give a port the same name. Where that list
+//   cannot be used, the program's own list keeps the numbers for this user.
+// - While udev is still naming an adapter (it has a serial number but no by-id
+//   link yet, or udev keeps no data of its device yet), the adapter has no
+//   number, so that it is not numbered under its kernel name first; after
+//   kUdevWait it is numbered as it is. Without udev (no /run/udev) nothing waits.
 class PortRegistry : public SerialPortLister {
 public:
-    // `root` is the folder holding "sys/" and "dev/" ("/" on a real system);
-    // `portList` is the machine's port list, `seed` the program's own older one.
-    PortRegistry(std::string root, std::string portList, std::string seed = {});
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds kUdevWait{3};
+
+    // `root` is the folder holding "sys/", "dev/" and "run/" ("/" on a real
+    // system); `portList` is the machine's port list, `ownList` the program's
+    // own one (its older list, and its list where the machine's cannot be used).
+    PortRegistry(std::string root, std::string portList, std::string ownList = {});
     // The files are asked each time, for a folder that may appear later.
     PortRegistry(std::string root, std::function<std::string()> portList,
-                 std::function<std::string()> seed = {});
+                 std::function<std::string()> ownList = {});
 
     // The registry of the real system: the machine's port list in the common
     // documents, started from "SerialPorts.txt" of the settings directory.
@@ -52,14 +67,32 @@ public:
     // n for "COMn" (any letter case), 0 for anything else.
     static int PortNumber(const std::string& name);
 
+    // What the scans found to tell the user: a port list that cannot be used or
+    // read, an adapter whose number changed, a port the user may not open.
+    PortNotices& Notices() { return notices_; }
+    // Where the time of the wait for udev comes from (tests drive it).
+    void SetClock(std::function<Clock::time_point()> clock);
+
 private:
     std::vector<SerialPortInfo> Scan();
+    // The numbers of `ids` from the machine's list, or from the own list where it cannot be used.
+    std::map<std::string, int> NumberAdapters(const std::vector<std::string>& ids, const std::set<int>& uarts);
+    // Names each adapter whose number in the own list differs from the machine's, once.
+    void NameChangedNumbers(const std::string& machineList, const std::string& ownList);
+    // Whether udev is done with the adapter, or no longer waited for.
+    bool Settled(const std::string& kernelName, bool hasById, Clock::time_point now);
+    // The USB device above a kernel device (the folder with idVendor); empty when there is none.
+    std::string UsbDevice(const std::string& kernelName) const;
     // The port of a kernel device with its friendly name.
     SerialPortInfo Port(int number, std::string path, const std::string& kernelName) const;
     std::string Under(const std::string& path) const;
 
     std::string root_;
     std::function<std::string()> portList_;
-    std::function<std::string()> seed_;
+    std::function<std::string()> ownList_;
+    std::function<Clock::time_point()> clock_ = [] { return Clock::now(); };
+    // Adapters waited for, by kernel name, since their first scan.
+    std::map<std::string, Clock::time_point> unsettledSince_;
+    PortNotices notices_;
     std::mutex mutex_;
 };

@@ -1,6 +1,7 @@
 #include "device/TesvalErgometerAccess.h"
 
 #include "device/AdvancedComSearchThread.h"
+#include "device/PortRegistry.h"
 #include "device/TesvalFactory.h"
 
 bool TesvalErgometerAccess::ErgometerAnswers(const std::string& portName) {
@@ -9,3 +10,9 @@ bool TesvalErgometerAccess::ErgometerAnswers(const std::string& portName) {
 }
 
 std::unique_ptr<DeviceSearch> TesvalErgometerAccess::StartSearch() { return std::make_unique<AdvancedComSearchThread>(); }
+
+std::vector<std::string> TesvalErgometerAccess::TakePortNotices() { return PortRegistry::Instance().Notices().Take(); }
+
+std::string TesvalErgometerAccess::OpenRefusal(const std::string& portName) {
+    return PortRegistry::Instance().Notices().Refusal(portName);
+}

@@ -7,4 +7,6 @@ class TesvalErgometerAccess : public ErgometerAccess {
 public:
     bool ErgometerAnswers(const std::string& portName) override;
     std::unique_ptr<DeviceSearch> StartSearch() override;
+    std::vector<std::string> TakePortNotices() override;
+    std::string OpenRefusal(const std::string& portName) override;
 };

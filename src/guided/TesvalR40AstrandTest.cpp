@@ -27,12 +27,17 @@ bool TesvalR40AstrandTest::StepSecond(int t, int w) {
     if (t >= kDuration && t % 5 == 0) {
         const int m1 = GetMeanHeartRate(t);
         const int m2 = GetPreviousMeanHeartRate();
-        if (std::abs(m2 - m1) <= kTolerance) {
+        // 0 is no heart rate: two missing means are not a steady state.
+        if (m1 == 0 || m2 == 0) {
+            Queue(TestMessageCode::HeartRateMissing, 0);
+            missingShown_ = true;
+        } else if (std::abs(m2 - m1) <= kTolerance) {
             acceptedHr_ = m1;
             return true;
-        }
-        if (!notSteadyShown_) {
+        } else if (!notSteadyShown_ || missingShown_) {
+            // After the reason for a missing heart rate, the window says again why the test goes on.
             notSteadyShown_ = true;
+            missingShown_ = false;
             Queue(TestMessageCode::FirstSteadyCheckFailed, 0);
         }
     }
@@ -83,6 +88,9 @@ void TesvalR40AstrandTest::HandleMessage(const TestParams::Message& message, std
             break;
         case TestMessageCode::FirstSteadyCheckFailed:
             text = TextCtrl::Instance().GetText("TesvalR40AstrandTest", "_HRNotSteady");
+            break;
+        case TestMessageCode::HeartRateMissing:
+            text = TextCtrl::Instance().GetText("TesvalR40AstrandTest", "_HeartRateMissing");
             break;
         default: break;
     }

@@ -2,8 +2,9 @@
 // The Astrand test as the R40E ergometer runs it: the workload of second 180
 // is the test workload, a record every full minute, from second 360 on a
 // steady-state check every fifth second (the last 15 samples against the 15
-// ending five samples earlier, at most 4 bpm apart), and the accepted heart
-// rate judged against the target band of the test workload. Workloads in kpm/min.
+// ending five samples earlier, at most 4 bpm apart; a mean without a heart
+// rate is never steady), and the accepted heart rate judged against the
+// target band of the test workload. Workloads in kpm/min.
 #include "guided/TesvalR40Test.h"
 
 class TesvalR40AstrandTest : public TesvalR40Test {
@@ -16,7 +17,8 @@ public:
     // `women` chooses the band table; the age is kept with the test.
     TesvalR40AstrandTest(int women, int age);
 
-    // The mean of the 15 samples that end five samples before the last; 0 with fewer than 20.
+    // The heart rate of the 15 samples that end five samples before the last,
+    // as GetMeanHeartRate; 0 with fewer than 20 or without one.
     int GetPreviousMeanHeartRate() const;
     int LockedWorkload() const { return workload_; }
     int AcceptedHeartRate() const { return acceptedHr_; }
@@ -37,5 +39,6 @@ private:
     int workload_ = kStartWorkload;
     std::vector<std::int32_t> workloads_;  // one per processed second
     bool notSteadyShown_ = false;
+    bool missingShown_ = false;  // the last check's reason was a missing heart rate
     bool workloadChangeShown_ = false;
 };

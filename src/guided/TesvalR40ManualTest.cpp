@@ -22,7 +22,8 @@ TesvalR40Test::Saved TesvalR40ManualTest::SaveTest(CIxoPerson& person, int maxHe
                                                    CIxoBDataManager& manager) const {
     CIxoManual record;
     FillRecord(record, person, maxHeartRate, supervisor, additionalInfo);
-    record.SetWorkloadInfo(WorkloadInfo(workloads_));
+    // One workload per stored sample, in their order: the manual analysis pairs them by position.
+    record.SetWorkloadInfo(workloads_);
     record.SetKCal(static_cast<int>(kcal));
     record.SetDistance(0);
     record.SetMode(0);

@@ -9,7 +9,8 @@ public:
     explicit TesvalR40ManualTest(int women);
 
     // Stores the test as a manual test in W (mode 0) with the energy of the
-    // last frame in whole kcal, through `manager`, samples newest first.
+    // last frame in whole kcal, through `manager`, samples newest first and
+    // the workload of each sample, oldest first.
     Saved SaveTest(CIxoPerson& person, int maxHeartRate, const std::string& supervisor,
                    const std::string& additionalInfo, float kcal, CIxoBDataManager& manager) const;
 

@@ -6,6 +6,7 @@
 #include "base/DateTime.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
+#include "exercise/frame/StageHeartRate.h"
 
 bool TesvalR40Test::ProcessSample(TestParams::TestData sample, std::string& message, bool& newRow,
                                   int workload) {
@@ -29,9 +30,9 @@ int TesvalR40Test::GetMeanHeartRate(int second) const {
 
 int TesvalR40Test::MeanEndingAt(std::size_t end) const {
     if (end < static_cast<std::size_t>(kMeanSamples) || end > samples_.size()) return 0;
-    int sum = 0;
-    for (std::size_t i = end - kMeanSamples; i < end; ++i) sum += samples_[i].HeartRate;
-    return sum / kMeanSamples;
+    std::vector<int> rates;
+    for (std::size_t i = end - kMeanSamples; i < end; ++i) rates.push_back(samples_[i].HeartRate);
+    return StageHeartRate(rates).value_or(0);
 }
 
 void TesvalR40Test::FillRecord(CIxoBaseTest& record, CIxoPerson& person, int maxHeartRate,

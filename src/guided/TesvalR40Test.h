@@ -5,7 +5,7 @@
 // interpreter follows the test's course from the seconds alone, tells the
 // window what to show and, at the end, stores the result. Nothing is sent to
 // the ergometer. The means count samples, not seconds: after gaps in the
-// stream a 15-sample mean spans more time.
+// stream a 15-sample mean spans more time. A heart rate of 0 is no reading.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -40,7 +40,9 @@ public:
     // is this second's workload in the kind's unit. True when the test is over.
     bool ProcessSample(TestParams::TestData sample, std::string& message, bool& newRow, int workload);
 
-    // The mean heart rate of the last 15 samples; 0 before second 15 or with fewer samples.
+    // The heart rate of the last 15 samples (StageHeartRate: the mean of those
+    // that read one); 0, standing for none, before second 15, with fewer
+    // samples, or while fewer than 10 of them read a heart rate.
     int GetMeanHeartRate(int second) const;
 
     bool Failed() const { return failed_; }
@@ -58,8 +60,9 @@ protected:
     virtual void HandleMessage(const TestParams::Message& message, std::string& text, bool& newRow) = 0;
 
     void Queue(std::int32_t code, std::int32_t value) { messages_.push_back({code, value}); }
-    // The mean of the 15 samples before index `end` of the samples (all
-    // samples when `end` is their count); 0 when there are fewer.
+    // The heart rate of the 15 samples before index `end` of the samples (all
+    // samples when `end` is their count), as GetMeanHeartRate; 0 when there
+    // are fewer or it has none.
     int MeanEndingAt(std::size_t end) const;
     // The fields every kind's record shares, filled in the order of the stored
     // tests: created now, person, texts, no Borg ratings, the samples, recorded

@@ -26,23 +26,31 @@ int TesvalR40YmcaTest::StageWorkload(int stage) const {
 }
 
 bool TesvalR40YmcaTest::StepSecond(int t, int) {
+    // A stage without a heart rate keeps 0, and no workload is chosen from it,
+    // as when the stream misses the stage's second.
     if (t == kStageSeconds) {
-        stageHr_ = hr1_ = GetMeanHeartRate(t);
+        stageHr_ = hr1_ = TakeStageHeartRate(t);
         if (stageHr_ > kEarlyFinishAbove) {
             Queue(TestMessageCode::FinishAfterStage2, 0);
             endAfterStage2_ = true;
         }
-        workload2_ = GetNextWorkload(t);
+        if (stageHr_ > 0) workload2_ = GetNextWorkload(t);
     } else if (t == 2 * kStageSeconds) {
-        stageHr_ = hr2_ = GetMeanHeartRate(t);
+        stageHr_ = hr2_ = TakeStageHeartRate(t);
         if (endAfterStage2_) return true;
-        workload3_ = GetNextWorkload(t);
+        if (stageHr_ > 0) workload3_ = GetNextWorkload(t);
     } else if (t == 3 * kStageSeconds) {
-        stageHr_ = hr3_ = GetMeanHeartRate(t);
+        stageHr_ = hr3_ = TakeStageHeartRate(t);
         return true;
     }
     if (t % 60 == 0 && t != 0) Queue(TestMessageCode::MinuteHeartRate, GetMeanHeartRate(t));
     return false;
+}
+
+int TesvalR40YmcaTest::TakeStageHeartRate(int second) {
+    const int heartRate = GetMeanHeartRate(second);
+    if (heartRate == 0) Queue(TestMessageCode::HeartRateMissing, 0);
+    return heartRate;
 }
 
 TestParams::Message TesvalR40YmcaTest::GetFinalStatus() { return {TestMessageCode::TestPassed, stageHr_}; }
@@ -59,6 +67,9 @@ void TesvalR40YmcaTest::HandleMessage(const TestParams::Message& message, std::s
             newRow = true;
             text = TextCtrl::Instance().GetText("TesvalR40YmcaTest", "_TestSuccesfull");
             Beep();
+            break;
+        case TestMessageCode::HeartRateMissing:
+            text = TextCtrl::Instance().GetText("TesvalR40YmcaTest", "_HeartRateMissing");
             break;
         default: break;
     }

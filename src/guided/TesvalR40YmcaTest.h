@@ -30,6 +30,9 @@ protected:
     void HandleMessage(const TestParams::Message& message, std::string& text, bool& newRow) override;
 
 private:
+    // The stage heart rate of `second`; 0 without one, which the window is told.
+    int TakeStageHeartRate(int second);
+
     int stageHr_ = 0;
     int workload2_ = 0;
     int workload3_ = 0;

@@ -151,6 +151,17 @@ void SingleMultiTestCtrl::ActOnMessage(bool inCooldown) {
         case TestMessageCode::FinishAfterStage2:
             Suggest(texts.GetText("SingleMultiTestCtrl", "_FinishAfter2nd"));
             break;
+        case TestMessageCode::HeartRateMissing:
+            // What follows from the missing heart rate differs by kind.
+            if (astrand_)
+                Suggest(texts.GetText("SingleMultiTestCtrl", "_HeartRateMissingSteady"));
+            else if (who_)
+                Suggest(texts.GetText("SingleMultiTestCtrl", "_HeartRateMissingLevel"));
+            else if (kind_ == MultiTestKind::YMCA)
+                Suggest(texts.GetText("SingleMultiTestCtrl", "_HeartRateMissingStage"));
+            else
+                Suggest(texts.GetText("SingleMultiTestCtrl", "_HeartRateMissingStep"));
+            break;
         case TestMessageCode::CooldownStarted:
             acceptedHr_ = value;
             Suggest(texts.GetText("SingleMultiTestCtrl", "_CooldownStart"));

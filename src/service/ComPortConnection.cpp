@@ -1,6 +1,7 @@
 #include "service/ComPortConnection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "service/PortNames.h"
+#include "service/PortNotices.h"
 
 namespace {
 
@@ -41,6 +43,10 @@ tcflag_t SizeFlag(unsigned short byteSize) {
     }
 }
 
+int OpenSerialDevice(const char* path, int flags) { return ::open(path, flags); }
+
+std::atomic<ComPortConnection::DeviceOpener> g_serialDeviceOpener{OpenSerialDevice};
+
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
@@ -54,13 +60,24 @@ ComPortConnection::ComPortConnection(const ServiceTiming& timing) : timing_(timi
 
 ComPortConnection::~ComPortConnection() { CloseCom(); }
 
+ComPortConnection::DeviceOpener ComPortConnection::SetDeviceOpener(DeviceOpener opener) {
+    return g_serialDeviceOpener.exchange(opener ? opener : OpenSerialDevice);
+}
+
 bool ComPortConnection::OpenCom(const std::string& portName) {
     CloseCom();
+    refusal_.clear();
     portNumber_ = PortNames::Number(portName);
     const std::string path = PortNames().Resolve(portName);
     if (path.empty()) return false;
     // Non-blocking so that open does not wait for a carrier; every wait below uses poll().
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = g_serialDeviceOpener.load()(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        // Not a cable or a switched-off ergometer: the user may not use the port (README).
+        refusal_ = portName + " (" + path + ") cannot be opened: permission denied";
+        PortNotices::Instance().Post(refusal_);
+        return false;
+    }
     if (fd < 0) return false;
     // TIOCEXCL alone does not stop root from opening the port a second time; the lock does.
     if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {

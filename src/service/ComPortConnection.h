@@ -15,7 +15,16 @@ public:
     ComPortConnection& operator=(const ComPortConnection&) = delete;
 
     // `portName` is "COM" + a number; anything else, and a port another user holds, gives false.
+    // A port the system refuses to open (EACCES, EPERM) is said in Refusal() and in PortNotices.
     bool OpenCom(const std::string& portName);
+    // "COMn (/dev/...) cannot be opened: permission denied" when the last OpenCom
+    // was refused so; "" otherwise.
+    const std::string& Refusal() const { return refusal_; }
+
+    // How devices are opened: ::open, or a test's stand-in (which sets errno as
+    // open does). Returns the one it replaces.
+    using DeviceOpener = int (*)(const char* path, int flags);
+    static DeviceOpener SetDeviceOpener(DeviceOpener opener);
     // Raw line, `baud`, `byteSize` data bits, no parity, one stop bit for code 1 else two, XON/XOFF.
     bool SetUpCom(int baud, unsigned short byteSize, unsigned short stopBitCode);
     void CloseCom();
@@ -38,6 +47,7 @@ public:
 private:
     int fd_ = -1;
     int portNumber_ = 0;
+    std::string refusal_;
     ServiceTiming timing_;
 };
 

@@ -47,30 +47,41 @@ int ListedNumber(const std::string& name) {
 
 enum class ListFile { Read, Missing, Unreadable };
 
+// 255 lines of "COM255=" + the longest file name + CR LF, twice over for an
+// administrator's blanks and void lines: no port list is longer.
+constexpr size_t kListMaxBytes = 2 * kListLastPort * (7 + 255 + 2);
+
 ListFile ReadListFile(const std::string& path, ListedAdapters& listed) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ListFile::Missing : ListFile::Unreadable;
+    // A file where the folder should be leaves no list to keep, as a missing folder does.
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ListFile::Missing : ListFile::Unreadable;
     std::string bytes;
     char buffer[4096];
     ssize_t n;
     while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
+        if (n < 0 || bytes.size() + static_cast<size_t>(n) > kListMaxBytes) break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    if (n != 0) return ListFile::Unreadable;
+    if (n != 0 || bytes.find('\0') != std::string::npos) return ListFile::Unreadable;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);  // a byte-order mark of an editor
     std::istringstream lines(bytes);
     std::string line;
+    bool anyText = false, anyListLine = false;
     while (std::getline(lines, line)) {
+        anyText = anyText || !ListTrim(line).empty();
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         const int number = ListedNumber(ListTrim(line.substr(0, eq)));
         std::string id = ListTrim(line.substr(eq + 1));
-        if (number == 0 || id.empty() || listed.numberOf.count(id) || listed.used.count(number)) continue;
+        if (number == 0 || id.empty()) continue;
+        anyListLine = true;
+        if (listed.numberOf.count(id) || listed.used.count(number)) continue;
         listed.Add(std::move(id), number);
     }
-    return ListFile::Read;
+    // Text without one line of a list is something else in the list's place.
+    return anyText && !anyListLine ? ListFile::Unreadable : ListFile::Read;
 }
 
 // Numbers `adapters` from `listed`, adding the new ones to it; true when it changed.
@@ -164,26 +175,26 @@ std::string MachinePortList::MachineFile() {
     return folder + "Tesval/SerialPorts.txt";
 }
 
-std::map<std::string, int> MachinePortList::Numbers(const std::vector<std::string>& adapters,
+MachinePortList::Numbering MachinePortList::Numbers(const std::vector<std::string>& adapters,
                                                     const std::set<int>& uartNumbers) const {
     ListedAdapters listed;
-    const ListFile state = file_.empty() ? ListFile::Unreadable : ReadListFile(file_, listed);
+    const ListFile state = file_.empty() ? ListFile::Missing : ReadListFile(file_, listed);
+    if (state == ListFile::Unreadable) return {NumbersFrom({}, adapters, uartNumbers), true};
     std::map<std::string, int> numbers;
     ListedAdapters extended = listed;
-    // A list that cannot be read is never replaced: the numbers in it would be lost.
-    if (!NumberAdapters(extended, adapters, uartNumbers, numbers) || state == ListFile::Unreadable)
-        return numbers;
+    if (!NumberAdapters(extended, adapters, uartNumbers, numbers) || file_.empty()) return {numbers};
 
     const ListLock lock(file_ + ".lock");
-    if (!lock.Held()) return numbers;
+    if (!lock.Held()) return {numbers};
     // Another program may have added adapters since the list was read.
     listed = {};
     const ListFile now = ReadListFile(file_, listed);
-    if (now == ListFile::Unreadable) return NumbersFrom({}, adapters, uartNumbers);
+    // A list that cannot be read is never replaced: the numbers in it would be lost.
+    if (now == ListFile::Unreadable) return {NumbersFrom({}, adapters, uartNumbers), true};
     extended = listed;
     numbers.clear();
-    if (!NumberAdapters(extended, adapters, uartNumbers, numbers)) return numbers;
-    if (WriteListFile(file_, extended)) return numbers;
+    if (!NumberAdapters(extended, adapters, uartNumbers, numbers)) return {numbers};
+    if (WriteListFile(file_, extended)) return {numbers};
     // Numbers that could not be written hold for no other program.
-    return NumbersFrom(listed, adapters, uartNumbers);
+    return {NumbersFrom(listed, adapters, uartNumbers)};
 }

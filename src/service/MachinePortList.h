@@ -14,9 +14,17 @@
 // from 3 upward that is neither remembered for another adapter nor held by one
 // of the machine's own UARTs (a remembered number a UART now holds is given up).
 // A line whose number or identity is already listed, whose identity is blank or
-// whose number lies outside 1..255 is void.
+// whose number lies outside 1..255 is void; a UTF-8 byte-order mark before the
+// first line is skipped. A file longer than a list of 255 entries can be, one
+// holding a NUL byte and one with text but not one line of a list cannot be
+// read as a list, no more than a folder in its place or a file the user may not read.
 class MachinePortList {
 public:
+    struct Numbering {
+        std::map<std::string, int> numbers;  // identity -> number
+        bool unreadable = false;             // something stands in the list's place that is no readable list
+    };
+
     explicit MachinePortList(std::string file);
 
     // The number of each adapter of `adapters` (identities, in the order new
@@ -24,9 +32,8 @@ public:
     // `uartNumbers` belong to the machine's UARTs. New adapters are added to the
     // file under a lock, so programs starting together never give one adapter
     // two numbers. Where the file cannot be written the numbers follow from it
-    // as it is (none when missing), as they do in the main program.
-    std::map<std::string, int> Numbers(const std::vector<std::string>& adapters,
-                                       const std::set<int>& uartNumbers) const;
+    // as it is (none when missing or unreadable), as they do in the main program.
+    Numbering Numbers(const std::vector<std::string>& adapters, const std::set<int>& uartNumbers) const;
 
     // "Tesval/SerialPorts.txt" in the documents every user of the machine shares:
     // $TESVAL_COMMON_DOCUMENTS_DIR, else $TESVAL_SETTINGS_ROOT, else "/srv/".

@@ -1,16 +1,28 @@
 #include "service/PortNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <vector>
+
+#include "service/PortNotices.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+std::string NameTrim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+// Entries "COMn=path" separated by ';', read as the main program reads them.
 std::map<int, std::string> FromEnvironment(const std::string& text) {
     std::map<int, std::string> ports;
     size_t start = 0;
@@ -19,13 +31,39 @@ std::map<int, std::string> FromEnvironment(const std::string& text) {
         const std::string entry = text.substr(start, end - start);
         const size_t eq = entry.find('=');
         if (eq != std::string::npos) {
-            const int number = PortNames::Number(entry.substr(0, eq));
-            if (number > 0 && eq + 1 < entry.size()) ports[number] = entry.substr(eq + 1);
+            std::string name = NameTrim(entry.substr(0, eq));
+            for (size_t i = 0; i < 3 && i < name.size(); ++i)
+                name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+            const int number = PortNames::Number(name);
+            std::string path = NameTrim(entry.substr(eq + 1));
+            if (number > 0 && !path.empty()) ports[number] = std::move(path);
         }
         start = end + 1;
     }
     return ports;
 }
+
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return NameTrim(line);
+}
+
+// The USB device above a kernel device (the folder with idVendor); empty when there is none.
+fs::path UsbDeviceOf(const fs::path& ttyClassEntry) {
+    std::error_code ec;
+    fs::path dir = fs::canonical(ttyClassEntry / "device", ec);
+    if (ec) return {};
+    // The tty hangs below its USB interface; the device sits a level or two above it.
+    for (int level = 0; level < 4 && dir.has_relative_path(); ++level, dir = dir.parent_path())
+        if (fs::exists(dir / "idVendor", ec)) return dir;
+    return {};
+}
+
+// Adapters waited for, by device path, since the first look-up that met them.
+std::mutex g_unsettledMutex;
+std::map<std::string, PortNames::Clock::time_point> g_unsettledSince;
 
 // The kernel's adapter names: ttyUSB<n> and ttyACM<n>.
 bool IsAdapterName(const std::string& kernelName) {
@@ -46,8 +84,32 @@ bool HasUart(const fs::path& typeFile) {
 
 }  // namespace
 
-PortNames::PortNames(std::string root, std::string portList)
-    : root_(std::move(root)), portList_(std::move(portList)) {}
+PortNames::PortNames(std::string root, std::string portList, std::function<Clock::time_point()> clock)
+    : root_(std::move(root)), portList_(std::move(portList)), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return Clock::now(); };
+}
+
+bool PortNames::Settled(const std::string& kernelName, bool hasById) const {
+    const fs::path root(root_);
+    std::error_code ec;
+    bool settled = !fs::is_directory(root / "run/udev", ec);
+    if (!settled) {
+        const std::string device = FirstLine(root / "sys/class/tty" / kernelName / "dev");
+        const bool udevKnowsIt = device.empty() || fs::exists(root / "run/udev/data" / ("c" + device), ec);
+        const fs::path usb = UsbDeviceOf(root / "sys/class/tty" / kernelName);
+        const bool linkDue = !hasById && !usb.empty() && !FirstLine(usb / "serial").empty();
+        settled = udevKnowsIt && !linkDue;
+    }
+    const std::string key = (root / "dev" / kernelName).string();
+    std::lock_guard lock(g_unsettledMutex);
+    if (settled) {
+        g_unsettledSince.erase(key);
+        return true;
+    }
+    const Clock::time_point now = clock_();
+    const auto since = g_unsettledSince.emplace(key, now).first->second;
+    return now - since >= kUdevWait;
+}
 
 int PortNames::Number(const std::string& name) {
     if (name.size() < 4 || name.size() > 12 || name.compare(0, 3, "COM") != 0) return 0;
@@ -91,15 +153,29 @@ std::map<int, std::string> PortNames::Scan() const {
         const fs::path target = fs::read_symlink(link, ec);
         if (!ec) idOf.emplace(target.filename().string(), link.filename().string());
     }
-    std::vector<std::string> ids;
+    std::vector<std::string> ids, numbered;
     for (const std::string& kernelName : adapters) {
         const auto id = idOf.find(kernelName);
+        if (!Settled(kernelName, id != idOf.end())) continue;
         ids.push_back(id != idOf.end() ? id->second : "tty:" + kernelName);
+        numbered.push_back(kernelName);
     }
-    const auto numbers = MachinePortList(portList_).Numbers(ids, uartNumbers);
-    for (size_t i = 0; i < adapters.size(); ++i)
-        if (const auto number = numbers.find(ids[i]); number != numbers.end())
-            ports[number->second] = (root / "dev" / adapters[i]).string();
+    {
+        // An adapter gone while it was waited for starts its wait anew when it comes back.
+        std::lock_guard lock(g_unsettledMutex);
+        std::erase_if(g_unsettledSince, [&](const auto& waiting) {
+            const fs::path path(waiting.first);
+            return path.parent_path() == root / "dev" &&
+                   !std::binary_search(adapters.begin(), adapters.end(), path.filename().string());
+        });
+    }
+    const auto numbering = MachinePortList(portList_).Numbers(ids, uartNumbers);
+    if (numbering.unreadable)
+        PortNotices::Instance().Post("The machine's serial port list " + portList_ +
+                                     " cannot be read: port names may differ from the main program's.");
+    for (size_t i = 0; i < numbered.size(); ++i)
+        if (const auto number = numbering.numbers.find(ids[i]); number != numbering.numbers.end())
+            ports[number->second] = (root / "dev" / numbered[i]).string();
     return ports;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -6,15 +8,28 @@
 
 // The tool names serial ports "COMn" as its users know them. This map turns
 // such a name into a device path:
-// - $TESVAL_PORTS ("COM5=/dev/pts/7;COM6=/dev/ttyUSB3") replaces everything else;
+// - $TESVAL_PORTS ("COM5=/dev/pts/7;COM6=/dev/ttyUSB3"; blanks around names and
+//   paths and the letter case of "COM" do not matter), when set, replaces
+//   everything else, also when it names no port, as in the main program;
 // - /dev/ttyS<n> with a UART behind it is COM<n+1>;
 // - a USB or ACM adapter, known by its first /dev/serial/by-id name (its kernel
 //   name "tty:ttyUSB0" without one), has the number the machine's port list
-//   gives it (MachinePortList), the number the main program uses as well.
+//   gives it (MachinePortList), the number the main program uses as well. A
+//   list that cannot be read is said (PortNotices).
+// - While udev is still naming an adapter (it has a serial number but no by-id
+//   link yet, or udev keeps no data of its device yet) it has no number, so that
+//   it is not numbered under its kernel name first; after kUdevWait it is
+//   numbered as it is. Without udev (no /run/udev) nothing waits. The wait is
+//   remembered for the whole program, since every look-up makes a map of its own.
 class PortNames {
 public:
-    // `root` holds "sys/" and "dev/" ("/" on a real system); `portList` is the machine's port list.
-    explicit PortNames(std::string root = "/", std::string portList = MachinePortList::MachineFile());
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds kUdevWait{3};
+
+    // `root` holds "sys/", "dev/" and "run/" ("/" on a real system); `portList`
+    // is the machine's port list; `clock` times the wait for udev (tests drive it).
+    explicit PortNames(std::string root = "/", std::string portList = MachinePortList::MachineFile(),
+                       std::function<Clock::time_point()> clock = {});
 
     // The device path of `name`, or "" when it is not "COM" + a number >= 1 or no such port exists.
     std::string Resolve(const std::string& name) const;
@@ -24,6 +39,10 @@ public:
     static int Number(const std::string& name);
 
 private:
+    // Whether udev is done with the adapter, or no longer waited for.
+    bool Settled(const std::string& kernelName, bool hasById) const;
+
     std::string root_;
     std::string portList_;
+    std::function<Clock::time_point()> clock_;
 };

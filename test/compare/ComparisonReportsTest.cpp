@@ -160,3 +160,24 @@ TEST_F(ComparisonReportsTest, RowsWithoutRelativeValueStayOutOfTheFigures) {
     ComparisonModel none = Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, 1.0 / 0.0)});
     EXPECT_EQ(cr::BuildPersonCompare(none, picture).Parameter("PersonAverage"), "\u2013");
 }
+
+// A class from a stand-in norm row is printed with the note under the class
+// legend, in every report that prints the legend, as the window shows it.
+TEST_F(ComparisonReportsTest, AClassFromAStandInNormRowIsPrintedWithTheNote) {
+    const std::string note = TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
+    ASSERT_FALSE(note.empty());
+    for (const int age : {40, 75}) {
+        ComparisonRow row = Row("Eva Lund", 1, 3.0, 40.0);
+        row.age = age;
+        const ComparisonModel m = Model(CompareTestType::YMCA, {row});
+        for (const report::Report& r :
+             {cr::BuildPersonCompare(m, picture), cr::BuildGroupCompare(m, 0, true, "Club", picture),
+              cr::BuildContainerCompare(m, 0, picture)}) {
+            EXPECT_EQ(r.Parameter(cr::kNormNote), age == 75 ? note : "") << r.Name() << " " << age;
+            const auto texts = r.Pages().front().ItemsOf<report::TextItem>();
+            const bool printed = std::any_of(texts.begin(), texts.end(),
+                                             [&](const report::TextItem* t) { return t->text == note; });
+            EXPECT_EQ(printed, age == 75) << r.Name() << " " << age;
+        }
+    }
+}

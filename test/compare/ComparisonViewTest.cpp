@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "config/TextCtrl.h"
 #include "base/DateTime.h"
@@ -115,4 +117,32 @@ TEST_F(ComparisonViewTest, AstrandLegendRangesOfTheFirstRow) {
                                                 " (58 - 63)", " (63 - )"}));
     EXPECT_TRUE(cv::LegendRanges(Model(CompareTestType::YMCA, {40})).empty());
     EXPECT_TRUE(cv::LegendRanges(Model(CompareTestType::Astrand, {40}, 11)).empty());
+}
+
+// A comparison's class from a stand-in norm row (ages below 20 and above 65)
+// carries the note the analyses show beside it; a class from a published row,
+// a row without a class and a PWC comparison carry none.
+TEST_F(ComparisonViewTest, AClassFromAStandInNormRowCarriesTheNote) {
+    const std::string note = TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
+    ASSERT_FALSE(note.empty());
+    const double noValue = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        CompareTestType type;
+        std::vector<std::pair<int, double>> rows;  // age, relative result
+        bool noted;
+    };
+    const Case cases[] = {
+        {"published rows only", CompareTestType::WHO, {{40, 45}, {65, 30}}, false},
+        {"one row of 75", CompareTestType::WHO, {{40, 45}, {75, 30}}, true},
+        {"one row of 19", CompareTestType::Astrand, {{19, 45}}, true},
+        {"a row of 75 without a value has no class", CompareTestType::WHO, {{40, 45}, {75, noValue}}, false},
+        {"PWC has no classes", CompareTestType::PWC, {{75, 2.5}}, false},
+    };
+    for (const Case& c : cases) {
+        ComparisonModel model(c.type, norms.Folder());
+        for (const auto& [age, relative] : c.rows)
+            model.AddRow({"A", 1, relative / 20, relative, "M", age, 600});
+        EXPECT_EQ(cv::NormNote(model), c.noted ? note : "") << c.what;
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <mutex>
@@ -8,20 +9,62 @@
 
 #include "base/IxoConsoleLogger.h"
 #include "device/ComPortConnection.h"
+#include "device/LinkCancel.h"
+#include "device/PortRegistry.h"
+#include "device/TesvalErgometerAccess.h"
+#include "support/SerialLinkChecks.h"
 #include "support/SimulatedPort.h"
 #include "support/WaitLimit.h"
 #include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::chrono::milliseconds Since(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-}
+// The main program's side of the link checks the service tool's link passes too.
+class MainProgramLink : public serial_link::Link {
+public:
+    explicit MainProgramLink(std::chrono::milliseconds silence) : conn_(Timing(silence)) {}
+    // A refusal is a notice for the main window too; no later test's window is to find it.
+    ~MainProgramLink() override { PortRegistry::Instance().Notices().Take(); }
+
+    bool Open(const std::string& portName) override { return conn_.OpenCom(portName); }
+    bool SetUp() override { return conn_.SetUpCom(4800, 8, 1); }
+    void Close() override { conn_.CloseCom(); }
+    bool IsOpen() const override { return conn_.IsOpen(); }
+    bool Write(const std::string& text) override { return conn_.WriteText(text); }
+    std::string ReadAll() override { return conn_.ReadAll(); }
+    bool ReadFails() override {
+        const bool blank = conn_.ReadChar() == ' ';
+        return blank && conn_.LastCallFailed();
+    }
+    std::string Refusal() const override { return conn_.Refusal(); }
+    bool CancelOnStop(std::stop_token stop) override {
+        LinkCancel::SetForThisThread(std::move(stop));
+        return true;
+    }
+
+private:
+    static LinkTiming Timing(std::chrono::milliseconds silence) {
+        LinkTiming timing = FastLinkTiming();
+        timing.readConstant = silence;
+        return timing;
+    }
+
+    ComPortConnection conn_;
+};
 
 }  // namespace
+
+namespace serial_link {
+INSTANTIATE_TEST_SUITE_P(MainProgram, SerialLinkBehaviour,
+                         ::testing::Values(LinkUnderCheck{
+                             "the main program",
+                             [](std::chrono::milliseconds silence) -> std::unique_ptr<Link> {
+                                 return std::make_unique<MainProgramLink>(silence);
+                             },
+                             &ComPortConnection::SetDeviceOpener}));
+}  // namespace serial_link
 
 TEST(ComPortConnection, SetUpLeavesARawLineWithSoftwareFlowControl) {
     SimulatedPort port;
@@ -51,6 +94,8 @@ TEST(ComPortConnection, SetUpLeavesARawLineWithSoftwareFlowControl) {
     }
 }
 
+// Opening a port for one connection at a time and a refusal by the system are checked
+// in support/SerialLinkChecks.h, for the service tool alike.
 TEST(ComPortConnection, RefusesWhatCannotBeOpenedOrSetUp) {
     SimulatedPort port;
     ComPortConnection closed;
@@ -62,13 +107,6 @@ TEST(ComPortConnection, RefusesWhatCannotBeOpenedOrSetUp) {
     ASSERT_TRUE(first.OpenCom(port.name));
     EXPECT_FALSE(first.SetUpCom(4800, 9, 1));
     EXPECT_FALSE(first.SetUpCom(4711, 8, 1));
-    // Root ignores the terminal's exclusive flag; the port must still be refused.
-    ComPortConnection second;
-    EXPECT_FALSE(second.OpenCom(port.name));
-    // Opening again on the same object closes the old handle first.
-    EXPECT_TRUE(first.OpenCom(port.name));
-    first.CloseCom();
-    EXPECT_TRUE(second.OpenCom(port.name));
 }
 
 TEST(ComPortConnection, ReadAllTrimsOnlyTheEnds) {
@@ -105,17 +143,6 @@ TEST(ComPortConnection, ReadAllTrimsOnlyTheEnds) {
         EXPECT_EQ(conn.ReadAll(), testCase.second);
     }
     port.sim.SetTrace(nullptr);
-}
-
-TEST(ComPortConnection, SilentLineEndsTheReplyAfterOneReadWait) {
-    SimulatedPort port(ergosim::Profile::Named("silent").value());
-    ComPortConnection conn{LinkTiming{}};
-    ASSERT_TRUE(conn.OpenCom(port.name));
-    const auto start = Clock::now();
-    EXPECT_EQ(conn.ReadAll(), "");
-    EXPECT_FALSE(conn.LastCallFailed());
-    EXPECT_GE(Since(start), 180ms);
-    EXPECT_LT(Since(start), kWaitLimit) << "the reply ends";
 }
 
 TEST(ComPortConnection, EveryByteCrossesTheLineUnchanged) {
@@ -178,23 +205,6 @@ TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReplyAtEitherCap)
     }
 }
 
-TEST(ComPortConnection, AVanishedDeviceFailsAtOnce) {
-    SimulatedPort port;
-    LinkTiming slow = FastLinkTiming();
-    slow.readConstant = 2 * kWaitLimit;
-    ComPortConnection conn{slow};
-    ASSERT_TRUE(conn.OpenCom(port.name));
-    ASSERT_TRUE(conn.SetUpCom(4800, 8, 1));
-    port.sim.Disconnect();
-    const auto start = Clock::now();
-    EXPECT_EQ(conn.ReadAll(), "");
-    EXPECT_TRUE(conn.LastCallFailed());
-    EXPECT_EQ(conn.ReadChar(), ' ');
-    EXPECT_FALSE(conn.WriteText("id\r"));
-    EXPECT_TRUE(conn.LastCallFailed());
-    EXPECT_LT(Since(start), kWaitLimit);  // far below one read wait: nothing waited for bytes
-}
-
 TEST(ComPortConnection, AClosedPortDoesNothing) {
     ComPortConnection conn;
     EXPECT_FALSE(conn.WriteText("id\r"));
@@ -204,4 +214,26 @@ TEST(ComPortConnection, AClosedPortDoesNothing) {
     conn.Purge();
     conn.CloseCom();
     EXPECT_FALSE(conn.IsOpen());
+}
+
+// The main window learns of a refused port through the program's ergometer
+// access: the connection check names the refusal, and the search's notices hold it once.
+TEST(ComPortConnection, ARefusedPortReachesTheMainWindow) {
+    ergosim::Profile profile;
+    profile.id = "R60E 1V11R2";
+    SimulatedPort port(profile);
+    TesvalErgometerAccess access;
+    access.TakePortNotices();
+    const std::string refusal = "COM5 (" + port.sim.SlavePath() + ") cannot be opened: permission denied";
+    const auto previous =
+        ComPortConnection::SetDeviceOpener([](const char*, int) { return errno = EACCES, -1; });
+    EXPECT_FALSE(access.ErgometerAnswers("COM5"));
+    EXPECT_FALSE(access.ErgometerAnswers("COM5"));
+    ComPortConnection::SetDeviceOpener(previous);
+    EXPECT_EQ(access.OpenRefusal("com5"), refusal);
+    EXPECT_EQ(access.TakePortNotices(), std::vector<std::string>{refusal});
+
+    EXPECT_TRUE(access.ErgometerAnswers("COM5"));
+    EXPECT_EQ(access.OpenRefusal("COM5"), "");
+    EXPECT_TRUE(access.TakePortNotices().empty());
 }

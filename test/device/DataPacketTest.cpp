@@ -146,9 +146,12 @@ TEST(DataPacket, AFrameHoldsAReadingOnlyWithValuesTheErgometerCanReport) {
         bool reading;
     } cases[] = {
         {120, 500, true},    {0, 0, true},  // no belt, no load
-        {250, 65534, true},                 // the highest values
+        {250, 25000, true},                 // the highest values: 250 bpm, 2500.0 W
         {251, 500, false},                  // above any heart rate
         {255, 500, false},                  // the heart rate's no-value pattern
+        {120, 25001, false},                // 2500.1 W: above any power a person produces
+        {120, 30000, false},                // 3000 W
+        {120, 65534, false},                // 6553.4 W: a damaged no-value pattern
         {120, 65535, false},                // 6553.5 W: the workload's no-value pattern
     };
     for (const auto& c : cases) {

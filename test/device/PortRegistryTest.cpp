@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
+#include "config/TextCtrl.h"
 #include "device/MachinePortList.h"
 #include "device/PortRegistry.h"
 #include "support/PortNamingChecks.h"
@@ -52,21 +54,28 @@ public:
 // The main program's side of the checks the service tool passes too.
 class MainProgramPorts : public port_naming::ProgramPorts {
 public:
-    MainProgramPorts(const std::string& root, const std::string& portList) : registry_(root, portList) {}
+    MainProgramPorts(const std::string& root, const std::string& portList, const port_naming::ClockSource& clock)
+        : registry_(root, portList) {
+        if (clock) registry_.SetClock(clock);
+    }
     std::map<std::string, std::string> List() override {
         std::map<std::string, std::string> ports;
         for (const SerialPortInfo& port : registry_.List()) ports[port.name] = port.path;
         return ports;
     }
     std::string Resolve(const std::string& name) override { return registry_.Resolve(name); }
+    std::vector<std::string> Notices() override { return registry_.Notices().Take(); }
 
 private:
     PortRegistry registry_;
 };
 
-std::unique_ptr<port_naming::ProgramPorts> MainProgramNaming(const std::string& root,
-                                                             const std::string& portList) {
-    return std::make_unique<MainProgramPorts>(root, portList);
+std::unique_ptr<port_naming::ProgramPorts> MainProgramNaming(const std::string& root, const std::string& portList,
+                                                             const port_naming::ClockSource& clock) {
+    // The notices are the language file's texts.
+    static const bool loaded = TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    EXPECT_TRUE(loaded);
+    return std::make_unique<MainProgramPorts>(root, portList, clock);
 }
 
 std::vector<std::string> Names(const std::vector<SerialPortInfo>& ports) {
@@ -84,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(MainProgram, PortNamingAgreement,
 }  // namespace port_naming
 
 TEST(PortRegistry, NumbersUartsAndAdaptersAndRemembersAdapters) {
-    ScopedEnv noOverride("TESVAL_PORTS", "");
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
     FakeSystem sys;
     sys.AddUart(0, "4");
     sys.AddUart(1, "0");  // no hardware behind it
@@ -148,7 +157,7 @@ TEST(PortRegistry, PortNumberAcceptsOnlyComNames) {
 }
 
 TEST(PortRegistry, TellsANamelessPortFromAnAdapterWhoseNameCannotBeRead) {
-    ScopedEnv noOverride("TESVAL_PORTS", "");
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
     FakeSystem sys;
     sys.AddUart(0, "4");
     sys.PlugAdapter("ttyUSB0", "usb-FTDI_A-if00-port0", "Cable A");
@@ -164,13 +173,14 @@ TEST(PortRegistry, TellsANamelessPortFromAnAdapterWhoseNameCannotBeRead) {
 }
 
 // The program's own older list starts the machine's list when there is none,
-// and only then: an existing list wins, and a list that cannot be written
-// would give numbers no other program knows.
+// and only then: an existing list wins (and the program names what changed
+// for this user); where the machine's list cannot be kept, the own list keeps
+// the numbers for this user, as before there was a list of the machine.
 TEST(PortRegistry, StartsTheMachinePortListFromItsOwnOlderList) {
-    ScopedEnv noOverride("TESVAL_PORTS", "");
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
     FakeSystem sys;
-    const std::string own = sys.dir.File("own.txt");
-    WriteFileBytes(own, "COM7=usb-A\nCOM3=usb-Gone\n");
+    const std::string olderList = "COM7=usb-A\nCOM3=usb-Gone\n";
     struct Case {
         const char* what;
         bool adapters;
@@ -178,6 +188,8 @@ TEST(PortRegistry, StartsTheMachinePortListFromItsOwnOlderList) {
         std::optional<std::string> listBefore;
         std::vector<std::string> ports;
         std::optional<std::string> listAfter;
+        std::string ownAfter;
+        std::vector<std::string> notices;
     };
     const Case cases[] = {
         {"no list yet",
@@ -185,39 +197,124 @@ TEST(PortRegistry, StartsTheMachinePortListFromItsOwnOlderList) {
          true,
          std::nullopt,
          {"COM4 ttyUSB1 B, FTDI", "COM7 ttyUSB0 A, FTDI"},
-         "COM3=usb-Gone\nCOM4=usb-B\nCOM7=usb-A\n"},
-        {"no list and no adapter", false, true, std::nullopt, {}, "COM3=usb-Gone\nCOM7=usb-A\n"},
+         "COM3=usb-Gone\nCOM4=usb-B\nCOM7=usb-A\n",
+         olderList,
+         {}},
+        {"no list and no adapter", false, true, std::nullopt, {}, "COM3=usb-Gone\nCOM7=usb-A\n", olderList, {}},
         {"a list already",
          true,
          true,
          "COM5=usb-A\n",
          {"COM3 ttyUSB1 B, FTDI", "COM5 ttyUSB0 A, FTDI"},
-         "COM3=usb-B\nCOM5=usb-A\n"},
+         "COM3=usb-B\nCOM5=usb-A\n",
+         "COM3=usb-Gone\nCOM5=usb-A\n",
+         {"COM7 is now COM5: check the port in Settings and in the multi-ergometer list."}},
         {"no folder for the list",
          true,
          false,
          std::nullopt,
-         {"COM3 ttyUSB0 A, FTDI", "COM4 ttyUSB1 B, FTDI"},
-         std::nullopt},
+         {"COM4 ttyUSB1 B, FTDI", "COM7 ttyUSB0 A, FTDI"},
+         std::nullopt,
+         "COM3=usb-Gone\nCOM4=usb-B\nCOM7=usb-A\n",
+         {"Serial port numbers are kept for this user only"}},
     };
     int n = 0;
     for (const Case& c : cases) {
         const std::string folder = sys.dir.File("common" + std::to_string(++n));
         if (c.listFolder) fs::create_directories(folder);
         const std::string list = folder + "/SerialPorts.txt";
+        const std::string own = sys.dir.File("own" + std::to_string(n) + ".txt");
+        WriteFileBytes(own, olderList);
         if (c.listBefore) WriteFileBytes(list, *c.listBefore);
         if (c.adapters) {
             sys.PlugAdapter("ttyUSB0", "usb-A", "A");
             sys.PlugAdapter("ttyUSB1", "usb-B", "B");
         }
-        EXPECT_EQ(Names(PortRegistry(sys.Root(), list, own).List()), c.ports) << c.what;
+        PortRegistry registry(sys.Root(), list, own);
+        EXPECT_EQ(Names(registry.List()), c.ports) << c.what;
         EXPECT_EQ(fs::exists(list) ? std::optional(ReadFileBytes(list)) : std::nullopt, c.listAfter)
             << c.what;
+        EXPECT_EQ(ReadFileBytes(own), c.ownAfter) << c.what;
+        const auto notices = registry.Notices().Take();
+        ASSERT_EQ(notices.size(), c.notices.size()) << c.what;
+        for (size_t i = 0; i < notices.size(); ++i)
+            EXPECT_EQ(notices[i].rfind(c.notices[i], 0), 0u) << c.what << ": " << notices[i];
         if (c.adapters) {
             sys.Unplug("ttyUSB0", "usb-A");
             sys.Unplug("ttyUSB1", "usb-B");
         }
     }
-    EXPECT_EQ(ReadFileBytes(own), "COM7=usb-A\nCOM3=usb-Gone\n")
-        << "the program's own list is left as it was";
+}
+
+// No administrator made the machine's folder: the numbers this user's program
+// kept before go on, as adapters come and go and the program starts again, and
+// the program says once that they hold for this user only.
+TEST(PortRegistry, KeepsNumbersForThisUserWithoutTheMachineFolder) {
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+    FakeSystem sys;
+    const std::string list = sys.dir.File("no-folder/Tesval/SerialPorts.txt");
+    const std::string own = sys.dir.File("own.txt");
+    WriteFileBytes(own, "COM3=usb-B\nCOM4=usb-A\n");
+    PortRegistry registry(sys.Root(), list, own);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> ports;
+    };
+    const Step steps[] = {
+        {"A alone", [&] { sys.PlugAdapter("ttyUSB0", "usb-A", "A"); }, {"COM4 ttyUSB0 A, FTDI"}},
+        {"B comes", [&] { sys.PlugAdapter("ttyUSB1", "usb-B", "B"); },
+         {"COM3 ttyUSB1 B, FTDI", "COM4 ttyUSB0 A, FTDI"}},
+        {"B goes, C comes",
+         [&] {
+             sys.Unplug("ttyUSB1", "usb-B");
+             sys.PlugAdapter("ttyUSB2", "usb-C", "C");
+         },
+         {"COM4 ttyUSB0 A, FTDI", "COM5 ttyUSB2 C, FTDI"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Names(registry.List()), step.ports) << step.what;
+        EXPECT_EQ(Names(PortRegistry(sys.Root(), list, own).List()), step.ports) << step.what << ", started again";
+    }
+    EXPECT_EQ(ReadFileBytes(own), "COM3=usb-B\nCOM4=usb-A\nCOM5=usb-C\n");
+    EXPECT_FALSE(fs::exists(list));
+    const auto notices = registry.Notices().Take();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("kept for this user only"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find(sys.dir.File("no-folder/Tesval")), std::string::npos) << notices[0];
+    registry.List();
+    EXPECT_TRUE(registry.Notices().Take().empty()) << "said once";
+}
+
+// The service tool wrote the machine's list first, after the upgrade: each
+// adapter whose number this user knew as another is named, once, also across
+// a restart; the older numbers of adapters the list does not hold stay.
+TEST(PortRegistry, NamesEveryAdapterWhoseNumberTheMachineListChanged) {
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+    FakeSystem sys;
+    fs::create_directories(sys.dir.File("common"));
+    const std::string list = sys.dir.File("common/SerialPorts.txt");
+    const std::string own = sys.dir.File("own.txt");
+    WriteFileBytes(own, "COM3=usb-C\nCOM4=usb-B\nCOM6=usb-A\nCOM9=usb-Away\n");
+    WriteFileBytes(list, "COM3=usb-B\nCOM4=usb-D\nCOM5=usb-A\n");
+    sys.PlugAdapter("ttyUSB0", "usb-A", "A");
+    sys.PlugAdapter("ttyUSB1", "usb-B", "B");
+    PortRegistry registry(sys.Root(), list, own);
+    EXPECT_EQ(Names(registry.List()), (std::vector<std::string>{"COM3 ttyUSB1 B, FTDI", "COM5 ttyUSB0 A, FTDI"}));
+    EXPECT_EQ(registry.Notices().Take(),
+              (std::vector<std::string>{
+                  "COM6 is now COM5: check the port in Settings and in the multi-ergometer list.",
+                  "COM4 is now COM3: check the port in Settings and in the multi-ergometer list.",
+              }));
+    // C's COM3 is B's now; the adapter the list has never seen keeps its number here.
+    EXPECT_EQ(ReadFileBytes(own), "COM3=usb-B\nCOM5=usb-A\nCOM9=usb-Away\n");
+    registry.List();
+    PortRegistry restarted(sys.Root(), list, own);
+    restarted.List();
+    EXPECT_TRUE(registry.Notices().Take().empty());
+    EXPECT_TRUE(restarted.Notices().Take().empty());
+    EXPECT_EQ(ReadFileBytes(list), "COM3=usb-B\nCOM4=usb-D\nCOM5=usb-A\n");
 }

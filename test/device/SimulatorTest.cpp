@@ -308,9 +308,13 @@ TEST(ErgometerSimulator, SprintStreamAnswersEachCarriageReturnWithAStartEventAnd
     EXPECT_GT(static_cast<unsigned char>(broken[4]), 15) << "a value byte above 15";
     EXPECT_EQ(Packets(broken.substr(8)).front().kind, 0x80) << "only one packet broken";
 
+    // Silent as a dead line: nothing goes out, and a CR sent in drops no load.
     stream.SetSilent(true);
+    stream.OnReceived("\r", t0 + 1950ms);
     EXPECT_EQ(stream.Due(t0 + 2s, fast, fast), "");
     stream.SetSilent(false);
+    EXPECT_EQ(stream.Due(t0 + 3s, none, none), "") << "no start event for the CR sent into the silence";
+    EXPECT_EQ(stream.EventStamps().size(), 2u);
 
     stream.SetNoise(1.0, 7);
     const std::string noisy = stream.Due(t0 + 12s, fast, none);

@@ -154,7 +154,10 @@ TEST(TesvalVariants, V11RefusesRepliesNoErgometerSends) {
         {"force", "7\xFF", false},
         {"pedal", "ab60cd", true},
         {"force", "7\r\n120", false},  // a late answer of an earlier exchange behind this one
+        {"power", "2500", true},
+        {"power", "2501", false},  // above any power a person produces
     };
+    ScopedFlywheel unscaled(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.reply);
         SimulatedPort port;

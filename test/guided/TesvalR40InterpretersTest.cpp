@@ -96,7 +96,10 @@ TEST_F(R40Interpreter, AstrandJudgesTheAcceptedHeartRateAgainstTheBandOfTheLocke
     }
 }
 
-TEST_F(R40Interpreter, AstrandWithTooFewSamplesAcceptsZeroAndFails) {
+// A mean without a heart rate (too few samples, or too few of them reading
+// one) is no steady state: nothing is accepted, the test goes on and the
+// window says why.
+TEST_F(R40Interpreter, AstrandAcceptsNoHeartRateFromAMeanWithoutOne) {
     const struct {
         int from;
         Curve heartRate;
@@ -104,20 +107,42 @@ TEST_F(R40Interpreter, AstrandWithTooFewSamplesAcceptsZeroAndFails) {
     } cases[] = {
         {350, Constant(140), "11 samples at 360"},
         {0, Constant(0), "no heart-rate signal"},
-        {342, Constant(140), "19 samples: the earlier mean is 0"},
+        {342, Constant(140), "19 samples: the earlier mean has none"},
     };
     for (const auto& c : cases) {
         TesvalR40AstrandTest test(0, 40);
         const auto answers = Feed(test, c.from, 360, c.heartRate, Constant(900));
-        if (c.from == 342) {
-            EXPECT_FALSE(answers.at(360).done) << c.what;
-            EXPECT_EQ(answers.at(360).message, Astrand("_HRNotSteady")) << c.what;
-            continue;
-        }
-        EXPECT_TRUE(answers.at(360).done) << c.what;
+        EXPECT_FALSE(answers.at(360).done) << c.what;
         EXPECT_EQ(test.AcceptedHeartRate(), 0) << c.what;
-        EXPECT_EQ(answers.at(360).message, Astrand("_TestFailedHrLo")) << c.what;
-        EXPECT_TRUE(test.Failed()) << c.what;
+        EXPECT_EQ(answers.at(360).message, Astrand("_HeartRateMissing")) << c.what;
+        EXPECT_FALSE(test.Failed()) << c.what;
+    }
+}
+
+// A belt that loses contact for the last seconds of every minute reads 0
+// there: those samples are no heart rate of the 15-sample means.
+TEST_F(R40Interpreter, AstrandLeavesSamplesWithoutHeartRateOutOfItsMeans) {
+    const struct {
+        int lost;
+        int acceptedAt;
+        const char* shownAt360;
+    } cases[] = {
+        {0, 360, "_TestSuccesfull"},
+        {3, 360, "_TestSuccesfull"},
+        {5, 360, "_TestSuccesfull"},
+        // Nine leave six: no mean at 360 and 365, nor 5 samples before 370.
+        {9, 375, "_HeartRateMissing"},
+    };
+    for (const auto& c : cases) {
+        TesvalR40AstrandTest test(0, 40);
+        const auto answers = Feed(
+            test, 0, 600,
+            [lost = c.lost](int s) { return lost > 0 && (s % 60 == 0 || s % 60 > 60 - lost) ? 0 : 140; },
+            Constant(900));
+        EXPECT_EQ(answers.rbegin()->first, c.acceptedAt) << c.lost;
+        EXPECT_EQ(test.AcceptedHeartRate(), 140) << c.lost;
+        EXPECT_FALSE(test.Failed()) << c.lost;
+        EXPECT_EQ(answers.at(360).message, Astrand(c.shownAt360)) << c.lost;
     }
 }
 
@@ -188,6 +213,34 @@ TEST_F(R40Interpreter, YmcaAboveHundredAndTenAfterTheFirstStageEndsAfterTheSecon
         EXPECT_EQ(answers.at(180).message, hr1 > 110 ? Ymca("_FinishAfter2nd") : "") << hr1;
         EXPECT_EQ(answers.at(end).message, Ymca("_TestSuccesfull"));
         EXPECT_EQ(test.StageHeartRate(3), end == 540 ? hr1 : 0);
+    }
+}
+
+// The ergometer runs its YMCA by itself: a stage without a heart rate keeps
+// 0 and chooses no workload for the stage after it, as a stage second the
+// stream missed does, and the window says why.
+TEST_F(R40Interpreter, YmcaStageWithoutHeartRateKeepsZeroAndChoosesNoWorkload) {
+    const struct {
+        int missingEnd;  // the ten samples up to this stage end read 0
+        int hr1, hr2, workload2, workload3;
+    } cases[] = {
+        {180, 0, 125, 0, 0},
+        {360, 95, 0, 750, 0},
+    };
+    for (const auto& c : cases) {
+        TesvalR40YmcaTest test(0);
+        const auto answers = Feed(
+            test, 0, 600,
+            [end = c.missingEnd](int s) { return s > end - 10 && s <= end ? 0
+                                                 : s <= 180               ? 95
+                                                                          : 125; },
+            Constant(0));
+        EXPECT_EQ(test.StageHeartRate(1), c.hr1) << c.missingEnd;
+        EXPECT_EQ(test.StageHeartRate(2), c.hr2) << c.missingEnd;
+        EXPECT_EQ(test.StageWorkload(2), c.workload2) << c.missingEnd;
+        EXPECT_EQ(test.StageWorkload(3), c.workload3) << c.missingEnd;
+        EXPECT_EQ(answers.at(c.missingEnd).message, Ymca("_HeartRateMissing")) << c.missingEnd;
+        EXPECT_EQ(answers.rbegin()->first, 540) << c.missingEnd;
     }
 }
 
@@ -290,11 +343,14 @@ TEST_F(R40Store, ManualStoresTheEnergyInWholeKilocaloriesAndTheWorkloadsInWatts)
     EXPECT_EQ(stored.KCal, 45);
     EXPECT_EQ(stored.Mode, 0);
     EXPECT_EQ(stored.Distance, 0);
-    ASSERT_EQ(stored.WorkloadInfo.size(), 71u);
-    EXPECT_EQ(stored.WorkloadInfo[1], 0);
-    EXPECT_EQ(stored.WorkloadInfo[2], 87);
-    EXPECT_EQ(stored.WorkloadInfo[30], 100);
+    ASSERT_EQ(stored.Data.size(), 69u);
     EXPECT_EQ(stored.Data.front().Second, 70);
+    // One workload per sample, oldest first, as the manual analysis pairs them: no zeros before second 2.
+    ASSERT_EQ(stored.WorkloadInfo.size(), stored.Data.size());
+    for (std::size_t i = 0; i < stored.WorkloadInfo.size(); ++i) {
+        const int second = stored.Data[stored.Data.size() - 1 - i].Second;
+        EXPECT_EQ(stored.WorkloadInfo[i], second < 30 ? 87 : 100) << second;
+    }
 }
 
 TEST_F(R40Store, AStoreThatIsRefusedIsReportedAsNotStored) {

@@ -246,3 +246,40 @@ TEST_F(MultiTick, TicksWithoutAReadingRecordNoWorkloadAndALostLinkIsShownMeanwhi
         controller.reset();
     }
 }
+
+namespace {
+
+struct MissingHeartRateCase {
+    const char* name;
+    MultiTestKind kind;
+    int seconds;      // through the first stage end, level end or steady-state check
+    const char* key;  // what the panel says follows from it
+};
+
+class MultiTickWithoutHeartRate : public MultiFixture,
+                                  public ::testing::WithParamInterface<MissingHeartRateCase> {};
+
+}  // namespace
+
+// A belt without contact reads 0 on every ergometer alike: the panel says the
+// heart rate is missing and what follows from it for its kind, and a YMCA
+// bike takes the table's lightest stage, never a heavier one.
+TEST_P(MultiTickWithoutHeartRate, ThePanelSaysWhatTheMissingHeartRateMeans) {
+    const MissingHeartRateCase& c = GetParam();
+    AddErgometer("COM5", 0);
+    ASSERT_TRUE(Run(Choice(c.kind, 1)));
+    Bike(0).OnPersonSelected(AddPerson("Ola"));
+    controller->StartAll();
+    TickSeconds(0, c.seconds + 2);
+    EXPECT_TRUE(Suggested(0, Text("SingleMultiTestCtrl", c.key)));
+    if (c.kind == MultiTestKind::YMCA)
+        EXPECT_TRUE(Suggested(0, FormatText(Text("SingleMultiTestCtrl", "_WorkloadChangedKpm"), {600})));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MultiTickWithoutHeartRate,
+    ::testing::Values(MissingHeartRateCase{"Ymca", MultiTestKind::YMCA, 180, "_HeartRateMissingStage"},
+                      MissingHeartRateCase{"Who", MultiTestKind::WHO, 240, "_HeartRateMissingLevel"},
+                      MissingHeartRateCase{"Astrand", MultiTestKind::Astrand, 360,
+                                           "_HeartRateMissingSteady"}),
+    [](const auto& info) { return std::string(info.param.name); });

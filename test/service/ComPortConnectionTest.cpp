@@ -6,11 +6,41 @@
 #include "service/ComPortConnection.h"
 #include "service/TesvalInterface.h"
 #include "ServiceTestSupport.h"
+#include "service/PortNotices.h"
+#include "support/SerialLinkChecks.h"
 #include "support/WaitLimit.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The service tool's side of the link checks the main program's link passes too.
+class ServiceToolLink : public serial_link::Link {
+public:
+    explicit ServiceToolLink(std::chrono::milliseconds silence) : connection_(Timing(silence)) {}
+    // A refusal is a notice for the main window too; no later test's search is to find it.
+    ~ServiceToolLink() override { PortNotices::Instance().Take(); }
+
+    bool Open(const std::string& portName) override { return connection_.OpenCom(portName); }
+    bool SetUp() override { return connection_.SetUpCom(4800, 8, 1); }
+    void Close() override { connection_.CloseCom(); }
+    bool IsOpen() const override { return connection_.IsOpen(); }
+    bool Write(const std::string& text) override { return connection_.WriteText(text); }
+    std::string ReadAll() override { return connection_.ReadAll(); }
+    // The reset threads learn of a hung-up port this way.
+    bool ReadFails() override { return !connection_.ReadWaiting(0ms).has_value(); }
+    std::string Refusal() const override { return connection_.Refusal(); }
+    bool CancelOnStop(std::stop_token) override { return false; }
+
+private:
+    static ServiceTiming Timing(std::chrono::milliseconds silence) {
+        ServiceTiming timing = FastServiceTiming();
+        timing.readSilence = silence;
+        return timing;
+    }
+
+    ComPortConnection connection_;
+};
 
 // Waits until the bytes the simulator sent are in the connection's input queue.
 bool WaitForInput(const ComPortConnection& connection, int bytes) {
@@ -41,15 +71,9 @@ TEST(ServiceComPortConnection, ReplyIsTrimmedOfControlsAndBlanks) {
     }
 }
 
-TEST(ServiceComPortConnection, SilentLineEndsTheReplyAfterTheReadSilence) {
-    const ServiceTiming standard;
-    EXPECT_EQ(standard.readSilence, 202ms);
-    SimulatedErgometers ports({{5, {}}});
-    ComPortConnection connection(standard);
-    ASSERT_TRUE(connection.OpenCom("COM5"));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(connection.ReadAll(), "");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+// How a silent line ends a reply is checked in support/SerialLinkChecks.h, for the main program alike.
+TEST(ServiceComPortConnection, TheStandardReplyEndsAfter202MsOfSilence) {
+    EXPECT_EQ(ServiceTiming{}.readSilence, 202ms);
 }
 
 TEST(ServiceComPortConnection, NamesThatAreNoPortGiveFalseAndLeaveItClosed) {
@@ -61,16 +85,12 @@ TEST(ServiceComPortConnection, NamesThatAreNoPortGiveFalseAndLeaveItClosed) {
     }
 }
 
-TEST(ServiceComPortConnection, HeldPortCannotBeOpenedTwiceButAgainAfterClose) {
+// A held port, a vanished one and one the system refuses: support/SerialLinkChecks.h.
+TEST(ServiceComPortConnection, RemembersTheNumberOfTheOpenedPort) {
     SimulatedErgometers ports({{5, {}}});
-    ComPortConnection first, second;
-    ASSERT_TRUE(first.OpenCom("COM5"));
-    EXPECT_EQ(first.PortNumber(), 5);
-    EXPECT_FALSE(second.OpenCom("COM5"));  // also when the tests run as root
-    EXPECT_FALSE(second.IsOpen());
-    first.CloseCom();
-    EXPECT_FALSE(first.IsOpen());
-    EXPECT_TRUE(second.OpenCom("COM5"));
+    ComPortConnection connection;
+    ASSERT_TRUE(connection.OpenCom("COM5"));
+    EXPECT_EQ(connection.PortNumber(), 5);
 }
 
 TEST(ServiceComPortConnection, SetUpGivesTheLineFormatOfTheErgometer) {
@@ -151,3 +171,13 @@ TEST(ServiceComPortConnection, LineHeldByXoffDoesNotHoldTheCaller) {
 }
 
 }  // namespace
+
+namespace serial_link {
+INSTANTIATE_TEST_SUITE_P(ServiceTool, SerialLinkBehaviour,
+                         ::testing::Values(LinkUnderCheck{
+                             "the service tool",
+                             [](std::chrono::milliseconds silence) -> std::unique_ptr<Link> {
+                                 return std::make_unique<ServiceToolLink>(silence);
+                             },
+                             &ComPortConnection::SetDeviceOpener}));
+}  // namespace serial_link

@@ -12,6 +12,7 @@
 #include "ergosim/Simulator.h"
 #include "service/ServiceSettings.h"
 #include "service/ServiceTiming.h"
+#include "support/ScopedVariable.h"
 
 // Timing for tests: no pauses, and a silence long enough that a busy machine
 // still gets every reply of the simulator inside one read.
@@ -38,25 +39,7 @@ private:
 };
 
 // Sets an environment variable for the scope and restores what was there.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
-        if (const char* old = std::getenv(name_.c_str())) previous_ = old;
-        ::setenv(name_.c_str(), value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (previous_)
-            ::setenv(name_.c_str(), previous_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
+using ScopedEnvironment = ScopedVariable;
 
 // Keeps the flywheel setting and the current port of ServiceSettings for the scope.
 class ScopedServiceSettings {

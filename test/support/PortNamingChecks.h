@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/ScopedVariable.h"
+
 namespace port_naming {
 
 namespace fs = std::filesystem;
@@ -39,38 +42,22 @@ public:
     virtual std::map<std::string, std::string> List() = 0;
     // The device it opens for `name`, "" for none.
     virtual std::string Resolve(const std::string& name) = 0;
+    // What it has told the user about its ports since the last call.
+    virtual std::vector<std::string> Notices() = 0;
 };
+
+using Clock = std::chrono::steady_clock;
+// Where a program's naming takes the time from; none: the steady clock.
+using ClockSource = std::function<Clock::time_point()>;
 
 // A program's naming over the fake "/" `root` with the machine port list `portList`.
-using Naming =
-    std::function<std::unique_ptr<ProgramPorts>(const std::string& root, const std::string& portList)>;
+using Naming = std::function<std::unique_ptr<ProgramPorts>(const std::string& root, const std::string& portList,
+                                                           const ClockSource& clock)>;
 
-// Sets (or, without a value, removes) an environment variable for the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-        if (const char* old = std::getenv(name_.c_str())) previous_ = old;
-        if (value)
-            ::setenv(name_.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-    ~ScopedVariable() {
-        if (previous_)
-            ::setenv(name_.c_str(), previous_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
+using ::ScopedVariable;
 
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
-
-// Fake "/" folders (sys/class/tty, dev/, dev/serial/by-id) and the machine
-// port list beside them in "Tesval/". Several roots ("views") may share the
+// Fake "/" folders (sys/class/tty, sys/devices, dev/, dev/serial/by-id,
+// run/udev/data) and the machine port list beside them in "Tesval/". Several roots ("views") may share the
 // list, as programs that look at the machine at different moments do.
 class FakeMachine {
 public:
@@ -107,8 +94,40 @@ public:
         fs::create_symlink("../../" + kernel, root / "dev/serial/by-id" / byId);
     }
 
+    // udev runs on the machine: it keeps a record of each device it is done with.
+    void RunUdev(int view = 0) { fs::create_directories(fs::path(Root(view)) / "run/udev/data"); }
+
+    // An adapter as the kernel has just made it: its tty with device number
+    // 188:`minor` below a USB device with the serial number `serial` ("" for none),
+    // before udev has made its by-id link or kept its record.
+    void PlugBeforeUdev(const std::string& kernel, int minor, const std::string& serial, int view = 0) {
+        const fs::path root(Root(view));
+        const fs::path usb = root / "sys/devices/usb1" / ("1-1." + kernel);
+        fs::create_directories(usb / "1-1:1.0" / kernel);
+        Write(usb / "idVendor", "0403\n");
+        if (!serial.empty()) Write(usb / "serial", serial + "\n");
+        const fs::path tty = root / "sys/class/tty" / kernel;
+        fs::create_directories(tty);
+        fs::create_directory_symlink(usb / "1-1:1.0" / kernel, tty / "device");
+        Write(tty / "dev", "188:" + std::to_string(minor) + "\n");
+        Write(root / "dev" / kernel, "");
+    }
+
+    // udev is done with the adapter: its record, and its by-id link when `byId` is given.
+    void FinishUdev(const std::string& kernel, int minor, const std::string& byId, int view = 0) {
+        const fs::path root(Root(view));
+        Write(root / "run/udev/data" / ("c188:" + std::to_string(minor)), "");
+        if (byId.empty()) return;
+        fs::create_directories(root / "dev/serial/by-id");
+        fs::create_symlink("../../" + kernel, root / "dev/serial/by-id" / byId);
+    }
+
     void Unplug(const std::string& kernel, int view = 0) {
         const fs::path root(Root(view));
+        std::string device;
+        std::getline(std::ifstream(root / "sys/class/tty" / kernel / "dev"), device);
+        if (!device.empty()) fs::remove(root / "run/udev/data" / ("c" + device));
+        fs::remove_all(root / "sys/devices/usb1" / ("1-1." + kernel));
         fs::remove_all(root / "sys/class/tty" / kernel);
         fs::remove(root / "dev" / kernel);
         std::error_code ec;
@@ -117,7 +136,11 @@ public:
     }
 
     void WriteList(const std::string& text) const { Write(PortList(), text); }
+    // Something that is no file in the list's place.
+    void PutFolderAtTheList() const { fs::create_directories(PortList()); }
     std::string ListText() const {
+        std::error_code ec;
+        if (fs::is_directory(PortList(), ec)) return "(a folder)";
         std::ifstream in(PortList(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -126,13 +149,25 @@ public:
         return fs::exists(base_ / "Tesval", ec) && !fs::is_empty(base_ / "Tesval", ec);
     }
 
-private:
     static void Write(const fs::path& path, const std::string& text) {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     }
 
+private:
     fs::path base_;
+};
+
+// A clock a test moves by hand.
+class HandClock {
+public:
+    ClockSource Source() {
+        return [this] { return now_; };
+    }
+    void Advance(std::chrono::milliseconds by) { now_ += by; }
+
+private:
+    Clock::time_point now_ = Clock::now();
 };
 
 // "COMn" -> the device's kernel name, as comparable across roots.
@@ -223,7 +258,7 @@ TEST_P(PortNamingAgreement, AdaptersKeepTheirNumbersAsOthersComeAndGo) {
     };
     for (const Step& step : steps) {
         step.change();
-        const auto program = naming(machine.Root(), machine.PortList());
+        const auto program = naming(machine.Root(), machine.PortList(), {});
         EXPECT_EQ(KernelNames(program->List()), step.ports) << step.what;
         EXPECT_EQ(machine.ListText(), step.list) << step.what;
         ExpectResolveMatchesList(*program, step.what);
@@ -260,7 +295,7 @@ TEST_P(PortNamingAgreement, ReadAnEditedListAlike) {
         "COM6=\n"
         "COM5=usb-D\n"
         "COM09=usb-C");
-    const auto program = naming(machine.Root(), machine.PortList());
+    const auto program = naming(machine.Root(), machine.PortList(), {});
     const std::map<std::string, std::string> expected = {
         {"COM1", "ttyS0"}, {"COM3", "ttyUSB0"}, {"COM4", "ttyUSB1"},
         {"COM5", "ttyS4"}, {"COM6", "ttyUSB3"}, {"COM9", "ttyUSB2"},
@@ -269,17 +304,18 @@ TEST_P(PortNamingAgreement, ReadAnEditedListAlike) {
     EXPECT_EQ(machine.ListText(), "COM3=usb-A\nCOM4=usb-B\nCOM6=usb-D\nCOM9=usb-C\n");
 }
 
-// Without a folder to keep the list in, nothing is remembered, but the names
+// Without a folder to keep the list in (and, for the main program, without a
+// list of its own: see its own tests), nothing is remembered, but the names
 // still follow from the machine alone, alike in every program.
 TEST_P(PortNamingAgreement, NamePortsAlikeWithoutAListFolder) {
     const Naming& naming = GetParam().naming;
     const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
     FakeMachine machine(false);
     machine.Plug("ttyUSB1", "usb-A");
-    EXPECT_EQ(KernelNames(naming(machine.Root(), machine.PortList())->List()),
+    EXPECT_EQ(KernelNames(naming(machine.Root(), machine.PortList(), {})->List()),
               (std::map<std::string, std::string>{{"COM3", "ttyUSB1"}}));
     machine.Plug("ttyUSB0", "usb-B");
-    EXPECT_EQ(KernelNames(naming(machine.Root(), machine.PortList())->List()),
+    EXPECT_EQ(KernelNames(naming(machine.Root(), machine.PortList(), {})->List()),
               (std::map<std::string, std::string>{{"COM3", "ttyUSB0"}, {"COM4", "ttyUSB1"}}));
     EXPECT_FALSE(machine.ListFolderHoldsAnything());
 }
@@ -293,7 +329,7 @@ TEST_P(PortNamingAgreement, EnvironmentReplacesTheList) {
     machine.WriteList("COM3=usb-A\n");
     const ScopedVariable ports(
         "TESVAL_PORTS", "COM5=" + machine.Root() + "/dev/ttyUSB0;COM8=" + machine.Root() + "/dev/ttyS0");
-    const auto program = naming(machine.Root(), machine.PortList());
+    const auto program = naming(machine.Root(), machine.PortList(), {});
     EXPECT_EQ(KernelNames(program->List()),
               (std::map<std::string, std::string>{{"COM5", "ttyUSB0"}, {"COM8", "ttyS0"}}));
     ExpectResolveMatchesList(*program, "TESVAL_PORTS");
@@ -345,7 +381,7 @@ TEST_P(PortNamingAgreement, ProgramsStartingTogetherGiveEachAdapterOneNumber) {
         std::vector<std::thread> threads;
         for (int program = 0; program < kPrograms; ++program)
             threads.emplace_back([&, program] {
-                auto ports = naming(machine.Root(program), machine.PortList());
+                auto ports = naming(machine.Root(program), machine.PortList(), {});
                 start.arrive_and_wait();
                 named[static_cast<size_t>(program)] = KernelNames(ports->List());
             });
@@ -370,6 +406,152 @@ TEST_P(PortNamingAgreement, ProgramsStartingTogetherGiveEachAdapterOneNumber) {
                 << "round " << round << ", program " << program;
         }
         if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// One reading of $TESVAL_PORTS: blanks around names and paths and the letter
+// case of "COM" do not matter, and entries that name no port are skipped; a
+// value that names no port leaves no port (the tests rely on that), and only an
+// unset variable gives the machine's ports.
+TEST_P(PortNamingAgreement, ReadTheEnvironmentAlike) {
+    const Naming& naming = GetParam().naming;
+    FakeMachine machine;
+    machine.AddUart(0, true);
+    machine.Plug("ttyUSB0", "usb-A");
+    const std::string usb = machine.Root() + "/dev/ttyUSB0";
+    const std::string uart = machine.Root() + "/dev/ttyS0";
+    struct Case {
+        std::optional<std::string> value;
+        std::map<std::string, std::string> ports;
+    };
+    const Case cases[] = {
+        {" com5 = " + usb + " ;COM8=" + uart + ";junk;COMX=/a;COM9= ;=" + uart,
+         {{"COM5", "ttyUSB0"}, {"COM8", "ttyS0"}}},
+        {"Com7=" + usb, {{"COM7", "ttyUSB0"}}},
+        {"", {}},
+        {"junk;COM0=" + usb, {}},
+        {std::nullopt, {{"COM1", "ttyS0"}, {"COM3", "ttyUSB0"}}},
+    };
+    for (const Case& c : cases) {
+        const ScopedVariable ports("TESVAL_PORTS", c.value);
+        const auto program = naming(machine.Root(), machine.PortList(), {});
+        const std::string shown = c.value ? "TESVAL_PORTS=" + *c.value : "no TESVAL_PORTS";
+        EXPECT_EQ(KernelNames(program->List()), c.ports) << shown;
+        ExpectResolveMatchesList(*program, shown);
+    }
+}
+
+// What stands in the list's place decides whether it is read. A byte-order mark
+// an editor put before the first line is skipped. Whatever cannot be read as a
+// list is said (naming the list), never replaced, and the program numbers the
+// adapters as if there were no list.
+TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    std::string overLong = "COM5=usb-A\n";
+    while (overLong.size() <= 2 * 255 * (7 + 255 + 2)) overLong += "COM5=usb-A" + std::string(200, ' ') + "\n";
+    struct Case {
+        const char* what;
+        std::optional<std::string> list;  // none: a folder stands there
+        const char* adapterA;
+        bool said;
+    };
+    const Case cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" "COM5=usb-A\r\n", "COM5", false},
+        {"a folder", std::nullopt, "COM3", true},
+        {"binary", std::string("COM5=usb-A\n\0\x01\x02", 14), "COM3", true},
+        {"text without a list line", "<html>\nnot found\n</html>\n", "COM3", true},
+        {"longer than any list", overLong, "COM3", true},
+    };
+    for (const Case& c : cases) {
+        FakeMachine machine;
+        machine.Plug("ttyUSB0", "usb-A");
+        if (c.list)
+            machine.WriteList(*c.list);
+        else
+            machine.PutFolderAtTheList();
+        const std::string before = machine.ListText();
+        const auto program = naming(machine.Root(), machine.PortList(), {});
+        EXPECT_EQ(KernelNames(program->List()), (std::map<std::string, std::string>{{c.adapterA, "ttyUSB0"}}))
+            << c.what;
+        bool said = false;
+        for (const std::string& notice : program->Notices())
+            said = said || (notice.find(machine.PortList()) != std::string::npos &&
+                            notice.find("cannot be read") != std::string::npos);
+        EXPECT_EQ(said, c.said) << c.what;
+        if (c.said) {
+            EXPECT_EQ(machine.ListText(), before) << c.what;
+        }
+    }
+}
+
+// Right after a plug-in the tty exists before udev has made its by-id link;
+// programs scan several times a second. An adapter udev is not done with gets
+// no number, so it never takes one under its kernel name and another under its
+// by-id name. Twenty plug-ins, each scanned before and after udev, leave one
+// number each, under the by-id name.
+TEST_P(PortNamingAgreement, GiveAnAdapterItsNumberOnlyOnceUdevHasNamedIt) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    FakeMachine machine;
+    machine.RunUdev();
+    HandClock clock;
+    const auto program = naming(machine.Root(), machine.PortList(), clock.Source());
+    std::string expectedList;
+    for (int plug = 0; plug < 20; ++plug) {
+        const std::string byId = "usb-Cable_" + std::to_string(plug) + "-if00-port0";
+        machine.PlugBeforeUdev("ttyUSB0", 0, "SN" + std::to_string(plug));
+        EXPECT_EQ(KernelNames(program->List()), (std::map<std::string, std::string>{})) << "plug-in " << plug;
+        EXPECT_EQ(program->Resolve("COM" + std::to_string(plug + 3)), "") << "plug-in " << plug;
+        clock.Advance(std::chrono::milliseconds(150));
+        machine.FinishUdev("ttyUSB0", 0, byId);
+        const std::string name = "COM" + std::to_string(plug + 3);
+        EXPECT_EQ(KernelNames(program->List()), (std::map<std::string, std::string>{{name, "ttyUSB0"}}))
+            << "plug-in " << plug;
+        expectedList += name + "=" + byId + "\n";
+        EXPECT_EQ(machine.ListText(), expectedList) << "plug-in " << plug;
+        machine.Unplug("ttyUSB0");
+        EXPECT_TRUE(program->List().empty()) << "plug-in " << plug;
+    }
+}
+
+// When udev counts as done, and that an adapter it never finishes with is numbered after a few seconds.
+TEST_P(PortNamingAgreement, WaitForUdevOnlyWhereItRunsAndNotForLong) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    struct Case {
+        const char* what;
+        bool udevRuns;
+        const char* serial;
+        bool record;            // udev kept its record of the device
+        const char* byId;       // "" for no link
+        bool numberedAtOnce;
+        const char* identity;   // the one the list holds once it is numbered
+    };
+    const Case cases[] = {
+        {"no udev on the machine", false, "SN1", false, "", true, "tty:ttyUSB0"},
+        {"udev done, link made", true, "SN1", true, "usb-A", true, "usb-A"},
+        {"udev done, no serial number to link by", true, "", true, "", true, "tty:ttyUSB0"},
+        {"no record yet", true, "", false, "", false, "tty:ttyUSB0"},
+        {"record, link still due", true, "SN1", true, "", false, "tty:ttyUSB0"},
+    };
+    for (const Case& c : cases) {
+        FakeMachine machine;
+        if (c.udevRuns) machine.RunUdev();
+        machine.PlugBeforeUdev("ttyUSB0", 0, c.serial);
+        if (c.record) machine.FinishUdev("ttyUSB0", 0, c.byId);
+        HandClock clock;
+        const auto program = naming(machine.Root(), machine.PortList(), clock.Source());
+        const std::map<std::string, std::string> numbered = {{"COM3", "ttyUSB0"}};
+        const std::map<std::string, std::string> none;
+        EXPECT_EQ(KernelNames(program->List()), c.numberedAtOnce ? numbered : none) << c.what;
+        clock.Advance(std::chrono::milliseconds(1000));
+        if (!c.numberedAtOnce) {
+            EXPECT_TRUE(program->List().empty()) << c.what << ", after a second";
+        }
+        clock.Advance(std::chrono::seconds(10));
+        EXPECT_EQ(KernelNames(program->List()), numbered) << c.what << ", after seconds";
+        EXPECT_EQ(machine.ListText(), std::string("COM3=") + c.identity + "\n") << c.what;
     }
 }
 

@@ -1,9 +1,11 @@
 #include "ergosim/Fault.h"
 
 #include <charconv>
+#include <memory>
 
 #include "ergosim/Profile.h"
 #include "ergosim/Simulator.h"
+#include "ergosim/SprintStream.h"
 
 namespace ergosim {
 
@@ -35,6 +37,12 @@ void SwitchFault(Simulator& sim, Fault fault, bool on) {
             if (on) sim.Disconnect();
             break;
         case Fault::Silent: {
+            // The sprint ergometer's stream goes on under its own clock; a new
+            // profile would start it again from the beginning.
+            if (const std::shared_ptr<SprintStream> sprint = sim.Sprint()) {
+                sprint->SetSilent(on);
+                break;
+            }
             Profile profile = sim.GetProfile();
             profile.mute = on;
             sim.SetProfile(profile);

@@ -10,4 +10,8 @@ namespace ergosim {
 // (port number, device path) pairs, in the order given.
 std::string PortsValue(const std::vector<std::pair<int, std::string>>& ports);
 
+// The line to put before the program in a shell: TESVAL_PORTS="COM5=/dev/pts/7;COM6=/dev/pts/8".
+// Quoted, since the shell would end the assignment at the first ';'.
+std::string PortsAssignment(const std::vector<std::pair<int, std::string>>& ports);
+
 }  // namespace ergosim

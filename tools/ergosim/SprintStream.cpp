@@ -117,6 +117,7 @@ SprintStream::Clock::time_point SprintStream::NextDue(Clock::time_point now) con
 
 void SprintStream::OnReceived(const std::string& bytes, Clock::time_point at) {
     std::lock_guard lock(mutex_);
+    if (silent_) return;
     const double when = TicksAt(at + options_.startDelay);
     for (const char c : bytes)
         if (c == '\r') events_.insert(std::upper_bound(events_.begin(), events_.end(), when), when);

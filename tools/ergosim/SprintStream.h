@@ -51,7 +51,8 @@ public:
     void SetNoise(double chancePerPacket, unsigned seed = 1);
     // The next packet carries a byte above 15.
     void BreakNextPacket();
-    // Sends nothing while on; the clock and the pedalling go on.
+    // Hears and sends nothing while on, as a dead line: a CR drops no load, a
+    // start event falls due unsent; the clock and the pedalling go on.
     void SetSilent(bool silent);
 
     std::uint32_t StampAt(Clock::time_point at) const;

@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
             ports.emplace_back(port + i, sim.SlavePath());
             std::printf("%s\n", sim.SlavePath().c_str());
         }
-        std::printf("TESVAL_PORTS=%s\n", ergosim::PortsValue(ports).c_str());
+        std::printf("%s\n", ergosim::PortsAssignment(ports).c_str());
         std::fflush(stdout);
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);

@@ -96,6 +96,9 @@ public:
     void ResumeDeviceSearch() override { StartDeviceSearch(); }
     void ShowNewTests() override;
     void ApplyDeviceSearchResult();
+    // Says, once in one message, what the serial ports have to tell (a port list that cannot
+    // be used, a changed number, a port the user may not open).
+    void ShowPortNotices();
     void SetErgometerMenu(bool calibration, bool terminal, bool serviceProgram, bool commandType);
     void ShowManualTestOnly(bool manualOnly);
     bool IsOnline() const { return online_; }

@@ -48,8 +48,12 @@ bool TTesvalMainForm::PersonCheck(bool restartOnFailure) {
 }
 
 bool TTesvalMainForm::CheckErgometerConnection() {
-    if (services_.ergometers.ErgometerAnswers(Settings::Instance().GetComPortName())) return true;
-    services_.ui.ShowMessage(TextCtrl::Instance().GetText("TesvalErrors", "_ConnectionFailed"));
+    const std::string port = Settings::Instance().GetComPortName();
+    if (services_.ergometers.ErgometerAnswers(port)) return true;
+    // A port the system refuses is no matter of cables or power.
+    const std::string refusal = services_.ergometers.OpenRefusal(port);
+    services_.ui.ShowMessage(refusal.empty() ? TextCtrl::Instance().GetText("TesvalErrors", "_ConnectionFailed")
+                                             : refusal);
     return false;
 }
 

@@ -57,6 +57,14 @@ void TTesvalMainForm::ApplyDeviceSearchResult() {
         deviceText_ = ModelCode(result.ids[0]) + " (" + port + ")";
     }
     RefreshStatusBar();
+    ShowPortNotices();
+}
+
+void TTesvalMainForm::ShowPortNotices() {
+    std::string text;
+    for (const std::string& notice : services_.ergometers.TakePortNotices())
+        text += (text.empty() ? "" : "\n\n") + notice;
+    if (!text.empty()) services_.ui.ShowMessage(text);
 }
 
 void TTesvalMainForm::SetErgometerMenu(bool calibration, bool terminal, bool serviceProgram, bool commandType) {

@@ -158,8 +158,19 @@ void CompareChart::BuildLegend() {
         }
         ++row;
     }
+    // Under the classes: whether one comes from a stand-in norm row.
+    normNote_ = new QLabel(box);
+    normNote_->setObjectName("NormNoteLabel");
+    normNote_->setWordWrap(true);
+    normNote_->hide();
+    grid->addWidget(normNote_, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
     TranslateControl("CompareForm", box);
+}
+
+void CompareChart::SetNormNote(const std::string& note) {
+    normNote_->setText(QString::fromStdString(note));
+    normNote_->setVisible(!note.empty());
 }
 
 void CompareChart::Draw(const comparison_view::ChartData& data) {

@@ -30,6 +30,9 @@ public:
     void SetLegendRanges(const std::vector<std::string>& ranges);
     // A PWC comparison has no classes to explain and plots watts per kilogram.
     void ShowAsPwc();
+    // The line under the legend (comparison_view::NormNote); empty hides it.
+    void SetNormNote(const std::string& note);
+    QLabel* NormNoteLabel() const { return normNote_; }
 
     // Once the comparison has rows to show.
     void AttachCursors();
@@ -65,4 +68,5 @@ private:
     QWidget* rightPanel_;
     std::array<QLabel*, kClassCount> classLabels_{};
     std::array<QString, kClassCount> classCaptions_;
+    QLabel* normNote_ = nullptr;
 };

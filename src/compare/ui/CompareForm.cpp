@@ -213,6 +213,8 @@ void TCompareForm::RefreshComparison() {
     FillGrid();
     ShowStatistics();
     DrawChart();
+    // The rows changed: whether a class comes from a stand-in norm row may too.
+    chart_->SetNormNote(cv::NormNote(model_));
     subjectEdit_->setText(SubjectText());
     whoEdit_->setText(WhoText());
 }

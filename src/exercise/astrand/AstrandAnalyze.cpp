@@ -1,7 +1,8 @@
 #include "exercise/astrand/AstrandAnalyze.h"
 
-#include "data/TestKindRecords.h"
 #include "base/FormatSettings.h"
+#include "data/TestKindRecords.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AstrandCalc.h"
 
 AstrandAnalyze::AstrandAnalyze(const CIxoAstrand* test, CIxoBDataManager& data, const std::string& dataFolder)
@@ -27,6 +28,12 @@ void AstrandAnalyze::Calculate() {
     // Without a body weight there is no per-kilogram value: it stays 0, which
     // the window shows as a dash, and the class that of 0.
     VO2mlkgmin = test_->PersonWeight > 0 ? VO2lmin * 1000 / test_->PersonWeight : 0;
+    if (test_->AcceptedHr <= 0)
+        NoValueReason = ResultGap::NoAcceptedHeartRate;
+    else if (VO2lmin <= 0)
+        NoValueReason = ResultGap::OutsideNomogram;
+    else if (test_->PersonWeight <= 0)
+        NoValueReason = ResultGap::NoBodyWeight;
     Classify(Age, sex_, VO2mlkgmin);
 }
 
@@ -35,9 +42,9 @@ void AstrandAnalyze::ApplyValidityRule() {
     if (test_->Workload > maxWorkload) ClassNumber = OverMaxClass;
 }
 
-std::string AstrandAnalyze::VO2mlkgminText() const {
-    return test_->PersonWeight > 0 ? Format::Fixed(VO2mlkgmin, 2) : "\u2013";
-}
+std::string AstrandAnalyze::VO2lminText() const { return analyze_frame::FixedOrDash(VO2lmin); }
+
+std::string AstrandAnalyze::VO2mlkgminText() const { return analyze_frame::FixedOrDash(VO2mlkgmin); }
 
 int AstrandAnalyze::TestSeconds() const {
     // A guided test on a mechanical ergometer types one heart rate a minute:

@@ -31,8 +31,9 @@ public:
     // minute apart) gives its own length.
     int TestSeconds() const;
     bool IsMan() const { return sex_ == "M"; }
-    // VO2mlkgmin to two decimals, or a dash for a test without a body weight,
-    // which has no per-kilogram value; the window and the report show this.
+    // The uptakes to two decimals, or a dash for a value the test has not
+    // (NoValueReason says why); the window and the report show these.
+    std::string VO2lminText() const;
     std::string VO2mlkgminText() const;
 
 private:

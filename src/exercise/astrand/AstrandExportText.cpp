@@ -22,6 +22,7 @@ std::string BuildAstrandExportText(const AstrandExportInput& input, std::optiona
     text += t.GetText("AstrandAnalyzeForm", "_ClipboardLine3") + "\t" + input.vo2lmin + "\n";
     text += t.GetText("AstrandAnalyzeForm", "_ClipboardLine4") + "\t" + input.vo2mlkgmin + "\n";
     text += t.GetText("AstrandAnalyzeForm", "_ClipboardLine5") + "\t" + input.classText + "\n";
+    if (!input.resultNote.empty()) text += input.resultNote + "\n";
     if (input.samples.empty()) return text;
 
     text += "\n\t" + t.GetText("AstrandAnalyzeForm", "_Time") + "\t" +

@@ -11,6 +11,7 @@
 struct AstrandExportInput {
     std::string firstName, lastName;
     std::string dateOfTest, vo2lmin, vo2mlkgmin, classText;  // as the window shows them
+    std::string resultNote;  // the window's line under the results; empty writes no line
     std::vector<TestParams::TestData> samples;               // newest first, as stored
     // Per sample, oldest first: the speed and tag texts of the window's grid.
     std::vector<std::string> rpmTexts, tagTexts;

@@ -4,7 +4,7 @@
 #include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
-#include "exercise/frame/ClassifyText.h"
+#include "exercise/frame/ResultGap.h"
 
 namespace astrand_report {
 namespace {
@@ -43,10 +43,10 @@ void SetValues(report::Report& report, const Input& in) {
     p["AcceptedHR"] = std::to_string(test.AcceptedHr);
     p["MaxHR"] = std::to_string(test.MaxHeartRate);
     p["CorrelationFactor"] = Format::Fixed(in.analysis.Factor, 2);
-    p["MaximalO2lmin"] = Format::Fixed(in.analysis.VO2lmin, 2);
+    p["MaximalO2lmin"] = in.analysis.VO2lminText();
     p["MaximalO2mlkgmin"] = in.analysis.VO2mlkgminText();
     p["TestClassification"] = in.analysis.ClassText;
-    p[analyze_report::kResultNote] = NormNote(in.analysis);
+    p[analyze_report::kResultNote] = ResultNote(in.analysis);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "exercise/frame/StageHeartRate.h"
+
 #include "device/TesvalInterface.h"
 
 namespace {
@@ -71,11 +73,6 @@ AstrandTest::Thresholds AstrandTest::ThresholdsForAge() const {
 
 bool AstrandTest::StepSecond() {
     const unsigned t = static_cast<unsigned>(building_.Second);
-    const int hr = building_.HeartRate;
-
-    if (t >= 55 && t <= 59) minuteHr1_ += hr;
-    if (t >= 115 && t <= 119) minuteHr2_ += hr;
-    if (t >= 175 && t <= 179) minuteHr3_ += hr;
 
     if (decisions_.AutomaticAstrand() && !controlEnded_) RunAutomaticControl(t);
 
@@ -87,19 +84,24 @@ bool AstrandTest::StepSecond() {
         return false;
     }
 
+    // 0 stands for none in the reference and the five-second list: a heart
+    // rate is never 0, and a missing one is never steady.
+    const int mean = MeanHeartRateOrZero();
+    const auto steady = [this](int a, int b) {
+        return a > 0 && b > 0 && std::abs(a - b) <= steadyStateTolerance_;
+    };
     // Read after the control: an extension at 180 moves this second's lock too.
     const long long d = duration_;
     if (t == d - 60) {
-        referenceHr_ = static_cast<int>(GetMeanHeartRate());
+        referenceHr_ = mean;
     } else if (t < d - 60) {
         if (t == d - 180) PushMessage(TestMessageCode::WorkloadLocked, 0);
     } else if (t % 5 == 0) {
-        const int mean = static_cast<int>(GetMeanHeartRate());
         fiveSecondMeans_.push_back(mean);
         ++meanCount_;
         if (extended_ && fiveSecondMeans_.size() > 12) {
             const int earlier = fiveSecondMeans_[fiveSecondMeans_.size() - 13];
-            if (std::abs(mean - earlier) <= steadyStateTolerance_) {
+            if (steady(mean, earlier)) {
                 referenceHr_ = mean;
                 return Accept(t, mean, true);
             }
@@ -107,16 +109,17 @@ bool AstrandTest::StepSecond() {
     }
 
     if (t == duration_) {
-        const int mean = static_cast<int>(GetMeanHeartRate());
-        const bool steady = std::abs(referenceHr_ - mean) <= steadyStateTolerance_;
+        const bool accepted = steady(referenceHr_, mean);
+        // Without a heart rate on either side nothing says whether it is steady: the test goes on.
+        if (!accepted && (referenceHr_ == 0 || mean == 0)) PushMessage(TestMessageCode::HeartRateMissing, 0);
         referenceHr_ = mean;
-        if (steady) return Accept(t, mean, false);
+        if (accepted) return Accept(t, mean, false);
         duration_ += 60;
         extended_ = true;
         PushMessage(TestMessageCode::HeartRateNotSteady, referenceHr_);
     }
 
-    if (t % 60 == 0 && t > 0) PushMessage(TestMessageCode::MinuteHeartRate, static_cast<int>(GetMeanHeartRate()));
+    if (t % 60 == 0 && t > 0) PushMessage(TestMessageCode::MinuteHeartRate, mean);
     return false;
 }
 
@@ -137,6 +140,13 @@ bool AstrandTest::Accept(unsigned t, int mean, bool fromFiveSecondCheck) {
     return false;
 }
 
+std::optional<int> AstrandTest::ControlHeartRate(unsigned decisionSecond) const {
+    std::vector<int> rates;
+    for (unsigned s = decisionSecond - kControlSeconds; s < decisionSecond; ++s)
+        if (s < samples_.size()) rates.push_back(samples_[s].HeartRate);
+    return MeanOfReadHeartRates(rates, kLeastControlSeconds);
+}
+
 void AstrandTest::RunAutomaticControl(unsigned t) {
     if (t == 1) {
         PushMessage(TestMessageCode::AutoControlStarts, 0);
@@ -150,32 +160,37 @@ void AstrandTest::RunAutomaticControl(unsigned t) {
     }
     controlActed_ = true;
     const Thresholds th = ThresholdsForAge();
+    const size_t minute = t / 60 - 1;
+    const std::optional<int> h = ControlHeartRate(t);
+    minuteHr_[minute] = h;
+    // Without this minute's heart rate, or the one before it to form the
+    // rise, nothing is proposed: a reading never taken must not raise the load.
+    const std::optional<int> before = minute > 0 ? minuteHr_[minute - 1] : std::nullopt;
     if (t == 60) {
-        minuteHr1_ /= 5;
-        const int h1 = minuteHr1_;
-        if (h1 < th.t1)
+        if (!h)
+            PushMessage(TestMessageCode::AutoKeepWorkload, 0);
+        else if (*h < th.t1)
             Propose(300);
-        else if (h1 <= th.t2)
+        else if (*h <= th.t2)
             Propose(150);
-        else if (h1 < th.t5)
+        else if (*h < th.t5)
             PushMessage(TestMessageCode::AutoKeepWorkload, 0);
         else
             EndControl();
     } else if (t == 120) {
-        minuteHr2_ /= 5;
-        const int h2 = minuteHr2_;
-        const int rise = h2 - minuteHr1_;
-        if (h2 < th.t3 && rise < 10)
+        if (!h || !before) {
+            PushMessage(TestMessageCode::AutoKeepWorkload, 0);
+            return;
+        }
+        const int rise = *h - *before;
+        if (*h < th.t3 && rise < 10)
             Propose(300);
-        else if (h2 >= th.t1 && h2 <= th.t4 && rise < 15)
+        else if (*h >= th.t1 && *h <= th.t4 && rise < 15)
             Propose(150);
         else
             PushMessage(TestMessageCode::AutoKeepWorkload, 0);
     } else {
-        minuteHr3_ /= 5;
-        const int h3 = minuteHr3_;
-        const int rise = h3 - minuteHr2_;
-        if (h3 < th.t5 && rise < 5) {
+        if (h && before && *h < th.t5 && *h - *before < 5) {
             Propose(150);
             ExtendDuration();
         } else {
@@ -217,7 +232,7 @@ unsigned AstrandTest::Reset() {
         sample.HeartRate = 0;
         sample.Power = 0;
         sample.Rpm = 0;
-        minuteHr1_ = minuteHr2_ = minuteHr3_ = 0;
+        minuteHr_ = {};
         // The automatic control starts over and may lengthen the test again.
         duration_ = kNominalDuration;
     } else if (t < d) {

@@ -4,6 +4,8 @@
 // last minute is steady, with an optional automatic workload control in the
 // first three minutes and an optional one-minute cooldown. The test only
 // proposes increases; its window asks the operator and calls SetWorkload.
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ private:
     Thresholds ThresholdsForAge() const;
     int MaximumWorkload() const { return women_ ? 900 : 1500; }
     int WorkloadStep() const { return women_ ? 75 : 150; }
+    // The automatic control's heart rate of the five seconds before a
+    // decision second: the mean of those that read one, none with fewer than 3.
+    std::optional<int> ControlHeartRate(unsigned decisionSecond) const;
     void RunAutomaticControl(unsigned t);
     void Propose(int increase);
     void EndControl();
@@ -53,16 +58,20 @@ private:
 
     const int women_;
     unsigned duration_ = kNominalDuration;
-    int referenceHr_ = 0;
+    int referenceHr_ = 0;  // 0: no heart rate
     int workload_ = kMinimumWorkload;
     const int age_;
     bool extended_ = false;
     int meanCount_ = 0;
-    std::vector<int> fiveSecondMeans_;
+    std::vector<int> fiveSecondMeans_;  // 0 where the mean had no value
     int bandLow_ = 0;
     int bandHigh_ = 0;
     bool cooldownRunning_ = false;
-    int minuteHr1_ = 0, minuteHr2_ = 0, minuteHr3_ = 0;
+    static constexpr unsigned kControlSeconds = 5;
+    static constexpr int kLeastControlSeconds = 3;
+    // The control's heart rates H1 to H3 of seconds 55-59, 115-119 and
+    // 175-179, each taken at its decision; none without one.
+    std::array<std::optional<int>, 3> minuteHr_{};
     bool controlActed_ = false;
     bool controlEnded_ = false;
     // Kept; the decisions (Test::SetDecisions) say when the control runs.

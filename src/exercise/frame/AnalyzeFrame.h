@@ -16,6 +16,11 @@ namespace analyze_frame {
 
 // A result the test cannot give (no body weight to divide by): a dash, not 0.
 constexpr char kNoValue[] = "\u2013";
+// A computed result as shown: fixed with `decimals` digits, the dash for a
+// value of 0 or less (or not a number), which stands for none.
+std::string FixedOrDash(double value, int decimals = 2);
+// A stored heart rate as shown: the dash for 0, which stands for none.
+std::string HeartRateText(int bpm);
 
 // A tag text without leading and trailing blanks and control characters.
 std::string TrimAnsiString(std::string_view text);

@@ -9,6 +9,7 @@
 #include "data/TestParams.h"
 #include "data/TestSignal.h"
 #include "data/TestTag.h"
+#include "exercise/frame/ResultGap.h"
 
 class BaseAnalyze {
 public:
@@ -23,6 +24,8 @@ public:
     // The norm row of the person's age is a stand-in for an unpublished one
     // (TTestClassification::HasPublishedRow); a class 1..7 then says so (NormNote).
     bool NormRowIsStandIn = false;
+    // Why a value is missing (shown as "–"); None when every value was computed.
+    ResultGap NoValueReason = ResultGap::None;
     std::vector<TestParams::TestData> Data;  // the stored test's samples, in its order
     std::vector<int32_t> WorkloadInfo;
     std::vector<int32_t> BorgScale;

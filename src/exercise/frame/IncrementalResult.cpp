@@ -25,16 +25,9 @@ struct Step {
 
 Step LineStep(const std::vector<IncrementalStage>& s) {
     if (s.size() == 3)
-        return {s[2].power - (s[0].power + s[1].power) / 2,
-                s[2].heartRate - (s[0].heartRate + s[1].heartRate) / 2};
+        return {WHOCalc::ThreeLevelStep(s[0].power, s[1].power, s[2].power),
+                WHOCalc::ThreeLevelStep(s[0].heartRate, s[1].heartRate, s[2].heartRate)};
     return {s[1].power - s[0].power, s[1].heartRate - s[0].heartRate};
-}
-
-// Heart rate over workload with a slope above 0; equal workloads count as
-// rising when the heart rate rose.
-bool Rises(const Step& step) {
-    if (step.heartRate > 0) return step.power >= 0;
-    return step.heartRate < 0 && step.power < 0;
 }
 
 struct Line {
@@ -69,7 +62,7 @@ IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age) {
         return result;
     }
     const Step step = LineStep(stages);
-    if (!Rises(step)) {
+    if (!WHOCalc::Rises(step.power, step.heartRate)) {
         result.gap = IncrementalGap::HeartRateNotRising;
         return result;
     }
@@ -80,6 +73,9 @@ IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age) {
         line.wmax = static_cast<float>(last.power);
         line.vo2 = WHOCalc::VO2FromWorkload(line.wmax, static_cast<float>(test.PersonWeight));
     } else if (step.power == 0) {
+        // The three-level formula adds nothing along a workload that did not
+        // rise: Wmax is the last stage's, and the formula gives no uptake.
+        result.wmax = last.power;
         result.gap = IncrementalGap::WorkloadNotRising;
         return result;
     } else if (stages.size() == 3) {

@@ -10,7 +10,8 @@
 // would put Wmax below the workloads done or at minus several hundred watts.
 // A person whose last stage reached the maximal heart rate on a rising line
 // did that workload: Wmax is that stage's workload, never a backward
-// extrapolation.
+// extrapolation. Equal workloads below it leave Wmax at the last stage's
+// workload, as the three-level formula gives it, without an uptake.
 #include <optional>
 #include <vector>
 
@@ -21,17 +22,17 @@ struct IncrementalStage {
     int heartRate = 0;
 };
 
-// Why a test has no Wmax.
+// Why a test has no Wmax, or no uptake.
 enum class IncrementalGap {
     None,
-    TooFewStages,        // fewer than two completed stages
+    TooFewStages,        // fewer than two completed stages (a stage without a heart rate is not completed)
     HeartRateNotRising,  // the heart rate fell or stayed as the workload rose (or rose as it fell)
-    WorkloadNotRising,   // equal workloads below the maximal heart rate: no line along the workload
+    WorkloadNotRising,   // equal workloads below the maximal heart rate: Wmax is the last one's, no uptake
 };
 
 struct IncrementalResult {
     std::vector<IncrementalStage> stages;  // the completed ones, earliest first
-    std::optional<int> wmax;               // W, truncated; none for a gap
+    std::optional<int> wmax;               // W, truncated; none for a gap other than WorkloadNotRising
     std::optional<double> vo2mlkgmin;      // none without a Wmax or without a body weight
     IncrementalGap gap = IncrementalGap::None;
 };

@@ -1,6 +1,6 @@
 #include "exercise/frame/StageHeartRate.h"
 
-std::optional<int> StageHeartRate(std::span<const int> heartRates) {
+std::optional<int> MeanOfReadHeartRates(std::span<const int> heartRates, int leastSeconds) {
     long long sum = 0;
     int count = 0;
     for (const int rate : heartRates) {
@@ -8,6 +8,10 @@ std::optional<int> StageHeartRate(std::span<const int> heartRates) {
         sum += rate;
         ++count;
     }
-    if (count < kLeastStageHeartRateSeconds) return std::nullopt;
+    if (count < leastSeconds || count == 0) return std::nullopt;
     return static_cast<int>(sum / count);
+}
+
+std::optional<int> StageHeartRate(std::span<const int> heartRates) {
+    return MeanOfReadHeartRates(heartRates, kLeastStageHeartRateSeconds);
 }

@@ -191,20 +191,11 @@ void Test::TakeSearchResult() {
     readerTried_ = true;
 }
 
-unsigned Test::GetMeanHeartRate() const {
+std::optional<int> Test::GetMeanHeartRate() const {
     const int t = building_.Second;
-    if (t < 15) return 0;
-    long long sum = 0;
-    for (int s = t - 14; s <= t; ++s) {
-        if (s < static_cast<int>(samples_.size())) sum += samples_[s].HeartRate;
-    }
-    return static_cast<unsigned>(sum / 15);
-}
-
-std::optional<int> Test::GetStageHeartRate() const {
-    const int t = building_.Second;
+    if (t < kStageHeartRateSeconds) return std::nullopt;
     std::vector<int> rates;
-    for (int s = std::max(t - kStageHeartRateSeconds + 1, 0); s <= t; ++s)
+    for (int s = t - kStageHeartRateSeconds + 1; s <= t; ++s)
         if (s < static_cast<int>(samples_.size()))
             rates.push_back(samples_[static_cast<size_t>(s)].HeartRate);
     return StageHeartRate(rates);

@@ -74,11 +74,13 @@ public:
     // Leaves the ergometer at 50 W.
     virtual ~Test();
 
-    // 0 before second 15, else the mean of the last 15 one-second heart rates.
-    unsigned GetMeanHeartRate() const;
-    // The stage heart rate (StageHeartRate) of the 15 seconds up to the
-    // current one; none while too few of them read a heart rate.
-    std::optional<int> GetStageHeartRate() const;
+    // The heart rate of the last 15 seconds (StageHeartRate: the mean of
+    // those that read one); none before second 15 and while fewer than 10 of
+    // them read a heart rate. Every kind takes its stage, level, steady-state
+    // and minute heart rates from it.
+    std::optional<int> GetMeanHeartRate() const;
+    // The same as a message value or a stored Rate column: 0 for none.
+    int MeanHeartRateOrZero() const { return GetMeanHeartRate().value_or(0); }
     // Initial sample included.
     std::vector<TestParams::TestData> GetSamples() const { return samples_; }
 

@@ -44,5 +44,9 @@ struct TestMessageCode {
         PowerRaisedToMinimum = 24,
         // A stage without a heart rate kept its workload; value: that workload.
         WorkloadHeldWithoutHeartRate = 25,
+        // A stage, level or steady-state heart rate could not be taken: fewer
+        // than 10 of the last 15 seconds read one (Test::GetMeanHeartRate).
+        // Nothing is decided from it; value 0.
+        HeartRateMissing = 26,
     };
 };

@@ -20,10 +20,8 @@ void WHOCalc::SetLevels(int rate1, int rate2, int rate3, int power1, int power2,
 float WHOCalc::Calculate() {
     vo2max_ = -1;
     // The line runs from the mean of levels 1 and 2 to level 3.
-    const int powerMean = (power1_ + power2_) / 2;
-    const int rateMean = (rate1_ + rate2_) / 2;
-    const float dP = static_cast<float>(power3_ - powerMean);
-    const float dR = static_cast<float>(rate3_ - rateMean);
+    const float dP = static_cast<float>(ThreeLevelStep(power1_, power2_, power3_));
+    const float dR = static_cast<float>(ThreeLevelStep(rate1_, rate2_, rate3_));
     if (dR == 0) return vo2max_;  // the workload is left as it was
 
     const float increment = static_cast<float>(maxHeartRate_ - rate3_) * dP / dR;
@@ -37,4 +35,9 @@ float WHOCalc::VO2FromWorkload(float maxWorkload, float weightKg) {
     if (weightKg == 0) return -1;
     const float vo2 = static_cast<float>((maxWorkload * 12.48 + 217) / weightKg);
     return std::isfinite(vo2) ? vo2 : -1;
+}
+
+bool WHOCalc::Rises(int workloadStep, int heartRateStep) {
+    if (heartRateStep > 0) return workloadStep >= 0;
+    return heartRateStep < 0 && workloadStep < 0;
 }

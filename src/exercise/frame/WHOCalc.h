@@ -16,6 +16,15 @@ public:
     // a body weight or for a result that is not a number.
     static float VO2FromWorkload(float maxWorkload, float weightKg);
 
+    // Whether a line of heart rate over workload with this step rises: a
+    // slope above 0, and equal workloads with a rising heart rate. Only such
+    // a line reaches the maximal heart rate beyond the levels; a falling or
+    // flat one would put the maximal workload below them, or nowhere.
+    static bool Rises(int workloadStep, int heartRateStep);
+    // The three-level formula's step: from the mean of levels 1 and 2
+    // (integer halves) to level 3.
+    static int ThreeLevelStep(int first, int second, int third) { return third - (first + second) / 2; }
+
 private:
     int age_ = 0;
     float weight_ = 0;

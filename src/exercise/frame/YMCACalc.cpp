@@ -56,15 +56,17 @@ void YMCACalc::SetStages(int rate1, int rate2, int rate3, float workload2, float
 }
 
 float YMCACalc::Calculate() {
-    workload1_ = sex_ == "M" ? 300.0f : 150.0f;
+    workload1_ = FirstStageWorkload(sex_);
     float slope = 0, intercept = 0;
     const bool line = useStages2And3_
         ? LineThrough(workload2_, static_cast<float>(rate2_), workload3_, static_cast<float>(rate3_), slope, intercept)
         : LineThrough(workload1_, static_cast<float>(rate1_), workload2_, static_cast<float>(rate2_), slope, intercept);
     maxWorkload_ = -1;
+    hasMaxWorkload_ = false;
     if (line && slope != 0) {
         const float workload = (static_cast<float>(maxHeartRate_) - intercept) / slope;
-        if (std::isfinite(workload)) maxWorkload_ = workload;
+        hasMaxWorkload_ = std::isfinite(workload);
+        if (hasMaxWorkload_) maxWorkload_ = workload;
     }
     vo2max_ = VO2FromWorkload(maxWorkload_);
     return vo2max_;

@@ -16,6 +16,10 @@ public:
     float GetKcalPerMinute() const;
     // kpm/min, -1 when the line gives none.
     float GetMaxWorkload() const { return maxWorkload_; }
+    // The last Calculate's stages gave a line that reaches the maximal heart rate.
+    bool HasMaxWorkload() const { return hasMaxWorkload_; }
+    // The first stage's workload, fixed by sex ("M": a man), kpm/min.
+    static float FirstStageWorkload(const std::string& sex) { return sex == "M" ? 300.0f : 150.0f; }
 
 private:
     float VO2FromWorkload(float workload) const;
@@ -24,6 +28,7 @@ private:
     int rate1_ = 0, rate2_ = 0, rate3_ = 0;
     bool useStages2And3_ = false;
     float maxWorkload_ = 0;
+    bool hasMaxWorkload_ = false;
     int maxHeartRate_ = 0;
     int age_ = 0;
     std::string sex_;

@@ -39,7 +39,7 @@ bool ManualTest::SetWorkload(int value) {
 bool ManualTest::StepSecond() {
     AddRideShare(Distance, KCal, building_.Rpm, building_.Power, 60);
     const int t = building_.Second;
-    if (t > 0 && t % 60 == 0) PushMessage(TestMessageCode::MinuteHeartRate, static_cast<int>(GetMeanHeartRate()));
+    if (t > 0 && t % 60 == 0) PushMessage(TestMessageCode::MinuteHeartRate, MeanHeartRateOrZero());
     return false;
 }
 

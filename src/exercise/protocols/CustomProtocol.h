@@ -68,7 +68,7 @@ private:
     void StartCooldown(int second);
     void UpdateLookAhead(int second);
     bool PastEnd(std::size_t position) const { return position >= steps_.size(); }
-    std::int32_t HeartRate() const { return static_cast<std::int32_t>(GetMeanHeartRate()); }
+    std::int32_t HeartRate() const { return MeanHeartRateOrZero(); }
 
     const std::int32_t mode_;
     const std::vector<Step> steps_;

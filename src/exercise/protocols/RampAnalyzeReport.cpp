@@ -32,16 +32,16 @@ void SetValues(report::Report& report, const Input& in) {
     analyze_report::SetPersonAndTestParams(report, in.person, test, in.metric, testType);
     auto& p = report.Parameters();
     p["MaxHR"] = std::to_string(test.MaxHeartRate);
-    p["MaximalO2lmin"] = Format::Fixed(in.vo2lmin, 2);
-    p["MaximalO2mlkgmin"] = Format::Fixed(in.vo2mlkgmin, 2);
+    p["MaximalO2lmin"] = analyze_frame::FixedOrDash(in.vo2lmin);
+    p["MaximalO2mlkgmin"] = analyze_frame::FixedOrDash(in.vo2mlkgmin);
     p["Classification"] = in.classText;
     p[analyze_report::kResultNote] = in.resultNote;
     p["WorkloadLevelOne"] = Format::Float(test.Power1);
     p["WorkloadLevelTwo"] = Format::Float(test.Power2);
     p["WorkloadLevelThree"] = Format::Float(test.Power3);
-    p["HeartRateLevelOne"] = std::to_string(test.Rate1);
-    p["HeartRateLevelTwo"] = std::to_string(test.Rate2);
-    p["HeartRateLevelThree"] = std::to_string(test.Rate3);
+    p["HeartRateLevelOne"] = analyze_frame::HeartRateText(test.Rate1);
+    p["HeartRateLevelTwo"] = analyze_frame::HeartRateText(test.Rate2);
+    p["HeartRateLevelThree"] = analyze_frame::HeartRateText(test.Rate3);
 }
 
 double AddResultRows(report::Page& page, const report::Report& report, double y) {

@@ -1,13 +1,15 @@
 #include "exercise/protocols/RampClipboardText.h"
 
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
+#include "config/TextCtrl.h"
 #include "device/Flywheel.h"
+#include "exercise/frame/AnalyzeFrame.h"
 
 namespace {
 
 std::string StageLine(const std::string& format, const RampClipboardInput& in, size_t stage) {
-    return FormatText(format, {in.levelLabels[stage], Flywheel::TruncateToInt(in.powers[stage]), in.rates[stage]});
+    return FormatText(format, {in.levelLabels[stage], Flywheel::TruncateToInt(in.powers[stage]),
+                               analyze_frame::HeartRateText(in.rates[stage])});
 }
 
 }  // namespace
@@ -26,6 +28,7 @@ std::string BuildRampClipboardText(const RampClipboardInput& in) {
     text += FormatText(t.GetText("RampAnalyzeForm", "_ClipboardLine8"), {in.maxHeartRate}) + "\n";
     text += FormatText(t.GetText("RampAnalyzeForm", "_ClipboardLine9"), {in.vo2lmin}) + "\n";
     text += FormatText(t.GetText("RampAnalyzeForm", "_ClipboardLine10"), {in.vo2mlkgmin}) + "\n";
+    if (!in.resultNote.empty()) text += in.resultNote + "\n";
     if (in.samples.size() > 1) {
         text += t.GetText("RampAnalyzeForm", "_ClipboardLine11") + "\n";
         text += t.GetText("RampAnalyzeForm", "_ClipboardLine12") + "\n";

@@ -22,6 +22,7 @@ struct RampClipboardInput {
     std::array<int, 3> rates{};              // bpm of the three stages
     int maxHeartRate = 0;
     std::string vo2lmin, vo2mlkgmin;            // as shown
+    std::string resultNote;                     // the window's line under the results; empty writes no line
     std::vector<TestParams::TestData> samples;  // the calculator's copy, newest first
     // From grid row 1 on: row k shows the k-th oldest sample.
     std::vector<GridRow> gridRows;

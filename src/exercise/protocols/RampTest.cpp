@@ -95,7 +95,10 @@ void RampTest::EndStep() {
     std::rotate(std::begin(stageHeartRate_), std::begin(stageHeartRate_) + 1, std::end(stageHeartRate_));
     std::rotate(std::begin(stageWatts_), std::begin(stageWatts_) + 1, std::end(stageWatts_));
     stagePower_[2] = static_cast<std::uint32_t>(currentWorkload_);
-    stageHeartRate_[2] = GetMeanHeartRate();
+    stageHeartRate_[2] = static_cast<std::uint32_t>(MeanHeartRateOrZero());
+    // A step ending before its window of 15 seconds was full never had a heart rate to lose.
+    if (stageHeartRate_[2] == 0 && Second() >= kMeanSeconds)
+        PushMessage(TestMessageCode::HeartRateMissing, 0);
     stageWatts_[2] = WattsOfEndingStep();
     // A peer may store a negative increase: the workload falls to 0 and stays there.
     currentWorkload_ = std::max<std::int32_t>(currentWorkload_ + protocol_->StepWorkload, 0);

@@ -40,8 +40,10 @@ public:
 
     std::uint32_t GetCurrentWorkload() const { return static_cast<std::uint32_t>(currentWorkload_); }
     // P1 to P3 / R1 to R3 for index 1 to 3 (1 the earliest of the last three
-    // completed steps); 0 for any other index and for steps not completed.
-    // Powers are in the protocol's unit.
+    // completed steps); 0 for any other index and for steps not completed. A
+    // step whose last 15 seconds read too little heart rate has heart rate 0
+    // (Test::GetMeanHeartRate), and its analysis leaves it out. Powers are in
+    // the protocol's unit.
     std::uint32_t GetStagePower(std::int16_t index) const;
     std::uint32_t GetStageHeartRate(std::int16_t index) const;
     // P1 to P3 in W, as stored tests hold them: kpm/min as the ergometer link
@@ -67,7 +69,7 @@ private:
     Unit WorkloadUnit() const;
     void SendInUnit(std::int32_t workload);
     int Second() const { return building_.Second; }
-    std::int32_t MeanHeartRate() const { return static_cast<std::int32_t>(GetMeanHeartRate()); }
+    std::int32_t MeanHeartRate() const { return MeanHeartRateOrZero(); }
     float WattsOfEndingStep() const;
     void EndStep();
 

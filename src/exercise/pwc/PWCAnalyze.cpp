@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "data/TestKindRecords.h"
-#include "exercise/frame/PWCCalc.h"
 
 PWCAnalyze::PWCAnalyze(const CIxoPWC* test, CIxoBDataManager& data)
     : StoredTestAnalyze(*test, TestKindOf<CIxoPWC>::table, data),
@@ -15,19 +14,20 @@ PWCAnalyze::PWCAnalyze(const CIxoPWC* test, CIxoBDataManager& data)
     RunUnclassified();
 }
 
-int PWCAnalyze::ProtocolWorkload(int second) const {
-    if (TimePeriod == 0) return StartWatt;
-    return StartWatt + second / TimePeriod * IncreaseWatt;
-}
+int PWCAnalyze::ProtocolWorkload(int second) const { return static_cast<int>(calc_.WorkloadAt(second)); }
 
 void PWCAnalyze::Calculate() {
     PWC = 0;
     PWCKg = 0;
-    HasPWCKg = TestRecord->PersonWeight > 0;
-    PWCCalc calc;
-    calc.SetInputs(TimePeriod, HRLimit, StartWatt, IncreaseWatt, TestRecord->Created, Data);
-    const std::optional<double> watts = calc.Calculate();
+    calc_.SetInputs(TimePeriod, HRLimit, StartWatt, IncreaseWatt, TestRecord->Created, Data);
+    const std::optional<double> watts = calc_.Calculate();
+    HasPWC = watts.has_value();
+    HasPWCKg = HasPWC && TestRecord->PersonWeight > 0;
+    NoValueReason = calc_.Gap();
     if (!watts) return;
     PWC = static_cast<float>(*watts);
-    if (HasPWCKg) PWCKg = static_cast<float>(static_cast<double>(PWC) / TestRecord->PersonWeight);
+    if (HasPWCKg)
+        PWCKg = static_cast<float>(static_cast<double>(PWC) / TestRecord->PersonWeight);
+    else
+        NoValueReason = ResultGap::NoBodyWeight;
 }

@@ -4,6 +4,7 @@
 // kilogram of the weight stored with the test.
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
+#include "exercise/frame/PWCCalc.h"
 #include "exercise/frame/StoredTestAnalyze.h"
 
 class PWCAnalyze : public StoredTestAnalyze {
@@ -11,9 +12,13 @@ public:
     // `test` is the analysis window's own copy and must outlive the calculator.
     explicit PWCAnalyze(const CIxoPWC* test, CIxoBDataManager& data = *GetDataManager());
 
-    float PWC = 0;    // W; 0 without two completed stages with a heart rate
+    // The PWC value exists (NoValueReason says why not): two completed
+    // stages with different heart rates.
+    bool HasPWC = false;
+    float PWC = 0;    // W; 0 without a PWC value
     float PWCKg = 0;  // W/kg; 0 when there is no per-kilogram value
-    // False when the test stores no body weight: there is nothing to divide by.
+    // False when there is no PWC value or the test stores no body weight:
+    // there is nothing to divide, or nothing to divide by.
     bool HasPWCKg = false;
     int TimePeriod = 0;  // s per stage
     const CIxoPWC* TestRecord = nullptr;
@@ -21,9 +26,13 @@ public:
     int IncreaseWatt = 0;
     int HRLimit = 0;  // bpm
 
-    // The stage workload at a second of the protocol; the start workload when
-    // the stage length is unknown.
+    // The stage workload at a second of the protocol, held after a stage
+    // that held the load (PWCCalc::WorkloadAt); the start workload when the
+    // stage length is unknown.
     int ProtocolWorkload(int second) const;
 
     void Calculate() override;
+
+private:
+    PWCCalc calc_;
 };

@@ -12,7 +12,7 @@ bool PWCTest::StepSecond() {
         lastStageWorkload_ = workload_;
     }
     if (t % kStageSeconds == 0) {
-        const std::optional<int> stageHr = GetStageHeartRate();
+        const std::optional<int> stageHr = GetMeanHeartRate();
         if (!stageHr) {
             // Without a heart rate nothing says the person can take more: the
             // load stays, and the stage is no point of the PWC line.
@@ -34,7 +34,7 @@ bool PWCTest::StepSecond() {
             SetWorkload(workload_);
         }
     }
-    if (t % 60 == 0) PushMessage(TestMessageCode::MinuteHeartRate, static_cast<int>(GetMeanHeartRate()));
+    if (t % 60 == 0) PushMessage(TestMessageCode::MinuteHeartRate, MeanHeartRateOrZero());
     return false;
 }
 

@@ -17,10 +17,12 @@ std::string DateOfTestText(double created) { return Format::DateTimeWith(created
 
 std::string TestTypeText(int hrLimit) { return "PWC " + std::to_string(hrLimit); }
 
-std::string PwcText(const PWCAnalyze& analyze) { return Format::Fixed(analyze.PWC, 2); }
+std::string PwcText(const PWCAnalyze& analyze) {
+    return analyze.HasPWC ? Format::Fixed(analyze.PWC, 2) : std::string(analyze_frame::kNoValue);
+}
 
 std::string PwcKgText(const PWCAnalyze& analyze) {
-    return analyze.HasPWCKg ? Format::Fixed(analyze.PWCKg, 2) : std::string("\u2013");
+    return analyze.HasPWCKg ? Format::Fixed(analyze.PWCKg, 2) : std::string(analyze_frame::kNoValue);
 }
 
 PwcCharts ComputeCharts(const PWCAnalyze& analyze, const std::string& additionalInfo, double testHeartRateMax) {

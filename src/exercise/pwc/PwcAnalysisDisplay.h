@@ -21,7 +21,7 @@ std::string HeightText(int cm, bool metric);
 // "d.m.yyyy  h:nn:ss": no leading zeros in day, month and hour; two blanks.
 std::string DateOfTestText(double created);
 std::string TestTypeText(int hrLimit);
-// Two decimals; a per-kilogram value the test cannot have shows as a dash.
+// Two decimals; a value the test cannot have shows as a dash.
 std::string PwcText(const PWCAnalyze& analyze);
 std::string PwcKgText(const PWCAnalyze& analyze);
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ResultGap.h"
 
 namespace pwc_report {
 namespace {
@@ -30,8 +31,10 @@ void SetParams(report::Report& report, const Input& in) {
     p["WorkloadIncrease"] = Format::Float(in.test.IncreaseWatt);
     p["HRLimit"] = Format::Float(in.test.HRLimit);
     p["TimePeriod"] = std::to_string(in.test.TimePeriod);
-    p["ResultsWatt"] = Format::Float(in.analysis.PWC);
-    p["ResultsWattKg"] = in.analysis.HasPWCKg ? Format::Float(in.analysis.PWCKg) : std::string();
+    // No value prints a dash, and the note says why.
+    p["ResultsWatt"] = in.analysis.HasPWC ? Format::Float(in.analysis.PWC) : analyze_frame::kNoValue;
+    p["ResultsWattKg"] = in.analysis.HasPWCKg ? Format::Float(in.analysis.PWCKg) : analyze_frame::kNoValue;
+    p[analyze_report::kResultNote] = ResultNote(in.analysis);
 }
 
 // Label, "=" and value, as the rows of the parameters and results stand.
@@ -51,7 +54,10 @@ void AddRows(report::Page& page, const report::Report& report, double top) {
     row(top + In(0.9), "ResultsText", nullptr);
     row(top + In(1.1), "PWC100WattText", "ResultsWatt", 0.7, 1.8);
     row(top + In(1.3), "PWC100kgText", "ResultsWattKg", 0.7, 1.8);
-    page.AddImage({In(0.3), top + In(1.5), In(7.7), In(5.05)}, {}).name = kAnalyzeChart;
+    const double chartTop = analyze_report::AddResultNote(page, report, top + In(1.5));
+    // A note moves the chart down; it keeps to the page.
+    const double chartHeight = std::min(In(5.05), report::Report::kA4HeightMm - chartTop);
+    page.AddImage({In(0.3), chartTop, In(7.7), chartHeight}, {}).name = kAnalyzeChart;
 }
 
 }  // namespace

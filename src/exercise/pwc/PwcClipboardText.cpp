@@ -1,19 +1,24 @@
 #include "exercise/pwc/PwcClipboardText.h"
 
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
+#include "config/TextCtrl.h"
+#include "exercise/frame/AnalyzeFrame.h"
 
 std::string BuildPwcClipboardText(const PwcClipboardInput& input) {
     const TextCtrl& t = TextCtrl::Instance();
-    const std::string pwc = Format::Fixed(input.pwc, 2);
-    const std::string pwcKg = input.pwcKg ? Format::Fixed(*input.pwcKg, 2) : std::string();
+    const auto text2 = [](const std::optional<float>& value) {
+        return value ? Format::Fixed(*value, 2) : std::string(analyze_frame::kNoValue);
+    };
+    const std::string pwc = text2(input.pwc);
+    const std::string pwcKg = text2(input.pwcKg);
     std::string text;
     text += FormatText(t.GetText("PWCAnalyzeForm", "_Clipboard0"), {input.firstName, input.lastName}) + "\n";
     text += FormatText(t.GetText("PWCAnalyzeForm", "_Clipboard1"), {input.dateOfTest}) + "\n";
     text += t.GetText("PWCAnalyzeForm", "_Clipboard2") + "\n";
     text += FormatText(t.GetText("PWCAnalyzeForm", "_Clipboard3"), {input.hrLimit, pwc}) + "\n";
     text += FormatText(t.GetText("PWCAnalyzeForm", "_Clipboard4"), {input.hrLimit, pwcKg}) + "\n";
+    if (!input.resultNote.empty()) text += input.resultNote + "\n";
     text += t.GetText("PWCAnalyzeForm", "_Clipboard5") + "\n";
     text += FormatText(t.GetText("PWCAnalyzeForm", "_Clipboard6"), {input.startWatt}) + "\n";
     text += FormatText(t.GetText("PWCAnalyzeForm", "_Clipboard7"), {input.increaseWatt}) + "\n";

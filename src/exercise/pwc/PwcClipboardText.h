@@ -13,8 +13,9 @@ struct PwcClipboardInput {
     std::string dateOfTest;  // as the window shows it
     double created = 0;      // dates each sample line
     int hrLimit = 0, startWatt = 0, increaseWatt = 0, timePeriod = 0;
-    float pwc = 0;
-    std::optional<float> pwcKg;                  // none without a stored body weight
+    std::optional<float> pwc;                   // none without a PWC value
+    std::optional<float> pwcKg;                 // none without it or a stored body weight
+    std::string resultNote;                     // why one is missing; empty writes no line
     std::vector<TestParams::TestData> samples;  // newest first, as stored
 };
 

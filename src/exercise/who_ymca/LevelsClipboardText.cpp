@@ -1,5 +1,7 @@
 #include "exercise/who_ymca/LevelsClipboardText.h"
 
+#include "exercise/frame/AnalyzeFrame.h"
+
 namespace levels_clipboard {
 
 std::string SampleLines(const std::vector<TestParams::TestData>& newestFirst, int powerFactor,
@@ -23,6 +25,14 @@ std::string HeaderLines(const std::vector<std::optional<std::string>>& lines) {
     for (const auto& line : lines)
         if (line) text += *line + "\n";
     return text;
+}
+
+std::string MaxWorkloadText(const std::optional<int>& maxWorkload) {
+    return maxWorkload ? std::to_string(*maxWorkload) : std::string(analyze_frame::kNoValue);
+}
+
+std::optional<std::string> NoteLine(const std::string& resultNote) {
+    return resultNote.empty() ? std::nullopt : std::optional<std::string>(resultNote);
 }
 
 }  // namespace levels_clipboard

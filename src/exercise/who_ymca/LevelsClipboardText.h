@@ -15,9 +15,10 @@ namespace levels_clipboard {
 struct Common {
     std::string firstName, lastName;
     std::string dateOfTest;  // as the window shows it
-    int maxWorkload = 0;     // in the kind's unit
+    std::optional<int> maxWorkload;  // in the kind's unit; none shows "–"
     int maxHeartRate = 0;
     std::string vo2lmin, vo2mlkgmin;            // as the window shows them
+    std::string resultNote;                     // the window's result note; empty writes no line
     std::vector<TestParams::TestData> samples;  // newest first, as stored
     // The sample grid's cadence and tag texts of each sample, oldest first.
     std::vector<std::string> cadenceCells, tagCells;
@@ -33,5 +34,10 @@ std::string SampleLines(const std::vector<TestParams::TestData>& newestFirst, in
 // The header lines in order, each followed by "\n"; a line not written
 // (nullopt) adds nothing, not even its line feed.
 std::string HeaderLines(const std::vector<std::optional<std::string>>& lines);
+
+// The maximal workload as the clipboard writes it: "–" without one.
+std::string MaxWorkloadText(const std::optional<int>& maxWorkload);
+// The result note's line, none when the note is empty.
+std::optional<std::string> NoteLine(const std::string& resultNote);
 
 }  // namespace levels_clipboard

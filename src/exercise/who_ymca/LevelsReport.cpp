@@ -7,7 +7,7 @@
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/BaseAnalyze.h"
-#include "exercise/frame/ClassifyText.h"
+#include "exercise/frame/ResultGap.h"
 
 namespace levels_report {
 namespace {
@@ -21,25 +21,19 @@ constexpr double kRow = 6;
 bool OutOfTable(const BaseAnalyze& analysis) { return analysis.VO2lmin == 0; }
 
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
-                             const LevelValues& levels, const std::string& outOfTableText,
-                             bool withoutBodyWeight) {
+                             const LevelValues& levels) {
     auto& p = report.Parameters();
-    const bool outOfTable = OutOfTable(analysis);
     p["MaxHR"] = std::to_string(maxHeartRate);
-    if (withoutBodyWeight) {
-        p["MaximalO2lmin"] = p["MaximalO2mlkgmin"] = p["Classification"] = analyze_frame::kNoValue;
-    } else {
-        p["MaximalO2lmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2lmin, 2);
-        p["MaximalO2mlkgmin"] = outOfTable ? std::string() : Format::Fixed(analysis.VO2mlkgmin, 2);
-        p["Classification"] = outOfTable ? outOfTableText : analysis.ClassText;
-    }
-    p[analyze_report::kResultNote] = NormNote(analysis);
+    p["MaximalO2lmin"] = analyze_frame::FixedOrDash(analysis.VO2lmin);
+    p["MaximalO2mlkgmin"] = analyze_frame::FixedOrDash(analysis.VO2mlkgmin);
+    p["Classification"] = analysis.VO2mlkgmin > 0 ? analysis.ClassText : analyze_frame::kNoValue;
+    p[analyze_report::kResultNote] = ResultNote(analysis);
     p["WorkloadLevelOne"] = Format::Float(levels.workloads[0]);
     p["WorkloadLevelTwo"] = Format::Float(levels.workloads[1]);
     p["WorkloadLevelThree"] = Format::Float(levels.workloads[2]);
-    p["HeartRateLevelOne"] = std::to_string(levels.heartRates[0]);
-    p["HeartRateLevelTwo"] = std::to_string(levels.heartRates[1]);
-    p["HeartRateLevelThree"] = std::to_string(levels.heartRates[2]);
+    p["HeartRateLevelOne"] = analyze_frame::HeartRateText(levels.heartRates[0]);
+    p["HeartRateLevelTwo"] = analyze_frame::HeartRateText(levels.heartRates[1]);
+    p["HeartRateLevelThree"] = analyze_frame::HeartRateText(levels.heartRates[2]);
 }
 
 report::Page& AddLevelsFirstPage(report::Report& report, const FirstPageLayout& layout) {

@@ -25,19 +25,17 @@ struct LevelValues {
     std::array<int, 3> heartRates{};
 };
 
-// True when the analysis has no value, which the window, the report and the
-// clipboard show as out of table, without a class.
+// True when the analysis has no oxygen uptake in l/min.
 bool OutOfTable(const BaseAnalyze& analysis);
 
 // "MaxHR", "MaximalO2lmin", "MaximalO2mlkgmin", "Classification",
 // "WorkloadLevelOne" to "WorkloadLevelThree", "HeartRateLevelOne" to
-// "HeartRateLevelThree" and the result note (the norm note of a class).
-// Out of table, the uptakes are empty and the classification reads
-// outOfTableText, as in the window; `withoutBodyWeight` shows a dash in all
-// three instead.
+// "HeartRateLevelThree" and the result note (ResultNote: why a value is
+// missing, or the norm note of a class). As in the window, a value the
+// analysis has not, the class without an uptake per kilogram, and a level
+// without a heart rate read "–".
 void SetResultAndLevelParams(report::Report& report, int maxHeartRate, const BaseAnalyze& analysis,
-                             const LevelValues& levels, const std::string& outOfTableText,
-                             bool withoutBodyWeight = false);
+                             const LevelValues& levels);
 
 struct FirstPageLayout {
     std::string pageName;

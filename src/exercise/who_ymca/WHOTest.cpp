@@ -125,6 +125,12 @@ void WHOTest::BeginLevel(int level) {
     PushMessage(TestMessageCode::PowerLevelSet, static_cast<std::int32_t>(levelWorkloads_[level - 1]));
 }
 
+void WHOTest::EndLevel(int level) {
+    levelHeartRates_[level - 1] = HeartRate();
+    // The level keeps 0, and the window says why it has no heart rate.
+    if (levelHeartRates_[level - 1] == 0) PushMessage(TestMessageCode::HeartRateMissing, 0);
+}
+
 bool WHOTest::StepSecond() {
     const int t = building_.Second;
     if (t == 1) {
@@ -134,11 +140,11 @@ bool WHOTest::StepSecond() {
         locked_ = true;
     } else if (t == kLevelSeconds || t == 2 * kLevelSeconds) {
         const int ended = t / kLevelSeconds;
-        levelHeartRates_[ended - 1] = HeartRate();
+        EndLevel(ended);
         PushMessage(TestMessageCode::MinuteHeartRate, levelHeartRates_[ended - 1]);
         BeginLevel(ended + 1);
     } else if (t == kMainPhaseEnd) {
-        levelHeartRates_[2] = HeartRate();
+        EndLevel(3);
         if (!decisions_.Cooldown()) return true;
         inCooldown_ = true;
         if (IsVersion3Link(GetBike())) {

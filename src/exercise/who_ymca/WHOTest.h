@@ -23,7 +23,8 @@ public:
     bool SetWorkload(std::uint32_t watts);
     // Level 1 to 3; 0 for any other number.
     std::uint32_t GetLevelWorkload(std::int16_t level) const;
-    // Level 1 to 3, 0 until the level has ended and for any other number.
+    // Level 1 to 3, 0 until the level has ended, for a level whose last 15
+    // seconds read too little heart rate, and for any other number.
     std::int32_t GetLevelHeartRate(std::int16_t level) const;
     // For the level of the current second, from sex, age, weight and height;
     // may be 0 or negative for a very low predicted capacity.
@@ -39,10 +40,12 @@ protected:
 
 private:
     int CurrentLevel() const;
-    std::int32_t HeartRate() const { return static_cast<std::int32_t>(GetMeanHeartRate()); }
+    std::int32_t HeartRate() const { return MeanHeartRateOrZero(); }
     // Level starts command the suggestion within the range SetWorkload takes.
     unsigned CommandedSuggestion() const;
     void BeginLevel(int level);
+    // Takes the heart rate of the level that ends now.
+    void EndLevel(int level);
     void SetLevelWorkload(int level, unsigned watts);
 
     const std::int32_t women_;

@@ -1,6 +1,7 @@
 #pragma once
 // What the WHO analysis window draws and labels, worked out from its record
 // copy and calculator.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,16 @@ constexpr double kHeartRateAxisMin = 92.7;
 constexpr double kHeartRateAxisMax = 282.7;
 
 struct AnalyzeChart {
-    std::vector<ChartPoint> points;    // the three levels
+    std::vector<ChartPoint> points;    // the levels that have a heart rate
     std::vector<ChartPoint> line;      // from 20 W below level 1 to 20 W beyond the maximal workload
     std::vector<ChartPoint> vertical;  // from the maximal heart rate at the maximal workload down the axis
 };
 
 // The line through the levels' heart rates that meets the maximal heart rate
 // at `maxWorkload`, in single precision as the calculator works. Levels whose
-// powers give no slope draw no line.
-AnalyzeChart ComputeAnalyzeChart(const CIxoThreeStages& levels, int maxHeartRate, int maxWorkload,
-                                 double heartRateAxisMin = kHeartRateAxisMin);
+// powers give no slope draw no line; without a maximal workload (levels that
+// give no rising line) only the levels stand there.
+AnalyzeChart ComputeAnalyzeChart(const CIxoThreeStages& levels, int maxHeartRate,
+                                 std::optional<int> maxWorkload, double heartRateAxisMin = kHeartRateAxisMin);
 
 }  // namespace who_display

@@ -12,14 +12,14 @@ WhoAnalyze::WhoAnalyze(const CIxoWHO* test, CIxoBDataManager& data)
 void WhoAnalyze::Calculate() {
     const WhoResult result = CalculateWhoResult(*test_, Age);
     MaxWorkload = result.maxWorkload;
-    WithoutBodyWeight = result.withoutBodyWeight;
+    NoValueReason = result.gap;
     VO2mlkgmin = result.vo2mlkgmin.value_or(-1);
     VO2lmin = test_->PersonWeight * VO2mlkgmin * 0.001;
     Classify(Age, sex_, VO2mlkgmin);
 }
 
 void WhoAnalyze::ApplyValidityRule() {
-    // No value, no class: the window, the report and the clipboard all say "out of table".
+    // No value, no class: the window, the report and the clipboard show dashes and say why.
     if (VO2mlkgmin < 0) {
         VO2lmin = 0;
         VO2mlkgmin = 0;

@@ -3,6 +3,7 @@
 // heart rate give the maximal workload and the oxygen uptake, classified by
 // the norm tables.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "data/IxoBDataManager.h"
@@ -14,11 +15,8 @@ public:
     // `test` is the analysis window's own copy and must outlive the calculator.
     explicit WhoAnalyze(const CIxoWHO* test, CIxoBDataManager& data = *GetDataManager());
 
-    std::int32_t Age = 0;          // at the test
-    std::int32_t MaxWorkload = 0;  // W, truncated; 0 when the levels give no line or one is missing
-    // The levels give MaxWorkload, but the test stores no body weight: the
-    // uptakes and the class are not known (shown as dashes, not out of table).
-    bool WithoutBodyWeight = false;
+    std::int32_t Age = 0;                     // at the test
+    std::optional<std::int32_t> MaxWorkload;  // W, truncated; none without a rising line through three levels
 
     void Calculate() override;
 

@@ -2,11 +2,13 @@
 
 #include <optional>
 
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
+#include "config/TextCtrl.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/who_ymca/LevelsClipboardText.h"
 
 std::string BuildWhoClipboardText(const WhoClipboardInput& in) {
+    using analyze_frame::HeartRateText;
     const TextCtrl& t = TextCtrl::Instance();
     const auto watts = [](float power) { return static_cast<int>(power); };
     const bool withSamples = in.samples.size() >= 2;
@@ -19,13 +21,18 @@ std::string BuildWhoClipboardText(const WhoClipboardInput& in) {
         t.GetText("WHOAnalyzeForm", "_ClipboardLine2"),
         t.GetText("WHOAnalyzeForm", "_ClipboardLine3"),
         t.GetText("WHOAnalyzeForm", "_ClipboardLine4"),
-        FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine5"), {watts(in.power1), in.rate1}),
-        FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine6"), {watts(in.power2), in.rate2}),
-        FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine7"), {watts(in.power3), in.rate3}),
-        FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine8"), {in.maxWorkload}),
+        FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine5"),
+                   {watts(in.power1), HeartRateText(in.rate1)}),
+        FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine6"),
+                   {watts(in.power2), HeartRateText(in.rate2)}),
+        FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine7"),
+                   {watts(in.power3), HeartRateText(in.rate3)}),
+        FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine8"),
+                   {levels_clipboard::MaxWorkloadText(in.maxWorkload)}),
         FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine9"), {in.maxHeartRate}),
         FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine10"), {in.vo2lmin}),
         FormatText(t.GetText("WHOAnalyzeForm", "_ClipboardLine11"), {in.vo2mlkgmin}),
+        levels_clipboard::NoteLine(in.resultNote),
         ifSamples(t.GetText("WHOAnalyzeForm", "_ClipboardLine12")),
         ifSamples(t.GetText("WHOAnalyzeForm", "_ClipboardLine13")),
     });

@@ -16,8 +16,7 @@ report::Report BuildWhoReport(const Input& in) {
     analyze_report::SetPersonAndTestParams(report, in.person, in.test, in.metric, "WHO");
     levels_report::SetResultAndLevelParams(
         report, in.test.MaxHeartRate, in.analysis,
-        {{in.test.Power1, in.test.Power2, in.test.Power3}, {in.test.Rate1, in.test.Rate2, in.test.Rate3}},
-        TextCtrl::Instance().GetText("WHOAnalyzeForm", "_OutOfTable"), in.analysis.WithoutBodyWeight);
+        {{in.test.Power1, in.test.Power2, in.test.Power3}, {in.test.Rate1, in.test.Rate2, in.test.Rate3}});
 
     levels_report::AddLevelsFirstPage(report, {recorded ? kFirstPage : kManualFirstPage,
                                                {{"MaxHRText", "MaxHR"},

@@ -1,5 +1,7 @@
 #include "exercise/who_ymca/YMCATest.h"
 
+#include <limits>
+
 #include "exercise/frame/InterfaceVersion.h"
 
 namespace {
@@ -51,8 +53,12 @@ std::uint32_t YMCATest::ThirdStageWorkload(bool woman, std::uint32_t secondStage
 
 std::uint32_t YMCATest::ChooseStageWorkload() const {
     const int t = building_.Second;
-    // Heart rates compare unsigned, as the ergometer reports them.
-    const auto heartRate = static_cast<std::uint32_t>(lastStageHeartRate_);
+    // Heart rates compare unsigned, as the ergometer reports them. A stage
+    // without a heart rate takes the column of the highest heart rate, the
+    // table's lightest workload: a reading never taken must not make the load
+    // heavier.
+    const auto heartRate = lastStageHeartRate_ > 0 ? static_cast<std::uint32_t>(lastStageHeartRate_)
+                                                   : std::numeric_limits<std::uint32_t>::max();
     if (t < kStageSeconds) return FirstStageWorkload();
     if (t < 2 * kStageSeconds) return SecondStageWorkload(women_ != 0, heartRate);
     return ThirdStageWorkload(women_ != 0, stageWorkloads_[1], heartRate);
@@ -67,8 +73,9 @@ bool YMCATest::BeginProtocol() {
 }
 
 void YMCATest::EndStage(int stage) {
-    lastStageHeartRate_ = static_cast<std::int32_t>(GetMeanHeartRate());
+    lastStageHeartRate_ = MeanHeartRateOrZero();
     stageHeartRates_[stage - 1] = lastStageHeartRate_;
+    if (lastStageHeartRate_ == 0) PushMessage(TestMessageCode::HeartRateMissing, 0);
 }
 
 void YMCATest::BeginStage(int stage) {
@@ -99,7 +106,7 @@ bool YMCATest::StepSecond() {
         EndStage(3);
         return EndMainPhase();
     }
-    if (t % 60 == 0 && t != 0) PushMessage(TestMessageCode::MinuteHeartRate, static_cast<std::int32_t>(GetMeanHeartRate()));
+    if (t % 60 == 0 && t != 0) PushMessage(TestMessageCode::MinuteHeartRate, MeanHeartRateOrZero());
     return false;
 }
 
@@ -114,7 +121,7 @@ bool YMCATest::EndMainPhase() {
     } else if (bike) {
         bike->SetPowerKpm(0);
     }
-    PushMessage(TestMessageCode::MinuteHeartRate, static_cast<std::int32_t>(GetMeanHeartRate()));
+    PushMessage(TestMessageCode::MinuteHeartRate, MeanHeartRateOrZero());
     PushMessage(TestMessageCode::CooldownStarted, lastStageHeartRate_);
     return false;
 }

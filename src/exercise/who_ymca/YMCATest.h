@@ -28,9 +28,11 @@ public:
     bool SetWorkload(std::uint32_t kpmPerMinute);
     // Stage 1 to 3; 0 for any other number and for a stage not begun.
     std::uint32_t GetStageWorkload(std::int16_t stage) const;
-    // Stage 1 to 3; 0 for any other number and for a stage not ended.
+    // Stage 1 to 3; 0 for any other number, for a stage not ended and for a
+    // stage whose last 15 seconds read too little heart rate.
     std::int32_t GetStageHeartRate(std::int16_t stage) const;
-    // The workload of the stage that begins at the current second.
+    // The workload of the stage that begins at the current second; after a
+    // stage without a heart rate the table's lightest one.
     std::uint32_t ChooseStageWorkload() const;
     // The protocol's table: stage 2 by the heart rate that ended stage 1, stage 3
     // by the stage 2 workload and the heart rate that ended stage 2 (0 for a

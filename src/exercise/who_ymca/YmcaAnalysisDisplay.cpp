@@ -8,15 +8,20 @@ constexpr int kEarlyFinishAbove = 110;  // bpm at the end of the first stage
 
 }  // namespace
 
-AnalyzeChart ComputeAnalyzeChart(const CIxoYMCA& test, int maxWorkload, double heartRateAxisMin) {
+AnalyzeChart ComputeAnalyzeChart(const CIxoYMCA& test, std::optional<int> maxWorkload,
+                                 double heartRateAxisMin) {
     AnalyzeChart chart;
-    chart.points = {{test.Workload1, static_cast<double>(test.Rate1)},
-                    {test.Workload2, static_cast<double>(test.Rate2)}};
-    if (test.Passed3) chart.points.push_back({test.Workload3, static_cast<double>(test.Rate3)});
-    const double w = maxWorkload;
+    const ChartPoint stages[] = {{test.Workload1, static_cast<double>(test.Rate1)},
+                                 {test.Workload2, static_cast<double>(test.Rate2)},
+                                 {test.Workload3, static_cast<double>(test.Rate3)}};
+    // A stage without a heart rate has no point.
+    for (int stage = 0; stage < (test.Passed3 ? 3 : 2); ++stage)
+        if (stages[stage].y > 0) chart.points.push_back(stages[stage]);
+    if (!maxWorkload) return chart;
+    const double w = *maxWorkload;
     if (w > kWorkloadAxisMin && w < kWorkloadAxisMax) {
         // The calculator extrapolates from the last two stages.
-        const ChartPoint from = test.Passed3 ? chart.points[1] : chart.points[0];
+        const ChartPoint from = test.Passed3 ? stages[1] : stages[0];
         const ChartPoint top{w, static_cast<double>(test.MaxHeartRate)};
         chart.line = {from, top};
         chart.vertical = {top, {w, heartRateAxisMin}};

@@ -2,6 +2,7 @@
 // What the YMCA analysis window draws on its chart of heart rate over
 // workload, worked out from its record copy and calculator, and where the
 // test's main phase ends.
+#include <optional>
 #include <vector>
 
 #include "data/IxoTests.h"
@@ -25,7 +26,7 @@ struct AnalyzeChart {
 
 // The line and the vertical are drawn only for a maximal workload strictly
 // inside the workload axis: at its ends the extrapolation left the YMCA table.
-AnalyzeChart ComputeAnalyzeChart(const CIxoYMCA& test, int maxWorkload,
+AnalyzeChart ComputeAnalyzeChart(const CIxoYMCA& test, std::optional<int> maxWorkload,
                                  double heartRateAxisMin = kHeartRateAxisMin);
 
 // The second the stages end and the cool-down begins: a first stage above

@@ -3,6 +3,7 @@
 // two stages, extrapolated to the maximal heart rate, read off the YMCA table
 // as oxygen uptake and classified by the norm tables.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "data/IxoBDataManager.h"
@@ -15,8 +16,8 @@ public:
     // calculator; its Workload1 becomes the first stage of the person's sex.
     explicit YmcaAnalyze(CIxoYMCA* test, CIxoBDataManager& data = *GetDataManager());
 
-    std::int32_t Age = 0;          // at the test
-    std::int32_t MaxWorkload = 0;  // kpm/min, truncated; -1 when the stages give no line, 0 when one is missing
+    std::int32_t Age = 0;                     // at the test
+    std::optional<std::int32_t> MaxWorkload;  // kpm/min, truncated; none without a rising line
 
     void Calculate() override;
 

@@ -16,8 +16,7 @@ report::Report BuildYmcaReport(const Input& in) {
     analyze_report::SetPersonAndTestParams(report, in.person, in.test, in.metric, "YMCA");
     levels_report::SetResultAndLevelParams(report, in.test.MaxHeartRate, in.analysis,
                                            {{in.test.Workload1, in.test.Workload2, in.test.Workload3},
-                                            {in.test.Rate1, in.test.Rate2, in.test.Rate3}},
-                                           TextCtrl::Instance().GetText("YmcaAnalyzeForm", "_OutOfTable"));
+                                            {in.test.Rate1, in.test.Rate2, in.test.Rate3}});
     report.Parameters()["LevelsPassed"] = std::to_string(in.test.Passed3 ? 3 : 2);
 
     levels_report::AddLevelsFirstPage(report, {recorded ? kFirstPage : kManualFirstPage,

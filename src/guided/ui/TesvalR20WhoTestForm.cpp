@@ -10,6 +10,7 @@
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/Translate.h"
+#include "base/ui/WrappedLabelHeight.h"
 #include "base/ui/UiServices.h"
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
@@ -53,8 +54,8 @@ TTesvalR20WhoTestForm::TTesvalR20WhoTestForm(WindowContext& context, WhoPowerLim
         auto* hr = new QLabel(TestInfoGroupBox);
         hr->setObjectName(hrLabels[level]);
         // Long captions take a second line rather than widen the window.
-        watts->setWordWrap(true);
-        hr->setWordWrap(true);
+        KeepWrappedTextWhole(watts);
+        KeepWrappedTextWhole(hr);
         PowerRangeEdits[level] = AddValueRow(info, 2 * level, watts, "");
         PowerRangeEdits[level]->setObjectName(powerEdits[level]);
         HRRangeEdits[level] = AddValueRow(info, 2 * level + 1, hr, "");

@@ -45,6 +45,7 @@
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "guided/R40DisplayTexts.h"
+#include "guided/R40FrameStep.h"
 #include "guided/TesvalR40AstrandTest.h"
 #include "guided/TesvalR40ManualTest.h"
 #include "guided/TesvalR40YmcaTest.h"
@@ -364,28 +365,23 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
     TimeLabel->setText(Q(Format::DateTimeWith(packet.testTime, "mm:ss")));
     // While the end dialog is open a new start must not replace the test being stored.
     if (ended_ || finishing_) return;
-    const bool start = seconds_ == 0 || seconds_ == 1;
-    if (start) {
-        started_ = true;
-        packets_.clear();
-    }
-    if (!started_) {
-        ShowInfo(TextCtrl::Instance().GetText("TesvalR40TestForm", "_StartFromBeginning"));
-        return;
-    }
-    if (packet.testKind != currentTestKind_ || start) StartTest(packet);
-    if (seconds_ == 1) Beeper::Instance().Beep();
-    // A second without a reading has no sample. A start still drops the one
-    // the test before it left waiting, as a start with a reading replaces it.
-    if (!reading) {
-        if (start) currentSample_ = lastSample_;
-        return;
+    switch (StepOfFrame(packet, started_, currentTestKind_)) {
+        case R40FrameStep::AskForStart:
+            ShowInfo(TextCtrl::Instance().GetText("TesvalR40TestForm", "_StartFromBeginning"));
+            return;
+        case R40FrameStep::NoSample: return;
+        case R40FrameStep::Start:
+            started_ = true;
+            packets_.clear();
+            StartTest(packet);
+            if (seconds_ == 1) Beeper::Instance().Beep();
+            break;
+        case R40FrameStep::NewKind: StartTest(packet); break;
+        case R40FrameStep::Sample: break;
     }
     currentSample_ = {seconds_, packet.heartRate, 0, 0, 0};
-    if (started_ && !finishing_ && !ended_) {
-        packets_.push_back(packet);
-        PlotSample(packet);
-    }
+    packets_.push_back(packet);
+    PlotSample(packet);
 }
 
 // A new test, or the same kind started again: everything of the one before goes.
@@ -451,7 +447,8 @@ void TTesvalR40TestForm::TestTimerTimer() {
     TesvalR40Test* interpreter = Interpreter();
     if (interpreter && !started_) return;
     if (astrand_ && astrand_->Failed()) return;
-    if (seconds_ == 0) {
+    // Keyed to the newest sample, not the newest frame: a frame without a reading is no start.
+    if (currentSample_.Second == 0) {
         packets_.clear();
         ResetHrGrid();
         lastGridSecond_ = -1;

@@ -2,7 +2,7 @@
 // The window in which the operator follows a test that the R40E ergometer
 // runs by itself and streams over USB. It owns the USB reader, shows every
 // frame (heart rate, workload, energy, test time, live chart), recognises a
-// test's start (second 0 or 1) and kind, feeds the kind's interpreter one
+// test's start and kind (StepOfFrame), feeds the kind's interpreter one
 // sample per new second and shows its messages and heart-rate rows; at the
 // end it asks for the supervisor and notes, has the interpreter store the test
 // and opens its analysis. The ergometer cannot be controlled from here.

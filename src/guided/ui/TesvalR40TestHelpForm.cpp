@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/Translate.h"
+#include "base/ui/WrappedLabelHeight.h"
 #include "config/TextCtrl.h"
 #include "device/ui/BikePicture.h"
 #include "exercise/frame/ui/WindowCaption.h"
@@ -88,7 +89,7 @@ TTesvalR40TestHelpForm::TTesvalR40TestHelpForm(QWidget* owner) : QDialog(owner) 
     // The texts wrap where a larger font leaves them too little room beside the picture.
     for (QLabel* label : {SelectPersonLabel, SelectTestLabel, SelectProtocolLabel, StartTestLabel, UseAALabel,
                           SendingDataLabel, ShowingLabel, OnlySendsLabel, CannotControlLabel})
-        label->setWordWrap(true);
+        KeepWrappedTextWhole(label);
 
     SetWindowCaption(this, TextCtrl::Instance().GetText("TesvalR40TestHelpForm", "Caption"));
     for (QWidget* control : std::initializer_list<QWidget*>{

@@ -1,5 +1,6 @@
 #include "service/ui/PotentiometerForm.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,13 +32,15 @@ PotentiometerForm::PotentiometerForm(QWidget* parent)
 
     auto* now = new QGroupBox("Current Position [kp]", this);
     current_ = Value("CurrentLabel", now);
-    auto* advice = new QLabel(
+    advice_ = new QLabel(
         "This value should equal to the pendulum indicator. Move the pendulum to see if these values match.", now);
-    advice->setWordWrap(true);
-    advice->setMinimumWidth(220);
+    advice_->setObjectName("AdviceLabel");
+    advice_->setWordWrap(true);
+    advice_->setMinimumWidth(220);
+    FitExplanation();
     auto* nowRow = new QHBoxLayout(now);
     nowRow->addWidget(current_);
-    nowRow->addWidget(advice, 1);
+    nowRow->addWidget(advice_, 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(stored);
@@ -48,6 +51,17 @@ PotentiometerForm::PotentiometerForm(QWidget* parent)
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &PotentiometerForm::TimerTimer);
     ReadStoredPositions();
+}
+
+void PotentiometerForm::FitExplanation() {
+    // A window's layout does not ask a wrapped text for its height at the width it gets; the
+    // text is never narrower than its minimum width, so that height is always enough.
+    advice_->setMinimumHeight(advice_->heightForWidth(advice_->minimumWidth()));
+}
+
+void PotentiometerForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) FitExplanation();
+    DeviceDialog::changeEvent(event);
 }
 
 void PotentiometerForm::ReadStoredPositions() {

@@ -15,7 +15,14 @@ public:
     void TimerTimer();
     bool IsRefreshing() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The explanation's group holds its text as the narrowest window wraps it.
+    void FitExplanation();
+
+    QLabel* advice_;
     QLabel* pot0_;
     QLabel* pot6_;
     QLabel* current_;

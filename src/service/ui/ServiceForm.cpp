@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "service/PortNames.h"
+#include "service/PortNotices.h"
 #include "service/ServiceSettings.h"
 #include "service/TesvalFactory.h"
 #include "service/ui/AboutBoxForm.h"
@@ -57,6 +59,16 @@ const Row kRows[] = {
     {"PrinterSpeedButton", "Printer", "Adjust feed settings and page settings.", ServiceDialog::Printer},
     {"MotorSpeedButton", "Motor", "Adjust motor current limit. Forward, backward or stop.", ServiceDialog::Motor},
 };
+
+// COM1 to COM64, and the ports above them that stand on the machine now: an
+// adapter the machine's list numbered past 64 is searched as well.
+std::vector<int> SearchedPorts() {
+    std::vector<int> ports;
+    for (int port = 1; port <= kLastPort; ++port) ports.push_back(port);
+    for (const auto& entry : PortNames().Scan())
+        if (entry.first > kLastPort) ports.push_back(entry.first);
+    return ports;
+}
 
 QString CandidateQuestion(const std::vector<int>& candidates) {
     QString text = candidates.size() == 1 ? "Found device at " : "Found devices at ";
@@ -264,7 +276,8 @@ bool ServiceForm::PrinterRowShown() const { return !printerButton_->isHidden() &
 
 void ServiceForm::SearchPorts() {
     BusyGuard busy(busy_);
-    TesvalConnectionForm splash(kSearchingText, kLastPort, 0);
+    const std::vector<int> searched = SearchedPorts();
+    TesvalConnectionForm splash(kSearchingText, static_cast<int>(searched.size()), 0);
     splash.ShowNow();
     comComboBox_->clear();
     foundPorts_.clear();
@@ -273,7 +286,7 @@ void ServiceForm::SearchPorts() {
     ServiceUiServices& ui = ServiceUiServices::Current();
     ServiceSettings& settings = ServiceSettings::Instance();
 
-    for (int port = 1; port <= kLastPort; ++port) {
+    for (const int port : searched) {
         settings.SetPort(port);
         try {
             if (const auto ergometer = TesvalFactory::Instance().GetTesvalInterface()) {
@@ -306,6 +319,13 @@ void ServiceForm::SearchPorts() {
         SearchPorts();
         return;
     }
+
+    // A port list that cannot be read, a port the system refuses: said before "not found", which they may explain.
+    QString notices;
+    for (const std::string& notice : PortNotices::Instance().Take())
+        notices += (notices.isEmpty() ? "" : "\n\n") + QString::fromStdString(notice);
+    if (!notices.isEmpty())
+        ui.Message(this, QMessageBox::Warning, kServiceProgramTitle, notices, QMessageBox::Ok);
 
     for (size_t i = 0; i < foundPorts_.size(); ++i)
         comComboBox_->addItem(QString("COM%1 - ").arg(foundPorts_[i]) + identities_[i]);

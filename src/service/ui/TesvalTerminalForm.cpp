@@ -27,6 +27,8 @@ TesvalTerminalForm::TesvalTerminalForm(QWidget* parent) : QDialog(parent) {
     connect(command_, &QLineEdit::returnPressed, this, &TesvalTerminalForm::CommandEditEnter);
     auto* close = new QPushButton("&Close", this);
     close->setObjectName("CloseButton");
+    // Enter belongs to the command line: it sends, it does not close the window.
+    close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* bottom = new QHBoxLayout;

@@ -15,6 +15,8 @@
 #include "anaerobic/run/ZorqTestController.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "ergosim/Fault.h"
+#include "ergosim/SprintStream.h"
 #include "support/DataManagerFixture.h"
 #include "support/FakeBikeLink.h"
 #include "support/HandFiredTimers.h"
@@ -589,11 +591,14 @@ TEST_F(ZorqController, OnTheSimulatedBikeAHungUpOrSilentLineInterruptsTheBout) {
         ASSERT_TRUE(WaitUntil([&] { return run.State() == Running; }));
         for (int second = 0; second < 4; ++second) timers.Tick();
 
+        // The ergometer whose line falls silent: its clock and its start events go on after the fault.
+        const std::shared_ptr<ergosim::SprintStream> ergometer = port.sim.Sprint();
         if (fault == Fault::HangUp) {
             port.sim.Disconnect();
             ASSERT_TRUE(WaitUntil([&] { return run.State() == Interrupted; }));
         } else {
-            port.sim.Sprint()->SetSilent(true);
+            // As `ergosim --sprint --fault silent@S` does.
+            ergosim::SwitchFault(port.sim, ergosim::Fault::Silent, true);
             // Packets already on their way reset the watch; the silence after them loses the link.
             ASSERT_TRUE(WaitUntil([&] {
                 linkClock.Advance(LinkTiming::Current().linkLostAfter);
@@ -604,6 +609,16 @@ TEST_F(ZorqController, OnTheSimulatedBikeAHungUpOrSilentLineInterruptsTheBout) {
         gui.RunAll();
         EXPECT_EQ(run.Test().BoutCount(), 0u);
         EXPECT_EQ(view->Links().front(), true);
+
+        if (fault == Fault::Silence) {
+            // The line speaks again: the link is back, and the bout runs on the ergometer's next start event.
+            ergosim::SwitchFault(port.sim, ergosim::Fault::Silent, false);
+            ASSERT_TRUE(WaitUntil([&] { return view->Links().back() == false; }));
+            const std::size_t events = ergometer->EventStamps().size();
+            ASSERT_TRUE(run.Restart());
+            ASSERT_TRUE(WaitUntil([&] { return run.State() == Running; }));
+            EXPECT_GT(ergometer->EventStamps().size(), events) << "started by the same ergometer's clock";
+        }
         controller.reset();
     }
 }

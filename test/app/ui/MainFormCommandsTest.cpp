@@ -157,6 +157,16 @@ TEST_F(MainFormCommands, AstrandRemembersThePersonAsLastUsedBeforeTheCheck) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("TesvalErrors", "_ConnectionFailed")});
 }
 
+// A port the system refuses to open is no matter of cables or power, and is not said to be.
+TEST_F(MainFormCommands, APortTheUserMayNotOpenIsSaidInsteadOfASilentErgometer) {
+    SelectNewPerson();
+    Settings::Instance().ComPort = 9;
+    ergometers.refusedPort = "COM9";
+    Activate("TestAstrandItem");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"COM9 (/dev/ttyUSB0) cannot be opened: permission denied"});
+    EXPECT_TRUE(OpenedKinds().empty());
+}
+
 TEST_F(MainFormCommands, FunctionKeysStartTheTests) {
     const std::pair<const char*, QKeySequence> keys[] = {
         {"TestAstrandItem", Qt::Key_F4}, {"TestWhoItem", Qt::Key_F5},         {"TestYMCAItem", Qt::Key_F6},

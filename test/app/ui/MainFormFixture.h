@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <memory>
+#include <utility>
 
 #include "base/Paths.h"
 #include "config/Settings.h"
@@ -49,7 +50,13 @@ public:
         search->stops_ = searchesStopped;
         return search;
     }
+    std::vector<std::string> TakePortNotices() override { return std::exchange(portNotices, {}); }
+    std::string OpenRefusal(const std::string& portName) override {
+        return portName == refusedPort ? "COM9 (/dev/ttyUSB0) cannot be opened: permission denied" : "";
+    }
     bool answers = false;
+    std::vector<std::string> portNotices;
+    std::string refusedPort;
     std::vector<std::string> checkedPorts;
     int searchesStarted = 0;
     std::shared_ptr<int> searchesStopped = std::make_shared<int>(0);

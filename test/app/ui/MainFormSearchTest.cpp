@@ -46,6 +46,19 @@ TEST_F(MainFormSearch, TheFirstTickStartsTheSearchAndTheNextShowsItsResult) {
     EXPECT_EQ(ErgometerMenu(), std::vector<bool>(4, true));
 }
 
+// What the ports have to tell (a list kept for this user only, a changed number,
+// a port the user may not open) is said in one message, once.
+TEST_F(MainFormSearch, SaysWhatThePortsHaveToTellOnce) {
+    ergometers.portNotices = {"COM6 is now COM5: check the port in Settings and in the multi-ergometer list.",
+                              "COM9 (/dev/ttyUSB0) cannot be opened: permission denied"};
+    Poll({});
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "COM6 is now COM5: check the port in Settings and in the multi-ergometer list.\n\n"
+                              "COM9 (/dev/ttyUSB0) cannot be opened: permission denied"}));
+    Poll({});
+    EXPECT_EQ(ui.Texts().size(), 1u);
+}
+
 TEST_F(MainFormSearch, AnErgometerFoundIsShownOnlineAndItsPortUsedFromNowOn) {
     Settings::Instance().ComPort = 1;
     Poll(Found("COM5", "R60E 1V11R2", 11));

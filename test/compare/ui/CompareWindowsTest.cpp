@@ -182,6 +182,26 @@ TEST_F(CompareWindowsTest, AstrandLegendShowsEachRangeOnceHoweverOftenRedrawn) {
     EXPECT_EQ(form->Chart()->ClassLabel(7)->text().toStdString(), Key("CompareForm", "ExcellentColorLabel") + " (62 - )");
 }
 
+// A class from a stand-in norm row says so under the legend, as the
+// analyses do; the note goes when no such class is left.
+TEST_F(CompareWindowsTest, AClassFromAStandInNormRowShowsTheNoteUnderTheLegend) {
+    const std::string note = Key("Classify", "_NoPublishedNorm");
+    StoreAstrand(eva, {1});
+    auto* forty = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(forty);
+    EXPECT_TRUE(forty->Chart()->NormNoteLabel()->isHidden());
+
+    eva->DateOfBirth = DateTime::EncodeDate(1945, 5, 10);  // 74 at the test
+    auto* older = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(older);
+    ASSERT_GE(older->Model().ChartClass(0), 1);
+    EXPECT_FALSE(older->Chart()->NormNoteLabel()->isHidden());
+    EXPECT_EQ(older->Chart()->NormNoteLabel()->text().toStdString(), note);
+    EXPECT_EQ(older->BuildReport().Parameter("NormNote"), note);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*older, "compare-person-norm-note", {681, 435}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+}
+
 TEST_F(CompareWindowsTest, YmcaLegendKeepsItsCaptionsAndPwcHasNone) {
     CIxoYMCA y = Ymca(eva, 1);
     ASSERT_TRUE(m->AddYMCATest(&y, false));

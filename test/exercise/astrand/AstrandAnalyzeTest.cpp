@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "base/DateTime.h"
+#include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "config/TextCtrl.h"
 #include "data/TestKindRecords.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/frame/AstrandCalc.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/TestClassification.h"
 #include "support/AnalyzeFixture.h"
 
@@ -133,6 +135,32 @@ TEST_F(AstrandAnalyzeTest, NoBodyWeightGivesNoPerKilogramValueAndClassZero) {
     EXPECT_GT(a.VO2lmin, 0);
     EXPECT_EQ(a.VO2mlkgmin, 0);
     EXPECT_EQ(a.ClassNumber, 0);
+}
+
+// A value the test cannot have reads "–", never 0,00, and the analysis says why.
+TEST_F(AstrandAnalyzeTest, AMissingValueIsADashAndHasItsReason) {
+    struct Case {
+        const char* what;
+        CIxoAstrand test;
+        bool lmin, mlkgmin;
+        ResultGap reason;
+    };
+    const Case cases[] = {
+        {"a result", Test(900, 150), true, true, ResultGap::None},
+        {"no body weight", Test(900, 150, 180, 0), true, false, ResultGap::NoBodyWeight},
+        // A stopped group test stores none.
+        {"no accepted heart rate", Test(900, 0), false, false, ResultGap::NoAcceptedHeartRate},
+        {"off the nomogram", Test(900, 60), false, false, ResultGap::OutsideNomogram},
+    };
+    for (const Case& c : cases) {
+        CIxoAstrand copy = c.test;
+        const AstrandAnalyze a(&copy, *m);
+        EXPECT_EQ(a.NoValueReason, c.reason) << c.what;
+        EXPECT_EQ(a.VO2lminText() == "\u2013", !c.lmin) << c.what;
+        EXPECT_EQ(a.VO2mlkgminText() == "\u2013", !c.mlkgmin) << c.what;
+        if (c.lmin) EXPECT_EQ(a.VO2lminText(), Format::Fixed(a.VO2lmin, 2)) << c.what;
+        EXPECT_EQ(ResultNote(a), ResultGapText(c.reason)) << c.what;
+    }
 }
 
 TEST_F(AstrandAnalyzeTest, CopiesTheRecordAndReloadsItsSignals) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "AstrandTestFixture.h"
 
 namespace {
@@ -63,6 +65,62 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"MaximumAt180StillExtends", {0, 40, 1500}, 110, 105, 108, {{0, 15, 0}, {0, 19, 0}, {0, 19, 0}},
                     420}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Seconds 55-59, 115-119 and 175-179 that read 0 (a belt without contact)
+// are no heart rate of the minute: one such second made a kept workload an
+// increase of 300 before. With fewer than three of five left the minute has
+// none, and the control proposes nothing from it nor from the rise after it.
+TEST(AstrandTestControl, SecondsWithoutHeartRateNeverRaiseTheProposal) {
+    struct Case {
+        const char* what;
+        std::array<int, 3> minuteHeartRates;
+        std::array<int, 3> lost;           // of the five seconds before 60, 120 and 180
+        std::vector<SeenMessage> control;  // codes 15 to 19, in order
+        unsigned duration;
+    };
+    const Case cases[] = {
+        {"one of five lost: kept, not 300",
+         {110, 130, 130},
+         {1, 0, 0},
+         {{0, 15, 0}, {0, 15, 0}, {0, 17, 0}},
+         360},
+        {"two of five lost, three are enough",
+         {95, 104, 130},
+         {2, 2, 2},
+         {{0, 16, 300}, {0, 16, 300}, {0, 17, 0}},
+         360},
+        {"minute 1 without: kept, and no rise at 120",
+         {95, 100, 102},
+         {3, 0, 0},
+         {{0, 15, 0}, {0, 15, 0}, {0, 16, 150}},
+         420},
+        {"minute 2 without: kept, and no rise at 180",
+         {95, 104, 106},
+         {0, 3, 0},
+         {{0, 16, 300}, {0, 15, 0}, {0, 17, 0}},
+         360},
+        {"minute 3 without: the control ends",
+         {95, 104, 106},
+         {0, 0, 5},
+         {{0, 16, 300}, {0, 16, 300}, {0, 17, 0}},
+         360},
+    };
+    for (const Case& c : cases) {
+        ScopedAstrandSettings settings(true, false);
+        AstrandRun run({0, 40, 300});
+        run.Start();
+        const auto minutes = Minutes(c.minuteHeartRates[0], c.minuteHeartRates[1], c.minuteHeartRates[2]);
+        run.RunTo(200, [&c, &minutes](int s) {
+            const int minute = (s - 1) / 60;  // 0 for seconds 1-60
+            const bool lost = minute < 3 && s % 60 != 0 && s % 60 >= 60 - c.lost[minute];
+            return lost ? 0 : minutes(s);
+        });
+        std::vector<SeenMessage> expected{{0, 18, 0}};
+        expected.insert(expected.end(), c.control.begin(), c.control.end());
+        EXPECT_EQ(run.Codes({15, 16, 17, 18, 19}), expected) << c.what;
+        EXPECT_EQ(run.test->GetDuration(), c.duration) << c.what;
+    }
+}
 
 TEST(AstrandTestControl, AnExtensionAtSecond180MovesTheLockAndTheCheck) {
     ScopedAstrandSettings settings(true, false);

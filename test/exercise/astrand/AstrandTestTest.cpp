@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AstrandTestFixture.h"
+#include "support/BeltDropouts.h"
 #include "support/SimulatedPort.h"
 #include "support/WaitUntil.h"
 
@@ -84,6 +85,38 @@ TEST(AstrandTestSteadyState, StillUnsteadyAtTheNewDurationLengthensAgain) {
     EXPECT_EQ(run.Codes({11}).size(), 3u);
     EXPECT_EQ(run.test->GetDuration(), 540u);
     EXPECT_FALSE(run.finalStatusSeen());
+}
+
+// A belt that loses contact for the last seconds of every minute reads 0
+// there. Averaged in, one such second accepted 149 instead of 160 bpm at
+// 900 kpm/min, and the uptake read 12.8 % high. Those seconds are no heart
+// rate; with too few left there is none to judge the steady state by, so
+// nothing is accepted and the window says why, until a check has one.
+TEST(AstrandTestSteadyState, SecondsWithoutHeartRateAreNoHeartRateOfTheSteadyState) {
+    struct Case {
+        int lost;
+        int acceptedAt;
+    };
+    // Nine leave six seconds at 300, 360 and 365; the check at 370 compares
+    // with 310, whose windows keep ten.
+    const Case cases[] = {{0, 360}, {1, 360}, {3, 360}, {5, 360}, {9, 370}};
+    for (const Case& c : cases) {
+        ScopedAstrandSettings settings(false, false);
+        AstrandRun run({0, 40, 900});
+        run.Start();
+        run.RunTo(600, LosingContactAtStageEnds([](int) { return 160; }, 60, c.lost));
+        EXPECT_EQ(run.finalSecond, c.acceptedAt) << c.lost;
+        EXPECT_EQ(run.finalStatus.Code, TestMessageCode::TestPassed) << c.lost;
+        EXPECT_EQ(run.finalStatus.Value, 160) << c.lost;
+        const std::vector<SeenMessage> missing = run.Codes({TestMessageCode::HeartRateMissing});
+        if (c.lost < 9) {
+            EXPECT_TRUE(missing.empty()) << c.lost;
+            continue;
+        }
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(missing[0].second, 360);
+        EXPECT_EQ(run.Codes({TestMessageCode::HeartRateNotSteady}), (std::vector<SeenMessage>{{360, 11, 0}}));
+    }
 }
 
 TEST(AstrandTestCooldown, AcceptanceStartsAMinuteAtMinimalLoadOnTheFakeErgometer) {

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "config/TextCtrl.h"
@@ -198,12 +199,33 @@ TEST_F(TestEngine, MeanHeartRateCoversTheLastFifteenSeconds) {
         source.ergometer->pulse = s * s;
         TickTo(*t, s);
         if (s == 14) {
-            EXPECT_EQ(t->GetMeanHeartRate(), 0u);
+            EXPECT_EQ(t->GetMeanHeartRate(), std::nullopt);
+            EXPECT_EQ(t->MeanHeartRateOrZero(), 0);
         }
     }
     // Seconds 2 to 16: (1496 - 1) / 15, truncated.
-    EXPECT_EQ(t->GetMeanHeartRate(), (1496u - 1) / 15);
-    EXPECT_EQ(t->GetMeanHeartRate(), 99u);
+    EXPECT_EQ(t->GetMeanHeartRate(), (1496 - 1) / 15);
+    EXPECT_EQ(t->GetMeanHeartRate(), 99);
+}
+
+// A second that reads 0 (a belt without contact) is no heart rate: the mean
+// is that of the others, and with fewer than ten of fifteen there is none.
+TEST_F(TestEngine, MeanHeartRateLeavesSecondsWithoutHeartRateOut) {
+    struct Case {
+        int lost;  // of the last fifteen seconds
+        std::optional<int> mean;
+    };
+    for (const Case c :
+         {Case{0, 140}, Case{3, 140}, Case{5, 140}, Case{6, std::nullopt}, Case{15, std::nullopt}}) {
+        auto t = MakeTest();
+        ASSERT_TRUE(t->Start());
+        for (int s = 1; s <= 30; ++s) {
+            source.ergometer->pulse = s > 30 - c.lost ? 0 : 140;
+            TickTo(*t, s);
+        }
+        EXPECT_EQ(t->GetMeanHeartRate(), c.mean) << c.lost;
+        EXPECT_EQ(t->MeanHeartRateOrZero(), c.mean.value_or(0)) << c.lost;
+    }
 }
 
 TEST_F(TestEngine, StopBeforeTheFirstSecondGivesSecondZeroWithoutLoad) {

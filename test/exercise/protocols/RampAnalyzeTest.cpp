@@ -59,7 +59,11 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
          IncrementalGap::HeartRateNotRising},
         {"falling heart rate above the maximum", Ramp(150, 175, 200, 195, 193, 191), std::nullopt, 0, 0,
          false, IncrementalGap::HeartRateNotRising},
-        {"equal workloads", Ramp(150, 150, 150, 120, 140, 160), std::nullopt, 0, 0, false,
+        // The three-level formula adds nothing along equal workloads: Wmax is
+        // the last stage's, and it gives no uptake, so no class.
+        {"equal workloads", Ramp(150, 150, 150, 120, 140, 160), 150, 0, 0, false,
+         IncrementalGap::WorkloadNotRising},
+        {"equal workloads, two steps", Ramp(0, 150, 150, 0, 140, 160), 150, 0, 0, false,
          IncrementalGap::WorkloadNotRising},
         {"equal workloads up to the maximum", Ramp(150, 150, 150, 150, 170, 195), 150,
          (150 * 12.48 + 217) / 75, (150 * 12.48 + 217) / 1000, true},

@@ -76,12 +76,14 @@ TEST_F(RampClipboardTextTest, AMissingKeyLeavesAnEmptyLineAndAStrangeFormatStays
         xml.replace(at, from.size(), to);
     };
     replace("<_ClipboardLine3>Stage values</_ClipboardLine3>", "");
-    replace("<_ClipboardLine5>%s[tab]%d[tab]%d</_ClipboardLine5>", "<_ClipboardLine5>%n%s%s%s</_ClipboardLine5>");
+    replace("<_ClipboardLine5>%s[tab]%d[tab]%s</_ClipboardLine5>",
+            "<_ClipboardLine5>%n%s%s%s</_ClipboardLine5>");
     TempDir dir;
     WriteFileBytes(dir.File("English.xml"), xml);
     ASSERT_TRUE(TextCtrl::Instance().Load(dir.File("English.xml")));
 
-    // The stage's numbers where texts are asked for stay unfilled, never read as texts.
+    // The stage's workload where a text is asked for stays unfilled, never read
+    // as a text, and the placeholders after it stay as they are.
     EXPECT_EQ(BuildRampClipboardText(input),
               "Eva Lund\n"
               "Date of test: 5.3.2015  14:07:09\n"

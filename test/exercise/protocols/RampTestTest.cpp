@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "exercise/protocols/RampStages.h"
 #include "exercise/protocols/RampTest.h"
 #include "exercise/who_ymca/EngineDriver.h"
+#include "support/BeltDropouts.h"
 
 using TestParams::Message;
 using Codes = std::vector<int>;
@@ -258,9 +260,9 @@ TEST(RampTest, StoredStagesAreWattsWhateverTheProtocolsUnit) {
         {0, 50, 25, 0, {50, 75, 100}, 252},
         {1, 300, 150, 0, {50, 75, 100}, 252},  // kpm/min as the ergometer got them
         {1, 310, 150, 0, {51, 76, 101}, 253},  // truncated to whole watts
-        // Constant force: the measured power, the same at every step, so no
-        // line along the workload below the maximal heart rate.
-        {2, 40, 5, 80, {80, 80, 80}, std::nullopt},
+        // Constant force: the measured power, the same at every step: the
+        // three-level formula adds nothing along it, and Wmax is that power.
+        {2, 40, 5, 80, {80, 80, 80}, 80},
     };
     for (const Case& c : cases) {
         CIxoRampProtocol p = PlainRamp();
@@ -327,4 +329,49 @@ TEST(RampTest, WithoutAProtocolItDoesNotStart) {
     CIxoRampProtocol p = PlainRamp();
     d.test->SetProtocol(&p);
     EXPECT_TRUE(d.test->Start());
+}
+
+// A belt that loses contact for a few seconds at every step's end reads 0
+// there. Up to five of fifteen seconds change no stage heart rate or Wmax;
+// nine leave too few: the steps have none, the window is told, and the test
+// has no Wmax.
+TEST(RampTest, SecondsWithoutHeartRateAtTheStepEndsAreLeftOut) {
+    // 100 W and 25 W more each minute; 110 bpm and 6 more each step.
+    CIxoRampProtocol protocol = PlainRamp();
+    protocol.StartWorkload = 100;
+    protocol.StepWorkload = 25;
+    const auto rising = [](int second) { return 110 + 6 * ((second - 1) / 60); };
+    // The last three steps, 175/200/225 W at 128/134/140 bpm, reach 190 bpm at
+    // 225 + (190 - 140) x (225 - 187) / (140 - 131) = 436.1 W.
+    struct Case {
+        int lost;
+        std::array<int, 3> rates;
+        std::optional<int> wmax;
+    };
+    const Case cases[] = {
+        {0, {128, 134, 140}, 436},
+        {3, {128, 134, 140}, 436},
+        {5, {128, 134, 140}, 436},
+        {9, {0, 0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        RampDriver d(protocol, 190);
+        d.heartRate = LosingContactAtStageEnds(rising, 60, c.lost);
+        d.Start();
+        d.RunTo(365);
+        CIxoRamp record;
+        record.SetMaxHeartRate(190);
+        record.SetPersonWeight(75);
+        FillStages(record, *d.test);
+        EXPECT_EQ((std::array<float, 3>{record.Power1, record.Power2, record.Power3}),
+                  (std::array<float, 3>{175, 200, 225}))
+            << c.lost;
+        EXPECT_EQ((std::array<int, 3>{record.Rate1, record.Rate2, record.Rate3}), c.rates) << c.lost;
+        const IncrementalResult result = CalculateIncrementalResult(record, 40);
+        EXPECT_EQ(result.wmax, c.wmax) << c.lost;
+        EXPECT_EQ(d.SecondsOf(TestMessageCode::HeartRateMissing),
+                  c.wmax ? std::vector<int>{} : (std::vector<int>{60, 120, 180, 240, 300, 360}))
+            << c.lost;
+        if (!c.wmax) EXPECT_EQ(result.gap, IncrementalGap::TooFewStages);
+    }
 }

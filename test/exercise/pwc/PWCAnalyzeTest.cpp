@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "exercise/pwc/PWCAnalyze.h"
@@ -10,10 +11,12 @@ namespace {
 
 using Sample = TestParams::TestData;
 
-// One sample per second from `first` to `last`, stored newest first.
+// One sample per second from `first` to `last`, stored newest first, each
+// with the power the ergometer braked: 50 W and 25 W more every 120 s.
 std::vector<Sample> PerSecond(int first, int last, const std::function<int(int)>& heartRate) {
     std::vector<Sample> data;
-    for (int s = last; s >= first; --s) data.push_back({s, heartRate(s), 100, 0, 60});
+    for (int s = last; s >= first; --s)
+        data.push_back({s, heartRate(s), 50 + 25 * (std::max(s, 1) - 1) / 120, 0, 60});
     return data;
 }
 

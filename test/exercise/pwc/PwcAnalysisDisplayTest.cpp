@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 #include "base/DateTime.h"
 #include "exercise/pwc/PwcAnalysisDisplay.h"
 #include "support/DataManagerFixture.h"
@@ -67,6 +70,25 @@ TEST_F(PwcChartsTest, CurvesFollowTheSamplesAndTheProtocolStairs) {
     EXPECT_EQ(c.pwcLine[1].y, 170);
     EXPECT_DOUBLE_EQ(c.pwcValue.x, 250.0 / 9);
     EXPECT_EQ(c.pwcValue.y, 170);
+}
+
+// The protocol's stairs hold where the test held the load: a stage without
+// a heart rate kept 75 W, and the stairs do not climb over it.
+TEST_F(PwcChartsTest, TheStairsHoldWhereAStageHeldTheLoad) {
+    record.Data.clear();
+    for (int s = 600; s >= 0; --s) {
+        const int stage = s == 0 ? 0 : (s - 1) / 120;  // 0 for stage 1
+        const int heartRate = stage == 1 && s > 230 ? 0 : 110 + 10 * stage;
+        const int watts = std::array{50, 75, 75, 100, 125}[static_cast<size_t>(stage)];
+        record.Data.push_back({s, heartRate, watts, 0, 60});
+    }
+    PWCAnalyze analyze(&record, *m);
+    const PwcCharts c = ComputeCharts(analyze, {}, 220);
+    ASSERT_EQ(c.workload.size(), 601u);
+    for (const auto& [second, watts] :
+         {std::pair{119, 50}, std::pair{120, 75}, std::pair{239, 75}, std::pair{240, 75}, std::pair{359, 75},
+          std::pair{360, 100}, std::pair{480, 125}, std::pair{600, 125}})
+        EXPECT_EQ(c.workload[static_cast<size_t>(second)].y, watts) << second;
 }
 
 TEST_F(PwcChartsTest, ThePowerAxisEndsAtTheNextHundredAboveThePeak) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/DateTime.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/pwc/PwcAnalyzeReport.h"
 #include "support/AnalyzeFixture.h"
 #include "support/StageWindowSamples.h"
@@ -61,7 +64,7 @@ TEST_F(PwcAnalyzeReportTest, ParametersInBothUnits) {
     EXPECT_EQ(metric.Parameter("Sex"), "Female");
 }
 
-TEST_F(PwcAnalyzeReportTest, AFloatResultPrintsItsWidenedDigitsAndNoWeightPrintsNothing) {
+TEST_F(PwcAnalyzeReportTest, AFloatResultPrintsItsWidenedDigitsAndNoWeightADashAndWhy) {
     record.Data = OverStageWindows({{240, 152, 75, 0, 60}, {120, 128, 50, 0, 60}});
     record.StartWatt = 50;
     record.IncreaseWatt = 25;
@@ -69,7 +72,29 @@ TEST_F(PwcAnalyzeReportTest, AFloatResultPrintsItsWidenedDigitsAndNoWeightPrints
     record.PersonWeight = 0;
     const report::Report report = Build(true);
     EXPECT_EQ(report.Parameter("ResultsWatt"), "72,9166641235352");
-    EXPECT_EQ(report.Parameter("ResultsWattKg"), "");
+    EXPECT_EQ(report.Parameter("ResultsWattKg"), "\u2013");
+    EXPECT_EQ(report.Parameter("ResultNote"), ResultGapText(ResultGap::NoBodyWeight));
+}
+
+// A test without a PWC value prints no 0 for it: a dash, and the reason under the results.
+TEST_F(PwcAnalyzeReportTest, NoValuePrintsADashAndWhy) {
+    record.Data = OverStageWindows({{240, 140, 75, 0, 60}, {120, 140, 50, 0, 60}});
+    record.StartWatt = 50;
+    record.IncreaseWatt = 25;
+    record.HRLimit = 150;
+    report::Report report = Build(true);
+    EXPECT_EQ(report.Parameter("ResultsWatt"), "\u2013");
+    EXPECT_EQ(report.Parameter("ResultsWattKg"), "\u2013");
+    const std::string reason = ResultGapText(ResultGap::EqualPwcHeartRates);
+    EXPECT_EQ(report.Parameter("ResultNote"), reason);
+    report::Page* first = report.FindPage(pwc_report::kFirstPage);
+    ASSERT_NE(first, nullptr);
+    const auto texts = first->ItemsOf<report::TextItem>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const report::TextItem* t) { return t->text == reason; }));
+    const report::ImageItem* chart = first->FindImage(pwc_report::kAnalyzeChart);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_LE(chart->box.y + chart->box.height, report::Report::kA4HeightMm);
 }
 
 TEST_F(PwcAnalyzeReportTest, TheFirstPageCarriesTheRowsAndTheChartAndTheGraphPageIsAsked) {

@@ -67,12 +67,23 @@ TEST_F(PwcClipboardTextTest, ALongTestCopiesEverySampleWithLineFeedsOnly) {
     EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
-TEST_F(PwcClipboardTextTest, WithoutAPerKilogramValueItsLineHasAnEmptyValue) {
+// A value the test has not is a dash, never 0, and the reason follows the results.
+TEST_F(PwcClipboardTextTest, AMissingValueIsADashAndTheReasonFollows) {
     input.pwcKg.reset();
+    input.resultNote = "No body weight.";
     input.samples = {{0, 90, 0, 0, 0}};
-    const auto lines = Lines(BuildPwcClipboardText(input));
+    auto lines = Lines(BuildPwcClipboardText(input));
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[3], "PWC 150 (W):\t152,50");
+    EXPECT_EQ(lines[4], "PWC 150 / kg (W/kg):\t\u2013");
+    EXPECT_EQ(lines[5], "No body weight.");
+
+    input.pwc.reset();
+    input.resultNote.clear();
+    lines = Lines(BuildPwcClipboardText(input));
     ASSERT_EQ(lines.size(), 13u);
-    EXPECT_EQ(lines[4], "PWC 150 / kg (W/kg):\t");
+    EXPECT_EQ(lines[3], "PWC 150 (W):\t\u2013");
+    EXPECT_EQ(lines[4], "PWC 150 / kg (W/kg):\t\u2013");
 }
 
 }  // namespace

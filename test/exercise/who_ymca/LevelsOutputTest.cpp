@@ -39,7 +39,7 @@ TEST_F(LevelsReportTest, FirstPageLaysOutRowsLevelsAndTheChartFromTheParameters)
 
     report::Report report("Levels");
     analyze_report::SetLevelCaptionParams(report);
-    levels_report::SetResultAndLevelParams(report, 190, analysis, {{60, 90, 120.5}, {100, 120, 140}}, "Out");
+    levels_report::SetResultAndLevelParams(report, 190, analysis, {{60, 90, 120.5}, {100, 120, 140}});
     report.Parameters()["WorkloadWattText"] = "Workload (W)";
     EXPECT_EQ(report.Parameter("MaxHR"), "190");
     EXPECT_EQ(report.Parameter("WorkloadLevelThree"), "120,5");

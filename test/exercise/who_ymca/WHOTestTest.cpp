@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
+#include "data/IxoTests.h"
+#include "exercise/frame/WhoResult.h"
 #include "exercise/who_ymca/EngineDriver.h"
 #include "exercise/who_ymca/WHOTest.h"
+#include "support/BeltDropouts.h"
 
 using TestParams::Message;
 
@@ -235,4 +240,54 @@ TEST(WHOTest, StopsBeforeAndDuringTheCooldown) {
     EXPECT_EQ(test.Tick().Msg, (Message{TestMessageCode::TestPassed, 130}));
     EXPECT_FALSE(test.IsInCooldown());
     EXPECT_EQ(test.Tick().Msg, (Message{TestMessageCode::TestFailed, 0}));
+}
+
+// A belt that loses contact for a few seconds at every level's end reads 0
+// there: those seconds are no heart rate. Up to five of fifteen change
+// nothing; nine leave too few, and the level has none (0), said in the window.
+TEST(WHOTest, SecondsWithoutHeartRateAtTheLevelEndsAreLeftOut) {
+    // Woman, 35 y, 60 kg, 165 cm: levels of 60, 85 and 110 W.
+    const auto steady = [](int second) { return second <= 240 ? 118 : second <= 480 ? 136 : 152; };
+    // The three-level line reaches the maximal heart rate 185 at
+    // 110 + (185 - 152) x (110 - 72) / (152 - 127) = 160.16 W.
+    constexpr int kWmax = 160;
+    struct Case {
+        int lost;
+        std::array<int, 3> levelHeartRates;
+        std::optional<int> wmax;
+    };
+    const Case cases[] = {
+        {0, {118, 136, 152}, kWmax},
+        {3, {118, 136, 152}, kWmax},
+        {5, {118, 136, 152}, kWmax},
+        {9, {0, 0, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ScopedCooldownSetting cooldown(false);
+        EngineDriver<WHOTest> driver;
+        Make(driver, {1, 35, 60, 165}).Start();
+        driver.heartRate = LosingContactAtStageEnds(steady, 240, c.lost);
+        driver.RunTo(800);
+        ASSERT_TRUE(driver.over) << c.lost;
+        const WHOTest& test = *driver.test;
+        CIxoWHO record;
+        record.SetMaxHeartRate(185);
+        record.SetPersonWeight(60);
+        record.SetPower1(static_cast<float>(test.GetLevelWorkload(1)));
+        record.SetPower2(static_cast<float>(test.GetLevelWorkload(2)));
+        record.SetPower3(static_cast<float>(test.GetLevelWorkload(3)));
+        record.SetRate1(test.GetLevelHeartRate(1));
+        record.SetRate2(test.GetLevelHeartRate(2));
+        record.SetRate3(test.GetLevelHeartRate(3));
+        EXPECT_EQ((std::array<float, 3>{record.Power1, record.Power2, record.Power3}),
+                  (std::array<float, 3>{60, 85, 110}))
+            << c.lost;
+        EXPECT_EQ((std::array<int, 3>{record.Rate1, record.Rate2, record.Rate3}), c.levelHeartRates)
+            << c.lost;
+        const WhoResult result = CalculateWhoResult(record, 35);
+        EXPECT_EQ(result.maxWorkload, c.wmax) << c.lost;
+        if (c.wmax) continue;
+        EXPECT_EQ(result.gap, ResultGap::LevelWithoutHeartRate);
+        EXPECT_EQ(driver.SecondsOf(TestMessageCode::HeartRateMissing), (std::vector<int>{240, 480, 720}));
+    }
 }

@@ -3,8 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "config/TextCtrl.h"
 #include "base/Paths.h"
+#include "config/TextCtrl.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/who_ymca/WhoAnalysisDisplay.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/WhoClipboardText.h"
@@ -98,17 +99,22 @@ TEST_F(WhoOutput, ReportNamesPagesAndParameters) {
     EXPECT_EQ(manual.Parameter("Sex"), "Female");
 }
 
-// The report says what the window says: out of table, no value and no class.
-TEST_F(WhoOutput, ATestWithoutAValuePrintsOutOfTable) {
-    const std::string outOfTable = TextCtrl::Instance().GetText("WHOAnalyzeForm", "_OutOfTable");
-    ASSERT_FALSE(outOfTable.empty());
-    for (int rate3 : {120, 0}) {  // no line; stopped in the third level
+// The report says what the window says: no value and no class, printed as
+// dashes, and why.
+TEST_F(WhoOutput, ATestWithoutAValuePrintsDashesAndWhy) {
+    const struct {
+        int rate3;
+        ResultGap reason;
+    } cases[] = {{120, ResultGap::HeartRateNotRising}, {0, ResultGap::LevelWithoutHeartRate}};
+    for (const auto& c : cases) {  // no rising line; stopped in the third level
         test.Rate1 = test.Rate2 = 120;
-        test.Rate3 = rate3;
+        test.Rate3 = c.rate3;
         report::Report report = Report();
-        EXPECT_EQ(report.Parameter("MaximalO2lmin"), "") << rate3;
-        EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "") << rate3;
-        EXPECT_EQ(report.Parameter("Classification"), outOfTable) << rate3;
+        EXPECT_EQ(report.Parameter("MaximalO2lmin"), "\u2013") << c.rate3;
+        EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "\u2013") << c.rate3;
+        EXPECT_EQ(report.Parameter("Classification"), "\u2013") << c.rate3;
+        EXPECT_EQ(report.Parameter("HeartRateLevelThree"), c.rate3 ? "120" : "\u2013") << c.rate3;
+        EXPECT_EQ(report.Parameter("ResultNote"), ResultGapText(c.reason)) << c.rate3;
     }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ClassifyText.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/TestClassification.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
@@ -49,26 +51,38 @@ TEST_F(WhoYmcaAnalyzeTest, WhoExtrapolatesTheLevelsToTheMaximalHeartRate) {
     struct Case {
         const char* what;
         CIxoWHO test;
-        int maxWorkload;
-        double vo2mlkgmin, vo2lmin;  // 0: invalid
-        bool withoutBodyWeight = false;
+        std::optional<int> maxWorkload;
+        double vo2mlkgmin, vo2lmin;  // 0: none
+        ResultGap reason = ResultGap::None;
     };
     const Case cases[] = {
         {"60/90/120 W at 100/120/140", Who(60, 90, 120, 100, 120, 140), 195, 35.34, 2.65},
         {"workloads enter as whole watts", Who(60.9f, 90.5f, 120.99f, 100, 120, 140), 195, 35.34, 2.65},
-        {"equal heart rates give no line", Who(60, 90, 120, 120, 120, 120), 0, 0, 0},
+        {"equal heart rates give no line", Who(60, 90, 120, 120, 120, 120), std::nullopt, 0, 0,
+         ResultGap::HeartRateNotRising},
+        // Without the check this gives -214 W and a line drawn back to -194 W.
+        {"a falling heart rate reaches no maximum", Who(60, 85, 105, 130, 126, 122), std::nullopt, 0, 0,
+         ResultGap::HeartRateNotRising},
         // Without the check this shows 380 W and 66.13 ml/kg/min.
-        {"stopped in level 2: no heart rate for levels 2 and 3", Who(100, 140, 0, 120, 0, 0), 0, 0, 0},
-        {"level 3 not reached", Who(60, 90, 120, 100, 120, 0), 0, 0, 0},
-        {"no body weight", Who(60, 90, 120, 100, 120, 140, 190, 0), 195, 0, 0, true},
-        {"no body weight and no line", Who(60, 90, 120, 120, 120, 120, 190, 0), 0, 0, 0},
+        {"stopped in level 2: no heart rate for levels 2 and 3", Who(100, 140, 0, 120, 0, 0), std::nullopt, 0,
+         0, ResultGap::LevelWithoutHeartRate},
+        {"level 3 not reached", Who(60, 90, 120, 100, 120, 0), std::nullopt, 0, 0,
+         ResultGap::LevelWithoutHeartRate},
+        {"no body weight", Who(60, 90, 120, 100, 120, 140, 190, 0), 195, 0, 0, ResultGap::NoBodyWeight},
+        {"no body weight and no line", Who(60, 90, 120, 120, 120, 120, 190, 0), std::nullopt, 0, 0,
+         ResultGap::HeartRateNotRising},
+        // The three-level formula adds nothing to the third level along equal
+        // workloads, or from a third level at the maximal heart rate, and gives no uptake.
+        {"equal workloads", Who(100, 100, 100, 100, 120, 140), 100, 0, 0, ResultGap::NoUptake},
+        {"third level at the maximal heart rate", Who(60, 90, 120, 100, 120, 190), 120, 0, 0,
+         ResultGap::NoUptake},
     };
     for (const auto& c : cases) {
         CIxoWHO copy = c.test;
         WhoAnalyze a(&copy, *m);
         EXPECT_EQ(a.Age, 40) << c.what;
         EXPECT_EQ(a.MaxWorkload, c.maxWorkload) << c.what;
-        EXPECT_EQ(a.WithoutBodyWeight, c.withoutBodyWeight) << c.what;
+        EXPECT_EQ(a.NoValueReason, c.reason) << c.what;
         EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
         EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.005) << c.what;
         if (c.vo2mlkgmin > 0) {
@@ -116,8 +130,9 @@ TEST_F(WhoYmcaAnalyzeTest, YmcaReadsTheTableAtTheExtrapolatedWorkload) {
     struct Case {
         const char* what;
         CIxoYMCA test;
-        int maxWorkload;
-        double vo2lmin, vo2mlkgmin;  // 0: invalid
+        std::optional<int> maxWorkload;
+        double vo2lmin, vo2mlkgmin;  // 0: none
+        ResultGap reason = ResultGap::None;
     };
     CIxoYMCA stages23 = Ymca(600, 50, 130);
     stages23.Passed3 = true;
@@ -136,19 +151,25 @@ TEST_F(WhoYmcaAnalyzeTest, YmcaReadsTheTableAtTheExtrapolatedWorkload) {
         {"stages 2 and 3 with Passed3", stages23, 1499, 3.50, 50.00},
         {"Rate1 does not enter with Passed3", stages23OtherRate1, 1499, 3.50, 50.00},
         {"truncated, not rounded", Ymca(600, 110, 131), 1442, 0, 0},
-        {"300 is out of the table", Ymca(600, 110, 130, 110), 299, 0, 0},
-        {"2100 is out of the table", Ymca(600, 110, 130, 230), 2100, 0, 0},
-        {"equal heart rates give no line", Ymca(600, 120, 120), -1, 0, 0},
-        {"no body weight", Ymca(600, 110, 130, 190, 0), 1499, 0, 0},
+        {"300 is out of the table", Ymca(600, 110, 130, 110), 299, 0, 0, ResultGap::OutOfTable},
+        {"2100 is out of the table", Ymca(600, 110, 130, 230), 2100, 0, 0, ResultGap::OutOfTable},
+        {"equal heart rates give no line", Ymca(600, 120, 120), std::nullopt, 0, 0,
+         ResultGap::HeartRateNotRising},
+        {"a falling heart rate reaches no maximum", Ymca(600, 130, 120), std::nullopt, 0, 0,
+         ResultGap::HeartRateNotRising},
+        // The table gives l/min whatever the weight: only the value per kilogram and the class need it.
+        {"no body weight", Ymca(600, 110, 130, 190, 0), 1499, 3.50, 0, ResultGap::NoBodyWeight},
         // Without the check this shows 1.59 l/min as valid.
-        {"Passed3 without a stage 3 heart rate", passedWithoutRate3, 0, 0, 0},
-        {"stage 2 not reached", Ymca(0, 110, 0), 0, 0, 0},
+        {"Passed3 without a stage 3 heart rate", passedWithoutRate3, std::nullopt, 0, 0,
+         ResultGap::StageWithoutHeartRate},
+        {"stage 2 not reached", Ymca(0, 110, 0), std::nullopt, 0, 0, ResultGap::StageWithoutHeartRate},
     };
     for (const auto& c : cases) {
         CIxoYMCA copy = c.test;
         YmcaAnalyze a(&copy, *m);
         EXPECT_EQ(a.Age, 40) << c.what;
         EXPECT_EQ(a.MaxWorkload, c.maxWorkload) << c.what;
+        EXPECT_EQ(a.NoValueReason, c.reason) << c.what;
         if (c.maxWorkload == 1442) {
             // Between 1350 (3.2) and 1650 (3.8) l/min.
             EXPECT_NEAR(a.VO2lmin, 3.2 + (1442.857 - 1350) * 0.6 / 300, 0.001) << c.what;
@@ -157,7 +178,7 @@ TEST_F(WhoYmcaAnalyzeTest, YmcaReadsTheTableAtTheExtrapolatedWorkload) {
             EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.005) << c.what;
             EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
         }
-        if (a.VO2lmin > 0)
+        if (a.VO2mlkgmin > 0)
             ExpectClassOf(a, 40, "M", a.VO2mlkgmin, c.what);
         else
             ExpectNoClass(a, c.what);

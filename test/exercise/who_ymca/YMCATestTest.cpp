@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
+#include "data/IxoTests.h"
+#include "exercise/frame/YmcaResult.h"
 #include "exercise/who_ymca/EngineDriver.h"
 #include "exercise/who_ymca/YMCATest.h"
+#include "support/BeltDropouts.h"
 
 using TestParams::Message;
 
@@ -186,4 +191,91 @@ TEST(YMCATest, StopsFailBeforeStage3AndPassFromIt) {
     EXPECT_EQ(test.Tick().Msg, (Message{TestMessageCode::TestPassed, 145}));
     EXPECT_FALSE(test.IsInCooldown());
     EXPECT_EQ(test.Tick().Msg, (Message{TestMessageCode::TestPassed, 145}));
+}
+
+// A belt that loses contact for a few seconds at every stage's end reads 0
+// there. Up to five of fifteen seconds change no stage heart rate, workload
+// or result; nine leave too few, and a stage without a heart rate must not
+// choose a heavier stage, as averaging the zeros in did (900 and 1350).
+TEST(YMCATest, SecondsWithoutHeartRateAtTheStageEndsAreLeftOut) {
+    // Man, 40 y: 100 bpm chooses 750, then 128 bpm 750 + 300. The line through
+    // (750, 128) and (1050, 147) reaches 180 bpm at 1050 + 33 x 300 / 19 = 1571.05.
+    struct Case {
+        int lost;
+        std::array<int, 3> heartRates;
+        std::array<std::uint32_t, 3> workloads;
+        std::optional<int> wmax;
+    };
+    const Case cases[] = {
+        {0, {100, 128, 147}, {300, 750, 1050}, 1571},
+        {3, {100, 128, 147}, {300, 750, 1050}, 1571},
+        {5, {100, 128, 147}, {300, 750, 1050}, 1571},
+        // Without heart rates the table's lightest column: 600, then 600 + 150.
+        {9, {0, 0, 0}, {300, 600, 750}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ScopedCooldownSetting cooldown(false);
+        EngineDriver<YMCATest> driver;
+        const YMCATest& test =
+            *RunYmca(driver, kMan, LosingContactAtStageEnds(StageHeartRates(100, 128, 147), 180, c.lost), 600)
+                 .test;
+        EXPECT_EQ(driver.current, 540)
+            << c.lost << ": a missing first stage does not end the test after stage 2";
+        CIxoYMCA record;
+        record.SetMaxHeartRate(180);
+        record.SetPassed3(true);
+        record.SetWorkload2(static_cast<float>(test.GetStageWorkload(2)));
+        record.SetWorkload3(static_cast<float>(test.GetStageWorkload(3)));
+        record.SetRate1(test.GetStageHeartRate(1));
+        record.SetRate2(test.GetStageHeartRate(2));
+        record.SetRate3(test.GetStageHeartRate(3));
+        EXPECT_EQ((std::array<int, 3>{record.Rate1, record.Rate2, record.Rate3}), c.heartRates) << c.lost;
+        EXPECT_EQ((std::array<std::uint32_t, 3>{test.GetStageWorkload(1), test.GetStageWorkload(2),
+                                                test.GetStageWorkload(3)}),
+                  c.workloads)
+            << c.lost;
+        const YmcaResult result = CalculateYmcaResult(record, 40, "M");
+        EXPECT_EQ(result.maxWorkload, c.wmax) << c.lost;
+        if (c.wmax) continue;
+        EXPECT_EQ(result.gap, ResultGap::StageWithoutHeartRate);
+        EXPECT_EQ(driver.SecondsOf(TestMessageCode::HeartRateMissing), (std::vector<int>{180, 360, 540}));
+        EXPECT_TRUE(driver.SecondsOf(TestMessageCode::FinishAfterStage2).empty());
+    }
+}
+
+// The next stage never comes out heavier because a heart rate is missing: it
+// takes the column of the highest heart rate, the lightest of the table.
+TEST(YMCATest, AStageWithoutHeartRateChoosesTheLightestNextWorkload) {
+    struct Case {
+        const char* who;
+        int women;
+        int missingStage;  // 1 or 2: its last ten seconds read 0
+        int hr1, hr2;
+        std::uint32_t stage2, stage3;
+    };
+    const Case cases[] = {
+        {"man, stage 1 missing", kMan, 1, 80, 110, 600, 1050},
+        {"man, stage 2 missing at 900", kMan, 2, 80, 110, 900, 1050},
+        {"man, stage 2 missing at 750", kMan, 2, 95, 110, 750, 900},
+        {"woman, stage 1 missing", kWoman, 1, 90, 110, 300, 600},
+        {"woman, stage 2 missing at 450", kWoman, 2, 90, 110, 450, 600},
+        {"woman, stage 2 missing at 300", kWoman, 2, 105, 110, 300, 450},
+    };
+    for (const Case& c : cases) {
+        ScopedCooldownSetting cooldown(false);
+        EngineDriver<YMCATest> driver;
+        const auto steady = StageHeartRates(c.hr1, c.hr2);
+        const int end = 180 * c.missingStage;
+        auto& test = *RunYmca(
+                          driver, c.women,
+                          [&steady, end](int second) {
+                              return second > end - 10 && second <= end ? 0 : steady(second);
+                          },
+                          600)
+                          .test;
+        EXPECT_EQ(test.GetStageHeartRate(static_cast<std::int16_t>(c.missingStage)), 0) << c.who;
+        EXPECT_EQ(test.GetStageWorkload(2), c.stage2) << c.who;
+        EXPECT_EQ(test.GetStageWorkload(3), c.stage3) << c.who;
+        EXPECT_EQ(driver.SecondsOf(TestMessageCode::HeartRateMissing), (std::vector<int>{end})) << c.who;
+    }
 }

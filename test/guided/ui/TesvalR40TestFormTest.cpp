@@ -11,8 +11,10 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <list>
+#include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "config/Settings.h"
@@ -122,6 +124,13 @@ protected:
     void Open(std::unique_ptr<UsbFrameSource> source) {
         WindowContext context = main.Context();
         window = std::make_unique<TTesvalR40TestForm>(context, std::move(source), dialogs.Runner());
+    }
+    // A window reading the simulated ergometer's frames through the program's own source.
+    void OpenOn(const ergosim::FrameServer& server) {
+        ScopedEnv socket("TESVAL_USB_FRAMES", server.SocketPath());
+        Open(UsbFrameSource::ForProgram());
+        ASSERT_TRUE(window->Connected());
+        ASSERT_TRUE(server.WaitForProgram(5s));
     }
     // A window whose reader found no device: the test hands it the frames and the ticks.
     void OpenOffline() {
@@ -335,18 +344,22 @@ TEST_F(R40Window, AManualTestEndsWhenTheDataStopOnceItHoldsTenSamples) {
     CIxoManual stored = tests.front();
     ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
     EXPECT_EQ(stored.KCal, 45);
-    ASSERT_EQ(stored.WorkloadInfo.size(), 11u);
-    EXPECT_EQ(stored.WorkloadInfo[10], 87);
+    EXPECT_EQ(stored.Data.size(), 10u) << "seconds 1 to 10: the frame of second 1 starts the test again";
+    EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(10, 87)) << "one workload per sample";
     ASSERT_EQ(opened[AnalysisWindow::OlderManual].asked.size(), 1u);
     EXPECT_TRUE(opened[AnalysisWindow::OlderManual].asked[0].second) << "always metric";
 }
 
 TEST_F(R40Window, AFrameWithoutAReadingShowsNoValueAndStoresNoSampleOfItsSecond) {
     OpenOffline();
-    constexpr int kNoHeartRate = 255, kNoWorkloadTenths = 65535;
-    for (int s = 0; s <= 12; ++s) {
-        Second(Manual, s, s == 5 ? kNoHeartRate : 120, s == 7 ? kNoWorkloadTenths : 875, s);
-        if (s == 5 || s == 7) {
+    // Seconds 5 and 7 hold the no-value patterns, 9 a damaged one (6553.4 W), 10 3000 W.
+    const std::map<int, std::pair<int, int>> noReading = {
+        {5, {255, 875}}, {7, {120, 65535}}, {9, {120, 65534}}, {10, {120, 30000}}};
+    for (int s = 0; s <= 14; ++s) {
+        const auto odd = noReading.find(s);
+        const auto [heartRate, workloadTenths] = odd == noReading.end() ? std::pair{120, 875} : odd->second;
+        Second(Manual, s, heartRate, workloadTenths, s);
+        if (odd != noReading.end()) {
             EXPECT_EQ(window->HeartRateLabel->text(), "-") << s;
             EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "-") << s;
         }
@@ -354,7 +367,7 @@ TEST_F(R40Window, AFrameWithoutAReadingShowsNoValueAndStoresNoSampleOfItsSecond)
     EXPECT_EQ(window->HeartRateLabel->text(), "120");
     std::vector<double> plotted;
     for (const QPointF& point : PointsOf(window->HeartRateSeries)) plotted.push_back(point.x());
-    EXPECT_EQ(plotted, (std::vector<double>{1, 2, 3, 4, 6, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(plotted, (std::vector<double>{1, 2, 3, 4, 6, 8, 11, 12, 13, 14}));
 
     window->OnUsbStatus(Usb("_UsbWaiting"));
     std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
@@ -366,8 +379,54 @@ TEST_F(R40Window, AFrameWithoutAReadingShowsNoValueAndStoresNoSampleOfItsSecond)
         seconds.insert(sample.Second);
         EXPECT_EQ(sample.HeartRate, 120) << sample.Second;
     }
-    EXPECT_EQ(seconds, (std::set<int>{1, 2, 3, 4, 6, 8, 9, 10, 11, 12}));
-    for (const std::int32_t workload : stored.WorkloadInfo) EXPECT_LE(workload, 87);
+    EXPECT_EQ(seconds, (std::set<int>{1, 2, 3, 4, 6, 8, 11, 12, 13, 14}));
+    EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(10, 87)) << "one workload per sample";
+}
+
+// The ergometer's own restart still begins the test anew; a single frame
+// without a reading that looks like a start, or like another kind, does nothing.
+TEST_F(R40Window, AStrayFrameMidTestStartsNothingWhileTheErgometersRestartDoes) {
+    constexpr int kNoHeartRate = 255;
+    const struct {
+        const char* what;
+        std::vector<dataPacket> frames;  // delivered after second 12, each with its tick
+        int resumeAt;                    // the ergometer's next second, from which ten more follow
+        std::size_t samples;             // stored at the end
+        int interpreters;
+        std::size_t beeps;
+    } cases[] = {
+        {"0:00 without a heart rate", {Frame(Manual, 0, kNoHeartRate)}, 13, 22, 2, 1},
+        {"0:01 without a heart rate", {Frame(Manual, 1, kNoHeartRate)}, 13, 22, 2, 1},
+        {"0:00 at 6553.4 W", {Frame(Manual, 0, 120, 65534)}, 13, 22, 2, 1},
+        {"0:01 at 3000 W", {Frame(Manual, 1, 120, 30000)}, 13, 22, 2, 1},
+        {"another kind at 6553.4 W", {Frame(Astrand, 12, 120, 65534)}, 13, 22, 2, 1},
+        {"the ergometer's restart", {Frame(Manual, 0, 120, 1000), Frame(Manual, 1, 120, 1000)}, 2, 11, 4, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenOffline();
+        beeper.Clear();
+        for (int s = 0; s <= 12; ++s) Second(Manual, s, 120, 1000);
+        for (const dataPacket& frame : c.frames) {
+            Deliver(frame);
+            window->TestTimerTimer();
+        }
+        for (int s = c.resumeAt; s < c.resumeAt + 10; ++s) Second(Manual, s, 120, 1000);
+        EXPECT_EQ(window->InterpretersMade(), c.interpreters);
+        EXPECT_EQ(beeper.Tones().size(), c.beeps);
+        EXPECT_EQ(window->HeartRateSeries->count(), static_cast<int>(c.samples));
+        window->OnUsbStatus(Usb("_UsbWaiting"));
+        std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
+        ASSERT_EQ(tests.size(), 1u);
+        CIxoManual stored = tests.front();
+        ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
+        ASSERT_EQ(stored.Data.size(), c.samples);
+        EXPECT_EQ(stored.Data.back().Second, 1) << "oldest last";
+        EXPECT_EQ(stored.Data.front().Second, static_cast<int>(c.samples));
+        EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(c.samples, 100));
+        tests.clear();
+        window.reset();
+    }
 }
 
 TEST_F(R40Window, ANewStartWhileTheEndDialogIsOpenDoesNotReplaceTheTestBeingStored) {
@@ -502,10 +561,7 @@ TEST_F(R40Window, ClosingWhilePacketsAreOnTheirWayReachesNoWindow) {
 
 TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
     ergosim::FrameServer server;
-    ScopedEnv socket("TESVAL_USB_FRAMES", server.SocketPath());
-    Open(UsbFrameSource::ForProgram());
-    ASSERT_TRUE(window->Connected());
-    ASSERT_TRUE(server.WaitForProgram(5s));
+    ASSERT_NO_FATAL_FAILURE(OpenOn(server));
     ergosim::R40Script test;  // a man's Astrand test at 150 W and 140 bpm
     for (int s = 0; s <= 360; ++s) {
         if (s == 100) {
@@ -533,6 +589,45 @@ TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
     EXPECT_EQ(stored->WorkloadInfo[0], 0);
     for (int s = 1; s <= 360; ++s) EXPECT_EQ(stored->WorkloadInfo[static_cast<size_t>(s)], 900) << s;
     EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), FirstAnalysisPlace());
+}
+
+TEST_F(R40Window, OnTheSimulatedErgometerAStrayFrameOrAnImplausibleWorkloadCostsNoOtherSecond) {
+    ergosim::FrameServer server;
+    ASSERT_NO_FATAL_FAILURE(OpenOn(server));
+    ergosim::R40Script test;  // a man's manual test at 150 W and 140 bpm
+    test.kind = Manual;
+    const auto send = [&](const ergosim::R40Reading& reading) {
+        const int seen = window->FramesSeen();
+        ASSERT_TRUE(server.Send(reading)) << reading.second;
+        ASSERT_TRUE(ProcessUntil([&] { return window->FramesSeen() > seen; })) << reading.second;
+        window->TestTimerTimer();
+    };
+    for (int s = 0; s <= 30; ++s) {
+        ergosim::R40Reading reading = test.At(s);
+        if (s == 20) reading.workloadTenths = 65534;  // 6553.4 W
+        if (s == 21) reading.workloadTenths = 30000;  // 3000 W
+        send(reading);
+        if (s == 15) {
+            ergosim::R40Reading stray = test.At(0);
+            stray.heartRate = 255;
+            send(stray);
+        }
+    }
+    EXPECT_EQ(window->InterpretersMade(), 2) << "the starts at 0:00 and 0:01 only";
+    server.Unplug();
+    ASSERT_TRUE(ProcessUntil([&] { return window->result() == QDialog::Accepted; }));
+
+    std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
+    ASSERT_EQ(tests.size(), 1u);
+    CIxoManual stored = tests.front();
+    ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
+    std::set<int> seconds;
+    for (const TestParams::TestData& sample : stored.Data) seconds.insert(sample.Second);
+    std::set<int> expected;
+    for (int s = 1; s <= 30; ++s)
+        if (s != 20 && s != 21) expected.insert(s);
+    EXPECT_EQ(seconds, expected);
+    EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(expected.size(), 150));
 }
 
 TEST_F(R40Window, TheHelpWindowOpensModallyAndCloseLeavesWithoutStoring) {

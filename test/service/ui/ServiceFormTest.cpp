@@ -1,10 +1,13 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QPushButton>
+#include <fcntl.h>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "../ServiceTestSupport.h"
 #include "ScriptedServiceUi.h"
+#include "service/ComPortConnection.h"
 #include "service/ServiceSettings.h"
 #include "service/ui/ServiceForm.h"
 #include "support/ui/WidgetShots.h"
@@ -68,6 +71,37 @@ TEST(ServiceForm, ScanListsEveryErgometerWithItsIdentity) {
     form.DeviceBox()->setCurrentIndex(1);
     form.ComComboBoxChange();
     EXPECT_EQ(ServiceSettings::Instance().GetPort(), 7);
+}
+
+// After 62 adapters the machine's list numbers new ones from COM65 on; the search finds them too.
+TEST(ServiceForm, AnAdapterNumberedAbove64IsSearchedToo) {
+    SimulatedErgometers ports({{3, Ergometer("R30E V11.4")}, {70, Ergometer("R60E V11.9")}});
+    ScriptedServiceUi ui;
+    ServiceForm form({});
+    EXPECT_EQ(Entries(form), QStringList({"COM3 - R30E V11.4", "COM70 - R60E V11.9"}));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+std::string g_refusedDevice;
+int RefuseTheOneDevice(const char* path, int flags) {
+    if (path == g_refusedDevice) return errno = EACCES, -1;
+    return ::open(path, flags);
+}
+
+// A technician outside the serial-port group is told so, not that the ergometer is off.
+TEST(ServiceForm, APortTheUserMayNotOpenIsNamedAfterTheSearch) {
+    SimulatedErgometers ports({{5, Ergometer()}});
+    g_refusedDevice = ports.At(5).SlavePath();
+    const auto previous = ComPortConnection::SetDeviceOpener(RefuseTheOneDevice);
+    ScriptedServiceUi ui;
+    {
+        ServiceForm form({});
+        EXPECT_TRUE(Entries(form).isEmpty());
+    }
+    ComPortConnection::SetDeviceOpener(previous);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].text.toStdString(), "COM5 (" + g_refusedDevice + ") cannot be opened: permission denied");
+    EXPECT_EQ(ui.shown[1].text, kNotFound);
 }
 
 TEST(ServiceForm, ErgometerThatNeverAnswersItsIdentityIsListedWithoutOne) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -123,6 +124,27 @@ TEST(SmallDeviceForms, CaptionsFitAtNineAndTwelvePoints) {
     for (const auto& [form, name] : forms)
         for (const auto& shot : widget_shots::ShootAtFontSizes(*form, name))
             EXPECT_TRUE(shot.clipped.empty()) << name << " " << shot.pointSize << " pt: " << shot.clipped.front();
+}
+
+// The explanation beside the current position wraps to more lines the narrower
+// the window is; its group grows with it, down to the smallest window.
+TEST(PotentiometerForm, TheExplanationIsWholeInTheSmallestWindow) {
+    Ergometer ergometer;
+    ScriptedServiceUi ui;
+    PotentiometerForm form;
+    const QFont original = QApplication::font();
+    for (const int pointSize : {9, 12}) {
+        QFont font = original;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        form.setFont(font);
+        form.show();
+        QApplication::processEvents();
+        form.resize(form.minimumSizeHint());
+        QApplication::processEvents();
+        EXPECT_EQ(widget_shots::ClippedCaptions(form), std::vector<std::string>{}) << pointSize << " pt";
+    }
+    QApplication::setFont(original);
 }
 
 TEST(SmallDeviceForms, ClosingReleasesTheErgometer) {

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "../ServiceTestSupport.h"
@@ -39,6 +40,25 @@ TEST(TesvalTerminalForm, ShowsWhatArrivesAndSendsWhatIsTyped) {
     EXPECT_TRUE(ports.At(3).WaitForReceived("CLS\r", kWaitLimit));
     EXPECT_EQ(ports.At(3).ReceivedBytes(), "CLS\r");
     EXPECT_TRUE(form.findChild<QLineEdit*>("CommandEdit")->hasSelectedText());
+}
+
+// Enter in the command line, as a technician types: the text goes out with its
+// carriage return, stands selected for the next command, and the window stays.
+TEST(TesvalTerminalForm, EnterSendsTheCommandAndKeepsTheWindowOpen) {
+    SimulatedErgometers ports({{3, ProfileAnswering("V11")}});
+    ServiceSettings::Instance().SetPort(3);
+    TesvalTerminalForm form;
+    form.show();
+    ASSERT_TRUE(Await([&] { return form.IsConnected(); }));
+    ports.At(3).ClearLog();
+    auto* command = form.findChild<QLineEdit*>("CommandEdit");
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        command->setText("env pot0");
+        QTest::keyClick(command, enter);
+        EXPECT_TRUE(form.isVisible()) << enter;
+        EXPECT_EQ(command->selectedText(), "env pot0") << enter;
+    }
+    EXPECT_TRUE(ports.At(3).WaitForReceived("env pot0\r", kWaitLimit, 2)) << ports.At(3).ReceivedBytes();
 }
 
 TEST(TesvalTerminalForm, EchoingErgometerIsTakenOutOfItsShell) {

@@ -138,7 +138,8 @@ inline std::vector<std::string> ElidedChartTexts(const QChartView& view) {
 }
 #endif
 
-// Labels and buttons whose text needs more room than they were given, line
+// Labels and buttons whose text needs more room than they were given (a
+// wrapped label the height of its lines at its width), line
 // edits whose text is wider than the field, table and tree columns too narrow
 // for what they show, and texts charts shortened.
 inline std::vector<std::string> ClippedCaptions(const QWidget& window) {
@@ -151,8 +152,19 @@ inline std::vector<std::string> ClippedCaptions(const QWidget& window) {
                               std::to_string(need.width()) + "x" + std::to_string(need.height()) + ", has " +
                               std::to_string(w->width()) + "x" + std::to_string(w->height()));
     };
-    for (const QLabel* label : window.findChildren<QLabel*>())
-        if (!label->wordWrap() && label->pixmap().isNull()) check(label, label->text());
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) continue;
+        if (!label->wordWrap()) {
+            check(label, label->text());
+            continue;
+        }
+        // A wrapped text needs the height of its lines at the width it was given.
+        const int need = label->heightForWidth(label->width());
+        if (label->isVisible() && !label->text().isEmpty() && label->height() < need)
+            clipped.push_back((label->objectName().isEmpty() ? label->text().left(40) : label->objectName())
+                                  .toStdString() + " wraps to " + std::to_string(need) + " pixels, has " +
+                              std::to_string(label->height()));
+    }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) check(button, button->text());
     for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
         if (edit->isVisible() && !edit->displayText().isEmpty() &&

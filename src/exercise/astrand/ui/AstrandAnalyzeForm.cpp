@@ -232,7 +232,7 @@ void TAstrandAnalyzeForm::FillAnalyzePage() {
     TestTimeEdit->setText(test_.Recorded != 0 ? ToQString(Format::Fixed(analysis_->TestTime, 2))
                                               : QString("MANUAL"));
     AcceptedHeartRateEdit->setText(QString::number(test_.AcceptedHr));
-    VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
+    VO2lminEdit->setText(ToQString(analysis_->VO2lminText()));
     VO2mlkgminEdit->setText(ToQString(analysis_->VO2mlkgminText()));
 }
 
@@ -293,6 +293,7 @@ std::string TAstrandAnalyzeForm::ExportText(const std::optional<ExportPeriod>& l
     input.vo2lmin = VO2lminEdit->text().toStdString();
     input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
     input.classText = ClassifyEdit->text().toStdString();
+    input.resultNote = ResultNote();
     input.samples = analysis_->Data;
     input.rpmTexts = SampleColumnTexts(2);
     input.tagTexts = SampleColumnTexts(TagColumn());

@@ -218,6 +218,9 @@ void TAstrandTestForm::ActOnMessage(const TestParams::Message& message, unsigned
         case TestMessageCode::HeartRateNotSteady:
             AddInfoLine(TextCtrl::Instance().GetText("AstrandTestForm", "_HRNotSteady"));
             break;
+        case TestMessageCode::HeartRateMissing:
+            AddInfoLine(TextCtrl::Instance().GetText("AstrandTestForm", "_HeartRateMissing"));
+            break;
         case TestMessageCode::CooldownStarted:
             acceptedHr_ = message.Value;
             AddInfoLine(TextCtrl::Instance().GetText("AstrandTestForm", "_CooldownStart"));

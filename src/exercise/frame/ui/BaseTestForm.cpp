@@ -27,6 +27,7 @@
 #include "base/ui/WindowSizing.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
@@ -374,8 +375,9 @@ void TBaseTestForm::SetGridRow(int row, const QString& time, const QString& hear
 void TBaseTestForm::AddHeartRateRow(int second, int heartRate) {
     if (nextGridRow_ >= HrProgressStringGrid->rowCount()) HrProgressStringGrid->setRowCount(nextGridRow_ + 1);
     const int shownSecond = second % 10 == 1 ? second - 1 : second;
+    // A minute whose last 15 seconds read too little heart rate has none (sent as 0).
     SetGridRow(nextGridRow_, QString::fromStdString(FormatTime(static_cast<unsigned>(shownSecond))),
-               QString::number(heartRate));
+               heartRate > 0 ? QString::number(heartRate) : QString::fromUtf8(analyze_frame::kNoValue));
     HrProgressStringGrid->scrollToItem(HrProgressStringGrid->item(nextGridRow_, 0));
     ++nextGridRow_;
 }

@@ -24,7 +24,7 @@
 #include "base/ui/QtText.h"
 #include "base/ui/ReportPrinting.h"
 #include "exercise/frame/AnalyzeFrame.h"
-#include "exercise/frame/ClassifyText.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/StoredTestAnalyze.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
@@ -112,7 +112,7 @@ void StoredTestAnalyzeForm::FillTags() { ShowTags(analysis_->Tags, analysis_->Da
 
 std::string StoredTestAnalyzeForm::AdditionalInfoText() const { return test_->AdditionalInfo; }
 
-std::string StoredTestAnalyzeForm::ResultNote() const { return NormNote(*analysis_); }
+std::string StoredTestAnalyzeForm::ResultNote() const { return ::ResultNote(*analysis_); }
 
 void StoredTestAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     AddTagPointOnSample(second, info, analysis_->Data);
@@ -162,24 +162,17 @@ std::optional<analyze_frame::Span> StoredTestAnalyzeForm::CooldownArea() const {
     return std::nullopt;
 }
 
-void StoredTestAnalyzeForm::FillResults(bool outOfTable, bool withoutBodyWeight) {
-    if (withoutBodyWeight) {
-        for (QLineEdit* edit : {ClassifyEdit, VO2lminEdit, VO2mlkgminEdit})
-            edit->setText(QString::fromUtf8(analyze_frame::kNoValue));
-        return;
-    }
-    if (outOfTable) {
-        ClassifyEdit->setText(ToQString(Text(KindText::OutOfTable)));
-        VO2lminEdit->clear();
-        VO2mlkgminEdit->clear();
+void StoredTestAnalyzeForm::FillResults() {
+    VO2lminEdit->setText(ToQString(analyze_frame::FixedOrDash(analysis_->VO2lmin)));
+    VO2mlkgminEdit->setText(ToQString(analyze_frame::FixedOrDash(analysis_->VO2mlkgmin)));
+    if (analysis_->VO2mlkgmin <= 0) {
+        ClassifyEdit->setText(QString::fromUtf8(analyze_frame::kNoValue));
         return;
     }
     ClassifyEdit->setText(ToQString(analysis_->ClassText));
     const int classNumber = analysis_->ClassNumber;
     if (classNumber >= 0 && classNumber < static_cast<int>(ClassColors.size()))
         SetClassColour(ClassColors[static_cast<size_t>(classNumber)]);
-    VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
-    VO2mlkgminEdit->setText(ToQString(Format::Fixed(analysis_->VO2mlkgmin, 2)));
 }
 
 void StoredTestAnalyzeForm::FillCooldownDrop() {

@@ -134,8 +134,9 @@ protected:
     virtual void FillTags();
     // The additional information as the memo shows it.
     virtual std::string AdditionalInfoText() const;
-    // The line under the results (ResultNoteLabel): here the note beside a
-    // class from a stand-in norm row (NormNote); empty hides it.
+    // The line under the results (ResultNoteLabel): here why a value is
+    // missing, or the note beside a class from a stand-in norm row
+    // (ResultNote); empty hides it.
     virtual std::string ResultNote() const;
     // The second the tag up-down's row stands for; none where the row has no
     // sample to tag. The row's sample's own second here.
@@ -151,10 +152,10 @@ protected:
     // The pixels the analysis chart is drawn at for the report's picture.
     virtual QSize AnalyzeChartPictureSize(const report::ImageItem& picture) const;
 
-    // The oxygen uptake and the class of the calculator, or the kind's "out
-    // of table" text for a test without a result; a dash in all three for a
-    // result that only the missing body weight keeps from being known.
-    void FillResults(bool outOfTable, bool withoutBodyWeight = false);
+    // The oxygen uptakes and the class of the calculator; a dash for each
+    // value it has not (the result note says why), and for the class without
+    // an uptake per kilogram.
+    void FillResults();
     // The sample grid's design widths of its first five columns.
     void SetSampleColumnWidths(const std::array<int, 5>& widths);
     // The samples' rpm, heart rate and power × powerFactor on the test chart.

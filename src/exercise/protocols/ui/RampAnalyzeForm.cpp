@@ -221,7 +221,8 @@ void TRampAnalyzeForm::FillAnalyzePage() {
 }
 
 std::string TRampAnalyzeForm::ResultNote() const {
-    return analysis_->Wmax ? StoredTestAnalyzeForm::ResultNote() : ramp_pages::NoWmaxReason(analysis_->Gap);
+    return analysis_->Gap == IncrementalGap::None ? StoredTestAnalyzeForm::ResultNote()
+                                                  : ramp_pages::NoWmaxReason(analysis_->Gap);
 }
 
 void TRampAnalyzeForm::DrawAnalyzeChart() {
@@ -240,11 +241,11 @@ void TRampAnalyzeForm::FillLevels() {
     Power1Edit->setText(ToQString(Format::Float(test_.Power1)));
     Power2Edit->setText(ToQString(Format::Float(test_.Power2)));
     Power3Edit->setText(ToQString(Format::Float(test_.Power3)));
-    HeartRate1Edit->setText(QString::number(test_.Rate1));
-    HeartRate2Edit->setText(QString::number(test_.Rate2));
-    HeartRate3Edit->setText(QString::number(test_.Rate3));
-    VO2lminEdit->setText(ToQString(Format::Fixed(analysis_->VO2lmin, 2)));
-    VO2mlkgminEdit->setText(ToQString(Format::Fixed(analysis_->VO2mlkgmin, 2)));
+    HeartRate1Edit->setText(ToQString(analyze_frame::HeartRateText(test_.Rate1)));
+    HeartRate2Edit->setText(ToQString(analyze_frame::HeartRateText(test_.Rate2)));
+    HeartRate3Edit->setText(ToQString(analyze_frame::HeartRateText(test_.Rate3)));
+    VO2lminEdit->setText(ToQString(analyze_frame::FixedOrDash(analysis_->VO2lmin)));
+    VO2mlkgminEdit->setText(ToQString(analyze_frame::FixedOrDash(analysis_->VO2mlkgmin)));
     const auto intervals =
         ramp_pages::LevelIntervals(test_.Protocol, test_.Power1, test_.Power2, test_.Power3);
     QLabel* labels[] = {Level1Label, Level2Label, Level3Label};
@@ -308,6 +309,7 @@ std::string TRampAnalyzeForm::ClipboardText() const {
     input.maxHeartRate = test_.MaxHeartRate;
     input.vo2lmin = VO2lminEdit->text().toStdString();
     input.vo2mlkgmin = VO2mlkgminEdit->text().toStdString();
+    input.resultNote = ResultNote();
     input.samples = analysis_->Data;
     for (int row = 1; row <= static_cast<int>(input.samples.size()); ++row)
         input.gridRows.push_back({grid_cells::Cell(*TestDataStringGrid, 2, row),

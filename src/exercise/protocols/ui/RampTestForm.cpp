@@ -136,6 +136,9 @@ void TRampTestForm::ActOnMessage(const TestParams::Message& message, unsigned se
         case TestMessageCode::PowerRaisedToMinimum:
             AddInfoLine(texts.GetText("Restrictions", "_SetPowerSmaller"));
             break;
+        case TestMessageCode::HeartRateMissing:
+            AddInfoLine(texts.GetText("RampTestForm", "_HeartRateMissing"));
+            break;
         default:
             break;
     }

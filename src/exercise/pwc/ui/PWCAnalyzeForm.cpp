@@ -228,8 +228,9 @@ std::string TPWCAnalyzeForm::ClipboardText() const {
     input.startWatt = test_.StartWatt;
     input.increaseWatt = test_.IncreaseWatt;
     input.timePeriod = analysis_->TimePeriod;
-    input.pwc = analysis_->PWC;
+    if (analysis_->HasPWC) input.pwc = analysis_->PWC;
     if (analysis_->HasPWCKg) input.pwcKg = analysis_->PWCKg;
+    input.resultNote = ResultNote();
     input.samples = analysis_->Data;
     return BuildPwcClipboardText(input);
 }

@@ -82,7 +82,8 @@ Chart BuildChart(QWidget* parent, const ChartSetup& setup) {
 }
 
 void FillClipboardCommon(levels_clipboard::Common& input, const StoredTestAnalyzeForm& window,
-                         const CIxoBaseTest& test, const StoredTestAnalyze& analysis, int maxWorkload) {
+                         const CIxoBaseTest& test, const StoredTestAnalyze& analysis,
+                         std::optional<int> maxWorkload) {
     input.firstName = window.PersonCopy().FirstName;
     input.lastName = window.PersonCopy().LastName;
     input.dateOfTest = window.DateOfTestEdit->text().toStdString();
@@ -90,6 +91,7 @@ void FillClipboardCommon(levels_clipboard::Common& input, const StoredTestAnalyz
     input.maxHeartRate = test.MaxHeartRate;
     input.vo2lmin = window.VO2lminEdit->text().toStdString();
     input.vo2mlkgmin = window.VO2mlkgminEdit->text().toStdString();
+    input.resultNote = window.ResultNoteLabel->text().toStdString();
     input.samples = analysis.Data;
     input.cadenceCells = window.SampleColumnTexts(2);
     input.tagCells = window.SampleColumnTexts(window.TagColumn());

@@ -5,6 +5,7 @@
 // to the maximal heart rate and the vertical line down from it.
 #include <QColor>
 #include <array>
+#include <optional>
 
 #include "exercise/who_ymca/LevelsClipboardText.h"
 
@@ -68,6 +69,7 @@ Chart BuildChart(QWidget* parent, const ChartSetup& setup);
 // What both kinds' clipboard texts take from `window` showing `test` with
 // `analysis`; `maxWorkload` is the kind calculator's.
 void FillClipboardCommon(levels_clipboard::Common& input, const StoredTestAnalyzeForm& window,
-                         const CIxoBaseTest& test, const StoredTestAnalyze& analysis, int maxWorkload);
+                         const CIxoBaseTest& test, const StoredTestAnalyze& analysis,
+                         std::optional<int> maxWorkload);
 
 }  // namespace levels_page

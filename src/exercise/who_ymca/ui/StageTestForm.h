@@ -31,7 +31,15 @@ public:
     static constexpr int kScrollMargin = 20;
 
 protected:
-    enum class KindText { Caption, TestInfo, TestSuccesfull, TestFailed, CooldownStart, CooldownFinish };
+    enum class KindText {
+        Caption,
+        TestInfo,
+        TestSuccesfull,
+        TestFailed,
+        CooldownStart,
+        CooldownFinish,
+        HeartRateMissing
+    };
 
     virtual std::unique_ptr<TestType> MakeTest() const = 0;
     // The kind's own wording of the texts both windows show.
@@ -80,6 +88,9 @@ protected:
                 return true;
             case TestMessageCode::PowerRaisedToMinimum:
                 AddInfoLine(TextCtrl::Instance().GetText("Restrictions", "_SetPowerSmaller"));
+                return true;
+            case TestMessageCode::HeartRateMissing:
+                AddInfoLine(Text(KindText::HeartRateMissing));
                 return true;
             default:
                 return false;

@@ -128,7 +128,7 @@ std::string TWHOAnalyzeForm::Text(KindText text) const {
 int TWHOAnalyzeForm::MainPhaseEnd() const { return 720; }
 
 void TWHOAnalyzeForm::FillAnalyzePage() {
-    FillResults(levels_report::OutOfTable(Calculator()), analysis_->WithoutBodyWeight);
+    FillResults();
     FillLevels();
     FillAnalyzeChart();
 }
@@ -137,9 +137,9 @@ void TWHOAnalyzeForm::FillLevels() {
     Power1Edit->setText(ToQString(Format::Float(test_.Power1)));
     Power2Edit->setText(ToQString(Format::Float(test_.Power2)));
     Power3Edit->setText(ToQString(Format::Float(test_.Power3)));
-    HeartRate1Edit->setText(QString::number(test_.Rate1));
-    HeartRate2Edit->setText(QString::number(test_.Rate2));
-    HeartRate3Edit->setText(QString::number(test_.Rate3));
+    HeartRate1Edit->setText(ToQString(analyze_frame::HeartRateText(test_.Rate1)));
+    HeartRate2Edit->setText(ToQString(analyze_frame::HeartRateText(test_.Rate2)));
+    HeartRate3Edit->setText(ToQString(analyze_frame::HeartRateText(test_.Rate3)));
 }
 
 void TWHOAnalyzeForm::FillAnalyzeChart() {

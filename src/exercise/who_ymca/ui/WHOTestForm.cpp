@@ -29,6 +29,8 @@ std::string TWHOTestForm::Text(KindText key) const {
         case KindText::TestFailed: return TextCtrl::Instance().GetText("WHOTestForm", "_TestFailed");
         case KindText::CooldownStart: return TextCtrl::Instance().GetText("WHOTestForm", "_CooldownStart");
         case KindText::CooldownFinish: return TextCtrl::Instance().GetText("WHOTestForm", "_CooldownFinish");
+        case KindText::HeartRateMissing:
+            return TextCtrl::Instance().GetText("WHOTestForm", "_HeartRateMissing");
     }
     return "";
 }

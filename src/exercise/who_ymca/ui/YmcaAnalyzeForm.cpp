@@ -144,7 +144,7 @@ std::string TYmcaAnalyzeForm::Text(KindText text) const {
 int TYmcaAnalyzeForm::MainPhaseEnd() const { return ymca_display::MainPhaseEnd(test_); }
 
 void TYmcaAnalyzeForm::FillAnalyzePage() {
-    FillResults(levels_report::OutOfTable(Calculator()));
+    FillResults();
     FillLevels();
     FillAnalyzeChart();
 }
@@ -152,11 +152,11 @@ void TYmcaAnalyzeForm::FillAnalyzePage() {
 void TYmcaAnalyzeForm::FillLevels() {
     Workload1Edit->setText(ToQString(Format::Float(test_.Workload1)));
     Workload2Edit->setText(ToQString(Format::Float(test_.Workload2)));
-    HeartRate1Edit->setText(QString::number(test_.Rate1));
-    HeartRate2Edit->setText(QString::number(test_.Rate2));
+    HeartRate1Edit->setText(ToQString(analyze_frame::HeartRateText(test_.Rate1)));
+    HeartRate2Edit->setText(ToQString(analyze_frame::HeartRateText(test_.Rate2)));
     for (QLineEdit* edit : {Workload3Edit, HeartRate3Edit}) ShowAsUsed(edit, test_.Passed3);
     Workload3Edit->setText(test_.Passed3 ? ToQString(Format::Float(test_.Workload3)) : QString());
-    HeartRate3Edit->setText(test_.Passed3 ? QString::number(test_.Rate3) : QString());
+    HeartRate3Edit->setText(test_.Passed3 ? ToQString(analyze_frame::HeartRateText(test_.Rate3)) : QString());
 }
 
 void TYmcaAnalyzeForm::FillAnalyzeChart() {

@@ -23,6 +23,8 @@ std::string TYmcaTestForm::Text(KindText key) const {
         case KindText::TestFailed: return TextCtrl::Instance().GetText("YmcaTestForm", "_TestFailed");
         case KindText::CooldownStart: return TextCtrl::Instance().GetText("YmcaTestForm", "_CooldownStart");
         case KindText::CooldownFinish: return TextCtrl::Instance().GetText("YmcaTestForm", "_CooldownFinish");
+        case KindText::HeartRateMissing:
+            return TextCtrl::Instance().GetText("YmcaTestForm", "_HeartRateMissing");
     }
     return "";
 }

@@ -262,13 +262,19 @@ TEST_F(RampAnalyzeWindow, AHeartRateThatDoesNotRiseGivesNoResultAndTheWindowSays
         test.Rate1 = c.rates[0], test.Rate2 = c.rates[1], test.Rate3 = c.rates[2];
         TRampAnalyzeForm& w = Open();
         EXPECT_FALSE(w.Analysis().Wmax) << c.what;
-        EXPECT_EQ(Text(w.VO2lminEdit), "0,00") << c.what;
-        EXPECT_EQ(Text(w.VO2mlkgminEdit), "0,00") << c.what;
+        EXPECT_EQ(Text(w.VO2lminEdit), "\u2013") << c.what;
+        EXPECT_EQ(Text(w.VO2mlkgminEdit), "\u2013") << c.what;
         EXPECT_EQ(Text(w.ClassifyEdit), kClassNames[0]) << c.what;
         EXPECT_FALSE(w.ResultNoteLabel->isHidden()) << c.what;
         EXPECT_EQ(Text(w.ResultNoteLabel), reason(c.reasonKey)) << c.what;
         EXPECT_TRUE(PointsOf(w.HRLineSeries).empty()) << c.what;
-        EXPECT_EQ(w.BuildReport().Parameter("ResultNote"), reason(c.reasonKey)) << c.what;
+        const report::Report report = w.BuildReport();
+        EXPECT_EQ(report.Parameter("ResultNote"), reason(c.reasonKey)) << c.what;
+        EXPECT_EQ(report.Parameter("MaximalO2lmin"), "\u2013") << c.what;
+        EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "\u2013") << c.what;
+        const std::string clipboard = w.ClipboardText();
+        EXPECT_NE(clipboard.find("(ml/kg/min):\t\u2013\n" + reason(c.reasonKey) + "\n"), std::string::npos)
+            << c.what;
     }
 
     // A rising line has its result and no note.

@@ -194,7 +194,8 @@ TEST_F(RampRunWindow, HeartRateLabelBlinksFromEightyFiveAndCalmsBelowSeventyFive
     EXPECT_FALSE(window->HeartRateAlarmShown());
 }
 
-TEST_F(RampRunWindow, WarmupEndAddsARowWithHeartRateZero) {
+// The warm-up's end carries no heart rate: its row shows the dash, not 0.
+TEST_F(RampRunWindow, WarmupEndAddsARowWithoutAHeartRate) {
     CIxoRampProtocol p = PlainRamp();
     p.Warmup = true;
     p.WarmupDuration = 30;
@@ -207,7 +208,7 @@ TEST_F(RampRunWindow, WarmupEndAddsARowWithHeartRateZero) {
     for (int row = 1; row < window->HrProgressStringGrid->rowCount(); ++row) {
         const QTableWidgetItem* time = window->HrProgressStringGrid->item(row, 0);
         const QTableWidgetItem* rate = window->HrProgressStringGrid->item(row, 1);
-        if (time && rate && time->text() == "00:30") found = rate->text() == "0";
+        if (time && rate && time->text() == "00:30") found = rate->text() == QString::fromUtf8("\u2013");
     }
     EXPECT_TRUE(found);
 }

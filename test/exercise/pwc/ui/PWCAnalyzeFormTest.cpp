@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
@@ -28,6 +30,7 @@
 #include "data/IxoLastObject.h"
 #include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/pwc/PWCAnalyze.h"
@@ -44,10 +47,18 @@ namespace {
 using Samples = std::vector<TestParams::TestData>;
 
 // Seconds 0 to last, newest first: the heart rate climbs 1 bpm per 5 s from
-// 100, the power follows the protocol.
+// 100, the power stays at `watts`.
 Samples RecordedPwcTest(int last, int watts = 100) {
     Samples samples;
     for (int s = last; s >= 0; --s) samples.push_back({s, 100 + s / 5, watts, 0, 60 + s % 3});
+    return samples;
+}
+
+// The same heart rates, the power braked as the protocol raised it: 50 W and
+// 25 W more every 120 s, from the second after each stage's end.
+Samples RecordedPwcRun(int last) {
+    Samples samples = RecordedPwcTest(last);
+    for (auto& sample : samples) sample.Power = 50 + 25 * ((std::max(sample.Second, 1) - 1) / 120);
     return samples;
 }
 
@@ -169,7 +180,7 @@ TEST_F(PwcAnalyzeWindow, UsUnitsConvertForShowingOnlyAndTheCacheKeepsGrams) {
 }
 
 TEST_F(PwcAnalyzeWindow, ChartsDrawTheTargetTheCooldownAndThePowerAxis) {
-    test.Data = RecordedPwcTest(725);
+    test.Data = RecordedPwcRun(725);
     test.AdditionalInfo = "Cool Down on.";
     TPWCAnalyzeForm& w = Open();
     const auto pwcLine = PointsOf(w.PWCSeries);
@@ -233,7 +244,8 @@ TEST_F(PwcAnalyzeWindow, ATestWithoutSamplesOpensWithoutSignalImport) {
     test.BorgOn = false;
     TPWCAnalyzeForm& w = Open();
     EXPECT_FALSE(w.AddSignalItem->isEnabled());
-    EXPECT_EQ(Text(w.VO2lminEdit), "0,00");
+    EXPECT_EQ(Text(w.VO2lminEdit), "\u2013") << "no value, and no 0 for it";
+    EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), ResultGapText(ResultGap::TooFewPwcStages));
     EXPECT_EQ(w.AnalyzeChartTimeMax(), 25);
     EXPECT_EQ(PointsOf(w.PWCSeries).size(), 2u);
     EXPECT_TRUE(w.BorgsIndexGroupBox->isHidden());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
@@ -18,8 +19,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
+#include <array>
 #include <optional>
-#include <sqlite3.h>
 
 #include "base/DateTime.h"
 #include "base/ui/Printers.h"
@@ -27,6 +28,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoLastObject.h"
 #include "data/TestKindRecords.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
@@ -205,21 +207,52 @@ TEST_F(WhoAnalyzeWindow, ShowingAgainLeavesTheWindowAsTheFirstShowing) {
     EXPECT_TRUE(without.BorgsIndexGroupBox->isHidden());
 }
 
-TEST_F(WhoAnalyzeWindow, ATestWithoutAResultShowsOutOfTableInWindowReportAndClipboard) {
-    test.Rate1 = test.Rate2 = test.Rate3 = 120;
-    TWHOAnalyzeForm& w = Open();
-    EXPECT_EQ(Text(w.ClassifyEdit), T("_OutOfTable"));
-    EXPECT_EQ(Text(w.VO2lminEdit), "");
-    EXPECT_EQ(Text(w.VO2mlkgminEdit), "");
-    EXPECT_EQ(PointsOf(w.HRPointsSeries).size(), 3u);
+// A test without a result shows "–" where the uptakes, the class and a
+// missing level heart rate would stand, draws no line to a maximum it does
+// not have, and says why: in the window, the report and the clipboard alike.
+TEST_F(WhoAnalyzeWindow, ATestWithoutAResultShowsDashesAndTheReasonInWindowReportAndClipboard) {
+    struct Case {
+        const char* what;
+        std::array<float, 3> powers;
+        std::array<int, 3> rates;
+        ResultGap reason;
+    };
+    const Case cases[] = {
+        // The line fell to a Wmax of -214 W and the chart drew it back to -194 W.
+        {"a falling heart rate", {60, 85, 105}, {130, 126, 122}, ResultGap::HeartRateNotRising},
+        {"a flat heart rate", {60, 90, 120}, {120, 120, 120}, ResultGap::HeartRateNotRising},
+        {"level 2 without a heart rate", {60, 90, 120}, {100, 0, 140}, ResultGap::LevelWithoutHeartRate},
+    };
+    for (const Case& c : cases) {
+        test.Power1 = c.powers[0], test.Power2 = c.powers[1], test.Power3 = c.powers[2];
+        test.Rate1 = c.rates[0], test.Rate2 = c.rates[1], test.Rate3 = c.rates[2];
+        TWHOAnalyzeForm& w = Open();
+        const std::string reason = ResultGapText(c.reason);
+        ASSERT_FALSE(reason.empty());
+        EXPECT_FALSE(w.Analysis().MaxWorkload) << c.what;
+        for (const QLineEdit* edit : {w.VO2lminEdit, w.VO2mlkgminEdit, w.ClassifyEdit})
+            EXPECT_EQ(Text(edit), "\u2013") << c.what << " " << edit->objectName().toStdString();
+        EXPECT_FALSE(w.ResultNoteLabel->isHidden()) << c.what;
+        EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), reason) << c.what;
+        EXPECT_TRUE(PointsOf(w.HRLineSeries).empty()) << c.what;
+        EXPECT_TRUE(PointsOf(w.VerticalSeries).empty()) << c.what;
+        const bool level2 = c.rates[1] > 0;
+        EXPECT_EQ(PointsOf(w.HRPointsSeries).size(), level2 ? 3u : 2u) << c.what;
+        EXPECT_EQ(Text(w.HeartRate2Edit), level2 ? std::to_string(c.rates[1]) : "\u2013") << c.what;
 
-    const report::Report report = w.BuildReport();
-    EXPECT_EQ(report.Parameter("MaximalO2lmin"), "");
-    EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "");
-    EXPECT_EQ(report.Parameter("Classification"), T("_OutOfTable"));
-    const std::vector<std::string> lines = TextLines(w.ClipboardText());
-    EXPECT_EQ(lines[10], "Maximal VO2 (l/min):\t");
-    EXPECT_EQ(lines[11], "Maximal VO2 (ml/kg/min):\t");
+        const report::Report report = w.BuildReport();
+        for (const char* value : {"MaximalO2lmin", "MaximalO2mlkgmin", "Classification"})
+            EXPECT_EQ(report.Parameter(value), "\u2013") << c.what << " " << value;
+        EXPECT_EQ(report.Parameter("ResultNote"), reason) << c.what;
+        EXPECT_EQ(report.Parameter("HeartRateLevelTwo"), level2 ? std::to_string(c.rates[1]) : "\u2013");
+        const std::vector<std::string> lines = TextLines(w.ClipboardText());
+        ASSERT_GT(lines.size(), 12u);
+        if (!level2) EXPECT_EQ(lines[6], "2nd level\t90\t\u2013");
+        EXPECT_EQ(lines[8], "Maximal workload (W):\t\u2013") << c.what;
+        EXPECT_EQ(lines[10], "Maximal VO2 (l/min):\t\u2013") << c.what;
+        EXPECT_EQ(lines[11], "Maximal VO2 (ml/kg/min):\t\u2013") << c.what;
+        EXPECT_EQ(lines[12], reason) << c.what;
+    }
 }
 
 // Without a stored body weight the levels still give Wmax; only the uptakes
@@ -244,9 +277,14 @@ TEST_F(WhoAnalyzeWindow, ATestWithoutABodyWeightShowsItsWmaxAndDashesForTheUptak
     EXPECT_EQ(lines[10], "Maximal VO2 (l/min):\t\u2013");
     EXPECT_EQ(lines[11], "Maximal VO2 (ml/kg/min):\t\u2013");
 
-    // Levels that give no value stay out of table, weight or not.
+    EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), ResultGapText(ResultGap::NoBodyWeight));
+    EXPECT_EQ(report.Parameter("ResultNote"), ResultGapText(ResultGap::NoBodyWeight));
+
+    // Levels that give no value say so, weight or not.
     test.Rate1 = test.Rate2 = test.Rate3 = 120;
-    EXPECT_EQ(Text(Open().ClassifyEdit), T("_OutOfTable"));
+    TWHOAnalyzeForm& flat = Open();
+    EXPECT_EQ(Text(flat.ClassifyEdit), "\u2013");
+    EXPECT_EQ(flat.ResultNoteLabel->text().toStdString(), ResultGapText(ResultGap::HeartRateNotRising));
 }
 
 TEST_F(WhoAnalyzeWindow, AClassFromAStandInNormRowShowsTheNoteInWindowAndReport) {
@@ -279,7 +317,8 @@ TEST_F(WhoAnalyzeWindow, TheAnalysisChartExtrapolatesToTheMaximalHeartRate) {
     test.Power1 = 50, test.Power2 = 100, test.Power3 = 150;
     test.Rate1 = 120, test.Rate2 = 140, test.Rate3 = 160;
     TWHOAnalyzeForm& w = Open();
-    const int workload = w.Analysis().MaxWorkload;
+    ASSERT_TRUE(w.Analysis().MaxWorkload);
+    const int workload = *w.Analysis().MaxWorkload;
     ASSERT_GT(workload, 150);
     EXPECT_EQ(PointsOf(w.HRPointsSeries),
               (std::vector<QPointF>{QPointF(50, 120), QPointF(100, 140), QPointF(150, 160)}));

@@ -27,6 +27,7 @@
 #include "data/IxoLastObject.h"
 #include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
@@ -131,7 +132,8 @@ TEST_F(YmcaAnalyzeWindow, AManWithoutTheThirdStageShowsTwoStagesAndTheirLine) {
     EXPECT_TRUE(OnMenuColour(w.HeartRate3Edit));
     EXPECT_FALSE(OnMenuColour(w.Workload2Edit));
 
-    const double top = w.Analysis().MaxWorkload;
+    ASSERT_TRUE(w.Analysis().MaxWorkload);
+    const double top = *w.Analysis().MaxWorkload;
     EXPECT_NEAR(top, 1500, 1);
     EXPECT_EQ(PointsOf(w.MeasPointSeries), (std::vector<QPointF>{{300, 110}, {600, 130}}));
     EXPECT_EQ(PointsOf(w.HRLineSeries), (std::vector<QPointF>{{300, 110}, {top, 190}}));
@@ -167,29 +169,57 @@ TEST_F(YmcaAnalyzeWindow, AThirdStageFillsItsEditsAndStartsTheLineAtTheSecond) {
     EXPECT_EQ(Text(w.HeartRate3Edit), "130");
     EXPECT_FALSE(OnMenuColour(w.Workload3Edit));
     EXPECT_EQ(PointsOf(w.MeasPointSeries), (std::vector<QPointF>{{150, 100}, {450, 115}, {600, 130}}));
-    const double top = w.Analysis().MaxWorkload;
+    ASSERT_TRUE(w.Analysis().MaxWorkload);
+    const double top = *w.Analysis().MaxWorkload;
     ASSERT_GT(top, 300);
     ASSERT_LT(top, 2100);
     EXPECT_EQ(PointsOf(w.HRLineSeries), (std::vector<QPointF>{{450, 115}, {top, 190}}));
 }
 
-TEST_F(YmcaAnalyzeWindow, AResultOutsideTheTableShowsThePointsOnly) {
+TEST_F(YmcaAnalyzeWindow, AResultOutsideTheTableShowsThePointsOnlyAndSaysWhy) {
     test.MaxHeartRate = 110;  // extrapolates below the table
     TYmcaAnalyzeForm& w = Open();
-    EXPECT_EQ(Text(w.ClassifyEdit), TextCtrl::Instance().GetText("YmcaAnalyzeForm", "_OutOfTable"));
-    EXPECT_EQ(Text(w.VO2lminEdit), "");
-    EXPECT_EQ(Text(w.VO2mlkgminEdit), "");
+    const std::string reason = ResultGapText(ResultGap::OutOfTable);
+    for (const QLineEdit* edit : {w.VO2lminEdit, w.VO2mlkgminEdit, w.ClassifyEdit})
+        EXPECT_EQ(Text(edit), "\u2013") << edit->objectName().toStdString();
+    EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), reason);
     EXPECT_EQ(PointsOf(w.MeasPointSeries).size(), 2u);
     EXPECT_TRUE(PointsOf(w.HRLineSeries).empty());
     EXPECT_TRUE(PointsOf(w.VerticalSeries).empty());
-    // The report and the clipboard say what the window says: no value, no class.
+    // The report and the clipboard say what the window says: no value, no class, and why.
     const report::Report report = w.BuildReport();
-    EXPECT_EQ(report.Parameter("MaximalO2lmin"), "");
-    EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "");
-    EXPECT_EQ(report.Parameter("Classification"), Text(w.ClassifyEdit));
+    for (const char* value : {"MaximalO2lmin", "MaximalO2mlkgmin", "Classification"})
+        EXPECT_EQ(report.Parameter(value), "\u2013") << value;
+    EXPECT_EQ(report.Parameter("ResultNote"), reason);
     const auto lines = TextLines(w.ClipboardText());
-    EXPECT_EQ(lines[9], "Maximal VO2 (l/min):\t");
-    EXPECT_EQ(lines[10], "Maximal VO2 (ml/kg/min):\t");
+    EXPECT_EQ(lines[9], "Maximal VO2 (l/min):\t\u2013");
+    EXPECT_EQ(lines[10], "Maximal VO2 (ml/kg/min):\t\u2013");
+    EXPECT_EQ(lines[11], reason);
+}
+
+// Without a stored body weight the table still gives the maximal workload and
+// the uptake in l/min: only the value per kilogram and the class need it.
+TEST_F(YmcaAnalyzeWindow, ATestWithoutABodyWeightShowsWhatDoesNotNeedIt) {
+    test.PersonWeight = 0;
+    TYmcaAnalyzeForm& w = Open();
+    const std::string reason = ResultGapText(ResultGap::NoBodyWeight);
+    EXPECT_EQ(Text(w.VO2lminEdit), "3,50");
+    EXPECT_EQ(Text(w.VO2mlkgminEdit), "\u2013");
+    EXPECT_EQ(Text(w.ClassifyEdit), "\u2013");
+    EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), reason);
+    EXPECT_EQ(PointsOf(w.HRLineSeries).size(), 2u) << "the line reaches the maximal workload";
+    const report::Report report = w.BuildReport();
+    EXPECT_EQ(report.Parameter("MaximalO2lmin"), "3,50");
+    EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "\u2013");
+    EXPECT_EQ(report.Parameter("Classification"), "\u2013");
+    EXPECT_EQ(report.Parameter("ResultNote"), reason);
+    const auto lines = TextLines(w.ClipboardText());
+    ASSERT_TRUE(w.Analysis().MaxWorkload);
+    EXPECT_NEAR(*w.Analysis().MaxWorkload, 1500, 1);
+    EXPECT_EQ(lines[7], "Maximal workload (kpm/min):\t" + std::to_string(*w.Analysis().MaxWorkload));
+    EXPECT_EQ(lines[9], "Maximal VO2 (l/min):\t3,50");
+    EXPECT_EQ(lines[10], "Maximal VO2 (ml/kg/min):\t\u2013");
+    EXPECT_EQ(lines[11], reason);
 }
 
 TEST_F(YmcaAnalyzeWindow, PoundUnitsAreForShowingOnlyAndSurviveASignalChange) {
@@ -326,7 +356,8 @@ TEST_F(YmcaAnalyzeWindow, TheClipboardListsEverySampleWithItsTagUnchanged) {
     EXPECT_EQ(lines[1], "Date of test: 5.3.2024 9:07:03");
     EXPECT_EQ(lines[5], "1st stage\t300\t110");
     EXPECT_EQ(lines[7], "3rd stage\t900\t150");
-    EXPECT_EQ(lines[8], "Maximal workload (kpm/min):\t" + std::to_string(w.Analysis().MaxWorkload));
+    ASSERT_TRUE(w.Analysis().MaxWorkload);
+    EXPECT_EQ(lines[8], "Maximal workload (kpm/min):\t" + std::to_string(*w.Analysis().MaxWorkload));
     EXPECT_EQ(lines[9], "Maximal heart rate (bpm):\t190");
     EXPECT_EQ(lines[14], "\t0\t100\t300\t60\t\r");
     EXPECT_EQ(lines[15], "\t1\t100\t300\t61\tÅ°\r");
@@ -479,7 +510,7 @@ TEST_F(YmcaAnalyzeWindow, ReportsFollowTheRecordingTheStagesAndTheReportType) {
     EXPECT_EQ(first.Parameter("WorkloadLevelOne"), "300");
     EXPECT_EQ(first.Parameter("WorkloadLevelTwo"), "600");
     EXPECT_EQ(first.Parameter("WorkloadLevelThree"), "0") << "set whether or not the stage was reached";
-    EXPECT_EQ(first.Parameter("HeartRateLevelThree"), "0");
+    EXPECT_EQ(first.Parameter("HeartRateLevelThree"), "\u2013") << "a stage without a heart rate";
     EXPECT_EQ(first.Parameter("MaximalO2lmin"), "3,50");
     EXPECT_EQ(first.Parameter("MaxHR"), "190");
     EXPECT_EQ(first.Parameter("WorkloadKpmText"), TextCtrl::Instance().GetText("BaseAnalyze", "WorkloadKpmText"));

@@ -104,6 +104,33 @@ TEST_F(YmcaRunWindow, HighFirstStageHeartRateEndsAfterTheSecondStage) {
     EXPECT_EQ(window->Record().Rate3, 0);
 }
 
+// A chest belt that lost contact reads 0: the stage has no heart rate, the
+// window says so, its minute row shows a dash, and the next stage is the
+// table's lightest (600 for a man), never one chosen from the zeros (900).
+TEST_F(YmcaRunWindow, AStageWithoutHeartRateSaysWhyAndTakesTheLightestNextStage) {
+    Open({});
+    WaitForReadings(100);
+    Start();
+    RunUntilSecond(150);
+    port.sim.SetHeartRate(0);
+    ASSERT_TRUE(ProcessUntil([&] { return window->CurrentTest()->Ergometer()->GetPulse() == 0; }));
+    RunUntilSecond(182);
+    EXPECT_TRUE(Contains(MemoText(), Text("YmcaTestForm", "_HeartRateMissing"))) << MemoText();
+    EXPECT_TRUE(Contains(MemoText(), FormatText(Text("YmcaTestForm", "_WorkloadChanged"), {600})))
+        << MemoText();
+    EXPECT_FALSE(Contains(MemoText(), Text("YmcaTestForm", "_FinishAfter2nd")));
+    EXPECT_TRUE(port.sim.WaitForReceived("power 100\r", 10s));
+    EXPECT_EQ(window->CurrentTest()->GetStageHeartRate(1), 0);
+    bool dashAtThreeMinutes = false;
+    for (int row = 1; row < window->HrProgressStringGrid->rowCount(); ++row) {
+        const QTableWidgetItem* time = window->HrProgressStringGrid->item(row, 0);
+        const QTableWidgetItem* rate = window->HrProgressStringGrid->item(row, 1);
+        if (time && rate && time->text() == "03:00")
+            dashAtThreeMinutes = rate->text() == QString::fromUtf8("\u2013");
+    }
+    EXPECT_TRUE(dashAtThreeMinutes);
+}
+
 TEST_F(YmcaRunWindow, FitsItsCaptionsAtLargerFonts) {
     Open({.tags = true});
     for (const auto& shot : widget_shots::ShootAtFontSizes(*window, "ymca-run-window", QSize(842, 582)))

@@ -1,0 +1,29 @@
+#pragma once
+// Why an analysis has no value to show. The window, its report and its
+// clipboard show "–" where the value would stand and say why in words under
+// the results (the result note), so no one reads a 0 as a measured result.
+#include <string>
+
+class BaseAnalyze;
+
+enum class ResultGap {
+    None,
+    LevelWithoutHeartRate,  // a level the result needs has no heart rate (WHO)
+    StageWithoutHeartRate,  // a stage the result needs has no heart rate (YMCA)
+    HeartRateNotRising,     // the heart rate fell or stayed as the workload rose
+    NoUptake,               // a maximal workload but no uptake (equal workloads, a level at the maximum)
+    OutOfTable,             // the maximal workload lies outside the YMCA table
+    NoBodyWeight,           // nothing per kilogram and no class without a stored body weight
+    TooFewPwcStages,        // fewer than two completed stages with a heart rate (PWC)
+    EqualPwcHeartRates,     // the last two stages' heart rates are equal (PWC)
+    NoAcceptedHeartRate,    // the Åstrand test accepted no heart rate
+    OutsideNomogram,        // the nomogram has no value for the workload and heart rate
+};
+
+// The translated sentence of `gap` (section "BaseAnalyze"); empty for None.
+std::string ResultGapText(ResultGap gap);
+
+// The line under an analysis's results: why it has no value
+// (BaseAnalyze::NoValueReason), else the note beside a class from a stand-in
+// norm row (NormNote); empty when there is nothing to say.
+std::string ResultNote(const BaseAnalyze& analysis);
