@@ -369,6 +369,13 @@ protected:
             SQLITE_OK);
     }
     void AllowStores() { ASSERT_EQ(ExecSql(this->Database(), "DROP TRIGGER refuse"), SQLITE_OK); }
+    // The messages that gave the refused store's reason.
+    size_t StoreFailuresSaid() const {
+        size_t said = 0;
+        for (const std::string& text : this->prompts.Texts())
+            if (text.find("database or disk is full") != std::string::npos) ++said;
+        return said;
+    }
     // Runs a test to an end at which the window stores it: the Stop that stores, answered
     // Yes to every question, or the whole test.
     void EndWithStore() {
@@ -462,15 +469,16 @@ TYPED_TEST(RunWindows, WithoutARunningTestEscIsIgnoredAndTheCloseButtonClosesWit
     EXPECT_TRUE(this->YesNoTexts().empty());
 }
 
-// A failed store (a full disk, a read-only file) leaves the test with its window: the close
-// asks, Cancel (also Enter and Esc) keeps it, and "Save again" may be chosen as often as the
-// cause takes to remove, storing the test once when it can.
+// A failed store (a full disk, a read-only file) says why once and leaves the test with its
+// window: the close asks, Cancel (also Enter and Esc) keeps it, and "Save again" may be chosen
+// as often as the cause takes to remove, storing the test once when it can.
 TYPED_TEST(RunWindows, ATestWhoseStoreFailedIsKeptUntilSaveAgainStoresIt) {
     ASSERT_NO_FATAL_FAILURE(this->OpenReady());
     ASSERT_NO_FATAL_FAILURE(this->RefuseStores());
     ASSERT_NO_FATAL_FAILURE(this->EndWithStore());
     ASSERT_EQ(this->StoredTests(), 0);
     ASSERT_TRUE(this->Window().isVisible()) << "the window keeps the test";
+    EXPECT_EQ(this->StoreFailuresSaid(), 1u) << "the reason is said once";
 
     this->PressEsc();
     this->Window().close();
@@ -486,6 +494,7 @@ TYPED_TEST(RunWindows, ATestWhoseStoreFailedIsKeptUntilSaveAgainStoresIt) {
     this->Window().close();
     EXPECT_TRUE(this->Window().isVisible());
     EXPECT_EQ(this->StoredTests(), 0);
+    EXPECT_EQ(this->StoreFailuresSaid(), 2u) << "each try that fails says why";
 
     ASSERT_NO_FATAL_FAILURE(this->AllowStores());
     this->prompts.ScriptStoreChoices({StoreChoice::Store});
@@ -493,6 +502,7 @@ TYPED_TEST(RunWindows, ATestWhoseStoreFailedIsKeptUntilSaveAgainStoresIt) {
     EXPECT_FALSE(this->Window().isVisible());
     EXPECT_EQ(this->StoredTests(), 1);
     EXPECT_EQ(this->StoreQuestions().size(), 3u);
+    EXPECT_EQ(this->StoreFailuresSaid(), 2u);
 }
 
 // Only the user's Discard gives the test up, also through the window's own Abort or Close.
