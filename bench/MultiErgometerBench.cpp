@@ -207,6 +207,7 @@ class NoMainWindow : public MainWindowControl {
     void Repaint() override {}
     void SetWaitCursor(bool) override {}
     void ResumeDeviceSearch() override {}
+    void ShowNewTests() override {}
 };
 
 class NoAnalysis : public AnalysisOpener {

@@ -7,6 +7,9 @@
 // The picture beside a question's text.
 enum class PromptIcon { None, Question, Information };
 
+// The answer to a question about something not stored yet.
+enum class StoreChoice { Store, Discard, Cancel };
+
 class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
@@ -29,6 +32,14 @@ public:
     }
     // Yes the default, with the question icon.
     bool AskYesNo(const std::string& text) { return AskYesNo(text, true, PromptIcon::Question); }
+    // A warning with a button captioned `storeCaption`, one captioned
+    // `discardCaption` and Cancel, the default and the answer to Esc: a slip
+    // of a key loses nothing. Without a window it shows the text and answers Cancel.
+    virtual StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
+                                              const std::string& discardCaption) {
+        ShowMessage(text);
+        return StoreChoice::Cancel;
+    }
     // A box with OK and the information icon.
     virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
     // Resets the ergometer on port "COM<portNumber>" out of its special command

@@ -78,6 +78,12 @@ void GuidedScript::AskAndFillCommon(CIxoBaseTest& record) {
     record.SetPersonWeight(static_cast<double>(person_.Weight / 1000));
 }
 
+bool GuidedScript::StoreAgain() {
+    if (state_ != State::SaveFailed) return false;
+    EndWithStore(store_());
+    return state_ == State::Finished;
+}
+
 void GuidedScript::EndWithStore(bool stored) {
     if (stored) {
         state_ = State::Finished;

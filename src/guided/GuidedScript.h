@@ -3,6 +3,7 @@
 // The window's clock raises one alarm at a time; each alarm is one step of
 // the script, which does its work through the view and arms the next alarm.
 // A script that ends the test stores its record and offers the analysis.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     void Start();
     // One alarm of the window's clock, with the alarm's own time.
     void Alarm(int minute, int second);
+    // After SaveFailed: the same record stored again, as at the end; true once stored.
+    bool StoreAgain();
 
     State GetState() const { return state_; }
     const CIxoPerson& Person() const { return person_; }
@@ -71,7 +74,8 @@ protected:
     void SaveResult(CIxoBaseTest& record, Fill fill, Store store) {
         AskAndFillCommon(record);
         fill();
-        EndWithStore(store());
+        store_ = store;
+        EndWithStore(store_());
     }
     std::string PendulumForceKpm(int kpmPerMinute) const;
     // An alarm's time in seconds, for scripts that switch on it.
@@ -87,4 +91,5 @@ private:
     CIxoPerson person_;
     GuidedRunSettings run_;
     State state_ = State::Ready;
+    std::function<bool()> store_;
 };

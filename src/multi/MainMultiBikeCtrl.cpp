@@ -1,5 +1,6 @@
 #include "multi/MainMultiBikeCtrl.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "base/TextFormat.h"
@@ -7,6 +8,7 @@
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
+#include "exercise/frame/UnstoredTestQuestion.h"
 #include "multi/MultiBar.h"
 #include "multi/MultiPlacement.h"
 #include "multi/MultiResultRecords.h"
@@ -215,13 +217,18 @@ void MainMultiBikeCtrl::SaveAndAnalyse() {
 }
 
 bool MainMultiBikeCtrl::StoreFinished() {
-    bool allStored = true;
+    bool allStored = true, anyStored = false;
     std::string notStarted;
     for (const auto& bike : bikes_) {
         if (bike->NeverStarted()) notStarted += (notStarted.empty() ? "" : ", ") + bike->Port();
         if (!bike->IsStorable() || bike->IsStored()) continue;
-        if (!StoreAndOpen(*bike)) allStored = false;
+        if (StoreAndOpen(*bike))
+            anyStored = true;
+        else
+            allStored = false;
     }
+    storeFailed_ = !allStored;
+    if (anyStored) services_.mainWindow->ShowNewTests();
     if (allStored && !notStarted.empty())
         UserPrompts::Instance().ShowMessage(
             FormatText(TextCtrl::Instance().GetText("MainMultiBikeCtrl", "_NotStarted"), {notStarted}));
@@ -235,6 +242,14 @@ bool MainMultiBikeCtrl::MayClose() {
         return false;
     };
     if (!unstored()) return true;
+    const bool running =
+        std::any_of(bikes_.begin(), bikes_.end(), [](const auto& bike) { return bike->IsRunning(); });
+    if (storeFailed_ && !running)
+        return unstored_test_question::MayClose([this] {
+            if (StoreFinished()) return true;
+            if (bar_) bar_->SetSaveEnabled(true);
+            return false;
+        });
     UserPrompts& prompts = UserPrompts::Instance();
     const TextCtrl& texts = TextCtrl::Instance();
     // A slip of the Enter key must not end the tests: going on is the default.

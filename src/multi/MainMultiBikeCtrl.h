@@ -48,10 +48,12 @@ public:
     // Stores every successful or stopped test not stored yet and opens its
     // analysis; once all are stored, names the bikes that never started and
     // closes the bar. A failed store leaves its bike unsaved and the bar open
-    // with "Save && Analyse" enabled.
+    // with "Save && Analyse" enabled. The main window shows the new tests.
     void SaveAndAnalyse();
     // The bar's Close: with tests running or not stored, asks once whether to
-    // stop them; then offers to store the finished ones. False: the bar stays.
+    // stop them; then offers to store the finished ones. After a store that
+    // failed, with no test running, it asks instead whether to store them
+    // again, to discard them or to keep the bar. False: the bar stays.
     bool MayClose();
     void TileSeparateWindows();
     void StackPanels(int count);
@@ -90,6 +92,7 @@ private:
     std::vector<std::unique_ptr<SingleMultiTestCtrl>> bikes_;
     MultiChoice options_;
     bool unableToStartShown_ = false;
+    bool storeFailed_ = false;
     bool startingAll_ = false;
     std::optional<std::chrono::steady_clock::time_point> allStart_;
 };

@@ -13,4 +13,6 @@ public:
     // The test has given its serial ports back: the main window's ergometer
     // search, stopped while the test held them, runs again.
     virtual void ResumeDeviceSearch() = 0;
+    // Tests were stored: the main window shows its selection anew, with their counts.
+    virtual void ShowNewTests() = 0;
 };

@@ -182,4 +182,19 @@ TEST_F(GuidedAstrandTest, ARefusedStoreReportsTheFailureAndOffersNoAnalysis) {
     ASSERT_FALSE(view.errors.empty());
     EXPECT_EQ(view.errors.back(), TextCtrl::Instance().GetText("TesvalR20BaseTestForm", "_TestSaveFailed"));
     EXPECT_FALSE(view.closed);
+
+    // Stored again as it was, once the file takes it: the same heart rates, asked nothing anew.
+    const size_t errors = view.errors.size();
+    EXPECT_FALSE(script->StoreAgain());
+    EXPECT_EQ(view.errors.size(), errors + 1);
+    ASSERT_EQ(Exec("PRAGMA query_only = OFF"), 0);
+    EXPECT_TRUE(script->StoreAgain());
+    EXPECT_EQ(script->GetState(), GuidedScript::State::Finished);
+    EXPECT_TRUE(view.analyzeShown);
+    const CIxoAstrand test = Stored();
+    EXPECT_EQ(test.ID, script->StoredTestId());
+    EXPECT_EQ(test.AcceptedHr, 136);
+    EXPECT_EQ(m->GetAstrandTests(eva).size(), 1u);
+    EXPECT_FALSE(script->StoreAgain()) << "nothing left to store";
+    EXPECT_EQ(m->GetAstrandTests(eva).size(), 1u);
 }

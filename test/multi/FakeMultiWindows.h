@@ -106,6 +106,7 @@ struct MainWindowState {
     int repaints = 0;
     int waitCursors = 0;  // shown minus taken back
     int searchResumed = 0;
+    int newTestsShown = 0;
     // Runs when the search is resumed, to look at what the test left behind.
     std::function<void()> onResume;
 };
@@ -121,6 +122,7 @@ public:
         ++state_.searchResumed;
         if (state_.onResume) state_.onResume();
     }
+    void ShowNewTests() override { ++state_.newTestsShown; }
 
 private:
     MainWindowState& state_;

@@ -2,11 +2,13 @@
 
 #include "base/TextFormat.h"
 #include "config/Settings.h"
+#include "data/TestKindRecords.h"
 #include "exercise/frame/StoredTestCopy.h"
 #include "exercise/manual/ManualTest.h"
 #include "exercise/who_ymca/WHOTest.h"
 #include "exercise/who_ymca/YMCATest.h"
 #include "multi/MultiFixture.h"
+#include "support/SqliteTestFile.h"
 
 using MultiStore = MultiFixture;
 
@@ -119,10 +121,75 @@ TEST_F(MultiStore, APersonGoneBeforeTheStoreKeepsTheBarOpen) {
     ASSERT_EQ(opened.size(), 1u) << "the other bike's test is stored and opened";
     EXPECT_EQ(opened[0].personId, eva);
 
+    EXPECT_EQ(mainWindow.newTestsShown, 1) << "the stored test's counts";
+
     // Trying again stores nothing twice.
     controller->SaveAndAnalyse();
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(GetDataManager()->GetManualTests(GetDataManager()->FindPersonById(eva)).size(), 1u);
+    EXPECT_EQ(mainWindow.newTestsShown, 1);
+}
+
+// Two manual tests whose Save && Analyse failed, as on a full disk, until AllowStores.
+class MultiFailedStore : public MultiStore {
+protected:
+    void SetUp() override {
+        MultiStore::SetUp();
+        AddErgometer("COM5");
+        AddErgometer("COM6");
+        ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
+        Bike(0).OnPersonSelected(AddPerson("Ola"));
+        Bike(1).OnPersonSelected(AddPerson("Eva", "F"));
+        controller->StartAll();
+        TickSeconds(0, 3);
+        TickSeconds(1, 3);
+        Bike(0).Stop();
+        Bike(1).Stop();
+        ASSERT_EQ(ExecSql(Db(), std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + kTable +
+                                    " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"),
+                  SQLITE_OK);
+        bar.save = false;
+        controller->SaveAndAnalyse();
+        ASSERT_TRUE(controller) << "the bar stays with the tests";
+    }
+    void AllowStores() { ASSERT_EQ(ExecSql(Db(), "DROP TRIGGER refuse"), SQLITE_OK); }
+    static sqlite3* Db() { return GetDataManager()->GetDatabase()->GetHandle(); }
+    long long Stored() { return QueryInt(Db(), std::string("SELECT COUNT(*) FROM ") + kTable); }
+
+    static constexpr const char* kTable = TestKindOf<CIxoManual>::table;
+};
+
+TEST_F(MultiFailedStore, TheBarsCloseOffersToSaveAgainAsOftenAsTheCauseTakes) {
+    EXPECT_TRUE(bar.save) << "Save && Analyse stays on";
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(mainWindow.newTestsShown, 0);
+
+    // Cancel, the default, and a Save again while the cause is still there keep the bar.
+    prompts.ScriptStoreChoices({StoreChoice::Cancel, StoreChoice::Store});
+    EXPECT_FALSE(controller->MayClose());
+    EXPECT_FALSE(controller->MayClose());
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_TRUE(bar.save);
+
+    ASSERT_NO_FATAL_FAILURE(AllowStores());
+    prompts.ScriptStoreChoices({StoreChoice::Store});
+    EXPECT_TRUE(controller->MayClose());
+    EXPECT_EQ(Stored(), 2);
+    EXPECT_EQ(opened.size(), 2u) << "stored as Save && Analyse stores";
+    EXPECT_EQ(mainWindow.newTestsShown, 1);
+    const auto asked = prompts.StoreQuestions();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].text, Text("UnstoredTestQuestion", "_Question"));
+    EXPECT_TRUE(prompts.YesNoQuestions().empty()) << "no test runs: nothing to stop";
+}
+
+TEST_F(MultiFailedStore, OnlyDiscardGivesTheTestsUp) {
+    ASSERT_NO_FATAL_FAILURE(AllowStores());
+    prompts.ScriptStoreChoices({StoreChoice::Discard});
+    EXPECT_TRUE(controller->MayClose());
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(prompts.StoreQuestions().size(), 1u);
 }
 
 TEST_F(MultiStore, AnAnalysisWindowThatFailsDropsOnlyItself) {

@@ -70,6 +70,29 @@ public:
         messages_.push_back({text, "", true});
     }
 
+    // Answers the store / discard / cancel questions in order; Cancel once the script is used up.
+    void ScriptStoreChoices(std::initializer_list<StoreChoice> answers) {
+        std::lock_guard lock(mutex_);
+        storeAnswers_.insert(storeAnswers_.end(), answers);
+    }
+    StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
+                                      const std::string& discardCaption) override {
+        std::lock_guard lock(mutex_);
+        storeQuestions_.push_back({text, storeCaption, discardCaption});
+        questions_.push_back({text, ""});
+        if (storeAnswers_.empty()) return StoreChoice::Cancel;
+        const StoreChoice answer = storeAnswers_.front();
+        storeAnswers_.pop_front();
+        return answer;
+    }
+    struct StoreQuestion {
+        std::string text, storeCaption, discardCaption;
+    };
+    std::vector<StoreQuestion> StoreQuestions() const {
+        std::lock_guard lock(mutex_);
+        return storeQuestions_;
+    }
+
     // Runs after a reset has been recorded (the test's stand-in for the reset itself).
     std::function<void(int portNumber)> onCommandModeReset;
     void RunCommandModeReset(int portNumber) override {
@@ -115,5 +138,7 @@ private:
     std::deque<bool> okCancelAnswers_;
     std::vector<YesNo> yesNoQuestions_;
     std::deque<bool> yesNoAnswers_;
+    std::vector<StoreQuestion> storeQuestions_;
+    std::deque<StoreChoice> storeAnswers_;
     std::vector<int> resetPorts_;
 };

@@ -10,7 +10,17 @@
 // script: Yes/No in order, then the default button; OK/Cancel in order, then Cancel.
 class ScriptedUiServices : public UiServices {
 public:
-    enum class Kind { Message, Warning, Error, Exception, YesNo, OkCancel, RetryQuit, Information };
+    enum class Kind {
+        Message,
+        Warning,
+        Error,
+        Exception,
+        YesNo,
+        OkCancel,
+        RetryQuit,
+        Information,
+        StoreDiscardCancel
+    };
     struct Box {
         Kind kind;
         std::string text;
@@ -60,6 +70,15 @@ public:
     void ShowInformation(const std::string& text) override {
         boxes.push_back({Kind::Information, text, kApplicationTitle, false, PromptIcon::Information});
     }
+    // In order from storeChoices, then Cancel.
+    StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string&,
+                                      const std::string&) override {
+        boxes.push_back({Kind::StoreDiscardCancel, text, kApplicationTitle});
+        if (storeChoices.empty()) return StoreChoice::Cancel;
+        const StoreChoice choice = storeChoices.front();
+        storeChoices.pop_front();
+        return choice;
+    }
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }
     void TerminateApplication() override { ++terminations; }
@@ -79,6 +98,7 @@ public:
     std::vector<Box> boxes;
     std::deque<bool> yesNoAnswers;
     std::deque<bool> okCancelAnswers;
+    std::deque<StoreChoice> storeChoices;
     int retries = 0;
     std::function<void()> onRetryQuit;
     int waitCursorDepth = 0;

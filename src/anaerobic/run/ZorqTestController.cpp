@@ -230,8 +230,24 @@ bool ZorqTestController::AnalyseBout() {
     return true;
 }
 
+bool ZorqTestController::Unstored() {
+    RunQueuedWork();
+    return unstored_;
+}
+
+bool ZorqTestController::StoreAgain() {
+    RunQueuedWork();
+    if (StoreTest()) return true;
+    Show(TextCtrl::Instance().GetText("testcontroller", "_TestSaveFailed"));
+    return false;
+}
+
 bool ZorqTestController::FinishTest() {
     AskTestInfo();
+    return StoreTest();
+}
+
+bool ZorqTestController::StoreTest() {
     test_.SetPerson(&person_);
     test_.SetPersonWeight(ZorqPersonWeightGrams(settings_.PersonWeight));
     test_.SetBrakeWeight(settings_.BrakeWeight);
@@ -240,8 +256,12 @@ bool ZorqTestController::FinishTest() {
     test_.SetProtocol(ListedProtocol(data_, protocol_.ID));
     // Stored once: a later finish (a save after a stop, then the completed
     // run) rewrites the same test.
-    if (CIxoTesvalZorqTest* stored = StoredTest()) return data_.ReplaceZorqTest(*stored, test_);
+    if (CIxoTesvalZorqTest* stored = StoredTest()) {
+        unstored_ = !data_.ReplaceZorqTest(*stored, test_);
+        return !unstored_;
+    }
     const CIxoTesvalZorqTest* added = data_.AddZorqTest(&test_);
+    unstored_ = added == nullptr;
     if (!added) return false;
     storedId_ = added->ID;
     return true;

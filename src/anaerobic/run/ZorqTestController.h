@@ -66,6 +66,11 @@ public:
     bool Restart();
     // After a Stop: asks whether to store the bouts done so far, and does.
     bool SaveIncomplete();
+    // Whether the test's last store failed, so that only this controller holds it.
+    bool Unstored();
+    // Stores the test again as it was last asked to (the test information is
+    // not asked again); true once stored, else the failure is told.
+    bool StoreAgain();
     // Runs the test information dialog into the test.
     void AskTestInfo();
     // The end-of-bout work still waiting, if any. GUI thread.
@@ -91,7 +96,10 @@ private:
     };
 
     bool AnalyseBout();
+    // The test information, then the store.
     bool FinishTest();
+    // Stores the test as it is (adds it, or rewrites the stored one); notes a failure.
+    bool StoreTest();
     // The reader thread's word after every step.
     void OnLinkStep(bool lost);
     void RunQueuedWorkOnGuiThread();
@@ -109,6 +117,7 @@ private:
 
     CIxoTesvalZorqTest test_;
     int storedId_ = 0;
+    bool unstored_ = false;
     double boutStart_ = 0;
 
     std::unique_ptr<TestView> view_;

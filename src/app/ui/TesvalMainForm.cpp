@@ -17,6 +17,7 @@
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
 #include "device/DeviceSearch.h"
+#include "multi/ui/MultiProgramServices.h"
 
 // The icons live in the Qt layer's static library; nothing else would pull them into the program.
 static void InitResources() { Q_INIT_RESOURCE(tesval); }
@@ -58,6 +59,12 @@ TTesvalMainForm::~TTesvalMainForm() {
 }
 
 void TTesvalMainForm::closeEvent(QCloseEvent* event) {
+    // A multi-ergometer test holds this window disabled, but the window
+    // manager's close still reaches it: only the test's bar ends the test.
+    if (RaiseMultiErgometerTest()) {
+        event->ignore();
+        return;
+    }
     // The search thread must end before the window and what it uses go away.
     StopDeviceSearch();
     QMainWindow::closeEvent(event);

@@ -94,6 +94,7 @@ public:
     void StopDeviceSearch();
     void StartDeviceSearch();
     void ResumeDeviceSearch() override { StartDeviceSearch(); }
+    void ShowNewTests() override;
     void ApplyDeviceSearchResult();
     // Says, once in one message, what the serial ports have to tell (a port list that cannot
     // be used, a changed number, a port the user may not open).

@@ -69,6 +69,10 @@ void TTesvalMainForm::RefreshPerson() {
     if (browser_) browser_->ShowPerson(SelectedPerson());
 }
 
+void TTesvalMainForm::ShowNewTests() {
+    if (browser_) browser_->ShowSelectionAgain();
+}
+
 void TTesvalMainForm::RunTestWindow(const TestWindowSteps& steps) {
     RunCommand([&] {
         StopDeviceSearch();

@@ -62,6 +62,10 @@ public:
     // A window that held the serial ports beyond its command (the
     // multi-ergometer test) gives them back: the ergometer search runs again.
     virtual void ResumeDeviceSearch() = 0;
+    // Tests were stored by a window that outlives its command (the
+    // multi-ergometer test): the browser shows its selection anew, with their
+    // counts, as after a single test's window.
+    virtual void ShowNewTests() = 0;
 
     // Opens files and web addresses for the windows.
     virtual ShellOpener& Shell() = 0;

@@ -41,6 +41,13 @@ bool QtUserPrompts::AskYesNo(const std::string& text, bool yesIsDefault, PromptI
     return yes;
 }
 
+StoreChoice QtUserPrompts::AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
+                                                 const std::string& discardCaption) {
+    StoreChoice choice = StoreChoice::Cancel;
+    OnGuiThread([&] { choice = ui_.AskStoreDiscardCancel(text, storeCaption, discardCaption); });
+    return choice;
+}
+
 void QtUserPrompts::ShowInformation(const std::string& text) {
     OnGuiThread([&] { ui_.ShowInformation(text); });
 }

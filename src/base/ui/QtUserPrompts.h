@@ -21,6 +21,8 @@ public:
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override;
     using UserPrompts::AskYesNo;
+    StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
+                                      const std::string& discardCaption) override;
     void ShowInformation(const std::string& text) override;
     void RunCommandModeReset(int portNumber) override;
 

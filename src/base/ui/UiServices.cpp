@@ -64,6 +64,22 @@ bool QtUiServices::AskRetryQuit(const std::string& text, const std::string& quit
     return box.exec() == QMessageBox::Retry;
 }
 
+StoreChoice QtUiServices::AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
+                                                const std::string& discardCaption) {
+    QMessageBox box(QMessageBox::Warning, kApplicationTitle, QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Save)->setText(QString::fromStdString(storeCaption));
+    box.button(QMessageBox::Discard)->setText(QString::fromStdString(discardCaption));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save: return StoreChoice::Store;
+        case QMessageBox::Discard: return StoreChoice::Discard;
+        default: return StoreChoice::Cancel;
+    }
+}
+
 void QtUiServices::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 
 void QtUiServices::EndWaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -27,6 +27,9 @@ public:
     virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
     // Retry and a button captioned `quitCaption`, with a warning icon; true for Retry.
     virtual bool AskRetryQuit(const std::string& text, const std::string& quitCaption) = 0;
+    // As UserPrompts::AskStoreDiscardCancel: a warning, Cancel the default.
+    virtual StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
+                                              const std::string& discardCaption) = 0;
     // OK with the information icon.
     virtual void ShowInformation(const std::string& text) { ShowMessage(text); }
 
@@ -49,6 +52,8 @@ public:
     bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override;
     bool AskOkCancel(const std::string& text, const std::string& caption) override;
     bool AskRetryQuit(const std::string& text, const std::string& quitCaption) override;
+    StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
+                                      const std::string& discardCaption) override;
     void ShowInformation(const std::string& text) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;

@@ -19,6 +19,8 @@ public:
 
     virtual void TranslateForm() {}
     virtual void ShowPerson(CIxoPerson* person) {}
+    // What the tree's selected node shows, read anew, as a click on it shows it.
+    virtual void ShowSelectionAgain() {}
     virtual void ShowQuickStart() {}
     virtual void AnalyzeSelectedTests() {}
     virtual void RemoveSelected() {}

@@ -39,6 +39,7 @@ public:
     void RebuildDatabaseTree(int groupId, int personId) override;
     void TranslateForm() override;
     void ShowPerson(CIxoPerson* person) override;
+    void ShowSelectionAgain() override;
     void ShowQuickStart() override;
     Contents ShownContents() const override;
     void HideQuickStart();

@@ -38,6 +38,8 @@ void TMainBrowserForm::ShowPerson(CIxoPerson* person) {
     if (person) ShowView(PersonView(*GetDataManager(), *person, ShowFilter()));
 }
 
+void TMainBrowserForm::ShowSelectionAgain() { tree_->TreeClick(); }
+
 void TMainBrowserForm::ShowContainer() { ShowView(ContainerView(container_, ShowFilter())); }
 
 void TMainBrowserForm::ShowRecycleBin() { ShowView(RecycleBinView(*GetDataManager())); }

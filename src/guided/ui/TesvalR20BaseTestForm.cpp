@@ -95,9 +95,12 @@ TTesvalR20BaseTestForm::TTesvalR20BaseTestForm(WindowContext& context, CIxoTimer
     }
     Clock->ResetClock();
     // No Stop here stores a test: the script stores it only at its end, so "stop" closes as before.
-    run_window_parts::KeepRunningTestOpen(
+    closeGuard_ = &run_window_parts::KeepRunningTestOpen(
         *this, TextCtrl::Instance().GetText("TesvalR20BaseTestForm", "_StopRunningTest"),
         [this] { return Script() && Script()->GetState() == GuidedScript::State::Running; });
+    closeGuard_->KeepUnstoredTest(
+        [this] { return Script() && Script()->GetState() == GuidedScript::State::SaveFailed; },
+        [this] { return Script()->StoreAgain(); });
 }
 
 TTesvalR20BaseTestForm::~TTesvalR20BaseTestForm() { StopPacer(); }
@@ -197,7 +200,9 @@ void TTesvalR20BaseTestForm::BuildControls() {
 
     connect(ControlBitBtn, &QPushButton::clicked, this,
             Guarded(this, &TTesvalR20BaseTestForm::ControlBitBtnClick));
-    connect(AbortBitBtn, &QPushButton::clicked, this, [this] { reject(); });
+    connect(AbortBitBtn, &QPushButton::clicked, this, [this] {
+        if (closeGuard_->UnstoredTestMayGo()) reject();
+    });
     connect(Clock, &TClock::OnEverySecond, this, Guarded(this, &TTesvalR20BaseTestForm::OnEverySecond));
     connect(Clock, &TClock::OnAlarm, this, [this](int, int) { OnAlarm(); });
 }

@@ -37,6 +37,9 @@ class TClock;
 class TGuidedEntryEdit;
 struct WindowContext;
 enum class TestKind : int;
+namespace run_window_parts {
+class RunWindowCloseGuard;
+}
 
 class TTesvalR20BaseTestForm : public QDialog, public virtual GuidedView {
     Q_OBJECT
@@ -167,4 +170,5 @@ private:
     QBoxLayout* buttonRow_ = nullptr;
     QBoxLayout* sideArea_ = nullptr;
     std::map<GuidedEntry, std::pair<QFrame*, TGuidedEntryEdit*>> entries_;
+    run_window_parts::RunWindowCloseGuard* closeGuard_ = nullptr;
 };

@@ -104,9 +104,10 @@ TTesvalR40TestForm::TTesvalR40TestForm(WindowContext& context, std::unique_ptr<U
     SetToday(DateTime::Today());
     ResetHrGrid();
     // The ergometer runs its test by itself: closing the window gives up only its recording.
-    run_window_parts::KeepRunningTestOpen(
+    closeGuard_ = &run_window_parts::KeepRunningTestOpen(
         *this, TextCtrl::Instance().GetText("TesvalR40TestForm", "_StopRunningTest"),
         [this] { return started_; });
+    closeGuard_->KeepUnstoredTest([this] { return finishing_ && !saved_; }, [this] { return StoreAgain(); });
 
     reader_ = std::make_unique<W375_Ctrl>(std::move(source));
     try {
@@ -571,18 +572,34 @@ void TTesvalR40TestForm::FinishTest() {
         UserPrompts::Instance().ShowMessage(e.what());
         return;
     }
-    saved_ = saved.stored;
-    if (!saved_) {
-        const std::string text = TextCtrl::Instance().GetText("TesvalR40TestForm", "_TestSaveFailed");
-        if (mainWindow_)
-            mainWindow_->Ui().ShowError(text);
-        else
-            UserPrompts::Instance().ShowMessage(text);
-    } else {
-        OpenAnalysis(saved);
-    }
+    if (!EndStore(saved)) return;
     done(QDialog::Accepted);
     finishing_ = false;
+}
+
+bool TTesvalR40TestForm::EndStore(const TesvalR40Test::Saved& saved) {
+    saved_ = saved.stored;
+    if (saved_) {
+        OpenAnalysis(saved);
+        return true;
+    }
+    const std::string text = TextCtrl::Instance().GetText("TesvalR40TestForm", "_TestSaveFailed");
+    if (mainWindow_)
+        mainWindow_->Ui().ShowError(text);
+    else
+        UserPrompts::Instance().ShowMessage(text);
+    return false;
+}
+
+bool TTesvalR40TestForm::StoreAgain() {
+    try {
+        if (!EndStore(SaveTest())) return false;
+    } catch (const std::exception& e) {
+        UserPrompts::Instance().ShowMessage(e.what());
+        return false;
+    }
+    finishing_ = false;
+    return true;
 }
 
 TesvalR40Test::Saved TTesvalR40TestForm::SaveTest() {
@@ -612,4 +629,6 @@ void TTesvalR40TestForm::HelpButtonClick() {
     runDialog_(help);
 }
 
-void TTesvalR40TestForm::CloseButtonClick() { reject(); }
+void TTesvalR40TestForm::CloseButtonClick() {
+    if (closeGuard_->UnstoredTestMayGo()) reject();
+}

@@ -40,6 +40,9 @@ class TesvalR40ManualTest;
 class TesvalR40YmcaTest;
 class UsbStatusPanel;
 class W375_Ctrl;
+namespace run_window_parts {
+class RunWindowCloseGuard;
+}
 
 class TTesvalR40TestForm : public QDialog {
 public:
@@ -125,6 +128,11 @@ private:
     void EndManualTestIfOver();
     void FinishTest();
     TesvalR40Test::Saved SaveTest();
+    // After a store: the analysis once stored; else the failure is told and
+    // the test kept, as the window's close offers to store it again.
+    bool EndStore(const TesvalR40Test::Saved& saved);
+    // The close's "store again"; true once stored.
+    bool StoreAgain();
     void OpenAnalysis(const TesvalR40Test::Saved& saved);
     // The workload the interpreters get: of the newest stored packet, else of the newest frame.
     float NewestWorkload() const;
@@ -150,6 +158,8 @@ private:
     int gridRow_ = 1;
     int lastGridSecond_ = -1;
     bool started_ = false;
+    // From a test's end until it is stored; held while its store has failed,
+    // so that no new start replaces the test the window keeps.
     bool finishing_ = false;
     bool ended_ = false;
     TestParams::TestData currentSample_{};
@@ -161,4 +171,5 @@ private:
     bool saved_ = false;
     std::string statusText_;
     UsbStatusPanel* statusPanel_;
+    run_window_parts::RunWindowCloseGuard* closeGuard_ = nullptr;
 };

@@ -88,10 +88,27 @@ void QtMainWindowControl::ResumeDeviceSearch() {
     if (mainWindow_) mainWindow_->ResumeDeviceSearch();
 }
 
+void QtMainWindowControl::ShowNewTests() {
+    if (mainWindow_) mainWindow_->ShowNewTests();
+}
+
 void QtAnalysisOpener::Open(TestKind kind, int personId, int testId, bool metric) {
     if (!analysis_openers::ShowBelow(AnalysisWindowOf(kind),
                                      TestIds{static_cast<int>(kind), personId, testId}, metric, mainWindow_))
         throw std::runtime_error("the analysis window could not be built");
+}
+
+bool RaiseMultiErgometerTest() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* bar = qobject_cast<TMainMultiForm*>(window);
+        if (!bar || !bar->Controller()) continue;
+        bar->setWindowState(bar->windowState() & ~Qt::WindowMinimized);
+        bar->show();
+        bar->raise();
+        bar->activateWindow();
+        return true;
+    }
+    return false;
 }
 
 int RunMultiErgometerTest(WindowContext& context) {

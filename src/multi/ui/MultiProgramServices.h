@@ -54,6 +54,7 @@ public:
     void Repaint() override;
     void SetWaitCursor(bool on) override;
     void ResumeDeviceSearch() override;
+    void ShowNewTests() override;
 
 private:
     MainWindowAccess* mainWindow_;
@@ -69,6 +70,10 @@ public:
 private:
     MainWindowAccess* mainWindow_;
 };
+
+// While a multi-ergometer test exists: its bar comes forward, out of the task
+// bar if it was minimised, and the answer is true.
+bool RaiseMultiErgometerTest();
 
 // The window factory's entry of the Multi command: Accepted when the test's
 // bar is up (it owns the test then, and the ports until it ends), Rejected

@@ -1,5 +1,6 @@
 #include "multi/ui/SeparateMultiForm.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -42,6 +43,8 @@ TSeparateMultiForm::TSeparateMultiForm(PanelOwner& controller, CIxoTimer::Clock 
     Arrange();
     resize(671, 500);
 }
+
+void TSeparateMultiForm::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void TSeparateMultiForm::Arrange() {
     auto* outer = new QVBoxLayout(this);

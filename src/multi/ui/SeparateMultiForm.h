@@ -39,6 +39,9 @@ public Q_SLOTS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The window manager's close (Alt+F4) is refused: hidden, the panel
+    // would take its Stop away from a test that runs on.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Arrange();

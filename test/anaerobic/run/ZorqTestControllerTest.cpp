@@ -372,6 +372,26 @@ TEST_F(ZorqController, ATestThatCannotBeStoredIsReported) {
               std::vector<std::string>{TextCtrl::Instance().GetText("testcontroller", "_TestSaveFailed")});
 }
 
+// What a failed store leaves is stored again as it was, the test information not asked anew.
+TEST_F(ZorqController, ATestWhoseStoreFailedIsHeldUntilStoredAgain) {
+    Exec("CREATE TRIGGER refuse BEFORE INSERT ON TesvalZorqTests BEGIN SELECT RAISE(ABORT, 'full'); END");
+    ZorqTestController& run = Start(StoredProtocol({7.5}));
+    ui->ScriptAnswer(true, "Sue", "after lunch");
+    ASSERT_TRUE(run.StartBout());
+    RunBout();
+    EXPECT_TRUE(run.Unstored());
+    EXPECT_FALSE(run.StoreAgain()) << "the cause is still there";
+    EXPECT_TRUE(run.Unstored());
+    EXPECT_EQ(view->Messages().size(), 2u);
+    Exec("DROP TRIGGER refuse");
+    EXPECT_TRUE(run.StoreAgain());
+    EXPECT_FALSE(run.Unstored());
+    EXPECT_EQ(Rows("TesvalZorqTests"), 1);
+    EXPECT_EQ(Rows("TesvalZorqBouts"), 1);
+    EXPECT_EQ(Text("SELECT Supervisor FROM TesvalZorqTests"), "Sue");
+    EXPECT_EQ(ui->Asked(), 1);
+}
+
 TEST_F(ZorqController, TheLastBoutIsStoredWhenTheWindowClosesBeforeItsTurnCame) {
     ZorqTestController& run = Start(StoredProtocol({7.5}));
     ASSERT_TRUE(run.StartBout());

@@ -4,7 +4,8 @@
 // "stop the test" does what the window's Stop does, with its question whether
 // to save, and the window stays to show the end (the guided and R40E windows,
 // which have no Stop that stores, close as before); a window without a running
-// test closes without a question.
+// test closes without a question. A finished test whose store failed is kept:
+// the close asks whether to store it again, to discard it or to keep it.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "exercise/who_ymca/ui/StageRunFixture.h"
 #include "exercise/who_ymca/ui/WHOTestForm.h"
 #include "exercise/who_ymca/ui/YmcaTestForm.h"
+#include "guided/ui/GuidedEntryEdit.h"
 #include "guided/ui/GuidedWindowFixture.h"
 #include "guided/ui/TesvalR20AstrandTestForm.h"
 #include "guided/ui/TesvalR20WhoTestForm.h"
@@ -37,9 +39,10 @@
 
 namespace {
 
+sqlite3* ProgramDatabase() { return GetDataManager()->GetDatabase()->GetHandle(); }
+
 long long StoredRows(const char* table) {
-    return QueryInt(GetDataManager()->GetDatabase()->GetHandle(),
-                    std::string("SELECT COUNT(*) FROM ") + table);
+    return QueryInt(ProgramDatabase(), std::string("SELECT COUNT(*) FROM ") + table);
 }
 
 int RunWithoutToolWindows(TTestSettingsForm& form) {
@@ -57,6 +60,7 @@ class FamilyRow : public Fixture {
 public:
     static constexpr const char* kSection = "BaseTestForm";
     static constexpr bool kStopStores = true;
+    static constexpr const char* kTable = TestKindOf<Record>::table;
 
 protected:
     using Fixture::Fixture;
@@ -64,7 +68,8 @@ protected:
     void RunOn() { this->Second(); }
     bool TestRuns() const { return this->window->State() == TBaseTestForm::RunState::Running; }
     QDialog& Window() { return *this->window; }
-    long long StoredTests() const { return StoredRows(TestKindOf<Record>::table); }
+    sqlite3* Database() const { return ProgramDatabase(); }
+    long long StoredTests() const { return StoredRows(kTable); }
     // What the window's Stop asks before it stores.
     std::vector<std::string> StopQuestions() const { return {}; }
 };
@@ -148,6 +153,7 @@ class ManualRow : public ManualRunFixture {
 public:
     static constexpr const char* kSection = "ManualForm";
     static constexpr bool kStopStores = true;
+    static constexpr const char* kTable = TestKindOf<CIxoManual>::table;
 
 protected:
     void OpenReady() {
@@ -164,7 +170,8 @@ protected:
     }
     bool TestRuns() const { return window->StopSpeedButton->isEnabled(); }
     QDialog& Window() { return *window; }
-    long long StoredTests() const { return StoredRows(TestKindOf<CIxoManual>::table); }
+    sqlite3* Database() const { return ProgramDatabase(); }
+    long long StoredTests() const { return StoredRows(kTable); }
     std::vector<std::string> StopQuestions() const { return {Text("_TestStopped")}; }
 };
 
@@ -174,6 +181,7 @@ class GuidedRow : public GuidedWindowFixture {
 public:
     static constexpr const char* kSection = "TesvalR20BaseTestForm";
     static constexpr bool kStopStores = false;
+    static constexpr const char* kTable = TestKindOf<Record>::table;
 
 protected:
     void OpenReady() {
@@ -196,8 +204,42 @@ protected:
     void RunOn() { RunSeconds(*window, 1); }
     bool TestRuns() const { return (window.get()->*ScriptOf)()->GetState() == GuidedScript::State::Running; }
     QDialog& Window() { return *window; }
-    long long StoredTests() const { return StoredRows(TestKindOf<Record>::table); }
+    sqlite3* Database() const { return ProgramDatabase(); }
+    long long StoredTests() const { return StoredRows(kTable); }
     std::vector<std::string> StopQuestions() const { return {}; }
+    // The heart rates (and the WHO test's workloads) typed as the script asks, to the end that stores.
+    void RunToStoredEnd() {
+        StartTest();
+        std::vector<std::pair<int, std::string>> typed;
+        if constexpr (std::is_same_v<Form, TTesvalR20AstrandTestForm>) {
+            window->WorkloadRadioGroup->Item(4)->click();
+            typed = {{74, "128"}, {134, "130"}, {194, "131"}, {254, "133"}, {314, "134"}, {374, "136"}};
+        } else if constexpr (std::is_same_v<Form, TTesvalR20WhoTestForm>) {
+            typed = {{29, "95"}, {254, "131"}, {284, "125"}, {494, "142"}, {524, "160"}, {734, "158"}};
+        } else {
+            typed = {{194, "95"}, {374, "125"}};
+        }
+        for (const auto& [at, text] : typed) {
+            RunTo(*window, at / 60, at % 60);
+            ASSERT_NO_FATAL_FAILURE(TypeIntoOpenEntry(text)) << at;
+            RunSeconds(*window, 1);
+        }
+        // The YMCA test is stopped after its second stage; it stores as at its end.
+        if constexpr (std::is_same_v<Form, TTesvalR20YmcaTestForm>) {
+            RunTo(*window, 7, 30);
+            window->StopTestBitBtn->click();
+        }
+        ASSERT_FALSE(TestRuns());
+    }
+    void CloseByOwnCommand() { window->AbortBitBtn->click(); }
+    // The one entry the script has opened.
+    void TypeIntoOpenEntry(const std::string& text) {
+        std::vector<TGuidedEntryEdit*> open;
+        for (TGuidedEntryEdit* entry : window->template findChildren<TGuidedEntryEdit*>())
+            if (entry->isEnabled()) open.push_back(entry);
+        ASSERT_EQ(open.size(), 1u);
+        Type(open[0], text);
+    }
 
     std::unique_ptr<Form> window;
 };
@@ -211,6 +253,7 @@ class R40Row : public RunWindowSurroundings {
 public:
     static constexpr const char* kSection = "TesvalR40TestForm";
     static constexpr bool kStopStores = false;
+    static constexpr const char* kTable = TestKindOf<CIxoAstrand>::table;
 
 protected:
     void SetUp() override {
@@ -237,7 +280,7 @@ protected:
         ergosim::R40Reading reading;
         reading.kind = 0;  // Astrand
         reading.second = second_++;
-        reading.heartRate = 100;
+        reading.heartRate = heartRate_;
         reading.workloadTenths = 1500;
         const auto bytes = ergosim::FrameServer::Encode(reading);
         dataPacket packet;
@@ -247,13 +290,22 @@ protected:
     }
     bool TestRuns() const { return window->Started(); }
     QDialog& Window() { return *window; }
-    long long StoredTests() const { return StoredRows(TestKindOf<CIxoAstrand>::table); }
+    sqlite3* Database() const { return ProgramDatabase(); }
+    long long StoredTests() const { return StoredRows(kTable); }
     std::vector<std::string> StopQuestions() const { return {}; }
+    // The ergometer's Astrand test in its band to its end at six minutes.
+    void RunToStoredEnd() {
+        heartRate_ = 140;
+        while (second_ <= 360 && window->isVisible()) RunOn();
+        ASSERT_FALSE(TestRuns());
+    }
+    void CloseByOwnCommand() { window->CloseButton->click(); }
 
     std::unique_ptr<TTesvalR40TestForm> window;
 
 private:
     int second_ = 0;
+    int heartRate_ = 100;
 };
 
 // Two bouts: the test runs on through the rest after the first.
@@ -261,6 +313,7 @@ class AnaerobicRow : public ZorqRunWindow {
 public:
     static constexpr const char* kSection = "TesvalZorqTestForm";
     static constexpr bool kStopStores = true;
+    static constexpr const char* kTable = TestKindOf<CIxoTesvalZorqTest>::table;
 
 protected:
     void OpenReady() {
@@ -282,9 +335,8 @@ protected:
         return state == Armed || state == Running || !window->RestBeat().IsPaused();
     }
     QDialog& Window() { return *window; }
-    long long StoredTests() const {
-        return Int(std::string("SELECT COUNT(*) FROM ") + TestKindOf<CIxoTesvalZorqTest>::table);
-    }
+    sqlite3* Database() const { return Db(); }
+    long long StoredTests() const { return Int(std::string("SELECT COUNT(*) FROM ") + kTable); }
     std::vector<std::string> StopQuestions() const {
         return {TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete")};
     }
@@ -307,6 +359,44 @@ protected:
     }
     static std::string CloseQuestion() {
         return TextCtrl::Instance().GetText(Row::kSection, "_StopRunningTest");
+    }
+
+    // A store that fails, as on a full disk, until AllowStores.
+    void RefuseStores() {
+        ASSERT_EQ(
+            ExecSql(this->Database(), std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + Row::kTable +
+                                          " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"),
+            SQLITE_OK);
+    }
+    void AllowStores() { ASSERT_EQ(ExecSql(this->Database(), "DROP TRIGGER refuse"), SQLITE_OK); }
+    // The messages that gave the refused store's reason.
+    size_t StoreFailuresSaid() const {
+        size_t said = 0;
+        for (const std::string& text : this->prompts.Texts())
+            if (text.find("database or disk is full") != std::string::npos) ++said;
+        return said;
+    }
+    // Runs a test to an end at which the window stores it: the Stop that stores, answered
+    // Yes to every question, or the whole test.
+    void EndWithStore() {
+        if constexpr (Row::kStopStores) {
+            ASSERT_NO_FATAL_FAILURE(this->StartTest());
+            for (size_t i = 0; i <= this->StopQuestions().size(); ++i) this->prompts.ScriptYesNo({true});
+            this->Window().close();
+            for (int i = 0; i < 30 && this->TestRuns(); ++i) this->RunOn();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(this->RunToStoredEnd());
+        }
+    }
+    // The window's own Abort or Close, where it has one, else its title bar's close.
+    void CloseByOwnCommand() {
+        if constexpr (Row::kStopStores)
+            this->Window().close();
+        else
+            Row::CloseByOwnCommand();
+    }
+    std::vector<RecordingPrompts::StoreQuestion> StoreQuestions() const {
+        return this->prompts.StoreQuestions();
     }
 };
 
@@ -377,6 +467,58 @@ TYPED_TEST(RunWindows, WithoutARunningTestEscIsIgnoredAndTheCloseButtonClosesWit
     this->Window().close();
     EXPECT_FALSE(this->Window().isVisible());
     EXPECT_TRUE(this->YesNoTexts().empty());
+}
+
+// A failed store (a full disk, a read-only file) says why once and leaves the test with its
+// window: the close asks, Cancel (also Enter and Esc) keeps it, and "Save again" may be chosen
+// as often as the cause takes to remove, storing the test once when it can.
+TYPED_TEST(RunWindows, ATestWhoseStoreFailedIsKeptUntilSaveAgainStoresIt) {
+    ASSERT_NO_FATAL_FAILURE(this->OpenReady());
+    ASSERT_NO_FATAL_FAILURE(this->RefuseStores());
+    ASSERT_NO_FATAL_FAILURE(this->EndWithStore());
+    ASSERT_EQ(this->StoredTests(), 0);
+    ASSERT_TRUE(this->Window().isVisible()) << "the window keeps the test";
+    EXPECT_EQ(this->StoreFailuresSaid(), 1u) << "the reason is said once";
+
+    this->PressEsc();
+    this->Window().close();
+    EXPECT_TRUE(this->Window().isVisible());
+    const auto asked = this->StoreQuestions();
+    ASSERT_EQ(asked.size(), 1u) << "Esc asks nothing, the close asks once";
+    EXPECT_EQ(asked[0].text, TextCtrl::Instance().GetText("UnstoredTestQuestion", "_Question"));
+    EXPECT_EQ(asked[0].storeCaption, TextCtrl::Instance().GetText("UnstoredTestQuestion", "_SaveAgain"));
+    EXPECT_EQ(asked[0].discardCaption, TextCtrl::Instance().GetText("UnstoredTestQuestion", "_Discard"));
+
+    // The cause is still there: the window keeps the test for the next try.
+    this->prompts.ScriptStoreChoices({StoreChoice::Store});
+    this->Window().close();
+    EXPECT_TRUE(this->Window().isVisible());
+    EXPECT_EQ(this->StoredTests(), 0);
+    EXPECT_EQ(this->StoreFailuresSaid(), 2u) << "each try that fails says why";
+
+    ASSERT_NO_FATAL_FAILURE(this->AllowStores());
+    this->prompts.ScriptStoreChoices({StoreChoice::Store});
+    this->Window().close();
+    EXPECT_FALSE(this->Window().isVisible());
+    EXPECT_EQ(this->StoredTests(), 1);
+    EXPECT_EQ(this->StoreQuestions().size(), 3u);
+    EXPECT_EQ(this->StoreFailuresSaid(), 2u);
+}
+
+// Only the user's Discard gives the test up, also through the window's own Abort or Close.
+TYPED_TEST(RunWindows, ATestWhoseStoreFailedGoesOnlyByDiscard) {
+    ASSERT_NO_FATAL_FAILURE(this->OpenReady());
+    ASSERT_NO_FATAL_FAILURE(this->RefuseStores());
+    ASSERT_NO_FATAL_FAILURE(this->EndWithStore());
+    ASSERT_NO_FATAL_FAILURE(this->AllowStores());
+
+    this->CloseByOwnCommand();
+    EXPECT_TRUE(this->Window().isVisible()) << "Cancel keeps it";
+    this->prompts.ScriptStoreChoices({StoreChoice::Discard});
+    this->CloseByOwnCommand();
+    EXPECT_FALSE(this->Window().isVisible());
+    EXPECT_EQ(this->StoreQuestions().size(), 2u);
+    EXPECT_EQ(this->StoredTests(), 0);
 }
 
 }  // namespace

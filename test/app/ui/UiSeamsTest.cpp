@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "app/ui/WindowFactory.h"
@@ -45,6 +47,11 @@ public:
         threads.push_back(QThread::currentThread());
         ScriptedUiServices::ShowInformation(text);
     }
+    StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string& store,
+                                      const std::string& discard) override {
+        threads.push_back(QThread::currentThread());
+        return ScriptedUiServices::AskStoreDiscardCancel(text, store, discard);
+    }
     std::vector<QThread*> threads;
 };
 
@@ -65,9 +72,11 @@ TEST(QtUserPrompts, BoxesFromAnyThreadAreShownOnTheGuiThread) {
     ThreadNotingUi ui;
     ui.okCancelAnswers = {true};
     ui.yesNoAnswers = {true};
+    ui.storeChoices = {StoreChoice::Discard};
     QtUserPrompts prompts(ui, nullptr);
     bool answer = false;
     bool yes = false;
+    StoreChoice choice = StoreChoice::Cancel;
 
     RunOnWorkerWhileGuiServes([&] {
         prompts.ShowMessage("from the worker");
@@ -75,12 +84,14 @@ TEST(QtUserPrompts, BoxesFromAnyThreadAreShownOnTheGuiThread) {
         answer = prompts.AskOkCancel("Go on?", "Question");
         yes = prompts.AskYesNo("Empty it?", true, PromptIcon::None);
         prompts.ShowInformation("For your information");
+        choice = prompts.AskStoreDiscardCancel("Not saved.", "Save again", "Discard");
     });
     prompts.ShowMessage("from the GUI thread");
 
     EXPECT_TRUE(answer);
     EXPECT_TRUE(yes);
-    ASSERT_EQ(ui.boxes.size(), 6u);
+    EXPECT_EQ(choice, StoreChoice::Discard);
+    ASSERT_EQ(ui.boxes.size(), 7u);
     EXPECT_EQ(ui.boxes[0].caption, UiServices::kApplicationTitle);
     EXPECT_EQ(ui.boxes[1].caption, "Own caption");
     EXPECT_EQ(ui.boxes[2].kind, ScriptedUiServices::Kind::OkCancel);
@@ -88,7 +99,8 @@ TEST(QtUserPrompts, BoxesFromAnyThreadAreShownOnTheGuiThread) {
     EXPECT_TRUE(ui.boxes[3].yesIsDefault);
     EXPECT_EQ(ui.boxes[3].icon, PromptIcon::None);
     EXPECT_EQ(ui.boxes[4].kind, ScriptedUiServices::Kind::Information);
-    EXPECT_EQ(ui.boxes[5].text, "from the GUI thread");
+    EXPECT_EQ(ui.boxes[5].kind, ScriptedUiServices::Kind::StoreDiscardCancel);
+    EXPECT_EQ(ui.boxes[6].text, "from the GUI thread");
     for (QThread* t : ui.threads) EXPECT_EQ(t, qApp->thread());
 }
 
@@ -113,6 +125,40 @@ TEST(QtUiServices, YesNoQuestionsShowTheChosenIconAndDefaultButton) {
             EXPECT_EQ(shownIcon, picture);
             EXPECT_EQ(shownDefault, yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
         }
+    }
+}
+
+// Whatever is pressed, the box says which it was; Enter and Esc both keep what is held.
+TEST(QtUiServices, TheStoreQuestionNamesItsButtonsAndCancelsOnEnterAndEsc) {
+    QtUiServices ui;
+    const struct {
+        const char* press;
+        std::function<void(QMessageBox&)> answer;
+        StoreChoice expected;
+    } cases[] = {
+        {"the store button", [](QMessageBox& box) { box.button(QMessageBox::Save)->click(); },
+         StoreChoice::Store},
+        {"the discard button", [](QMessageBox& box) { box.button(QMessageBox::Discard)->click(); },
+         StoreChoice::Discard},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, StoreChoice::Cancel},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, StoreChoice::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        QStringList captions;
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    shownIcon = box->icon();
+                    for (QMessageBox::StandardButton b : {QMessageBox::Save, QMessageBox::Discard})
+                        captions << box->button(b)->text();
+                    c.answer(*box);
+                }
+        });
+        EXPECT_EQ(ui.AskStoreDiscardCancel("Not saved.", "Save again", "Throw away"), c.expected);
+        EXPECT_EQ(captions, QStringList({"Save again", "Throw away"}));
+        EXPECT_EQ(shownIcon, QMessageBox::Warning);
     }
 }
 

@@ -5,13 +5,46 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "BrowserWindowFixture.h"
+#include "multi/ui/MultiProgramServices.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
 
 class BrowserWindow : public BrowserWindowFixture {};
+
+// The tests a multi-ergometer test stored show in the counts of the node shown, as after a single
+// test's window, without another node being clicked first.
+TEST_F(BrowserWindow, TestsStoredByAMultiErgometerTestShowInTheShownNodesCounts) {
+    const auto count = [&](const char* label) {
+        return browser->findChild<QLabel*>(label)->text().toStdString();
+    };
+    const struct {
+        const char* node;
+        std::function<QTreeWidgetItem*()> item;
+        const char* label;
+    } cases[] = {
+        {"the group", [&] { return GroupNode(runners->ID); }, "GAstrandTestsLabel"},
+        {"the database", [&] { return Tree().RootNode(); }, "AstrandTestsLabel"},
+    };
+    QtMainWindowControl mainWindow(form.get());
+    browser->RebuildDatabaseTree(-1, -1);
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        ASSERT_NE(c.item(), nullptr);
+        Tree().setCurrentItem(c.item());
+        ASSERT_EQ(count(c.label), std::to_string(stored));
+        AddAstrand(anna, 8 + stored);
+        AddAstrand(karl, 8 + stored);
+        stored += 2;
+        mainWindow.ShowNewTests();
+        EXPECT_EQ(count(c.label), std::to_string(stored));
+        EXPECT_EQ(Tree().currentItem(), c.item()) << "the selection stays";
+    }
+}
 
 TEST_F(BrowserWindow, SelectingNodesHandsTheSelectionToTheMainWindow) {
     browser->RebuildDatabaseTree(-1, -1);

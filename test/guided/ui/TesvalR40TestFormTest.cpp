@@ -269,16 +269,35 @@ TEST_F(R40Window, AnAstrandTestFromTheErgometerIsStoredAndAnalysed) {
     EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), FirstAnalysisPlace());
 }
 
-TEST_F(R40Window, ARefusedStoreIsReportedOnceAndTheWindowStillCloses) {
+// The window keeps a test it could not store, and no new start from the ergometer replaces it;
+// its close offers to store it again, which opens its analysis as the end does.
+TEST_F(R40Window, ARefusedStoreIsReportedOnceAndTheWindowKeepsTheTest) {
     ExecSql(GetDataManager()->GetDatabase()->GetHandle(), "PRAGMA query_only = ON");
     OpenOffline();
+    window->show();
     Stream(Astrand, 0, 360, 140);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0].text, T("_TestSaveFailed"));
-    EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_FALSE(window->Finishing());
+    EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->Ended());
     EXPECT_TRUE(opened[AnalysisWindow::Astrand].asked.empty());
+    const std::size_t samples = window->Interpreter()->SampleCount();
+    Second(Astrand, 0, 120);
+    Second(Astrand, 1, 120);
+    EXPECT_FALSE(window->Started());
+    EXPECT_EQ(window->Interpreter()->SampleCount(), samples);
+
+    ExecSql(GetDataManager()->GetDatabase()->GetHandle(), "PRAGMA query_only = OFF");
+    prompts.ScriptStoreChoices({StoreChoice::Store});
+    window->CloseButton->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Errors().size(), 1u);
+    const std::optional<CIxoAstrand> stored = OnlyStoredAstrandTest();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->AcceptedHr, 140);
+    ASSERT_EQ(opened[AnalysisWindow::Astrand].asked.size(), 1u);
+    const auto& [ids, metric] = opened[AnalysisWindow::Astrand].asked[0];
+    EXPECT_EQ(ids.testId, stored->ID);
 }
 
 TEST_F(R40Window, AFailedAstrandTestIsReportedAndTheNextStartBeginsAgain) {

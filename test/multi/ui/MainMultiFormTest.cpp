@@ -133,10 +133,12 @@ TEST_F(MainMultiFormTest, CloseWithTestsRunningOrUnsavedAsksOnceAndStoresWhatThe
     EXPECT_TRUE(Bar().SaveSpeedButton->isEnabled());
     EXPECT_TRUE(opened.empty());
 
+    // Once nothing runs, the close after the failed store asks what becomes of the tests.
     ASSERT_EQ(readOnly(false), 0);
-    prompts.ScriptYesNo({true, true});
+    prompts.ScriptStoreChoices({StoreChoice::Store});
     QTest::mouseClick(Bar().CancelSpeedButton, Qt::LeftButton);
-    EXPECT_EQ(prompts.YesNoQuestions().size(), 5u);
+    EXPECT_EQ(prompts.YesNoQuestions().size(), 3u);
+    EXPECT_EQ(prompts.StoreQuestions().size(), 1u);
     EXPECT_EQ(Bar().Controller(), nullptr) << "closed";
     ASSERT_EQ(opened.size(), 2u);
     for (const int person : {ola, eva})

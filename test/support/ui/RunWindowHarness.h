@@ -42,6 +42,7 @@ public:
         return ergometerAnswers;
     }
     void ResumeDeviceSearch() override { ++searchResumed; }
+    void ShowNewTests() override { ++newTestsShown; }
 
     // The context a factory entry hands a run window.
     WindowContext Context() {
@@ -55,6 +56,7 @@ public:
     bool ergometerAnswers = true;
     int connectionChecks = 0;
     int searchResumed = 0;
+    int newTestsShown = 0;
     QTimer trigger;
     RecordingShell shell;
     ScriptedUiServices ui;

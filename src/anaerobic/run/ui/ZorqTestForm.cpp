@@ -178,13 +178,15 @@ TTesvalZorqTestForm::TTesvalZorqTestForm(QWidget* owner, const CIxoTesvalZorqTes
     stop_->setEnabled(false);
     analysis_->setEnabled(false);
     // The rest between bouts belongs to the running test: its done bouts are stored only at the end.
-    run_window_parts::KeepRunningTestOpen(
+    closeGuard_ = &run_window_parts::KeepRunningTestOpen(
         *this, TextCtrl::Instance().GetText("TesvalZorqTestForm", "_StopRunningTest"),
         [this] {
             const ZorqTestState state = controller_->State();
             return state == Armed || state == Running || !restTimer_->IsPaused();
         },
         [this] { StopBitBtnClick(); });
+    closeGuard_->KeepUnstoredTest([this] { return controller_->Unstored(); },
+                                  [this] { return controller_->StoreAgain(); });
 }
 
 TTesvalZorqTestForm::~TTesvalZorqTestForm() {
@@ -645,7 +647,7 @@ bool TTesvalZorqTestForm::OpenAnalysis() {
 
 void TTesvalZorqTestForm::AnalysisBitBtnClick() {
     OpenAnalysis();
-    accept();
+    if (closeGuard_->UnstoredTestMayGo()) accept();
 }
 
 void TTesvalZorqTestForm::HelpBitBtnClick() {

@@ -27,6 +27,9 @@ class QTreeWidget;
 class QWidget;
 class TLinkLossNotice;
 class ZorqTestController;
+namespace run_window_parts {
+class RunWindowCloseGuard;
+}
 
 class TTesvalZorqTestForm : public QDialog, public ZorqRunWindowSink {
     Q_OBJECT
@@ -160,4 +163,5 @@ private:
     StartAction startAction_ = StartAction::StartBout;
     ZorqRunWindowSink* previousOpen_ = nullptr;
     std::unique_ptr<ZorqTestController> controller_;
+    run_window_parts::RunWindowCloseGuard* closeGuard_ = nullptr;
 };

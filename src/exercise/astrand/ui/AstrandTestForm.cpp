@@ -277,7 +277,7 @@ bool TAstrandTestForm::SaveTest() {
     record_.SetWorkloadInfo(workloadInfo_);
     record_.SetAcceptedHr(acceptedHr_);
     // The store answers whether the row exists: a failed store offers no analysis of it.
-    return GetDataManager()->AddAstrandTest(&record_, true);
+    return StoreRecord([this] { return GetDataManager()->AddAstrandTest(&record_, true); });
 }
 
 bool TAstrandTestForm::OpenAnalysis() { return OpenAnalysisWindow(TestKind::Astrand, record_.ID); }

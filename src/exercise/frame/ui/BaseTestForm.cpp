@@ -68,7 +68,9 @@ TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer:
     OpenAtNeededSize(*this, {842, 582});
     run_window_parts::KeepRunningTestOpen(
         *this, TextCtrl::Instance().GetText("BaseTestForm", "_StopRunningTest"),
-        [this] { return state_ == RunState::Running; }, [this] { StopToolButtonClick(); });
+        [this] { return state_ == RunState::Running; }, [this] { StopToolButtonClick(); })
+        .KeepUnstoredTest([this] { return static_cast<bool>(unstoredRun_); },
+                          [this] { return StoreAgain(); });
 }
 
 TBaseTestForm::~TBaseTestForm() { FormClose(); }

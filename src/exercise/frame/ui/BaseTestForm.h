@@ -10,7 +10,7 @@
 // - calls ShowSample on every tick, AddInfoLine / AddHeartRateRow for its
 //   messages, and FinishTest(how the run ended) once its test has ended.
 //   FinishTest runs once per run: ticks still queued after the end do nothing;
-// - stores its record in SaveTest after FillCommonRecord;
+// - stores its record in SaveTest after FillCommonRecord, through StoreRecord;
 // - opens every modal dialog of its own with RunDialog;
 // - opens its analysis with OpenAnalysisWindow (the opener the window
 //   factory installed in analysis_openers for its kind).
@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,7 +154,7 @@ protected:
     // Builds a new Test, sets the selector and writes the start instructions; may throw Test::EConnectFailed.
     virtual bool PrepareTest() = 0;
     virtual bool OpenAnalysis() = 0;
-    // Sets Created() and stores the record; true when stored.
+    // Sets Created() and stores the record through StoreRecord; true when stored.
     virtual bool SaveTest() = 0;
     virtual void UpdateCaption() = 0;
     virtual void PollBike() = 0;
@@ -177,6 +178,9 @@ protected:
     // choice, the Borg ratings, the maximal heart rate, `samples`, Recorded 1
     // and the person's weight in whole kilograms.
     void FillCommonRecord(CIxoBaseTest& record, std::vector<TestParams::TestData> samples);
+    // Stores the filled record with `store`; true when stored. A store that
+    // fails is kept: the window's close offers to run it again on the same record.
+    bool StoreRecord(std::function<bool()> store);
     // Between runs: on the first poll builds the window's test through `make`;
     // when that fails the readings stay at zero for the window's life. Then
     // shows the live readings of `test` (see ShowPolledReadings).
@@ -281,6 +285,10 @@ private:
     bool AskToSave();
     void RunInfoDialog(RunEnd end);
     void StoreRun();
+    // The end of a store of the run: tags and analysis once stored, else the failure.
+    void ShowStoreResult(bool stored);
+    // The close's "store again" of a run whose store failed; true once stored.
+    bool StoreAgain();
     void OfferRestart();
     void SetGridRow(int row, const QString& time, const QString& heartRate);
     void FitGridColumns();
@@ -300,6 +308,8 @@ private:
     bool analysisAllowed_ = false;
     bool stopped_ = false;
     double created_ = 0;
+    // The store of a finished run that failed; empty once it is stored.
+    std::function<bool()> unstoredRun_;
     float pwcResult_ = 0, pwcPerKg_ = 0;
     int pwcTarget_ = 0;
     bool pwcMode_ = false;

@@ -353,8 +353,26 @@ void TBaseTestForm::FillCommonRecord(CIxoBaseTest& record, std::vector<TestParam
     record.SetPersonWeight(Person() ? static_cast<double>(Person()->Weight / 1000) : 0.0);
 }
 
+bool TBaseTestForm::StoreRecord(std::function<bool()> store) {
+    if (store()) return true;
+    unstoredRun_ = std::move(store);
+    return false;
+}
+
 void TBaseTestForm::StoreRun() {
-    if (SaveTest()) {
+    unstoredRun_ = {};
+    ShowStoreResult(SaveTest());
+}
+
+bool TBaseTestForm::StoreAgain() {
+    const bool stored = unstoredRun_ && unstoredRun_();
+    ShowStoreResult(stored);
+    return stored;
+}
+
+void TBaseTestForm::ShowStoreResult(bool stored) {
+    if (stored) {
+        unstoredRun_ = {};
         if (runSettings_.Tags) GetDataManager()->AddTags(tagWindow_->GetTags(created_, GetTableName()));
         analysisAllowed_ = true;
         AnalyzeSpeedButton->setEnabled(true);

@@ -2,6 +2,7 @@
 
 #include "base/UserPrompts.h"
 #include "base/ui/NamedWidgets.h"
+#include "exercise/frame/UnstoredTestQuestion.h"
 
 #include <QCategoryAxis>
 #include <QCloseEvent>
@@ -13,45 +14,48 @@
 #include <cmath>
 #include <utility>
 
-namespace {
+namespace run_window_parts {
 
-// Sits on the window itself: a key reaches it only after the focused control
-// has passed it on, so an editor that takes Esc for itself still gets it.
-class RunningTestCloseFilter : public QObject {
-public:
-    RunningTestCloseFilter(QDialog& window, std::string question, std::function<bool()> running,
-                           std::function<void()> stop)
-        : QObject(&window),
-          window_(window),
-          question_(std::move(question)),
-          running_(std::move(running)),
-          stop_(std::move(stop)) {}
+RunWindowCloseGuard::RunWindowCloseGuard(QDialog& window, std::string question, std::function<bool()> running,
+                                         std::function<void()> stop)
+    : QObject(&window),
+      window_(window),
+      question_(std::move(question)),
+      running_(std::move(running)),
+      stop_(std::move(stop)) {
+    // On the window itself: a key reaches it only after the focused control
+    // has passed it on, so an editor that takes Esc for itself still gets it.
+    window.installEventFilter(this);
+}
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != &window_) return false;
-        // A dialog's own answer to Esc is to reject itself, which would end the test.
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
-            return true;
-        if (event->type() != QEvent::Close || !running_()) return false;
-        const bool stop = UserPrompts::Instance().AskYesNo(question_, false, PromptIcon::Question);
-        if (stop && !stop_) return false;
-        // The test may have ended by itself while the question was open.
-        if (stop && running_()) stop_();
+void RunWindowCloseGuard::KeepUnstoredTest(std::function<bool()> unstored, std::function<bool()> storeAgain) {
+    unstored_ = std::move(unstored);
+    storeAgain_ = std::move(storeAgain);
+}
+
+bool RunWindowCloseGuard::UnstoredTestMayGo() {
+    if (!unstored_ || !unstored_()) return true;
+    return unstored_test_question::MayClose(storeAgain_);
+}
+
+bool RunWindowCloseGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_) return false;
+    // A dialog's own answer to Esc is to reject itself, which would end the test.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+        return true;
+    if (event->type() != QEvent::Close) return false;
+    if (!running_()) {
+        if (UnstoredTestMayGo()) return false;
         event->ignore();
         return true;
     }
-
-private:
-    QDialog& window_;
-    const std::string question_;
-    const std::function<bool()> running_;
-    const std::function<void()> stop_;
-};
-
-}  // namespace
-
-namespace run_window_parts {
+    const bool stop = UserPrompts::Instance().AskYesNo(question_, false, PromptIcon::Question);
+    if (stop && !stop_) return false;
+    // The test may have ended by itself while the question was open.
+    if (stop && running_()) stop_();
+    event->ignore();
+    return true;
+}
 
 QLabel* ReadingLabel(const char* name, const char* text, QWidget* parent) {
     QLabel* label = NamedLabel(name, text, parent);
@@ -94,10 +98,9 @@ void SetTimeAxisRange(QCategoryAxis& axis, double minimum, double maximum,
     axis.setRange(minimum, maximum);
 }
 
-void KeepRunningTestOpen(QDialog& window, std::string question, std::function<bool()> running,
-                         std::function<void()> stop) {
-    window.installEventFilter(
-        new RunningTestCloseFilter(window, std::move(question), std::move(running), std::move(stop)));
+RunWindowCloseGuard& KeepRunningTestOpen(QDialog& window, std::string question, std::function<bool()> running,
+                                         std::function<void()> stop) {
+    return *new RunWindowCloseGuard(window, std::move(question), std::move(running), std::move(stop));
 }
 
 }  // namespace run_window_parts

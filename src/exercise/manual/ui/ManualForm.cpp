@@ -73,9 +73,11 @@ TManualForm::TManualForm(WindowContext& context, CIxoTimer::Clock clock, Test::B
     ChartCursors::Instance().AttachToChart(TestDataChart);
     idleBeat_ = std::make_unique<CIxoTimerDriver>(false, [this] { OnIdleTimer(); }, 100, nullptr, clock_);
     AnalyzeSpeedButton->setEnabled(false);
-    run_window_parts::KeepRunningTestOpen(
+    closeGuard_ = &run_window_parts::KeepRunningTestOpen(
         *this, TextCtrl::Instance().GetText("ManualForm", "_StopRunningTest"),
         [this] { return StopSpeedButton->isEnabled(); }, [this] { StopToolButtonClick(); });
+    closeGuard_->KeepUnstoredTest([this] { return static_cast<bool>(unstoredTest_); },
+                                  [this] { return StoreHeldTest(); });
 }
 
 TManualForm::~TManualForm() {

@@ -37,6 +37,9 @@ class TMetronomeForm;
 class TTagForm;
 class TWorkloadSelForm;
 struct WindowContext;
+namespace run_window_parts {
+class RunWindowCloseGuard;
+}
 
 class TManualForm : public QDialog {
     Q_OBJECT
@@ -143,6 +146,8 @@ private:
     void UnloadErgometer();
     bool OfferToStore();
     void Store();
+    // Stores the held test; a failure is told and the test stays held.
+    bool StoreHeldTest();
     void SetTimeAxisRange(double minimum, double maximum);
     void PlaceWindow();
     bool IsVersion3() const;
@@ -174,6 +179,9 @@ private:
     int personWeight_ = 0;  // whole kilograms
     ManualWorkloadRange range_{};
     CIxoManual record_;
+    // The store of a stopped test that failed, with its tags; empty once stored.
+    std::function<bool()> unstoredTest_;
+    run_window_parts::RunWindowCloseGuard* closeGuard_ = nullptr;
     bool closed_ = false;
 
     TMetronomeForm* metronome_ = nullptr;

@@ -36,6 +36,7 @@
 #include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
+#include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include "exercise/manual/ManualRunReport.h"
@@ -129,6 +130,9 @@ void TManualForm::SendSetValue(int value) {
 
 void TManualForm::StartToolButtonClick() {
     if (!StartSpeedButton->isEnabled()) return;
+    // A new run would replace the test whose store failed.
+    if (!closeGuard_->UnstoredTestMayGo()) return;
+    unstoredTest_ = {};
     AnalyzeSpeedButton->setEnabled(false);
     idleBeat_->Pause();
     if (!testBeat_) testBeat_ = std::make_unique<CIxoTimerDriver>(true, [this] { OnTestTimer(); }, 500, nullptr, clock_);
@@ -305,13 +309,23 @@ void TManualForm::Store() {
     record_.SetDistance(static_cast<int>(distance_));
     record_.SetMode(mode_);
     // Tags belong to a stored test only, and only a stored test can be analysed.
-    const bool stored = GetDataManager()->AddManualTest(&record_, true);
-    if (stored) {
-        if (tags_ || !tags.empty()) GetDataManager()->AddTags(tags);
-    } else {
+    const bool storeTags = tags_ || !tags.empty();
+    unstoredTest_ = [this, tags, storeTags] {
+        if (!GetDataManager()->AddManualTest(&record_, true)) return false;
+        if (storeTags) GetDataManager()->AddTags(tags);
+        return true;
+    };
+    StoreHeldTest();
+}
+
+bool TManualForm::StoreHeldTest() {
+    const bool stored = unstoredTest_ && unstoredTest_();
+    if (stored)
+        unstoredTest_ = {};
+    else
         ShowMessage(TextCtrl::Instance().GetText("ManualForm", "_TestSaveFailed"));
-    }
     AnalyzeSpeedButton->setEnabled(stored);
+    return stored;
 }
 
 void TManualForm::SettingsToolButtonClick() {

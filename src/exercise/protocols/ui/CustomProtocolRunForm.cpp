@@ -275,11 +275,13 @@ bool TCustomProtocolRunForm::SaveTest() {
     if (!test_) return false;
     FillCommonRecord(record_, test_->GetSamples());
     record_.SetKCal(static_cast<int>(test_->GetKCal()));
-    // The stored test outlives this window: it refers to the cached protocol, never to the window's copy.
-    record_.SetProtocol(CachedProtocol());
-    const bool stored = GetDataManager()->AddCustomTest(&record_, true);
-    record_.SetProtocol(&protocol_);
-    return stored;
+    return StoreRecord([this] {
+        // The stored test outlives this window: it refers to the cached protocol, never to the window's copy.
+        record_.SetProtocol(CachedProtocol());
+        const bool stored = GetDataManager()->AddCustomTest(&record_, true);
+        record_.SetProtocol(&protocol_);
+        return stored;
+    });
 }
 
 bool TCustomProtocolRunForm::OpenAnalysis() { return OpenAnalysisWindow(TestKind::Custom, record_.ID); }

@@ -181,7 +181,7 @@ bool TRampTestForm::SaveTest() {
     record_.SetProtocol(CachedProtocol());
     record_.SetElapsedSeconds(elapsedSeconds_);
     FillStages(record_, *test_);
-    return GetDataManager()->AddRampTest(&record_, true);
+    return StoreRecord([this] { return GetDataManager()->AddRampTest(&record_, true); });
 }
 
 bool TRampTestForm::OpenAnalysis() { return OpenAnalysisWindow(TestKind::Incremental, record_.ID); }

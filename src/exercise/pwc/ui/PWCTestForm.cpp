@@ -142,7 +142,7 @@ bool TPWCTestForm::SaveTest() {
     record_.SetHRLimit(static_cast<float>(hrLimit_));
     record_.SetTimePeriod(timePeriod_);
     // The store answers whether the row exists: a failed store offers no analysis of it.
-    return GetDataManager()->AddPWCTest(&record_, true);
+    return StoreRecord([this] { return GetDataManager()->AddPWCTest(&record_, true); });
 }
 
 bool TPWCTestForm::OpenAnalysis() { return OpenAnalysisWindow(TestKind::PWC, record_.ID); }

@@ -120,5 +120,5 @@ bool TWHOTestForm::SaveTest() {
     record_.SetRate2(test_->GetLevelHeartRate(2));
     record_.SetRate3(test_->GetLevelHeartRate(3));
     // The store answers whether the row exists: a failed store offers no analysis of it.
-    return GetDataManager()->AddWHOTest(&record_, true);
+    return StoreRecord([this] { return GetDataManager()->AddWHOTest(&record_, true); });
 }

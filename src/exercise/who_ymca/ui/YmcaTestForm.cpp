@@ -71,5 +71,5 @@ bool TYmcaTestForm::SaveTest() {
     record_.SetRate1(test_->GetStageHeartRate(1));
     record_.SetRate2(test_->GetStageHeartRate(2));
     record_.SetRate3(test_->GetStageHeartRate(3));
-    return GetDataManager()->AddYMCATest(&record_, true);
+    return StoreRecord([this] { return GetDataManager()->AddYMCATest(&record_, true); });
 }

@@ -214,6 +214,27 @@ TEST_F(ZorqRunWindow, AnalysisWithoutAStoredTestSaysSoAndTurnsOff) {
     EXPECT_FALSE(run.AnalysisBitBtn()->isEnabled());
 }
 
+// Analysis, the way out of a finished test's window, asks first when the test could not be stored.
+TEST_F(ZorqRunWindow, AnalysisOfATestWhoseStoreFailedKeepsTheWindowUntilSavedAgain) {
+    Exec("CREATE TRIGGER refuse BEFORE INSERT ON TesvalZorqTests BEGIN SELECT RAISE(ABORT, 'full'); END");
+    TTesvalZorqTestForm& run = Open(StoredProtocol({7.5}));
+    run.show();
+    run.StartBitBtn()->click();
+    Settle();
+    RunArmedBout();
+    ASSERT_TRUE(run.AnalysisBitBtn()->isEnabled());
+    run.AnalysisBitBtn()->click();
+    EXPECT_TRUE(run.isVisible());
+    EXPECT_EQ(prompts.StoreQuestions().size(), 1u);
+
+    Exec("DROP TRIGGER refuse");
+    prompts.ScriptStoreChoices({StoreChoice::Store});
+    run.close();
+    EXPECT_FALSE(run.isVisible());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqBouts"), 1);
+}
+
 TEST_F(ZorqRunWindow, HelpNamesAMissingManual) {
     TTesvalZorqTestForm& run = Open(StoredProtocol({7.5}));
     mainWindow.shell.answer = ShellOpener::kFileNotFound;

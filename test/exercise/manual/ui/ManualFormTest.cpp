@@ -402,7 +402,17 @@ TEST_F(ManualRunWindowOnSimulator, AStoreTheDatabaseRefusesSaysSoAndKeepsTheTags
     RawConnection raw(DatabasePath());
     EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM TesvalR60TestTags"), 0);
 
+    // A new run would replace the test: Start asks first, and Cancel starts nothing.
     window->StartToolButtonClick();
+    EXPECT_FALSE(window->StopSpeedButton->isEnabled());
+    EXPECT_EQ(prompts.StoreQuestions().size(), 1u);
+    // Once the file takes it, the test is stored again with its tags, and the run starts.
+    ExecSql(GetDataManager()->GetDatabase()->GetHandle(), "DROP TRIGGER refuse");
+    prompts.ScriptStoreChoices({StoreChoice::Store});
+    window->StartToolButtonClick();
+    EXPECT_TRUE(window->StopSpeedButton->isEnabled());
+    EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM TesvalR60ManualTests"), 1);
+    EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM TesvalR60TestTags"), 1);
     Second();
     window->done(QDialog::Rejected);
     EXPECT_TRUE(window->IdleBeat().IsStopped());
