@@ -32,6 +32,7 @@
 #include "exercise/frame/ui/BorgsIndexForm.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
+#include "exercise/frame/ui/RunWindowFrame.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
@@ -76,58 +77,27 @@ TBaseTestForm::TBaseTestForm(WindowContext& context, Variant variant, CIxoTimer:
 TBaseTestForm::~TBaseTestForm() { FormClose(); }
 
 void TBaseTestForm::Build() {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    LeftPanel = new QWidget(this);
-    LeftPanel->setObjectName("LeftPanel");
+    BuildRunWindowFrame(
+        *this,
+        {.sixWorkloadSteps = false,
+         .moreTools = [this](QWidget& toolPanel) { return borgPanel_ = new TBorgsIndexForm(&toolPanel); },
+         .rowsAbove = {[this] { return BuildReadings(); }},
+         .chart = [this] { return BuildChart(); },
+         .rowBelow = [this] { return BuildTables(); }},
+        {LeftPanel, metronomWrapper_, metronome_, workloadWrapper_, workloadSelector_, tagWindow_, LinkLossNotice});
     LeftPanel->setFixedWidth(kToolPanelWidth);
-    auto* left = new QVBoxLayout(LeftPanel);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(1);
-    metronomWrapper_ = new QGroupBox("Metronom", LeftPanel);
-    metronomWrapper_->setObjectName("MetronomWrapper");
-    metronome_ = new TMetronomeForm(metronomWrapper_);
-    (new QVBoxLayout(metronomWrapper_))->addWidget(metronome_);
-    metronomWrapper_->layout()->setContentsMargins(0, 0, 0, 0);
-    workloadWrapper_ = new QGroupBox("Workload", LeftPanel);
-    workloadWrapper_->setObjectName("WorkloadWrapper");
-    workloadSelector_ = new TWorkloadSelForm(workloadWrapper_, false);
-    (new QVBoxLayout(workloadWrapper_))->addWidget(workloadSelector_);
-    workloadWrapper_->layout()->setContentsMargins(0, 0, 0, 0);
-    borgPanel_ = new TBorgsIndexForm(LeftPanel);
-    tagWindow_ = new TTagForm(LeftPanel);
-    left->addWidget(metronomWrapper_);
-    left->addWidget(workloadWrapper_);
-    left->addWidget(borgPanel_);
-    left->addWidget(tagWindow_, 1);
-    left->addStretch(0);
-    outer->addWidget(LeftPanel);
-
-    auto* client = new QWidget(this);
-    client->setObjectName("ClientPanel");
-    auto* column = new QVBoxLayout(client);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(BuildReadings());
-    LinkLossNotice = new TLinkLossNotice(client);
-    column->addWidget(LinkLossNotice);
-    column->addWidget(BuildChart(), 1);
-    column->addWidget(BuildTables());
-    outer->addWidget(client, 1);
+    LeftPanel->layout()->setSpacing(1);
 }
 
 QWidget* TBaseTestForm::BuildReadings() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName("Panel1");
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* row = PanelRow(*this, "Panel1");
+    QWidget* panel = row->parentWidget();
     HeartRateLabel = ReadingLabel("HeartRateLabel", "0", panel);
+    SetReadableTextColour(*HeartRateLabel, QColor(200, 0, 0));
     RpmLabel = ReadingLabel("RpmLabel", "0", panel);
     ForceLabel = ReadingLabel("ForceLabel", "0", panel);
     AdjustedWorkloadLabel = ReadingLabel("AdjustedWorkloadLabel", "0", panel);
     TimeLabel = ReadingLabel("TimeLabel", "0", panel);
-    SetReadableTextColour(*HeartRateLabel, QColor(200, 0, 0));
     row->addWidget(Group("HeartRateGroupBox", "Heart Rate [bpm]", HeartRateLabel, panel));
     row->addWidget(Group("RpmGroupBox", "Speed [rpm]", RpmLabel, panel));
     row->addWidget(Group("ForceGroupBox", "Force [N]", ForceLabel, panel));
@@ -168,23 +138,10 @@ QWidget* TBaseTestForm::BuildChart() {
     (new QVBoxLayout(graph))->addWidget(box);
     graph->layout()->setContentsMargins(3, 0, 3, 0);
 
-    chart_ = new QChart;
-    chart_->legend()->hide();
-    chart_->setMargins(QMargins(2, 2, 2, 2));
-    bottomAxis_ = new QCategoryAxis;
-    bottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    leftAxis_ = new QValueAxis;
-    leftAxis_->setRange(0, 230);
-    leftAxis_->setTickType(QValueAxis::TicksDynamic);
-    leftAxis_->setTickAnchor(0);
-    leftAxis_->setTickInterval(20);
-    leftAxis_->setLabelFormat("%d");
-    rightAxis_ = new QValueAxis;
-    rightAxis_->setRange(0, 1500);
-    rightAxis_->setTickType(QValueAxis::TicksDynamic);
-    rightAxis_->setTickAnchor(0);
-    rightAxis_->setTickInterval(200);
-    rightAxis_->setLabelFormat("%d");
+    chart_ = RunChart();
+    bottomAxis_ = TimeAxis();
+    leftAxis_ = chart_kit::MakeFixedValueAxis(230, 20);
+    rightAxis_ = chart_kit::MakeFixedValueAxis(1500, 200);
     topAxis_ = new QValueAxis;
     topAxis_->setVisible(false);
     chart_->addAxis(bottomAxis_, Qt::AlignBottom);
@@ -225,10 +182,8 @@ QWidget* TBaseTestForm::BuildChart() {
 }
 
 QWidget* TBaseTestForm::BuildTables() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName("Panel3");
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* row = PanelRow(*this, "Panel3");
+    QWidget* panel = row->parentWidget();
 
     auto* tableColumn = new QVBoxLayout;
     auto* tableLabel = new QLabel("Heart Rate Progresssion:", panel);

@@ -30,6 +30,7 @@
 #include "device/TesvalFactory.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
+#include "exercise/frame/ui/RunWindowFrame.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WindowCaption.h"
@@ -97,52 +98,23 @@ void TManualForm::showEvent(QShowEvent* event) {
 }
 
 void TManualForm::Build() {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto* left = new QWidget(this);
-    left->setObjectName("LeftPanel");
-    auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(0, 0, 0, 0);
-    MetronomWrapper = new QGroupBox("Metronom", left);
-    MetronomWrapper->setObjectName("MetronomWrapper");
-    metronome_ = new TMetronomeForm(MetronomWrapper);
-    (new QVBoxLayout(MetronomWrapper))->addWidget(metronome_);
-    MetronomWrapper->layout()->setContentsMargins(0, 0, 0, 0);
-    WorkloadWrapper = new QGroupBox("Workload", left);
-    WorkloadWrapper->setObjectName("WorkloadWrapper");
-    workloadSelector_ = new TWorkloadSelForm(WorkloadWrapper, true);
-    (new QVBoxLayout(WorkloadWrapper))->addWidget(workloadSelector_);
-    WorkloadWrapper->layout()->setContentsMargins(0, 0, 0, 0);
-    tagWindow_ = new TTagForm(left);
-    leftColumn->addWidget(MetronomWrapper);
-    leftColumn->addWidget(WorkloadWrapper);
-    leftColumn->addWidget(tagWindow_, 1);
-    leftColumn->addStretch(0);
-    left->setMinimumWidth(161);
+    QWidget* toolPanel = nullptr;
+    BuildRunWindowFrame(
+        *this,
+        {.sixWorkloadSteps = true,
+         .moreTools = {},
+         .rowsAbove = {[this] { return BuildToolBar(); }, [this] { return BuildReadings(); }},
+         .chart = [this] { return BuildChart(); },
+         .rowBelow = [this] { return BuildTotals(); }},
+        {toolPanel, MetronomWrapper, metronome_, WorkloadWrapper, workloadSelector_, tagWindow_, LinkLossNotice});
+    toolPanel->setMinimumWidth(161);
     // As wide as the tool windows' buttons need at the chosen font.
-    left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    outer->addWidget(left);
-
-    auto* client = new QWidget(this);
-    client->setObjectName("ClientPanel");
-    auto* column = new QVBoxLayout(client);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(BuildToolBar());
-    column->addWidget(BuildReadings());
-    LinkLossNotice = new TLinkLossNotice(this);
-    column->addWidget(LinkLossNotice);
-    column->addWidget(BuildChart(), 1);
-    column->addWidget(BuildTotals());
-    outer->addWidget(client, 1);
+    toolPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
 QWidget* TManualForm::BuildToolBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName("ToolBar");
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* row = PanelRow(*this, "ToolBar");
+    QWidget* bar = row->parentWidget();
     StartSpeedButton = NamedButton("StartSpeedButton", "Start", bar);
     StopSpeedButton = NamedButton("StopSpeedButton", "Stop", bar);
     SettingsSpeedButton = NamedButton("SettingsSpeedButton", "Settings", bar);
@@ -164,10 +136,8 @@ QWidget* TManualForm::BuildToolBar() {
 }
 
 QWidget* TManualForm::BuildReadings() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName("ReadingsPanel");
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* row = PanelRow(*this, "ReadingsPanel");
+    QWidget* panel = row->parentWidget();
     RpmLabel = ReadingLabel("RpmLabel", "0", panel);
     HeartRateLabel = ReadingLabel("HeartRateLabel", "0", panel);
     SetReadableTextColour(*HeartRateLabel, QColor(200, 0, 0));
@@ -185,17 +155,9 @@ QWidget* TManualForm::BuildReadings() {
 }
 
 QWidget* TManualForm::BuildChart() {
-    chart_ = new QChart;
-    chart_->legend()->hide();
-    chart_->setMargins(QMargins(2, 2, 2, 2));
-    bottomAxis_ = new QCategoryAxis;
-    bottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    leftAxis_ = new QValueAxis;
-    leftAxis_->setRange(0, 200);
-    leftAxis_->setTickType(QValueAxis::TicksDynamic);
-    leftAxis_->setTickAnchor(0);
-    leftAxis_->setTickInterval(20);
-    leftAxis_->setLabelFormat("%d");
+    chart_ = RunChart();
+    bottomAxis_ = TimeAxis();
+    leftAxis_ = chart_kit::MakeFixedValueAxis(200, 20);
     rightAxis_ = new QValueAxis;
     rightAxis_->setRange(0, 1000);
     rightAxis_->setLabelFormat("%g");
@@ -216,10 +178,8 @@ QWidget* TManualForm::BuildChart() {
 }
 
 QWidget* TManualForm::BuildTotals() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName("BottomPanel");
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* row = PanelRow(*this, "BottomPanel");
+    QWidget* panel = row->parentWidget();
     TimeLabel = ReadingLabel("TimeLabel", "00:00", panel);
     DistanceLabel = ReadingLabel("DistanceLabel", "0.00", panel);
     SpeedKmhLabel = ReadingLabel("SpeedKmhLabel", "0", panel);
