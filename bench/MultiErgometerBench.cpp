@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,8 +104,11 @@ struct BusyCores {
     explicit BusyCores(int count) {
         for (int i = 0; i < count; ++i) {
             const pid_t pid = fork();
-            if (pid == 0)
-                for (volatile unsigned long spin = 0;; spin = spin + 1) {}
+            if (pid == 0) {
+                // An atomic counter keeps the endless loop from being optimised away.
+                std::atomic<unsigned long> spin{0};
+                for (;;) spin.fetch_add(1, std::memory_order_relaxed);
+            }
             if (pid > 0) pids.push_back(pid);
         }
     }

@@ -27,14 +27,16 @@ constexpr int kPersonFirstTag = 5;
 constexpr int kContainerFirstTag = 10;
 
 // "Astrand tests - 3"; the person menu writes the Å.
-std::string ItemCaption(TestKind kind, int count, bool withRing) {
+std::string ItemCaption(CompareTestType type, int count, bool withRing) {
     std::string name;
-    switch (kind) {
-        case TestKind::Astrand: name = withRing ? "\xC3\x85strand " : "Astrand "; break;
-        case TestKind::WHO: name = "WHO "; break;
-        case TestKind::YMCA: name = "YMCA "; break;
-        case TestKind::PWC: name = "PWC "; break;
-        default: name = TextCtrl::Instance().GetText("MainBrowserForm", "_Incrementals") + " "; break;
+    switch (type) {
+        case CompareTestType::Astrand: name = withRing ? "\xC3\x85strand " : "Astrand "; break;
+        case CompareTestType::WHO: name = "WHO "; break;
+        case CompareTestType::YMCA: name = "YMCA "; break;
+        case CompareTestType::PWC: name = "PWC "; break;
+        case CompareTestType::Incremental:
+            name = TextCtrl::Instance().GetText("MainBrowserForm", "_Incrementals") + " ";
+            break;
     }
     return name + TextCtrl::Instance().GetText("MainBrowserForm", "_Tests") + " - " + std::to_string(count);
 }
@@ -47,7 +49,7 @@ CompareMenu BuildMenu(const std::string& title, const std::string& noTests, int 
     for (size_t i = 0; i < kComparable.size(); ++i) {
         const int count = countOf(kComparable[i].kind);
         if (count > 0)
-            menu.push_back({ItemCaption(kComparable[i].kind, count, withRing), firstTag + static_cast<int>(i)});
+            menu.push_back({ItemCaption(kComparable[i].type, count, withRing), firstTag + static_cast<int>(i)});
     }
     if (menu.size() == 2) return {{noTests, std::nullopt}};
     return menu;

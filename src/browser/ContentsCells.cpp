@@ -16,21 +16,23 @@ std::string GroupName(const CIxoGroup& group) {
 }
 
 std::string KindText(const ContentsRow& row) {
-    switch (row.kind) {
-        case RowKind::OfTest(TestKind::Astrand): return "Astrand";
-        case RowKind::OfTest(TestKind::WHO): return "WHO";
-        case RowKind::OfTest(TestKind::YMCA): return "YMCA";
-        case RowKind::OfTest(TestKind::Custom): {
+    switch (RowKind::TestKindOf(row.kind)) {
+        case TestKind::Astrand: return "Astrand";
+        case TestKind::WHO: return "WHO";
+        case TestKind::YMCA: return "YMCA";
+        case TestKind::Custom: {
             const CIxoCustomProtocol* protocol = static_cast<const CIxoCustom*>(row.test)->Protocol;
             return protocol ? protocol->Name : std::string();
         }
-        case RowKind::OfTest(TestKind::Manual): return "Manual";
-        case RowKind::OfTest(TestKind::PWC): return "PWC";
-        default: {
+        case TestKind::Manual: return "Manual";
+        case TestKind::PWC: return "PWC";
+        case TestKind::Incremental: {
             const CIxoRampProtocol* protocol = static_cast<const CIxoRamp*>(row.test)->Protocol;
             return protocol ? protocol->Name : TextCtrl::Instance().GetText("MainBrowserForm", "_Incremental");
         }
+        case TestKind::Anaerobic: break;  // no contents row lists an anaerobic test
     }
+    return "";
 }
 
 std::string GroupCell(const CIxoGroup& group, int column) {

@@ -48,3 +48,9 @@ struct ContentsNode {
 // The kinds shown in the person and container views, in their order.
 inline constexpr TestKind kListedKinds[] = {TestKind::Astrand, TestKind::WHO,    TestKind::YMCA,       TestKind::Custom,
                                             TestKind::Manual,  TestKind::PWC,    TestKind::Incremental};
+
+// Row kinds of different things must not meet, or a row of a new kind would read as another.
+static_assert(RowKind::OfTest(static_cast<TestKind>(kTestKindCount - 1)) < RowKind::kFirstFolder,
+              "the test rows of every kind lie below the folders' row kinds");
+static_assert(RowKind::OfFolder(static_cast<TestKind>(kTestKindCount - 1)) < RowKind::kBinPerson,
+              "the folders of every kind lie below the recycle bin's row kinds");

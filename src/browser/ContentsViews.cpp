@@ -1,6 +1,7 @@
 #include "browser/ContentsViews.h"
 
 #include <exception>
+#include <iterator>
 
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
@@ -11,6 +12,10 @@ const char* const kDatabaseCountLabels[] = {"AstrandTestsLabel", "WHOTestsLabel"
                                             "ManualTestsLabel",  "PWCTestsLabel", "RampTestsLabel"};
 const char* const kGroupCountLabels[] = {"GAstrandTestsLabel", "GWHOTestsLabel", "GYMCATestsLabel", "GCustomTestsLabel",
                                          "GManualTestsLabel",  "GPWCTestsLabel", "GRampTestsLabel"};
+
+// The Show radio group holds All and one item per listed kind.
+static_assert(std::tuple_size_v<decltype(ContentsView::radioItems)::value_type> == std::size(kListedKinds) + 1,
+              "ContentsView::radioItems must hold an item per listed kind");
 
 std::array<std::string, 4> StandardHeaders() {
     const TextCtrl& t = TextCtrl::Instance();
@@ -29,8 +34,10 @@ std::string FolderText(TestKind kind) {
         case TestKind::Custom: return t.GetText("MainBrowserForm", "_CustomProtocol") + " " + tests;
         case TestKind::Manual: return t.GetText("MainBrowserForm", "_ManualProtocol") + " " + tests;
         case TestKind::PWC: return "PWC " + tests;
-        default: return t.GetText("MainBrowserForm", "_Incrementals") + " " + tests;
+        case TestKind::Incremental:
+        case TestKind::Anaerobic: break;  // the anaerobic tests have no folder of their own
     }
+    return t.GetText("MainBrowserForm", "_Incrementals") + " " + tests;
 }
 
 std::string PersonRadioText(TestKind kind) {
@@ -42,8 +49,10 @@ std::string PersonRadioText(TestKind kind) {
         case TestKind::Custom: return t.GetText("MainBrowserForm", "_Custom");
         case TestKind::Manual: return t.GetText("MainBrowserForm", "_Manuals");
         case TestKind::PWC: return "PWC";
-        default: return t.GetText("MainBrowserForm", "_Incrementals");
+        case TestKind::Incremental:
+        case TestKind::Anaerobic: break;  // the anaerobic tests have no Show item of their own
     }
+    return t.GetText("MainBrowserForm", "_Incrementals");
 }
 
 std::string ContainerRadioText(TestKind kind) {
@@ -91,7 +100,7 @@ std::vector<CIxoBaseTest*> Pointers(std::list<R>& tests) {
 
 // The seven per-kind counts and their sum, as the database and group panels
 // show them, and the anaerobic tests' count beside them.
-void AddKindCounts(ContentsView& view, CIxoBDataManager& data, CIxoGroup* group, const char* const (&labels)[7],
+void AddKindCounts(ContentsView& view, CIxoBDataManager& data, CIxoGroup* group, const char* const (&labels)[std::size(kListedKinds)],
                    const char* zorqLabel, const char* sumLabel) {
     int sum = 0;
     for (size_t i = 0; i < std::size(kListedKinds); ++i) {

@@ -10,30 +10,36 @@ namespace {
 
 constexpr int kRecentPersons = 5;
 
-std::string AnalyzedText(int kind) {
+}  // namespace
+
+std::string AnalyzedTestText(TestKind kind) {
     const TextCtrl& t = TextCtrl::Instance();
     switch (kind) {
-        case 0: return t.GetText("MainBrowserForm", "_AnalyzedAstrand");
-        case 1: return t.GetText("MainBrowserForm", "_AnalyzedWHO");
-        case 2: return t.GetText("MainBrowserForm", "_AnalyzedYMCA");
-        case 3: return t.GetText("MainBrowserForm", "_AnalyzedCustom");
-        case 4: return t.GetText("MainBrowserForm", "_AnalyzedManual");
-        case 5: return t.GetText("MainBrowserForm", "_AnalyzedPWC");
-        case 6: return t.GetText("MainBrowserForm", "_AnalyzedIncremental");
-        case 7: return t.GetText("MainBrowserForm", "_AnalyzedZorq");
-        default: return "";
+        case TestKind::Astrand: return t.GetText("MainBrowserForm", "_AnalyzedAstrand");
+        case TestKind::WHO: return t.GetText("MainBrowserForm", "_AnalyzedWHO");
+        case TestKind::YMCA: return t.GetText("MainBrowserForm", "_AnalyzedYMCA");
+        case TestKind::Custom: return t.GetText("MainBrowserForm", "_AnalyzedCustom");
+        case TestKind::Manual: return t.GetText("MainBrowserForm", "_AnalyzedManual");
+        case TestKind::PWC: return t.GetText("MainBrowserForm", "_AnalyzedPWC");
+        case TestKind::Incremental: return t.GetText("MainBrowserForm", "_AnalyzedIncremental");
+        case TestKind::Anaerobic: return t.GetText("MainBrowserForm", "_AnalyzedZorq");
     }
+    return "";
 }
 
-std::string ComparisonSuffix(int type) {
+namespace {
+
+// Empty for a stored code that is no test type.
+std::string ComparisonSuffix(CompareTestType type) {
     switch (type) {
-        case 1: return " - \xC3\x85strand";
-        case 2: return " - WHO";
-        case 3: return " - YMCA";
-        case 4: return " - PWC";
-        case 5: return " - " + TextCtrl::Instance().GetText("MainBrowserForm", "_Incremental");
-        default: return "";
+        case CompareTestType::Astrand: return " - \xC3\x85strand";
+        case CompareTestType::WHO: return " - WHO";
+        case CompareTestType::YMCA: return " - YMCA";
+        case CompareTestType::PWC: return " - PWC";
+        case CompareTestType::Incremental:
+            return " - " + TextCtrl::Instance().GetText("MainBrowserForm", "_Incremental");
     }
+    return "";
 }
 
 void NewestFirst(std::vector<RecentAction>& actions) {
@@ -91,7 +97,8 @@ std::vector<RecentAction> RecentTestActions(CIxoBDataManager& data) {
         RecentAction action;
         action.created = row.Created;
         action.row = row;
-        action.text = AnalyzedText(row.ReferenceID) + " - " +
+        // The data manager finds no test for a code that is no kind.
+        action.text = AnalyzedTestText(static_cast<TestKind>(row.ReferenceID)) + " - " +
                       (test->Person ? test->Person->FirstName + " " + test->Person->LastName : std::string());
         actions.push_back(std::move(action));
     }
@@ -111,7 +118,7 @@ std::vector<RecentAction> RecentTestActions(CIxoBDataManager& data) {
             const CIxoPerson* person = data.FindPersonById(comparison.id);
             action.text = TextCtrl::Instance().GetText("MainBrowserForm", "_ComparedPerson") + person->FirstName + " " + person->LastName;
         }
-        action.text += ComparisonSuffix(row.ReferenceID);
+        action.text += ComparisonSuffix(comparison.type);
         actions.push_back(std::move(action));
     }
     NewestFirst(actions);

@@ -22,6 +22,9 @@ struct RecentAction {
     CIxoLastObject row;  // the last-used row of every entry but a created person
 };
 
+// The recent-test entry's text for an analysed test of `kind`, without the person.
+std::string AnalyzedTestText(TestKind kind);
+
 // The 5 newest persons and the persons worked with; rows of persons no longer loaded are skipped.
 std::vector<RecentAction> RecentPersonActions(CIxoBDataManager& data);
 // Tests analysed and comparisons made; rows whose test, person or group is gone are deleted.

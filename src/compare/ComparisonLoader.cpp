@@ -27,7 +27,17 @@ TestKind ComparedKind(CompareTestType type) {
     return TestKind::Astrand;
 }
 
-bool IsCompareTestType(int code) { return code >= 1 && code <= 5; }
+bool IsCompareTestType(int code) {
+    // Every type named, so a type added to the enum stops the build here until it is.
+    switch (static_cast<CompareTestType>(code)) {
+        case CompareTestType::Astrand:
+        case CompareTestType::WHO:
+        case CompareTestType::YMCA:
+        case CompareTestType::PWC:
+        case CompareTestType::Incremental: return true;
+    }
+    return false;
+}
 
 namespace {
 

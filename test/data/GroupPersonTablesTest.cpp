@@ -163,10 +163,11 @@ TEST_F(GroupPersonTablesTest, OneStatementLoadsWhatThePerGroupReadsLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         t.Exec("DELETE FROM Persons");
-        if (*c.persons)
+        if (*c.persons) {
             ASSERT_EQ(t.Exec(std::string("INSERT INTO Persons (ID, LastName, FirstName, GroupID, Sex, Created) "
                                          "VALUES ") + c.persons),
                       SQLITE_OK);
+        }
         std::list<CIxoGroup> perGroup, onePass;
         ASSERT_TRUE(groups.LoadGroups(perGroup));
         ASSERT_TRUE(groups.LoadGroups(onePass));

@@ -282,10 +282,11 @@ TYPED_TEST(TestTableTest, InsertSetsIdCreatedAndSampleOrder) {
         EXPECT_EQ(test.ID, expectedId++);
         EXPECT_EQ(SecondsOf(test.Data), c.order);
         EXPECT_EQ(SecondsOf(this->StoredSamples(test.ID)), c.order);
-        if (c.created == 0)
+        if (c.created == 0) {
             EXPECT_LT(std::fabs(test.Created - DateTime::Now()), 5.0 / 86400);
-        else
+        } else {
             EXPECT_EQ(test.Created, c.created);
+        }
         const auto loaded = this->LoadAll();
         EXPECT_EQ(loaded.back().Created, test.Created);
     }

@@ -22,7 +22,9 @@ TEST(GuidedScriptRules, HeartRateEntryTakesWholeNumbersFromZeroTo220) {
     for (const auto& [text, expected] : cases) {
         int value = -7;
         EXPECT_EQ(GuidedScript::CheckHeartRate(text, value), expected) << text;
-        if (expected == Check::Accepted) EXPECT_EQ(std::to_string(value), text);
+        if (expected == Check::Accepted) {
+            EXPECT_EQ(std::to_string(value), text);
+        }
     }
 }
 

@@ -70,9 +70,15 @@ TEST(WhoPowerLimits, ShippedFilesRiseWithLevelAndWeightAndFallWithAge) {
                 for (int l = 0; l < 3; ++l) {
                     const auto& range = levels[static_cast<size_t>(l)];
                     EXPECT_GT(range.high, range.low);
-                    if (l > 0) EXPECT_GT(range.low, levels[static_cast<size_t>(l - 1)].low);
-                    if (c > 0) EXPECT_GE(range.low, limits->For(c - 1, g)[static_cast<size_t>(l)].low);
-                    if (g > 0) EXPECT_LE(range.high, limits->For(c, g - 1)[static_cast<size_t>(l)].high);
+                    if (l > 0) {
+                        EXPECT_GT(range.low, levels[static_cast<size_t>(l - 1)].low);
+                    }
+                    if (c > 0) {
+                        EXPECT_GE(range.low, limits->For(c - 1, g)[static_cast<size_t>(l)].low);
+                    }
+                    if (g > 0) {
+                        EXPECT_LE(range.high, limits->For(c, g - 1)[static_cast<size_t>(l)].high);
+                    }
                 }
             }
     }

@@ -272,8 +272,9 @@ TEST_P(MultiTickWithoutHeartRate, ThePanelSaysWhatTheMissingHeartRateMeans) {
     controller->StartAll();
     TickSeconds(0, c.seconds + 2);
     EXPECT_TRUE(Suggested(0, Text("SingleMultiTestCtrl", c.key)));
-    if (c.kind == MultiTestKind::YMCA)
+    if (c.kind == MultiTestKind::YMCA) {
         EXPECT_TRUE(Suggested(0, FormatText(Text("SingleMultiTestCtrl", "_WorkloadChangedKpm"), {600})));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #pragma once
 // A small old Paradox database written with pxlib: groups, persons and Åstrand tests.
 #include <string>
+#include <utility>
 
 #include "support/OldTestRows.h"
 #include "support/ParadoxWriter.h"
@@ -75,7 +76,10 @@ inline void WriteAstrand(const std::string& folder, bool withWorkloadInfo = true
                                          int32_t{1},
                                          paradox::Blob{Bytes(Samples({5, 4, 3, 2, 1, 0, 9}, 3))},
                                          paradox::Blob{Bytes(Borg(1, {13}))}};
-        if (withWorkloadInfo) cells.push_back(paradox::Blob{Bytes(Int32s({50, 50, 60, 60, 70, 70, 80}))});
+        // Built in place: a moved temporary cell gives GCC a false "may be used uninitialized".
+        if (withWorkloadInfo)
+            cells.emplace_back(std::in_place_type<paradox::Blob>,
+                               paradox::Blob{Bytes(Int32s({50, 50, 60, 60, 70, 70, 80}))});
         return cells;
     };
     if (withWorkloadInfo) fields.push_back({"WorkloadInfo", Type::Blob});

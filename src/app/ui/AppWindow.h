@@ -57,10 +57,9 @@ enum class AppWindow {
     BoutComparison,
 };
 inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::BoutComparison) + 1;
-inline constexpr int kAnalysisWindowCount = static_cast<int>(AnalysisWindow::BoutComparison) + 1;
 
 constexpr AppWindow AppWindowOf(AnalysisWindow window) {
-    // No default: an analysis window added without its entry is a compiler warning here.
+    // No default: an analysis window added without its entry stops the build here.
     switch (window) {
         case AnalysisWindow::Astrand: return AppWindow::AstrandAnalysis;
         case AnalysisWindow::WHO: return AppWindow::WhoAnalysis;

@@ -112,6 +112,9 @@ WindowFactory::WindowFactory() {
     RegisterBrowser([](MainWindowAccess& mainWindow) { return new TMainBrowserForm(mainWindow); });
     for (size_t i = 0; i < entries_.size(); ++i)
         if (!entries_[i]) throw std::logic_error("no window registered for AppWindow " + std::to_string(i));
+    for (size_t i = 0; i < builders_.size(); ++i)
+        if (ShowsOneStoredTest(static_cast<AnalysisWindow>(i)) && !builders_[i])
+            throw std::logic_error("no builder registered for AnalysisWindow " + std::to_string(i));
 }
 
 void WindowFactory::Register(AppWindow window, Entry entry) { entries_[static_cast<size_t>(window)] = std::move(entry); }
@@ -124,11 +127,10 @@ void WindowFactory::RegisterAnalysis(AnalysisWindow window, WindowBuilder build)
 }
 
 void WindowFactory::InstallRunWindowOpeners() const {
-    for (AnalysisWindow window : {AnalysisWindow::Astrand, AnalysisWindow::WHO, AnalysisWindow::YMCA,
-                                  AnalysisWindow::Custom, AnalysisWindow::Manual, AnalysisWindow::PWC,
-                                  AnalysisWindow::Incremental, AnalysisWindow::AnaerobicWingate,
-                                  AnalysisWindow::AnaerobicBouts, AnalysisWindow::OlderManual}) {
-        analysis_openers::Install(window, [build = builders_[static_cast<size_t>(window)]](
+    for (size_t i = 0; i < builders_.size(); ++i) {
+        const auto window = static_cast<AnalysisWindow>(i);
+        if (!ShowsOneStoredTest(window)) continue;
+        analysis_openers::Install(window, [build = builders_[i]](
                                               const TestIds& test, bool metric, MainWindowAccess* mainWindow) -> QWidget* {
             WindowContext context;
             context.owner = mainWindow ? mainWindow->Window() : nullptr;

@@ -25,8 +25,9 @@ public:
     using BrowserEntry = std::function<MainBrowser*(MainWindowAccess& mainWindow)>;
 
     // Registers the program's window of every entry; throws std::logic_error
-    // when a window has none, so that a window added without its entry stops
-    // every start and every test that builds a factory.
+    // when a window has none, or a window that ShowsOneStoredTest has no builder,
+    // so that a window added without its entry stops every start and every test
+    // that builds a factory.
     WindowFactory();
     // Entries may open other entries of the same factory.
     WindowFactory(const WindowFactory&) = delete;
@@ -37,8 +38,8 @@ public:
     // (not modal) 72 px below its default place (analysis_openers::ShowAtDefaultPlace) and answers
     // Accepted, or Rejected when none was built.
     void RegisterAnalysis(AnalysisWindow window, WindowBuilder build);
-    // Lets the run windows open a stored test's analysis through the same builders;
-    // the program calls it once at its start.
+    // Lets the run windows open a stored test's analysis through the same builders,
+    // for every window that ShowsOneStoredTest; the program calls it once at its start.
     void InstallRunWindowOpeners() const;
     int Run(AppWindow window, WindowContext& context) const override;
 

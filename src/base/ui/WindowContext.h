@@ -26,6 +26,58 @@ enum class AnalysisWindow {
     BoutComparison,  // stored anaerobic tests (kind 7) in context.tests, side by side
 };
 
+// True for the code of a window. The switch names every window, so the build
+// stops here at a window added to the enum (-Werror=switch) until it is named.
+constexpr bool IsAnalysisWindow(int code) {
+    switch (static_cast<AnalysisWindow>(code)) {
+        case AnalysisWindow::Astrand:
+        case AnalysisWindow::WHO:
+        case AnalysisWindow::YMCA:
+        case AnalysisWindow::Custom:
+        case AnalysisWindow::Manual:
+        case AnalysisWindow::PWC:
+        case AnalysisWindow::Incremental:
+        case AnalysisWindow::AnaerobicWingate:
+        case AnalysisWindow::AnaerobicBouts:
+        case AnalysisWindow::PersonComparison:
+        case AnalysisWindow::GroupComparison:
+        case AnalysisWindow::ContainerComparison:
+        case AnalysisWindow::OlderManual:
+        case AnalysisWindow::BoutComparison: return true;
+    }
+    return false;
+}
+
+// The windows take the codes from 0 on without a gap.
+constexpr int CountAnalysisWindows() {
+    int count = 0;
+    while (IsAnalysisWindow(count)) ++count;
+    return count;
+}
+inline constexpr int kAnalysisWindowCount = CountAnalysisWindows();
+
+// The windows that show one stored test by its IDs, which a run window opens
+// for the test it has just stored.
+constexpr bool ShowsOneStoredTest(AnalysisWindow window) {
+    switch (window) {
+        case AnalysisWindow::Astrand:
+        case AnalysisWindow::WHO:
+        case AnalysisWindow::YMCA:
+        case AnalysisWindow::Custom:
+        case AnalysisWindow::Manual:
+        case AnalysisWindow::PWC:
+        case AnalysisWindow::Incremental:
+        case AnalysisWindow::AnaerobicWingate:
+        case AnalysisWindow::AnaerobicBouts:
+        case AnalysisWindow::OlderManual: return true;
+        case AnalysisWindow::PersonComparison:
+        case AnalysisWindow::GroupComparison:
+        case AnalysisWindow::ContainerComparison:
+        case AnalysisWindow::BoutComparison: return false;
+    }
+    return false;
+}
+
 // A stored test by IDs: its TestKind code, its person and its own ID.
 struct TestIds {
     int kind = -1;

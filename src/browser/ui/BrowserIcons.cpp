@@ -1,5 +1,6 @@
 #include "browser/ui/BrowserIcons.h"
 
+#include <iterator>
 #include <map>
 
 #include "browser/ContentsCells.h"
@@ -38,7 +39,10 @@ namespace {
 QIcon MakeContentsRowIcon(int index) {
     // Tests and folders of Astrand to Incremental share the tool bar's test pictures.
     static const char* const kKinds[] = {"test_2", "test_3", "test_4", "test_5", "test_6", "test_7", "test_17"};
-    if (index >= ContentsIcon::kFirstKind && index < ContentsIcon::kFirstKind + 7)
+    static_assert(std::size(kKinds) == std::size(kListedKinds), "a picture for every kind the browser lists");
+    static_assert(ContentsIcon::kFirstKind + static_cast<int>(std::size(kKinds)) <= ContentsIcon::kRecycleBin,
+                  "the kinds' pictures lie below the recycle bin's");
+    if (index >= ContentsIcon::kFirstKind && index < ContentsIcon::kFirstKind + static_cast<int>(std::size(kKinds)))
         return QIcon(QString(":/icons/%1.png").arg(kKinds[index - ContentsIcon::kFirstKind]));
     switch (index) {
         case ContentsIcon::kGroup: return QIcon(TreeImageFile(TreeImage::kGroup));

@@ -165,7 +165,8 @@ void AstrandTest::RunAutomaticControl(unsigned t) {
     minuteHr_[minute] = h;
     // Without this minute's heart rate, or the one before it to form the
     // rise, nothing is proposed: a reading never taken must not raise the load.
-    const std::optional<int> before = minute > 0 ? minuteHr_[minute - 1] : std::nullopt;
+    const bool hasBefore = minute > 0 && minuteHr_[minute - 1].has_value();
+    const int before = hasBefore ? *minuteHr_[minute - 1] : 0;
     if (t == 60) {
         if (!h)
             PushMessage(TestMessageCode::AutoKeepWorkload, 0);
@@ -178,11 +179,11 @@ void AstrandTest::RunAutomaticControl(unsigned t) {
         else
             EndControl();
     } else if (t == 120) {
-        if (!h || !before) {
+        if (!h || !hasBefore) {
             PushMessage(TestMessageCode::AutoKeepWorkload, 0);
             return;
         }
-        const int rise = *h - *before;
+        const int rise = *h - before;
         if (*h < th.t3 && rise < 10)
             Propose(300);
         else if (*h >= th.t1 && *h <= th.t4 && rise < 15)
@@ -190,7 +191,7 @@ void AstrandTest::RunAutomaticControl(unsigned t) {
         else
             PushMessage(TestMessageCode::AutoKeepWorkload, 0);
     } else {
-        if (h && before && *h < th.t5 && *h - *before < 5) {
+        if (h && hasBefore && *h < th.t5 && *h - before < 5) {
             Propose(150);
             ExtendDuration();
         } else {

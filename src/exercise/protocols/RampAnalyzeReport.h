@@ -24,17 +24,17 @@ constexpr double kAnalyzeChartHeightMm = 95;
 struct Input {
     const CIxoRamp& test;      // the window's copy: weight in kilograms, stages, Recorded
     const CIxoPerson& person;  // the window's own copy
-    std::optional<std::string> protocolName;  // none for a test without a protocol
+    std::optional<std::string> protocolName{};  // none for a test without a protocol
     double vo2lmin = 0;
     double vo2mlkgmin = 0;
-    std::string classText;
-    std::string resultNote;  // the window's line under the results; empty for none
+    std::string classText{};
+    std::string resultNote{};  // the window's line under the results; empty for none
     bool metric = true;
     int reportType = 0;  // 0 the first page only
-    std::vector<std::uint8_t> analyzeChartPng;  // on a white background
+    std::vector<std::uint8_t> analyzeChartPng{};  // on a white background
     // May stay empty: the test chart's page then keeps an empty picture named
     // analyze_report::kTestGraphBitmap for the window to fill.
-    std::vector<std::uint8_t> testChartPng;
+    std::vector<std::uint8_t> testChartPng{};
 };
 
 report::Report BuildRampReport(const Input& input);

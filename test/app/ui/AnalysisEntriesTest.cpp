@@ -7,13 +7,17 @@
 #include <QWidget>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ui/WindowFactory.h"
+#include "config/TextCtrl.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
+#include "support/RecordingPrompts.h"
+#include "support/TempDir.h"
 #include "support/ui/RunWindowHarness.h"
 
 namespace {
@@ -26,11 +30,7 @@ protected:
         for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
     }
     void TearDown() override {
-        for (AnalysisWindow window : {AnalysisWindow::Astrand, AnalysisWindow::WHO, AnalysisWindow::YMCA,
-                                      AnalysisWindow::Custom, AnalysisWindow::Manual, AnalysisWindow::PWC,
-                                      AnalysisWindow::Incremental, AnalysisWindow::AnaerobicWingate,
-                                      AnalysisWindow::AnaerobicBouts, AnalysisWindow::OlderManual})
-            analysis_openers::Install(window, {});
+        for (int i = 0; i < kAnalysisWindowCount; ++i) analysis_openers::Install(static_cast<AnalysisWindow>(i), {});
     }
     WindowFactory::WindowBuilder Builder() {
         return [this](const WindowContext& context) -> QWidget* {
@@ -118,6 +118,63 @@ TEST_F(AnalysisEntries, RunWindowsOpenTheirAnalysisThroughTheSameBuilder) {
     EXPECT_EQ(seen[0].mainWindow, &mainWindow);
     EXPECT_FALSE(seen[0].metric);
     EXPECT_EQ(seen[0].test.testId, 9);
+}
+
+// The list of windows a run window may open comes from the registered windows: each
+// window of one stored test reaches its builder, the comparisons have no opener.
+TEST_F(AnalysisEntries, EveryWindowOfOneStoredTestGetsARunWindowOpener) {
+    for (int i = 0; i < kAnalysisWindowCount; ++i) windows.RegisterAnalysis(static_cast<AnalysisWindow>(i), Builder());
+    windows.InstallRunWindowOpeners();
+    for (int i = 0; i < kAnalysisWindowCount; ++i) {
+        const auto window = static_cast<AnalysisWindow>(i);
+        SCOPED_TRACE("AnalysisWindow " + std::to_string(i));
+        const size_t before = built.size();
+        QWidget* opened = analysis_openers::Open(window, {0, 3, 4}, true, nullptr);
+        if (ShowsOneStoredTest(window)) {
+            ASSERT_EQ(built.size(), before + 1);
+            EXPECT_EQ(opened, built.back().get());
+        } else {
+            EXPECT_EQ(built.size(), before);
+            EXPECT_EQ(opened, nullptr);
+        }
+    }
+}
+
+// A window that cannot be built says so, naming the window and why, so that
+// the run window's Analyze never seems to do nothing.
+TEST_F(AnalysisEntries, AnOpenerThatFailsTellsTheUserWhichWindowAndWhy) {
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+    RecordingPrompts prompts;
+    std::set<std::string> texts;
+    for (int i = 0; i < kAnalysisWindowCount; ++i) {
+        const auto window = static_cast<AnalysisWindow>(i);
+        if (!ShowsOneStoredTest(window)) continue;
+        SCOPED_TRACE("AnalysisWindow " + std::to_string(i));
+        windows.RegisterAnalysis(window, [](const WindowContext&) -> QWidget* {
+            throw std::runtime_error("the database is locked");
+        });
+        windows.InstallRunWindowOpeners();
+        prompts.Clear();
+        EXPECT_EQ(analysis_openers::Open(window, {0, 3, 4}, true, nullptr), nullptr);
+        const std::vector<std::string> shown = prompts.Texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find("the database is locked"), std::string::npos) << shown[0];
+        EXPECT_EQ(shown[0].find('%'), std::string::npos) << shown[0];
+        texts.insert(shown[0]);
+    }
+    // Each window by its own name.
+    int stored = 0;
+    for (int i = 0; i < kAnalysisWindowCount; ++i) stored += ShowsOneStoredTest(static_cast<AnalysisWindow>(i));
+    EXPECT_EQ(texts.size(), static_cast<size_t>(stored));
+}
+
+// An opener that builds nothing (the test is gone) stays silent, as before.
+TEST_F(AnalysisEntries, AnOpenerThatFindsNoTestShowsNoMessage) {
+    RecordingPrompts prompts;
+    windows.RegisterAnalysis(AnalysisWindow::WHO, [](const WindowContext&) -> QWidget* { return nullptr; });
+    windows.InstallRunWindowOpeners();
+    EXPECT_EQ(analysis_openers::Open(AnalysisWindow::WHO, {1, 3, 4}, true, nullptr), nullptr);
+    EXPECT_EQ(prompts.Count(), 0u);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST(ShellOpener, AFileNoProgramOpensIsNamedInAMessage) {
 TEST(ShellOpener, OnlyWebAddressesOpenAsWebAddresses) {
     TempDir dir;
     ShellOpener shell;
-    for (const std::string refused : {"file://" + dir.File("x.txt"), std::string("javascript:alert(1)"),
+    for (const std::string& refused : {"file://" + dir.File("x.txt"), std::string("javascript:alert(1)"),
                                       std::string("not an address"), std::string()})
         EXPECT_EQ(shell.OpenWebAddress(refused), ShellOpener::kNoAssociation) << refused;
 }

@@ -152,7 +152,9 @@ void ExpectSameColumns(const QList<QPointF>& all, const QList<QPointF>& shown, d
         EXPECT_EQ(d.high, w.high) << "column " << c;
         EXPECT_EQ(d.first, w.first) << "column " << c;
         EXPECT_EQ(d.last, w.last) << "column " << c;
-        if (w.count == 1) EXPECT_EQ(d.count, 1) << "column " << c;
+        if (w.count == 1) {
+            EXPECT_EQ(d.count, 1) << "column " << c;
+        }
     }
     qsizetype next = 0;
     for (const QPointF& p : shown) {

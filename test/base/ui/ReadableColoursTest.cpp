@@ -44,8 +44,9 @@ TEST(ReadableColours, AColourIsMovedOnlyAsFarAsItsBackgroundNeedsAndKeepsItsHue)
         // Lighter on a dark background, darker on a light one.
         const bool lighter = readable.lightness() > c.colour.lightness();
         EXPECT_EQ(lighter, c.background.lightness() < 128) << what;
-        if (c.colour.hsvHue() >= 0 && readable.hsvHue() >= 0)
+        if (c.colour.hsvHue() >= 0 && readable.hsvHue() >= 0) {
             EXPECT_LE(std::abs(readable.hsvHue() - c.colour.hsvHue()), 3) << what << " keeps its hue";
+        }
         EXPECT_LT(ContrastRatio(readable, c.background), 5.0) << what << " is not pushed further than needed";
     }
 }

@@ -57,7 +57,9 @@ TEST_F(BrowserAnalysis, AFolderRowOpensNothingButStillDisablesAnalyse) {
     AddAstrand(anna, 9);
     browser->RebuildDatabaseTree(-1, anna->ID);
     SelectRows({0});
-    form->SetToolStates({.analyse = true});
+    ToolButtonStates analyseOn;
+    analyseOn.analyse = true;
+    form->SetToolStates(analyseOn);
     opened.clear();
     browser->AnalyzeSelectedTests();
     EXPECT_TRUE(opened.empty());

@@ -153,7 +153,9 @@ TEST_F(BrowserCommands, AnotherProgramsFileIsOnlyChangedWhenTheUserAgrees) {
         EXPECT_FALSE(prompts.YesNoQuestions().back().yesIsDefault);
         EXPECT_EQ(AttachedPath(), agree ? theirs : previous);
         EXPECT_EQ(Settings::Instance().GetDatabasePath(), agree ? theirs : previous);
-        if (!agree) EXPECT_EQ(ReadFileBytes(theirs), before);
+        if (!agree) {
+            EXPECT_EQ(ReadFileBytes(theirs), before);
+        }
         EXPECT_EQ(ui.waitCursorDepth, 0);
     }
     EXPECT_FALSE(GetDataManager()->GetDatabase()->IsTableMissing("Persons"));

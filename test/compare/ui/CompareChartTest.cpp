@@ -82,10 +82,11 @@ TEST(CompareChart, TestNumbersStayReadableHoweverManyTests) {
         for (int round = 0; round < 4; ++round) QApplication::processEvents();
 
         const double step = chart.BottomAxis()->tickInterval();
-        if (c.expectedStep > 0)
+        if (c.expectedStep > 0) {
             EXPECT_DOUBLE_EQ(step, c.expectedStep);
-        else
+        } else {
             EXPECT_GT(step, 1);
+        }
         const std::vector<CompareChartBottomLabel> labels = BottomLabels(chart);
         ASSERT_GE(labels.size(), 2u);
         EXPECT_EQ(labels.front().number, 1) << "the first test is always labelled";
@@ -164,10 +165,11 @@ TEST(CompareChart, ManyTestsHandTheChartOnePointPerPixelOfEachClass) {
             EXPECT_EQ(static_cast<size_t>(shown.size()), pixels.size()) << "class " << k;
             EXPECT_EQ(CompareChartPixels(shown, chart), pixels) << "class " << k;
             // Each on its own pixel: every test as it is.
-            if (c.tests == 5)
+            if (c.tests == 5) {
                 EXPECT_EQ(shown, tests) << "class " << k;
-            else
+            } else {
                 EXPECT_LT(shown.size(), tests.size() / 2) << "class " << k;
+            }
         }
     }
 }

@@ -132,9 +132,11 @@ TEST_F(AstrandReportTest, AClassFromAStandInNormRowIsPrintedWithTheNote) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0].wrap);
     EXPECT_LE(items[0].box.y + items[0].box.height, report::Report::kA4HeightMm);
-    for (const report::ImageItem* image : old.Pages()[0].ItemsOf<report::ImageItem>())
-        if (image->name == astrand_report::kAnalyzeChart)
+    for (const report::ImageItem* image : old.Pages()[0].ItemsOf<report::ImageItem>()) {
+        if (image->name == astrand_report::kAnalyzeChart) {
             EXPECT_LE(items[0].box.y + items[0].box.height, image->box.y) << "above the chart";
+        }
+    }
 
     person.DateOfBirth = DateTime::EncodeDate(1984, 1, 1);  // 40
     EXPECT_TRUE(noteItems(Build(true, 0)).empty());

@@ -159,7 +159,9 @@ TEST_F(AstrandAnalyzeTest, AMissingValueIsADashAndHasItsReason) {
         EXPECT_EQ(a.NoValueReason, c.reason) << c.what;
         EXPECT_EQ(a.VO2lminText() == "\u2013", !c.lmin) << c.what;
         EXPECT_EQ(a.VO2mlkgminText() == "\u2013", !c.mlkgmin) << c.what;
-        if (c.lmin) EXPECT_EQ(a.VO2lminText(), Format::Fixed(a.VO2lmin, 2)) << c.what;
+        if (c.lmin) {
+            EXPECT_EQ(a.VO2lminText(), Format::Fixed(a.VO2lmin, 2)) << c.what;
+        }
         EXPECT_EQ(ResultNote(a), ResultGapText(c.reason)) << c.what;
     }
 }

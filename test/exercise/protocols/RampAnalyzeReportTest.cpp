@@ -118,7 +118,9 @@ TEST_F(RampAnalyzeReportTest, TheFirstPageShowsResultsStagesAndTheAnalysisChart)
                                  "150", "200", "120", "140", "160"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     for (const report::TextItem* t : first->ItemsOf<report::TextItem>())
-        if (t->text == "150" || t->text == "140") EXPECT_EQ(t->align, report::Align::Center) << t->text;
+        if (t->text == "150" || t->text == "140") {
+            EXPECT_EQ(t->align, report::Align::Center) << t->text;
+        }
 
     const report::ImageItem* chart = first->FindImage(ramp_report::kAnalyzeChart);
     ASSERT_NE(chart, nullptr);

@@ -79,7 +79,9 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
         EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.0005) << c.what;
         const double classifiedUptake = c.gap == IncrementalGap::WorkloadNotRising ? -1 : a.VO2mlkgmin;
         const int expectedClass = c.classified ? NormClass(40, "M", classifiedUptake) : 0;
-        if (c.classified) EXPECT_GT(expectedClass, 0) << c.what;
+        if (c.classified) {
+            EXPECT_GT(expectedClass, 0) << c.what;
+        }
         EXPECT_EQ(a.ClassNumber, expectedClass) << c.what;
         EXPECT_EQ(a.ClassText, kClassNames[static_cast<size_t>(expectedClass)]) << c.what;
     }

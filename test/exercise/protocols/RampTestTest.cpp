@@ -372,6 +372,8 @@ TEST(RampTest, SecondsWithoutHeartRateAtTheStepEndsAreLeftOut) {
         EXPECT_EQ(d.SecondsOf(TestMessageCode::HeartRateMissing),
                   c.wmax ? std::vector<int>{} : (std::vector<int>{60, 120, 180, 240, 300, 360}))
             << c.lost;
-        if (!c.wmax) EXPECT_EQ(result.gap, IncrementalGap::TooFewStages);
+        if (!c.wmax) {
+            EXPECT_EQ(result.gap, IncrementalGap::TooFewStages);
+        }
     }
 }

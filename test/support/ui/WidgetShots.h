@@ -212,8 +212,9 @@ inline std::vector<Shot> ShootAtFontSizes(QWidget& window, const std::string& na
         // texts anew: let those rounds settle as they do before a user's eyes.
         for (int round = 0; round < 4; ++round) QApplication::processEvents();
         Shot shot{size, window.grab().toImage(), ClippedCaptions(window)};
-        shot.image.save(QString::fromStdString(std::string(TESVAL_TEST_ARTIFACTS_DIR) + "/" + name + "-" +
-                                               std::to_string(size) + "pt.png"));
+        shot.image.save(QStringLiteral("%1/%2-%3pt.png")
+                            .arg(QString::fromUtf8(TESVAL_TEST_ARTIFACTS_DIR), QString::fromStdString(name))
+                            .arg(size));
         shots.push_back(std::move(shot));
     }
     QApplication::setFont(original);

@@ -10,13 +10,18 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <string>
 #include <vector>
+
+#include "base/TextFormat.h"
+#include "base/UserPrompts.h"
+#include "config/TextCtrl.h"
 
 namespace analysis_openers {
 namespace {
 
-// One opener for every kind of analysis window, the last one included.
-constexpr size_t kKinds = static_cast<size_t>(AnalysisWindow::BoutComparison) + 1;
+// One opener for every kind of analysis window.
+constexpr size_t kKinds = kAnalysisWindowCount;
 
 std::array<Opener, kKinds>& Openers() {
     static std::array<Opener, kKinds> openers;
@@ -85,6 +90,28 @@ QPoint PlaceOf(const QWidget& window, int place, int below) {
     return {x, start.y() + offset + below};
 }
 
+// The name the user knows the window by.
+std::string WindowName(AnalysisWindow kind) {
+    const TextCtrl& t = TextCtrl::Instance();
+    switch (kind) {
+        case AnalysisWindow::Astrand: return t.GetText("AnalysisOpeners", "_Astrand");
+        case AnalysisWindow::WHO: return t.GetText("AnalysisOpeners", "_WHO");
+        case AnalysisWindow::YMCA: return t.GetText("AnalysisOpeners", "_YMCA");
+        case AnalysisWindow::Custom: return t.GetText("AnalysisOpeners", "_Custom");
+        case AnalysisWindow::Manual: return t.GetText("AnalysisOpeners", "_Manual");
+        case AnalysisWindow::PWC: return t.GetText("AnalysisOpeners", "_PWC");
+        case AnalysisWindow::Incremental: return t.GetText("AnalysisOpeners", "_Incremental");
+        case AnalysisWindow::AnaerobicWingate: return t.GetText("AnalysisOpeners", "_AnaerobicWingate");
+        case AnalysisWindow::AnaerobicBouts: return t.GetText("AnalysisOpeners", "_AnaerobicBouts");
+        case AnalysisWindow::PersonComparison: return t.GetText("AnalysisOpeners", "_PersonComparison");
+        case AnalysisWindow::GroupComparison: return t.GetText("AnalysisOpeners", "_GroupComparison");
+        case AnalysisWindow::ContainerComparison: return t.GetText("AnalysisOpeners", "_ContainerComparison");
+        case AnalysisWindow::OlderManual: return t.GetText("AnalysisOpeners", "_OlderManual");
+        case AnalysisWindow::BoutComparison: return t.GetText("AnalysisOpeners", "_BoutComparison");
+    }
+    return "";
+}
+
 }  // namespace
 
 void ShowAtDefaultPlace(QWidget& window, int below) {
@@ -103,7 +130,10 @@ QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowA
     if (!opener) return nullptr;
     try {
         return opener(test, metric, mainWindow);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Otherwise the Analyze button of the run window would seem to do nothing.
+        UserPrompts::Instance().ShowMessage(
+            FormatText(TextCtrl::Instance().GetText("AnalysisOpeners", "_NotOpened"), {WindowName(kind), e.what()}));
         return nullptr;
     }
 }

@@ -19,7 +19,8 @@ using Opener = std::function<QWidget*(const TestIds& test, bool metric, MainWind
 
 // An empty opener uninstalls.
 void Install(AnalysisWindow kind, Opener opener);
-// The window the installed opener built, or null when none is installed or it threw.
+// The window the installed opener built, or null when none is installed or it
+// threw; an opener that threw is told to the user with the window and the reason.
 QWidget* Open(AnalysisWindow kind, const TestIds& test, bool metric, MainWindowAccess* mainWindow);
 // Opens the window of a test just stored and shows it 72 px below its own
 // place, so it does not cover the run window's; null as Open.

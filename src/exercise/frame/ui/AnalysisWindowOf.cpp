@@ -4,7 +4,7 @@
 #include <string>
 
 AnalysisWindow AnalysisWindowOf(TestKind kind) {
-    // No default: a kind added without its window is a compiler warning here.
+    // No default: a kind added without its window stops the build here.
     switch (kind) {
         case TestKind::Astrand: return AnalysisWindow::Astrand;
         case TestKind::WHO: return AnalysisWindow::WHO;

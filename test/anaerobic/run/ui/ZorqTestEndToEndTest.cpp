@@ -136,8 +136,9 @@ TEST(ZorqTestEndToEnd, TheMainWindowsCommandRunsAndStoresATwoBoutTest) {
                 // The formatter needs three beats after the start; the fourth's packet follows the third's.
                 ASSERT_TRUE(ProcessEventsUntil([&] { return beatsSinceStart >= 4; }, 20000));
                 for (int second = 0; second < 3; ++second) boutTicks.Tick();
-                if (bout == 0)
+                if (bout == 0) {
                     ASSERT_TRUE(ProcessEventsUntil([&] { return run.Controller().State() == Armed; }, 20000));
+                }
             }
             ASSERT_TRUE(ProcessEventsUntil([&] { return run.AnalysisBitBtn()->isEnabled(); }, 20000));
             run.AnalysisBitBtn()->click();

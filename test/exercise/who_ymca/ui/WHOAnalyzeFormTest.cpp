@@ -247,7 +247,9 @@ TEST_F(WhoAnalyzeWindow, ATestWithoutAResultShowsDashesAndTheReasonInWindowRepor
         EXPECT_EQ(report.Parameter("HeartRateLevelTwo"), level2 ? std::to_string(c.rates[1]) : "\u2013");
         const std::vector<std::string> lines = TextLines(w.ClipboardText());
         ASSERT_GT(lines.size(), 12u);
-        if (!level2) EXPECT_EQ(lines[6], "2nd level\t90\t\u2013");
+        if (!level2) {
+            EXPECT_EQ(lines[6], "2nd level\t90\t\u2013");
+        }
         EXPECT_EQ(lines[8], "Maximal workload (W):\t\u2013") << c.what;
         EXPECT_EQ(lines[10], "Maximal VO2 (l/min):\t\u2013") << c.what;
         EXPECT_EQ(lines[11], "Maximal VO2 (ml/kg/min):\t\u2013") << c.what;
