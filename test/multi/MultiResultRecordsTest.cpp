@@ -154,7 +154,7 @@ protected:
     }
     void AllowStores() { ASSERT_EQ(ExecSql(Db(), "DROP TRIGGER refuse"), SQLITE_OK); }
     static sqlite3* Db() { return GetDataManager()->GetDatabase()->GetHandle(); }
-    long long Stored() { return QueryInt(Db(), std::string("SELECT COUNT(*) FROM ") + kTable); }
+    long long Stored() { return CountRows(Db(), kTable); }
 
     static constexpr const char* kTable = TestKindOf<CIxoManual>::table;
 };

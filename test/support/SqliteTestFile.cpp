@@ -18,6 +18,8 @@ long long QueryInt(sqlite3* db, const std::string& sql) {
     return value;
 }
 
+long long CountRows(sqlite3* db, const std::string& table) { return QueryInt(db, "SELECT COUNT(*) FROM " + table); }
+
 std::string QueryText(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     std::string value;

@@ -7,6 +7,8 @@
 int ExecSql(sqlite3* db, const std::string& sql);
 // First column of the first row as an integer (-999 when no row or an error).
 long long QueryInt(sqlite3* db, const std::string& sql);
+// The rows of `table` (-999 on an error).
+long long CountRows(sqlite3* db, const std::string& table);
 // First column of the first row as raw text bytes ("" when none).
 std::string QueryText(sqlite3* db, const std::string& sql);
 

@@ -175,7 +175,9 @@ TEST(ZorqSlidingMean, TheRunningAverageTakesEachPointsSecondWhateverOrderTheTime
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(averaged[i].Time, expected[i].Time) << c.what << ", " << i;
             EXPECT_EQ(std::isnan(averaged[i].Cadence), std::isnan(expected[i].Cadence)) << c.what << ", " << i;
-            if (!std::isnan(expected[i].Cadence)) EXPECT_FLOAT_EQ(averaged[i].Cadence, expected[i].Cadence);
+            if (!std::isnan(expected[i].Cadence)) {
+                EXPECT_FLOAT_EQ(averaged[i].Cadence, expected[i].Cadence);
+            }
             EXPECT_FLOAT_EQ(averaged[i].Power, expected[i].Power) << c.what << ", " << i;
         }
     }

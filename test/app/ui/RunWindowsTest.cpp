@@ -41,9 +41,7 @@ namespace {
 
 sqlite3* ProgramDatabase() { return GetDataManager()->GetDatabase()->GetHandle(); }
 
-long long StoredRows(const char* table) {
-    return QueryInt(ProgramDatabase(), std::string("SELECT COUNT(*) FROM ") + table);
-}
+long long StoredRows(const char* table) { return CountRows(ProgramDatabase(), table); }
 
 int RunWithoutToolWindows(TTestSettingsForm& form) {
     form.TagsRadioGroup->SetItemIndex(1);
@@ -336,7 +334,7 @@ protected:
     }
     QDialog& Window() { return *window; }
     sqlite3* Database() const { return Db(); }
-    long long StoredTests() const { return Int(std::string("SELECT COUNT(*) FROM ") + kTable); }
+    long long StoredTests() const { return CountRows(Db(), kTable); }
     std::vector<std::string> StopQuestions() const {
         return {TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete")};
     }
