@@ -39,12 +39,16 @@ bool TesvalZorqAnalysisCalculator::Analyse(float brakeWeight, const std::vector<
 
     analysed_ = RunAnalysisSteps([&] {
         Reset();
-        // The marker goes into our copy only: the caller's log is the bout's
-        // stored one, which synchronisation and raw exports carry on.
-        log_ = log;
-        if (!marked) log_[1] = kStartMarker;
         brakeWeight_ = brakeWeight;
-        Calculate(curves);
+        if (marked) {
+            Calculate(log, curves);
+            return;
+        }
+        // The marker goes into a copy only: the caller's log is the bout's
+        // stored one, which synchronisation and raw exports carry on.
+        std::vector<int32_t> markedLog = log;
+        markedLog[1] = kStartMarker;
+        Calculate(markedLog, curves);
     });
     return analysed_;
 }
@@ -91,8 +95,8 @@ TesvalZorqAnalysisCalculator::StretchResults TesvalZorqAnalysisCalculator::Stret
     return r;
 }
 
-void TesvalZorqAnalysisCalculator::Calculate(Curves curves) {
-    ComputeSeries(curves);
+void TesvalZorqAnalysisCalculator::Calculate(const std::vector<int32_t>& log, Curves curves) {
+    ComputeSeries(log, curves);
     ComputeAverageSeries();
     ComputeRevolutionSeries();
     BuildSecondTable();
@@ -103,10 +107,10 @@ void TesvalZorqAnalysisCalculator::Calculate(Curves curves) {
     shown_ = wholeBout_;
 }
 
-void TesvalZorqAnalysisCalculator::ComputeSeries(Curves curves) {
+void TesvalZorqAnalysisCalculator::ComputeSeries(const std::vector<int32_t>& log, Curves curves) {
     inertia_ = FlywheelInertia;
     magnets_ = MagnetCountOf(samplingVariable_).value();
-    const ScannedLog scanned = ScanLog(log_);
+    const ScannedLog scanned = ScanLog(log);
     const PulseLists lists = ComputePulseLists(scanned, {magnets_, brakeWeight_, inertia_, duration_, false});
 
     SecondWindowResults windows = ComputeSecondWindows(lists, duration_);

@@ -1,9 +1,9 @@
 #pragma once
 // Turns the stored flywheel log of one sprint bout into its Wingate results,
-// curves and tables. Pure computation over a copy of the log: it reads the
-// process-wide FlywheelInertia and shows a message box only when the
-// computation fails. Owners analyse once and then only read; nothing of it is
-// stored. The user-interface thread only.
+// curves and tables. Pure computation that keeps no copy of the log and
+// never changes the caller's: it reads the process-wide FlywheelInertia and
+// shows a message box only when the computation fails. Owners analyse once
+// and then only read; nothing of it is stored. The user-interface thread only.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -95,8 +95,9 @@ private:
     // From `from` to `to`, s since the start.
     StretchResults StretchOf(double from, double to) const;
 
-    void Calculate(Curves curves);
-    void ComputeSeries(Curves curves);
+    // `log` marked: its start stamp after a -1.
+    void Calculate(const std::vector<int32_t>& log, Curves curves);
+    void ComputeSeries(const std::vector<int32_t>& log, Curves curves);
     void ComputeAverageSeries();
     void ComputeRevolutionSeries();
     void BuildSecondTable();
@@ -104,7 +105,6 @@ private:
     void RequireAnalysed() const;
 
     // Inputs.
-    std::vector<int32_t> log_;
     int32_t duration_ = 0;
     int32_t startType_ = 0;
     float brakeWeight_ = 0;

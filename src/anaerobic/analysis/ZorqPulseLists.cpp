@@ -45,7 +45,7 @@ PulseLists ComputePulseLists(const ScannedLog& log, const PulseInputs& inputs) {
     const long double pi = kPi;
     PulseLists lists;
     const bool parts = inputs.PowerParts;
-    for (auto* list : {&lists.Times, &lists.Mids, &lists.Cadence, &lists.TotalPower})
+    for (auto* list : {&lists.Mids, &lists.Cadence, &lists.TotalPower})
         list->reserve(stamps.size());
     if (parts)
         for (auto* list : {&lists.BrakePower, &lists.FlywheelPower}) list->reserve(stamps.size());
@@ -57,9 +57,11 @@ PulseLists ComputePulseLists(const ScannedLog& log, const PulseInputs& inputs) {
         std::pow(pi, 2) * 4 * std::pow(static_cast<long double>(kTicksPerSecond), 3) * inputs.Inertia;
     const long double magnetsSquared = std::pow(static_cast<long double>(n), 2);
 
+    // Only the midpoints need the pulse times: the one before is all they keep.
     const size_t first = FirstPosition(stamps, log.StartStamp);
+    double previousTime = 0;
     for (size_t k = 0; k < first; ++k) {
-        lists.Times.push_back(TicksToSeconds(stamps[k], log.StartStamp));
+        previousTime = TicksToSeconds(stamps[k], log.StartStamp);
         lists.Mids.push_back(0);
         AppendUnsettled(lists, parts);
     }
@@ -68,8 +70,9 @@ PulseLists ComputePulseLists(const ScannedLog& log, const PulseInputs& inputs) {
         const int64_t cur = stamps[k];
         const int64_t prev = k >= 1 ? stamps[k - 1] : 0;
         const int64_t prev2 = k >= 2 ? stamps[k - 2] : 0;
-        lists.Times.push_back(TicksToSeconds(stamps[k], log.StartStamp));
-        lists.Mids.push_back(k == 0 ? 0 : Midpoint(lists.Times[k - 1], lists.Times[k]));
+        const double time = TicksToSeconds(stamps[k], log.StartStamp);
+        lists.Mids.push_back(k == 0 ? 0 : Midpoint(previousTime, time));
+        previousTime = time;
         if (static_cast<double>(inputs.Duration) < lists.Mids[k]) {
             lists.Cadence.push_back(0);
             break;

@@ -1,5 +1,5 @@
 #pragma once
-// The per-pulse working lists of one bout analysis: time, midpoint, cadence and
+// The per-pulse working lists of one bout analysis: midpoint, cadence and
 // power of every flywheel pulse from the start stamp on.
 #include <cstdint>
 #include <vector>
@@ -14,10 +14,9 @@ constexpr double kTicksPerSecond = 57600;
 constexpr float kPi = 3.1415927410125732f;
 
 // Indexed by the position k in ScannedLog::Stamps (k = 0 is the start stamp).
-// Times, Mids and Cadence have one entry per position the pass reached; the
-// power lists lack the entry of a pulse whose midpoint lay beyond the bout.
+// Mids and Cadence have one entry per position the pass reached; the power
+// lists lack the entry of a pulse whose midpoint lay beyond the bout.
 struct PulseLists {
-    std::vector<double> Times;          // s since the start stamp
     std::vector<double> Mids;           // s, midway between pulse k-1 and pulse k
     std::vector<double> Cadence;        // pedal rpm
     std::vector<double> BrakePower;     // W taken by the weighted brake; empty without PowerParts

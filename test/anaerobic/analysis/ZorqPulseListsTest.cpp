@@ -34,7 +34,6 @@ TEST(ZorqPulseLists, TheFourthPositionIsTheFirstSettledOne) {
         EXPECT_EQ(lists.FlywheelPower[k], 0) << k;
         EXPECT_EQ(lists.TotalPower[k], 0) << k;
     }
-    EXPECT_DOUBLE_EQ(lists.Times[3], (p3 - s) / 57600.0);
     EXPECT_DOUBLE_EQ(lists.Mids[3], (p2 + p3 - 2.0 * s) / 115200.0);
 
     const double pedalRpm = 60.0 / ((p3 - p2) / 57600.0) * 14 / 52;

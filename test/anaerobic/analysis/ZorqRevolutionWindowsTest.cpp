@@ -16,7 +16,6 @@ PulseLists SpikeLists(size_t spike) {
         lists.FlywheelPower.push_back(k == spike ? 120 : 0);
         lists.TotalPower.push_back(lists.BrakePower.back() + lists.FlywheelPower.back());
     }
-    lists.Times = lists.Mids;
     return lists;
 }
 

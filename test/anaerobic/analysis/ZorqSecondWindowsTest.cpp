@@ -8,7 +8,6 @@ namespace {
 
 PulseLists Lists(std::vector<double> mids, std::vector<double> cadence, std::vector<double> power) {
     PulseLists lists;
-    lists.Times = mids;
     lists.Mids = std::move(mids);
     lists.Cadence = std::move(cadence);
     lists.BrakePower = power;

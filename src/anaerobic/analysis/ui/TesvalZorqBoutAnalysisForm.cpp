@@ -331,10 +331,18 @@ void TTesvalZorqBoutAnalysisForm::BuildAnalysisPage() {
 }
 
 void TTesvalZorqBoutAnalysisForm::BuildGeneralInfoPage() {
-    general_ = new ZorqGeneralPage;
+    ZorqGeneralNames names;
+    names.personBox = "PersonGroupBox";
+    names.birthBox = "BirthGroupBox";
+    names.testBox = "TestGroupBox";
+    names.infoBox = "InfoGroupBox";
+    names.dateTimeLabel = "DateTimeLabel";
+    general_ = new ZorqGeneralPage(names);
     GeneralInfoTabSheet = general_;
     PageControl->addTab(general_, "General Information");
     static_cast<ZorqGeneralFields&>(*this) = *general_;
+    // This window's sex items stand without a caption.
+    SexRadioGroup->setTitle(QString());
 
     SeatHeightLabel = NamedLabel("SeatHeightLabel", "Seat Height:", nullptr);
     SeatHeightEdit = ReadOnlyEdit("SeatHeightEdit", nullptr);
@@ -381,6 +389,8 @@ void TTesvalZorqBoutAnalysisForm::Translate() {
     ResultsRadioGroup->SetItems({BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup0")),
                                  BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup1")),
                                  BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "ResultsRadioGroup2"))});
+    general_->SetSexTexts(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup0")),
+                          BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "SexRadioGroup1")));
     chart_kit::ValueAxis(*SummaryChart, Qt::Vertical)
         ->setTitleText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_SummaryChartLeft")));
     chart_kit::ValueAxis(*SummaryChart, Qt::Horizontal)
@@ -428,7 +438,10 @@ void TTesvalZorqBoutAnalysisForm::ShowCaptionAndUnits() {
     const TextCtrl& t = TextCtrl::Instance();
     const std::string name = stored_->Person.FirstName + ' ' + stored_->Person.LastName;
     setWindowTitle(BoutQ(FormatText(t.GetText("TesvalZorqBoutAnalysisForm", "Caption"), {name})));
-    general_->ShowUnits(metricUnits_);
+    if (!metricUnits_) {
+        WeightLabel->setText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_WeightLB")));
+        WeightInTestLabel->setText(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_WeightInTestLB")));
+    }
     DataPer5SecStringGrid->SetHeaders(BoutQ(t.GetText("TesvalZorqBoutAnalysisForm", "_Time")), metricUnits_,
                                       "Rpm");
     if (stored_->Test.PersonWeight == 0) {

@@ -262,7 +262,7 @@ void TTesvalZorqWingateAnalysisForm::BuildAnalysisPage() {
 }
 
 void TTesvalZorqWingateAnalysisForm::BuildGeneralInfoPage() {
-    general_ = new ZorqGeneralPage;
+    general_ = new ZorqGeneralPage(ZorqGeneralNames{});
     GeneralInfoTabSheet = general_;
     PageControl->addTab(general_, "General Information");
     static_cast<ZorqGeneralFields&>(*this) = *general_;
@@ -300,11 +300,29 @@ void TTesvalZorqWingateAnalysisForm::TranslateTexts() {
                                          "TimeAtMaxSpeedLabel",
                                          "ResultsGroupBox",
                                          "GeneralInfoTabSheet",
+                                         "PersonInfoGroupBox",
+                                         "FirstNameLabel",
+                                         "LastNameLabel",
+                                         "GroupNameLabel",
+                                         "DoBGroupBox",
+                                         "DayLabel",
+                                         "MonthLabel",
+                                         "YearLabel",
+                                         "SexRadioGroup",
+                                         "HeightLabel",
+                                         "WeightLabel",
+                                         "TestInfoGroupBox",
+                                         "TestDateTimeLabel",
+                                         "SupervisorLabel",
+                                         "WeightInTestLabel",
+                                         "AddInfoGroupBox",
                                          "DeclineInPowerLabel",
                                          "DeclineExplanationLabel"};
     for (const char* name : kNamed)
         TranslateControl("TesvalZorqWingateAnalysisForm", findChild<QWidget*>(name));
     const TextCtrl& t = TextCtrl::Instance();
+    general_->SetSexTexts(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "SexRadioGroup0")),
+                          WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "SexRadioGroup1")));
     chart_kit::ValueAxis(*FullRpmChart, Qt::Vertical)
         ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_FullRpmChartLeftTitle")));
     chart_kit::ValueAxis(*FullRpmChart, Qt::Horizontal)
@@ -341,6 +359,8 @@ void TTesvalZorqWingateAnalysisForm::ShowCaptionAndUnits() {
             const char* label;
             std::string text;
         } pounds[] = {
+            {"WeightLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_WeightLBs")},
+            {"WeightInTestLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_WeightInTestLBs")},
             {"BrakeWeightLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_BrakeWeightLBs")},
             {"PPWKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_PeakPowerLBs")},
             {"APWKgLabel", t.GetText("TesvalZorqWingateAnalysisForm", "_AvgPowerLBs")},
@@ -355,7 +375,6 @@ void TTesvalZorqWingateAnalysisForm::ShowCaptionAndUnits() {
     if (!weights_.testKnown)
         chart_kit::ValueAxis(*FullPowerChart, Qt::Vertical)
             ->setTitleText(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_PowerW")));
-    general_->ShowUnits(metricUnits_);
     DataPer5SecStringGrid->SetHeaders(WingateQ(t.GetText("TesvalZorqWingateAnalysisForm", "_Time")),
                                       metricUnits_, "RPM");
 }

@@ -9,16 +9,16 @@
 #include "anaerobic/analysis/WingateDisplay.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/NamedWidgets.h"
-#include "base/ui/Translate.h"
-#include "config/TextCtrl.h"
 #include "data/IxoPerson.h"
 #include "exercise/frame/ui/PersonInfoGroup.h"
 #include "exercise/frame/ui/RadioGroup.h"
 
-ZorqGeneralPage::ZorqGeneralPage(QWidget* parent) : QWidget(parent) {
+ZorqGeneralPage::ZorqGeneralPage(const ZorqGeneralNames& names, QWidget* parent) : QWidget(parent) {
     setObjectName("GeneralInfoTabSheet");
     // The person box the stored-test windows share.
     auto* person = new PersonInfoGroup(nullptr);
+    person->setObjectName(names.personBox);
+    person->DoBGroupBox->setObjectName(names.birthBox);
     FirstNameEdit = person->FirstNameEdit;
     LastNameEdit = person->LastNameEdit;
     GroupNameEdit = person->GroupNameEdit;
@@ -31,17 +31,17 @@ ZorqGeneralPage::ZorqGeneralPage(QWidget* parent) : QWidget(parent) {
     WeightEdit = person->WeightEdit;
     person_ = person;
 
-    auto* test = NamedGroup("TestInfoGroupBox", "Test Information", nullptr);
+    auto* test = NamedGroup(names.testBox, "Test Information", nullptr);
     TestDateTimeEdit = ReadOnlyEdit("TestDateTimeEdit", nullptr);
     SupervisorEdit = ReadOnlyEdit("SupervisorEdit", nullptr);
     WeightInTestEdit = ReadOnlyEdit("WeightInTestEdit", nullptr);
     WeightInTestLabel = NamedLabel("WeightInTestLabel", "Weight in Test [kg]:", nullptr);
     testRows_ = new QFormLayout(test);
-    testRows_->addRow(NamedLabel("TestDateTimeLabel", "Date and Time:", nullptr), TestDateTimeEdit);
+    testRows_->addRow(NamedLabel(names.dateTimeLabel, "Date and Time:", nullptr), TestDateTimeEdit);
     testRows_->addRow(NamedLabel("SupervisorLabel", "Supervisor:", nullptr), SupervisorEdit);
     testRows_->addRow(WeightInTestLabel, WeightInTestEdit);
 
-    auto* info = NamedGroup("AddInfoGroupBox", "Additional Info", nullptr);
+    auto* info = NamedGroup(names.infoBox, "Additional Info", nullptr);
     AdditionalInfoMemo = Named(new QPlainTextEdit, "AdditionalInfoMemo");
     AdditionalInfoMemo->setReadOnly(true);
     (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
@@ -58,23 +58,12 @@ ZorqGeneralPage::ZorqGeneralPage(QWidget* parent) : QWidget(parent) {
                 const QSignalBlocker quiet(SexRadioGroup);
                 SexRadioGroup->SetItemIndex(sexIndex_);
             }));
-    Translate();
 }
 
 void ZorqGeneralPage::AddTestRow(QLabel* label, QLineEdit* value) { testRows_->addRow(label, value); }
 
-void ZorqGeneralPage::Translate() {
-    for (QWidget* control : findChildren<QWidget*>()) TranslateControl("ZorqGeneralPage", control);
-    const TextCtrl& t = TextCtrl::Instance();
-    person_->SetSexTexts(QString::fromStdString(t.GetText("ZorqGeneralPage", "SexRadioGroup0")),
-                         QString::fromStdString(t.GetText("ZorqGeneralPage", "SexRadioGroup1")));
-}
-
-void ZorqGeneralPage::ShowUnits(bool metricUnits) {
-    if (metricUnits) return;
-    const TextCtrl& t = TextCtrl::Instance();
-    WeightLabel->setText(QString::fromStdString(t.GetText("ZorqGeneralPage", "_WeightLB")));
-    WeightInTestLabel->setText(QString::fromStdString(t.GetText("ZorqGeneralPage", "_WeightInTestLB")));
+void ZorqGeneralPage::SetSexTexts(const QString& male, const QString& female) {
+    person_->SetSexTexts(male, female);
 }
 
 void ZorqGeneralPage::ShowPerson(const CIxoPerson& person, const std::string& groupName,

@@ -1,8 +1,10 @@
 #pragma once
 // The General Information page of a sprint analysis window: the person, the
 // test and its additional information, read only. A window adds the test
-// rows of its own under the weight in the test, and gives the values as it
-// formats them.
+// rows of its own under the weight in the test, gives the values as it
+// formats them, and translates the page in its own language section: the
+// controls carry the names its keys use, and the sex items' texts come
+// through SetSexTexts.
 #include <QWidget>
 #include <string>
 
@@ -34,14 +36,23 @@ struct ZorqGeneralFields {
     QPlainTextEdit* AdditionalInfoMemo = nullptr;
 };
 
+// The names of the boxes and of the date-and-time caption, which each
+// window's language section keys its own way.
+struct ZorqGeneralNames {
+    const char* personBox = "PersonInfoGroupBox";
+    const char* birthBox = "DoBGroupBox";
+    const char* testBox = "TestInfoGroupBox";
+    const char* infoBox = "AddInfoGroupBox";
+    const char* dateTimeLabel = "TestDateTimeLabel";
+};
+
 class ZorqGeneralPage : public QWidget, public ZorqGeneralFields {
 public:
-    explicit ZorqGeneralPage(QWidget* parent = nullptr);
+    explicit ZorqGeneralPage(const ZorqGeneralNames& names, QWidget* parent = nullptr);
 
     // A row of the test information, under the weight in the test.
     void AddTestRow(QLabel* label, QLineEdit* value);
-    // The captions in kilograms or pounds.
-    void ShowUnits(bool metricUnits);
+    void SetSexTexts(const QString& male, const QString& female);
     // The person's weight as the window writes it, the height in cm or feet and inches.
     void ShowPerson(const CIxoPerson& person, const std::string& groupName, const std::string& weight,
                     bool metricUnits);
@@ -49,8 +60,6 @@ public:
                   const std::string& additionalInfo);
 
 private:
-    void Translate();
-
     PersonInfoGroup* person_;
     QFormLayout* testRows_;
     int sexIndex_ = -1;  // the person's, which a click on the group does not change
