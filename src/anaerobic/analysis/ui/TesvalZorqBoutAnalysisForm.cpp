@@ -341,8 +341,9 @@ void TTesvalZorqBoutAnalysisForm::BuildGeneralInfoPage() {
     GeneralInfoTabSheet = general_;
     PageControl->addTab(general_, "General Information");
     static_cast<ZorqGeneralFields&>(*this) = *general_;
-    // This window's sex items stand without a caption.
+    // This window's sex items stand without a caption, and its boxes are greyed.
     SexRadioGroup->setTitle(QString());
+    general_->DisableBoxes();
 
     SeatHeightLabel = NamedLabel("SeatHeightLabel", "Seat Height:", nullptr);
     SeatHeightEdit = ReadOnlyEdit("SeatHeightEdit", nullptr);

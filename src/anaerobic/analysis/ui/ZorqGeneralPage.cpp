@@ -45,6 +45,8 @@ ZorqGeneralPage::ZorqGeneralPage(const ZorqGeneralNames& names, QWidget* parent)
     AdditionalInfoMemo = Named(new QPlainTextEdit, "AdditionalInfoMemo");
     AdditionalInfoMemo->setReadOnly(true);
     (new QVBoxLayout(info))->addWidget(AdditionalInfoMemo);
+    testBox_ = test;
+    infoBox_ = info;
 
     auto* right = new QVBoxLayout;
     right->addWidget(test);
@@ -61,6 +63,10 @@ ZorqGeneralPage::ZorqGeneralPage(const ZorqGeneralNames& names, QWidget* parent)
 }
 
 void ZorqGeneralPage::AddTestRow(QLabel* label, QLineEdit* value) { testRows_->addRow(label, value); }
+
+void ZorqGeneralPage::DisableBoxes() {
+    for (QWidget* box : {static_cast<QWidget*>(person_), testBox_, infoBox_}) box->setEnabled(false);
+}
 
 void ZorqGeneralPage::SetSexTexts(const QString& male, const QString& female) {
     person_->SetSexTexts(male, female);

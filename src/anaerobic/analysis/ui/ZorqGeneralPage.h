@@ -53,6 +53,9 @@ public:
     // A row of the test information, under the weight in the test.
     void AddTestRow(QLabel* label, QLineEdit* value);
     void SetSexTexts(const QString& male, const QString& female);
+    // Greys the person, test and additional-information boxes, for a window
+    // that shows its details disabled rather than merely read only.
+    void DisableBoxes();
     // The person's weight as the window writes it, the height in cm or feet and inches.
     void ShowPerson(const CIxoPerson& person, const std::string& groupName, const std::string& weight,
                     bool metricUnits);
@@ -61,6 +64,8 @@ public:
 
 private:
     PersonInfoGroup* person_;
+    QWidget* testBox_;
+    QWidget* infoBox_;
     QFormLayout* testRows_;
     int sexIndex_ = -1;  // the person's, which a click on the group does not change
 };

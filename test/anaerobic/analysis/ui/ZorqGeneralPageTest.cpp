@@ -1,6 +1,6 @@
 // The General Information page the Wingate and repeated-sprint windows share
 // shows each window's own captions, from that window's language section, in
-// either units.
+// either units, and greys its boxes where that window did.
 #include "anaerobic/analysis/ui/ZorqGeneralPage.h"
 
 #include <gtest/gtest.h>
@@ -80,21 +80,22 @@ TEST_F(ZorqGeneralPageTest, EachWindowsPageShowsTheCaptionsOfItsOwnLanguageSecti
         SprintWindowOpener open;
         bool asBout;
         bool metric;
+        bool boxesGreyed;
         std::vector<std::string> shown;
         std::vector<std::string> notShown;
     } cases[] = {
-        {"Wingate", &OpenZorqWingateAnalysis, false, true,
+        {"Wingate", &OpenZorqWingateAnalysis, false, true, false,
          {"Day:", "Month:", "Year:", "Sex", "Height [cm]:", "Weight [kg]:", "Weight in Test [kg]:", "Date and Time:",
           "Person Information", "Date of Birth", "Test Information", "Additional Info"},
          {"Day", "Height:", "Weight In Test [kg]:"}},
-        {"Wingate", &OpenZorqWingateAnalysis, false, false,
+        {"Wingate", &OpenZorqWingateAnalysis, false, false, false,
          {"Day:", "Height [cm]:", "Weight [lb]:", "Weight in Test [lb]:"},
          {"Weight [kg]:", "Weight in Test [kg]:", "Weight In Test [lb]:"}},
-        {"repeated sprints", &OpenZorqBoutAnalysis, true, true,
+        {"repeated sprints", &OpenZorqBoutAnalysis, true, true, true,
          {"Day:", "Month:", "Year:", "Height:", "Weight [kg]:", "Weight In Test [kg]:", "Date and Time:",
           "Person Information", "Date of Birth", "Test Information", "Additional Info"},
          {"Day", "Sex", "Height [cm]:", "Weight in Test [kg]:"}},
-        {"repeated sprints", &OpenZorqBoutAnalysis, true, false,
+        {"repeated sprints", &OpenZorqBoutAnalysis, true, false, true,
          {"Day:", "Height:", "Weight [lb]:", "Weight In Test [lb]:"},
          {"Weight [kg]:", "Weight In Test [kg]:", "Weight in Test [lb]:"}},
     };
@@ -109,5 +110,15 @@ TEST_F(ZorqGeneralPageTest, EachWindowsPageShowsTheCaptionsOfItsOwnLanguageSecti
             EXPECT_NE(std::find(captions.begin(), captions.end(), text), captions.end()) << text;
         for (const std::string& text : c.notShown)
             EXPECT_EQ(std::find(captions.begin(), captions.end(), text), captions.end()) << text;
+        const ZorqGeneralPage* page = window->findChild<ZorqGeneralPage*>();
+        int pageBoxes = 0;
+        for (const QGroupBox* box : page->findChildren<QGroupBox*>()) {
+            static const std::vector<QString> kBoxes{"PersonInfoGroupBox", "TestInfoGroupBox", "AddInfoGroupBox",
+                                                     "PersonGroupBox",     "TestGroupBox",     "InfoGroupBox"};
+            if (std::find(kBoxes.begin(), kBoxes.end(), box->objectName()) == kBoxes.end()) continue;
+            ++pageBoxes;
+            EXPECT_EQ(box->isEnabled(), !c.boxesGreyed) << box->title().toStdString();
+        }
+        EXPECT_EQ(pageBoxes, 3) << "the person, test and additional-information boxes";
     }
 }
