@@ -6,7 +6,6 @@
 
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
-#include "data/IxoDatabase.h"
 
 namespace {
 
@@ -28,6 +27,22 @@ std::optional<FileFailureReason> ReasonOfErrno(int systemErrno) {
 }
 
 }  // namespace
+
+std::string DatabaseInUseText(const std::string& path, const std::string& reason) {
+    try {
+        return FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_DatabaseInUse"), {path}) + "\n" +
+               reason;
+    } catch (const TextCtrl::ETextError&) {
+        // No language file yet (a tool, the first moments of start-up): the file and the reason still tell
+        // it.
+        return path + "\n" + reason;
+    }
+}
+
+bool IsLockedCode(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno) {
     switch (extendedCode & 0xFF) {

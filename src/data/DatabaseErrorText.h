@@ -7,6 +7,12 @@
 #include <optional>
 #include <string>
 
+// SQLite's "database is locked" as the user is told it: the file, that another
+// program uses it, and SQLite's reason on a line of its own.
+std::string DatabaseInUseText(const std::string& path, const std::string& reason);
+// A result code of another connection's lock (SQLITE_BUSY, SQLITE_LOCKED, extended or not).
+bool IsLockedCode(int code);
+
 // Causes that lie with the file or its disk rather than with a statement.
 enum class FileFailureReason {
     NoSpace,       // the disk is full

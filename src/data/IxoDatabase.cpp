@@ -6,22 +6,6 @@
 #include "config/TextCtrl.h"
 #include "data/DatabaseErrorText.h"
 
-std::string DatabaseInUseText(const std::string& path, const std::string& reason) {
-    try {
-        return FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_DatabaseInUse"), {path}) + "\n" +
-               reason;
-    } catch (const TextCtrl::ETextError&) {
-        // No language file yet (a tool, the first moments of start-up): the file and the reason still tell
-        // it.
-        return path + "\n" + reason;
-    }
-}
-
-bool IsLockedCode(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 std::string CaIxoDatabase::LastErrorMessage() {
     sqlite3* handle = GetHandle();
     return DatabaseErrorText(GetPath(), sqlite3_extended_errcode(handle), sqlite3_system_errno(handle),

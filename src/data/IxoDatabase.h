@@ -6,14 +6,10 @@
 #include <utility>
 
 #include "base/UserPrompts.h"
+#include "data/DatabaseErrorText.h"
 
 struct sqlite3;
 
-// SQLite's "database is locked" as the user is told it: the file, that another
-// program uses it, and SQLite's reason on a line of its own.
-std::string DatabaseInUseText(const std::string& path, const std::string& reason);
-// A result code of another connection's lock (SQLITE_BUSY, SQLITE_LOCKED, extended or not).
-bool IsLockedCode(int code);
 
 class CaIxoDatabase {
 public:
