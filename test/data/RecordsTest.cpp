@@ -167,7 +167,8 @@ TEST(Group, CopyHoldsCopiesOfTheMembersThatStillNameTheSource) {
         for (const auto& m : g->Members) EXPECT_EQ(m.Group, &source);
         EXPECT_EQ(g->NextPerson(), nullptr);  // the cursor is not copied
     }
-    source = source;
+    CIxoGroup& sameGroup = source;
+    source = sameGroup;
     EXPECT_EQ(MemberIds(source), (std::vector<int>{1, 2, 3}));
 }
 

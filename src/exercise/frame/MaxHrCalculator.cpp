@@ -5,7 +5,7 @@
 #include <vector>
 
 MaxHrCalculator::MaxHrCalculator(int f1l, int f1h, int f2l, int f2h, int f3l, int f3h)
-    : f1l_(f1l), f1h_(f1h), f2l_(f2l), f2h_(f2h), f3l_(f3l), f3h_(f3h) {
+    : f2l_(f2l), f2h_(f2h), f3l_(f3l), f3h_(f3h) {
     switch (CheckAgeRanges(f1l, f1h, f2l, f2h, f3l, f3h)) {
     case 1: throw EAgesOverlap{};
     case 2: throw ENotAllAgesCovered{};

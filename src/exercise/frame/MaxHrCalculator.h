@@ -27,5 +27,6 @@ public:
     static int CheckAgeRanges(int f1l, int f1h, int f2l, int f2h, int f3l, int f3h);
 
 private:
-    int f1l_, f1h_, f2l_, f2h_, f3l_, f3h_;
+    // Formula 1's range is only checked: every age outside the other two takes it.
+    int f2l_, f2h_, f3l_, f3h_;
 };
