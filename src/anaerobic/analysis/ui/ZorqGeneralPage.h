@@ -47,6 +47,8 @@ struct ZorqGeneralNames {
 };
 
 class ZorqGeneralPage : public QWidget, public ZorqGeneralFields {
+    Q_OBJECT  // so that findChild and qobject_cast know the page from the window's other widgets
+
 public:
     explicit ZorqGeneralPage(const ZorqGeneralNames& names, QWidget* parent = nullptr);
 
