@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include "base/TextFormat.h"
-#include "config/TextCtrl.h"
 #include "data/DatabaseErrorText.h"
 
 std::string CaIxoDatabase::LastErrorMessage() {
