@@ -125,8 +125,10 @@ void TesvalZorqAnalysisCalculator::ComputeSeries(const std::vector<int32_t>& log
         crankPoints_ = ComputeRevolutionPoints(lists, CrankHalfWidth(magnets_)).Points;
     }
     pulseTimes_ = PulseTimesOf(scanned);
-    workList_.push_back(
-        static_cast<float>(WorkBetween(pulseTimes_, 0, duration_, {magnets_, brakeWeight_, inertia_})));
+    // A bout without a duration (a damaged row) did no work.
+    workList_.push_back(duration_ > 0 ? static_cast<float>(WorkBetween(pulseTimes_, 0, duration_,
+                                                                       {magnets_, brakeWeight_, inertia_}))
+                                      : 0.0f);
 }
 
 void TesvalZorqAnalysisCalculator::ComputeAverageSeries() {

@@ -29,11 +29,14 @@ struct FlywheelState {
 // of one magnet are whole revolutions apart however the magnets sit on the
 // wheel. The index stays between the pulses around `t`; the speed is never
 // below 0. After the last pulse the flywheel is where that pulse left it: the
-// log says nothing of a time it does not reach.
+// log says nothing of a time it does not reach. Before the first pulse it
+// reaches back one interval, as far as the pulses it counts there; a cubic
+// taken further would give any speed at all.
 FlywheelState FlywheelAt(const std::vector<double>& times, double instant, int32_t magnets) {
     FlywheelState state;
     const size_t n = times.size();
-    const double t = n > 0 ? std::min(instant, times.back()) : instant;
+    double t = n > 0 ? std::min(instant, times.back()) : instant;
+    if (n >= 2) t = std::max(t, times.front() - (times[1] - times.front()));
     // Pulses at or before t; the index at t lies between upTo - 1 and upTo.
     const size_t upTo = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
     const size_t boutFirst =

@@ -443,6 +443,7 @@ TEST(ZorqAnalysisCalculator, OddBoutsGiveOnlyFiniteResults) {
     const Case cases[] = {
         {"two equal stamps", repeated, 30, true},
         {"a bout of 0 s", ConstantLog(9305, 30), 0, false},
+        {"a damaged row's duration far below 0", ConstantLog(9305, 30), -1'862'207'970, false},
         {"a log under one second", ConstantLog(9305, 0), 30, true},  // its last second is 1
         {"every stamp at the start", {500, -1, 1000, 1000, 1000, 1000}, 30, false},
     };
@@ -458,6 +459,7 @@ TEST(ZorqAnalysisCalculator, OddBoutsGiveOnlyFiniteResults) {
         if (calculator.GetSecondTable().size() <= 1) {
             EXPECT_EQ(calculator.GetPowerDropRate(), 0) << c.what;
         }
+        if (c.duration <= 0) EXPECT_EQ(calculator.GetWork(), 0) << c.what;
     }
 }
 

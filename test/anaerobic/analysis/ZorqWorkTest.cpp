@@ -150,3 +150,16 @@ TEST(ZorqWork, TheWorkIsTheBrakesAndWhatTheFlywheelGained) {
                 static_cast<double>(energy(2.5) - energy(0.2)), 1e-6);
     EXPECT_LT(WorkBetween(times, 2.5, 0.2, {1, 0, 0.91}), 0);  // and what it gives back
 }
+
+TEST(ZorqWork, AnInstantLongBeforeTheFirstPulseReadsAsOneIntervalBefore) {
+    // A damaged row's duration can put an end of the bout a billion seconds
+    // away: the path is not followed out there, so nothing grows without bound.
+    const std::vector<double> times = PulsesOf(kMotions[1].count, 4);
+    const std::vector<double> bout(times.begin() + 1, times.end());  // no run-up pulse
+    const double earliest = bout.front() - (bout[1] - bout.front());
+    for (double far : {-1.86e9, -1e3, earliest - 1e-3}) {
+        EXPECT_EQ(CadenceAt(bout, far, 1), CadenceAt(bout, earliest, 1)) << far;
+        EXPECT_EQ(WorkBetween(bout, far, 1, {1, 7.5f, 0.91}), WorkBetween(bout, earliest, 1, {1, 7.5f, 0.91}))
+            << far;
+    }
+}
