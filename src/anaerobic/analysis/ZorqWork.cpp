@@ -29,14 +29,11 @@ struct FlywheelState {
 // of one magnet are whole revolutions apart however the magnets sit on the
 // wheel. The index stays between the pulses around `t`; the speed is never
 // below 0. After the last pulse the flywheel is where that pulse left it: the
-// log says nothing of a time it does not reach. Before the first pulse it
-// reaches back one interval, as far as the pulses it counts there; a cubic
-// taken further would give any speed at all.
+// log says nothing of a time it does not reach.
 FlywheelState FlywheelAt(const std::vector<double>& times, double instant, int32_t magnets) {
     FlywheelState state;
     const size_t n = times.size();
-    double t = n > 0 ? std::min(instant, times.back()) : instant;
-    if (n >= 2) t = std::max(t, times.front() - (times[1] - times.front()));
+    const double t = n > 0 ? std::min(instant, times.back()) : instant;
     // Pulses at or before t; the index at t lies between upTo - 1 and upTo.
     const size_t upTo = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
     const size_t boutFirst =
@@ -53,10 +50,16 @@ FlywheelState FlywheelAt(const std::vector<double>& times, double instant, int32
     const size_t wanted = upTo > step ? upTo - 1 - step : 0;
     const size_t first = std::clamp(wanted, usableFirst, n - 1 - span);
 
-    // Newton's divided differences over times relative to t, evaluated at 0.
+    // Before the first pulse the cubic is followed back no further than the
+    // pulses it runs through span (one interval at least), which covers a
+    // start made by hand; taken further it would give any speed at all.
+    const double reach = std::max(times[usableFirst + span] - times[usableFirst], times[1] - times[0]);
+    const double at = std::max(t, times.front() - reach);
+
+    // Newton's divided differences over times relative to the instant, evaluated at 0.
     long double x[kPathPoints], c[kPathPoints];
     for (size_t k = 0; k < points; ++k) {
-        x[k] = static_cast<long double>(times[first + k * step]) - t;
+        x[k] = static_cast<long double>(times[first + k * step]) - at;
         c[k] = static_cast<long double>(k * step);
     }
     for (size_t order = 1; order < points; ++order)

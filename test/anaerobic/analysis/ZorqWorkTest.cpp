@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -151,15 +152,27 @@ TEST(ZorqWork, TheWorkIsTheBrakesAndWhatTheFlywheelGained) {
     EXPECT_LT(WorkBetween(times, 2.5, 0.2, {1, 0, 0.91}), 0);  // and what it gives back
 }
 
-TEST(ZorqWork, AnInstantLongBeforeTheFirstPulseReadsAsOneIntervalBefore) {
+TEST(ZorqWork, BeforeTheFirstPulseThePathReachesBackAsFarAsItsPulsesSpan) {
+    // Without a run-up pulse (a start made by hand) the start lies before the
+    // first pulse, and the path through the first four still reads it.
+    const Motion& speedingUp = kMotions[1];
+    const std::vector<double> times = PulsesOf(speedingUp.count, 4);
+    const std::vector<double> byHand(times.begin() + 1, times.end());
+    EXPECT_NEAR(CadenceAt(byHand, 0, 1), OneMagnetRpm(1 / speedingUp.rate(0)), 1e-6);
+    EXPECT_NEAR(PulsesBetween(byHand, 0, 2, 1), speedingUp.count(2) - speedingUp.count(0), 1e-6);
     // A damaged row's duration can put an end of the bout a billion seconds
     // away: the path is not followed out there, so nothing grows without bound.
-    const std::vector<double> times = PulsesOf(kMotions[1].count, 4);
-    const std::vector<double> bout(times.begin() + 1, times.end());  // no run-up pulse
-    const double earliest = bout.front() - (bout[1] - bout.front());
-    for (double far : {-1.86e9, -1e3, earliest - 1e-3}) {
-        EXPECT_EQ(CadenceAt(bout, far, 1), CadenceAt(bout, earliest, 1)) << far;
-        EXPECT_EQ(WorkBetween(bout, far, 1, {1, 7.5f, 0.91}), WorkBetween(bout, earliest, 1, {1, 7.5f, 0.91}))
+    const double reach = byHand.front() - (byHand[3] - byHand.front());
+    for (double far : {-1.86e9, -1e3, reach - 1e-3}) {
+        EXPECT_EQ(CadenceAt(byHand, far, 1), CadenceAt(byHand, reach, 1)) << far;
+        EXPECT_EQ(WorkBetween(byHand, far, 1, {1, 7.5f, 0.91}), WorkBetween(byHand, reach, 1, {1, 7.5f, 0.91}))
             << far;
     }
+    // Four pulses a tick or two apart, long after the start: the cubic
+    // through them is steep, and only its own span is followed.
+    const double tick = 1.0 / 57'600;
+    const std::vector<double> cluster = {30'000, 30'000 + tick, 30'000 + 3 * tick, 30'000 + 4 * tick};
+    EXPECT_EQ(CadenceAt(cluster, 0, 1), CadenceAt(cluster, cluster.front() - (cluster[3] - cluster.front()), 1));
+    // The bout's work is stored in single precision.
+    EXPECT_TRUE(std::isfinite(static_cast<float>(WorkBetween(cluster, 0, 30'001, {1, 7.5f, 0.91}))));
 }
