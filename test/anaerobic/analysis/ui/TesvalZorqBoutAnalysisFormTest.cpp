@@ -42,12 +42,12 @@
 #include "data/TestKind.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/RadioGroup.h"
-#include "support/DataManagerFixture.h"
 #include "support/TempDir.h"
 #include "support/ui/PdfPages.h"
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
+#include "support/ui/SprintWindowFixture.h"
 #include "support/ui/TabStops.h"
 #include "support/ui/WidgetShots.h"
 
@@ -55,18 +55,16 @@ using namespace zorq_test;
 
 namespace {
 
-class ZorqBoutAnalysisFormTest : public DataManagerFixture {
+class ZorqBoutAnalysisFormTest : public SprintWindowFixture {
 protected:
     void SetUp() override {
-        DataManagerFixture::SetUp();
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+        SprintWindowFixture::SetUp();
         eva->Weight = 80'999;
         ASSERT_TRUE(m->UpdatePerson(eva));
     }
     void TearDown() override {
         zorq_export::SetHook({});
-        for (auto& window : windows)
-            if (window) delete window.data();
+        SprintWindowFixture::TearDown();
     }
 
     // Stores a test of bouts of the given durations (s) and brake weights.
@@ -96,19 +94,6 @@ protected:
         return static_cast<TTesvalZorqBoutAnalysisForm*>(window);
     }
 
-    static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-
-    // Chooses an item of the export's destination dialog and confirms it.
-    static ScriptedModalRunner::Step PickExportItem(int item) {
-        return [item](QDialog& dialog) {
-            auto& form = dynamic_cast<TZorqExportForm&>(dialog);
-            form.SetItemIndex(item);
-            form.BitBtn1Click();
-        };
-    }
-
-    RecordingMainWindow mainWindow;
-    std::vector<QPointer<QWidget>> windows;
 };
 
 }  // namespace

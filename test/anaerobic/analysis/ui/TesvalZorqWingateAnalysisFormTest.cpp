@@ -44,12 +44,12 @@
 #include "config/TextCtrl.h"
 #include "data/TestKind.h"
 #include "exercise/frame/ui/RadioGroup.h"
-#include "support/DataManagerFixture.h"
 #include "support/TempDir.h"
 #include "support/ui/PdfPages.h"
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
+#include "support/ui/SprintWindowFixture.h"
 #include "support/ui/TabStops.h"
 #include "support/ui/WidgetShots.h"
 
@@ -57,19 +57,14 @@ using namespace zorq_test;
 
 namespace {
 
-class WingateAnalysisFormTest : public DataManagerFixture {
+class WingateAnalysisFormTest : public SprintWindowFixture {
 protected:
     void SetUp() override {
-        DataManagerFixture::SetUp();
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+        SprintWindowFixture::SetUp();
         eva->Weight = 80'900;
         eva->Height = 180;
         eva->Sex = "F";
         ASSERT_TRUE(m->UpdatePerson(eva));
-    }
-    void TearDown() override {
-        for (auto& window : windows)
-            if (window) delete window.data();
     }
 
     // A stored single-bout test in its own log, 30 s at 5 kg of Eva weighing 80.9 kg.
@@ -98,20 +93,11 @@ protected:
         QApplication::processEvents();
     }
 
-    static std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
     static std::string Label(QWidget* form, const char* name) {
         return form->findChild<QLabel*>(name)->text().toStdString();
     }
     static QValueAxis* Axis(QChartView* view, Qt::Orientation orientation) {
         return static_cast<QValueAxis*>(view->chart()->axes(orientation).front());
-    }
-    // Chooses an item of the export's destination dialog and confirms it.
-    static ScriptedModalRunner::Step PickExportItem(int item) {
-        return [item](QDialog& dialog) {
-            auto& form = dynamic_cast<TZorqExportForm&>(dialog);
-            form.SetItemIndex(item);
-            form.BitBtn1Click();
-        };
     }
     static void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
                       Qt::MouseButtons held) {
@@ -130,9 +116,6 @@ protected:
         Mouse(port, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         return from;
     }
-
-    RecordingMainWindow mainWindow;
-    std::vector<QPointer<QWidget>> windows;
 };
 
 }  // namespace

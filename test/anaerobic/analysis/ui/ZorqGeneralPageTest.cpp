@@ -18,25 +18,20 @@
 #include "base/Paths.h"
 #include "config/TextCtrl.h"
 #include "data/TestKind.h"
-#include "support/DataManagerFixture.h"
 #include "support/ui/RecordingMainWindow.h"
+#include "support/ui/SprintWindowFixture.h"
 
 using namespace zorq_test;
 
 namespace {
 
-class ZorqGeneralPageTest : public DataManagerFixture {
+class ZorqGeneralPageTest : public SprintWindowFixture {
 protected:
     void SetUp() override {
-        DataManagerFixture::SetUp();
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+        SprintWindowFixture::SetUp();
         eva->Weight = 80'900;
         eva->Height = 180;
         ASSERT_TRUE(m->UpdatePerson(eva));
-    }
-    void TearDown() override {
-        for (auto& window : windows)
-            if (window) delete window.data();
     }
 
     // A 10-s test of Eva's, as one log or as one bout.
@@ -65,9 +60,6 @@ protected:
             captions.push_back(box->title().toStdString());
         return captions;
     }
-
-    RecordingMainWindow mainWindow;
-    std::vector<QPointer<QWidget>> windows;
 };
 
 using SprintWindowOpener = QWidget* (*)(const TestIds&, bool, MainWindowAccess*, CIxoBDataManager&);

@@ -27,30 +27,21 @@
 #include "base/ui/WindowContext.h"
 #include "config/TextCtrl.h"
 #include "data/TestKind.h"
-#include "support/DataManagerFixture.h"
 #include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
+#include "support/ui/SprintWindowFixture.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace zorq_test;
 
 namespace {
 
-class BoutComparisonFormTest : public DataManagerFixture {
+class BoutComparisonFormTest : public SprintWindowFixture {
 protected:
-    void SetUp() override {
-        DataManagerFixture::SetUp();
-        ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
-    }
-    void TearDown() override {
-        for (auto& window : windows)
-            if (window) delete window.data();
-    }
-
     // A protocol of the given brake weights; its ID.
     int StoreProtocol(std::vector<double> weights) {
         CIxoTesvalZorqProtocol protocol;
@@ -109,9 +100,7 @@ protected:
     }
 
     std::vector<TestIds> stored;
-    RecordingMainWindow mainWindow;
     RecordingPrompts prompts;
-    std::vector<QPointer<QWidget>> windows;
 };
 
 }  // namespace
