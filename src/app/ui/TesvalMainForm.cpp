@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <vector>
 
 #include "config/TextCtrl.h"
 #include "app/ui/SelectionStatusPanel.h"
@@ -54,8 +55,18 @@ TTesvalMainForm::TTesvalMainForm(Services services, QWidget* parent)
 
 TTesvalMainForm::~TTesvalMainForm() {
     StopDeviceSearch();
+    DeleteOwnedWindows();
     if (auto* application = dynamic_cast<TesvalApplication*>(QCoreApplication::instance()))
         application->ResetExceptionHandler();
+}
+
+void TTesvalMainForm::DeleteOwnedWindows() {
+    std::vector<QPointer<QWidget>> owned;
+    for (QObject* child : children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isWindow()) owned.emplace_back(widget);
+    // One window's going may take another with it or activate the next.
+    for (const QPointer<QWidget>& window : owned) delete window.data();
+    disconnect(printExportWindowGone_);
 }
 
 void TTesvalMainForm::closeEvent(QCloseEvent* event) {

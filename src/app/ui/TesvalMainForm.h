@@ -247,6 +247,11 @@ private:
     // The commands that read or write the database, disabled as a whole while
     // it is not loaded; each keeps the state the browser gave it.
     void EnableDatabaseCommands(bool enabled);
+    // QWidget's destructor deletes the windows this one owns (analyses,
+    // comparisons) only once this window's own members are gone, while their
+    // going still reaches it: a window's destroyed signal, the next window's
+    // activation. Deleted by this window's destructor, they find it whole.
+    void DeleteOwnedWindows();
 
     Services services_;
 
