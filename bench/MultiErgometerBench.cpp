@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "data/IxoDatabase_BDE.h"
 #include "device/Bike.h"
 #include "device/TesvalFactory.h"
+#include "ergosim/PortsValue.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
 #include "multi/MainMultiBikeCtrl.h"
 #include "multi/ui/MultiProgramServices.h"
@@ -88,8 +91,9 @@ bool StartSimulators(const std::string& ergosim, Simulators& child) {
     while (!found && std::fgets(line, sizeof line, lines)) {
         std::string text(line);
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (text.rfind("TESVAL_PORTS=", 0) == 0) {
-            setenv("TESVAL_PORTS", text.substr(13).c_str(), 1);
+        // The line is quoted for a shell; the program must get the value the shell would give it.
+        if (const std::optional<std::string> ports = ergosim::PortsValueOfAssignment(text)) {
+            setenv("TESVAL_PORTS", ports->c_str(), 1);
             found = true;
         }
     }
@@ -327,6 +331,16 @@ int main(int argc, char* argv[]) {
     std::vector<double> late;
     for (const Reading& r : readings) late.push_back(r.ms);
     const size_t shown = late.size();
+    std::set<int> panelsRead;
+    for (const Reading& r : readings) panelsRead.insert(r.panel);
+    if (panelsRead.size() < static_cast<size_t>(kBikes)) {
+        // Figures of fewer ergometers would pass for those of eight.
+        std::fprintf(stderr, "only %zu of %d panels showed readings\n", panelsRead.size(), kBikes);
+        kill(simulators.pid, SIGTERM);
+        waitpid(simulators.pid, nullptr, 0);
+        spinning.End();
+        _exit(1);
+    }
 
     std::printf(
         "multi-ergometer test, %d WHO tests in separate windows over %d s, %d cores kept busy, %zu "

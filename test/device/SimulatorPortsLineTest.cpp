@@ -26,7 +26,8 @@ std::string PortsTheProgramGets(const std::string& line) {
 
 }  // namespace
 
-// The line the simulator prints is pasted before the program; the program must get every port of it.
+// The line the simulator prints is pasted before the program; the program must get every port of it,
+// and a program that reads the line itself (the multi-ergometer benchmark) gets what the shell gives.
 TEST(SimulatorPortsLine, AShellPassesEveryPortToTheProgram) {
     const std::vector<std::vector<std::pair<int, std::string>>> cases = {
         {{1, "/dev/pts/7"}},
@@ -37,5 +38,8 @@ TEST(SimulatorPortsLine, AShellPassesEveryPortToTheProgram) {
         const std::string line = ergosim::PortsAssignment(ports);
         EXPECT_EQ(line.rfind("TESVAL_PORTS=", 0), 0u) << line;
         EXPECT_EQ(PortsTheProgramGets(line), ergosim::PortsValue(ports)) << line;
+        EXPECT_EQ(ergosim::PortsValueOfAssignment(line), ergosim::PortsValue(ports)) << line;
     }
+    for (const char* notAnAssignment : {"/dev/pts/7", "TESVAL_PORTS=COM1=/dev/pts/7", "TESVAL_PORTS=\"a\"b\""})
+        EXPECT_EQ(ergosim::PortsValueOfAssignment(notAnAssignment), std::nullopt) << notAnAssignment;
 }
