@@ -14,7 +14,9 @@
 #include "exercise/frame/IncrementalResult.h"
 #include "exercise/frame/PWCCalc.h"
 #include "exercise/frame/WhoResult.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/YmcaResult.h"
+#include "exercise/protocols/RampAnalysisPages.h"
 
 TestKind ComparedKind(CompareTestType type) {
     switch (type) {
@@ -70,6 +72,14 @@ void WithCompareKind(CompareTestType type, F&& f) {
     }
 }
 
+// A test's value, or why it has none in the words of its analysis.
+struct Calculated {
+    std::optional<double> value;
+    std::string whyNot;
+};
+
+Calculated Missing(ResultGap gap) { return {std::nullopt, ResultGapText(gap)}; }
+
 struct ResultPair {
     double absolute = 0;
     double relative = 0;
@@ -88,25 +98,35 @@ public:
                 dataFolder);
     }
 
-    // Each: the value a row takes, none for a test without a value.
-    std::optional<double> Calculate(const CIxoAstrand& t, int age, const std::string& sex) {
+    // Each: the value a row takes, or why the test has none.
+    Calculated Calculate(const CIxoAstrand& t, int age, const std::string& sex) {
+        // Without a heart rate the nomogram would read a value for 0 bpm.
+        if (t.AcceptedHr <= 0) return Missing(ResultGap::NoAcceptedHeartRate);
         // A workload beyond the nomogram gives 0 and keeps its row as an overload.
         astrand_->SetPerson(age, sex, t.MaxHeartRate);
         astrand_->SetTestValues(t.Workload, t.AcceptedHr);
-        return astrand_->CalculateVO2max();
+        return {astrand_->CalculateVO2max(), {}};
     }
-    std::optional<double> Calculate(const CIxoWHO& t, int age, const std::string&) {
-        return CalculateWhoResult(t, age).vo2mlkgmin;
+    Calculated Calculate(const CIxoWHO& t, int age, const std::string&) {
+        const WhoResult result = CalculateWhoResult(t, age);
+        if (result.vo2mlkgmin) return {result.vo2mlkgmin, {}};
+        return Missing(result.gap);
     }
-    std::optional<double> Calculate(const CIxoRamp& t, int age, const std::string&) {
-        return CalculateIncrementalResult(t, age).vo2mlkgmin;
+    Calculated Calculate(const CIxoRamp& t, int age, const std::string&) {
+        const IncrementalResult result = CalculateIncrementalResult(t, age);
+        if (result.vo2mlkgmin) return {result.vo2mlkgmin, {}};
+        if (result.gap != IncrementalGap::None) return {std::nullopt, ramp_pages::NoWmaxReason(result.gap)};
+        return Missing(t.PersonWeight <= 0 ? ResultGap::NoBodyWeight : ResultGap::NoUptake);
     }
-    std::optional<double> Calculate(const CIxoYMCA& t, int age, const std::string& sex) {
-        return CalculateYmcaResult(t, age, sex).vo2lmin;
+    Calculated Calculate(const CIxoYMCA& t, int age, const std::string& sex) {
+        const YmcaResult result = CalculateYmcaResult(t, age, sex);
+        if (result.vo2lmin) return {result.vo2lmin, {}};
+        return Missing(result.gap);
     }
-    std::optional<double> Calculate(const CIxoPWC& t, int, const std::string&) {
+    Calculated Calculate(const CIxoPWC& t, int, const std::string&) {
         pwc_.SetInputs(t.TimePeriod, t.HRLimit, t.StartWatt, t.IncreaseWatt, t.Created, t.Data);
-        return pwc_.Calculate();
+        if (const std::optional<double> value = pwc_.Calculate()) return {value, {}};
+        return Missing(pwc_.Gap());
     }
 
 private:
@@ -138,7 +158,7 @@ public:
         using Record = typename Kind::Record;
         const CompareTestType type = model_.Type();
         const int age = DateTime::AgeInYears(person.DateOfBirth, test.Created);
-        std::optional<double> value;
+        Calculated calculated;
         if constexpr (std::is_same_v<Record, CIxoPWC>) {
             // Only the PWC value comes from the samples, whatever the recorded flag
             // says. They are read for this row alone: a group's samples kept on the
@@ -146,15 +166,18 @@ public:
             if (test.Data.empty()) {
                 Record withSamples = test;
                 Kind::LoadSamples(data_, withSamples);
-                value = calculators_.Calculate(withSamples, age, person.Sex);
+                calculated = calculators_.Calculate(withSamples, age, person.Sex);
             } else {
-                value = calculators_.Calculate(test, age, person.Sex);
+                calculated = calculators_.Calculate(test, age, person.Sex);
             }
         } else {
-            value = calculators_.Calculate(test, age, person.Sex);
+            calculated = calculators_.Calculate(test, age, person.Sex);
         }
-        if (!value) return;
-        const ResultPair pair = PairOf(type, *value, test.PersonWeight);
+        if (!calculated.value) {
+            model_.LeaveOut(calculated.whyNot);
+            return;
+        }
+        const ResultPair pair = PairOf(type, *calculated.value, test.PersonWeight);
         int workload = 0;
         if constexpr (std::is_same_v<typename Kind::Record, CIxoAstrand>) workload = test.Workload;
         model_.AddRow({person.FirstName + " " + person.LastName, test.Created, pair.absolute, pair.relative,

@@ -2,7 +2,8 @@
 // Turns stored tests into comparison rows: every test is calculated anew by
 // the function its kind's analysis window uses, from the weight stored with it
 // and the age of its person on the test's day, so a test gets a row exactly
-// when its analysis has a value. Loading reads the data manager's cache once;
+// when its analysis has a value; one without is counted under the reason its
+// analysis gives (ComparisonModel::LeftOut). Loading reads the data manager's cache once;
 // the rows are copies, so a later reload of the cache leaves them as they are.
 #include <string>
 #include <vector>

@@ -33,6 +33,15 @@ void ComparisonModel::AddRow(const ComparisonRow& row) {
     if (IsAstrand()) Workloads.push_back(row.workload);
 }
 
+void ComparisonModel::LeaveOut(const std::string& reason) {
+    const auto same = std::find_if(leftOut_.begin(), leftOut_.end(),
+                                   [&](const LeftOutTests& tests) { return tests.reason == reason; });
+    if (same != leftOut_.end())
+        ++same->count;
+    else
+        leftOut_.push_back({reason, 1});
+}
+
 ComparisonRow ComparisonModel::Row(int i) const {
     const size_t at = static_cast<size_t>(i);
     return {Names.at(at),

@@ -33,6 +33,12 @@ struct ComparisonStatistics {
 
 enum class RemoveAnswer { Removed, NothingToRemove, CantRemoveAll };
 
+// Tests of the selection that got no row, for one reason (as their analysis gives it).
+struct LeftOutTests {
+    std::string reason;
+    int count = 0;
+};
+
 class ComparisonModel {
 public:
     // Class of an Åstrand row whose workload lies beyond the nomogram.
@@ -58,6 +64,10 @@ public:
 
     int RowCount() const { return static_cast<int>(Results.size()); }
     void AddRow(const ComparisonRow& row);
+    // A test of the selection without a value gets no row; the comparison says how many and why.
+    void LeaveOut(const std::string& reason);
+    // In the order the reasons were first met; removing rows leaves it as loaded.
+    const std::vector<LeftOutTests>& LeftOut() const { return leftOut_; }
     ComparisonRow Row(int index) const;
 
     // Ascending by date; rows of equal dates are never exchanged with each other.
@@ -94,4 +104,5 @@ private:
 
     CompareTestType type_;
     std::string normFolder_;
+    std::vector<LeftOutTests> leftOut_;
 };

@@ -151,7 +151,8 @@ struct Column {
 };
 
 // The results table from `top`; its header row is repeated on every new page.
-void AddResultsTable(Report& report, double top, const std::string& heading, const std::vector<Column>& columns,
+// Returns the y below its last row, on the report's last page.
+double AddResultsTable(Report& report, double top, const std::string& heading, const std::vector<Column>& columns,
                      const std::vector<std::vector<std::string>>& rows) {
     report.Pages().back().AddText({kLeft + 0.1 * kInch, top, 7 * kInch, 6}, heading, 11, true);
     report::RepeatingTable table;
@@ -161,7 +162,21 @@ void AddResultsTable(Report& report, double top, const std::string& heading, con
     table.rowHeightMm = kRowHeight;
     table.pageBottomMm = kPageBottom;
     table.continueTopMm = 0.5 * kInch;
-    report::AddRepeatingTable(report, top + 0.3 * kInch, table, rows);
+    return report::AddRepeatingTable(report, top + 0.3 * kInch, table, rows);
+}
+
+// Under the table: how many tests of the selection have no row, and why.
+void AddLeftOutLines(Report& report, double top, const ComparisonModel& model) {
+    constexpr double kLineHeight = 10;  // room for a reason that wraps once at 8 pt
+    double y = top + 3;
+    for (const std::string& line : comparison_view::LeftOutLines(model)) {
+        if (y + kLineHeight > kPageBottom) {
+            report.AddPage();
+            y = 0.5 * kInch;
+        }
+        report.Pages().back().AddText({kLeft + 0.1 * kInch, y, 7.2 * kInch, kLineHeight}, line, 8).wrap = true;
+        y += kLineHeight;
+    }
 }
 
 std::vector<Column> DateAndResultColumns(const Report& report) {
@@ -247,7 +262,9 @@ Report BuildPersonCompare(const ComparisonModel& model, const Picture& picture) 
     double y = AddInformationSection(page, report, picture);
     // A PWC comparison has no classes to explain: its chart takes the whole width.
     AddChart(page, report, picture, y, !model.IsPwc());
-    AddResultsTable(report, 5.6 * kInch, p["ResultsText"], DateAndResultColumns(report), DateAndResultRows(model));
+    const double end =
+        AddResultsTable(report, 5.6 * kInch, p["ResultsText"], DateAndResultColumns(report), DateAndResultRows(model));
+    AddLeftOutLines(report, end, model);
     return report;
 }
 
@@ -294,7 +311,7 @@ Report BuildGroupCompare(const ComparisonModel& model, int selectedIndex, bool s
         rows.push_back({std::to_string(i + 1), showNames ? model.Names[i] : std::string(),
                         comparison_view::GroupedResultText(model.Results[i]),
                         comparison_view::GroupedResultText(model.RelativeResults[i]), RowDate(model.Dates[i])});
-    AddResultsTable(report, y + 2, p["GroupResultsText"], columns, rows);
+    AddLeftOutLines(report, AddResultsTable(report, y + 2, p["GroupResultsText"], columns, rows), model);
     return report;
 }
 
@@ -308,8 +325,9 @@ Report BuildContainerCompare(const ComparisonModel& model, int selectedIndex, co
     Page& page = report.Pages().back();
     const double y = AddInformationSection(page, report, picture);
     AddChart(page, report, picture, y, true);
-    AddResultsTable(report, 5.6 * kInch, p["CompareResultsText"], DateAndResultColumns(report),
-                    DateAndResultRows(model));
+    const double end = AddResultsTable(report, 5.6 * kInch, p["CompareResultsText"], DateAndResultColumns(report),
+                                       DateAndResultRows(model));
+    AddLeftOutLines(report, end, model);
     return report;
 }
 

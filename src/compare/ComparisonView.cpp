@@ -6,6 +6,7 @@
 
 #include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "base/TextFormat.h"
 
 namespace comparison_view {
 
@@ -30,12 +31,6 @@ std::string ResultText(double value) {
 
 std::string GroupedResultText(double value) {
     return ComparisonModel::HasValue(value) ? Format::Grouped(value, 2) : kNoValue;
-}
-
-int NameColumnBase(int rowCount) { return rowCount < 5 ? 266 : 250; }
-
-int NameColumnWidth(int rowCount, int windowWidth) {
-    return NameColumnBase(rowCount) + std::max(windowWidth, kMinimumWidth) - kMinimumWidth;
 }
 
 std::array<std::string, kColumnCount> GridCells(const ComparisonModel& model, int index) {
@@ -131,6 +126,13 @@ ChartData BuildChart(const ComparisonModel& model, int selectedRow) {
 std::string NormNote(const ComparisonModel& model) {
     if (model.IsPwc() || !model.AnyClassFromStandInRow()) return {};
     return TextCtrl::Instance().GetText("Classify", "_NoPublishedNorm");
+}
+
+std::vector<std::string> LeftOutLines(const ComparisonModel& model) {
+    std::vector<std::string> lines;
+    const std::string line = TextCtrl::Instance().GetText("BaseCompare", "_TestsNotShown");
+    for (const LeftOutTests& tests : model.LeftOut()) lines.push_back(FormatText(line, {tests.count, tests.reason}));
+    return lines;
 }
 
 std::vector<std::string> LegendRanges(const ComparisonModel& model) {

@@ -22,11 +22,6 @@ std::string ResultText(double value);
 // "#,##0.00" with the process's separators; "–" for a value that is not a number.
 std::string GroupedResultText(double value);
 
-// Column 1: 266 for fewer than 5 rows, else 250 (room for the scroll bar),
-// widened by whatever the window is wider than its minimum.
-int NameColumnBase(int rowCount);
-int NameColumnWidth(int rowCount, int windowWidth);
-
 // The five cells of grid row `index` + 1.
 std::array<std::string, kColumnCount> GridCells(const ComparisonModel& model, int index);
 // The headers "_HeaderText0" to "4"; for PWC columns 3 and 4 read "_Watt" and "_WattKG".
@@ -73,6 +68,10 @@ int TopRowAfterClick(int clickedRow, int topRow);
 // published norm for an age was used when some row's class comes from a
 // stand-in norm row; empty otherwise and for PWC, which has no classes.
 std::string NormNote(const ComparisonModel& model);
+
+// One translated line per reason for the tests of the selection that have no
+// row: how many, and why in the words of their analysis. None when every test has a row.
+std::vector<std::string> LeftOutLines(const ComparisonModel& model);
 
 // The Åstrand legend's ranges for the age and sex of the first row, in the
 // order very poor .. excellent: " ( - L0)", " (L0 - L1)" .. " (L5 - )".

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <string>
 
 #include "base/DateTime.h"
 #include "compare/ComparisonLoader.h"
 #include "compare/NormFiles.h"
+#include "config/TextCtrl.h"
+#include "base/Paths.h"
 #include "data/IxoGroup.h"
 #include "exercise/frame/AstrandCalc.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/YMCACalc.h"
+#include "exercise/protocols/RampAnalysisPages.h"
 #include "exercise/protocols/RampAnalyze.h"
 #include "exercise/pwc/PWCAnalyze.h"
 #include "exercise/who_ymca/LevelsReport.h"
@@ -292,4 +298,97 @@ TEST_F(ComparisonLoaderTest, AContainerComparesItsEntriesOfTheKindEachWithItsOwn
     EXPECT_EQ(twice.RowCount(), 2);
     ComparisonModel ymca = Model(CompareTestType::YMCA);
     EXPECT_FALSE(LoadContainerComparison(ymca, *m, entries));
+}
+
+// A test without a value has no row, mean or chart point, and the comparison
+// says how many of the selection it left out, under the reason its analysis gives.
+TEST_F(ComparisonLoaderTest, TestsWithoutAValueAreCountedUnderTheReasonTheirAnalysisGives) {
+    ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+    using Counts = std::map<std::string, int>;
+    const auto counted = [](const ComparisonModel& model) {
+        Counts counts;
+        for (const LeftOutTests& tests : model.LeftOut()) {
+            EXPECT_FALSE(tests.reason.empty());
+            counts[tests.reason] += tests.count;
+        }
+        return counts;
+    };
+    CIxoPerson* bo = AddPerson(club, "Holm");
+    bo->FirstName = "Bo";
+    bo->Sex = "M";
+
+    // YMCA, one person: three tests, one without its third stage's heart rate.
+    CIxoYMCA inTable = Ymca(eva, Day(1)), noRate3 = Ymca(eva, Day(2)), alsoInTable = Ymca(eva, Day(3));
+    noRate3.Rate3 = 0;
+    CIxoYMCA bosBelowTable = Ymca(bo, Day(4));
+    bosBelowTable.MaxHeartRate = 110;
+    for (CIxoYMCA* t : {&inTable, &noRate3, &alsoInTable, &bosBelowTable}) ASSERT_TRUE(m->AddYMCATest(t, false));
+    ComparisonModel ymca = Model(CompareTestType::YMCA);
+    ASSERT_TRUE(LoadPersonComparison(ymca, *m, *eva));
+    EXPECT_EQ(ymca.RowCount(), 2);
+    EXPECT_EQ(counted(ymca), (Counts{{ResultGapText(ResultGap::StageWithoutHeartRate), 1}}));
+    // The group: the same, and the member's test above the table's end.
+    ComparisonModel group = Model(CompareTestType::YMCA);
+    ASSERT_TRUE(LoadGroupComparison(group, *m, *club));
+    EXPECT_EQ(group.RowCount(), 2);
+    EXPECT_EQ(counted(group), (Counts{{ResultGapText(ResultGap::StageWithoutHeartRate), 1},
+                                      {ResultGapText(ResultGap::OutOfTable), 1}}));
+    // Removing a row leaves the count of the selection as it was loaded.
+    ASSERT_EQ(group.Remove(0), RemoveAnswer::Removed);
+    EXPECT_EQ(group.LeftOut().size(), 2u);
+
+    // WHO, a container: no body weight, a falling heart rate, and two levels without one.
+    CIxoWHO weighed = Levels<CIxoWHO>(eva, Day(1), 180), weightless = weighed, falling = weighed, stopped = weighed,
+            stoppedToo = weighed;
+    weighed.Power1 = 50, weighed.Power2 = 100, weighed.Power3 = 150;
+    weighed.Rate1 = 110, weighed.Rate2 = 130, weighed.Rate3 = 150;
+    weightless = weighed, weightless.PersonWeight = 0;
+    falling = weighed, falling.Rate1 = 150, falling.Rate3 = 110;
+    stopped = weighed, stopped.Rate3 = 0;
+    stoppedToo = stopped;
+    std::vector<ComparedTestIds> entries;
+    for (CIxoWHO* t : {&weighed, &weightless, &falling, &stopped, &stoppedToo}) {
+        ASSERT_TRUE(m->AddWHOTest(t, false));
+        entries.push_back({TestKind::WHO, eva->ID, t->ID});
+    }
+    ComparisonModel who = Model(CompareTestType::WHO);
+    ASSERT_TRUE(LoadContainerComparison(who, *m, entries));
+    EXPECT_EQ(who.RowCount(), 1);
+    EXPECT_EQ(counted(who), (Counts{{ResultGapText(ResultGap::NoBodyWeight), 1},
+                                    {ResultGapText(ResultGap::HeartRateNotRising), 1},
+                                    {ResultGapText(ResultGap::LevelWithoutHeartRate), 2}}));
+
+    // Incremental: one completed stage only, in the words of the incremental analysis.
+    CIxoRamp twoSteps = Levels<CIxoRamp>(eva, Day(1), 180), oneStep = twoSteps;
+    static_cast<CIxoThreeStages&>(twoSteps) = weighed;
+    static_cast<CIxoThreeStages&>(oneStep) = weighed;
+    oneStep.Power1 = oneStep.Power2 = 0, oneStep.Rate1 = oneStep.Rate2 = 0;
+    for (CIxoRamp* t : {&twoSteps, &oneStep}) ASSERT_TRUE(m->AddRampTest(t, false));
+    ComparisonModel ramp = Model(CompareTestType::Incremental);
+    ASSERT_TRUE(LoadPersonComparison(ramp, *m, *eva));
+    EXPECT_EQ(ramp.RowCount(), 1);
+    EXPECT_EQ(counted(ramp), (Counts{{ramp_pages::NoWmaxReason(IncrementalGap::TooFewStages), 1}}));
+
+    // PWC: a test that ended in its first stage. Åstrand: no accepted heart rate, which
+    // the nomogram would read as a value; an overload keeps its row of zeros.
+    CIxoPWC twoStages = Pwc(eva, Day(1), 140), oneStage = Pwc(eva, Day(2), 140);
+    oneStage.Data.resize(100);
+    for (CIxoPWC* t : {&twoStages, &oneStage}) ASSERT_TRUE(m->AddPWCTest(t, true));
+    ComparisonModel pwc = Model(CompareTestType::PWC);
+    ASSERT_TRUE(LoadPersonComparison(pwc, *m, *eva));
+    EXPECT_EQ(pwc.RowCount(), 1);
+    EXPECT_EQ(counted(pwc), (Counts{{ResultGapText(ResultGap::TooFewPwcStages), 1}}));
+    eva->Sex = "M";
+    CIxoAstrand accepted = Astrand(eva, Day(1), 900), unread = Astrand(eva, Day(2), 900), over = Astrand(eva, Day(3), 1650);
+    unread.AcceptedHr = 0;
+    for (CIxoAstrand* t : {&accepted, &unread, &over}) ASSERT_TRUE(m->AddAstrandTest(t, false));
+    ComparisonModel astrand = Model(CompareTestType::Astrand);
+    ASSERT_TRUE(LoadPersonComparison(astrand, *m, *eva));
+    EXPECT_EQ(astrand.Workloads, (std::vector<int>{900, 1650}));
+    EXPECT_EQ(counted(astrand), (Counts{{ResultGapText(ResultGap::NoAcceptedHeartRate), 1}}));
+
+    // Every test has a row: nothing is said.
+    ComparisonModel whole = Model(CompareTestType::YMCA);
+    ASSERT_TRUE(LoadContainerComparison(whole, *m, {{TestKind::YMCA, eva->ID, inTable.ID}}));
+    EXPECT_TRUE(whole.LeftOut().empty());
 }

@@ -7,6 +7,7 @@
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "compare/ComparisonReports.h"
+#include "compare/ComparisonView.h"
 #include "compare/NormFiles.h"
 
 namespace cr = comparison_report;
@@ -180,4 +181,47 @@ TEST_F(ComparisonReportsTest, AClassFromAStandInNormRowIsPrintedWithTheNote) {
             EXPECT_EQ(printed, age == 75) << r.Name() << " " << age;
         }
     }
+}
+
+// The tests of the selection that have no row are counted under the table of
+// every report, one line a reason, on the page the table ends on or the next,
+// never below the page's printable end.
+TEST_F(ComparisonReportsTest, TheTestsLeftOutAreCountedUnderTheTable) {
+    const std::string none = "A stage the result needs has no heart rate.";
+    const std::string table = "The maximal workload lies outside the table.";
+    // From one row to tables that end at every height of their last page.
+    for (int rows = 1; rows <= 80; rows += rows < 20 ? 19 : 1) {
+        std::vector<ComparisonRow> shown;
+        for (int i = 0; i < rows; ++i) shown.push_back(Row("Eva Lund", 1 + i % 28, 3.0, 40.0));
+        ComparisonModel m = Model(CompareTestType::YMCA, shown);
+        m.LeaveOut(none);
+        m.LeaveOut(table);
+        m.LeaveOut(none);
+        const std::vector<std::string> lines = comparison_view::LeftOutLines(m);
+        ASSERT_EQ(lines, (std::vector<std::string>{"Tests not shown: 2. " + none, "Tests not shown: 1. " + table}));
+        for (const report::Report& r :
+             {cr::BuildPersonCompare(m, picture), cr::BuildGroupCompare(m, 0, true, "Club", picture),
+              cr::BuildContainerCompare(m, 0, picture)}) {
+            SCOPED_TRACE(r.Name() + ", " + std::to_string(rows) + " rows");
+            // In their order, the second on the last page below everything else, both within the page.
+            double lowestRow = 0;
+            std::vector<std::pair<size_t, const report::TextItem*>> printed;  // page, line
+            for (size_t page = 0; page < r.Pages().size(); ++page)
+                for (const report::TextItem* t : r.Pages()[page].ItemsOf<report::TextItem>()) {
+                    if (t->text == lines[0] || t->text == lines[1]) printed.emplace_back(page, t);
+                    else if (page + 1 == r.Pages().size()) lowestRow = std::max(lowestRow, t->box.y + t->box.height);
+                }
+            ASSERT_EQ(printed.size(), 2u);
+            EXPECT_EQ(printed[0].second->text, lines[0]);
+            EXPECT_LT(std::pair(printed[0].first, printed[0].second->box.y),
+                      std::pair(printed[1].first, printed[1].second->box.y));
+            for (const auto& [page, t] : printed) {
+                EXPECT_TRUE(t->wrap);
+                EXPECT_LE(t->box.y + t->box.height, 297 - 0.5 * 25.4);
+            }
+            EXPECT_EQ(printed[1].first + 1, r.Pages().size()) << "not on the last page";
+            EXPECT_GE(printed[1].second->box.y, lowestRow - 1e-9);
+        }
+    }
+    EXPECT_TRUE(comparison_view::LeftOutLines(Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, 40.0)})).empty());
 }

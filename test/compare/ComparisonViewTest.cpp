@@ -42,13 +42,6 @@ TEST_F(ComparisonViewTest, GridTexts) {
     EXPECT_EQ(cv::GroupedResultText(-0.001), "0,00");
 }
 
-TEST_F(ComparisonViewTest, NameColumnMakesRoomForTheScrollBarFromFiveRows) {
-    EXPECT_EQ(cv::NameColumnWidth(4, 663), 266);
-    EXPECT_EQ(cv::NameColumnWidth(5, 663), 250);
-    EXPECT_EQ(cv::NameColumnWidth(4, 763), 366);
-    EXPECT_EQ(cv::NameColumnWidth(4, 600), 266);
-}
-
 TEST_F(ComparisonViewTest, CellsHeadersAndTypeTexts) {
     ComparisonModel m = Model(CompareTestType::PWC, {4.0});
     const auto cells = cv::GridCells(m, 0);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
 
@@ -40,8 +41,10 @@ QScatterSeries* PointSeries(const QColor& fill, const QColor& outline, double si
 }  // namespace
 
 CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QHBoxLayout;
+    column->addLayout(layout, 1);
     chart_ = new QChart;
     chart_->legend()->hide();
     chart_->setObjectName("AllTestsChart");
@@ -104,6 +107,12 @@ CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
     rightPanel_->setMinimumWidth(162);
     layout->addWidget(rightPanel_);
     BuildLegend();
+    // Under the chart, as wide as the tab: a PWC comparison has no legend to hold it.
+    leftOutNote_ = new QLabel(this);
+    leftOutNote_->setObjectName("LeftOutNoteLabel");
+    leftOutNote_->setWordWrap(true);
+    leftOutNote_->hide();
+    column->addWidget(leftOutNote_);
 
     leftAxis_->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("CompareForm", "_LeftAxisTitle")));
     bottomAxis_->setTitleText(
@@ -171,6 +180,13 @@ void CompareChart::BuildLegend() {
 void CompareChart::SetNormNote(const std::string& note) {
     normNote_->setText(QString::fromStdString(note));
     normNote_->setVisible(!note.empty());
+}
+
+void CompareChart::SetLeftOutNote(const std::vector<std::string>& lines) {
+    QStringList text;
+    for (const std::string& line : lines) text.append(QString::fromStdString(line));
+    leftOutNote_->setText(text.join('\n'));
+    leftOutNote_->setVisible(!lines.empty());
 }
 
 void CompareChart::Draw(const comparison_view::ChartData& data) {

@@ -33,6 +33,10 @@ public:
     // The line under the legend (comparison_view::NormNote); empty hides it.
     void SetNormNote(const std::string& note);
     QLabel* NormNoteLabel() const { return normNote_; }
+    // The lines under the chart that say which tests of the selection have no
+    // row and why (comparison_view::LeftOutLines); none hides them.
+    void SetLeftOutNote(const std::vector<std::string>& lines);
+    QLabel* LeftOutNoteLabel() const { return leftOutNote_; }
 
     // Once the comparison has rows to show.
     void AttachCursors();
@@ -69,4 +73,5 @@ private:
     std::array<QLabel*, kClassCount> classLabels_{};
     std::array<QString, kClassCount> classCaptions_;
     QLabel* normNote_ = nullptr;
+    QLabel* leftOutNote_ = nullptr;
 };

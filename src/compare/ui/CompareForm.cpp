@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -215,6 +216,7 @@ void TCompareForm::RefreshComparison() {
     DrawChart();
     // The rows changed: whether a class comes from a stand-in norm row may too.
     chart_->SetNormNote(cv::NormNote(model_));
+    chart_->SetLeftOutNote(cv::LeftOutLines(model_));
     subjectEdit_->setText(SubjectText());
     whoEdit_->setText(WhoText());
 }
@@ -297,16 +299,35 @@ void TCompareForm::FitEdits() {
 }
 
 void TCompareForm::FitColumns() {
-    // The given widths, or what a larger font needs for the header and the cells;
-    // the name column gives up what the others took beyond theirs.
-    int extra = 0;
+    // The given widths, or what a larger font needs for the header and the cells.
+    int others = 0;
     for (int c = 0; c < cv::kColumnCount; ++c) {
         if (c == 1) continue;
         grid_->resizeColumnToContents(c);
         grid_->setColumnWidth(c, std::max(cv::kColumnWidths[c], grid_->columnWidth(c)));
-        extra += grid_->columnWidth(c) - cv::kColumnWidths[c];
+        others += grid_->columnWidth(c);
     }
-    grid_->setColumnWidth(1, std::max(cv::NameColumnWidth(model_.RowCount(), width()) - extra, 80));
+    // The name column takes what the others leave beside the scroll bar, so the
+    // last column ends at the list's edge; the list, and with it the window, is
+    // never too narrow for the name's header.
+    const int nameMinimum = std::max(80, grid_->horizontalHeader()->sectionSizeHint(1));
+    const int chrome = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    grid_->setMinimumWidth(std::max(cv::kMinimumWidth, others + nameMinimum + chrome));
+    grid_->setColumnWidth(1, std::max(grid_->width() - chrome - others, nameMinimum));
+}
+
+void TCompareForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    // In the centre of the screen, at the size the first show gave it; a frame
+    // larger than the screen starts at its edge, so its title bar stays in reach.
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize frame = frameGeometry().size();
+        move(area.x() + std::max(0, (area.width() - frame.width()) / 2),
+             area.y() + std::max(0, (area.height() - frame.height()) / 2));
+    }
 }
 
 bool TCompareForm::RowsAgree() {

@@ -86,6 +86,7 @@ protected:
     QLineEdit* whoEdit_ = nullptr;
 
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -103,4 +104,5 @@ private:
     CompareChart* chart_;
     QMenu* popup_;
     QLineEdit* subjectEdit_ = nullptr;
+    bool placed_ = false;
 };

@@ -493,3 +493,81 @@ TEST_F(CompareWindowsTest, ScreenshotsAtNineAndTwelvePoints) {
     for (const auto& shot : widget_shots::ShootAtFontSizes(options, "compare-print-options", {179, 112}))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
 }
+
+// Three tests of which one has no value: two rows, and a line under the chart
+// and in the report that says one test is not shown and why, in every
+// comparison; a PWC comparison, which has no legend, shows it too.
+TEST_F(CompareWindowsTest, ATestWithoutAValueIsCountedUnderTheChart) {
+    const std::string reason = Key("BaseAnalyze", "_NoResultStageWithoutHeartRate");
+    const std::string line = "Tests not shown: 1. " + reason;
+    CIxoYMCA first = Ymca(eva, 1), unread = Ymca(eva, 2), third = Ymca(eva, 3);
+    unread.Rate3 = 0;
+    std::vector<TestIds> entries;
+    for (CIxoYMCA* t : {&first, &unread, &third}) {
+        ASSERT_TRUE(m->AddYMCATest(t, false));
+        entries.push_back({static_cast<int>(TestKind::YMCA), eva->ID, t->ID});
+    }
+    std::vector<TCompareForm*> forms = {Open<TOnePersonCompareForm>(eva->ID, CompareTestType::YMCA),
+                                        Open<TWithinGroupCompareForm>(club->ID, CompareTestType::YMCA)};
+    std::vector<ComparedTestIds> container;
+    for (const TestIds& ids : entries) container.push_back({TestKind::YMCA, ids.personId, ids.testId});
+    forms.push_back(Open<TWithinContainerCompareForm>(container, CompareTestType::YMCA));
+    for (TCompareForm* form : forms) {
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(form->metaObject()->className());
+        EXPECT_EQ(GridRows(*form), 2);
+        EXPECT_TRUE(form->Chart()->LeftOutNoteLabel()->isVisible());
+        EXPECT_EQ(form->Chart()->LeftOutNoteLabel()->text().toStdString(), line);
+        bool printed = false;
+        const report::Report report = form->BuildReport();
+        for (const report::Page& page : report.Pages())
+            for (const report::TextItem* t : page.ItemsOf<report::TextItem>()) printed = printed || t->text == line;
+        EXPECT_TRUE(printed);
+    }
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*forms[0], "compare-person-left-out", {681, 435}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+
+    CIxoPWC p = NewTest<CIxoPWC>(eva, "p");
+    p.Created = Day(1);
+    p.PersonWeight = 80;
+    p.TimePeriod = 120, p.HRLimit = 130, p.StartWatt = 200, p.IncreaseWatt = 50;
+    CIxoPWC oneStage = p;
+    p.Data = OverStageWindows({{240, 150, 0, 0, 0}, {120, 130, 0, 0, 0}});
+    oneStage.Data = OverStageWindows({{100, 130, 0, 0, 0}});
+    for (CIxoPWC* t : {&p, &oneStage}) ASSERT_TRUE(m->AddPWCTest(t, true));
+    auto* pwc = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::PWC);
+    ASSERT_TRUE(pwc);
+    EXPECT_FALSE(pwc->Chart()->RightPanel()->isVisible());
+    EXPECT_EQ(GridRows(*pwc), 1);
+    EXPECT_EQ(pwc->Chart()->LeftOutNoteLabel()->text().toStdString(),
+              "Tests not shown: 1. " + Key("BaseAnalyze", "_NoResultTooFewPwcStages"));
+    EXPECT_TRUE(pwc->Chart()->LeftOutNoteLabel()->isVisible());
+
+    // Every test with a value: nothing is said.
+    auto* astrand = (StoreAstrand(eva, {1}), Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand));
+    ASSERT_TRUE(astrand);
+    EXPECT_TRUE(astrand->Chart()->LeftOutNoteLabel()->isHidden());
+}
+
+// Opened as the program opens it, the window stands in the centre of the
+// screen, and at 9 and 12 pt every column of its list, the last one's header
+// included, lies whole within the list.
+TEST_F(CompareWindowsTest, TheWindowOpensInTheCentreWithEveryColumnWhole) {
+    StoreAstrand(eva, {1, 2, 3});
+    GetDataManager()->SetDatabase(OpenDatabase(Path(), prompts));
+    WindowContext context = Context(CompareTestType::Astrand);
+    context.test.personId = eva->ID;
+    ASSERT_EQ(ShowPersonComparison(context), QDialog::Accepted);
+    TCompareForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TOnePersonCompareForm*>(w); f && f->isVisible()) form = f;
+    ASSERT_TRUE(form);
+    QApplication::processEvents();
+    const QRect screen = form->screen()->availableGeometry();
+    // A frame wider or taller than the screen starts at its edge.
+    const QRect frame = form->frameGeometry();
+    EXPECT_LE(std::abs(frame.x() - (screen.x() + std::max(0, (screen.width() - frame.width()) / 2))), 1);
+    EXPECT_LE(std::abs(frame.y() - (screen.y() + std::max(0, (screen.height() - frame.height()) / 2))), 1);
+    for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "compare-person-columns"))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+}

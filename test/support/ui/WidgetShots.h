@@ -97,9 +97,15 @@ inline bool HeaderCutsText(const QHeaderView& header, int column) {
 inline std::vector<std::string> NarrowColumns(const QAbstractItemView& view, const QHeaderView* header) {
     std::vector<std::string> narrow;
     if (!header || !view.model()) return narrow;
+    // Without a horizontal scroll bar, what lies past the list's right edge can never be seen.
+    const bool fixedWidth = view.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
     for (int column = 0; column < view.model()->columnCount(view.rootIndex()); ++column) {
         if (header->isSectionHidden(column)) continue;
         const std::string name = Named(view) + " column " + std::to_string(column);
+        const int end = header->sectionViewportPosition(column) + header->sectionSize(column);
+        if (fixedWidth && header->isVisible() && end > view.viewport()->width())
+            narrow.push_back(name + " ends at " + std::to_string(end) + ", past the list's edge at " +
+                             std::to_string(view.viewport()->width()));
         const int need = view.sizeHintForColumn(column);
         const int has = header->sectionSize(column);
         if (has < need)
