@@ -118,8 +118,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    std::printf("idle, %d s after %d s of start-up, no serial port, median of %d\n", seconds, settle,
-                runs);
+    std::printf("idle, %d s after %d s of start-up, no serial port, median of %d\n", seconds, settle, runs);
     bench::PrintHeader();
     std::vector<double> measuredRuns, floorRuns;
     for (int r = 0; r < runs; ++r) {

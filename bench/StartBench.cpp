@@ -164,7 +164,8 @@ int main(int argc, char* argv[]) {
         firstFrame.push_back(StartOnce(self, "--child-first-frame", file));
         for (const Start* s : {&program.back(), &firstFrame.back()})
             if (!s->box.empty()) {
-                std::fprintf(stderr, "the program showed a box, which would wait for a user: %s\n", s->box.c_str());
+                std::fprintf(stderr, "the program showed a box, which would wait for a user: %s\n",
+                             s->box.c_str());
                 return 1;
             }
         if (empty.back().seconds < 0 || program.back().seconds < 0 || firstFrame.back().seconds < 0 ||

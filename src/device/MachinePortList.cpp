@@ -101,12 +101,14 @@ PortAssignment AssignPortNumbers(PortListEntries entries, const std::vector<std:
     used = elsewhereNumbers;
     for (const auto& [id, number] : entries) used.insert(number);
     for (const std::string& id : adapters) {
-        if (const auto held = elsewhere.find(id); held != elsewhere.end() && !uartNumbers.count(held->second)) {
+        if (const auto held = elsewhere.find(id);
+            held != elsewhere.end() && !uartNumbers.count(held->second)) {
             result.present[id] = held->second;
             continue;
         }
         const auto known = entries.find(id);
-        if (known != entries.end() && !uartNumbers.count(known->second) && !elsewhereNumbers.count(known->second)) {
+        if (known != entries.end() && !uartNumbers.count(known->second) &&
+            !elsewhereNumbers.count(known->second)) {
             result.present[id] = known->second;
             continue;
         }
@@ -155,12 +157,14 @@ bool ReplacePortList(const std::string& path, const std::string& text) {
 // In a folder with the sticky bit only a file's owner may replace it, however
 // writable the folder is.
 std::pair<ListFault, int> ListReplaceFault(const std::string& file, int systemError) {
-    struct stat folder {}, list {};
+    struct stat folder {};
+    struct stat list {};
     const bool anotherUsers = (systemError == EPERM || systemError == EACCES) &&
                               ::stat(fs::path(file).parent_path().c_str(), &folder) == 0 &&
                               (folder.st_mode & S_ISVTX) != 0 && ::stat(file.c_str(), &list) == 0 &&
                               list.st_uid != ::geteuid();
-    return anotherUsers ? std::pair(ListFault::AnotherUsersList, 0) : std::pair(ListFault::System, systemError);
+    return anotherUsers ? std::pair(ListFault::AnotherUsersList, 0)
+                        : std::pair(ListFault::System, systemError);
 }
 
 // The list itself is replaced on every change, so the lock sits on a file of
@@ -210,9 +214,12 @@ MachinePortList::Numbering ListNumbering(const PortAssignment& assignment, Machi
     return numbering;
 }
 
-MachinePortList::Numbering UnreadableListNumbering(const PortListRead& read, const std::vector<std::string>& adapters,
-                                               const std::set<int>& uartNumbers, const PortListEntries& elsewhere) {
-    auto numbering = ListNumbering(AssignPortNumbers({}, adapters, uartNumbers, elsewhere), MachinePortList::Use::Unreadable);
+MachinePortList::Numbering UnreadableListNumbering(const PortListRead& read,
+                                                   const std::vector<std::string>& adapters,
+                                                   const std::set<int>& uartNumbers,
+                                                   const PortListEntries& elsewhere) {
+    auto numbering = ListNumbering(AssignPortNumbers({}, adapters, uartNumbers, elsewhere),
+                                   MachinePortList::Use::Unreadable);
     numbering.fault = read.fault;
     numbering.systemError = read.systemError;
     return numbering;
@@ -231,7 +238,8 @@ MachinePortList::Numbering MachinePortList::Numbers(const std::vector<std::strin
                                                     const std::set<int>& uartNumbers,
                                                     const Entries& heldElsewhere) const {
     using enum Use;
-    if (file_.empty()) return ListNumbering(AssignPortNumbers({}, adapters, uartNumbers, heldElsewhere), NoFolder);
+    if (file_.empty())
+        return ListNumbering(AssignPortNumbers({}, adapters, uartNumbers, heldElsewhere), NoFolder);
     PortListEntries listed;
     const PortListRead read = ReadPortList(file_, listed);
     // A list that cannot be read is not replaced: its numbers would be lost.
@@ -248,7 +256,8 @@ MachinePortList::Numbering MachinePortList::Numbers(const std::vector<std::strin
 
     const auto notReplaced = [&](const std::string& file, int systemError) {
         // Numbers that could not be written hold for no other program.
-        auto numbering = ListNumbering(AssignPortNumbers(listed, adapters, uartNumbers, heldElsewhere), NotReplaced);
+        auto numbering =
+            ListNumbering(AssignPortNumbers(listed, adapters, uartNumbers, heldElsewhere), NotReplaced);
         std::tie(numbering.fault, numbering.systemError) = ListReplaceFault(file, systemError);
         return numbering;
     };
@@ -257,7 +266,8 @@ MachinePortList::Numbering MachinePortList::Numbers(const std::vector<std::strin
     // Another program may have written the list since it was read.
     listed.clear();
     const PortListRead now = ReadPortList(file_, listed);
-    if (now.state == PortListState::Unreadable) return UnreadableListNumbering(now, adapters, uartNumbers, heldElsewhere);
+    if (now.state == PortListState::Unreadable)
+        return UnreadableListNumbering(now, adapters, uartNumbers, heldElsewhere);
     PortListEntries start = listed;
     if (now.state == PortListState::Missing && !seed_.empty()) ReadPortList(seed_, start);
     const PortAssignment updated = AssignPortNumbers(start, adapters, uartNumbers, heldElsewhere);

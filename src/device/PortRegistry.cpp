@@ -63,8 +63,10 @@ std::optional<EnvironmentPorts> PortsFromEnvironment() {
     while (std::getline(entries, entry, ';')) {
         if (Trimmed(entry).empty()) continue;
         const auto eq = entry.find('=');
-        const int number = eq == std::string::npos ? 0 : ComPortNumber(Trimmed(std::string_view(entry).substr(0, eq)));
-        const std::string path = eq == std::string::npos ? "" : Trimmed(std::string_view(entry).substr(eq + 1));
+        const int number =
+            eq == std::string::npos ? 0 : ComPortNumber(Trimmed(std::string_view(entry).substr(0, eq)));
+        const std::string path =
+            eq == std::string::npos ? "" : Trimmed(std::string_view(entry).substr(eq + 1));
         if (number >= 1 && number <= kLastComPortNumber && !path.empty())
             result.ports[number] = path;
         else
@@ -79,12 +81,12 @@ struct UsbIdentity {
     auto operator<=>(const UsbIdentity&) const = default;
 };
 
-// "COM3", "COM3 and COM4", "COM3, COM4 and COM5" as the texts put them: all but the last, and the last.
-std::pair<std::string, std::string> PortNamesForText(std::vector<int> numbers) {
+// "COM3, COM4", in number order.
+std::string PortNameList(std::vector<int> numbers) {
     std::sort(numbers.begin(), numbers.end());
-    std::string first;
-    for (size_t i = 0; i + 1 < numbers.size(); ++i) first += (first.empty() ? "" : ", ") + ComPortName(numbers[i]);
-    return {first, numbers.empty() ? "" : ComPortName(numbers.back())};
+    std::string names;
+    for (const int number : numbers) names += (names.empty() ? "" : ", ") + ComPortName(number);
+    return names;
 }
 
 std::string PortListFaultText(MachinePortList::Fault fault, int systemError) {
@@ -151,8 +153,8 @@ std::vector<SerialPortInfo> PortRegistry::List() {
     for (const auto& [number, path] : overridden->ports) {
         std::error_code ec;
         if (!fs::exists(path, ec)) {
-            LogEnvironmentEntry("TESVAL_PORTS: \"" + ComPortName(number) + "=" + path + "\" is left out: " + path +
-                                " does not exist");
+            LogEnvironmentEntry("TESVAL_PORTS: \"" + ComPortName(number) + "=" + path +
+                                "\" is left out: " + path + " does not exist");
             continue;
         }
         const auto device = fs::canonical(path, ec);
@@ -216,27 +218,13 @@ std::vector<SerialPortInfo> PortRegistry::Scan() {
         return !std::binary_search(adapters.begin(), adapters.end(), waiting.first);
     });
     const auto numbers = NumberAdapters(ids, taken);
-    // Adapters that one USB identity cannot tell apart: numbers of each identity, and those of which one lacks its link.
-    std::map<UsbIdentity, std::vector<int>> numbersOfIdentity;
-    std::set<UsbIdentity> linkLost;
-    for (size_t i = 0; i < numbered.size(); ++i) {
-        const auto number = numbers.find(ids[i]);
-        if (number == numbers.end()) continue;
-        ports.push_back(Port(number->second, Under("dev/" + numbered[i]), numbered[i]));
-        const std::string usb = UsbDevice(numbered[i]);
-        if (usb.empty()) continue;
-        const UsbIdentity identity{ReadSmallFile(fs::path(usb) / "idVendor"), ReadSmallFile(fs::path(usb) / "idProduct"),
-                                   ReadSmallFile(fs::path(usb) / "serial")};
-        if (identity.serial.empty()) continue;
-        numbersOfIdentity[identity].push_back(number->second);
-        // udev gives such adapters one by-id name, which the one it handled last holds.
-        if (!linked[i] && UdevDone(numbered[i])) linkLost.insert(identity);
-    }
-    for (const UsbIdentity& identity : linkLost)
-        if (const auto& alike = numbersOfIdentity[identity]; alike.size() > 1) {
-            const auto [first, last] = PortNamesForText(alike);
-            notices_.Post(FormatText(TextCtrl::Instance().GetText("PortRegistry", "_AdaptersAlike"), {first, last}));
+    std::vector<NumberedAdapter> numberedAdapters;
+    for (size_t i = 0; i < numbered.size(); ++i)
+        if (const auto number = numbers.find(ids[i]); number != numbers.end()) {
+            ports.push_back(Port(number->second, Under("dev/" + numbered[i]), numbered[i]));
+            numberedAdapters.push_back({numbered[i], number->second, linked[i]});
         }
+    NameAdaptersAlike(numberedAdapters);
 
     std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return ports;
@@ -261,7 +249,8 @@ std::map<std::string, int> PortRegistry::NumberAdapters(const std::vector<std::s
     // The machine's list, where it can be read, names the adapters it holds; the own
     // list keeps numbers only for the others, never one the machine's list gives away.
     const auto listed = machine.use == Unreadable ? std::nullopt : MachinePortList(machineList).Read();
-    const auto own = MachinePortList(ownList).Numbers(ids, uarts, listed.value_or(MachinePortList::Entries{}));
+    const auto own =
+        MachinePortList(ownList).Numbers(ids, uarts, listed.value_or(MachinePortList::Entries{}));
     if (own.use == Unreadable)
         notices_.Post(FormatText(texts.GetText("PortRegistry", "_OwnListUnreadable"),
                                  {ownList, PortListFaultText(own.fault, own.systemError)}));
@@ -274,25 +263,28 @@ std::map<std::string, int> PortRegistry::NumberAdapters(const std::vector<std::s
 }
 
 void PortRegistry::SayNumbersKeptForThisUser(const MachinePortList::Numbering& machine,
-                                             const std::string& machineList, const std::vector<std::string>& added,
+                                             const std::string& machineList,
+                                             const std::vector<std::string>& added,
                                              const std::map<std::string, int>& numbers) {
     std::vector<int> addedNumbers;
     for (const std::string& id : added) addedNumbers.push_back(numbers.at(id));
-    const auto [first, last] = PortNamesForText(addedNumbers);
-    const std::string ports = first.empty() ? last : first + ", " + last;
+    const std::string ports = PortNameList(addedNumbers);
     const std::string folder = fs::path(machineList).parent_path().string();
     const TextCtrl& texts = TextCtrl::Instance();
     using enum MachinePortList::Use;
     switch (machine.use) {
         case NoFolder:
-            notices_.Post(FormatText(texts.GetText("PortRegistry", "_NumbersKeptForThisUser"), {ports, folder}));
+            notices_.Post(
+                FormatText(texts.GetText("PortRegistry", "_NumbersKeptForThisUser"), {ports, folder}));
             return;
         case FolderReadOnly:
-            notices_.Post(FormatText(texts.GetText("PortRegistry", "_NumbersKeptFolderReadOnly"), {ports, folder}));
+            notices_.Post(
+                FormatText(texts.GetText("PortRegistry", "_NumbersKeptFolderReadOnly"), {ports, folder}));
             return;
         case NotReplaced:
-            notices_.Post(FormatText(texts.GetText("PortRegistry", "_NumbersKeptListNotReplaced"),
-                                     {ports, machineList, PortListFaultText(machine.fault, machine.systemError)}));
+            notices_.Post(
+                FormatText(texts.GetText("PortRegistry", "_NumbersKeptListNotReplaced"),
+                           {ports, machineList, PortListFaultText(machine.fault, machine.systemError)}));
             return;
         // The list that cannot be read is said on its own, with its reason.
         case Unreadable:
@@ -316,6 +308,31 @@ void PortRegistry::NameChangedNumbers(const std::string& machineList, const std:
     // The own list follows, so that each change is named once and numbers kept
     // for this user later go on from the machine's.
     if (!changed.empty()) own.Renumber(changed);
+}
+
+void PortRegistry::NameAdaptersAlike(const std::vector<NumberedAdapter>& adapters) {
+    std::map<UsbIdentity, std::vector<int>> numbersOf;
+    std::set<UsbIdentity> linkLost;
+    for (const NumberedAdapter& adapter : adapters) {
+        const std::string usb = UsbDevice(adapter.kernelName);
+        if (usb.empty()) continue;
+        const fs::path device(usb);
+        const UsbIdentity identity{ReadSmallFile(device / "idVendor"), ReadSmallFile(device / "idProduct"),
+                                   ReadSmallFile(device / "serial")};
+        if (identity.serial.empty()) continue;
+        numbersOf[identity].push_back(adapter.number);
+        // udev gives such adapters one by-id name, which the one it handled last holds.
+        if (!adapter.linked && UdevDone(adapter.kernelName)) linkLost.insert(identity);
+    }
+    for (const UsbIdentity& identity : linkLost) {
+        std::vector<int> alike = numbersOf[identity];
+        if (alike.size() < 2) continue;
+        std::sort(alike.begin(), alike.end());
+        const int last = alike.back();
+        alike.pop_back();
+        notices_.Post(FormatText(TextCtrl::Instance().GetText("PortRegistry", "_AdaptersAlike"),
+                                 {PortNameList(alike), ComPortName(last)}));
+    }
 }
 
 bool PortRegistry::Settled(const std::string& kernelName, bool hasById, Clock::time_point now) {

@@ -82,16 +82,27 @@ public:
     void SetClock(std::function<Clock::time_point()> clock);
 
 private:
+    struct NumberedAdapter {
+        std::string kernelName;
+        int number = 0;
+        bool linked = false;  // it has a /dev/serial/by-id name
+    };
+
     std::vector<SerialPortInfo> Scan();
     // The numbers of `ids` from the machine's list, and from the own list where it cannot be kept.
-    std::map<std::string, int> NumberAdapters(const std::vector<std::string>& ids, const std::set<int>& uarts);
+    std::map<std::string, int> NumberAdapters(const std::vector<std::string>& ids,
+                                              const std::set<int>& uarts);
     // Tells why the own list took the adapters `added`, naming their ports.
     void SayNumbersKeptForThisUser(const MachinePortList::Numbering& machine, const std::string& machineList,
-                                   const std::vector<std::string>& added, const std::map<std::string, int>& numbers);
+                                   const std::vector<std::string>& added,
+                                   const std::map<std::string, int>& numbers);
     // Names each adapter whose number in the own list differs from the machine's, once.
     void NameChangedNumbers(const std::string& machineList, const std::string& ownList);
     // Whether udev is done with the adapter, or no longer waited for.
     bool Settled(const std::string& kernelName, bool hasById, Clock::time_point now);
+    // Names adapters of one USB vendor, product and serial number, once udev is
+    // done with one that has lost their shared by-id name to another.
+    void NameAdaptersAlike(const std::vector<NumberedAdapter>& adapters);
     // Whether udev keeps its record of the adapter's device, or does not run at all.
     bool UdevDone(const std::string& kernelName) const;
     // Writes a line about $TESVAL_PORTS to the console log, once in the registry's life.

@@ -206,7 +206,8 @@ std::string MachinePortList::MachineFile() {
 MachinePortList::Numbering MachinePortList::Numbers(const std::vector<std::string>& adapters,
                                                     const std::set<int>& uartNumbers) const {
     ListedAdapters listed;
-    const ListFileRead read = file_.empty() ? ListFileRead{ListFile::Missing, {}} : ReadListFile(file_, listed);
+    const ListFileRead read =
+        file_.empty() ? ListFileRead{ListFile::Missing, {}} : ReadListFile(file_, listed);
     if (read.state == ListFile::Unreadable) return {NumbersFrom({}, adapters, uartNumbers), read.why};
     std::map<std::string, int> numbers;
     ListedAdapters extended = listed;

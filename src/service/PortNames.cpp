@@ -32,12 +32,13 @@ void LogOnce(const std::string& line) {
     if (written.insert(line).second) std::fprintf(stderr, "R30E_Service: %s\n", line.c_str());
 }
 
-// A notice for the technician, once in the run: the notices of a search are taken after every search.
-void SayOnce(const std::string& text) {
+// A notice for the technician about the machine under `root`, once in the run:
+// the notices of a search are taken after every search.
+void SayOnce(const std::string& root, const std::string& text) {
     static std::mutex mutex;
-    static std::set<std::string> said;
+    static std::set<std::pair<std::string, std::string>> said;
     std::lock_guard lock(mutex);
-    if (said.insert(text).second) PortNotices::Instance().Post(text);
+    if (said.emplace(root, text).second) PortNotices::Instance().Post(text);
 }
 
 // Entries "COMn=path" separated by ';', read as the main program reads them;
@@ -63,7 +64,8 @@ std::map<int, std::string> FromEnvironment(const std::string& text) {
         }
         std::error_code ec;
         if (!fs::exists(path, ec))
-            LogOnce("TESVAL_PORTS: \"COM" + std::to_string(number) + "=" + path + "\": " + path + " does not exist");
+            LogOnce("TESVAL_PORTS: \"COM" + std::to_string(number) + "=" + path + "\": " + path +
+                    " does not exist");
         ports[number] = std::move(path);
     }
     return ports;
@@ -186,7 +188,7 @@ std::map<int, std::string> PortNames::Scan() const {
         if (!ec) idOf.emplace(target.filename().string(), link.filename().string());
     }
     std::vector<std::string> ids, numbered;
-    std::vector<bool> linked;
+    std::vector<bool> linked;  // it has a by-id name
     for (const std::string& kernelName : adapters) {
         const auto id = idOf.find(kernelName);
         if (!Settled(kernelName, id != idOf.end())) continue;
@@ -205,35 +207,51 @@ std::map<int, std::string> PortNames::Scan() const {
     }
     const auto numbering = MachinePortList(portList_).Numbers(ids, uartNumbers);
     if (!numbering.unreadable.empty())
-        PortNotices::Instance().Post("The machine's serial port list " + portList_ + " cannot be read: " +
-                                     numbering.unreadable + ". Port names may differ from the main program's.");
-    // Adapters of one vendor, product and serial number: their numbers, and whether one of them lacks its link.
-    std::map<std::tuple<std::string, std::string, std::string>, std::vector<int>> alike;
-    std::set<std::tuple<std::string, std::string, std::string>> linkLost;
+        PortNotices::Instance().Post("The machine's serial port list " + portList_ +
+                                     " cannot be read: " + numbering.unreadable +
+                                     ". Port names may differ from the main program's.");
+    std::vector<std::pair<std::string, int>> numberedAdapters;  // kernel name, number
+    std::set<std::string> withoutLink;
     for (size_t i = 0; i < numbered.size(); ++i) {
         const auto number = numbering.numbers.find(ids[i]);
         if (number == numbering.numbers.end()) continue;
         ports[number->second] = (root / "dev" / numbered[i]).string();
-        const fs::path usb = UsbDeviceOf(root / "sys/class/tty" / numbered[i]);
+        numberedAdapters.emplace_back(numbered[i], number->second);
+        if (!linked[i]) withoutLink.insert(numbered[i]);
+    }
+    NameAdaptersAlike(numberedAdapters, withoutLink);
+    return ports;
+}
+
+void PortNames::NameAdaptersAlike(const std::vector<std::pair<std::string, int>>& adapters,
+                                  const std::set<std::string>& withoutLink) const {
+    using UsbIdentity = std::tuple<std::string, std::string, std::string>;  // vendor, product, serial number
+    std::map<UsbIdentity, std::vector<int>> numbersOf;
+    std::set<UsbIdentity> linkLost;
+    for (const auto& [kernelName, number] : adapters) {
+        const fs::path usb = UsbDeviceOf(fs::path(root_) / "sys/class/tty" / kernelName);
         const std::string serial = usb.empty() ? "" : FirstLine(usb / "serial");
         if (serial.empty()) continue;
-        const auto identity = std::make_tuple(FirstLine(usb / "idVendor"), FirstLine(usb / "idProduct"), serial);
-        alike[identity].push_back(number->second);
+        const UsbIdentity identity{FirstLine(usb / "idVendor"), FirstLine(usb / "idProduct"), serial};
+        numbersOf[identity].push_back(number);
         // udev gives them one by-id name, which the one it handled last holds.
-        if (!linked[i] && UdevDone(numbered[i])) linkLost.insert(identity);
+        if (withoutLink.count(kernelName) && UdevDone(kernelName)) linkLost.insert(identity);
     }
-    for (const auto& identity : linkLost) {
-        std::vector<int> numbers = alike[identity];
+    for (const UsbIdentity& identity : linkLost) {
+        std::vector<int> numbers = numbersOf[identity];
         if (numbers.size() < 2) continue;
         std::sort(numbers.begin(), numbers.end());
         std::string names;
-        for (size_t i = 0; i < numbers.size(); ++i)
-            names += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + ("COM" + std::to_string(numbers[i]));
-        SayOnce(names + " cannot be told apart: the adapters have one serial number and share one name in "
-                        "/dev/serial/by-id, so their numbers may swap. Give each of them a name for its USB socket "
-                        "with a udev rule (see the README).");
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            if (i > 0) names += i + 1 == numbers.size() ? " and " : ", ";
+            names += "COM" + std::to_string(numbers[i]);
+        }
+        SayOnce(root_,
+                names +
+                    " cannot be told apart: the adapters have one serial number and share one name in "
+                    "/dev/serial/by-id, so their numbers may swap. Give each of them a name for its USB "
+                    "socket with a udev rule (see the README).");
     }
-    return ports;
 }
 
 std::string PortNames::Resolve(const std::string& name) const {

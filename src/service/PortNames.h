@@ -2,7 +2,10 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "service/MachinePortList.h"
 
@@ -48,6 +51,10 @@ private:
     bool Settled(const std::string& kernelName, bool hasById) const;
     // Whether udev keeps its record of the adapter's device, or does not run at all.
     bool UdevDone(const std::string& kernelName) const;
+    // Names adapters (kernel name, number) of one USB vendor, product and serial
+    // number, once udev is done with one of `withoutLink`, which lost their shared by-id name.
+    void NameAdaptersAlike(const std::vector<std::pair<std::string, int>>& adapters,
+                           const std::set<std::string>& withoutLink) const;
 
     std::string root_;
     std::string portList_;

@@ -264,8 +264,9 @@ TEST(PortRegistry, KeepsNumbersForThisUserWithoutTheMachineFolder) {
     WriteFileBytes(own, "COM3=usb-B\nCOM4=usb-A\n");
     PortRegistry registry(sys.Root(), list, own);
     const std::string keptForThisUser =
-        ": serial port numbers are kept for this user only and may differ from the service program's until the "
-        "administrator creates the folder " + sys.dir.File("no-folder/Tesval") + " for every user";
+        ": serial port numbers are kept for this user only and may differ from the service program's until "
+        "the administrator creates the folder " +
+        sys.dir.File("no-folder/Tesval") + " for every user";
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -285,8 +286,10 @@ TEST(PortRegistry, KeepsNumbersForThisUserWithoutTheMachineFolder) {
          },
          {"COM4 ttyUSB0 A, FTDI", "COM5 ttyUSB2 C, FTDI", "COM6 ttyUSB3 D, FTDI"},
          {"COM5, COM6" + keptForThisUser}},
-        {"B back", [&] { sys.PlugAdapter("ttyUSB1", "usb-B", "B"); },
-         {"COM3 ttyUSB1 B, FTDI", "COM4 ttyUSB0 A, FTDI", "COM5 ttyUSB2 C, FTDI", "COM6 ttyUSB3 D, FTDI"}, {}},
+        {"B back",
+         [&] { sys.PlugAdapter("ttyUSB1", "usb-B", "B"); },
+         {"COM3 ttyUSB1 B, FTDI", "COM4 ttyUSB0 A, FTDI", "COM5 ttyUSB2 C, FTDI", "COM6 ttyUSB3 D, FTDI"},
+         {}},
     };
     for (const Step& step : steps) {
         step.change();
@@ -309,8 +312,9 @@ TEST(PortRegistry, KeepsNumbersForThisUserWithoutTheMachineFolder) {
 // replace it: in a folder of root's, or another user's list in a folder with
 // the sticky bit. As in the service tool, every adapter the list holds has
 // its number there; one it does not hold takes a number of this user's own
-// list that the list gives nobody; plugging one in or out moves no other's.
-// The first number kept for this user alone is said with the cause, naming its port.
+// list that the list gives nobody (D's older COM4 is B's in the list, so D
+// moves and that is named); plugging one in or out moves no other's. The first
+// number kept for this user alone is said with the cause, naming its port.
 TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
     if (!as_another_user::Possible()) GTEST_SKIP() << "only root can act as another user";
     const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
@@ -321,18 +325,17 @@ TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
         bool namesTheList;  // the notice names the list, else its folder
         std::string before, after;  // the notice around the file it names
     };
+    const std::string keptForThisUser =
+        "COM7: serial port numbers are kept for this user only and may differ from the service program's, ";
     const Case cases[] = {
-        {"a folder of root's", 0755, false,
-         "COM6: serial port numbers are kept for this user only and may differ from the service program's, since "
-         "you may not write in the folder ",
-         " of the machine's serial port list. The administrator makes it writable for every user of the programs "
-         "(see the README)."},
+        {"a folder of root's", 0755, false, keptForThisUser + "since you may not write in the folder ",
+         " of the machine's serial port list. The administrator makes it writable for every user of the "
+         "programs (see the README)."},
         {"another user's list in a folder with the sticky bit", 01777, true,
-         "COM6: serial port numbers are kept for this user only and may differ from the service program's, since "
-         "the machine's serial port list ",
-         " cannot be replaced: it belongs to another user and its folder has the sticky bit. The administrator "
-         "makes its folder writable for every user of the programs through a group, without the sticky bit (see "
-         "the README)."},
+         keptForThisUser + "since the machine's serial port list ",
+         " cannot be replaced: it belongs to another user and its folder has the sticky bit. The "
+         "administrator makes its folder writable for every user of the programs through a group, without "
+         "the sticky bit (see the README)."},
     };
     for (const Case& c : cases) {
         FakeSystem sys;
@@ -347,6 +350,7 @@ TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
         const std::string home = sys.dir.File("home");
         fs::create_directories(home);
         const std::string own = home + "/SerialPorts.txt";
+        WriteFileBytes(own, "COM4=usb-D\n");
         sys.PlugAdapter("ttyUSB0", "usb-A", "A");
         sys.PlugAdapter("ttyUSB1", "usb-B", "B");
         as_another_user::GiveTo(home);
@@ -364,6 +368,8 @@ TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
             record("A and B", registry);
             sys.PlugAdapter("ttyUSB2", "usb-D", "D");
             record("D plugged in", registry);
+            sys.PlugAdapter("ttyUSB3", "usb-E", "E");
+            record("E plugged in", registry);
             sys.Unplug("ttyUSB1", "usb-B");
             record("B unplugged", registry);
             PortRegistry restarted(sys.Root(), list, own);
@@ -371,14 +377,19 @@ TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
             return out;
         });
         ASSERT_TRUE(seen) << c.what;
-        EXPECT_EQ(*seen, "A and B | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI\n"
-                         "D plugged in | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI\n"
-                         "! " + c.before + (c.namesTheList ? list : folder) + c.after + "\n"
-                         "B unplugged | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI\n"
-                         "started again | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI\n")
+        const std::string notice = c.before + (c.namesTheList ? list : folder) + c.after;
+        EXPECT_EQ(*seen,
+                  "A and B | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI\n"
+                  "D plugged in | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI\n"
+                  "! COM4 is now COM6: check the port in Settings and in the multi-ergometer list.\n"
+                  "E plugged in | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI"
+                  " | COM7 ttyUSB3 E, FTDI\n"
+                  "! " + notice + "\n"
+                  "B unplugged | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI | COM7 ttyUSB3 E, FTDI\n"
+                  "started again | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI | COM7 ttyUSB3 E, FTDI\n")
             << c.what;
         EXPECT_EQ(ReadFileBytes(list), listed) << c.what;
-        EXPECT_EQ(ReadFileBytes(own), "COM6=usb-D\n") << c.what;
+        EXPECT_EQ(ReadFileBytes(own), "COM6=usb-D\nCOM7=usb-E\n") << c.what;
     }
 }
 

@@ -467,7 +467,8 @@ TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
         {"a byte-order mark", "\xEF\xBB\xBF" "COM5=usb-A\r\n", "COM5", nullptr},
         {"a folder", std::nullopt, "COM3", "a folder stands in its place"},
         {"binary", std::string("COM5=usb-A\n\0\x01\x02", 14), "COM3", "it is not text"},
-        {"text without a list line", "<html>\nnot found\n</html>\n", "COM3", "it holds no line \"COMn=adapter\""},
+        {"text without a list line", "<html>\nnot found\n</html>\n", "COM3",
+         "it holds no line \"COMn=adapter\""},
         {"longer than any list", overLong, "COM3", "it is larger than any port list"},
     };
     for (const Case& c : cases) {
@@ -481,10 +482,10 @@ TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
         const auto program = naming(machine.Root(), machine.PortList(), {});
         EXPECT_EQ(KernelNames(program->List()), (std::map<std::string, std::string>{{c.adapterA, "ttyUSB0"}}))
             << c.what;
+        const std::string saying = machine.PortList() + " cannot be read: " + (c.reason ? c.reason : "");
         bool said = false;
         for (const std::string& notice : program->Notices())
-            said = said || (notice.find(machine.PortList() + " cannot be read: " + (c.reason ? c.reason : "")) !=
-                            std::string::npos);
+            said = said || notice.find(saying) != std::string::npos;
         EXPECT_EQ(said, c.reason != nullptr) << c.what;
         if (c.reason) {
             EXPECT_EQ(machine.ListText(), before) << c.what;
