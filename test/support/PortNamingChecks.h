@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/AsAnotherUser.h"
 #include "support/ScopedVariable.h"
 
 namespace port_naming {
@@ -450,8 +451,8 @@ TEST_P(PortNamingAgreement, ReadTheEnvironmentAlike) {
 // What stands in the list's place decides whether it is read. A byte-order mark
 // an editor put before the first line is skipped. Whatever cannot be read as a
 // list is said (naming the list and why), never replaced, and the program
-// numbers the adapters as if there were no list. (A list the user may not read
-// cannot be made here, where the tests run as root.)
+// numbers the adapters as if there were no list. (A list the user may not read:
+// SayAListTheUserMayNotRead.)
 TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
     const Naming& naming = GetParam().naming;
     const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
@@ -491,6 +492,31 @@ TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
             EXPECT_EQ(machine.ListText(), before) << c.what;
         }
     }
+}
+
+// A list the administrator copied in as 0600 can be read by root alone: any
+// other user's program says so, with the reason, and numbers as if there were no list.
+TEST_P(PortNamingAgreement, SayAListTheUserMayNotRead) {
+    if (!as_another_user::Possible()) GTEST_SKIP() << "only root can act as another user";
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    FakeMachine machine;
+    ASSERT_EQ(::chmod(fs::path(machine.PortList()).parent_path().parent_path().c_str(), 0755), 0);
+    machine.Plug("ttyUSB0", "usb-A");
+    machine.WriteList("COM5=usb-A\n");
+    ASSERT_EQ(::chmod(machine.PortList().c_str(), 0600), 0);
+    const auto program = naming(machine.Root(), machine.PortList(), {});
+    const auto seen = as_another_user::Run([&] {
+        std::string out;
+        for (const auto& [name, kernel] : KernelNames(program->List())) out += name + "=" + kernel + "\n";
+        for (const std::string& notice : program->Notices()) out += notice + "\n";
+        return out;
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->rfind("COM3=ttyUSB0\n", 0), 0u) << *seen;
+    EXPECT_NE(seen->find(machine.PortList() + " cannot be read: you may not read it"), std::string::npos)
+        << *seen;
+    EXPECT_EQ(machine.ListText(), "COM5=usb-A\n");
 }
 
 // Right after a plug-in the tty exists before udev has made its by-id link;
