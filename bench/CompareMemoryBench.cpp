@@ -114,7 +114,10 @@ int main(int argc, char* argv[]) {
     }
     home.Use();
     int programArgc = 1;
-    bench::ProgramWindow program(programArgc, argv);
+    bench::ProgramWindow program(programArgc, argv, [&home](const std::string& box) {
+        home.Remove();
+        bench::FailOnBox(box);
+    });
     TTesvalMainForm& window = program.Window();
     if (!program.Start() || !StartUntilBrowserPainted(window)) {
         std::fprintf(stderr, "the program did not start on %s\n", database.c_str());

@@ -31,10 +31,7 @@ public:
             if (linkFailed) std::filesystem::copy_file(database, DatabaseFile());
         }
     }
-    ~ProgramHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
+    ~ProgramHome() { Remove(); }
     ProgramHome(const ProgramHome&) = delete;
     ProgramHome& operator=(const ProgramHome&) = delete;
 
@@ -43,17 +40,26 @@ public:
         return path_ / "Documents" / "Tesval" / "IxoDB30" / "ixo.s3db";
     }
 
-    // Before the application object: the home and the offscreen platform.
+    // Before the application object: the home, the offscreen platform, and no
+    // serial port at all (an empty TESVAL_PORTS), so that no port is searched,
+    // numbered or opened and nothing the machine's ports hold can stop the start.
     void Use() const {
         setenv("HOME", path_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("TESVAL_PORTS", "", 1);
     }
 
     // In a forked child before exec: the home, the offscreen platform, no messages on stderr.
     void Enter() const {
         Use();
         if (!freopen("/dev/null", "w", stderr)) _exit(127);
+    }
+
+    // Also before the end, which a benchmark failing from inside the program's event loop never reaches.
+    void Remove() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
     }
 
 private:

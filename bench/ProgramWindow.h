@@ -1,9 +1,16 @@
 #pragma once
 // The program as its main builds it (application, texts, prompts, beeper,
 // window openers and the main window), for the benchmarks that run the
-// program's own start in their process.
+// program's own start in their process. A box the program shows ends it
+// (NoBox): no benchmark expects one, and it would wait behind it forever.
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+
+#include "NoBox.h"
 
 #include "anaerobic/run/ui/QtRunFrame.h"
 #include "app/ui/ProgramTexts.h"
@@ -18,9 +25,17 @@
 
 namespace bench {
 
+// The benchmark in this process fails with the box's text.
+[[noreturn]] inline void FailOnBox(const std::string& text) {
+    std::fprintf(stderr, "the program showed a box, which would wait for a user: %s\n", text.c_str());
+    std::_Exit(1);
+}
+
 class ProgramWindow {
 public:
-    ProgramWindow(int& argc, char** argv) : application_(argc, argv, ui_) {
+    // `onBox` gets the text of any box the program shows and must not return.
+    ProgramWindow(int& argc, char** argv, std::function<void(const std::string&)> onBox = FailOnBox)
+        : application_(argc, argv, ui_), noBox_(std::move(onBox)) {
         InstallProgramTexts();
         InstallQtRunFrame();
         prompts_ = std::make_unique<QtUserPrompts>(ui_, ProgramCommandModeReset());
@@ -51,6 +66,7 @@ public:
 private:
     QtUiServices ui_;
     TesvalApplication application_;
+    NoBox noBox_;
     std::unique_ptr<QtUserPrompts> prompts_;
     QtBeeper beeper_;
     WindowFactory windows_;

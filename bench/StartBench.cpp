@@ -11,7 +11,8 @@
 // against the empty window.
 // The main program starts in a fresh home folder with an empty settings file
 // and either a new database or a copy of the one given, the same copy for
-// every start. With --in-place the file itself is started on instead of a
+// every start, and with no serial port (an empty TESVAL_PORTS); a box it shows
+// fails the benchmark with the box's text. With --in-place the file itself is started on instead of a
 // copy (the large file, for which the disk has no room twice); the benchmark
 // fails if the file changed meanwhile.
 // Usage: tesval_bench_start --floor path [--database file --tree-floor path [--in-place]] [--runs n]
@@ -43,7 +44,7 @@ namespace fs = std::filesystem;
 // the browser filled with the database's persons; otherwise with the window's
 // first frame, which says the database is loading.
 int RunProgram(int argc, char* argv[], bool untilFilled) {
-    bench::ProgramWindow program(argc, argv);
+    bench::ProgramWindow program(argc, argv, bench::ReportBoxToParent);
     TTesvalMainForm& window = program.Window();
     if (!program.Start()) return 1;
     bench::FirstPaintReport watch;
@@ -60,10 +61,12 @@ int RunProgram(int argc, char* argv[], bool untilFilled) {
 }
 
 // One start: seconds from fork to the end of the child's first paint, and
-// the CPU seconds the child had taken by then; -1 when it never came.
+// the CPU seconds the child had taken by then; -1 when it never came. `box`:
+// the text of the box the program showed instead.
 struct Start {
     double seconds = -1;
     double cpu = -1;
+    std::string box;
 };
 
 // `passDatabase`: the database file of the child's home follows `argument`.
@@ -86,10 +89,12 @@ Start StartOnce(const std::string& program, const char* argument, const std::str
     pollfd wait{report[0], POLLIN, 0};
     Start result;
     char word[bench::kFirstPaintWordSize] = {};
-    if (child > 0 && poll(&wait, 1, 60'000) == 1 && read(report[0], word, sizeof word) == sizeof word) {
+    const ssize_t n = child > 0 && poll(&wait, 1, 60'000) == 1 ? read(report[0], word, sizeof word) : 0;
+    if (n == static_cast<ssize_t>(sizeof word) && word[0] == bench::kPaintedMark) {
         result.seconds = bench::Seconds(std::chrono::steady_clock::now() - start);
         std::memcpy(&result.cpu, word + 1, sizeof result.cpu);
     }
+    result.box = bench::BoxReported(report[0], word, n);
     close(report[0]);
     if (child > 0) {
         kill(child, SIGTERM);
@@ -157,6 +162,12 @@ int main(int argc, char* argv[]) {
         if (!treeFloor.empty()) tree.push_back(StartOnce(treeFloor, "--report-first-paint", file, true));
         program.push_back(StartOnce(self, "--child", file));
         firstFrame.push_back(StartOnce(self, "--child-first-frame", file));
+        for (const Start* s : {&program.back(), &firstFrame.back()})
+            if (!s->box.empty()) {
+                std::fprintf(stderr, "the program showed a box, which would wait for a user: %s\n",
+                             s->box.c_str());
+                return 1;
+            }
         if (empty.back().seconds < 0 || program.back().seconds < 0 || firstFrame.back().seconds < 0 ||
             (!tree.empty() && tree.back().seconds < 0)) {
             std::fprintf(stderr, "a program painted nothing within a minute\n");

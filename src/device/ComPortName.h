@@ -5,6 +5,9 @@
 // Serial ports are named "COM" + a number everywhere in the program: in
 // Settings.ini, in the multi-ergometer list, in the machine's port list.
 
+// The highest number a port list, Settings and $TESVAL_PORTS give.
+inline constexpr int kLastComPortNumber = 255;
+
 // n of "COMn" in any letter case with up to seven digits; 0 for anything else.
 inline int ComPortNumber(std::string_view name) {
     if (name.size() < 4 || name.size() > 10) return 0;

@@ -21,20 +21,39 @@
 // cannot be read, as a folder in the list's place or a file the user may not read.
 //
 // The main program keeps its own list in the same format, under the same lock,
-// where the machine's list cannot be used.
+// for the adapters the machine's list does not hold where that list cannot be kept.
 class MachinePortList {
 public:
     enum class Use {
-        Kept,        // read, and extended where an adapter was new
-        NotKept,     // no folder for the list, or one the user may not write in
-        Unreadable,  // something stands in the list's place that cannot be read as a list
+        Kept,            // read, and extended where an adapter was new
+        NoFolder,        // no folder for the list
+        FolderReadOnly,  // a folder the user may not write in
+        NotReplaced,     // the list (or its lock) could not be replaced: see `fault`
+        Unreadable,      // something stands in the list's place that cannot be read as a list: see `fault`
     };
-    struct Numbering {
-        std::map<std::string, int> numbers;  // identity -> number
-        Use use = Use::Kept;
+    // Why a list could not be read or replaced.
+    enum class Fault {
+        None,
+        NoPermission,      // the user may not read it
+        Folder,            // a folder stands in its place
+        NotText,           // it holds a NUL byte
+        NoListLine,        // text without a single line of a list
+        TooLarge,          // more bytes than any list can hold
+        AnotherUsersList,  // it belongs to another user, in a folder with the sticky bit
+        System,            // the system's error `systemError`
     };
     // identity -> number
     using Entries = std::map<std::string, int>;
+    struct Numbering {
+        Entries numbers;
+        Use use = Use::Kept;
+        Fault fault = Fault::None;
+        int systemError = 0;
+        // Where the list was kept: the adapters it holds now and did not before,
+        // and those it held under another number (identity -> that number).
+        std::vector<std::string> added;
+        Entries moved;
+    };
 
     // `seed` is this program's own older list, which starts the file when it does not exist yet.
     explicit MachinePortList(std::string file, std::string seed = {});
@@ -45,7 +64,11 @@ public:
     // file under a lock, so programs starting together never give one adapter
     // two numbers. Where the file cannot be kept the numbers follow from it as
     // it is (none when missing or unreadable), as they do in every other program.
-    Numbering Numbers(const std::vector<std::string>& adapters, const std::set<int>& uartNumbers) const;
+    // `heldElsewhere` are the numbers of another list that win over this one's:
+    // an adapter it holds has its number there (unless a UART holds it now), and
+    // no other adapter takes one of its numbers, here or in the file.
+    Numbering Numbers(const std::vector<std::string>& adapters, const std::set<int>& uartNumbers,
+                      const Entries& heldElsewhere = {}) const;
 
     // The list as read; empty when there is none, nullopt when it cannot be read.
     std::optional<Entries> Read() const;

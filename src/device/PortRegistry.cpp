@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "base/IxoConsoleLogger.h"
 #include "base/Paths.h"
 #include "base/TextFormat.h"
 #include "base/Trim.h"
@@ -46,21 +48,61 @@ bool IsAdapter(const std::string& kernelName) {
     return KernelIndex(kernelName, "ttyUSB") >= 0 || KernelIndex(kernelName, "ttyACM") >= 0;
 }
 
+struct EnvironmentPorts {
+    std::map<int, std::string> ports;  // number -> path
+    std::vector<std::string> refused;  // entries that name no port
+};
+
 // $TESVAL_PORTS as number -> path; nullopt when the variable is unset.
-std::optional<std::map<int, std::string>> PortsFromEnvironment() {
+std::optional<EnvironmentPorts> PortsFromEnvironment() {
     const char* value = std::getenv("TESVAL_PORTS");
     if (!value) return std::nullopt;
-    std::map<int, std::string> ports;
+    EnvironmentPorts result;
     std::stringstream entries(value);
     std::string entry;
     while (std::getline(entries, entry, ';')) {
+        if (Trimmed(entry).empty()) continue;
         const auto eq = entry.find('=');
-        if (eq == std::string::npos) continue;
-        const int number = PortRegistry::PortNumber(Trimmed(std::string_view(entry).substr(0, eq)));
-        const std::string path = Trimmed(std::string_view(entry).substr(eq + 1));
-        if (number > 0 && !path.empty()) ports[number] = path;
+        const int number =
+            eq == std::string::npos ? 0 : ComPortNumber(Trimmed(std::string_view(entry).substr(0, eq)));
+        const std::string path =
+            eq == std::string::npos ? "" : Trimmed(std::string_view(entry).substr(eq + 1));
+        if (number >= 1 && number <= kLastComPortNumber && !path.empty())
+            result.ports[number] = path;
+        else
+            result.refused.push_back(Trimmed(entry));
     }
-    return ports;
+    return result;
+}
+
+// The USB strings that tell one adapter from another of its kind.
+struct UsbIdentity {
+    std::string vendor, product, serial;
+    auto operator<=>(const UsbIdentity&) const = default;
+};
+
+// "COM3, COM4", in number order.
+std::string PortNameList(std::vector<int> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    std::string names;
+    for (const int number : numbers) names += (names.empty() ? "" : ", ") + ComPortName(number);
+    return names;
+}
+
+std::string PortListFaultText(MachinePortList::Fault fault, int systemError) {
+    const TextCtrl& texts = TextCtrl::Instance();
+    using enum MachinePortList::Fault;
+    switch (fault) {
+        case NoPermission: return texts.GetText("PortRegistry", "_ListNoPermission");
+        case Folder: return texts.GetText("PortRegistry", "_ListIsAFolder");
+        case NotText: return texts.GetText("PortRegistry", "_ListNotText");
+        case NoListLine: return texts.GetText("PortRegistry", "_ListWithoutPortLine");
+        case TooLarge: return texts.GetText("PortRegistry", "_ListTooLarge");
+        case AnotherUsersList: return texts.GetText("PortRegistry", "_ListOfAnotherUser");
+        case System: return std::strerror(systemError);
+        case None: return "";
+    }
+    return "";
 }
 
 }  // namespace
@@ -93,8 +135,8 @@ std::string PortRegistry::Resolve(const std::string& name) {
     const int number = PortNumber(name);
     if (number <= 0) return "";
     if (const auto overridden = PortsFromEnvironment()) {
-        const auto it = overridden->find(number);
-        return it == overridden->end() ? "" : it->second;
+        const auto it = overridden->ports.find(number);
+        return it == overridden->ports.end() ? "" : it->second;
     }
     for (const auto& port : Scan())
         if (port.number == number) return port.path;
@@ -104,15 +146,27 @@ std::string PortRegistry::Resolve(const std::string& name) {
 std::vector<SerialPortInfo> PortRegistry::List() {
     const auto overridden = PortsFromEnvironment();
     if (!overridden) return Scan();
+    for (const std::string& entry : overridden->refused)
+        LogEnvironmentEntry("TESVAL_PORTS: \"" + entry + "\" is left out: it names no port COM1 to COM" +
+                            std::to_string(kLastComPortNumber) + " with a device");
     std::vector<SerialPortInfo> ports;
-    for (const auto& [number, path] : *overridden) {
+    for (const auto& [number, path] : overridden->ports) {
         std::error_code ec;
-        if (!fs::exists(path, ec)) continue;
+        if (!fs::exists(path, ec)) {
+            LogEnvironmentEntry("TESVAL_PORTS: \"" + ComPortName(number) + "=" + path +
+                                "\" is left out: " + path + " does not exist");
+            continue;
+        }
         const auto device = fs::canonical(path, ec);
         ports.push_back(ec ? SerialPortInfo{number, ComPortName(number), path, {}}
                            : Port(number, path, device.filename().string()));
     }
     return ports;
+}
+
+void PortRegistry::LogEnvironmentEntry(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    if (loggedEntries_.insert(line).second) CIxoConsoleLogger::Instance().Write(line);
 }
 
 std::string PortRegistry::Under(const std::string& path) const { return Paths::Join(root_, path); }
@@ -151,20 +205,26 @@ std::vector<SerialPortInfo> PortRegistry::Scan() {
 
     const Clock::time_point now = clock_();
     std::vector<std::string> ids, numbered;
+    std::vector<bool> linked;
     for (const auto& kernel : adapters) {
         const auto idIt = idOfKernel.find(kernel);
         if (!Settled(kernel, idIt != idOfKernel.end(), now)) continue;
         // Without a by-id name the kernel name is the best identity there is.
         ids.push_back(idIt != idOfKernel.end() ? idIt->second : "tty:" + kernel);
         numbered.push_back(kernel);
+        linked.push_back(idIt != idOfKernel.end());
     }
     std::erase_if(unsettledSince_, [&adapters](const auto& waiting) {
         return !std::binary_search(adapters.begin(), adapters.end(), waiting.first);
     });
     const auto numbers = NumberAdapters(ids, taken);
+    std::vector<NumberedAdapter> numberedAdapters;
     for (size_t i = 0; i < numbered.size(); ++i)
-        if (const auto number = numbers.find(ids[i]); number != numbers.end())
+        if (const auto number = numbers.find(ids[i]); number != numbers.end()) {
             ports.push_back(Port(number->second, Under("dev/" + numbered[i]), numbered[i]));
+            numberedAdapters.push_back({numbered[i], number->second, linked[i]});
+        }
+    NameAdaptersAlike(numberedAdapters);
 
     std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return ports;
@@ -172,25 +232,64 @@ std::vector<SerialPortInfo> PortRegistry::Scan() {
 
 std::map<std::string, int> PortRegistry::NumberAdapters(const std::vector<std::string>& ids,
                                                         const std::set<int>& uarts) {
+    using enum MachinePortList::Use;
     const std::string machineList = portList_();
     const std::string ownList = ownList_ ? ownList_() : std::string();
     const auto machine = MachinePortList(machineList, ownList).Numbers(ids, uarts);
-    if (machine.use == MachinePortList::Use::Kept) {
+    if (machine.use == Kept) {
         if (!ownList.empty()) NameChangedNumbers(machineList, ownList);
         return machine.numbers;
     }
     const TextCtrl& texts = TextCtrl::Instance();
-    if (machine.use == MachinePortList::Use::Unreadable)
-        notices_.Post(FormatText(texts.GetText("PortRegistry", "_MachineListUnreadable"), {machineList}));
+    // Without an adapter nothing is numbered, so nothing can differ from the other programs.
+    if (machine.use == Unreadable && !ids.empty())
+        notices_.Post(FormatText(texts.GetText("PortRegistry", "_MachineListUnreadable"),
+                                 {machineList, PortListFaultText(machine.fault, machine.systemError)}));
     if (ownList.empty()) return machine.numbers;
-    if (machine.use == MachinePortList::Use::NotKept)
-        notices_.Post(FormatText(texts.GetText("PortRegistry", "_NumbersKeptForThisUser"),
-                                 {fs::path(machineList).parent_path().string()}));
-    // The numbers as this user's program kept them before there was a list of the machine.
-    const auto own = MachinePortList(ownList).Numbers(ids, uarts);
-    if (own.use == MachinePortList::Use::Unreadable)
-        notices_.Post(FormatText(texts.GetText("PortRegistry", "_OwnListUnreadable"), {ownList}));
+    // The machine's list, where it can be read, names the adapters it holds; the own
+    // list keeps numbers only for the others, never one the machine's list gives away.
+    const auto listed = machine.use == Unreadable ? std::nullopt : MachinePortList(machineList).Read();
+    const auto own =
+        MachinePortList(ownList).Numbers(ids, uarts, listed.value_or(MachinePortList::Entries{}));
+    if (own.use == Unreadable)
+        notices_.Post(FormatText(texts.GetText("PortRegistry", "_OwnListUnreadable"),
+                                 {ownList, PortListFaultText(own.fault, own.systemError)}));
+    for (const auto& [id, number] : own.moved)
+        notices_.Post(FormatText(texts.GetText("PortRegistry", "_PortRenumbered"),
+                                 {ComPortName(number), ComPortName(own.numbers.at(id))}));
+    if (!own.added.empty()) SayNumbersKeptForThisUser(machine, machineList, own.added, own.numbers);
+    if (listed && !listed->empty()) NameChangedNumbers(machineList, ownList);
     return own.numbers;
+}
+
+void PortRegistry::SayNumbersKeptForThisUser(const MachinePortList::Numbering& machine,
+                                             const std::string& machineList,
+                                             const std::vector<std::string>& added,
+                                             const std::map<std::string, int>& numbers) {
+    std::vector<int> addedNumbers;
+    for (const std::string& id : added) addedNumbers.push_back(numbers.at(id));
+    const std::string ports = PortNameList(addedNumbers);
+    const std::string folder = fs::path(machineList).parent_path().string();
+    const TextCtrl& texts = TextCtrl::Instance();
+    using enum MachinePortList::Use;
+    switch (machine.use) {
+        case NoFolder:
+            notices_.Post(
+                FormatText(texts.GetText("PortRegistry", "_NumbersKeptForThisUser"), {ports, folder}));
+            return;
+        case FolderReadOnly:
+            notices_.Post(
+                FormatText(texts.GetText("PortRegistry", "_NumbersKeptFolderReadOnly"), {ports, folder}));
+            return;
+        case NotReplaced:
+            notices_.Post(
+                FormatText(texts.GetText("PortRegistry", "_NumbersKeptListNotReplaced"),
+                           {ports, machineList, PortListFaultText(machine.fault, machine.systemError)}));
+            return;
+        // The list that cannot be read is said on its own, with its reason.
+        case Unreadable:
+        case Kept: return;
+    }
 }
 
 void PortRegistry::NameChangedNumbers(const std::string& machineList, const std::string& ownList) {
@@ -211,15 +310,38 @@ void PortRegistry::NameChangedNumbers(const std::string& machineList, const std:
     if (!changed.empty()) own.Renumber(changed);
 }
 
+void PortRegistry::NameAdaptersAlike(const std::vector<NumberedAdapter>& adapters) {
+    std::map<UsbIdentity, std::vector<int>> numbersOf;
+    std::set<UsbIdentity> linkLost;
+    for (const NumberedAdapter& adapter : adapters) {
+        const std::string usb = UsbDevice(adapter.kernelName);
+        if (usb.empty()) continue;
+        const fs::path device(usb);
+        const UsbIdentity identity{ReadSmallFile(device / "idVendor"), ReadSmallFile(device / "idProduct"),
+                                   ReadSmallFile(device / "serial")};
+        if (identity.serial.empty()) continue;
+        numbersOf[identity].push_back(adapter.number);
+        // udev gives such adapters one by-id name, which the one it handled last holds.
+        if (!adapter.linked && UdevDone(adapter.kernelName)) linkLost.insert(identity);
+    }
+    for (const UsbIdentity& identity : linkLost) {
+        std::vector<int> alike = numbersOf[identity];
+        if (alike.size() < 2) continue;
+        std::sort(alike.begin(), alike.end());
+        const int last = alike.back();
+        alike.pop_back();
+        notices_.Post(FormatText(TextCtrl::Instance().GetText("PortRegistry", "_AdaptersAlike"),
+                                 {PortNameList(alike), ComPortName(last)}));
+    }
+}
+
 bool PortRegistry::Settled(const std::string& kernelName, bool hasById, Clock::time_point now) {
     std::error_code ec;
     bool settled = !fs::is_directory(Under("run/udev"), ec);
     if (!settled) {
-        const std::string device = ReadSmallFile(Under("sys/class/tty/" + kernelName + "/dev"));
-        const bool udevKnowsIt = device.empty() || fs::exists(Under("run/udev/data/c" + device), ec);
         const std::string usb = UsbDevice(kernelName);
         const bool linkDue = !hasById && !usb.empty() && !ReadSmallFile(fs::path(usb) / "serial").empty();
-        settled = udevKnowsIt && !linkDue;
+        settled = UdevDone(kernelName) && !linkDue;
     }
     if (settled) {
         unsettledSince_.erase(kernelName);
@@ -227,6 +349,13 @@ bool PortRegistry::Settled(const std::string& kernelName, bool hasById, Clock::t
     }
     const auto since = unsettledSince_.emplace(kernelName, now).first->second;
     return now - since >= kUdevWait;
+}
+
+bool PortRegistry::UdevDone(const std::string& kernelName) const {
+    std::error_code ec;
+    if (!fs::is_directory(Under("run/udev"), ec)) return true;
+    const std::string device = ReadSmallFile(Under("sys/class/tty/" + kernelName + "/dev"));
+    return device.empty() || fs::exists(Under("run/udev/data/c" + device), ec);
 }
 
 std::string PortRegistry::UsbDevice(const std::string& kernelName) const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "device/MachinePortList.h"
 #include "device/PortNotices.h"
 
 // The program, its settings and its windows name serial ports "COM" + number.
@@ -32,13 +33,20 @@ public:
 // Numbering:
 // - $TESVAL_PORTS ("COM5=/dev/pts/7;COM6=/dev/ttyUSB3"; blanks around names and
 //   paths and the letter case of "COM" do not matter), when set, replaces
-//   everything else, also when it names no port;
+//   everything else, also when it names no port; an entry that names no port
+//   COM1..COM255, or a path that does not exist, is left out of the list and
+//   written to the console log once;
 // - /dev/ttyS<n> with a UART behind it is COM<n+1>;
 // - a USB or ACM adapter is known by its first /dev/serial/by-id name (its
 //   kernel name "tty:ttyUSB0" without one) and takes its number from the
 //   machine's port list (MachinePortList), which every program of the family
 //   shares, so that all of them give a port the same name. Where that list
-//   cannot be used, the program's own list keeps the numbers for this user.
+//   cannot be kept, the adapters it holds still have its numbers, and the
+//   program's own list keeps numbers for the others, for this user alone; the
+//   first time it keeps one the user is told why, naming the port.
+// - Two adapters with one USB vendor, product and serial number share one
+//   by-id name; once udev is done with one that lacks it, the user is told
+//   that their numbers cannot be told apart.
 // - While udev is still naming an adapter (it has a serial number but no by-id
 //   link yet, or udev keeps no data of its device yet), the adapter has no
 //   number, so that it is not numbered under its kernel name first; after
@@ -74,13 +82,31 @@ public:
     void SetClock(std::function<Clock::time_point()> clock);
 
 private:
+    struct NumberedAdapter {
+        std::string kernelName;
+        int number = 0;
+        bool linked = false;  // it has a /dev/serial/by-id name
+    };
+
     std::vector<SerialPortInfo> Scan();
-    // The numbers of `ids` from the machine's list, or from the own list where it cannot be used.
-    std::map<std::string, int> NumberAdapters(const std::vector<std::string>& ids, const std::set<int>& uarts);
+    // The numbers of `ids` from the machine's list, and from the own list where it cannot be kept.
+    std::map<std::string, int> NumberAdapters(const std::vector<std::string>& ids,
+                                              const std::set<int>& uarts);
+    // Tells why the own list took the adapters `added`, naming their ports.
+    void SayNumbersKeptForThisUser(const MachinePortList::Numbering& machine, const std::string& machineList,
+                                   const std::vector<std::string>& added,
+                                   const std::map<std::string, int>& numbers);
     // Names each adapter whose number in the own list differs from the machine's, once.
     void NameChangedNumbers(const std::string& machineList, const std::string& ownList);
     // Whether udev is done with the adapter, or no longer waited for.
     bool Settled(const std::string& kernelName, bool hasById, Clock::time_point now);
+    // Names adapters of one USB vendor, product and serial number, once udev is
+    // done with one that has lost their shared by-id name to another.
+    void NameAdaptersAlike(const std::vector<NumberedAdapter>& adapters);
+    // Whether udev keeps its record of the adapter's device, or does not run at all.
+    bool UdevDone(const std::string& kernelName) const;
+    // Writes a line about $TESVAL_PORTS to the console log, once in the registry's life.
+    void LogEnvironmentEntry(const std::string& line);
     // The USB device above a kernel device (the folder with idVendor); empty when there is none.
     std::string UsbDevice(const std::string& kernelName) const;
     // The port of a kernel device with its friendly name.
@@ -93,6 +119,7 @@ private:
     std::function<Clock::time_point()> clock_ = [] { return Clock::now(); };
     // Adapters waited for, by kernel name, since their first scan.
     std::map<std::string, Clock::time_point> unsettledSince_;
+    std::set<std::string> loggedEntries_;
     PortNotices notices_;
     std::mutex mutex_;
 };

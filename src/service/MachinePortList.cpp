@@ -7,13 +7,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <utility>
 
 namespace {
 
 constexpr int kListFirstAdapter = 3;
-constexpr int kListLastPort = 255;
+constexpr int kListLastPort = MachinePortList::kLastPort;
 
 struct ListedAdapters {
     std::map<std::string, int> numberOf;  // identity -> number
@@ -51,20 +52,46 @@ enum class ListFile { Read, Missing, Unreadable };
 // administrator's blanks and void lines: no port list is longer.
 constexpr size_t kListMaxBytes = 2 * kListLastPort * (7 + 255 + 2);
 
-ListFile ReadListFile(const std::string& path, ListedAdapters& listed) {
+// Whether the list was read, and why not when it could not be.
+struct ListFileRead {
+    ListFile state = ListFile::Read;
+    std::string why;
+};
+
+ListFileRead UnreadableListFile(std::string why) { return {ListFile::Unreadable, std::move(why)}; }
+
+std::string ListReadError(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM: return "you may not read it";
+        case EISDIR: return "a folder stands in its place";
+        default: return std::strerror(error);
+    }
+}
+
+ListFileRead ReadListFile(const std::string& path, ListedAdapters& listed) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    // A file where the folder should be leaves no list to keep, as a missing folder does.
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ListFile::Missing : ListFile::Unreadable;
+    if (fd < 0) {
+        // A file where the folder should be leaves no list to keep, as a missing folder does.
+        if (errno == ENOENT || errno == ENOTDIR) return {ListFile::Missing, {}};
+        return UnreadableListFile(ListReadError(errno));
+    }
     std::string bytes;
     char buffer[4096];
     ssize_t n;
+    bool tooLarge = false;
     while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || bytes.size() + static_cast<size_t>(n) > kListMaxBytes) break;
+        if (n < 0) break;
+        tooLarge = bytes.size() + static_cast<size_t>(n) > kListMaxBytes;
+        if (tooLarge) break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
+    const int readError = errno;
     ::close(fd);
-    if (n != 0 || bytes.find('\0') != std::string::npos) return ListFile::Unreadable;
+    if (tooLarge) return UnreadableListFile("it is larger than any port list");
+    if (n != 0) return UnreadableListFile(ListReadError(readError));
+    if (bytes.find('\0') != std::string::npos) return UnreadableListFile("it is not text");
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);  // a byte-order mark of an editor
     std::istringstream lines(bytes);
     std::string line;
@@ -81,7 +108,8 @@ ListFile ReadListFile(const std::string& path, ListedAdapters& listed) {
         listed.Add(std::move(id), number);
     }
     // Text without one line of a list is something else in the list's place.
-    return anyText && !anyListLine ? ListFile::Unreadable : ListFile::Read;
+    if (anyText && !anyListLine) return UnreadableListFile("it holds no line \"COMn=adapter\"");
+    return {};
 }
 
 // Numbers `adapters` from `listed`, adding the new ones to it; true when it changed.
@@ -178,23 +206,24 @@ std::string MachinePortList::MachineFile() {
 MachinePortList::Numbering MachinePortList::Numbers(const std::vector<std::string>& adapters,
                                                     const std::set<int>& uartNumbers) const {
     ListedAdapters listed;
-    const ListFile state = file_.empty() ? ListFile::Missing : ReadListFile(file_, listed);
-    if (state == ListFile::Unreadable) return {NumbersFrom({}, adapters, uartNumbers), true};
+    const ListFileRead read =
+        file_.empty() ? ListFileRead{ListFile::Missing, {}} : ReadListFile(file_, listed);
+    if (read.state == ListFile::Unreadable) return {NumbersFrom({}, adapters, uartNumbers), read.why};
     std::map<std::string, int> numbers;
     ListedAdapters extended = listed;
-    if (!NumberAdapters(extended, adapters, uartNumbers, numbers) || file_.empty()) return {numbers};
+    if (!NumberAdapters(extended, adapters, uartNumbers, numbers) || file_.empty()) return {numbers, {}};
 
     const ListLock lock(file_ + ".lock");
-    if (!lock.Held()) return {numbers};
+    if (!lock.Held()) return {numbers, {}};
     // Another program may have added adapters since the list was read.
     listed = {};
-    const ListFile now = ReadListFile(file_, listed);
+    const ListFileRead now = ReadListFile(file_, listed);
     // A list that cannot be read is never replaced: the numbers in it would be lost.
-    if (now == ListFile::Unreadable) return {NumbersFrom({}, adapters, uartNumbers), true};
+    if (now.state == ListFile::Unreadable) return {NumbersFrom({}, adapters, uartNumbers), now.why};
     extended = listed;
     numbers.clear();
-    if (!NumberAdapters(extended, adapters, uartNumbers, numbers)) return {numbers};
-    if (WriteListFile(file_, extended)) return {numbers};
+    if (!NumberAdapters(extended, adapters, uartNumbers, numbers)) return {numbers, {}};
+    if (WriteListFile(file_, extended)) return {numbers, {}};
     // Numbers that could not be written hold for no other program.
-    return {NumbersFrom(listed, adapters, uartNumbers)};
+    return {NumbersFrom(listed, adapters, uartNumbers), {}};
 }

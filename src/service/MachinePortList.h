@@ -20,9 +20,14 @@
 // read as a list, no more than a folder in its place or a file the user may not read.
 class MachinePortList {
 public:
+    // The highest number the list gives, and the highest $TESVAL_PORTS names.
+    static constexpr int kLastPort = 255;
+
     struct Numbering {
         std::map<std::string, int> numbers;  // identity -> number
-        bool unreadable = false;             // something stands in the list's place that is no readable list
+        // Why something that is no readable list stands in the list's place
+        // ("you may not read it", "it is not text"...); empty when the list could be read or is missing.
+        std::string unreadable;
     };
 
     explicit MachinePortList(std::string file);

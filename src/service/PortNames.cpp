@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "service/PortNotices.h"
@@ -22,23 +24,49 @@ std::string NameTrim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-// Entries "COMn=path" separated by ';', read as the main program reads them.
+// The tool's log: lines on stderr, each once in the run.
+void LogOnce(const std::string& line) {
+    static std::mutex mutex;
+    static std::set<std::string> written;
+    std::lock_guard lock(mutex);
+    if (written.insert(line).second) std::fprintf(stderr, "R30E_Service: %s\n", line.c_str());
+}
+
+// A notice for the technician about the machine under `root`, once in the run:
+// the notices of a search are taken after every search.
+void SayOnce(const std::string& root, const std::string& text) {
+    static std::mutex mutex;
+    static std::set<std::pair<std::string, std::string>> said;
+    std::lock_guard lock(mutex);
+    if (said.emplace(root, text).second) PortNotices::Instance().Post(text);
+}
+
+// Entries "COMn=path" separated by ';', read as the main program reads them;
+// an entry that names no port COM1..COM255 with a path is logged and left out.
 std::map<int, std::string> FromEnvironment(const std::string& text) {
     std::map<int, std::string> ports;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find(';', start), text.size());
         const std::string entry = text.substr(start, end - start);
-        const size_t eq = entry.find('=');
-        if (eq != std::string::npos) {
-            std::string name = NameTrim(entry.substr(0, eq));
-            for (size_t i = 0; i < 3 && i < name.size(); ++i)
-                name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-            const int number = PortNames::Number(name);
-            std::string path = NameTrim(entry.substr(eq + 1));
-            if (number > 0 && !path.empty()) ports[number] = std::move(path);
-        }
         start = end + 1;
+        if (NameTrim(entry).empty()) continue;
+        const size_t eq = entry.find('=');
+        std::string name = NameTrim(entry.substr(0, eq));
+        for (size_t i = 0; i < 3 && i < name.size(); ++i)
+            name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+        const int number = eq == std::string::npos ? 0 : PortNames::Number(name);
+        std::string path = eq == std::string::npos ? "" : NameTrim(entry.substr(eq + 1));
+        if (number < 1 || number > MachinePortList::kLastPort || path.empty()) {
+            LogOnce("TESVAL_PORTS: \"" + NameTrim(entry) + "\" is left out: it names no port COM1 to COM" +
+                    std::to_string(MachinePortList::kLastPort) + " with a device");
+            continue;
+        }
+        std::error_code ec;
+        if (!fs::exists(path, ec))
+            LogOnce("TESVAL_PORTS: \"COM" + std::to_string(number) + "=" + path + "\": " + path +
+                    " does not exist");
+        ports[number] = std::move(path);
     }
     return ports;
 }
@@ -89,16 +117,22 @@ PortNames::PortNames(std::string root, std::string portList, std::function<Clock
     if (!clock_) clock_ = [] { return Clock::now(); };
 }
 
+bool PortNames::UdevDone(const std::string& kernelName) const {
+    const fs::path root(root_);
+    std::error_code ec;
+    if (!fs::is_directory(root / "run/udev", ec)) return true;
+    const std::string device = FirstLine(root / "sys/class/tty" / kernelName / "dev");
+    return device.empty() || fs::exists(root / "run/udev/data" / ("c" + device), ec);
+}
+
 bool PortNames::Settled(const std::string& kernelName, bool hasById) const {
     const fs::path root(root_);
     std::error_code ec;
     bool settled = !fs::is_directory(root / "run/udev", ec);
     if (!settled) {
-        const std::string device = FirstLine(root / "sys/class/tty" / kernelName / "dev");
-        const bool udevKnowsIt = device.empty() || fs::exists(root / "run/udev/data" / ("c" + device), ec);
         const fs::path usb = UsbDeviceOf(root / "sys/class/tty" / kernelName);
         const bool linkDue = !hasById && !usb.empty() && !FirstLine(usb / "serial").empty();
-        settled = udevKnowsIt && !linkDue;
+        settled = UdevDone(kernelName) && !linkDue;
     }
     const std::string key = (root / "dev" / kernelName).string();
     std::lock_guard lock(g_unsettledMutex);
@@ -154,11 +188,13 @@ std::map<int, std::string> PortNames::Scan() const {
         if (!ec) idOf.emplace(target.filename().string(), link.filename().string());
     }
     std::vector<std::string> ids, numbered;
+    std::vector<bool> linked;  // it has a by-id name
     for (const std::string& kernelName : adapters) {
         const auto id = idOf.find(kernelName);
         if (!Settled(kernelName, id != idOf.end())) continue;
         ids.push_back(id != idOf.end() ? id->second : "tty:" + kernelName);
         numbered.push_back(kernelName);
+        linked.push_back(id != idOf.end());
     }
     {
         // An adapter gone while it was waited for starts its wait anew when it comes back.
@@ -170,13 +206,52 @@ std::map<int, std::string> PortNames::Scan() const {
         });
     }
     const auto numbering = MachinePortList(portList_).Numbers(ids, uartNumbers);
-    if (numbering.unreadable)
+    if (!numbering.unreadable.empty())
         PortNotices::Instance().Post("The machine's serial port list " + portList_ +
-                                     " cannot be read: port names may differ from the main program's.");
-    for (size_t i = 0; i < numbered.size(); ++i)
-        if (const auto number = numbering.numbers.find(ids[i]); number != numbering.numbers.end())
-            ports[number->second] = (root / "dev" / numbered[i]).string();
+                                     " cannot be read: " + numbering.unreadable +
+                                     ". Port names may differ from the main program's.");
+    std::vector<std::pair<std::string, int>> numberedAdapters;  // kernel name, number
+    std::set<std::string> withoutLink;
+    for (size_t i = 0; i < numbered.size(); ++i) {
+        const auto number = numbering.numbers.find(ids[i]);
+        if (number == numbering.numbers.end()) continue;
+        ports[number->second] = (root / "dev" / numbered[i]).string();
+        numberedAdapters.emplace_back(numbered[i], number->second);
+        if (!linked[i]) withoutLink.insert(numbered[i]);
+    }
+    NameAdaptersAlike(numberedAdapters, withoutLink);
     return ports;
+}
+
+void PortNames::NameAdaptersAlike(const std::vector<std::pair<std::string, int>>& adapters,
+                                  const std::set<std::string>& withoutLink) const {
+    using UsbIdentity = std::tuple<std::string, std::string, std::string>;  // vendor, product, serial number
+    std::map<UsbIdentity, std::vector<int>> numbersOf;
+    std::set<UsbIdentity> linkLost;
+    for (const auto& [kernelName, number] : adapters) {
+        const fs::path usb = UsbDeviceOf(fs::path(root_) / "sys/class/tty" / kernelName);
+        const std::string serial = usb.empty() ? "" : FirstLine(usb / "serial");
+        if (serial.empty()) continue;
+        const UsbIdentity identity{FirstLine(usb / "idVendor"), FirstLine(usb / "idProduct"), serial};
+        numbersOf[identity].push_back(number);
+        // udev gives them one by-id name, which the one it handled last holds.
+        if (withoutLink.count(kernelName) && UdevDone(kernelName)) linkLost.insert(identity);
+    }
+    for (const UsbIdentity& identity : linkLost) {
+        std::vector<int> numbers = numbersOf[identity];
+        if (numbers.size() < 2) continue;
+        std::sort(numbers.begin(), numbers.end());
+        std::string names;
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            if (i > 0) names += i + 1 == numbers.size() ? " and " : ", ";
+            names += "COM" + std::to_string(numbers[i]);
+        }
+        SayOnce(root_,
+                names +
+                    " cannot be told apart: the adapters have one serial number and share one name in "
+                    "/dev/serial/by-id, so their numbers may swap. Give each of them a name for its USB "
+                    "socket with a udev rule (see the README).");
+    }
 }
 
 std::string PortNames::Resolve(const std::string& name) const {

@@ -2,7 +2,10 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "service/MachinePortList.h"
 
@@ -10,12 +13,17 @@
 // such a name into a device path:
 // - $TESVAL_PORTS ("COM5=/dev/pts/7;COM6=/dev/ttyUSB3"; blanks around names and
 //   paths and the letter case of "COM" do not matter), when set, replaces
-//   everything else, also when it names no port, as in the main program;
+//   everything else, also when it names no port, as in the main program; an
+//   entry that names no port COM1..COM255, or a path that does not exist, is
+//   written to stderr once in the run;
 // - /dev/ttyS<n> with a UART behind it is COM<n+1>;
 // - a USB or ACM adapter, known by its first /dev/serial/by-id name (its kernel
 //   name "tty:ttyUSB0" without one), has the number the machine's port list
 //   gives it (MachinePortList), the number the main program uses as well. A
-//   list that cannot be read is said (PortNotices).
+//   list that cannot be read is said with its reason (PortNotices).
+// - Two adapters of one USB vendor, product and serial number share one by-id
+//   name; once udev is done with one that lacks it, the tool says once in the
+//   run that their numbers cannot be told apart.
 // - While udev is still naming an adapter (it has a serial number but no by-id
 //   link yet, or udev keeps no data of its device yet) it has no number, so that
 //   it is not numbered under its kernel name first; after kUdevWait it is
@@ -41,6 +49,12 @@ public:
 private:
     // Whether udev is done with the adapter, or no longer waited for.
     bool Settled(const std::string& kernelName, bool hasById) const;
+    // Whether udev keeps its record of the adapter's device, or does not run at all.
+    bool UdevDone(const std::string& kernelName) const;
+    // Names adapters (kernel name, number) of one USB vendor, product and serial
+    // number, once udev is done with one of `withoutLink`, which lost their shared by-id name.
+    void NameAdaptersAlike(const std::vector<std::pair<std::string, int>>& adapters,
+                           const std::set<std::string>& withoutLink) const;
 
     std::string root_;
     std::string portList_;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include "base/IxoConsoleLogger.h"
 #include "config/TextCtrl.h"
 #include "device/MachinePortList.h"
 #include "device/PortRegistry.h"
+#include "support/AsAnotherUser.h"
 #include "support/PortNamingChecks.h"
 #include "support/TempDir.h"
 
@@ -72,9 +75,10 @@ private:
 
 std::unique_ptr<port_naming::ProgramPorts> MainProgramNaming(const std::string& root, const std::string& portList,
                                                              const port_naming::ClockSource& clock) {
-    // The notices are the language file's texts.
+    // The notices are the language file's texts; the log is the "-debug" console log.
     static const bool loaded = TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
     EXPECT_TRUE(loaded);
+    CIxoConsoleLogger::Instance().Enable();
     return std::make_unique<MainProgramPorts>(root, portList, clock);
 }
 
@@ -216,7 +220,7 @@ TEST(PortRegistry, StartsTheMachinePortListFromItsOwnOlderList) {
          {"COM4 ttyUSB1 B, FTDI", "COM7 ttyUSB0 A, FTDI"},
          std::nullopt,
          "COM3=usb-Gone\nCOM4=usb-B\nCOM7=usb-A\n",
-         {"Serial port numbers are kept for this user only"}},
+         {"COM4: serial port numbers are kept for this user only"}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -247,8 +251,10 @@ TEST(PortRegistry, StartsTheMachinePortListFromItsOwnOlderList) {
 }
 
 // No administrator made the machine's folder: the numbers this user's program
-// kept before go on, as adapters come and go and the program starts again, and
-// the program says once that they hold for this user only.
+// kept before go on, as adapters come and go and the program starts again. The
+// program says that numbers are kept for this user alone when it first keeps
+// one, naming the port: never without an adapter, nor for adapters it kept
+// before, nor again at a later start.
 TEST(PortRegistry, KeepsNumbersForThisUserWithoutTheMachineFolder) {
     const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
     ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
@@ -257,35 +263,134 @@ TEST(PortRegistry, KeepsNumbersForThisUserWithoutTheMachineFolder) {
     const std::string own = sys.dir.File("own.txt");
     WriteFileBytes(own, "COM3=usb-B\nCOM4=usb-A\n");
     PortRegistry registry(sys.Root(), list, own);
+    const std::string keptForThisUser =
+        ": serial port numbers are kept for this user only and may differ from the service program's until "
+        "the administrator creates the folder " +
+        sys.dir.File("no-folder/Tesval") + " for every user";
     struct Step {
         const char* what;
         std::function<void()> change;
         std::vector<std::string> ports;
+        std::vector<std::string> notices;
     };
     const Step steps[] = {
-        {"A alone", [&] { sys.PlugAdapter("ttyUSB0", "usb-A", "A"); }, {"COM4 ttyUSB0 A, FTDI"}},
+        {"no adapter", [] {}, {}, {}},
+        {"A alone", [&] { sys.PlugAdapter("ttyUSB0", "usb-A", "A"); }, {"COM4 ttyUSB0 A, FTDI"}, {}},
         {"B comes", [&] { sys.PlugAdapter("ttyUSB1", "usb-B", "B"); },
-         {"COM3 ttyUSB1 B, FTDI", "COM4 ttyUSB0 A, FTDI"}},
-        {"B goes, C comes",
+         {"COM3 ttyUSB1 B, FTDI", "COM4 ttyUSB0 A, FTDI"}, {}},
+        {"B goes, C and D come",
          [&] {
              sys.Unplug("ttyUSB1", "usb-B");
              sys.PlugAdapter("ttyUSB2", "usb-C", "C");
+             sys.PlugAdapter("ttyUSB3", "usb-D", "D");
          },
-         {"COM4 ttyUSB0 A, FTDI", "COM5 ttyUSB2 C, FTDI"}},
+         {"COM4 ttyUSB0 A, FTDI", "COM5 ttyUSB2 C, FTDI", "COM6 ttyUSB3 D, FTDI"},
+         {"COM5, COM6" + keptForThisUser}},
+        {"B back",
+         [&] { sys.PlugAdapter("ttyUSB1", "usb-B", "B"); },
+         {"COM3 ttyUSB1 B, FTDI", "COM4 ttyUSB0 A, FTDI", "COM5 ttyUSB2 C, FTDI", "COM6 ttyUSB3 D, FTDI"},
+         {}},
     };
     for (const Step& step : steps) {
         step.change();
         EXPECT_EQ(Names(registry.List()), step.ports) << step.what;
-        EXPECT_EQ(Names(PortRegistry(sys.Root(), list, own).List()), step.ports) << step.what << ", started again";
+        const auto notices = registry.Notices().Take();
+        ASSERT_EQ(notices.size(), step.notices.size()) << step.what;
+        for (size_t i = 0; i < notices.size(); ++i)
+            EXPECT_EQ(notices[i].rfind(step.notices[i], 0), 0u) << step.what << ": " << notices[i];
+        registry.List();
+        EXPECT_TRUE(registry.Notices().Take().empty()) << step.what << ": said once";
+        PortRegistry restarted(sys.Root(), list, own);
+        EXPECT_EQ(Names(restarted.List()), step.ports) << step.what << ", started again";
+        EXPECT_TRUE(restarted.Notices().Take().empty()) << step.what << ", started again";
     }
-    EXPECT_EQ(ReadFileBytes(own), "COM3=usb-B\nCOM4=usb-A\nCOM5=usb-C\n");
+    EXPECT_EQ(ReadFileBytes(own), "COM3=usb-B\nCOM4=usb-A\nCOM5=usb-C\nCOM6=usb-D\n");
     EXPECT_FALSE(fs::exists(list));
-    const auto notices = registry.Notices().Take();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("kept for this user only"), std::string::npos) << notices[0];
-    EXPECT_NE(notices[0].find(sys.dir.File("no-folder/Tesval")), std::string::npos) << notices[0];
-    registry.List();
-    EXPECT_TRUE(registry.Notices().Take().empty()) << "said once";
+}
+
+// A list an administrator's copy left readable to this user, who cannot
+// replace it: in a folder of root's, or another user's list in a folder with
+// the sticky bit. As in the service tool, every adapter the list holds has
+// its number there; one it does not hold takes a number of this user's own
+// list that the list gives nobody (D's older COM4 is B's in the list, so D
+// moves and that is named); plugging one in or out moves no other's. The first
+// number kept for this user alone is said with the cause, naming its port.
+TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
+    if (!as_another_user::Possible()) GTEST_SKIP() << "only root can act as another user";
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        bool namesTheList;  // the notice names the list, else its folder
+        std::string before, after;  // the notice around the file it names
+    };
+    const std::string keptForThisUser =
+        "COM7: serial port numbers are kept for this user only and may differ from the service program's, ";
+    const Case cases[] = {
+        {"a folder of root's", 0755, false, keptForThisUser + "since you may not write in the folder ",
+         " of the machine's serial port list. The administrator makes it writable for every user of the "
+         "programs (see the README)."},
+        {"another user's list in a folder with the sticky bit", 01777, true,
+         keptForThisUser + "since the machine's serial port list ",
+         " cannot be replaced: it belongs to another user and its folder has the sticky bit. The "
+         "administrator makes its folder writable for every user of the programs through a group, without "
+         "the sticky bit (see the README)."},
+    };
+    for (const Case& c : cases) {
+        FakeSystem sys;
+        ASSERT_EQ(::chmod(sys.dir.path().c_str(), 0755), 0);
+        const std::string folder = sys.dir.File("common");
+        const std::string list = folder + "/SerialPorts.txt";
+        const std::string listed = "COM3=usb-C\nCOM4=usb-B\nCOM5=usb-A\n";
+        fs::create_directories(folder);
+        WriteFileBytes(list, listed);
+        ASSERT_EQ(::chmod(list.c_str(), 0644), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const std::string home = sys.dir.File("home");
+        fs::create_directories(home);
+        const std::string own = home + "/SerialPorts.txt";
+        WriteFileBytes(own, "COM4=usb-D\n");
+        sys.PlugAdapter("ttyUSB0", "usb-A", "A");
+        sys.PlugAdapter("ttyUSB1", "usb-B", "B");
+        as_another_user::GiveTo(home);
+        as_another_user::GiveTo(sys.Root());
+
+        const auto seen = as_another_user::Run([&] {
+            std::string out;
+            const auto record = [&out](const char* step, PortRegistry& registry) {
+                out += step;
+                for (const std::string& port : Names(registry.List())) out += " | " + port;
+                out += "\n";
+                for (const std::string& notice : registry.Notices().Take()) out += "! " + notice + "\n";
+            };
+            PortRegistry registry(sys.Root(), list, own);
+            record("A and B", registry);
+            sys.PlugAdapter("ttyUSB2", "usb-D", "D");
+            record("D plugged in", registry);
+            sys.PlugAdapter("ttyUSB3", "usb-E", "E");
+            record("E plugged in", registry);
+            sys.Unplug("ttyUSB1", "usb-B");
+            record("B unplugged", registry);
+            PortRegistry restarted(sys.Root(), list, own);
+            record("started again", restarted);
+            return out;
+        });
+        ASSERT_TRUE(seen) << c.what;
+        const std::string notice = c.before + (c.namesTheList ? list : folder) + c.after;
+        EXPECT_EQ(*seen,
+                  "A and B | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI\n"
+                  "D plugged in | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI\n"
+                  "! COM4 is now COM6: check the port in Settings and in the multi-ergometer list.\n"
+                  "E plugged in | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI"
+                  " | COM7 ttyUSB3 E, FTDI\n"
+                  "! " + notice + "\n"
+                  "B unplugged | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI | COM7 ttyUSB3 E, FTDI\n"
+                  "started again | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI | COM7 ttyUSB3 E, FTDI\n")
+            << c.what;
+        EXPECT_EQ(ReadFileBytes(list), listed) << c.what;
+        EXPECT_EQ(ReadFileBytes(own), "COM6=usb-D\nCOM7=usb-E\n") << c.what;
+    }
 }
 
 // The service tool wrote the machine's list first, after the upgrade: each

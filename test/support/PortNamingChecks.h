@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/AsAnotherUser.h"
 #include "support/ScopedVariable.h"
 
 namespace port_naming {
@@ -98,13 +99,15 @@ public:
     void RunUdev(int view = 0) { fs::create_directories(fs::path(Root(view)) / "run/udev/data"); }
 
     // An adapter as the kernel has just made it: its tty with device number
-    // 188:`minor` below a USB device with the serial number `serial` ("" for none),
-    // before udev has made its by-id link or kept its record.
-    void PlugBeforeUdev(const std::string& kernel, int minor, const std::string& serial, int view = 0) {
+    // 188:`minor` below a USB device with the serial number `serial` ("" for none)
+    // and the product id `product`, before udev has made its by-id link or kept its record.
+    void PlugBeforeUdev(const std::string& kernel, int minor, const std::string& serial, int view = 0,
+                        const std::string& product = "6001") {
         const fs::path root(Root(view));
         const fs::path usb = root / "sys/devices/usb1" / ("1-1." + kernel);
         fs::create_directories(usb / "1-1:1.0" / kernel);
         Write(usb / "idVendor", "0403\n");
+        Write(usb / "idProduct", product + "\n");
         if (!serial.empty()) Write(usb / "serial", serial + "\n");
         const fs::path tty = root / "sys/class/tty" / kernel;
         fs::create_directories(tty);
@@ -113,12 +116,14 @@ public:
         Write(root / "dev" / kernel, "");
     }
 
-    // udev is done with the adapter: its record, and its by-id link when `byId` is given.
+    // udev is done with the adapter: its record, and its by-id link when `byId`
+    // is given (taken from another adapter that held it, as udev does).
     void FinishUdev(const std::string& kernel, int minor, const std::string& byId, int view = 0) {
         const fs::path root(Root(view));
         Write(root / "run/udev/data" / ("c188:" + std::to_string(minor)), "");
         if (byId.empty()) return;
         fs::create_directories(root / "dev/serial/by-id");
+        fs::remove(root / "dev/serial/by-id" / byId);
         fs::create_symlink("../../" + kernel, root / "dev/serial/by-id" / byId);
     }
 
@@ -410,7 +415,7 @@ TEST_P(PortNamingAgreement, ProgramsStartingTogetherGiveEachAdapterOneNumber) {
 }
 
 // One reading of $TESVAL_PORTS: blanks around names and paths and the letter
-// case of "COM" do not matter, and entries that name no port are skipped; a
+// case of "COM" do not matter, and entries that name no port COM1..COM255 are skipped; a
 // value that names no port leaves no port (the tests rely on that), and only an
 // unset variable gives the machine's ports.
 TEST_P(PortNamingAgreement, ReadTheEnvironmentAlike) {
@@ -428,6 +433,8 @@ TEST_P(PortNamingAgreement, ReadTheEnvironmentAlike) {
         {" com5 = " + usb + " ;COM8=" + uart + ";junk;COMX=/a;COM9= ;=" + uart,
          {{"COM5", "ttyUSB0"}, {"COM8", "ttyS0"}}},
         {"Com7=" + usb, {{"COM7", "ttyUSB0"}}},
+        // The highest number a port list and Settings give.
+        {"COM255=" + usb + ";COM256=" + uart + ";COM1000=" + uart, {{"COM255", "ttyUSB0"}}},
         {"", {}},
         {"junk;COM0=" + usb, {}},
         {std::nullopt, {{"COM1", "ttyS0"}, {"COM3", "ttyUSB0"}}},
@@ -443,8 +450,9 @@ TEST_P(PortNamingAgreement, ReadTheEnvironmentAlike) {
 
 // What stands in the list's place decides whether it is read. A byte-order mark
 // an editor put before the first line is skipped. Whatever cannot be read as a
-// list is said (naming the list), never replaced, and the program numbers the
-// adapters as if there were no list.
+// list is said (naming the list and why), never replaced, and the program
+// numbers the adapters as if there were no list. (A list the user may not read:
+// SayAListTheUserMayNotRead.)
 TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
     const Naming& naming = GetParam().naming;
     const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
@@ -454,14 +462,15 @@ TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
         const char* what;
         std::optional<std::string> list;  // none: a folder stands there
         const char* adapterA;
-        bool said;
+        const char* reason;  // none: nothing is said
     };
     const Case cases[] = {
-        {"a byte-order mark", "\xEF\xBB\xBF" "COM5=usb-A\r\n", "COM5", false},
-        {"a folder", std::nullopt, "COM3", true},
-        {"binary", std::string("COM5=usb-A\n\0\x01\x02", 14), "COM3", true},
-        {"text without a list line", "<html>\nnot found\n</html>\n", "COM3", true},
-        {"longer than any list", overLong, "COM3", true},
+        {"a byte-order mark", "\xEF\xBB\xBF" "COM5=usb-A\r\n", "COM5", nullptr},
+        {"a folder", std::nullopt, "COM3", "a folder stands in its place"},
+        {"binary", std::string("COM5=usb-A\n\0\x01\x02", 14), "COM3", "it is not text"},
+        {"text without a list line", "<html>\nnot found\n</html>\n", "COM3",
+         "it holds no line \"COMn=adapter\""},
+        {"longer than any list", overLong, "COM3", "it is larger than any port list"},
     };
     for (const Case& c : cases) {
         FakeMachine machine;
@@ -474,15 +483,40 @@ TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
         const auto program = naming(machine.Root(), machine.PortList(), {});
         EXPECT_EQ(KernelNames(program->List()), (std::map<std::string, std::string>{{c.adapterA, "ttyUSB0"}}))
             << c.what;
+        const std::string saying = machine.PortList() + " cannot be read: " + (c.reason ? c.reason : "");
         bool said = false;
         for (const std::string& notice : program->Notices())
-            said = said || (notice.find(machine.PortList()) != std::string::npos &&
-                            notice.find("cannot be read") != std::string::npos);
-        EXPECT_EQ(said, c.said) << c.what;
-        if (c.said) {
+            said = said || notice.find(saying) != std::string::npos;
+        EXPECT_EQ(said, c.reason != nullptr) << c.what;
+        if (c.reason) {
             EXPECT_EQ(machine.ListText(), before) << c.what;
         }
     }
+}
+
+// A list the administrator copied in as 0600 can be read by root alone: any
+// other user's program says so, with the reason, and numbers as if there were no list.
+TEST_P(PortNamingAgreement, SayAListTheUserMayNotRead) {
+    if (!as_another_user::Possible()) GTEST_SKIP() << "only root can act as another user";
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    FakeMachine machine;
+    ASSERT_EQ(::chmod(fs::path(machine.PortList()).parent_path().parent_path().c_str(), 0755), 0);
+    machine.Plug("ttyUSB0", "usb-A");
+    machine.WriteList("COM5=usb-A\n");
+    ASSERT_EQ(::chmod(machine.PortList().c_str(), 0600), 0);
+    const auto program = naming(machine.Root(), machine.PortList(), {});
+    const auto seen = as_another_user::Run([&] {
+        std::string out;
+        for (const auto& [name, kernel] : KernelNames(program->List())) out += name + "=" + kernel + "\n";
+        for (const std::string& notice : program->Notices()) out += notice + "\n";
+        return out;
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->rfind("COM3=ttyUSB0\n", 0), 0u) << *seen;
+    EXPECT_NE(seen->find(machine.PortList() + " cannot be read: you may not read it"), std::string::npos)
+        << *seen;
+    EXPECT_EQ(machine.ListText(), "COM5=usb-A\n");
 }
 
 // Right after a plug-in the tty exists before udev has made its by-id link;
@@ -553,6 +587,74 @@ TEST_P(PortNamingAgreement, WaitForUdevOnlyWhereItRunsAndNotForLong) {
         EXPECT_EQ(KernelNames(program->List()), numbered) << c.what << ", after seconds";
         EXPECT_EQ(machine.ListText(), std::string("COM3=") + c.identity + "\n") << c.what;
     }
+}
+
+// A $TESVAL_PORTS entry the program leaves out of its ports, or whose device
+// does not exist, is written to the program's log, naming the entry, once in a run.
+TEST_P(PortNamingAgreement, LogWhatTheEnvironmentNamesInVain) {
+    const Naming& naming = GetParam().naming;
+    FakeMachine machine;
+    machine.Plug("ttyUSB0", "usb-A");
+    const std::string usb = machine.Root() + "/dev/ttyUSB0";
+    const std::string gone = machine.Root() + "/dev/ttyUSB9";
+    const ScopedVariable ports("TESVAL_PORTS", "COM5=" + usb + "; COM6=" + gone + " ;COM256=" + usb);
+    const auto program = naming(machine.Root(), machine.PortList(), {});
+    ::testing::internal::CaptureStderr();
+    program->List();
+    program->List();
+    program->Resolve("COM6");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"COM6=" + gone + "\""), 1u) << log;
+    EXPECT_EQ(count(gone + " does not exist"), 1u) << log;
+    EXPECT_EQ(count("\"COM256=" + usb + "\" is left out"), 1u) << log;
+    EXPECT_EQ(count("COM5="), 0u) << log;
+}
+
+// Cloned adapters share a serial number, so udev gives them one by-id name,
+// held by the one it handled last: their numbers swap by the order they were
+// plugged in. Once udev is done with the one left without its link, both are
+// named once as not told apart; an adapter of another serial number, and one
+// waited for, are not.
+TEST_P(PortNamingAgreement, NameAdaptersThatShareOneSerialNumber) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    FakeMachine machine;
+    machine.RunUdev();
+    HandClock clock;
+    const auto program = naming(machine.Root(), machine.PortList(), clock.Source());
+    const std::string cloned = "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    machine.PlugBeforeUdev("ttyUSB0", 0, "A50285BI");
+    machine.FinishUdev("ttyUSB0", 0, cloned);
+    machine.PlugBeforeUdev("ttyUSB1", 1, "B2");
+    machine.FinishUdev("ttyUSB1", 1, "usb-FTDI_FT232R_USB_UART_B2-if00-port0");
+    // Same serial number, another product: udev names it apart.
+    machine.PlugBeforeUdev("ttyUSB3", 3, "A50285BI", 0, "6015");
+    machine.FinishUdev("ttyUSB3", 3, "usb-FTDI_FT230X_A50285BI-if00-port0");
+    EXPECT_EQ(KernelNames(program->List()),
+              (std::map<std::string, std::string>{{"COM3", "ttyUSB0"}, {"COM4", "ttyUSB1"}, {"COM5", "ttyUSB3"}}));
+    EXPECT_TRUE(program->Notices().empty());
+
+    machine.PlugBeforeUdev("ttyUSB2", 2, "A50285BI");
+    machine.FinishUdev("ttyUSB2", 2, cloned);
+    // ttyUSB0 has lost its link and is waited for: nothing is said of it yet.
+    EXPECT_EQ(KernelNames(program->List()),
+              (std::map<std::string, std::string>{{"COM3", "ttyUSB2"}, {"COM4", "ttyUSB1"}, {"COM5", "ttyUSB3"}}));
+    EXPECT_TRUE(program->Notices().empty());
+    clock.Advance(std::chrono::seconds(10));
+    EXPECT_EQ(KernelNames(program->List()),
+              (std::map<std::string, std::string>{
+                  {"COM3", "ttyUSB2"}, {"COM4", "ttyUSB1"}, {"COM5", "ttyUSB3"}, {"COM6", "ttyUSB0"}}));
+    const auto notices = program->Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("COM3 and COM6 cannot be told apart", 0), 0u) << notices[0];
+    EXPECT_NE(notices[0].find("udev rule"), std::string::npos) << notices[0];
+    program->List();
+    EXPECT_TRUE(program->Notices().empty()) << "said once in the run";
 }
 
 }  // namespace port_naming
