@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/Paths.h"
+#include "base/SharedPlace.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +44,7 @@ std::optional<SettingsFolderProblem> FolderProblem(const std::string& path) {
 
 std::string SettingsBaseFolder(SettingsLocation location) {
     // The user's choice goes through the settings root, which $TESVAL_SETTINGS_ROOT may move.
-    return location == SettingsLocation::AllUsers ? Paths::Join(Paths::CommonDocumentsFolder(), "Tesval") + "/"
-                                                  : Paths::SettingsRoot();
+    return location == SettingsLocation::AllUsers ? SharedPlace::Folder() : Paths::SettingsRoot();
 }
 
 std::optional<SettingsFolderProblem> SettingsFoldersProblem(const std::string& base) {
@@ -57,12 +57,12 @@ std::optional<SettingsFolderProblem> SettingsFoldersProblem(const std::string& b
 
 std::optional<SettingsFolderProblem> CreateSettingsFolders(const std::string& base) {
     std::error_code ec;
-    fs::create_directories(base, ec);
+    SharedPlace::CreateFolders(base, ec);
     if (ec) return SettingsFolderProblem{base, ec.message()};
     if (auto problem = UnwritableFolder(base)) return problem;
     for (const char* name : kSubfolders) {
         const std::string folder = Paths::Join(base, name);
-        fs::create_directory(folder, ec);
+        SharedPlace::CreateFolder(folder, ec);
         if (ec) return SettingsFolderProblem{folder, ec.message()};
         if (auto problem = UnwritableFolder(folder)) return problem;
     }

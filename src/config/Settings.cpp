@@ -6,6 +6,7 @@
 #include "base/IniFile.h"
 #include "base/IxoConsoleLogger.h"
 #include "base/Paths.h"
+#include "base/SharedPlace.h"
 #include "base/TextEncoding.h"
 #include "base/UserPrompts.h"
 #include "config/LanguageFile.h"
@@ -180,7 +181,7 @@ int Settings::GetSettingsDirectory(std::string& dir) {
     const std::string folder = "Tesval Test Software";
     dir = Paths::Join(Paths::SettingsRoot(), folder);
     if (Paths::IsDirectory(dir)) return 1;
-    dir = Paths::Join(Paths::Join(Paths::CommonDocumentsFolder(), "Tesval"), folder);
+    dir = Paths::Join(SharedPlace::Folder(), folder);
     if (Paths::IsDirectory(dir)) return 0;
     return -1;
 }

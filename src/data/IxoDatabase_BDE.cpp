@@ -1,6 +1,7 @@
 #include "data/IxoDatabase_BDE.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "base/SharedPlace.h"
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
 #include "data/OwnSchema.h"
@@ -58,6 +60,7 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
     Close();
     path_ = path;
     sqlite3* db = nullptr;
+    const bool existed = ::access(path.c_str(), F_OK) == 0;
     // One thread uses a connection (the data manager checks it), so SQLite's
     // own lock around every call, a fifth of reading ten thousand persons, buys nothing.
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -66,6 +69,8 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
         sqlite3_close(db);
         return false;
     }
+    // SQLite made the file with the umask's mode; its journals take the file's mode.
+    if (!existed) SharedPlace::ShareNewFile(path);
     handle_ = db;
     sqlite3_update_hook(handle_, &CIxoDatabase_BDE::OnRowChanged, this);
     sqlite3_rollback_hook(handle_, &CIxoDatabase_BDE::OnRollback, this);

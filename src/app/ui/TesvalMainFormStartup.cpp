@@ -20,7 +20,9 @@
 #include "base/FormatSettings.h"
 #include "base/IxoConsoleLogger.h"
 #include "base/Paths.h"
+#include "base/SharedPlace.h"
 #include "base/TextFormat.h"
+#include "base/WholeFile.h"
 #include "base/ui/UiServices.h"
 #include "config/LanguageFile.h"
 #include "config/Settings.h"
@@ -86,7 +88,7 @@ bool TTesvalMainForm::EnsureDatabaseFolder(const std::string& path) {
     const std::string folder = FolderOf(path);
     if (folder.empty() || Paths::IsDirectory(folder)) return true;
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    SharedPlace::CreateFolders(folder, ec);
     return Paths::IsDirectory(folder);
 }
 
@@ -190,11 +192,9 @@ std::string TTesvalMainForm::SettingsRoot(const std::string& currentDirectory) {
     context.mainWindow = this;
     if (services_.windows.Run(AppWindow::SettingsDirectory, context) != QDialog::Accepted) return {};
     const std::string root = context.directory;
-    if (!seed.empty()) {
-        std::error_code ec;
-        fs::copy_file(seed, Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile),
-                      fs::copy_options::overwrite_existing, ec);
-    }
+    std::string seedBytes;
+    if (!seed.empty() && Paths::ReadFile(seed, seedBytes))
+        ReplaceWholeFile(Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile), seedBytes);
     // The settings were first read before their folder existed and hold the
     // bare constructor values (flywheel 0, U.S. units, no welcome window);
     // reading again now gives every missing key its default before anything saves.
@@ -229,7 +229,7 @@ bool TTesvalMainForm::OpenDatabase(const std::string& settingsRoot) {
     if (!folder.empty() && !Paths::IsDirectory(folder)) {
         if (!agreed && !AskToCreateDatabaseFolder(folder)) return false;
         std::error_code ec;
-        fs::create_directories(folder, ec);
+        SharedPlace::CreateFolders(folder, ec);
         if (!Paths::IsDirectory(folder))
             throw std::runtime_error(TextCtrl::Instance().GetText("TesvalMainForm", "_DirectoryCantCreate") + "\n" +
                                      folder + ": " + ec.message());

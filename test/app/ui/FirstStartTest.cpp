@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "StartedMainFormFixture.h"
 #include "app/ui/SettingsForm.h"
 #include "browser/ui/SettingsDirectoryForm.h"
+#include "support/FileModes.h"
 #include "support/RecordingPrompts.h"
+#include "support/ScopedUmask.h"
 #include "support/ui/ScriptedModalRunner.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +53,7 @@ protected:
         return found;
     }
 
+    ScopedUmask umask_{022};
     ScriptedModalRunner dialogs;
     RecordingPrompts prompts;
 };
@@ -68,6 +72,13 @@ TEST_F(FirstStart, EnterThroughEveryDialogReachesTheMainWindowWithEverythingUnde
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(prompts.Messages().empty());
     EXPECT_TRUE(fs::is_regular_file(shared_));
+    // The user's own place is the user's: the umask alone gives the modes.
+    EXPECT_EQ(ModesBelow(documents_), (std::map<std::string, std::string>{
+                                          {"Tesval", "755"},
+                                          {"Tesval/IxoDB30", "755"},
+                                          {"Tesval/IxoDB30/ixo.s3db", "644"},
+                                          {"Tesval/Tesval Test Software", "755"},
+                                          {"Tesval/Tesval Test Software/Settings.ini", "644"}}));
 }
 
 TEST_F(FirstStart, ChoicesRememberedOnTheWayLeaveTheProgramFolderAsShipped) {
@@ -102,6 +113,43 @@ TEST_F(FirstStart, TheSettingsDialogSaysItIsTheFirstStartsSetUp) {
 
     TSettingsForm later(nullptr, windows);
     EXPECT_TRUE(later.findChild<QLabel*>("FirstStartLabel")->isHidden());
+}
+
+// A lab machine whose shared documents folder is there: Enter takes the
+// recommended place of all users.
+class FirstStartForAllUsers : public FirstStart {
+protected:
+    void SetUp() override {
+        FirstStart::SetUp();
+        fs::remove(shared_);
+        fs::create_directory(shared_);
+    }
+    const std::string settings_ = shared_ + "/Tesval/Tesval Test Software/Settings.ini";
+};
+
+TEST_F(FirstStartForAllUsers, EveryFolderAndFileItMakesThereIsWritableForTheGroup) {
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"SettingsDirectoryForm", "SettingsForm"}));
+    EXPECT_EQ(AttachedPath(), shared_ + "/Tesval/IxoDB30/ixo.s3db");
+    EXPECT_EQ(ModesBelow(shared_), (std::map<std::string, std::string>{
+                                       {"Tesval", "2775"},
+                                       {"Tesval/IxoDB30", "2775"},
+                                       {"Tesval/IxoDB30/ixo.s3db", "664"},
+                                       {"Tesval/Tesval Test Software", "2775"},
+                                       {"Tesval/Tesval Test Software/Settings.ini", "664"}}));
+    EXPECT_FALSE(fs::exists(documents_));
+}
+
+TEST_F(FirstStartForAllUsers, ASeedSettingsFileCopiedInIsWritableForTheGroupWhateverItsOwnMode) {
+    const std::string seed = currentDir_.File("Settings.ini");
+    WriteFileBytes(seed, "[Settings]\nUserName=Seeded\n");
+    fs::permissions(seed, fs::perms(0600));
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"SettingsDirectoryForm"});
+    EXPECT_EQ(ModesBelow(shared_ + "/Tesval/Tesval Test Software"),
+              (std::map<std::string, std::string>{{"Settings.ini", "664"}}));
+    EXPECT_EQ(ReadFileBytes(settings_).rfind("[Settings]\nUserName=Seeded\n", 0), 0u);
+    EXPECT_EQ(Settings::Instance().UserName, "Seeded");
 }
 
 }  // namespace
