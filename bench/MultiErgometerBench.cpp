@@ -298,7 +298,8 @@ int main(int argc, char* argv[]) {
     double floorCpu = 0;
     {
         std::vector<std::unique_ptr<Bike>> bikes;
-        for (int i = 0; i < kBikes; ++i) bikes.push_back(TesvalFactory::Instance().GetBike(true, PortName(i)));
+        for (int i = 0; i < kBikes; ++i)
+            bikes.push_back(TesvalFactory::Instance().GetBike(true, PortName(i)).link);
         const double before = ProcessCpuSeconds();
         RunFor(seconds);
         floorCpu = (ProcessCpuSeconds() - before) / seconds * 100;

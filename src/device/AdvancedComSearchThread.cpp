@@ -10,7 +10,7 @@
 
 AdvancedComSearchThread::AdvancedComSearchThread()
     : AdvancedComSearchThread(PortRegistry::Instance(), [](const std::string& portName) {
-          return TesvalFactory::Instance().GetTesvalInterface(portName);
+          return TesvalFactory::Instance().GetTesvalInterface(portName).link;
       }) {}
 
 AdvancedComSearchThread::AdvancedComSearchThread(SerialPortLister& lister, Probe probe,

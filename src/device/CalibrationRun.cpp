@@ -68,8 +68,9 @@ void CalibrationRun::Run(std::string portName) {
     };
     if (ergometer) ergometer->SetServo(true);
     ergometer.reset();  // closes the port, which the new interface opens again
-    ergometer = TesvalFactory::Instance().GetTesvalInterface(portName);
-    if (!ergometer) return finish({Event::NoErgometer, 0, {}});
+    auto found = TesvalFactory::Instance().GetTesvalInterface(portName);
+    ergometer = std::move(found.link);
+    if (!ergometer) return finish({Event::NoErgometer, 0, {}, std::move(found.opening)});
 
     handler_({Event::Started, 0, {}});
     ergometer->SetServo(false);

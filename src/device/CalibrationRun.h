@@ -7,6 +7,7 @@
 
 #include "base/StoppableThread.h"
 #include "device/DeviceToolTiming.h"
+#include "device/PortOpening.h"
 #include "device/TesvalInterface.h"
 
 // The ergometer's side of the brake calibration: opens the ergometer, starts
@@ -17,13 +18,14 @@ class CalibrationRun {
 public:
     struct Event {
         enum Kind {
-            NoErgometer,  // nothing answered; the run did not start
+            NoErgometer,  // no ergometer to be had (opening tells why); the run did not start
             Started,      // servo off and "cal" sent; the rounds begin
             Round,        // one round's reply (often empty); a reply with "ERROR" is the last event
             Finished,     // all rounds done; text is the environment listing
         } kind;
         int round = 0;
         std::string text;
+        PortOpening opening = {};  // NoErgometer: refused by the system, or opened with no answer
     };
     using Handler = std::function<void(const Event&)>;
 

@@ -5,11 +5,14 @@
 #include "base/UserPrompts.h"
 
 ComPortBInterface::ComPortBInterface() {
-    if (connection_.OpenCom("COM" + std::to_string(Settings::Instance().GetComPort()))) {
+    const PortOpening opening =
+        connection_.OpenCom("COM" + std::to_string(Settings::Instance().GetComPort()));
+    if (opening) {
         connection_.SetUpCom(9600, 8, 1);
         connection_.Purge();
     } else {
-        UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("ComPortBInterface", "_ComPortFailed"));
+        UserPrompts::Instance().ShowMessage(
+            opening.RefusalOr(TextCtrl::Instance().GetText("ComPortBInterface", "_ComPortFailed")));
     }
 }
 

@@ -71,11 +71,10 @@ ComPortConnection::DeviceOpener ComPortConnection::SetDeviceOpener(DeviceOpener 
     return g_serialDeviceOpener.exchange(opener ? opener : OpenSerialDevice);
 }
 
-bool ComPortConnection::OpenCom(const std::string& portName) {
+PortOpening ComPortConnection::OpenCom(const std::string& portName) {
     CloseCom();
-    refusal_.clear();
     const std::string path = PortRegistry::Instance().Resolve(portName);
-    if (path.empty()) return false;
+    if (path.empty()) return {};
     // Non-blocking so that open does not wait for a carrier; every wait below uses poll().
     const int fd = g_serialDeviceOpener.load()(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     const int openError = errno;
@@ -85,21 +84,21 @@ bool ComPortConnection::OpenCom(const std::string& portName) {
         const std::string format = TextCtrl::Instance()
                                        .FindText("ComPortConnection", "_PermissionDenied")
                                        .value_or("%s (%s) cannot be opened: permission denied");
-        refusal_ = FormatText(format, {portName, path});
-        notices.SetRefusal(portName, refusal_);
-        notices.Post(refusal_);
-        return false;
+        const std::string refusal = FormatText(format, {portName, path});
+        notices.SetRefusal(portName, refusal);
+        notices.Post(refusal);
+        return PortOpening::Refused(refusal);
     }
     notices.SetRefusal(portName, "");
-    if (fd < 0) return false;
+    if (fd < 0) return {};
     // TIOCEXCL alone does not stop root from opening the port a second time; the lock does.
     if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
         ::close(fd);
-        return false;
+        return {};
     }
     fd_ = fd;
     Purge();
-    return true;
+    return PortOpening::Opened();
 }
 
 bool ComPortConnection::SetUpCom(int baud, unsigned short byteSize, unsigned short stopBits) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "device/LinkTiming.h"
+#include "device/PortOpening.h"
 
 // One serial port, opened for exclusive use and driven synchronously. Nothing
 // here throws: failures show only in the results, and a closed port makes every
@@ -16,12 +17,9 @@ public:
     ComPortConnection& operator=(const ComPortConnection&) = delete;
 
     // Opens "COMn" (see PortRegistry) for exclusive use, closing an open port first.
-    // A port the system refuses to open (EACCES, EPERM) is said in Refusal() and
-    // in the registry's notices.
-    bool OpenCom(const std::string& portName);
-    // "COMn (/dev/...) cannot be opened: permission denied" when the last OpenCom
-    // was refused so; "" otherwise.
-    const std::string& Refusal() const { return refusal_; }
+    // A port the system refuses to open (EACCES, EPERM) comes back refused and is
+    // said in the registry's notices too.
+    PortOpening OpenCom(const std::string& portName);
 
     // How devices are opened: ::open, or a test's stand-in (which sets errno as
     // open does). Returns the one it replaces.
@@ -57,7 +55,6 @@ private:
     ReadResult WaitAndRead(unsigned char& byte);
 
     int fd_ = -1;
-    std::string refusal_;
     // Read by whoever watches the link while the port's own thread sets it.
     std::atomic<bool> failed_{false};
     LinkTiming timing_;

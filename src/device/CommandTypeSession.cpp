@@ -12,15 +12,20 @@ CommandTypeSession::~CommandTypeSession() {
     if (ergometer_) ergometer_->SetServo(true);
 }
 
-CommandTypeSession::Found CommandTypeSession::Connect() {
+CommandTypeSession::Connection CommandTypeSession::Connect() {
     std::lock_guard lock(mutex_);
-    if (!ergometer_) ergometer_ = TesvalFactory::Instance().GetTesvalInterface(portName_);
-    if (!ergometer_) return Found::None;
+    PortOpening opening = PortOpening::Opened();
+    if (!ergometer_) {
+        auto found = TesvalFactory::Instance().GetTesvalInterface(portName_);
+        ergometer_ = std::move(found.link);
+        opening = std::move(found.opening);
+    }
+    if (!ergometer_) return {Found::None, std::move(opening)};
     if (ergometer_->IsSpecialMode()) {
         ergometer_.reset();
-        return Found::Special;
+        return {Found::Special, std::move(opening)};
     }
-    return Found::Ordinary;
+    return {Found::Ordinary, std::move(opening)};
 }
 
 int CommandTypeSession::ReadType() {
@@ -58,7 +63,7 @@ void CommandTypeSession::Save(std::stop_token stop, int type, const std::functio
         std::lock_guard lock(mutex_);
         ergometer = std::move(ergometer_);
     }
-    if (!ergometer) ergometer = TesvalFactory::Instance().GetTesvalInterface(portName_);
+    if (!ergometer) ergometer = TesvalFactory::Instance().GetTesvalInterface(portName_).link;
     const bool written = ergometer != nullptr;
     if (ergometer) {
         ergometer->SetEnv("cmdtype", std::to_string(type));
@@ -70,7 +75,7 @@ void CommandTypeSession::Save(std::stop_token stop, int type, const std::functio
             wake_.wait_for(waitLock, stop, timing_.rebootStep, [] { return false; });
         ergometer->SetServo(true);
         ergometer.reset();
-        if (!stop.stop_requested()) ergometer = TesvalFactory::Instance().GetTesvalInterface(portName_);
+        if (!stop.stop_requested()) ergometer = TesvalFactory::Instance().GetTesvalInterface(portName_).link;
     }
     {
         std::lock_guard lock(mutex_);

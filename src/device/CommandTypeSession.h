@@ -8,6 +8,7 @@
 
 #include "base/StoppableThread.h"
 #include "device/DeviceToolTiming.h"
+#include "device/PortOpening.h"
 #include "device/TesvalInterface.h"
 
 // The ergometer side of the command type dialog: reads the command type
@@ -16,6 +17,10 @@
 class CommandTypeSession {
 public:
     enum class Found { None, Special, Ordinary };
+    struct Connection {
+        Found found;
+        PortOpening opening;  // for None: whether the system refused the port
+    };
     static constexpr int kTypes = 4;
 
     explicit CommandTypeSession(std::string portName, DeviceToolTiming timing = DeviceToolTiming::Current());
@@ -25,7 +30,7 @@ public:
     CommandTypeSession& operator=(const CommandTypeSession&) = delete;
 
     // Looks for the ergometer (blocking). A special-mode ergometer is let go at once.
-    Found Connect();
+    Connection Connect();
     // The command type the ergometer reports; 0 when that is not a type.
     int ReadType();
 

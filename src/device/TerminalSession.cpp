@@ -48,16 +48,16 @@ void TerminalSession::Run(std::stop_token stop) {
         nextPoll = std::chrono::steady_clock::now() + timing_.terminalPoll;
         if (!connection_) continue;
         std::string text = connection_->ReadAll();
-        if (!text.empty()) handler_({Event::Received, std::move(text)});
+        if (!text.empty()) handler_({Event::Received, std::move(text), {}});
     }
     connection_.reset();
 }
 
 void TerminalSession::DoConnect() {
     connection_.reset();
-    auto connection = TesvalFactory::Instance().GetComPortConnection(portName_);
+    auto [connection, opening] = TesvalFactory::Instance().GetComPortConnection(portName_);
     if (!connection || !WakeErgometer(*connection)) {
-        handler_({Event::ConnectFailed, {}});
+        handler_({Event::ConnectFailed, {}, std::move(opening)});
         return;
     }
     connection_ = std::move(connection);
@@ -65,7 +65,7 @@ void TerminalSession::DoConnect() {
     CheckPass(18);
     CheckPass(20);
     connection_->Purge();
-    handler_({Event::Connected, {}});
+    handler_({Event::Connected, {}, {}});
 }
 
 bool TerminalSession::WakeErgometer(ComPortConnection& connection) {

@@ -11,6 +11,7 @@
 #include "base/StoppableThread.h"
 #include "device/ComPortConnection.h"
 #include "device/DeviceToolTiming.h"
+#include "device/PortOpening.h"
 
 // The terminal's link to the ergometer: one thread owns the port, connects,
 // sends the queued lines in order and reads what arrives every poll, so that
@@ -20,6 +21,7 @@ public:
     struct Event {
         enum Kind { Connected, ConnectFailed, Received } kind;
         std::string text;  // Received: what arrived, trimmed of blanks and control characters
+        PortOpening opening = {};  // ConnectFailed: refused by the system, or opened with no answer
     };
     using Handler = std::function<void(const Event&)>;
 

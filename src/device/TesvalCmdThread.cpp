@@ -23,7 +23,8 @@ TesvalCmdThread::TesvalCmdThread(int portNumber, TesvalCmdEvents& controller, Te
     LinkTiming timing = LinkTiming::Current();
     timing.readPerByte = std::chrono::milliseconds(0);
     timing.readConstant = poll_;
-    connection_ = TesvalFactory::Instance().GetComPortConnection("COM" + std::to_string(portNumber), timing);
+    connection_ =
+        TesvalFactory::Instance().GetComPortConnection("COM" + std::to_string(portNumber), timing).link;
     view_.SetProgress(0);
     view_.SetWaiting(true);
 }

@@ -6,7 +6,7 @@
 
 bool TesvalErgometerAccess::ErgometerAnswers(const std::string& portName) {
     // Deleting the ergometer object at once stops its polling and closes the port.
-    return TesvalFactory::Instance().GetBike(true, portName) != nullptr;
+    return TesvalFactory::Instance().GetBike(true, portName).link != nullptr;
 }
 
 std::unique_ptr<DeviceSearch> TesvalErgometerAccess::StartSearch() { return std::make_unique<AdvancedComSearchThread>(); }

@@ -23,12 +23,12 @@ TesvalFactory& TesvalFactory::Instance() {
     return factory;
 }
 
-std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName) {
+PortLink<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName) {
     return GetComPortConnection(portName, LinkTiming::Current());
 }
 
-std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName,
-                                                                       const LinkTiming& timing) {
+PortLink<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName,
+                                                                const LinkTiming& timing) {
     CIxoLogCtrl& log = CIxoLogCtrl::Instance();
     log.Write("Start of GetComPortConnection() - " + portName);
     std::unique_ptr<ComPortConnection> connection;
@@ -38,9 +38,10 @@ std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection(const std
         log.Write("new ComPortConnection() failed!");
         return nullptr;
     }
-    if (!connection->OpenCom(portName)) {
+    PortOpening opening = connection->OpenCom(portName);
+    if (!opening) {
         log.Write("OpenCom failed!");
-        return nullptr;
+        return {nullptr, std::move(opening)};
     }
     if (!connection->SetUpCom(4800, 8, 1)) {
         log.Write("SetUpCom failed!");
@@ -49,12 +50,12 @@ std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection(const std
     connection->Purge();
     log.Write("COM Port :" + portName);
     log.Write("GetComPortConnection() Passed");
-    return connection;
+    return {std::move(connection), std::move(opening)};
 }
 
-std::unique_ptr<TesvalInterface> TesvalFactory::GetTesvalInterface(const std::string& portName) {
-    auto connection = GetComPortConnection(portName);
-    if (!connection) return nullptr;
+PortLink<TesvalInterface> TesvalFactory::GetTesvalInterface(const std::string& portName) {
+    auto [connection, opening] = GetComPortConnection(portName);
+    if (!connection) return {nullptr, std::move(opening)};
     CIxoLogCtrl::Instance().Write("Starting GetTesvalInterface(" + portName + ")");
     const LinkTiming& timing = connection->Timing();
 
@@ -87,13 +88,16 @@ std::unique_ptr<TesvalInterface> TesvalFactory::GetTesvalInterface(const std::st
         }
     }
     CIxoLogCtrl::Instance().Write("End of GetTesvalInterface()");
-    return nullptr;
+    // The port opened: nothing answered on it.
+    return {nullptr, std::move(opening)};
 }
 
-std::unique_ptr<Bike> TesvalFactory::GetBike(bool mustConnect, const std::string& portName) {
+PortLink<Bike> TesvalFactory::GetBike(bool mustConnect, const std::string& portName) {
+    auto [ergometer, opening] = GetTesvalInterface(portName);
     try {
-        return std::make_unique<TesvalR30E>(mustConnect, portName, GetTesvalInterface(portName));
+        return {std::make_unique<TesvalR30E>(mustConnect, portName, std::move(ergometer)),
+                std::move(opening)};
     } catch (...) {
-        return nullptr;
+        return {nullptr, std::move(opening)};
     }
 }

@@ -353,8 +353,8 @@ bool SingleMultiTestCtrl::Start() {
             started_ = true;
         else
             FailStart(texts.GetText("Restrictions", "_ConstantForceNotSupported"));
-    } catch (const Test::EConnectFailed&) {
-        FailStart(texts.GetText("SingleMultiTestCtrl", "_ConnectionFailed"));
+    } catch (const Test::EConnectFailed& failure) {
+        FailStart(failure.opening.RefusalOr(texts.GetText("SingleMultiTestCtrl", "_ConnectionFailed")));
     }
     return true;
 }

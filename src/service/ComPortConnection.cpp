@@ -64,29 +64,28 @@ ComPortConnection::DeviceOpener ComPortConnection::SetDeviceOpener(DeviceOpener 
     return g_serialDeviceOpener.exchange(opener ? opener : OpenSerialDevice);
 }
 
-bool ComPortConnection::OpenCom(const std::string& portName) {
+PortOpening ComPortConnection::OpenCom(const std::string& portName) {
     CloseCom();
-    refusal_.clear();
     portNumber_ = PortNames::Number(portName);
     const std::string path = PortNames().Resolve(portName);
-    if (path.empty()) return false;
+    if (path.empty()) return PortOpening::Missing();
     // Non-blocking so that open does not wait for a carrier; every wait below uses poll().
     const int fd = g_serialDeviceOpener.load()(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
         // Not a cable or a switched-off ergometer: the user may not use the port (README).
-        refusal_ = portName + " (" + path + ") cannot be opened: permission denied";
-        PortNotices::Instance().Post(refusal_);
-        return false;
+        const std::string refusal = portName + " (" + path + ") cannot be opened: permission denied";
+        PortNotices::Instance().Post(refusal);
+        return PortOpening::Refused(refusal);
     }
-    if (fd < 0) return false;
+    if (fd < 0) return {};
     // TIOCEXCL alone does not stop root from opening the port a second time; the lock does.
     if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
         ::close(fd);
-        return false;
+        return {};
     }
     fd_ = fd;
     Purge();
-    return true;
+    return PortOpening::Opened();
 }
 
 bool ComPortConnection::SetUpCom(int baud, unsigned short byteSize, unsigned short stopBitCode) {

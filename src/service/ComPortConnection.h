@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "service/PortOpening.h"
 #include "service/ServiceTiming.h"
 
 // One serial port of the service tool, opened exclusively. Every call blocks;
@@ -14,12 +15,10 @@ public:
     ComPortConnection(const ComPortConnection&) = delete;
     ComPortConnection& operator=(const ComPortConnection&) = delete;
 
-    // `portName` is "COM" + a number; anything else, and a port another user holds, gives false.
-    // A port the system refuses to open (EACCES, EPERM) is said in Refusal() and in PortNotices.
-    bool OpenCom(const std::string& portName);
-    // "COMn (/dev/...) cannot be opened: permission denied" when the last OpenCom
-    // was refused so; "" otherwise.
-    const std::string& Refusal() const { return refusal_; }
+    // `portName` is "COM" + a number; anything else is missing, and a port another user holds
+    // is not opened. A port the system refuses to open (EACCES, EPERM) comes back refused and is
+    // said in PortNotices too.
+    PortOpening OpenCom(const std::string& portName);
 
     // How devices are opened: ::open, or a test's stand-in (which sets errno as
     // open does). Returns the one it replaces.
@@ -47,7 +46,6 @@ public:
 private:
     int fd_ = -1;
     int portNumber_ = 0;
-    std::string refusal_;
     ServiceTiming timing_;
 };
 

@@ -10,7 +10,7 @@ ErgometerLink::~ErgometerLink() {
 }
 
 TesvalInterface* ErgometerLink::Open() {
-    if (!interface_) interface_ = TesvalFactory::Instance().GetTesvalInterface();
+    if (!interface_) interface_ = TesvalFactory::Instance().GetTesvalInterface().link;
     return interface_.get();
 }
 
@@ -35,6 +35,6 @@ void ErgometerLink::SaveAndReboot(const std::function<void()>& rebooting, const 
     }
     if (interface_) {
         Release();
-        interface_ = TesvalFactory::Instance().GetTesvalInterface();
+        interface_ = TesvalFactory::Instance().GetTesvalInterface().link;
     }
 }

@@ -71,7 +71,7 @@ void TerminalWorker::Run() {
 }
 
 void TerminalWorker::DoConnect() {
-    connection_ = TesvalFactory::Instance().GetComPortConnection();
+    connection_ = TesvalFactory::Instance().GetComPortConnection().link;
     if (connection_) {
         connection_->Purge();
         connection_->WriteText("id\r");

@@ -9,22 +9,23 @@ TesvalFactory& TesvalFactory::Instance() {
     return factory;
 }
 
-std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection() const {
+PortLink<ComPortConnection> TesvalFactory::GetComPortConnection() const {
     return GetComPortConnection(ServiceSettings::Instance().GetPortName(), ServiceTiming::Current());
 }
 
-std::unique_ptr<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName,
-                                                                       const ServiceTiming& timing) const {
+PortLink<ComPortConnection> TesvalFactory::GetComPortConnection(const std::string& portName,
+                                                                const ServiceTiming& timing) const {
     auto connection = std::make_unique<ComPortConnection>(timing);
-    if (!connection->OpenCom(portName)) return nullptr;
+    PortOpening opening = connection->OpenCom(portName);
+    if (!opening) return {nullptr, std::move(opening)};
     if (!connection->SetUpCom(4800, 8, 1)) return nullptr;
     connection->Purge();
-    return connection;
+    return {std::move(connection), std::move(opening)};
 }
 
-std::unique_ptr<TesvalInterface> TesvalFactory::GetTesvalInterface() const {
-    auto connection = GetComPortConnection();
-    if (!connection) return nullptr;
+PortLink<TesvalInterface> TesvalFactory::GetTesvalInterface() const {
+    auto [connection, opening] = GetComPortConnection();
+    if (!connection) return {nullptr, std::move(opening)};
     const ServiceTiming& timing = ServiceTiming::Current();
     const std::string reply = QueryIdentity(*connection, timing, timing.detectIdPause);
     const auto holds = [&reply](const char* text) { return reply.find(text) != std::string::npos; };
@@ -34,8 +35,9 @@ std::unique_ptr<TesvalInterface> TesvalFactory::GetTesvalInterface() const {
 
     connection->WriteText("AT\r\n");
     timing.Pause(timing.modemPause);
-    if (connection->ReadAll().find("OK") != std::string::npos) return nullptr;  // a modem; closes the port
+    // A modem; the port closes.
+    if (connection->ReadAll().find("OK") != std::string::npos) return {nullptr, std::move(opening)};
     auto ergometer = std::make_unique<TesvalInterfaceV11>(std::move(connection));
     ergometer->SetSpecialMode(true);
-    return ergometer;
+    return {std::move(ergometer), std::move(opening)};
 }

@@ -241,7 +241,7 @@ TEST(AdvancedComSearchThread, AStopDuringTheRestBetweenPassesEndsTheSearchAtOnce
 
 TEST(AdvancedComSearchThread, APortAnErgometerHoldsIsSkippedWithoutAByteWhileTheNextIsFound) {
     SimulatedPorts ports(2);
-    const std::unique_ptr<Bike> held = TesvalFactory::Instance().GetBike(true, ports.Name(0));
+    const std::unique_ptr<Bike> held = TesvalFactory::Instance().GetBike(true, ports.Name(0)).link;
     ASSERT_NE(held, nullptr);
     ASSERT_TRUE(held->Connected);
     const size_t identityQueries = ports.At(0).CountReceived("id\r");

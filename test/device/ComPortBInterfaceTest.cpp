@@ -5,6 +5,7 @@
 #include "config/TextCtrl.h"
 #include "device/ComPortBInterface.h"
 #include "support/RecordingPrompts.h"
+#include "support/RefusedPorts.h"
 #include "support/SimulatedPort.h"
 #include "support/WaitLimit.h"
 
@@ -45,6 +46,13 @@ TEST_F(ComPortBInterfaceTest, BusyPortIsReportedOnceAndReadsReturnAtOnce) {
     EXPECT_LT(Clock::now() - start, kWaitLimit) << "far below one read wait";
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{TextCtrl::Instance().GetText("ComPortBInterface", "_ComPortFailed")});
     EXPECT_FALSE(prompts.Texts().front().empty());
+}
+
+TEST_F(ComPortBInterfaceTest, APortTheSystemRefusesIsNamedAsRefused) {
+    const RefusedPorts refused({"COM5"});
+    ComPortBInterface bike;
+    EXPECT_TRUE(bike.LinkFailed());
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{RefusedPorts::Refusal("COM5")});
 }
 
 TEST_F(ComPortBInterfaceTest, ReadsTheBinaryStreamAt9600) {

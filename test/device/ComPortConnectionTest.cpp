@@ -28,7 +28,10 @@ public:
     // A refusal is a notice for the main window too; no later test's window is to find it.
     ~MainProgramLink() override { PortRegistry::Instance().Notices().Take(); }
 
-    bool Open(const std::string& portName) override { return conn_.OpenCom(portName); }
+    bool Open(const std::string& portName) override {
+        opening_ = conn_.OpenCom(portName);
+        return static_cast<bool>(opening_);
+    }
     bool SetUp() override { return conn_.SetUpCom(4800, 8, 1); }
     void Close() override { conn_.CloseCom(); }
     bool IsOpen() const override { return conn_.IsOpen(); }
@@ -38,7 +41,7 @@ public:
         const bool blank = conn_.ReadChar() == ' ';
         return blank && conn_.LastCallFailed();
     }
-    std::string Refusal() const override { return conn_.Refusal(); }
+    std::string Refusal() const override { return opening_.Refusal(); }
     bool CancelOnStop(std::stop_token stop) override {
         LinkCancel::SetForThisThread(std::move(stop));
         return true;
@@ -52,6 +55,7 @@ private:
     }
 
     ComPortConnection conn_;
+    PortOpening opening_;
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(TesvalFactory, DetectsTheFirmwareGeneration) {
         profile.cmdtype = c.cmdtype;
         profile.at = c.at;
         SimulatedPort port(profile);
-        auto iface = TesvalFactory::Instance().GetTesvalInterface(port.name);
+        auto iface = TesvalFactory::Instance().GetTesvalInterface(port.name).link;
         EXPECT_EQ(iface ? iface->GetVersion() : 0, c.version) << c.what;
         EXPECT_EQ(iface && iface->IsSpecialMode(), c.special) << c.what;
         EXPECT_EQ(DetectionWire(port.sim), c.wire) << c.what;
@@ -75,16 +75,16 @@ TEST(TesvalFactory, APortInUseGivesNothingAtOnce) {
     ASSERT_TRUE(holder.OpenCom(port.name));
 
     const auto start = Clock::now();
-    EXPECT_EQ(TesvalFactory::Instance().GetTesvalInterface(port.name), nullptr);
-    EXPECT_EQ(TesvalFactory::Instance().GetComPortConnection(port.name), nullptr);
-    EXPECT_EQ(TesvalFactory::Instance().GetComPortConnection("COM77"), nullptr);
+    EXPECT_EQ(TesvalFactory::Instance().GetTesvalInterface(port.name).link, nullptr);
+    EXPECT_EQ(TesvalFactory::Instance().GetComPortConnection(port.name).link, nullptr);
+    EXPECT_EQ(TesvalFactory::Instance().GetComPortConnection("COM77").link, nullptr);
     EXPECT_LT(Clock::now() - start, kWaitLimit) << "far below one read wait";
     EXPECT_EQ(port.sim.ReceivedBytes(), "");
 }
 
 TEST(TesvalFactory, ConnectionIsSetUpForTheErgometers) {
     SimulatedPort port;
-    auto connection = TesvalFactory::Instance().GetComPortConnection(port.name);
+    auto connection = TesvalFactory::Instance().GetComPortConnection(port.name).link;
     ASSERT_NE(connection, nullptr);
     const termios line = port.sim.LineSettings();
     EXPECT_EQ(cfgetospeed(&line), B4800);

@@ -49,7 +49,7 @@ std::chrono::duration<double> ProcessCpuTime() {
 // A polled ergometer on the simulator.
 struct PolledBike {
     explicit PolledBike(const ergosim::Profile& profile = {}) : port(profile) {
-        bike = TesvalFactory::Instance().GetBike(true, port.name);
+        bike = TesvalFactory::Instance().GetBike(true, port.name).link;
     }
     SimulatedPort port;
     ScopedFlywheel flywheel{7};
@@ -119,8 +119,8 @@ TEST(TesvalR30E, ReadingsFollowTheErgometer) {
 TEST(TesvalR30E, ConstructionByConnectionAndMode) {
     {
         SimulatedPort port(*ergosim::Profile::Named("silent"));
-        EXPECT_EQ(TesvalFactory::Instance().GetBike(true, port.name), nullptr);
-        auto offline = TesvalFactory::Instance().GetBike(false, port.name);
+        EXPECT_EQ(TesvalFactory::Instance().GetBike(true, port.name).link, nullptr);
+        auto offline = TesvalFactory::Instance().GetBike(false, port.name).link;
         ASSERT_NE(offline, nullptr);
         EXPECT_FALSE(offline->Connected);
         EXPECT_FALSE(offline->SpecialMode);
@@ -134,7 +134,7 @@ TEST(TesvalR30E, ConstructionByConnectionAndMode) {
         special.id = "Hello";
         special.at = "OK";
         SimulatedPort port(special);
-        auto bike = TesvalFactory::Instance().GetBike(true, port.name);
+        auto bike = TesvalFactory::Instance().GetBike(true, port.name).link;
         ASSERT_NE(bike, nullptr);
         EXPECT_TRUE(bike->Connected);
         EXPECT_TRUE(bike->SpecialMode);
@@ -153,7 +153,7 @@ TEST(TesvalR30E, DeletionSendsQueuedCommandsAndStopsBeforeThePortCloses) {
     LinkTiming slow = FastLinkTiming();
     slow.readConstant = 300ms;
     ScopedLinkTiming timing(slow);
-    auto bike = TesvalFactory::Instance().GetBike(true, port.name);
+    auto bike = TesvalFactory::Instance().GetBike(true, port.name).link;
     ASSERT_NE(bike, nullptr);
     ASSERT_TRUE(port.sim.WaitForReceived(kReading, 10s));
     for (unsigned watts = 201; watts <= 205; ++watts) bike->SetPower(watts);
@@ -207,7 +207,7 @@ TEST(TesvalR30E, AFailingLinkIsReportedLostNotPaperedOverAndFoundAgain) {
         port.sim.SetCadence(60);
         port.sim.SetHeartRate(120);
         port.sim.SetPower(150);
-        auto polled = TesvalFactory::Instance().GetBike(true, port.name);
+        auto polled = TesvalFactory::Instance().GetBike(true, port.name).link;
         ASSERT_NE(polled, nullptr);
         auto& bike = static_cast<TesvalR30E&>(*polled);
         Bike::Reading reading;

@@ -6,6 +6,7 @@
 #include "device/ComPortConnection.h"
 #include "exercise/astrand/AstrandTest.h"
 #include "multi/MultiFixture.h"
+#include "support/RefusedPorts.h"
 #include "support/SimulatedPort.h"
 #include "support/SqliteTestFile.h"
 
@@ -111,6 +112,22 @@ TEST_F(MultiOnSimulators, ASilentErgometerCostsTheOthersNothingAndIsNamed) {
         EXPECT_EQ(GetDataManager()->GetManualTests(GetDataManager()->FindPersonById(persons[i])).size(), 1u);
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{
                                    FormatText(Text("MainMultiBikeCtrl", "_NotStarted"), {ports.Name(2)})});
+}
+
+// A user outside the serial-port group reads on the row that the port is refused, not that no
+// ergometer answered there.
+TEST_F(MultiOnSimulators, ARowOnAPortTheSystemRefusesNamesTheRefusal) {
+    SimulatedPorts ports(1);
+    const RefusedPorts refused({ports.Name(0)});
+    fakeErgometers = false;
+    ASSERT_TRUE(Run(Choice(MultiTestKind::Astrand, 1)));
+    Bike(0).OnPersonSelected(AddPerson("Ola"));
+    ASSERT_TRUE(Panel(0).SetWorkload(900));
+    controller->StartAll();
+    EXPECT_EQ(Panel(0).strip, PanelStrip::Failed);
+    EXPECT_TRUE(Suggested(0, RefusedPorts::Refusal(ports.Name(0))));
+    EXPECT_FALSE(Suggested(0, Text("SingleMultiTestCtrl", "_ConnectionFailed")));
+    EXPECT_EQ(ports.At(0).ReceivedBytes(), "") << "the port was never opened";
 }
 
 TEST_F(MultiOnSimulators, ALinkLostAtSixtySecondsIsShownRecordsNothingAndIsStoredAsAStoppedTest) {

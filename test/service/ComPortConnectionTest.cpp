@@ -21,7 +21,10 @@ public:
     // A refusal is a notice for the main window too; no later test's search is to find it.
     ~ServiceToolLink() override { PortNotices::Instance().Take(); }
 
-    bool Open(const std::string& portName) override { return connection_.OpenCom(portName); }
+    bool Open(const std::string& portName) override {
+        opening_ = connection_.OpenCom(portName);
+        return static_cast<bool>(opening_);
+    }
     bool SetUp() override { return connection_.SetUpCom(4800, 8, 1); }
     void Close() override { connection_.CloseCom(); }
     bool IsOpen() const override { return connection_.IsOpen(); }
@@ -29,7 +32,7 @@ public:
     std::string ReadAll() override { return connection_.ReadAll(); }
     // The reset threads learn of a hung-up port this way.
     bool ReadFails() override { return !connection_.ReadWaiting(0ms).has_value(); }
-    std::string Refusal() const override { return connection_.Refusal(); }
+    std::string Refusal() const override { return opening_.Refusal(); }
     bool CancelOnStop(std::stop_token) override { return false; }
 
 private:
@@ -40,6 +43,7 @@ private:
     }
 
     ComPortConnection connection_;
+    PortOpening opening_;
 };
 
 // Waits until the bytes the simulator sent are in the connection's input queue.

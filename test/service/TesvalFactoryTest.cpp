@@ -20,7 +20,7 @@ std::string ReceivedAfterWakeUp(ergosim::Simulator& sim) {
 
 std::unique_ptr<TesvalInterface> DetectOn(int port) {
     ServiceSettings::Instance().SetPort(port);
-    return TesvalFactory::Instance().GetTesvalInterface();
+    return TesvalFactory::Instance().GetTesvalInterface().link;
 }
 
 struct DetectionCase {
@@ -100,7 +100,7 @@ TEST(ServiceTesvalFactory, PortThatCannotBeOpenedGivesNoInterface) {
     ComPortConnection holder;
     ASSERT_TRUE(holder.OpenCom("COM4"));
     EXPECT_EQ(DetectOn(4), nullptr);
-    EXPECT_EQ(TesvalFactory::Instance().GetComPortConnection(), nullptr);
+    EXPECT_EQ(TesvalFactory::Instance().GetComPortConnection().link, nullptr);
 }
 
 TEST(ServiceTesvalFactory, DeletingTheInterfaceClosesItsPort) {

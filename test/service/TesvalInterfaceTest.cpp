@@ -16,7 +16,7 @@ class ErgometerAt4 {
 public:
     explicit ErgometerAt4(const ergosim::Profile& profile = {}) : ports_({{4, profile}}) {
         ServiceSettings::Instance().SetPort(4);
-        ergometer = TesvalFactory::Instance().GetTesvalInterface();
+        ergometer = TesvalFactory::Instance().GetTesvalInterface().link;
         if (!ergometer) throw std::runtime_error("no ergometer detected");
         sim().WaitForReceived("belbpm off\r", kWaitLimit);
     }

@@ -256,7 +256,8 @@ void TTesvalMainForm::OpenSettings(bool firstStart) {
             TranslateForm();
             if (browser_) browser_->TranslateForm();
         }
-        StartDeviceSearch();
+        // At the first start the start-up starts the search once all its dialogs are done.
+        if (!firstStart) StartDeviceSearch();
     });
 }
 

@@ -105,6 +105,10 @@ TTesvalMainForm::StartupOutcome TTesvalMainForm::Start(const StartupOptions& opt
 
     SetFormatSettings();
     SIPreferredFlag = true;
+    // No ergometer search until the first start's dialogs are done: what the ports have to tell
+    // (a port the user may not open) came over them at whatever second its tick fell, and the
+    // key the user meant for the dialog closed it unread.
+    StopDeviceSearch();
     if (!languageProblem.empty()) services_.ui.ShowError(languageProblem);
 
     if (auto* application = dynamic_cast<TesvalApplication*>(QCoreApplication::instance()))
@@ -117,6 +121,7 @@ TTesvalMainForm::StartupOutcome TTesvalMainForm::Start(const StartupOptions& opt
     settingsRoot_ = SettingsRoot(options.currentDirectory);
     // Without a chosen location the user quit before anything was created.
     if (settingsRoot_.empty()) return StartupOutcome::Terminate;
+    StartDeviceSearch();
 
     // The window appears at once, saying what it waits for; nothing that
     // needs the database can be chosen until the database is loaded.

@@ -52,7 +52,7 @@ void TECGForm::TranslateForm() {
 
 bool TECGForm::ReadCommandType() {
     ui_.BeginWaitCursor();
-    const auto found = session_->Connect();
+    const auto [found, opening] = session_->Connect();
     if (found == CommandTypeSession::Found::Ordinary) {
         TypeRadioGroup->setEnabled(true);
         SaveButton->setEnabled(true);
@@ -68,7 +68,7 @@ bool TECGForm::ReadCommandType() {
             prompts.RunCommandModeReset(Settings::Instance().GetComPort());
         return false;
     }
-    prompts.ShowMessage(texts.GetText("ECGForm", "_NoErgometer") + session_->PortName(),
+    prompts.ShowMessage(opening.RefusalOr(texts.GetText("ECGForm", "_NoErgometer") + session_->PortName()),
                         texts.GetText("ECGForm", "_CommandType"));
     SaveButton->setEnabled(false);
     return false;

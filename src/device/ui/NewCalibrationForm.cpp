@@ -165,6 +165,8 @@ void TNewCalibrationForm::OnRunEvent(const CalibrationRun::Event& event) {
     using Event = CalibrationRun::Event;
     switch (event.kind) {
         case Event::NoErgometer:
+            // Nothing is said when no ergometer answered; a refused port is no matter of the ergometer.
+            if (event.opening.IsRefused()) AddToMemo(QString::fromStdString(event.opening.Refusal()));
             ContinueButton->setEnabled(true);
             AbortBitBtn->setEnabled(true);
             ++pressCounter_;

@@ -94,7 +94,8 @@ void TTesvalTerminalForm::OnSessionEvent(const TerminalSession::Event& event) {
             return;
         case TerminalSession::Event::ConnectFailed:
             connecting_ = false;
-            AddLine(QString::fromStdString(TextCtrl::Instance().GetText("TesvalTerminalForm", "_TesvalConnFailed")));
+            AddLine(QString::fromStdString(event.opening.RefusalOr(
+                TextCtrl::Instance().GetText("TesvalTerminalForm", "_TesvalConnFailed"))));
             return;
         case TerminalSession::Event::Received:
             for (const std::string& line : TerminalSession::Lines(event.text))

@@ -44,10 +44,16 @@ bool Test::Start() {
     displayHalf_ = true;
     if (search_.valid()) TakeSearchResult();
 
+    PortOpening opening;
     if (!IsConnected() || !bike_) {
         bike_.reset();  // a lost link's ergometer frees its port for the new connection
+        const auto connect = [&] {
+            auto found = bikes_(true, portName_);
+            bike_ = std::move(found.link);
+            opening = std::move(found.opening);
+        };
         try {
-            bike_ = bikes_(true, portName_);
+            connect();
             if (bike_ && bike_->SpecialMode) {
                 Log("Bike exists, but in special command mode");
                 bike_.reset();
@@ -55,7 +61,7 @@ bool Test::Start() {
                 if (prompts.AskOkCancel(TextCtrl::Instance().GetText("Test", "_FoundSomething"),
                                         TextCtrl::Instance().GetText("Test", "_Search")))
                     prompts.RunCommandModeReset(PortRegistry::PortNumber(portName_));
-                bike_ = bikes_(true, portName_);
+                connect();
             }
             if (bike_ && bike_->SpecialMode) {
                 Log("Bike exists, but still in special command mode");
@@ -69,7 +75,7 @@ bool Test::Start() {
     }
     if (!bike_) {
         Log("Throwing EConnectFailed");
-        throw EConnectFailed{};
+        throw EConnectFailed(std::move(opening));
     }
     bike_->SetRpmRef(static_cast<unsigned>(rpmRef_));
     if (!BeginProtocol()) return false;
@@ -169,7 +175,7 @@ void Test::StartSearch() {
                              [bikes = bikes_, port = portName_, previous]() mutable -> std::unique_ptr<Bike> {
                                  try {
                                      previous.reset();  // frees the port for the search
-                                     return bikes(false, port);
+                                     return bikes(false, port).link;
                                  } catch (...) {
                                      return nullptr;
                                  }

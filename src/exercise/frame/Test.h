@@ -15,22 +15,28 @@
 #include <vector>
 
 #include "device/Bike.h"
+#include "device/PortOpening.h"
 #include "exercise/frame/TestDecisions.h"
 #include "exercise/frame/TestMessageCode.h"
 
 class Test {
 public:
-    // Thrown by Start when no ergometer can be had.
+    // Thrown by Start when no ergometer can be had; `opening` says whether the
+    // system refused the port.
     struct EConnectFailed : std::runtime_error {
-        EConnectFailed() : std::runtime_error("No ergometer answered when the test started.") {}
+        explicit EConnectFailed(PortOpening how = {})
+            : std::runtime_error(how.RefusalOr("No ergometer answered when the test started.")),
+              opening(std::move(how)) {}
+        PortOpening opening;
     };
 
     // What the ergometer is left at when a test ends or its window closes.
     static constexpr unsigned kRestingWatts = 50;
 
     // Where the test gets its ergometer: (must connect, port name) -> the
-    // ergometer or null. Called from a worker thread before the start.
-    using BikeSource = std::function<std::unique_ptr<Bike>(bool mustConnect, const std::string& portName)>;
+    // ergometer or none, and how the port's opening ended. Called from a
+    // worker thread before the start.
+    using BikeSource = std::function<PortLink<Bike>(bool mustConnect, const std::string& portName)>;
 
     // portName is "COM" + number; an empty source means the program's factory.
     Test(const std::string& portName, int rpmRef, bool cooldown, BikeSource bikes = {});

@@ -283,13 +283,20 @@ void ServiceForm::SearchPorts() {
     foundPorts_.clear();
     identities_.clear();
     std::vector<int> candidates;
+    // The ports present, by whether the system refused them to this user.
+    int refused = 0, notRefused = 0;
     ServiceUiServices& ui = ServiceUiServices::Current();
     ServiceSettings& settings = ServiceSettings::Instance();
 
     for (const int port : searched) {
         settings.SetPort(port);
         try {
-            if (const auto ergometer = TesvalFactory::Instance().GetTesvalInterface()) {
+            const auto [ergometer, opening] = TesvalFactory::Instance().GetTesvalInterface();
+            if (opening.IsRefused())
+                ++refused;
+            else if (!opening.IsMissing())
+                ++notRefused;
+            if (ergometer) {
                 if (ergometer->IsSpecialMode()) {
                     candidates.push_back(port);
                 } else if (ergometer->GetVersion() == 3) {
@@ -333,7 +340,10 @@ void ServiceForm::SearchPorts() {
         comComboBox_->setCurrentIndex(0);
         settings.SetPort(foundPorts_.front());
     }
-    if (foundPorts_.empty())
+    // Where every port present was refused, the refusal said above is the whole answer:
+    // "not found" would send the technician to the cable.
+    const bool onlyRefusals = refused > 0 && notRefused == 0;
+    if (foundPorts_.empty() && !onlyRefusals)
         ui.Message(this, QMessageBox::NoIcon, "Search done...",
                    "Tesval R30E/R60E ergometer not found!\n\n"
                    "Please make sure the ergometer is powered on and is connected to the PC.",

@@ -81,6 +81,30 @@ TEST_F(FirstStart, EnterThroughEveryDialogReachesTheMainWindowWithEverythingUnde
                                           {"Tesval/Tesval Test Software/Settings.ini", "644"}}));
 }
 
+// What the ports have to tell (here a port the user may not open) comes after the first start's
+// dialogs, the settings folder and then Settings, never over them, and then every time.
+TEST_F(FirstStart, APortRefusedToTheUserIsSaidAfterTheFirstStartsDialogs) {
+    const std::string refusal = "COM9 (/dev/ttyUSB0) cannot be opened: permission denied";
+    ergometers.portNotices = {refusal};
+    std::vector<size_t> boxesDuringDialogs;
+    for (auto& step : dialogs.steps)
+        step = [this, &boxesDuringDialogs, enter = step](QDialog& dialog) {
+            // The ticks that a few seconds in the dialog bring, as far as the search's timer runs.
+            for (int tick = 0; tick < 3 && SearchEnabled(); ++tick) form->ConnectionSearchTimerTimer();
+            boxesDuringDialogs.push_back(ui.boxes.size());
+            enter(dialog);
+        };
+    ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"SettingsDirectoryForm", "SettingsForm"}));
+    EXPECT_EQ(boxesDuringDialogs, (std::vector<size_t>{0, 0}));
+    EXPECT_EQ(ergometers.searchesStarted, 0);
+
+    ASSERT_TRUE(SearchEnabled());
+    form->ConnectionSearchTimerTimer();
+    form->ConnectionSearchTimerTimer();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{refusal});
+}
+
 TEST_F(FirstStart, ChoicesRememberedOnTheWayLeaveTheProgramFolderAsShipped) {
     const auto shipped = Tree(programDir_.path());
     ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);

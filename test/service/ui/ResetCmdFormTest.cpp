@@ -33,7 +33,9 @@ ergosim::Profile PoweringUp() {
     return p;
 }
 
-bool PortIsFree(int port) { return ComPortConnection().OpenCom("COM" + std::to_string(port)); }
+bool PortIsFree(int port) {
+    return static_cast<bool>(ComPortConnection().OpenCom("COM" + std::to_string(port)));
+}
 
 QPushButton* Button(ResetCmdForm& form, const char* name) { return form.findChild<QPushButton*>(name); }
 

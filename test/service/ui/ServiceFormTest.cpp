@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "../ServiceTestSupport.h"
 #include "ScriptedServiceUi.h"
@@ -82,26 +83,51 @@ TEST(ServiceForm, AnAdapterNumberedAbove64IsSearchedToo) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-std::string g_refusedDevice;
-int RefuseTheOneDevice(const char* path, int flags) {
-    if (path == g_refusedDevice) return errno = EACCES, -1;
+std::set<std::string> g_refusedDevices;
+int RefuseTheseDevices(const char* path, int flags) {
+    if (g_refusedDevices.count(path)) return errno = EACCES, -1;
     return ::open(path, flags);
 }
 
-// A technician outside the serial-port group is told so, not that the ergometer is off.
+// A technician outside the serial-port group is told so. Where every port present was refused,
+// nothing more is said: "not found … powered on and connected" would send him to the cable.
 TEST(ServiceForm, APortTheUserMayNotOpenIsNamedAfterTheSearch) {
-    SimulatedErgometers ports({{5, Ergometer()}});
-    g_refusedDevice = ports.At(5).SlavePath();
-    const auto previous = ComPortConnection::SetDeviceOpener(RefuseTheOneDevice);
-    ScriptedServiceUi ui;
-    {
-        ServiceForm form({});
-        EXPECT_TRUE(Entries(form).isEmpty());
+    ergosim::Profile modem = ProfileAnswering(std::nullopt);
+    modem.at = "OK";
+    struct Case {
+        const char* what;
+        ergosim::Profile onCom6;
+        std::vector<int> refused;
+        bool notFound;
+    };
+    const Case cases[] = {
+        {"every port refused", Ergometer(), {5, 6}, false},
+        {"a modem on the port not refused", modem, {5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedErgometers ports({{5, Ergometer()}, {6, c.onCom6}});
+        QStringList refusals;
+        for (const int port : c.refused) {
+            g_refusedDevices.insert(ports.At(port).SlavePath());
+            refusals << QString("COM%1 (%2) cannot be opened: permission denied")
+                            .arg(port)
+                            .arg(QString::fromStdString(ports.At(port).SlavePath()));
+        }
+        const auto previous = ComPortConnection::SetDeviceOpener(RefuseTheseDevices);
+        ScriptedServiceUi ui;
+        {
+            ServiceForm form({});
+            EXPECT_TRUE(Entries(form).isEmpty());
+        }
+        ComPortConnection::SetDeviceOpener(previous);
+        g_refusedDevices.clear();
+        QStringList shown;
+        for (const auto& box : ui.shown) shown << box.text;
+        QStringList expected{refusals.join("\n\n")};
+        if (c.notFound) expected << kNotFound;
+        EXPECT_EQ(shown, expected);
     }
-    ComPortConnection::SetDeviceOpener(previous);
-    ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[0].text.toStdString(), "COM5 (" + g_refusedDevice + ") cannot be opened: permission denied");
-    EXPECT_EQ(ui.shown[1].text, kNotFound);
 }
 
 TEST(ServiceForm, ErgometerThatNeverAnswersItsIdentityIsListedWithoutOne) {

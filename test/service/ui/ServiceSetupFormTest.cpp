@@ -171,7 +171,7 @@ TEST(ServiceSetupForm, ClosingReleasesTheErgometer) {
     }
     EXPECT_TRUE(ergometer.Sim().WaitForReceived("servo on\r", kWaitLimit));
     EXPECT_EQ(ergometer.Sim().ReceivedBytes(), "servo on\r");
-    EXPECT_NE(TesvalFactory::Instance().GetComPortConnection(), nullptr);
+    EXPECT_NE(TesvalFactory::Instance().GetComPortConnection().link, nullptr);
 }
 
 TEST(ServiceSetupForm, CaptionsFitAtNineAndTwelvePoints) {

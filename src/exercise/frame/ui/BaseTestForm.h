@@ -39,6 +39,7 @@
 class CIxoBaseTest;
 class CIxoPerson;
 class MainWindowAccess;
+class PortOpening;
 class QChart;
 class QChartView;
 class QCategoryAxis;
@@ -279,7 +280,8 @@ private:
     void ShowLinkState(bool lost);
     void OnPollThread();
     void FormClose();
-    void ShowConnectionFailed();
+    // The refusal of a port the system refused, else "_ConnectionFailed".
+    void ShowConnectionFailed(const PortOpening& opening);
     void WaitForFinalBorg();
     void CompleteFinish(RunEnd end);
     bool AskToSave();

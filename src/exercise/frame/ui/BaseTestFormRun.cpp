@@ -69,8 +69,8 @@ void TBaseTestForm::StartToolButtonClick() {
         // Cleared before the start, so a start workload over the maximum stays marked.
         workloadOverMax_ = false;
         if (StartTest()) BeginRun();
-    } catch (const Test::EConnectFailed&) {
-        ShowConnectionFailed();
+    } catch (const Test::EConnectFailed& failure) {
+        ShowConnectionFailed(failure.opening);
     }
 }
 
@@ -132,7 +132,10 @@ void TBaseTestForm::ShowLinkState(bool lost) {
     if (!line.empty()) AddInfoLine(line);
 }
 
-void TBaseTestForm::ShowConnectionFailed() { UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("BaseTestForm", "_ConnectionFailed")); }
+void TBaseTestForm::ShowConnectionFailed(const PortOpening& opening) {
+    UserPrompts::Instance().ShowMessage(
+        opening.RefusalOr(TextCtrl::Instance().GetText("BaseTestForm", "_ConnectionFailed")));
+}
 
 bool TBaseTestForm::OpenAnalysisWindow(TestKind kind, int testId) {
     return analysis_openers::ShowBelow(AnalysisWindowOf(kind),
@@ -235,8 +238,8 @@ bool TBaseTestForm::SetUpTestRun() {
         if (!PrepareTest()) return false;
         ShowReadyState();
         return true;
-    } catch (const Test::EConnectFailed&) {
-        ShowConnectionFailed();
+    } catch (const Test::EConnectFailed& failure) {
+        ShowConnectionFailed(failure.opening);
         return false;
     }
 }

@@ -133,7 +133,8 @@ private:
     QWidget* BuildChart();
     QWidget* BuildTotals();
     void TranslateForm();
-    void Connect();
+    // How the last opening of the port ended.
+    PortOpening Connect();
     bool SetWorkloadRange();
     void ResetTest();
     void SendSetValue(int value);

@@ -62,10 +62,16 @@ void TManualForm::ShowConstantForceNotSupported() {
     ShowMessage(TextCtrl::Instance().GetText("ManualForm", "_ConstantForceNotSupported"));
 }
 
-void TManualForm::Connect() {
+PortOpening TManualForm::Connect() {
     const std::string port = Settings::Instance().GetComPortName();
+    PortOpening opening;
+    const auto connect = [&] {
+        auto found = bikes_(true, port);
+        bike_ = std::move(found.link);
+        opening = std::move(found.opening);
+    };
     try {
-        bike_ = bikes_(true, port);
+        connect();
         if (bike_ && bike_->SpecialMode) {
             bike_.reset();
             auto& prompts = UserPrompts::Instance();
@@ -73,12 +79,13 @@ void TManualForm::Connect() {
                                     TextCtrl::Instance().GetText("ManualForm", "_Search")))
                 prompts.RunCommandModeReset(Settings::Instance().GetComPort());
             while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-            bike_ = bikes_(true, port);
+            connect();
         }
         if (bike_ && bike_->SpecialMode) bike_.reset();
     } catch (const std::exception&) {
         bike_.reset();
     }
+    return opening;
 }
 
 bool TManualForm::IsVersion3() const { return IsVersion3Link(bike_.get()); }
@@ -137,9 +144,10 @@ void TManualForm::StartToolButtonClick() {
     idleBeat_->Pause();
     if (!testBeat_) testBeat_ = std::make_unique<CIxoTimerDriver>(true, [this] { OnTestTimer(); }, 500, nullptr, clock_);
     ResetTest();
-    if (!bike_) Connect();
+    PortOpening opening = PortOpening::Opened();
+    if (!bike_) opening = Connect();
     if (!bike_) {
-        ShowMessage(TextCtrl::Instance().GetText("ManualForm", "_ConnectionFailed"));
+        ShowMessage(opening.RefusalOr(TextCtrl::Instance().GetText("ManualForm", "_ConnectionFailed")));
         return;
     }
     if (Mode() == ManualMode::UptakeMlKgMin) {

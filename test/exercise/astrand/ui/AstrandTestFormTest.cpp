@@ -17,6 +17,7 @@
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include "support/LanguageFileWithout.h"
+#include "support/RefusedPorts.h"
 #include "support/SqliteTestFile.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
@@ -406,6 +407,19 @@ TEST_F(AstrandRunWindowWithoutErgometer, StartSaysSoKeepsTheWindowReadyAndCloses
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->TickBeat().IsStopped());
     EXPECT_TRUE(window->PollBeat().IsStopped());
+}
+
+// A user outside the serial-port group is told so at Start, not to check the cable; every
+// window of the family says it through the same start.
+TEST_F(AstrandRunWindow, StartOnAPortTheSystemRefusesNamesTheRefusal) {
+    const RefusedPorts refused({port.name});
+    Open({});
+    for (int i = 0; i < 5; ++i) Beat(window->PollBeat(), clock, std::chrono::milliseconds(100));
+    window->StartToolButtonClick();
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{RefusedPorts::Refusal(port.name)});
+    EXPECT_EQ(window->State(), RunState::Ready);
+    EXPECT_TRUE(window->StartSpeedButton->isEnabled());
+    EXPECT_EQ(port.sim.ReceivedBytes(), "") << "the port was never opened";
 }
 
 TEST_F(AstrandRunWindow, WattLabelIsASixthOfTheWorkloadWithTheProgramsSeparator) {

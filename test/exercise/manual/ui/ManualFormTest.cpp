@@ -15,6 +15,7 @@
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/manual/ui/ManualRunFixture.h"
+#include "support/RefusedPorts.h"
 #include "support/SqliteTestFile.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WidgetShots.h"
@@ -133,6 +134,16 @@ TEST_F(ManualRunWindow, WithoutAnErgometerStartSaysTheConnectionFailed) {
     EXPECT_FALSE(window->StopSpeedButton->isEnabled());
     Beat(window->IdleBeat(), clock, 100ms);
     EXPECT_EQ(window->HeartRateLabel->text(), "0");
+}
+
+TEST_F(ManualRunWindowOnSimulator, StartOnAPortTheSystemRefusesNamesTheRefusal) {
+    const RefusedPorts refused({port.name});
+    Open(std::nullopt);
+    window->StartToolButtonClick();
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{RefusedPorts::Refusal(port.name)});
+    EXPECT_TRUE(window->StartSpeedButton->isEnabled());
+    EXPECT_FALSE(window->StopSpeedButton->isEnabled());
+    EXPECT_EQ(port.sim.ReceivedBytes(), "") << "the port was never opened";
 }
 
 TEST_F(ManualRunWindow, AnErgometerInItsCommandModeIsResetWhenTheUserAgrees) {
