@@ -17,7 +17,7 @@ using analyze_frame::HasCooldown;
 using analyze_frame::Span;
 using Point = analyze_frame::ChartPoint;
 using analyze_frame::AnalyzeChartAxisLabel;
-using analyze_frame::GroupAverages;
+using analyze_frame::HeartRateGroupAverages;
 using analyze_frame::TestChartAxisLabel;
 
 }  // namespace astrand_display

@@ -212,7 +212,7 @@ void TAstrandAnalyzeForm::FillCharts() {
             maximum = std::max(maximum, std::trunc(LargestX(line)));
     SetAnalyzeTimeRange(maximum);
     AnalyzeHRSeries->replace(chart_kit::ChartPoints(
-        astrand_display::GroupAverages(chart_kit::CorePoints(HeartRateSeries->points()), 10)));
+        astrand_display::HeartRateGroupAverages(chart_kit::CorePoints(HeartRateSeries->points()))));
 }
 
 void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {

@@ -225,7 +225,7 @@ void ManualAnalysisWindow::DrawAnalyzeChart() {
     const double timeMax = std::max(heartRate.isEmpty() ? 0 : heartRate.back().x(), DrawWorkloadCurve());
     HRSeries->replace(heartRate);
     AverageHRSeries->replace(
-        chart_kit::ChartPoints(analyze_frame::GroupAverages(chart_kit::CorePoints(heartRate), 10)));
+        chart_kit::ChartPoints(analyze_frame::HeartRateGroupAverages(chart_kit::CorePoints(heartRate))));
     SetAnalyzeTimeRange(timeMax);
 }
 

@@ -267,7 +267,7 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
     const QList<QPointF> heartRate = HeartRateSeries->points();
     HRSeries->replace(heartRate);
     AverageHRSeries->replace(
-        chart_kit::ChartPoints(analyze_frame::GroupAverages(chart_kit::CorePoints(heartRate), 10)));
+        chart_kit::ChartPoints(analyze_frame::HeartRateGroupAverages(chart_kit::CorePoints(heartRate))));
     SetAnalyzeTimeRange(std::max<double>(analysis_->TestSeconds, protocolTime_));
 
     ProtocolTimeEdit->setText(ToQString(custom_display::MinutesDotSecondsText(protocolTime_)));
