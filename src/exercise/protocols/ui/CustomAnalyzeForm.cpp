@@ -97,6 +97,7 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     TestLenghtEdit = edits[0];
     FinalHREdit = edits[1];
     KcalEdit = edits[2];
+    ShowResultNoteUnder(ProtParamsGroupBox);
 
     edits.clear();
     ProtocolInfoGroupBox = AddParameterBox("ProtocolInfoGroupBox", "Protocol Information",
@@ -281,7 +282,7 @@ QStringList TCustomAnalyzeForm::AnalyzeChartLabels() const { return analyzeBotto
 
 void TCustomAnalyzeForm::FillProtocolFields() {
     TestLenghtEdit->setText(ToQString(Format::Fixed(analysis_->TestTime, 2)));
-    FinalHREdit->setText(QString::number(analysis_->FinalHR));
+    FinalHREdit->setText(ToQString(analyze_frame::HeartRateText(analysis_->FinalHR.value_or(0))));
     KcalEdit->setText(QString::number(test_.KCal));
     ProtNameEdit->setText(ToQString(protocol_.Name));
     ProtCreatorEdit->setText(ToQString(protocol_.Creator));
