@@ -1,7 +1,8 @@
 #pragma once
 // What the Åstrand analysis window takes from the shared analysis rules: the
 // cool-down's heart-rate drop and area over the last started minute, the
-// averaged heart-rate curve of the analysis chart and the axis labels.
+// averaged heart-rate curve of the analysis chart, the accepted heart rate as
+// shown and the axis labels.
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ using analyze_frame::HasCooldown;
 using analyze_frame::Span;
 using Point = analyze_frame::ChartPoint;
 using analyze_frame::AnalyzeChartAxisLabel;
-using analyze_frame::GroupAverages;
+using analyze_frame::HeartRateGroupAverages;
+using analyze_frame::HeartRateText;
 using analyze_frame::TestChartAxisLabel;
 
 }  // namespace astrand_display

@@ -40,7 +40,7 @@ void SetValues(report::Report& report, const Input& in) {
     analyze_report::SetPersonAndTestParams(report, in.person, test, in.metric, "Åstrand");
     p["TestWorkload"] = std::to_string(test.Workload);
     p["TimeOfTest"] = test.Recorded != 0 ? Format::Fixed(in.analysis.TestTime, 2) : "MANUAL";
-    p["AcceptedHR"] = std::to_string(test.AcceptedHr);
+    p["AcceptedHR"] = analyze_frame::HeartRateText(test.AcceptedHr);
     p["MaxHR"] = std::to_string(test.MaxHeartRate);
     p["CorrelationFactor"] = Format::Fixed(in.analysis.Factor, 2);
     p["MaximalO2lmin"] = in.analysis.VO2lminText();

@@ -152,14 +152,19 @@ void SetReportHeaderParams(report::Report& report) {
     p["CompanyName"] = settings.GetUserName();
 }
 
-std::vector<ChartPoint> GroupAverages(const std::vector<ChartPoint>& points, int period) {
+std::vector<ChartPoint> HeartRateGroupAverages(const std::vector<ChartPoint>& heartRates) {
+    constexpr size_t size = kHeartRateAverageGroup;
     std::vector<ChartPoint> averages;
-    if (period <= 0) return averages;
-    const size_t size = static_cast<size_t>(period);
-    for (size_t start = 0; start + size <= points.size(); start += size) {
+    for (size_t start = 0; start + size <= heartRates.size(); start += size) {
         double sum = 0;
-        for (size_t i = start; i < start + size; ++i) sum += points[i].y;
-        averages.push_back({(points[start].x + points[start + size - 1].x) / 2, sum / period});
+        int read = 0;
+        for (size_t i = start; i < start + size; ++i) {
+            if (heartRates[i].y <= 0) continue;
+            sum += heartRates[i].y;
+            ++read;
+        }
+        if (read < kLeastReadInHeartRateGroup) continue;
+        averages.push_back({(heartRates[start].x + heartRates[start + size - 1].x) / 2, sum / read});
     }
     return averages;
 }

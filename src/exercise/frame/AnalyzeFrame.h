@@ -38,9 +38,15 @@ struct MaxHrLines {
 // seventh of the way along it.
 MaxHrLines ComputeMaxHrLines(int maxHr, double axisMinimum, double axisMaximum);
 
-// One point per consecutive group of `period` points: the mean of the
-// group's y at the centre of its x; an incomplete last group gives none.
-std::vector<ChartPoint> GroupAverages(const std::vector<ChartPoint>& points, int period = 10);
+// The "Average Heart Rate" curve over a heart-rate series (y in bpm): one point
+// per consecutive group of 10 points, the mean of the group's read rates (above
+// 0) at the centre of its x. A chest belt without contact reads 0; averaged in,
+// seven such seconds among a stage at 150 bpm drew the curve near 75 bpm. A
+// group with fewer than 5 read rates says too little and gives no point, as
+// does an incomplete last group.
+constexpr int kHeartRateAverageGroup = 10;
+constexpr int kLeastReadInHeartRateGroup = 5;
+std::vector<ChartPoint> HeartRateGroupAverages(const std::vector<ChartPoint>& heartRates);
 
 // An analysis chart's time axis in whole minutes: 120 -> "2", 150 -> "2".
 std::string AnalyzeChartAxisLabel(double seconds);

@@ -11,7 +11,7 @@ std::vector<IncrementalStage> CompletedStages(const CIxoRamp& t) {
     const int rates[] = {t.Rate1, t.Rate2, t.Rate3};
     for (int i = 0; i < 3; ++i) {
         const int power = Flywheel::TruncateToInt(powers[i]);
-        if (power > 0 && rates[i] > 0) stages.push_back({power, rates[i]});
+        if (power > 0 && rates[i] > 0) stages.push_back({i + 1, power, rates[i]});
     }
     return stages;
 }
@@ -86,4 +86,12 @@ IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age) {
     result.wmax = Flywheel::TruncateToInt(line.wmax);
     if (line.vo2 > 0) result.vo2mlkgmin = line.vo2;
     return result;
+}
+
+bool HasClassifiableStages(const IncrementalResult& result) { return result.stages.size() == 3; }
+
+std::optional<int> StageLeftOut(const IncrementalResult& result) {
+    if (result.stages.size() != 2) return std::nullopt;
+    // The numbers 1, 2 and 3 add up to 6.
+    return 6 - result.stages[0].number - result.stages[1].number;
 }

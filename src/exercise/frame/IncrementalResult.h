@@ -5,7 +5,7 @@
 //
 // Only stages that were completed count (workload and heart rate both set):
 // three stages use the three-level formula, two the line through them, fewer
-// give no result. Extrapolating needs a heart rate that rises with the
+// give no result. Only three stages give a class. Extrapolating needs a heart rate that rises with the
 // workload: a falling or flat line never reaches the maximal heart rate, and
 // would put Wmax below the workloads done or at minus several hundred watts.
 // A person whose last stage reached the maximal heart rate on a rising line
@@ -18,7 +18,8 @@
 #include "data/IxoTests.h"
 
 struct IncrementalStage {
-    int power = 0;  // W, truncated
+    int number = 0;  // 1 to 3
+    int power = 0;   // W, truncated
     int heartRate = 0;
 };
 
@@ -38,3 +39,10 @@ struct IncrementalResult {
 };
 
 IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age);
+
+// The norms classify the three-level formula's value: a value from two stages
+// has no class (class 0), although it has a Wmax and an uptake.
+bool HasClassifiableStages(const IncrementalResult& result);
+// The stage (1 to 3) left out of a result that two stages gave; none when
+// three, or fewer than two, were completed.
+std::optional<int> StageLeftOut(const IncrementalResult& result);

@@ -90,6 +90,7 @@ ManualTestResults ManualTestEntry::Calculate(ManualTestKind kind, const ManualTe
     // The values the analysis of the stored test will show: none where it shows none.
     std::optional<double> lmin;
     std::optional<double> mlkgmin;
+    bool classifiable = true;
     const auto perKilogram = [&] {
         if (lmin && weight > 0) mlkgmin = *lmin * 1000 / weight;
     };
@@ -120,7 +121,9 @@ ManualTestResults ManualTestEntry::Calculate(ManualTestKind kind, const ManualTe
         case ManualTestKind::Incremental: {
             auto test = NewRecord<CIxoRamp>(v);
             SetThreeLevels(test, v.incremental);
-            mlkgmin = CalculateIncrementalResult(test, age).vo2mlkgmin;
+            const IncrementalResult result = CalculateIncrementalResult(test, age);
+            mlkgmin = result.vo2mlkgmin;
+            classifiable = HasClassifiableStages(result);
             perPerson();
             break;
         }
@@ -130,7 +133,7 @@ ManualTestResults ManualTestEntry::Calculate(ManualTestKind kind, const ManualTe
     results.vo2lmin = lmin ? Format::Fixed(*lmin, 2) : kNoValue;
     results.vo2mlkgmin = mlkgmin ? Format::Fixed(*mlkgmin, 2) : kNoValue;
     // The class is that of the value as shown, two decimals; no value, no class.
-    if (mlkgmin) {
+    if (mlkgmin && classifiable) {
         classification_.SetPerson(age, person_.Sex);
         results.classNumber = classification_.Classify(
             Format::ParseFloat(results.vo2mlkgmin).value_or(std::numeric_limits<double>::quiet_NaN()));

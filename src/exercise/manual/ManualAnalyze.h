@@ -3,6 +3,7 @@
 // samples, workloads and Borg ratings, the test's tags and signals, the test
 // length and the final heart rate. A manual test has no fitness formula.
 #include <cstdint>
+#include <optional>
 
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
@@ -14,7 +15,9 @@ public:
     // Its samples are newest first, as the manual test is stored.
     explicit ManualAnalyze(const CIxoManual& record, CIxoBDataManager& data = *GetDataManager());
 
-    std::int32_t FinalHR = 0;  // of the newest sample
+    // The last heart rate read within the test's last 15 seconds
+    // (FinalHeartRate); none, with its reason in NoValueReason, otherwise.
+    std::optional<std::int32_t> FinalHR;
     // Minutes plus seconds / 100 of the newest sample's second (125 s is 2.05).
     float TestLength = 0;
 

@@ -1,9 +1,10 @@
 #include "exercise/manual/ManualAnalyzeReport.h"
 
-#include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
+#include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ResultNote.h"
 
 namespace manual_report {
 namespace {
@@ -19,6 +20,7 @@ void SetParams(report::Report& report, const Input& in) {
     if (in.older) p["WeightText"] = in.metric ? "Weight [kg]:" : "Weight [lbs]:";
     p["TimeOfTest"] = Format::Fixed(in.analysis.TestLength, 2);
     p["FinalHR"] = in.finalHr;
+    p[analyze_report::kResultNote] = ResultNote(in.analysis);
 }
 
 }  // namespace
@@ -32,6 +34,7 @@ report::Report BuildManualAnalyzeReport(const Input& in) {
     double y = analyze_report::AddPersonAndTestBlock(first, report);
     y = analyze_report::AddParameterRow(first, report, "TimeOfTestText", "TimeOfTest", y);
     y = analyze_report::AddParameterRow(first, report, "FinalHRText", "FinalHR", y);
+    y = analyze_report::AddResultNote(first, report, y);
     const double width = report::Report::kA4WidthMm - 2 * analyze_report::kMarginMm;
     first.AddImage({analyze_report::kMarginMm, y + 4, width, kChartHeightMm}, {}).name = kAnalyzeChart;
     if (!in.older && in.reportType != 0) analyze_report::AddTestGraphPage(report);

@@ -1,6 +1,7 @@
 #include "exercise/protocols/CustomAnalyze.h"
 
 #include "data/TestKindRecords.h"
+#include "exercise/frame/FinalHeartRate.h"
 
 #include <algorithm>
 
@@ -13,8 +14,9 @@ CustomAnalyze::CustomAnalyze(const CIxoCustom* test, CIxoBDataManager& data)
     if (newest != Data.end()) {
         TestSeconds = static_cast<std::uint32_t>(newest->Second);
         TestTime = MinutesDotSeconds(TestSeconds);
-        FinalHR = newest->HeartRate;
     }
+    FinalHR = FinalHeartRate(Data);
+    if (!FinalHR) NoValueReason = ResultGap::NoFinalHeartRate;
     RunUnclassified();
 }
 

@@ -3,6 +3,7 @@
 // its last heart rate. There is no formula for oxygen uptake or a fitness
 // class; the energy figure is the record's own.
 #include <cstdint>
+#include <optional>
 
 #include "data/IxoBDataManager.h"
 #include "data/IxoTests.h"
@@ -13,7 +14,9 @@ public:
     // `test` is the analysis window's own copy and must outlive the calculator.
     explicit CustomAnalyze(const CIxoCustom* test, CIxoBDataManager& data = *GetDataManager());
 
-    std::int32_t FinalHR = 0;  // of the newest sample; 0 without samples
+    // The last heart rate read within the test's last 15 seconds
+    // (FinalHeartRate); none, with its reason in NoValueReason, otherwise.
+    std::optional<std::int32_t> FinalHR;
     float TestTime = 0;        // the newest second as minutes + seconds / 100; 0 without samples
     std::uint32_t TestSeconds = 0;  // the newest second; 0 without samples
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/TextFormat.h"
 #include "config/TextCtrl.h"
 #include "data/IxoProtocols.h"
 #include "data/IxoTests.h"
@@ -67,6 +68,10 @@ std::string NoWmaxReason(IncrementalGap gap) {
             return t.GetText("RampAnalyzeForm", "_NoWmaxWorkloadNotRising");
     }
     return {};
+}
+
+std::string StageLeftOutNote(int stage) {
+    return FormatText(TextCtrl::Instance().GetText("RampAnalyzeForm", "_StageLeftOut"), {stage});
 }
 
 }  // namespace ramp_pages

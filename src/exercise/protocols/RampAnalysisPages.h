@@ -39,6 +39,9 @@ std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, std::optio
 
 // Why the test has no Wmax, as the window says it; empty when it has one.
 std::string NoWmaxReason(IncrementalGap gap);
+// What the window says under the results when two stages gave the value: the
+// stage left out, and that no class follows from two stages.
+std::string StageLeftOutNote(int stage);
 // The bottom axis of the analysis chart ends here (W).
 constexpr double kAnalyzeChartPowerMax = 500;
 

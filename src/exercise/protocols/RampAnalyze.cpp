@@ -19,16 +19,17 @@ void RampAnalyze::Calculate() {
     const IncrementalResult result = CalculateIncrementalResult(t, Age);
     Wmax = result.wmax;
     Gap = result.gap;
-    // A test without a value has no uptake and no class, where a classified -1
-    // would read "very poor"; only equal workloads keep the formula's class.
+    LeftOutStage = StageLeftOut(result);
     VO2mlkgmin = result.vo2mlkgmin.value_or(0);
     VO2lmin = result.vo2mlkgmin ? t.PersonWeight * VO2mlkgmin * 0.001 : 0;
-    if (result.vo2mlkgmin) {
-        Classify(Age, SexOf(t), VO2mlkgmin);
-    } else if (result.gap == IncrementalGap::WorkloadNotRising && t.HasAllStages()) {
-        // Three equal workloads are a test done as asked: the three-level
-        // formula gives -1 there, and the class is that of its value.
-        Classify(Age, SexOf(t), -1);
+    // Three equal workloads are a test done as asked: the three-level formula
+    // gives -1 there, and the class is that of its value. Any other test
+    // without a value has class 0, where a classified -1 would read "very
+    // poor", and so has a value of two stages.
+    std::optional<double> classified = result.vo2mlkgmin;
+    if (result.gap == IncrementalGap::WorkloadNotRising) classified = -1;
+    if (classified && HasClassifiableStages(result)) {
+        Classify(Age, SexOf(t), *classified);
     } else {
         ClassNumber = 0;
         ClassText = "0";

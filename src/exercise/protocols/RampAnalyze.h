@@ -1,7 +1,7 @@
 #pragma once
 // Results of a stored incremental test: the completed stages extrapolated to
 // the maximal heart rate give the maximal workload and the oxygen uptake,
-// classified by the norm tables whenever there is a value.
+// classified by the norm tables when all three stages gave the value.
 #include <cstdint>
 #include <optional>
 
@@ -25,6 +25,8 @@ public:
     // along (Gap says why).
     std::optional<std::int32_t> Wmax;
     IncrementalGap Gap = IncrementalGap::None;
+    // The stage the two others' value left out: such a value has no class.
+    std::optional<int> LeftOutStage;
 
     // Wmax, both uptakes (0 when the formula gives no value) and the class.
     void Calculate() override;

@@ -2,16 +2,19 @@
 // window: the report goes to the printer, a failing printer is told in the
 // kind's words and leaves the window as it was, without a printer the report
 // opens in the preview, and the opener reads the stored test with its samples
-// into a window of its own.
+// into a window of its own. The windows that draw an average heart-rate curve
+// leave the seconds without a heart rate out of it.
 #include <gtest/gtest.h>
 
 #include <QChartView>
 #include <QCoreApplication>
+#include <QLineSeries>
 #include <QPointer>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "base/ui/ReportPreviewForm.h"
 #include "config/TextCtrl.h"
@@ -25,6 +28,7 @@
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
 #include "support/ui/AnalysisWindowFixture.h"
 #include "support/ui/FakePrinters.h"
+#include "support/ui/SeriesPoints.h"
 
 namespace {
 
@@ -138,6 +142,44 @@ TYPED_TEST(AnalysisWindows, TheOpenerReadsTheStoredTestWithItsSamplesIntoTheWind
     EXPECT_TRUE(opened.isNull());
     EXPECT_EQ(TypeParam::open({ids.kind, ids.personId, ids.testId + 100}, true, &this->main, *this->m),
               nullptr);
+}
+
+// The "Average Heart Rate" curve of the windows that draw one: each point is
+// the mean of the seconds of its group of ten that read a heart rate, and a
+// group where fewer than five did draws none. A stage at 150 bpm whose belt
+// lost contact seven times, never more than five times in a group, draws
+// every point at 150 bpm; the group that lost six seconds draws no point.
+template <class Row>
+class AverageHeartRateCurve : public AnalysisWindowFixture<typename Row::Form, typename Row::Record> {};
+
+using CurveRows = ::testing::Types<PwcRow, AstrandRow, CustomRow, ManualRow, OlderManualRow>;
+TYPED_TEST_SUITE(AverageHeartRateCurve, CurveRows);
+
+QLineSeries* AverageHeartRateSeries(TPWCAnalyzeForm& w) { return w.AnalyzeHRSeries; }
+QLineSeries* AverageHeartRateSeries(TAstrandAnalyzeForm& w) { return w.AnalyzeHRSeries; }
+QLineSeries* AverageHeartRateSeries(TCustomAnalyzeForm& w) { return w.AverageHRSeries; }
+QLineSeries* AverageHeartRateSeries(ManualAnalysisWindow& w) { return w.AverageHRSeries; }
+
+// A PWC test draws its samples over its stages' time.
+void GiveStages(CIxoPWC& test) { test.TimePeriod = 120; }
+template <class Record>
+void GiveStages(Record&) {}
+
+TYPED_TEST(AverageHeartRateCurve, LeavesTheSecondsWithoutAHeartRateOut) {
+    // Five in the first ten seconds, two in the third ten, six in the fifth.
+    const std::vector<int> lost = {1, 3, 5, 7, 9, 22, 27, 40, 41, 42, 43, 44, 49};
+    auto& data = this->test.Data;
+    data.clear();
+    for (int s = 119; s >= 0; --s) {
+        const bool read = std::find(lost.begin(), lost.end(), s) == lost.end();
+        data.push_back({s, read ? 150 : 0, 100, 0, 60});
+    }
+    GiveStages(this->test);
+    auto& w = this->Open();
+    std::vector<QPointF> expected;
+    for (int group = 0; group < 12; ++group)
+        if (group != 4) expected.emplace_back(group * 10 + 4.5, 150);
+    EXPECT_EQ(PointsOf(AverageHeartRateSeries(w)), expected);
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ TEST(AstrandDisplay, CooldownDropLooksBackToTheLastWholeMinute) {
 TEST(AstrandDisplay, GroupAveragesTakeTenPointsAtATime) {
     std::vector<astrand_display::Point> points;
     for (int x = 0; x < 25; ++x) points.push_back({static_cast<double>(x), x < 10 ? 100.0 : 100.0 + x});
-    const auto averages = astrand_display::GroupAverages(points);
+    const auto averages = astrand_display::HeartRateGroupAverages(points);
     ASSERT_EQ(averages.size(), 2u);
     EXPECT_DOUBLE_EQ(averages[0].x, 4.5);
     EXPECT_DOUBLE_EQ(averages[0].y, 100);
     EXPECT_DOUBLE_EQ(averages[1].x, 14.5);
     EXPECT_DOUBLE_EQ(averages[1].y, 114.5);
-    EXPECT_TRUE(astrand_display::GroupAverages(std::vector<astrand_display::Point>(9)).empty());
+    EXPECT_TRUE(astrand_display::HeartRateGroupAverages(std::vector<astrand_display::Point>(9)).empty());
 }
 
 TEST(AstrandDisplay, AxisLabels) {

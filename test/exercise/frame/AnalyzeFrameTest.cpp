@@ -35,6 +35,54 @@ TEST(AnalyzeFrame, MaxHrLinesSpanTheTimeAxis) {
     EXPECT_DOUBLE_EQ(lines.seventyFivePercent.label.x, 2);
 }
 
+// A stage at 150 bpm whose belt lost contact for some seconds: each group of
+// ten seconds gives the mean of the seconds read, or no point with fewer than
+// five of them.
+TEST(AnalyzeFrame, TheAverageHeartRateCurveLeavesTheSecondsWithoutAReadingOut) {
+    using XY = std::vector<std::pair<double, double>>;
+    // Seconds 0..(size-1) at x = 100 + second, `bpm` except at `lost`.
+    const auto stage = [](int size, std::vector<int> lost, double bpm = 150) {
+        std::vector<analyze_frame::ChartPoint> points;
+        for (int s = 0; s < size; ++s)
+            points.push_back({100.0 + s, std::find(lost.begin(), lost.end(), s) == lost.end() ? bpm : 0});
+        return points;
+    };
+    const auto averages = [](const std::vector<analyze_frame::ChartPoint>& heartRates) {
+        XY xy;
+        for (const auto& point : analyze_frame::HeartRateGroupAverages(heartRates))
+            xy.emplace_back(point.x, point.y);
+        return xy;
+    };
+    struct Case {
+        const char* what;
+        std::vector<analyze_frame::ChartPoint> heartRates;
+        XY averages;
+    };
+    const Case cases[] = {
+        {"every second read", stage(30, {}), {{104.5, 150}, {114.5, 150}, {124.5, 150}}},
+        // Averaged in, these drew the curve at 75 and 120 bpm.
+        {"seven drop-outs, at most five in a group",
+         stage(30, {0, 2, 4, 6, 8, 21, 27}),
+         {{104.5, 150}, {114.5, 150}, {124.5, 150}}},
+        {"six drop-outs in a group give no point",
+         stage(30, {10, 11, 12, 13, 14, 19}),
+         {{104.5, 150}, {124.5, 150}}},
+        {"a group without a reading gives no point",
+         stage(20, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+         {{114.5, 150}}},
+        {"an incomplete last group gives none", stage(19, {}), {{104.5, 150}}},
+        {"fewer than ten points", stage(9, {}), {}},
+        {"five read at 140", stage(10, {1, 3, 5, 7, 9}, 140), {{104.5, 140}}},
+        {"four read at 160", stage(10, {0, 1, 3, 5, 7, 9}, 160), {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(averages(c.heartRates), c.averages) << c.what;
+
+    // The mean of the seconds read, not of ten.
+    std::vector<analyze_frame::ChartPoint> rising;
+    for (int s = 0; s < 10; ++s) rising.push_back({static_cast<double>(s), s == 4 ? 0.0 : 100.0 + s});
+    EXPECT_EQ(averages(rising), (XY{{4.5, (1045 - 104) / 9.0}}));
+}
+
 class ReportHeaderTest : public ::testing::Test {
 protected:
     void SetUp() override {

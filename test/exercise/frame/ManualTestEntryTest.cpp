@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/frame/ManualTestEntry.h"
+#include "exercise/protocols/RampAnalyze.h"
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
 #include "support/AnalyzeFixture.h"
@@ -118,6 +122,31 @@ TEST_F(ManualTestEntryTest, LevelsWithoutAValueShowADashAndNoClass) {
         EXPECT_EQ(shown.vo2lmin, ManualTestEntry::kNoValue) << static_cast<int>(kind);
         EXPECT_EQ(shown.vo2mlkgmin, ManualTestEntry::kNoValue) << static_cast<int>(kind);
         EXPECT_EQ(shown.classNumber, 0) << static_cast<int>(kind);
+    }
+}
+
+// The incremental test's analysis classifies three stages only: two give a
+// value and no class, in the entry as in the analysis of the stored test.
+TEST_F(ManualTestEntryTest, IncrementalStagesGiveAClassOnlyWhenAllThreeWereCompleted) {
+    CIxoRampProtocol* protocol = AddProtocol("Ramp 25");
+    ManualTestEntry entry(*eva, *m);
+    ManualTestValues v = Values();
+    v.protocolId = protocol->ID;
+    for (const std::array<int, 3>& rates :
+         {std::array<int, 3>{110, 135, 160}, std::array<int, 3>{110, 0, 160}}) {
+        v.incremental.rate = rates;
+        const auto shown = entry.Calculate(ManualTestKind::Incremental, v);
+        ASSERT_EQ(entry.Save(ManualTestKind::Incremental, v), ManualTestEntry::SaveResult::Stored);
+        const auto& tests = m->GetRampTests(eva);
+        const auto found =
+            std::find_if(tests.begin(), tests.end(), [&](const CIxoRamp& t) { return t.Rate2 == rates[1]; });
+        ASSERT_NE(found, tests.end()) << rates[1];
+        CIxoRamp stored = *found;
+        RampAnalyze analysis(&stored, *m);
+        ASSERT_NE(shown.vo2mlkgmin, ManualTestEntry::kNoValue) << rates[1];
+        EXPECT_EQ(shown.vo2mlkgmin, Shown(analysis.VO2mlkgmin)) << rates[1];
+        EXPECT_EQ(shown.classNumber, analysis.ClassNumber) << rates[1];
+        EXPECT_EQ(shown.classNumber > 0, rates[1] > 0) << rates[1];
     }
 }
 

@@ -48,8 +48,28 @@ TEST_F(ManualAnalyzeTest, TestLengthIsMinutesAndSecondsOfTheNewestSample) {
     CIxoManual empty(eva);
     const ManualAnalyze none(empty, *m);
     EXPECT_EQ(none.TestLength, 0.0f);
-    EXPECT_EQ(none.FinalHR, 0);
+    EXPECT_EQ(none.FinalHR, std::nullopt);
     EXPECT_TRUE(none.Data.empty() && none.WorkloadInfo.empty() && none.Tags.empty() && none.Signals.empty());
+}
+
+// A belt that lost contact in the last seconds read 0 there: the final heart
+// rate is the last one read, unless that lies before the test's last 15 s.
+TEST_F(ManualAnalyzeTest, TheFinalHeartRateIsTheLastOneReadAndOtherwiseADashWithItsReason) {
+    struct Case {
+        int lost;  // newest seconds that read 0
+        std::optional<int> finalHr;
+        ResultGap reason;
+    };
+    for (const Case& c : {Case{0, 139, ResultGap::None}, Case{3, 139, ResultGap::None},
+                          Case{15, std::nullopt, ResultGap::NoFinalHeartRate}}) {
+        CIxoManual test(eva);
+        test.Data = Stored(300, 139);
+        for (auto& sample : test.Data) sample.HeartRate = sample.Second > 300 - c.lost ? 0 : 139;
+        const ManualAnalyze a(test, *m);
+        EXPECT_EQ(a.FinalHR, c.finalHr) << c.lost;
+        EXPECT_EQ(a.NoValueReason, c.reason) << c.lost;
+        EXPECT_EQ(a.TestLength, 5.00f) << c.lost;
+    }
 }
 
 TEST_F(ManualAnalyzeTest, ListsAreCopiesAndTagsAreThoseOfTheManualTableOnly) {

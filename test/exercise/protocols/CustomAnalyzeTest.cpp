@@ -46,6 +46,19 @@ TEST_F(CustomAnalyzeTest, TestTimeAndFinalHeartRateComeFromTheNewestSecond) {
     CustomAnalyze byOrder(&oldestFirst, *m);
     EXPECT_EQ(byOrder.TestTime, 2.05f) << "found by second, not by place";
     EXPECT_EQ(byOrder.FinalHR, 140);
+
+    // The last 3 seconds without contact read 0: the final heart rate is the
+    // one read before them; 15 such seconds leave none, and the reason.
+    CIxoCustom lost;
+    lost.Data = NewestFirst(300);
+    for (auto& sample : lost.Data) sample.HeartRate = sample.Second > 297 ? 0 : 139;
+    CustomAnalyze afterContactLost(&lost, *m);
+    EXPECT_EQ(afterContactLost.FinalHR, 139);
+    EXPECT_EQ(afterContactLost.NoValueReason, ResultGap::None);
+    for (auto& sample : lost.Data) sample.HeartRate = sample.Second > 285 ? 0 : 139;
+    CustomAnalyze tooLong(&lost, *m);
+    EXPECT_EQ(tooLong.FinalHR, std::nullopt);
+    EXPECT_EQ(tooLong.NoValueReason, ResultGap::NoFinalHeartRate);
 }
 
 TEST_F(CustomAnalyzeTest, WithoutSamplesEverythingIsZeroAndNothingIsClassified) {
@@ -53,7 +66,7 @@ TEST_F(CustomAnalyzeTest, WithoutSamplesEverythingIsZeroAndNothingIsClassified) 
     test.BorgScale = {11, 13};
     CustomAnalyze a(&test, *m);
     EXPECT_EQ(a.TestTime, 0.0f);
-    EXPECT_EQ(a.FinalHR, 0);
+    EXPECT_EQ(a.FinalHR, std::nullopt);
     EXPECT_EQ(a.VO2lmin, 0.0);
     EXPECT_EQ(a.VO2mlkgmin, 0.0);
     EXPECT_TRUE(a.ClassText.empty());

@@ -31,6 +31,7 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
         double vo2mlkgmin, vo2lmin;  // 0: no value
         bool classified;
         IncrementalGap gap = IncrementalGap::None;
+        std::optional<int> leftOut = std::nullopt;  // the stage two others' value left out
     };
     const Case cases[] = {
         {"100/150/200 W at 120/140/160", Ramp(100, 150, 200, 120, 140, 160), 275, 48.6533, 3.649, true},
@@ -39,24 +40,31 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
         {"no body weight", Ramp(100, 150, 200, 120, 140, 160, 190, 0), 275, 0, 0, false},
         // Only completed stages count: no zero stage is a point of the line.
         {"one step", Ramp(0, 0, 100, 0, 0, 120), std::nullopt, 0, 0, false, IncrementalGap::TooFewStages},
-        {"two steps: the line through them", Ramp(0, 75, 100, 0, 110, 120, 180), 250, 44.4933, 3.337, true},
-        {"a stage without heart rate", Ramp(100, 150, 200, 120, 140, 0), 275, 48.6533, 3.649, true},
+        // Two stages give Wmax and the uptake along the line through them, but
+        // no class: the norms classify the three-level formula's value.
+        {"two steps: the line through them", Ramp(0, 75, 100, 0, 110, 120, 180), 250, 44.4933, 3.337, false,
+         IncrementalGap::None, 1},
+        {"stage 3 without heart rate", Ramp(100, 150, 200, 120, 140, 0), 275, 48.6533, 3.649, false,
+         IncrementalGap::None, 3},
+        // 200 W + (190 - 170) bpm x 100 W / 50 bpm
+        {"stage 2 without heart rate", Ramp(100, 150, 200, 120, 0, 170), 240, (240 * 12.48 + 217) / 75,
+         (240 * 12.48 + 217) / 1000, false, IncrementalGap::None, 2},
         // The last stage reached the maximal heart rate: that workload was done.
         {"maximal heart rate equal to the third stage's", Ramp(100, 150, 200, 120, 140, 160, 160), 200,
          36.1733, 2.713, true},
         {"last heart rate above the maximum", Ramp(200, 225, 250, 172, 179, 186, 180), 250, 44.4933, 3.337,
          true},
         {"two steps, the last above the maximum", Ramp(0, 200, 250, 0, 170, 186, 180), 250, 44.4933, 3.337,
-         true},
+         false, IncrementalGap::None, 1},
         // A line that does not rise never reaches the maximal heart rate.
         {"falling heart rate", Ramp(150, 175, 200, 150, 148, 140), std::nullopt, 0, 0, false,
          IncrementalGap::HeartRateNotRising},
         {"falling heart rate, two steps", Ramp(0, 175, 200, 0, 150, 140), std::nullopt, 0, 0, false,
-         IncrementalGap::HeartRateNotRising},
+         IncrementalGap::HeartRateNotRising, 1},
         {"third heart rate at the mean of the first two", Ramp(100, 150, 200, 120, 140, 130), std::nullopt, 0,
          0, false, IncrementalGap::HeartRateNotRising},
         {"flat heart rate, two steps", Ramp(0, 175, 200, 0, 150, 150), std::nullopt, 0, 0, false,
-         IncrementalGap::HeartRateNotRising},
+         IncrementalGap::HeartRateNotRising, 1},
         {"falling heart rate above the maximum", Ramp(150, 175, 200, 195, 193, 191), std::nullopt, 0, 0,
          false, IncrementalGap::HeartRateNotRising},
         // The three-level formula adds nothing along equal workloads: Wmax is
@@ -64,7 +72,7 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
         {"equal workloads", Ramp(150, 150, 150, 120, 140, 160), 150, 0, 0, true,
          IncrementalGap::WorkloadNotRising},
         {"equal workloads, two steps", Ramp(0, 150, 150, 0, 140, 160), 150, 0, 0, false,
-         IncrementalGap::WorkloadNotRising},
+         IncrementalGap::WorkloadNotRising, 1},
         {"equal workloads up to the maximum", Ramp(150, 150, 150, 150, 170, 195), 150,
          (150 * 12.48 + 217) / 75, (150 * 12.48 + 217) / 1000, true},
     };
@@ -75,6 +83,7 @@ TEST_F(RampAnalyzeTest, ExtrapolatesTheStagesToTheMaximalHeartRate) {
         EXPECT_EQ(a.Age, 40) << c.what;
         EXPECT_EQ(a.Wmax, c.wmax) << c.what;
         EXPECT_EQ(a.Gap, c.gap) << c.what;
+        EXPECT_EQ(a.LeftOutStage, c.leftOut) << c.what;
         EXPECT_NEAR(a.VO2mlkgmin, c.vo2mlkgmin, 0.005) << c.what;
         EXPECT_NEAR(a.VO2lmin, c.vo2lmin, 0.0005) << c.what;
         const double classifiedUptake = c.gap == IncrementalGap::WorkloadNotRising ? -1 : a.VO2mlkgmin;

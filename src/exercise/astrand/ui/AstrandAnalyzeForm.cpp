@@ -212,7 +212,7 @@ void TAstrandAnalyzeForm::FillCharts() {
             maximum = std::max(maximum, std::trunc(LargestX(line)));
     SetAnalyzeTimeRange(maximum);
     AnalyzeHRSeries->replace(chart_kit::ChartPoints(
-        astrand_display::GroupAverages(chart_kit::CorePoints(HeartRateSeries->points()), 10)));
+        astrand_display::HeartRateGroupAverages(chart_kit::CorePoints(HeartRateSeries->points()))));
 }
 
 void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
@@ -231,7 +231,7 @@ void TAstrandAnalyzeForm::FillAnalyzePage() {
     WorkloadEdit->setText(QString::number(test_.Workload));
     TestTimeEdit->setText(test_.Recorded != 0 ? ToQString(Format::Fixed(analysis_->TestTime, 2))
                                               : QString("MANUAL"));
-    AcceptedHeartRateEdit->setText(QString::number(test_.AcceptedHr));
+    AcceptedHeartRateEdit->setText(ToQString(astrand_display::HeartRateText(test_.AcceptedHr)));
     VO2lminEdit->setText(ToQString(analysis_->VO2lminText()));
     VO2mlkgminEdit->setText(ToQString(analysis_->VO2mlkgminText()));
 }

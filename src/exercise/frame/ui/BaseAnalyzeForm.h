@@ -253,6 +253,10 @@ protected:
     // labels in column 0, so a window may add rows of its own below.
     QGroupBox* AddParameterBox(const char* name, const char* title, const std::vector<TestParameterRow>& rows,
                                std::vector<QLineEdit*>& edits);
+    // A window that hides the results box (it has no uptake to show) says why
+    // a value it shows is missing right under `box`, a box of the Analyze
+    // page's side: ResultNoteLabel moves there.
+    void ShowResultNoteUnder(QWidget* box);
 
     // ---- the shown test ----
     // Takes the window's own copy of `person` (may be null) and of its group's

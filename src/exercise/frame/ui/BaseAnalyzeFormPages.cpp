@@ -373,6 +373,16 @@ std::vector<QLineEdit*> TBaseAnalyzeForm::AddTestParametersGroupBox(
     return edits;
 }
 
+void TBaseAnalyzeForm::ShowResultNoteUnder(QWidget* box) {
+    TestResultsGroupBox->layout()->removeWidget(ResultNoteLabel);
+    // The side column is as wide as its boxes; the note wraps within it
+    // rather than widening it.
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    ResultNoteLabel->setSizePolicy(wrapping);
+    analyzeSide_->insertWidget(analyzeSide_->indexOf(box) + 1, ResultNoteLabel);
+}
+
 QGroupBox* TBaseAnalyzeForm::AddParameterBox(const char* name, const char* title,
                                              const std::vector<TestParameterRow>& rows,
                                              std::vector<QLineEdit*>& edits) {

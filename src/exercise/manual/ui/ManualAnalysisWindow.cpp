@@ -105,6 +105,7 @@ void ManualAnalysisWindow::BuildAnalyzePage(const ChartLook& look) {
     FinalHREdit = parameters[1];
     KcalEdit = parameters[2];
     DistanceEdit = parameters[3];
+    ShowResultNoteUnder(ProtPramsGroupBox);
 
     analyzeChart_ = new QChart;
     analyzeChart_->legend()->setAlignment(Qt::AlignBottom);
@@ -197,7 +198,7 @@ void ManualAnalysisWindow::FillAnalyzePage() {
 
 void ManualAnalysisWindow::FillProtocolParameters() {
     TestLenghtEdit->setText(ToQString(manual_pages::TestLengthText(analysis_->TestLength)));
-    FinalHREdit->setText(QString::number(static_cast<std::uint32_t>(analysis_->FinalHR)));
+    FinalHREdit->setText(ToQString(analyze_frame::HeartRateText(analysis_->FinalHR.value_or(0))));
     KcalEdit->setText(QString::number(test_.KCal));
     DistanceEdit->setText(ToQString(manual_pages::DistanceKmText(test_.Distance)));
 }
@@ -225,7 +226,7 @@ void ManualAnalysisWindow::DrawAnalyzeChart() {
     const double timeMax = std::max(heartRate.isEmpty() ? 0 : heartRate.back().x(), DrawWorkloadCurve());
     HRSeries->replace(heartRate);
     AverageHRSeries->replace(
-        chart_kit::ChartPoints(analyze_frame::GroupAverages(chart_kit::CorePoints(heartRate), 10)));
+        chart_kit::ChartPoints(analyze_frame::HeartRateGroupAverages(chart_kit::CorePoints(heartRate))));
     SetAnalyzeTimeRange(timeMax);
 }
 

@@ -97,6 +97,7 @@ void TCustomAnalyzeForm::BuildAnalyzePage() {
     TestLenghtEdit = edits[0];
     FinalHREdit = edits[1];
     KcalEdit = edits[2];
+    ShowResultNoteUnder(ProtParamsGroupBox);
 
     edits.clear();
     ProtocolInfoGroupBox = AddParameterBox("ProtocolInfoGroupBox", "Protocol Information",
@@ -267,7 +268,7 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
     const QList<QPointF> heartRate = HeartRateSeries->points();
     HRSeries->replace(heartRate);
     AverageHRSeries->replace(
-        chart_kit::ChartPoints(analyze_frame::GroupAverages(chart_kit::CorePoints(heartRate), 10)));
+        chart_kit::ChartPoints(analyze_frame::HeartRateGroupAverages(chart_kit::CorePoints(heartRate))));
     SetAnalyzeTimeRange(std::max<double>(analysis_->TestSeconds, protocolTime_));
 
     ProtocolTimeEdit->setText(ToQString(custom_display::MinutesDotSecondsText(protocolTime_)));
@@ -281,7 +282,7 @@ QStringList TCustomAnalyzeForm::AnalyzeChartLabels() const { return analyzeBotto
 
 void TCustomAnalyzeForm::FillProtocolFields() {
     TestLenghtEdit->setText(ToQString(Format::Fixed(analysis_->TestTime, 2)));
-    FinalHREdit->setText(QString::number(analysis_->FinalHR));
+    FinalHREdit->setText(ToQString(analyze_frame::HeartRateText(analysis_->FinalHR.value_or(0))));
     KcalEdit->setText(QString::number(test_.KCal));
     ProtNameEdit->setText(ToQString(protocol_.Name));
     ProtCreatorEdit->setText(ToQString(protocol_.Creator));

@@ -221,8 +221,9 @@ void TRampAnalyzeForm::FillAnalyzePage() {
 }
 
 std::string TRampAnalyzeForm::ResultNote() const {
-    return analysis_->Gap == IncrementalGap::None ? StoredTestAnalyzeForm::ResultNote()
-                                                  : ramp_pages::NoWmaxReason(analysis_->Gap);
+    if (analysis_->Gap != IncrementalGap::None) return ramp_pages::NoWmaxReason(analysis_->Gap);
+    if (analysis_->LeftOutStage) return ramp_pages::StageLeftOutNote(*analysis_->LeftOutStage);
+    return StoredTestAnalyzeForm::ResultNote();
 }
 
 void TRampAnalyzeForm::DrawAnalyzeChart() {

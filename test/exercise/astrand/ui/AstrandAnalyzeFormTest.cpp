@@ -39,6 +39,7 @@
 #include "exercise/astrand/AstrandAnalyze.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -184,6 +185,33 @@ TEST_F(AstrandAnalyzeWindow, ResultsOutsideTheNormsAreShownPlainly) {
     EXPECT_EQ(window->ClassifyEdit->text(), "Above the maximum workload");
     EXPECT_EQ(window->ClassifyPanel->palette().color(QPalette::Window), QColor(Qt::red));
     EXPECT_EQ(window->VO2mlkgminEdit->text(), QString::fromUtf8("\u2013"));
+}
+
+// A test that accepted no heart rate (a stopped group test stores none) shows
+// "–" for it, never 0, and says why, in the window, the report and the export.
+TEST_F(AstrandAnalyzeWindow, ATestWithoutAnAcceptedHeartRateShowsADashAndTheReason) {
+    const std::string reason = ResultGapText(ResultGap::NoAcceptedHeartRate);
+    ASSERT_FALSE(reason.empty());
+    for (const int recorded : {1, 0}) {
+        test.Recorded = recorded;
+        test.AcceptedHr = 0;
+        Open();
+        EXPECT_EQ(window->AcceptedHeartRateEdit->text().toStdString(), "\u2013") << recorded;
+        EXPECT_EQ(window->VO2lminEdit->text().toStdString(), "\u2013") << recorded;
+        EXPECT_FALSE(window->ResultNoteLabel->isHidden()) << recorded;
+        EXPECT_EQ(window->ResultNoteLabel->text().toStdString(), reason) << recorded;
+        const report::Report report = window->BuildReport();
+        EXPECT_EQ(report.Parameter("AcceptedHR"), "\u2013") << recorded;
+        EXPECT_EQ(report.Parameter("ResultNote"), reason) << recorded;
+        const std::vector<std::string> lines = Lines(window->ClipboardText());
+        ASSERT_GT(lines.size(), 6u) << recorded;
+        EXPECT_EQ(lines[3], "Maximal VO2 (l/min):\t\u2013\n") << recorded;
+        EXPECT_EQ(lines[6], reason + "\n") << recorded;
+    }
+    test.AcceptedHr = 150;
+    Open();
+    EXPECT_EQ(window->AcceptedHeartRateEdit->text().toStdString(), "150");
+    EXPECT_EQ(window->BuildReport().Parameter("AcceptedHR"), "150");
 }
 
 TEST_F(AstrandAnalyzeWindow, EachSignalGetsAColumnAMenuItemAndATealSeries) {

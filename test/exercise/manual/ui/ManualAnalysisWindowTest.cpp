@@ -17,11 +17,13 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "base/DateTime.h"
 #include "config/Settings.h"
 #include "data/IxoLastObject.h"
 #include "data/TestKindRecords.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/manual/ManualAnalyze.h"
@@ -322,6 +324,47 @@ TEST_F(ManualAnalysisWindowTest, TheReportFollowsTheReportType) {
     EXPECT_FALSE(withGraph.Pages()[1].FindImage("TestGraphBitmap")->png.empty());
 }
 
+// A belt that lost contact at the end reads 0 there: the final heart rate is
+// the last one read within the test's last 15 s, else "–" with the reason,
+// under the protocol parameters and in the report, in both windows.
+TEST_F(ManualAnalysisWindowTest, TheFinalHeartRateIsTheLastOneReadOrADashWithItsReason) {
+    const std::string reason = ResultGapText(ResultGap::NoFinalHeartRate);
+    ASSERT_FALSE(reason.empty());
+    struct Case {
+        int lost;  // newest seconds at 0 bpm, after 139 bpm
+        std::string shown;
+    };
+    for (bool older : {false, true}) {
+        for (const Case& c : {Case{3, "139"}, Case{15, "\u2013"}}) {
+            for (auto& sample : test.Data) sample.HeartRate = sample.Second > 125 - c.lost ? 0 : 139;
+            ManualAnalysisWindow& w = older ? OpenOlder() : Open();
+            w.AnalyzePageControl->setCurrentWidget(w.AnalyzeTabSheet);
+            w.resize(900, 700);
+            w.show();
+            const std::string what = std::string(older ? "older, " : "newer, ") + std::to_string(c.lost);
+            EXPECT_EQ(Text(w.FinalHREdit), c.shown) << what;
+            const bool noted = c.lost == 15;
+            EXPECT_EQ(w.ResultNoteLabel->isVisible(), noted) << what;
+            EXPECT_FALSE(w.TestResultsGroupBox->isVisible()) << what;
+            const report::Report report = w.BuildReport();
+            EXPECT_EQ(report.Parameter("FinalHR"), c.shown) << what;
+            EXPECT_EQ(report.Parameter("ResultNote"), noted ? reason : "") << what;
+            if (!noted) continue;
+            EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), reason) << what;
+            // Right under the protocol parameters, within the Analyze page's side.
+            const QRect box = w.ProtPramsGroupBox->geometry();
+            const QRect note = w.ResultNoteLabel->geometry();
+            EXPECT_EQ(w.ResultNoteLabel->parentWidget(), w.ProtPramsGroupBox->parentWidget()) << what;
+            EXPECT_GE(note.top(), box.bottom()) << what;
+            EXPECT_LE(note.right(), box.right()) << what;
+            std::vector<std::string> printed;
+            for (const report::TextItem* item : report.Pages()[0].ItemsOf<report::TextItem>())
+                printed.push_back(item->text);
+            EXPECT_NE(std::find(printed.begin(), printed.end(), reason), printed.end()) << what;
+        }
+    }
+}
+
 // What the openers share is the shared analysis-window suite's.
 TEST_F(ManualAnalysisWindowTest, OpenersDrawTheStoredSamples) {
     test.Person = eva;
@@ -401,11 +444,14 @@ TEST_F(ManualAnalysisWindowTest, OlderWindowOffersTheSignalMenu) {
 TEST_F(ManualAnalysisWindowTest, BothWindowsFitAt9And12Points) {
     StoreSignal("EMG", {1, 2});
     StoreTag(2, "start");
+    // No heart rate in the last 15 s: the note under the protocol parameters shows too.
+    for (auto& sample : test.Data) sample.HeartRate = sample.Second > 110 ? 0 : sample.HeartRate;
     for (bool older : {false, true}) {
         if (older)
             OpenOlder();
         else
             Open();
+        ASSERT_FALSE(window->ResultNoteLabel->isHidden());
         for (QWidget* page : {window->GeneralInformationTabSheet, window->AnalyzeTabSheet, window->TestDataTabSheet,
                               window->TestGraphTabSheet}) {
             window->AnalyzePageControl->setCurrentWidget(page);

@@ -29,6 +29,7 @@
 #include "data/IxoLastObject.h"
 #include "data/TestKind.h"
 #include "data/TestKindRecords.h"
+#include "exercise/frame/ResultGap.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/protocols/CustomAnalyze.h"
@@ -242,7 +243,8 @@ TEST_F(CustomAnalyzeWindow, TestsWithoutSamplesStepsOrProtocolOpen) {
     test.Data.clear();
     TCustomAnalyzeForm& empty = Open();
     EXPECT_EQ(Text(empty.TestLenghtEdit), "0,00");
-    EXPECT_EQ(Text(empty.FinalHREdit), "0");
+    EXPECT_EQ(Text(empty.FinalHREdit), "\u2013");
+    EXPECT_EQ(empty.ResultNoteLabel->text().toStdString(), ResultGapText(ResultGap::NoFinalHeartRate));
     EXPECT_EQ(empty.TestChartTimeMax(), 0);
     EXPECT_TRUE(PointsOf(empty.HRSeries).empty());
     EXPECT_EQ(Phases().back(), "210:-");
@@ -323,6 +325,37 @@ TEST_F(CustomAnalyzeWindow, SignalsAreImportedAgainstTheTestsLengthAndDeletedAga
     w.DeleteSignalClick(3);
 }
 
+// A belt that lost contact at the end reads 0 there: the final heart rate is
+// the last one read within the test's last 15 s, else "–" with the reason,
+// under the protocol parameters and in the report.
+TEST_F(CustomAnalyzeWindow, TheFinalHeartRateIsTheLastOneReadOrADashWithItsReason) {
+    const std::string reason = ResultGapText(ResultGap::NoFinalHeartRate);
+    ASSERT_FALSE(reason.empty());
+    for (const auto& [lost, shown] : {std::pair<int, std::string>{3, "139"}, {15, "\u2013"}}) {
+        for (auto& sample : test.Data) sample.HeartRate = sample.Second > 240 - lost ? 0 : 139;
+        TCustomAnalyzeForm& w = Open();
+        w.resize(900, 700);
+        w.show();
+        EXPECT_EQ(Text(w.FinalHREdit), shown) << lost;
+        const bool noted = lost == 15;
+        EXPECT_EQ(w.ResultNoteLabel->isVisible(), noted) << lost;
+        const report::Report report = w.BuildReport();
+        EXPECT_EQ(report.Parameter("FinalHR"), shown) << lost;
+        EXPECT_EQ(report.Parameter("ResultNote"), noted ? reason : "") << lost;
+        if (!noted) continue;
+        EXPECT_EQ(w.ResultNoteLabel->text().toStdString(), reason);
+        const QRect box = w.ProtParamsGroupBox->geometry();
+        const QRect note = w.ResultNoteLabel->geometry();
+        EXPECT_EQ(w.ResultNoteLabel->parentWidget(), w.ProtParamsGroupBox->parentWidget());
+        EXPECT_GE(note.top(), box.bottom());
+        EXPECT_LE(note.bottom(), w.ProtocolInfoGroupBox->geometry().top());
+        bool printed = false;
+        for (const report::TextItem* item : report.Pages()[0].ItemsOf<report::TextItem>())
+            printed = printed || item->text == reason;
+        EXPECT_TRUE(printed);
+    }
+}
+
 TEST_F(CustomAnalyzeWindow, TheReportAndTheClipboardFollowTheShownTest) {
     test.Data = Recorded(125);
     Settings::Instance().ReportType = 1;
@@ -367,7 +400,10 @@ TEST_F(CustomAnalyzeWindow, PagesFitAtNineAndTwelvePoints) {
     test.BorgOn = true;
     test.BorgScale = {9, 11, 13};
     test.AdditionalInfo = "Cool Down on.";
+    // No heart rate in the last 15 s: the note under the protocol parameters shows too.
+    for (auto& sample : test.Data) sample.HeartRate = sample.Second > 225 ? 0 : sample.HeartRate;
     Open();
+    ASSERT_FALSE(window->ResultNoteLabel->isHidden());
     for (QWidget* page : {window->GeneralInformationTabSheet, window->AnalyzeTabSheet, window->TestDataTabSheet,
                           window->TestGraphTabSheet}) {
         window->AnalyzePageControl->setCurrentWidget(page);

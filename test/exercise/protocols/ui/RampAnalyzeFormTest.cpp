@@ -27,6 +27,7 @@
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
+#include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
@@ -285,6 +286,54 @@ TEST_F(RampAnalyzeWindow, AHeartRateThatDoesNotRiseGivesNoResultAndTheWindowSays
     EXPECT_TRUE(w.ResultNoteLabel->isHidden());
     EXPECT_EQ(PointsOf(w.HRLineSeries).size(), 2u);
     EXPECT_EQ(w.BuildReport().Parameter("ResultNote"), "");
+}
+
+// Two stages give Wmax and the uptake along the line through them, but the
+// norms classify the three-level formula's value only: the class box says
+// "Can't classify" and the note names the stage left out. The three stages lie
+// on one line, so every pair gives the three stages' Wmax of 275 W:
+// 200 W + (190 - 166) bpm x 50 W / 16 bpm.
+TEST_F(RampAnalyzeWindow, AStageWithoutAHeartRateIsLeftOutAndTheOtherTwoGiveNoClass) {
+    const double vo2mlkgmin = (275 * 12.48 + 217) / 75;
+    test.Power1 = 100, test.Power2 = 150, test.Power3 = 200;
+    for (int missing = 0; missing <= 3; ++missing) {
+        test.Rate1 = missing == 1 ? 0 : 134;
+        test.Rate2 = missing == 2 ? 0 : 150;
+        test.Rate3 = missing == 3 ? 0 : 166;
+        TRampAnalyzeForm& w = Open();
+        EXPECT_EQ(w.Analysis().Wmax, 275) << missing;
+        EXPECT_EQ(Text(w.VO2mlkgminEdit), Format::Fixed(vo2mlkgmin, 2)) << missing;
+        EXPECT_EQ(Text(w.VO2lminEdit), Format::Fixed(vo2mlkgmin * 75 / 1000, 2)) << missing;
+        const report::Report report = w.BuildReport();
+        const std::string clipboard = w.ClipboardText();
+        if (missing == 0) {
+            EXPECT_GT(w.Analysis().ClassNumber, 0) << "three stages are classified";
+            EXPECT_TRUE(w.ResultNoteLabel->isHidden());
+            continue;
+        }
+        const std::string note =
+            FormatText(TextCtrl::Instance().GetText("RampAnalyzeForm", "_StageLeftOut"), {missing});
+        EXPECT_NE(note.find("Stage " + std::to_string(missing) + " "), std::string::npos) << note;
+        EXPECT_EQ(Text(w.ClassifyEdit), kClassNames[0]) << missing;
+        EXPECT_EQ(w.Analysis().ClassNumber, 0) << missing;
+        EXPECT_FALSE(w.ResultNoteLabel->isHidden()) << missing;
+        EXPECT_EQ(Text(w.ResultNoteLabel), note) << missing;
+        EXPECT_EQ(report.Parameter("ResultNote"), note) << missing;
+        EXPECT_EQ(report.Parameter("Classification"), kClassNames[0]) << missing;
+        EXPECT_NE(clipboard.find(note + "\n"), std::string::npos) << missing;
+    }
+
+    // Equal workloads: Wmax is the last stage's, no uptake, and the class of
+    // the formula's -1, which the note no longer denies.
+    test.Power1 = test.Power2 = test.Power3 = 150;
+    test.Rate1 = 120, test.Rate2 = 140, test.Rate3 = 160;
+    TRampAnalyzeForm& w = Open();
+    EXPECT_EQ(w.Analysis().Wmax, 150);
+    EXPECT_EQ(Text(w.VO2mlkgminEdit), "\u2013");
+    EXPECT_EQ(Text(w.ClassifyEdit), kClassNames[1]);
+    const std::string note = Text(w.ResultNoteLabel);
+    EXPECT_EQ(note, TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoWmaxWorkloadNotRising"));
+    EXPECT_EQ(note.find("class"), std::string::npos) << note;
 }
 
 TEST_F(RampAnalyzeWindow, GridRowsHoldTheSamplesOldestFirst) {
