@@ -3,16 +3,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/FormatSettings.h"
 #include "base/Paths.h"
 #include "base/TextEncoding.h"
 #include "base/Trim.h"
+#include "base/WholeFile.h"
 
 namespace {
 
@@ -48,29 +45,6 @@ std::string Entry(std::string_view key, std::string_view value) {
     line += '=';
     line += value;
     return line;
-}
-
-// A save killed between writing and renaming leaves "<file>.<pid>.tmp"
-// behind; the next save removes those whose process is gone.
-void RemoveStaleTemporaries(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const std::string prefix = target.filename().string() + ".";
-    std::error_code error;
-    fs::directory_iterator entries(target.has_parent_path() ? target.parent_path() : fs::path("."), error);
-    if (error) return;
-    for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - 4, 4, ".tmp") != 0)
-            continue;
-        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(digits));
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // still saving, or not ours to judge
-        fs::remove(entry.path(), error);
-    }
 }
 
 }  // namespace
@@ -114,30 +88,10 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save() const {
-    failure_.clear();
-    const auto fail = [this] {
-        failure_ = std::strerror(errno);
-        return false;
-    };
-    // A file the user made read-only stays as it is.
-    if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0) return fail();
-    // Write beside the file and rename over it, so a full disk or a crash
-    // never leaves a truncated settings file behind.
-    RemoveStaleTemporaries(path_);
-    const std::string temp = path_ + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return fail();
-    struct stat existing {};
-    if (::stat(path_.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-    const bool written = Paths::WriteAll(fd, Text()) && ::fsync(fd) == 0;
-    int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed) error = errno;
-    if (written && closed && ::rename(temp.c_str(), path_.c_str()) == 0) return true;
-    if (written && closed) error = errno;
-    ::unlink(temp.c_str());
-    errno = error;
-    return fail();
+    // Never a truncated settings file, whatever the disk or a crash does.
+    const int error = WriteWholeFile(path_, Text());
+    failure_ = error == 0 ? std::string() : std::strerror(error);
+    return error == 0;
 }
 
 std::optional<IniFile::Section> IniFile::FindSection(std::string_view section) const {
