@@ -88,10 +88,10 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save() const {
-    failure_.clear();
-    if (ReplaceWholeFile(path_, Text())) return true;
-    failure_ = std::strerror(errno);
-    return false;
+    // Never a truncated settings file, whatever the disk or a crash does.
+    const int error = WriteWholeFile(path_, Text());
+    failure_ = error == 0 ? std::string() : std::strerror(error);
+    return error == 0;
 }
 
 std::optional<IniFile::Section> IniFile::FindSection(std::string_view section) const {

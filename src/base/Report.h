@@ -34,7 +34,8 @@ struct TextItem {
     bool italic = false;
     Align align = Align::Left;
     // Wrapped text starts at the top of its box; a single line is centred
-    // vertically. Either is cut at the box.
+    // vertically. A text longer than its box shows, ending with "…", as much
+    // as fits.
     bool wrap = false;
     // A single line too wide for its box is drawn smaller until it fits, as
     // table headers are, whose column widths are fixed.

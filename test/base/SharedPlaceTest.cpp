@@ -75,8 +75,8 @@ TEST_F(SharedPlaceTest, WhatIsMadeInTheSharedPlaceIsTheGroupsOnTopOfTheUmaskAndE
             EXPECT_TRUE(SharedPlace::CreateFolder(shared + "IxoDB30", error));
             EXPECT_FALSE(error) << error.message();
             EXPECT_TRUE(SharedPlace::CreateFolders(own + "Tesval Test Software", error));
-            EXPECT_TRUE(ReplaceWholeFile(shared + "IxoDB30/seed.ini", "[S]\n"));
-            EXPECT_TRUE(ReplaceWholeFile(own + "seed.ini", "[S]\n"));
+            EXPECT_EQ(WriteWholeFile(shared + "IxoDB30/seed.ini", "[S]\n"), 0);
+            EXPECT_EQ(WriteWholeFile(own + "seed.ini", "[S]\n"), 0);
             for (const std::string& folder : {shared, own}) {
                 IniFile ini(folder + "Tesval Test Software/Settings.ini");
                 ASSERT_TRUE(ini.Load());
@@ -126,7 +126,7 @@ TEST_F(SharedPlaceTest, WhatExistsKeepsItsModeAndWhatStandsInTheWayIsAnError) {
         ini.WriteInteger("Settings", "Com", 2);
         ASSERT_TRUE(ini.Save()) << ini.Failure();
         EXPECT_EQ(ModeOf(f.path), f.mode) << f.path;
-        ASSERT_TRUE(ReplaceWholeFile(f.path, "[Settings]\nCom=3\n"));
+        ASSERT_EQ(WriteWholeFile(f.path, "[Settings]\nCom=3\n"), 0);
         EXPECT_EQ(ModeOf(f.path), f.mode) << f.path;
         EXPECT_EQ(ReadFileBytes(f.path), "[Settings]\nCom=3\n");
     }

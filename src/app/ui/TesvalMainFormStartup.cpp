@@ -199,7 +199,7 @@ std::string TTesvalMainForm::SettingsRoot(const std::string& currentDirectory) {
     const std::string root = context.directory;
     std::string seedBytes;
     if (!seed.empty() && Paths::ReadFile(seed, seedBytes))
-        ReplaceWholeFile(Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile), seedBytes);
+        WriteWholeFile(Paths::Join(Paths::Join(root, kSettingsFolder), kSettingsFile), seedBytes);
     // The settings were first read before their folder existed and hold the
     // bare constructor values (flywheel 0, U.S. units, no welcome window);
     // reading again now gives every missing key its default before anything saves.

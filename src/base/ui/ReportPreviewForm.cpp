@@ -1,6 +1,6 @@
 #include "base/ui/ReportPreviewForm.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPagedPaintDevice>
@@ -8,8 +8,10 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "base/UserPrompts.h"
+#include "base/WholeFile.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Printers.h"
@@ -138,26 +140,22 @@ void TReportPreviewForm::PrintButtonClick() {
 void TReportPreviewForm::PrintPDFButtonClick() {
     const std::string file = FileDialogs::Instance().GetSaveFileName(this, "PDF (*.pdf)", "pdf");
     if (file.empty()) return;
-    // The file is opened here, not by the writer, so that a failure can say why.
-    QFile out(QString::fromStdString(file));
-    QString failure;
-    const auto noteFailure = [&] {
-        if (failure.isEmpty() && out.error() != QFileDevice::NoError) failure = out.errorString();
-    };
-    bool written = out.open(QIODevice::WriteOnly);
-    noteFailure();
-    if (written) {
-        QPdfWriter writer(&out);
+    // The pages are made in memory and the file written whole, so a failed
+    // write leaves an older file of that name as it was.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    bool rendered = false;
+    {
+        QPdfWriter writer(&buffer);
         writer.setTitle(QString::fromStdString(report_.Name()));
         writer.setCreator(UiServices::kApplicationTitle);
-        written = RenderReport(report_, writer);
-        // A failed write of the pages is noted before closing, which may clear it.
-        noteFailure();
-        out.close();
-        noteFailure();
+        rendered = RenderReport(report_, writer);
     }
-    if (!written || !failure.isEmpty())
-        UserPrompts::Instance().ShowMessage(translate::GetText("ReportPreviewForm", "_FileWriteFailed") +
-                                            " " + file + ": " +
-                                            (failure.isEmpty() ? out.errorString() : failure).toStdString());
+    buffer.close();
+    const int error = rendered ? WriteWholeFile(file, pdf.toStdString()) : 0;
+    if (!rendered || error != 0)
+        UserPrompts::Instance().ShowMessage(
+            translate::GetText("ReportPreviewForm", "_FileWriteFailed") + " " + file + ": " +
+            (rendered ? std::string(std::strerror(error)) : buffer.errorString().toStdString()));
 }

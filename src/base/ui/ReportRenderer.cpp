@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPen>
 #include <QString>
+#include <QTextLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -23,15 +26,62 @@ QRectF Units(const report::MmRect& box) {
 
 QColor Colour(report::Rgb rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
-int TextFlags(const report::TextItem& text) {
-    int flags = 0;
-    switch (text.align) {
-        case report::Align::Left: flags |= Qt::AlignLeft; break;
-        case report::Align::Center: flags |= Qt::AlignHCenter; break;
-        case report::Align::Right: flags |= Qt::AlignRight; break;
+int ReportTextAlignment(report::Align align) {
+    switch (align) {
+        case report::Align::Left: return Qt::AlignLeft;
+        case report::Align::Center: return Qt::AlignHCenter;
+        case report::Align::Right: return Qt::AlignRight;
     }
-    flags |= text.wrap ? (Qt::AlignTop | Qt::TextWordWrap) : (Qt::AlignVCenter | Qt::TextSingleLine);
-    return flags;
+    return Qt::AlignLeft;
+}
+
+// A single line that does not fit its box ends with "…" where it is cut, so
+// the page shows that the text goes on (the exports keep it whole).
+void DrawElidedLine(QPainter& painter, const QRectF& box, report::Align align, QString text) {
+    // Drawn as one line, a line break is a space.
+    text.replace(QChar('\n'), QChar(' ')).replace(QChar('\r'), QChar(' '));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    if (metrics.horizontalAdvance(text) > box.width())
+        text = metrics.elidedText(text, Qt::ElideRight, box.width());
+    painter.drawText(box, ReportTextAlignment(align) | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+// Wraps at words, or inside a word longer than a line, from the top of the
+// box; the last line that fits ends with "…" when the text goes on below it.
+void DrawWrappedElided(QPainter& painter, const QRectF& box, report::Align align, QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\n'), QChar::LineSeparator);
+    QTextOption option(static_cast<Qt::Alignment>(ReportTextAlignment(align)));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double leading = std::max(0.0, metrics.leading());
+    std::vector<QTextLine> lines;
+    bool goesOn = false;
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        // The first line is drawn even in a box too low for it.
+        if (!lines.empty() && y + line.height() > box.height()) {
+            goesOn = true;
+            break;
+        }
+        line.setPosition(QPointF(0, y));
+        y += line.height() + leading;
+        lines.push_back(line);
+    }
+    layout.endLayout();
+    if (!goesOn) {
+        layout.draw(&painter, box.topLeft());
+        return;
+    }
+    for (size_t i = 0; i + 1 < lines.size(); ++i) lines[i].draw(&painter, box.topLeft());
+    const QTextLine& last = lines.back();
+    const QString rest = text.mid(last.textStart()).replace(QChar::LineSeparator, QChar(' ')).simplified();
+    painter.drawText(QRectF(box.left(), box.top() + last.y(), box.width(), last.height()),
+                     ReportTextAlignment(align) | Qt::AlignTop | Qt::TextSingleLine,
+                     metrics.elidedText(rest, Qt::ElideRight, box.width()));
 }
 
 struct ItemPainter {
@@ -55,7 +105,12 @@ struct ItemPainter {
         const QRectF box = Units(text.box);
         painter.save();
         painter.setClipRect(box);
-        painter.drawText(box, TextFlags(text), shown);
+        if (text.wrap)
+            DrawWrappedElided(painter, box, text.align, shown);
+        else if (text.shrinkToFit)  // made to fit above: drawn whole
+            painter.drawText(box, ReportTextAlignment(text.align) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        else
+            DrawElidedLine(painter, box, text.align, shown);
         painter.restore();
     }
     void operator()(const report::LineItem& line) const {

@@ -25,6 +25,19 @@ QImage RenderFirstPage(const report::Report& report) {
 
 bool IsInk(QRgb pixel) { return qGray(pixel) < 160; }
 
+const std::string kEllipsis = "\u2026";
+
+bool EndsWithEllipsis(const std::string& text) {
+    return text.size() >= kEllipsis.size() && text.compare(text.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0;
+}
+
+// `text` without its spaces and line breaks, as lines of a wrapped text join up.
+std::string WithoutBlanks(const std::string& text) {
+    QString joined = QString::fromStdString(text);
+    joined.removeIf([](QChar c) { return c.isSpace(); });
+    return joined.toStdString();
+}
+
 TEST(ReportRenderer, PlacesAFilledRectangleOnItsMillimetres) {
     report::Report report;
     report.AddPage().AddRect({20, 30, 40, 10}, true, 0xFF0000);
@@ -53,17 +66,23 @@ TEST(ReportRenderer, KeepsTextInkInsideItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST(ReportRenderer, ATextThatShrinksToFitShowsWholeWhereAPlainOneIsCut) {
+TEST(ReportRenderer, ATextThatShrinksToFitShowsWholeWhereAPlainOneEndsWithAnEllipsis) {
     for (const report::Align align : {report::Align::Left, report::Align::Center, report::Align::Right}) {
         report::Report report;
         report::Page& page = report.AddPage();
         page.AddText({20, 40, 18, 5}, "Test number", 9, true, align);
         page.AddText({20, 60, 18, 5}, "Test number", 9, true, align).shrinkToFit = true;
         page.AddText({20, 80, 60, 5}, "Test number", 9, true, align).shrinkToFit = true;
+        page.AddText({20, 100, 60, 5}, "Test number", 9, true, align);
         const auto texts = page.ItemsOf<report::TextItem>();
-        const QImage image = report_text_fit::RenderPage(report, page);
-        EXPECT_EQ(report_text_fit::CutTexts(image, {texts[0]}).size(), 1u) << "the check sees a cut text";
-        EXPECT_TRUE(report_text_fit::CutTexts(image, {texts[1], texts[2]}).empty());
+        const std::vector<std::string> drawn = report_text_fit::DrawnTexts(report, page);
+        ASSERT_EQ(drawn.size(), 4u);
+        EXPECT_TRUE(EndsWithEllipsis(drawn[0])) << drawn[0];
+        EXPECT_EQ(drawn[1], "Test number");
+        EXPECT_EQ(drawn[2], "Test number");
+        EXPECT_EQ(drawn[3], "Test number");
+        QImage image = report_text_fit::RenderPage(report, page);
+        EXPECT_TRUE(report_text_fit::CutTexts(image, texts).empty());
         // A text with room keeps its size: its ink is as tall as the plain one's.
         const auto inkRows = [&](int top) {
             int rows = 0;
@@ -76,8 +95,81 @@ TEST(ReportRenderer, ATextThatShrinksToFitShowsWholeWhereAPlainOneIsCut) {
                     }
             return rows;
         };
-        EXPECT_EQ(inkRows(80), inkRows(40));
-        EXPECT_LT(inkRows(60), inkRows(40));
+        EXPECT_EQ(inkRows(80), inkRows(100));
+        EXPECT_LT(inkRows(60), inkRows(100));
+        // The check sees ink on both edges of a box, as a text cut there leaves it.
+        QPainter(&image).fillRect(QRect(19 * report_text_fit::kPixelsPerMm, 41 * report_text_fit::kPixelsPerMm,
+                                        20 * report_text_fit::kPixelsPerMm, report_text_fit::kPixelsPerMm),
+                                  Qt::black);
+        EXPECT_EQ(report_text_fit::CutTexts(image, {texts[0]}).size(), 1u);
+    }
+}
+
+// Names of 44 and 147 characters, as a person's name may be.
+const std::string kName44 = "Maria-Theresia Konstantinopoulou-Brandenburg";
+const std::string kName147 =
+    "Maximiliana Wilhelmina Theodor Konstantinopoulou-Brandenburg von und zu Hohenzollern-Sigmaringen "
+    "und Oberammergau-Garmisch-Partenkirchen der Zweite";
+
+TEST(ReportRenderer, ALineTooLongForItsBoxEndsWithAnEllipsisWhereItIsCut) {
+    ASSERT_EQ(kName44.size(), 44u);
+    ASSERT_EQ(kName147.size(), 147u);
+    for (const report::Align align : {report::Align::Left, report::Align::Center, report::Align::Right})
+        for (const std::string& name : {kName44, kName147, std::string("Eva Lund")}) {
+            SCOPED_TRACE(name + " aligned " + std::to_string(static_cast<int>(align)));
+            report::Report report;
+            report::Page& page = report.AddPage();
+            page.AddText({20, 40, 60, 5}, name, 9, false, align);
+            const std::vector<std::string> drawn = report_text_fit::DrawnTexts(report, page);
+            ASSERT_EQ(drawn.size(), 1u);
+            if (name == "Eva Lund") {
+                EXPECT_EQ(drawn[0], name) << "a text with room is drawn whole";
+                continue;
+            }
+            ASSERT_TRUE(EndsWithEllipsis(drawn[0])) << drawn[0];
+            const std::string kept = drawn[0].substr(0, drawn[0].size() - kEllipsis.size());
+            EXPECT_GT(kept.size(), 10u) << "as much as fits is kept";
+            EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << drawn[0];
+            const QImage image = report_text_fit::RenderPage(report, page);
+            EXPECT_TRUE(report_text_fit::CutTexts(image, page.ItemsOf<report::TextItem>()).empty());
+        }
+}
+
+TEST(ReportRenderer, AWrappedNoteShowsTheLinesThatFitAndEndsTheLastWithAnEllipsis) {
+    std::string longNote;
+    while (longNote.size() < 900) longNote += "The test was stopped early because the heart rate rose too fast. ";
+    const std::string longWord(200, 'W');
+    struct Case {
+        std::string note;
+        double heightMm;
+        bool elided;
+    };
+    // 10 mm hold two lines of 9 point text, 60 mm more than these notes need.
+    for (const Case& c : {Case{longNote, 10, true}, Case{kName147, 10, true}, Case{"Felt well.\nNo complaints.", 10, false},
+                          Case{kName147, 60, false}, Case{longWord, 60, false}}) {
+        SCOPED_TRACE(c.note.substr(0, 30) + " in " + std::to_string(c.heightMm) + " mm");
+        report::Report report;
+        report::Page& page = report.AddPage();
+        page.AddText({20, 40, 60, c.heightMm}, c.note, 9).wrap = true;
+        const std::vector<std::string> drawn = report_text_fit::DrawnTexts(report, page);
+        ASSERT_FALSE(drawn.empty());
+        if (c.heightMm == 10) {
+            EXPECT_EQ(drawn.size(), 2u);
+        }
+        EXPECT_EQ(EndsWithEllipsis(drawn.back()), c.elided) << drawn.back();
+        std::string shown;
+        for (const std::string& line : drawn) shown += line;
+        if (c.elided) shown.resize(shown.size() - kEllipsis.size());
+        const std::string note = WithoutBlanks(c.note);
+        shown = WithoutBlanks(shown);
+        if (c.elided) {
+            EXPECT_EQ(note.compare(0, shown.size(), shown), 0) << shown;
+        } else {
+            EXPECT_EQ(shown, note);
+        }
+        // A word longer than the box goes on in the next line rather than over the edge.
+        const QImage image = report_text_fit::RenderPage(report, page);
+        EXPECT_TRUE(report_text_fit::CutTexts(image, page.ItemsOf<report::TextItem>()).empty());
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,10 +14,12 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "base/FormatSettings.h"
 #include "base/UserPrompts.h"
+#include "base/WholeFile.h"
 #include "base/ui/ChartKit.h"
 #include "base/ui/ExportForm.h"
 #include "base/ui/ModalRunner.h"
@@ -327,10 +328,9 @@ bool TAstrandAnalyzeForm::CopyToClipboard() {
         QGuiApplication::clipboard()->setText(text);
         return true;
     }
-    QFile file(ToQString(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Utf16LittleEndian(text)) < 0) {
+    if (const int error = WriteWholeFile(fileName, Utf16LittleEndian(text).toStdString())) {
         UserPrompts::Instance().ShowMessage(TextCtrl::Instance().GetText("AstrandAnalyzeForm", "_FileNotCreated") +
-                                            "\n" + fileName + "\n" + file.errorString().toStdString());
+                                            "\n" + fileName + "\n" + std::strerror(error));
         return false;
     }
     return true;

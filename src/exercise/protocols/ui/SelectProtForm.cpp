@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
+#include "base/WholeFile.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
@@ -47,13 +49,6 @@ std::string ReadWholeFile(const std::string& path) {
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) throw std::runtime_error("The file cannot be read.");
     return bytes;
-}
-
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("The file cannot be written.");
 }
 
 }  // namespace
@@ -289,10 +284,8 @@ void TSelectProtForm::ExportBitBtnClick() {
         ExportFileProposal(selected->Name));
     if (path.empty()) return;
     if (std::filesystem::u8path(path).extension().empty()) path += std::string(".") + kProtocolFileExtension;
-    try {
-        WriteWholeFile(path, WriteProtocolFile(content));
-    } catch (const std::exception&) {
-        return prompts.ShowMessage(TextCtrl::Instance().GetText("SelectProtForm", "_ErrorExporting"));
-    }
+    if (const int error = WriteWholeFile(path, WriteProtocolFile(content)))
+        return prompts.ShowMessage(TextCtrl::Instance().GetText("SelectProtForm", "_ErrorExporting") + "\n" +
+                                   path + ": " + std::strerror(error));
     prompts.ShowMessage(TextCtrl::Instance().GetText("SelectProtForm", "_ProtocolExportSuccesfull"));
 }

@@ -49,6 +49,7 @@
 #include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/PdfPages.h"
+#include "support/ui/ReportTextFit.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
@@ -470,6 +471,46 @@ TEST_F(AstrandAnalyzeWindow, TheReportCarriesBothCharts) {
         RenderReportPage(report, report.Pages()[static_cast<size_t>(page)], painter, QRectF(sheet.rect()));
         painter.end();
         sheet.save(QString(TESVAL_TEST_ARTIFACTS_DIR) + "/astrand-report-page" + QString::number(page + 1) + ".png");
+    }
+}
+
+// The same pages go to the preview, the printer and the PDF file.
+TEST_F(AstrandAnalyzeWindow, TheReportEndsALongNameOrNoteWithAnEllipsisWhereItIsCut) {
+    const std::string first = "Maria-Theresia Konstantinopoulou-Brandenburg";
+    const std::string last =
+        "Maximiliana Wilhelmina Theodor Konstantinopoulou-Brandenburg von und zu Hohenzollern-Sigmaringen "
+        "und Oberammergau-Garmisch-Partenkirchen der Zweite";
+    person.FirstName = first;
+    person.LastName = last;
+    test.AdditionalInfo.clear();
+    for (int i = 0; i < 20; ++i) test.AdditionalInfo += "The belt slipped twice and was fastened again. ";
+    Settings::Instance().ReportType = 1;
+    Open();
+    window->resize(900, 700);
+    const report::Report report = window->BuildReport();
+    ASSERT_EQ(report.PageCount(), 2);
+    // A line drawn ending with "…" that shows a piece of `text`.
+    const auto showsCut = [](const std::vector<std::string>& drawn, const std::string& text) {
+        const std::string ellipsis = "\u2026";
+        for (const std::string& line : drawn)
+            if (line.size() > 10 + ellipsis.size() &&
+                line.compare(line.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0 &&
+                text.find(line.substr(0, line.size() - ellipsis.size())) != std::string::npos)
+                return true;
+        return false;
+    };
+    const std::vector<std::string> personPage = report_text_fit::DrawnTexts(report, report.Pages()[0]);
+    EXPECT_TRUE(showsCut(personPage, last)) << testing::PrintToString(personPage);
+    EXPECT_TRUE(showsCut(personPage, test.AdditionalInfo)) << testing::PrintToString(personPage);
+    const std::vector<std::string> graphPage = report_text_fit::DrawnTexts(report, report.Pages()[1]);
+    EXPECT_TRUE(showsCut(graphPage, first + " " + last)) << testing::PrintToString(graphPage);
+    for (const report::Page& page : report.Pages()) {
+        std::vector<const report::TextItem*> texts;
+        for (const report::TextItem* text : page.ItemsOf<report::TextItem>())
+            if (!text->shrinkToFit) texts.push_back(text);
+        const QImage image = report_text_fit::RenderPage(report, page);
+        EXPECT_TRUE(report_text_fit::CutTexts(image, texts).empty())
+            << testing::PrintToString(report_text_fit::CutTexts(image, texts));
     }
 }
 

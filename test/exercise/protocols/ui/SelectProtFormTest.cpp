@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -202,10 +204,11 @@ TEST_F(SelectProtFormTest, ExportProposesTheNameUpToAForbiddenCharacterAndAddsTh
     EXPECT_EQ(written, WriteProtocolFile({"A/B", "Warm up first", "Sue", 0, {{60, 100}, {60, 150}}}));
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{T("_ProtocolExportSuccesfull")});
 
-    files.answers = {dir.File("no/such/folder/y.R30")};
+    const std::string nowhere = dir.File("no/such/folder/y.R30");
+    files.answers = {nowhere};
     form->SelectProtocol(id);
     form->ExportBitBtnClick();
-    EXPECT_EQ(prompts.Texts().back(), T("_ErrorExporting"));
+    EXPECT_EQ(prompts.Texts().back(), T("_ErrorExporting") + "\n" + nowhere + ": " + std::strerror(ENOENT));
 }
 
 TEST_F(SelectProtFormTest, RunChecksTheConnectionFirst) {
