@@ -69,10 +69,18 @@ private:
 // whose size is a multiple of 4 kB (its own writer makes such files); the
 // stream reads one zero byte more there, which takes pxlib past that path,
 // and it reads the blocks all the same.
+//
+// pxlib takes a short read of a blob for a whole one and goes on with what its
+// buffers held before: a blob placed past the end of a cut file read as lost,
+// as empty or as other bytes, by what the process had left on its stack. While
+// a blob is read (BlobRead), the stream therefore hands pxlib zeros past the
+// file's end and remembers that it did: such a blob is lost. The stream is
+// unbuffered, so that each read is the one pxlib asked for.
 class PaddedBlobStream {
 public:
-    // Null when the file cannot be opened.
-    static FilePtr Open(const std::string& path) {
+    // Null when the file cannot be opened; `stream` is the FILE's own, valid while it is open.
+    static FilePtr Open(const std::string& path, PaddedBlobStream*& stream) {
+        stream = nullptr;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return nullptr;
         struct stat st {};
@@ -81,12 +89,33 @@ public:
             return nullptr;
         }
         const long long fileSize = st.st_size;
-        auto* stream =
+        auto* cookie =
             new PaddedBlobStream(fd, fileSize, fileSize % kBlobChunk == 0 ? fileSize + 1 : fileSize);
-        FILE* file = fopencookie(stream, "rb", {&Read, nullptr, &Seek, &Close});
-        if (!file) Close(stream);
+        FILE* file = fopencookie(cookie, "rb", {&Read, nullptr, &Seek, &Close});
+        if (!file) {
+            Close(cookie);
+            return nullptr;
+        }
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        stream = cookie;
         return FilePtr(file);
     }
+
+    // The reads of one blob: whether any of them reached past the file's end.
+    class BlobRead {
+    public:
+        explicit BlobRead(PaddedBlobStream& stream) : stream_(stream) {
+            stream_.inBlob_ = true;
+            stream_.pastEnd_ = false;
+        }
+        ~BlobRead() { stream_.inBlob_ = false; }
+        BlobRead(const BlobRead&) = delete;
+        BlobRead& operator=(const BlobRead&) = delete;
+        bool ReachedPastEnd() const { return stream_.pastEnd_; }
+
+    private:
+        PaddedBlobStream& stream_;
+    };
 
 private:
     PaddedBlobStream(int fd, long long fileSize, long long size)
@@ -94,8 +123,9 @@ private:
 
     static ssize_t Read(void* cookie, char* into, size_t want) {
         auto& s = *static_cast<PaddedBlobStream*>(cookie);
+        const long long end = s.inBlob_ ? s.position_ + static_cast<long long>(want) : s.size_;
         const size_t n = static_cast<size_t>(
-            std::min<long long>(static_cast<long long>(want), std::max(0LL, s.size_ - s.position_)));
+            std::min<long long>(static_cast<long long>(want), std::max(0LL, end - s.position_)));
         size_t done = 0;
         while (done < n && s.position_ + static_cast<long long>(done) < s.fileSize_) {
             const size_t inFile = std::min(n - done, static_cast<size_t>(s.fileSize_ - s.position_ - done));
@@ -107,6 +137,7 @@ private:
             else if (errno != EINTR)
                 return -1;
         }
+        if (done < n && s.inBlob_) s.pastEnd_ = true;
         if (s.position_ + static_cast<long long>(done) >= s.fileSize_) {
             std::memset(into + done, 0, n - done);
             done = n;
@@ -137,9 +168,12 @@ private:
     long long fileSize_;
     long long size_;
     long long position_ = 0;
+    bool inBlob_ = false;
+    bool pastEnd_ = false;
 };
 
-OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs) {
+// `blobs` is the blob file pxlib reads, or null when the table has none that can be read.
+OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, PaddedBlobStream* blobs) {
     switch (f.px_ftype) {
     case pxfAlpha: {
         char* s = nullptr;
@@ -185,7 +219,7 @@ OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs)
     case pxfFmtMemoBLOb:
     case pxfOLE:
     case pxfGraphic: {
-        if (!withBlobs) {
+        if (!blobs) {
             // The record's blob descriptor ends the field: offset (4 bytes), length (4), modification number
             // (2).
             if (f.px_flen < 10) return OldBlob{};
@@ -195,8 +229,12 @@ OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs)
         }
         int mod = 0, size = 0;
         char* blob = nullptr;
+        const PaddedBlobStream::BlobRead blobRead(*blobs);
         const int read = PX_get_data_blob(doc, data, f.px_flen, &mod, &size, &blob);
-        if (read < 0) return OldLostBlob{};
+        if (read < 0 || blobRead.ReachedPastEnd()) {
+            PxFree(doc, blob);
+            return OldLostBlob{};
+        }
         if (read == 0 || !blob || size <= 0) return OldBlob{};
         OldBlob bytes(blob, blob + size);
         PxFree(doc, blob);
@@ -308,13 +346,13 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
         throw OldTableError("The old table " + name + " is cut short or damaged.");
 
     const std::string mbPath = FindOldTableFile(folder, name + ".MB");
-    bool withBlobs = false;
+    PaddedBlobStream* blobs = nullptr;
     if (!mbPath.empty()) {
         if (IsSoundBlobFile(mbPath)) {
-            blobFile = PaddedBlobStream::Open(mbPath);
-            withBlobs = blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) >= 0;
+            blobFile = PaddedBlobStream::Open(mbPath, blobs);
+            if (blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) < 0) blobs = nullptr;
         }
-        if (!withBlobs && warning_) warning_(name);
+        if (!blobs && warning_) warning_(name);
     }
 
     const int fieldCount = PX_get_num_fields(doc.get());
@@ -339,7 +377,7 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
         int offset = 0;
         for (int i = 0; i < fieldCount; ++i) {
             if (offset + fields[i].px_flen > recordSize) break;
-            row.push_back(ReadField(doc.get(), fields[i], record.data() + offset, withBlobs));
+            row.push_back(ReadField(doc.get(), fields[i], record.data() + offset, blobs));
             offset += fields[i].px_flen;
         }
         rowRead(row);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <variant>
 
@@ -98,18 +99,77 @@ TEST_F(ChildReaderTest, MissingDamagedAndSilentReadersAreToldApart) {
     EXPECT_EQ(Outcome(noProgram, folder, "AstraR30"), "crashed");
 }
 
-TEST_F(ChildReaderTest, ACutBlobFileGivesLostBlobsNotEmptyOnes) {
+// pxlib takes a short read for a whole one: a blob past a cut file's end read
+// as lost, empty or other bytes by what the reader's stack held before. Cut in
+// its header block, before the blob or within it, the blob is lost, every time;
+// a file that ends right after the blob gives it whole.
+TEST_F(ChildReaderTest, ABlobACutFileDoesNotHoldWholeIsLostEveryTime) {
     WriteTests("AstraR30");
     const std::string mb = ReadFileBytes(dir.File("AstraR30.MB"));
-    WriteFileBytes(dir.File("AstraR30.MB"), mb.substr(0, 4096));  // the header block only
-    std::string warned;
-    const auto table =
-        ChildOldTableReader([&](const std::string& t) { warned = t; }).Open(folder, "AstraR30");
-    ASSERT_EQ(table->RowCount(), 2);
-    EXPECT_TRUE(table->IsLostBlob(0, "DataFile"));
-    EXPECT_TRUE(table->AsBlob(0, "DataFile").empty());
-    EXPECT_FALSE(table->IsLostBlob(1, "DataFile"));  // it never had one
-    EXPECT_EQ(table->AsInteger(0, "MaxHeartRate"), 185);
+    const size_t blobEnd = mb.find(PatternBytes(5000)) + 5000;
+    ASSERT_NE(blobEnd, std::string::npos + 5000);
+    const std::pair<size_t, bool> cuts[] = {
+        {1533, true},           {3612, true},        {4096, true},
+        {blobEnd - 2500, true}, {blobEnd - 1, true}, {blobEnd, false},
+    };
+    for (const auto& [size, lost] : cuts) {
+        WriteFileBytes(dir.File("AstraR30.MB"), mb.substr(0, size));
+        for (int read = 0; read < 3; ++read) {
+            const auto table = ChildOldTableReader().Open(folder, "AstraR30");
+            ASSERT_EQ(table->RowCount(), 2);
+            EXPECT_EQ(table->IsLostBlob(0, "DataFile"), lost) << size;
+            EXPECT_EQ(table->AsBlob(0, "DataFile").size(), lost ? 0u : 5000u) << size;
+            EXPECT_FALSE(table->IsLostBlob(1, "DataFile"));  // it never had one
+            EXPECT_EQ(table->AsInteger(0, "MaxHeartRate"), 185);
+        }
+    }
+}
+
+// The reader's output reaches the parser in as many pieces as the pipe happens
+// to give. Wherever it is cut, one recorded stream gives the same table and the
+// same notice of a damaged blob file.
+TEST_F(ChildReaderTest, OneRecordedStreamGivesOneTableWhereverItIsCut) {
+    WriteTests("AstraR30");
+    WriteTests("Damaged");
+    std::string mb = ReadFileBytes(dir.File("Damaged.MB"));
+    mb[0] = 7;  // no header block: the blob file fails the check
+    WriteFileBytes(dir.File("Damaged.MB"), mb);
+    struct Table {
+        std::string name;
+        bool damagedNotice;
+    };
+    for (const Table& table : {Table{"AstraR30", false}, Table{"Damaged", true}}) {
+        const std::string& name = table.name;
+        const bool damagedNotice = table.damagedNotice;
+        std::string stream;
+        FILE* reader =
+            ::popen((ChildOldTableReader::DefaultProgram() + " " + folder + " " + name).c_str(), "r");
+        ASSERT_NE(reader, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, reader)) > 0;) stream.append(buffer, n);
+        ASSERT_EQ(::pclose(reader), 0) << name;
+
+        const auto parse = [&](size_t cut) {
+            old_table_stream::Parser parser(name, old_table_stream::Parser::Blobs::InTemporaryFile);
+            parser.Feed(stream.data(), cut);
+            parser.Feed(stream.data() + cut, stream.size() - cut);
+            EXPECT_EQ(parser.CurrentState(), old_table_stream::Parser::State::Done) << name << " " << cut;
+            EXPECT_EQ(parser.BlobFileDamaged(), damagedNotice) << name << " " << cut;
+            return parser.Take();
+        };
+        const std::unique_ptr<OldTable> whole = parse(stream.size());
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(whole->RowCount(), 2);
+        EXPECT_EQ(whole->IsLostBlob(0, "DataFile"), damagedNotice);
+        for (size_t cut = 0; cut < stream.size(); ++cut) {
+            const std::unique_ptr<OldTable> read = parse(cut);
+            ASSERT_TRUE(read) << name << " " << cut;
+            EXPECT_EQ(read->FieldNames(), whole->FieldNames());
+            EXPECT_EQ(read->Counts(), whole->Counts());
+            ASSERT_EQ(read->RowCount(), whole->RowCount()) << name << " " << cut;
+            for (int r = 0; r < whole->RowCount(); ++r) EXPECT_EQ(read->RowAt(r), whole->RowAt(r)) << cut;
+        }
+    }
 }
 
 TEST(OldTableStream, EveryValueCrossesAndABrokenStreamFailsCleanly) {
