@@ -100,25 +100,47 @@ TEST_F(ChildReaderTest, MissingDamagedAndSilentReadersAreToldApart) {
 }
 
 // pxlib takes a short read for a whole one: a blob past a cut file's end read
-// as lost, empty or other bytes by what the reader's stack held before. Cut in
-// its header block, before the blob or within it, the blob is lost, every time;
-// a file that ends right after the blob gives it whole.
-TEST_F(ChildReaderTest, ABlobACutFileDoesNotHoldWholeIsLostEveryTime) {
+// as lost, empty or other bytes by what the reader's stack held before, and a
+// place in no known kind of block as empty. Cut in its header block, before
+// the blob or within it, or pointed at in the middle of other bytes, the blob
+// is lost, every time; a file that ends right after the blob gives it whole.
+TEST_F(ChildReaderTest, ABlobTheFileDoesNotHoldIsLostEveryTime) {
     WriteTests("AstraR30");
+    const std::string db = ReadFileBytes(dir.File("AstraR30.DB"));
     const std::string mb = ReadFileBytes(dir.File("AstraR30.MB"));
-    const size_t blobEnd = mb.find(PatternBytes(5000)) + 5000;
-    ASSERT_NE(blobEnd, std::string::npos + 5000);
-    const std::pair<size_t, bool> cuts[] = {
-        {1533, true},           {3612, true},        {4096, true},
-        {blobEnd - 2500, true}, {blobEnd - 1, true}, {blobEnd, false},
+    const size_t blobStart = mb.find(PatternBytes(5000));
+    ASSERT_EQ(blobStart, 4096u + 9);  // a block of its own, after the block's head
+    const size_t blobEnd = blobStart + 5000;
+    // The record's place of the blob (block 4096, 0xFF: a block of one blob)
+    // and its length, moved on to 4352, where the blob's own bytes are.
+    std::string movedPlace = db;
+    const size_t place = movedPlace.find(std::string("\xFF\x10\x00\x00\x88\x13\x00\x00", 8));
+    ASSERT_NE(place, std::string::npos);
+    movedPlace[place + 1] = 0x11;
+    struct Case {
+        const char* what;
+        std::string db, mb;
+        bool lost;
     };
-    for (const auto& [size, lost] : cuts) {
-        WriteFileBytes(dir.File("AstraR30.MB"), mb.substr(0, size));
+    const Case cases[] = {
+        {"cut in its header block", db, mb.substr(0, 1533), true},
+        {"cut further in its header block", db, mb.substr(0, 3612), true},
+        {"cut after its header block", db, mb.substr(0, 4096), true},
+        {"cut within the blob", db, mb.substr(0, blobEnd - 2500), true},
+        {"cut before the blob's last byte", db, mb.substr(0, blobEnd - 1), true},
+        {"a place in the middle of the blob's bytes", movedPlace, mb, true},
+        {"cut right after the blob", db, mb.substr(0, blobEnd), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(dir.File("AstraR30.DB"), c.db);
+        WriteFileBytes(dir.File("AstraR30.MB"), c.mb);
         for (int read = 0; read < 3; ++read) {
             const auto table = ChildOldTableReader().Open(folder, "AstraR30");
             ASSERT_EQ(table->RowCount(), 2);
-            EXPECT_EQ(table->IsLostBlob(0, "DataFile"), lost) << size;
-            EXPECT_EQ(table->AsBlob(0, "DataFile").size(), lost ? 0u : 5000u) << size;
+            EXPECT_EQ(table->IsLostBlob(0, "DataFile"), c.lost);
+            EXPECT_EQ(table->AsBlob(0, "DataFile"),
+                      c.lost ? OldBlob{} : OldBlob(mb.begin() + blobStart, mb.begin() + blobEnd));
             EXPECT_FALSE(table->IsLostBlob(1, "DataFile"));  // it never had one
             EXPECT_EQ(table->AsInteger(0, "MaxHeartRate"), 185);
         }
