@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/DateTime.h"
-#include "device/PlausibleReading.h"
+#include "base/PlausibleReading.h"
 
 namespace {
 

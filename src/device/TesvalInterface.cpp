@@ -3,8 +3,8 @@
 #include <charconv>
 #include <thread>
 
+#include "base/PlausibleReading.h"
 #include "device/Flywheel.h"
-#include "device/PlausibleReading.h"
 
 namespace {
 

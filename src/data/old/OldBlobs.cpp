@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/PlausibleReading.h"
 #include "data/BlobCodec.h"
 
 namespace OldBlobs {
@@ -38,6 +39,21 @@ bool SamplesCheckOut(const OldBlob& blob, const std::vector<TestParams::TestData
         if (i > 0 && second >= samples[i - 1].Second) return false;
     }
     return true;
+}
+
+bool SamplesPossible(const std::vector<TestParams::TestData>& samples) {
+    namespace stored = plausible_reading::stored;
+    return std::all_of(samples.begin(), samples.end(), [](const TestParams::TestData& sample) {
+        return stored::HeartRate(sample.HeartRate) && stored::Power(sample.Power) &&
+               stored::Cadence(sample.Rpm);
+    });
+}
+
+bool WorkloadsPossible(const std::vector<int32_t>& workloads) {
+    // Above any brake's range in either unit (6,000 kpm/min is about 1,000 W).
+    constexpr int32_t kHighestWorkload = 30000;
+    return std::all_of(workloads.begin(), workloads.end(),
+                       [](int32_t workload) { return workload >= 0 && workload <= kHighestWorkload; });
 }
 
 Borg BorgScale(const OldBlob& blob, size_t sampleCount) {

@@ -20,6 +20,15 @@ std::vector<TestParams::TestData> Samples(const OldBlob& blob);
 // are no damage: guided tests keep only the typed minutes or stages.
 bool SamplesCheckOut(const OldBlob& blob, const std::vector<TestParams::TestData>& samples);
 
+// Whether every sample holds a heart rate, power and cadence that some
+// ergometer and belt can give (plausible_reading::stored); a damaged byte in a
+// value's upper bytes reaches far beyond them.
+bool SamplesPossible(const std::vector<TestParams::TestData>& samples);
+
+// Whether every "WorkloadInfo" entry is a workload some test can have set:
+// kpm/min for Åstrand tests, the mode's unit for manual tests.
+bool WorkloadsPossible(const std::vector<int32_t>& workloads);
+
 // A "BorgScale": the flag byte (0 for an empty blob) and, when it is 1, one
 // rating per whole minute of `sampleCount` samples, as many as the blob holds.
 struct Borg {

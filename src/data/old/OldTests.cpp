@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <list>
 
+#include "base/DateTime.h"
 #include "data/IxoProtocols.h"
 #include "data/IxoTestDataCtrl.h"
 #include "data/old/OldBlobs.h"
@@ -113,13 +114,24 @@ struct OldKind<CIxoCustom> : PlainOldKind {
     }
 };
 
-// A test whose samples were read but do not check out, or whose lists the
-// blob file lost beside readable samples. Samples lost with the whole blob
+// Old tests were recorded between these years; a date outside them is a
+// damaged field, and the test would be stored a thousand years off.
+bool PossibleTestDate(double created) {
+    static const double kFirst = DateTime::EncodeDate(1900, 1, 1);
+    static const double kPastLast = DateTime::EncodeDate(2100, 1, 1);
+    return created >= kFirst && created < kPastLast;
+}
+
+// A test dated where no test was recorded, whose samples were read but do not
+// check out or hold values no ergometer gives, or whose lists the blob file
+// lost or damaged beside readable samples. Samples lost with the whole blob
 // are not this: such a test comes without its data, as its table is reported.
-bool DamagedOldTest(const OldTable& table, int r, bool hasWorkloadInfo, const OldBlob& data,
-                    const std::vector<TestParams::TestData>& samples) {
+bool DamagedOldTest(const OldTable& table, int r, double created, bool hasWorkloadInfo, const OldBlob& data,
+                    const std::vector<TestParams::TestData>& samples, const std::vector<int32_t>& workloads) {
+    if (!PossibleTestDate(created)) return true;
     if (table.IsLostBlob(r, "DataFile")) return false;
-    return !OldBlobs::SamplesCheckOut(data, samples) ||
+    return !OldBlobs::SamplesCheckOut(data, samples) || !OldBlobs::SamplesPossible(samples) ||
+           !OldBlobs::WorkloadsPossible(workloads) ||
            (hasWorkloadInfo && table.IsLostBlob(r, "WorkloadInfo")) || table.IsLostBlob(r, "BorgScale");
 }
 
@@ -143,7 +155,8 @@ bool CaIxoTestDataCtrl<R>::ImportOldTests(const OldTable& table, CIxoPerson& per
             R test(&person);
             if (!Kind::ReadKind(table, r, test, oldProtocols)) continue;
             test.SetOldID(table.AsString(r, "ID"));
-            test.SetCreated(table.AsDateTime(r, "Created"));
+            const double created = table.AsDateTime(r, "Created");
+            test.SetCreated(created);
             test.SetName(table.AsString(r, "Created"));
             test.SetSupervisor(table.AsString(r, "Supervisor"));
             test.SetAdditionalInfo(table.AsString(r, "AdditionalInfo"));
@@ -151,12 +164,14 @@ bool CaIxoTestDataCtrl<R>::ImportOldTests(const OldTable& table, CIxoPerson& per
             test.SetMaxHeartRate(Int(table, r, "MaxHeartRate"));
             const OldBlob data = table.AsBlob(r, "DataFile");
             std::vector<TestParams::TestData> samples = OldBlobs::Samples(data);
-            if (DamagedOldTest(table, r, hasWorkloadInfo, data, samples)) {
+            std::vector<int32_t> workloads;
+            if (hasWorkloadInfo)
+                workloads = OldBlobs::Int32s(table.AsBlob(r, "WorkloadInfo"), samples.size());
+            if (DamagedOldTest(table, r, created, hasWorkloadInfo, data, samples, workloads)) {
                 damagedRows.push_back(r);
                 continue;
             }
-            if (hasWorkloadInfo)
-                test.SetWorkloadInfo(OldBlobs::Int32s(table.AsBlob(r, "WorkloadInfo"), samples.size()));
+            if (hasWorkloadInfo) test.SetWorkloadInfo(std::move(workloads));
             OldBlobs::Borg borg = OldBlobs::BorgScale(table.AsBlob(r, "BorgScale"), samples.size());
             if (Kind::kReversedBorg) std::reverse(borg.ratings.begin(), borg.ratings.end());
             test.SetBorgOn(borg.flag != 0);

@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -71,8 +72,9 @@ private:
 // and it reads the blocks all the same.
 class PaddedBlobStream {
 public:
-    // Null when the file cannot be opened.
-    static FilePtr Open(const std::string& path) {
+    // Null when the file cannot be opened; `stream` is the FILE's own, valid while it is open.
+    static FilePtr Open(const std::string& path, const PaddedBlobStream*& stream) {
+        stream = nullptr;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return nullptr;
         struct stat st {};
@@ -81,16 +83,60 @@ public:
             return nullptr;
         }
         const long long fileSize = st.st_size;
-        auto* stream =
+        auto* cookie =
             new PaddedBlobStream(fd, fileSize, fileSize % kBlobChunk == 0 ? fileSize + 1 : fileSize);
-        FILE* file = fopencookie(stream, "rb", {&Read, nullptr, &Seek, &Close});
-        if (!file) Close(stream);
+        FILE* file = fopencookie(cookie, "rb", {&Read, nullptr, &Seek, &Close});
+        if (!file) {
+            Close(cookie);
+            return nullptr;
+        }
+        stream = cookie;
         return FilePtr(file);
     }
 
+    // Whether the file holds every byte pxlib reads for a blob of `length`
+    // bytes at `place` (its block's offset, and in a block of small blobs the
+    // blob's entry in the block's table). pxlib takes a short read for a whole
+    // one and goes on with what its buffers held before: a blob past the end
+    // of a cut file read as lost, as empty or as other bytes, by what the
+    // reader's stack held, differently from run to run.
+    bool HoldsBlob(uint32_t place, uint32_t length) const {
+        const long long block = place & 0xFFFFFF00u;
+        unsigned char type = 0;
+        if (!ReadAt(block, &type, 1)) return false;
+        long long start = block + kOneBlobHead;
+        if (type == 3) {
+            unsigned char entry[5];
+            if (!ReadAt(block + kSmallBlobsHead + (place & 0xFFu) * 5, entry, sizeof entry)) return false;
+            start = block + entry[0] * 16LL;
+        } else if (type != 2) {
+            return true;  // pxlib reads no blob from any other block
+        }
+        return start + length <= fileSize_;
+    }
+
 private:
+    // A block of one blob holds it after a head of 9 bytes; a block of small
+    // blobs has a head of 12 bytes, then a 5-byte entry per blob, whose first
+    // byte is the blob's place in 16-byte steps from the block's start.
+    static constexpr long long kOneBlobHead = 9;
+    static constexpr long long kSmallBlobsHead = 12;
+
     PaddedBlobStream(int fd, long long fileSize, long long size)
         : fd_(fd), fileSize_(fileSize), size_(size) {}
+
+    bool ReadAt(long long at, unsigned char* into, size_t size) const {
+        if (at < 0 || at + static_cast<long long>(size) > fileSize_) return false;
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::pread(fd_, into + done, size - done, static_cast<off_t>(at + done));
+            if (got > 0)
+                done += static_cast<size_t>(got);
+            else if (!(got < 0 && errno == EINTR))
+                return false;
+        }
+        return true;
+    }
 
     static ssize_t Read(void* cookie, char* into, size_t want) {
         auto& s = *static_cast<PaddedBlobStream*>(cookie);
@@ -139,7 +185,25 @@ private:
     long long position_ = 0;
 };
 
-OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs) {
+// The end of a blob field: the blob's place in the blob file (4 bytes), its
+// length (4) and a modification number (2); a blob no longer than the field's
+// bytes before these is held in the record itself.
+struct BlobDescriptor {
+    uint32_t place = 0;
+    int32_t length = 0;
+    int inRecord = 0;
+};
+
+BlobDescriptor DescriptorOf(const char* data, int fieldLength) {
+    const auto* end = reinterpret_cast<const unsigned char*>(data + fieldLength - 10);
+    const auto le32 = [](const unsigned char* at) {
+        return static_cast<uint32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
+    };
+    return {le32(end), static_cast<int32_t>(le32(end + 4)), fieldLength - 10};
+}
+
+// `blobs` is the blob file pxlib reads, or null when the table has none that can be read.
+OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, const PaddedBlobStream* blobs) {
     switch (f.px_ftype) {
     case pxfAlpha: {
         char* s = nullptr;
@@ -185,19 +249,22 @@ OldValue ReadField(pxdoc_t* doc, const pxfield_t& f, char* data, bool withBlobs)
     case pxfFmtMemoBLOb:
     case pxfOLE:
     case pxfGraphic: {
-        if (!withBlobs) {
-            // The record's blob descriptor ends the field: offset (4 bytes), length (4), modification number
-            // (2).
-            if (f.px_flen < 10) return OldBlob{};
-            const auto* length = reinterpret_cast<const unsigned char*>(data + f.px_flen - 6);
-            const bool refersToBlob = (length[0] | length[1] | length[2] | length[3]) != 0;
-            return refersToBlob ? OldValue{OldLostBlob{}} : OldValue{OldBlob{}};
-        }
+        if (f.px_flen < 10) return OldBlob{};
+        const BlobDescriptor descriptor = DescriptorOf(data, f.px_flen);
+        if (!blobs) return descriptor.length != 0 ? OldValue{OldLostBlob{}} : OldValue{OldBlob{}};
+        if (descriptor.length > descriptor.inRecord &&
+            !blobs->HoldsBlob(descriptor.place, static_cast<uint32_t>(descriptor.length)))
+            return OldLostBlob{};
         int mod = 0, size = 0;
         char* blob = nullptr;
         const int read = PX_get_data_blob(doc, data, f.px_flen, &mod, &size, &blob);
         if (read < 0) return OldLostBlob{};
-        if (read == 0 || !blob || size <= 0) return OldBlob{};
+        if (read == 0) return OldBlob{};
+        // A block of a kind pxlib does not know gives no bytes of a blob the record has.
+        if (!blob || size <= 0) {
+            PxFree(doc, blob);
+            return OldLostBlob{};
+        }
         OldBlob bytes(blob, blob + size);
         PxFree(doc, blob);
         return bytes;
@@ -308,13 +375,13 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
         throw OldTableError("The old table " + name + " is cut short or damaged.");
 
     const std::string mbPath = FindOldTableFile(folder, name + ".MB");
-    bool withBlobs = false;
+    const PaddedBlobStream* blobs = nullptr;
     if (!mbPath.empty()) {
         if (IsSoundBlobFile(mbPath)) {
-            blobFile = PaddedBlobStream::Open(mbPath);
-            withBlobs = blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) >= 0;
+            blobFile = PaddedBlobStream::Open(mbPath, blobs);
+            if (blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) < 0) blobs = nullptr;
         }
-        if (!withBlobs && warning_) warning_(name);
+        if (!blobs && warning_) warning_(name);
     }
 
     const int fieldCount = PX_get_num_fields(doc.get());
@@ -339,7 +406,7 @@ void PxOldTableReader::Read(const std::string& folder, const std::string& name, 
         int offset = 0;
         for (int i = 0; i < fieldCount; ++i) {
             if (offset + fields[i].px_flen > recordSize) break;
-            row.push_back(ReadField(doc.get(), fields[i], record.data() + offset, withBlobs));
+            row.push_back(ReadField(doc.get(), fields[i], record.data() + offset, blobs));
             offset += fields[i].px_flen;
         }
         rowRead(row);

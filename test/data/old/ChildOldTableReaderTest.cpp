@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <variant>
 
@@ -98,18 +99,99 @@ TEST_F(ChildReaderTest, MissingDamagedAndSilentReadersAreToldApart) {
     EXPECT_EQ(Outcome(noProgram, folder, "AstraR30"), "crashed");
 }
 
-TEST_F(ChildReaderTest, ACutBlobFileGivesLostBlobsNotEmptyOnes) {
+// pxlib takes a short read for a whole one: a blob past a cut file's end read
+// as lost, empty or other bytes by what the reader's stack held before, and a
+// place in no known kind of block as empty. Cut in its header block, before
+// the blob or within it, or pointed at in the middle of other bytes, the blob
+// is lost, every time; a file that ends right after the blob gives it whole.
+TEST_F(ChildReaderTest, ABlobTheFileDoesNotHoldIsLostEveryTime) {
     WriteTests("AstraR30");
+    const std::string db = ReadFileBytes(dir.File("AstraR30.DB"));
     const std::string mb = ReadFileBytes(dir.File("AstraR30.MB"));
-    WriteFileBytes(dir.File("AstraR30.MB"), mb.substr(0, 4096));  // the header block only
-    std::string warned;
-    const auto table =
-        ChildOldTableReader([&](const std::string& t) { warned = t; }).Open(folder, "AstraR30");
-    ASSERT_EQ(table->RowCount(), 2);
-    EXPECT_TRUE(table->IsLostBlob(0, "DataFile"));
-    EXPECT_TRUE(table->AsBlob(0, "DataFile").empty());
-    EXPECT_FALSE(table->IsLostBlob(1, "DataFile"));  // it never had one
-    EXPECT_EQ(table->AsInteger(0, "MaxHeartRate"), 185);
+    const size_t blobStart = mb.find(PatternBytes(5000));
+    ASSERT_EQ(blobStart, 4096u + 9);  // a block of its own, after the block's head
+    const size_t blobEnd = blobStart + 5000;
+    // The record's place of the blob (block 4096, 0xFF: a block of one blob)
+    // and its length, moved on to 4352, where the blob's own bytes are.
+    std::string movedPlace = db;
+    const size_t place = movedPlace.find(std::string("\xFF\x10\x00\x00\x88\x13\x00\x00", 8));
+    ASSERT_NE(place, std::string::npos);
+    movedPlace[place + 1] = 0x11;
+    struct Case {
+        const char* what;
+        std::string db, mb;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"cut in its header block", db, mb.substr(0, 1533), true},
+        {"cut further in its header block", db, mb.substr(0, 3612), true},
+        {"cut after its header block", db, mb.substr(0, 4096), true},
+        {"cut within the blob", db, mb.substr(0, blobEnd - 2500), true},
+        {"cut before the blob's last byte", db, mb.substr(0, blobEnd - 1), true},
+        {"a place in the middle of the blob's bytes", movedPlace, mb, true},
+        {"cut right after the blob", db, mb.substr(0, blobEnd), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(dir.File("AstraR30.DB"), c.db);
+        WriteFileBytes(dir.File("AstraR30.MB"), c.mb);
+        for (int read = 0; read < 3; ++read) {
+            const auto table = ChildOldTableReader().Open(folder, "AstraR30");
+            ASSERT_EQ(table->RowCount(), 2);
+            EXPECT_EQ(table->IsLostBlob(0, "DataFile"), c.lost);
+            EXPECT_EQ(table->AsBlob(0, "DataFile"),
+                      c.lost ? OldBlob{} : OldBlob(mb.begin() + blobStart, mb.begin() + blobEnd));
+            EXPECT_FALSE(table->IsLostBlob(1, "DataFile"));  // it never had one
+            EXPECT_EQ(table->AsInteger(0, "MaxHeartRate"), 185);
+        }
+    }
+}
+
+// The reader's output reaches the parser in as many pieces as the pipe happens
+// to give. Wherever it is cut, one recorded stream gives the same table and the
+// same notice of a damaged blob file.
+TEST_F(ChildReaderTest, OneRecordedStreamGivesOneTableWhereverItIsCut) {
+    WriteTests("AstraR30");
+    WriteTests("Damaged");
+    std::string mb = ReadFileBytes(dir.File("Damaged.MB"));
+    mb[0] = 7;  // no header block: the blob file fails the check
+    WriteFileBytes(dir.File("Damaged.MB"), mb);
+    struct Table {
+        std::string name;
+        bool damagedNotice;
+    };
+    for (const Table& table : {Table{"AstraR30", false}, Table{"Damaged", true}}) {
+        const std::string& name = table.name;
+        const bool damagedNotice = table.damagedNotice;
+        std::string stream;
+        FILE* reader =
+            ::popen((ChildOldTableReader::DefaultProgram() + " " + folder + " " + name).c_str(), "r");
+        ASSERT_NE(reader, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, reader)) > 0;) stream.append(buffer, n);
+        ASSERT_EQ(::pclose(reader), 0) << name;
+
+        const auto parse = [&](size_t cut) {
+            old_table_stream::Parser parser(name, old_table_stream::Parser::Blobs::InTemporaryFile);
+            parser.Feed(stream.data(), cut);
+            parser.Feed(stream.data() + cut, stream.size() - cut);
+            EXPECT_EQ(parser.CurrentState(), old_table_stream::Parser::State::Done) << name << " " << cut;
+            EXPECT_EQ(parser.BlobFileDamaged(), damagedNotice) << name << " " << cut;
+            return parser.Take();
+        };
+        const std::unique_ptr<OldTable> whole = parse(stream.size());
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(whole->RowCount(), 2);
+        EXPECT_EQ(whole->IsLostBlob(0, "DataFile"), damagedNotice);
+        for (size_t cut = 0; cut < stream.size(); ++cut) {
+            const std::unique_ptr<OldTable> read = parse(cut);
+            ASSERT_TRUE(read) << name << " " << cut;
+            EXPECT_EQ(read->FieldNames(), whole->FieldNames());
+            EXPECT_EQ(read->Counts(), whole->Counts());
+            ASSERT_EQ(read->RowCount(), whole->RowCount()) << name << " " << cut;
+            for (int r = 0; r < whole->RowCount(); ++r) EXPECT_EQ(read->RowAt(r), whole->RowAt(r)) << cut;
+        }
+    }
 }
 
 TEST(OldTableStream, EveryValueCrossesAndABrokenStreamFailsCleanly) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "data/old/ChildOldTableReader.h"
 #include "data/old/OldImportProblem.h"
 #include "support/OldImportFixture.h"
 #include "support/OldTestRows.h"
@@ -252,6 +253,69 @@ TEST_F(ImportOldTestsTest, AnErrorInAGroupNamesThePersonAndTheNextGroupIsImporte
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests WHERE PersonID = " + kOla), 1);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60PWCTests WHERE PersonID = " + kOla), 1);
     EXPECT_EQ(reader.Opens("YMCAR30"), 1);
+}
+
+// Old databases in which a few bytes of a test's data were changed, or whose
+// blob file was cut, read as the import reads them: through the reader
+// program. Imported again and again, each gives the same problems every time,
+// and nothing stored holds a value no ergometer gives.
+TEST_F(ImportOldTestsTest, DamagedValuesAndCutBlobFilesGiveTheSameProblemsOnEveryImport) {
+    const auto damaged = [](const std::string& test) {
+        return "AstraR30: 1 tests whose samples or lists do not check out were left behind (old IDs): " +
+               test;
+    };
+    const auto withoutSamples = [](const std::string& person) {
+        return "AstraR30, " + person + ": 1 tests without their samples (the blob file is damaged or cut)";
+    };
+    struct Case {
+        std::string folder;
+        std::vector<std::string> lines;
+        long long stored;
+        long long storedWithSamples;
+    };
+    const Case cases[] = {
+        {"heart-rate-out-of-range", {damaged("12 (14.3.2003 10:30:00)")}, 1, 1},
+        {"cadence-and-workload-out-of-range", {damaged("12 (14.3.2003 10:30:00)")}, 1, 1},
+        {"test-date-in-year-3029", {damaged("10 (26.10.3029 15:43:42)")}, 1, 1},
+        // Both tests come without their samples, and both are named.
+        {"samples-lost-unlisted", {withoutSamples("Eva Lund"), withoutSamples("Ola Vik")}, 2, 0},
+        {"blob-file-cut-list-varies", {withoutSamples("Eva Lund"), withoutSamples("Ola Vik")}, 2, 0},
+    };
+    constexpr int kImports = 5;
+    int fileNumber = 0;
+    for (const Case& c : cases) {
+        const std::string folder = SourceDir() + "/test/fixtures/old-import-damaged-values/" + c.folder + "/";
+        for (int import = 0; import < kImports; ++import) {
+            // Each into a database of its own: what one stored is no equal for the next.
+            const std::string path = dir.File("import" + std::to_string(++fileNumber) + ".s3db");
+            m->SetDatabase(OpenDatabase(path, prompts));
+            std::vector<std::string> lines;
+            hooks.problem = [&](const OldImportProblem& p) { lines.push_back(OldImportProblemText(p)); };
+            ChildOldTableReader child;
+            ASSERT_TRUE(m->ImportGroupsAndPersons(child, folder, hooks, true)) << c.folder;
+            EXPECT_EQ(lines, c.lines) << c.folder << ", import " << import + 1;
+            EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests"), c.stored) << c.folder;
+
+            m->SetDatabase(OpenDatabase(path, prompts));
+            long long withSamples = 0;
+            for (CIxoGroup* g = m->FirstGroup(); g; g = m->NextGroup()) {
+                for (CIxoPerson& person : g->Members) {
+                    for (CIxoAstrand& test : m->GetAstrandTests(&person)) {
+                        ASSERT_TRUE(m->LoadAstrandTestData(test));
+                        withSamples += test.Data.empty() ? 0 : 1;
+                        for (const TestParams::TestData& s : test.Data)
+                            EXPECT_TRUE(s.HeartRate >= 0 && s.HeartRate <= 300 && s.Power >= 0 &&
+                                        s.Power <= 5000 && s.Rpm >= 0 && s.Rpm <= 300)
+                                << c.folder << ": " << s.HeartRate << " " << s.Power << " " << s.Rpm;
+                        for (const int32_t workload : test.WorkloadInfo)
+                            EXPECT_TRUE(workload >= 0 && workload <= 30000) << c.folder << ": " << workload;
+                        EXPECT_LT(test.Created, DateTime::EncodeDate(2100, 1, 1)) << c.folder;
+                    }
+                }
+            }
+            EXPECT_EQ(withSamples, c.storedWithSamples) << c.folder;
+        }
+    }
 }
 
 }  // namespace

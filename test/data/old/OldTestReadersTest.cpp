@@ -212,6 +212,88 @@ TEST_F(OldTestReaders, ATestWhoseDataDoNotCheckOutIsLeftOutAndNamedByItsRow) {
     EXPECT_EQ(damaged, (std::vector<int>{1, 3, 4}));
 }
 
+// How a kind reads a table of one test of person "10": the test, if it was not
+// left out, and the rows left out as damaged.
+struct OneTestRead {
+    size_t tests = 0;
+    std::vector<int> damagedRows;
+    std::vector<TestParams::TestData> data;
+    std::vector<int32_t> workloads;
+};
+
+template <class R>
+OneTestRead ReadOneTest(const OldTable& table) {
+    CIxoPerson person;
+    person.SetOldID("10");
+    std::list<CIxoCustomProtocol> protocols;
+    std::list<R> tests;
+    OneTestRead read;
+    EXPECT_TRUE(CaIxoTestDataCtrl<R>::ImportOldTests(table, person, protocols, tests, &read.damagedRows));
+    read.tests = tests.size();
+    if (!tests.empty()) {
+        read.data = tests.front().Data;
+        read.workloads = tests.front().WorkloadInfo;
+    }
+    return read;
+}
+
+// A sample or workload no ergometer, belt or brake gives, or a date no old test
+// was recorded on, came from damaged bytes: the test is left out and named by
+// its row. A value at the limits is read as it is, never clamped.
+TEST(OldTestValues, ATestHoldingAValueNoErgometerGivesIsLeftOutAndNamedByItsRow) {
+    // Second 1 with the values given, then second 0 with ordinary ones.
+    const auto samples = [](int32_t heartRate, int32_t power, int32_t cadence) {
+        OldBlob blob;
+        for (int32_t v : {1, heartRate, power, 0, cadence, 0, 100, 50, 0, 60}) PutInt32(blob, v);
+        return blob;
+    };
+    const OldBlob ordinary = samples(100, 50, 60);
+    const OldBlob workloads = Int32s({50, 50});
+    struct Case {
+        const char* what;
+        OldValue data;
+        OldBlob workloads;
+        double created;
+        bool damaged;
+    };
+    const OldBlob highest = samples(300, 5000, 300);
+    const Case cases[] = {
+        {"the highest values of each", highest, Int32s({30000, 0}), kCreated, false},
+        {"a heart rate above 300", samples(301, 50, 60), workloads, kCreated, true},
+        {"a negative heart rate", samples(-704642968, 50, 60), workloads, kCreated, true},
+        {"a power above 5,000 W", samples(100, 5001, 60), workloads, kCreated, true},
+        {"a negative power", samples(100, -1, 60), workloads, kCreated, true},
+        {"a cadence above 300", samples(100, 50, 1946157116), workloads, kCreated, true},
+        {"a negative cadence", samples(100, 50, -1), workloads, kCreated, true},
+        {"a workload above 30,000", ordinary, Int32s({738197554, 50}), kCreated, true},
+        {"a negative workload", ordinary, Int32s({50, -1969815502}), kCreated, true},
+        {"a workload beyond the samples, which is not read", ordinary, Int32s({50, 50, -1}), kCreated, false},
+        {"the first day of 1900", ordinary, workloads, DateTime::EncodeDate(1900, 1, 1), false},
+        {"the last day of 1899", ordinary, workloads, DateTime::EncodeDate(1899, 12, 31), true},
+        {"the last evening of 2099", ordinary, workloads, DateTime::EncodeDate(2099, 12, 31) + 0.99, false},
+        {"the year 3029", ordinary, workloads, 412659.66, true},
+        {"the year 3029, the samples lost", OldLostBlob{}, workloads, 412659.66, true},
+        {"the samples lost", OldLostBlob{}, workloads, kCreated, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldRow row = TestRow("10", {}, {}, c.workloads, "07", c.created);
+        for (auto& [field, value] : row)
+            if (field == "DataFile") value = c.data;
+        const OldTable table = MakeOldTable("T", {row});
+        for (const auto read : {&ReadOneTest<CIxoAstrand>, &ReadOneTest<CIxoManual>}) {
+            const OneTestRead got = read(table);
+            EXPECT_EQ(got.tests, c.damaged ? 0u : 1u);
+            EXPECT_EQ(got.damagedRows, c.damaged ? std::vector<int>{0} : std::vector<int>{});
+        }
+    }
+    const OneTestRead atTheLimits =
+        ReadOneTest<CIxoAstrand>(MakeOldTable("T", {TestRow("10", highest, {}, Int32s({30000, 0}))}));
+    ASSERT_EQ(atTheLimits.data.size(), 2u);
+    EXPECT_EQ(atTheLimits.data[1], (TestParams::TestData{1, 300, 5000, 0, 300}));
+    EXPECT_EQ(atTheLimits.workloads, (std::vector<int32_t>{30000, 0}));
+}
+
 TEST_F(OldTestReaders, ReadTheSharedAndEachKindsFieldsOfThePersonsRowsOnly) {
     const OldTable table =
         MakeOldTable("T", {TestRow("10", Samples({1, 0}), {}, {}), TestRow("11", {}, {}, {}),
