@@ -76,6 +76,7 @@ void WithCompareKind(CompareTestType type, F&& f) {
 struct Calculated {
     std::optional<double> value;
     std::string whyNot;
+    bool classified = true;  // false where the analysis gives the value no class
 };
 
 Calculated Missing(ResultGap gap) { return {std::nullopt, ResultGapText(gap)}; }
@@ -114,7 +115,7 @@ public:
     }
     Calculated Calculate(const CIxoRamp& t, int age, const std::string&) {
         const IncrementalResult result = CalculateIncrementalResult(t, age);
-        if (result.vo2mlkgmin) return {result.vo2mlkgmin, {}};
+        if (result.vo2mlkgmin) return {result.vo2mlkgmin, {}, HasClassifiableStages(result)};
         if (result.gap != IncrementalGap::None) return {std::nullopt, ramp_pages::NoWmaxReason(result.gap)};
         return Missing(t.PersonWeight <= 0 ? ResultGap::NoBodyWeight : ResultGap::NoUptake);
     }
@@ -181,7 +182,7 @@ public:
         int workload = 0;
         if constexpr (std::is_same_v<typename Kind::Record, CIxoAstrand>) workload = test.Workload;
         model_.AddRow({person.FirstName + " " + person.LastName, test.Created, pair.absolute, pair.relative,
-                       person.Sex, age, workload, person.ID});
+                       person.Sex, age, workload, person.ID, calculated.classified});
     }
 
     template <class Kind>

@@ -19,6 +19,7 @@ void ComparisonModel::ForEachVector(F&& f) {
     f(Sexes);
     f(Ages);
     f(PersonIds);
+    f(Classified);
     if (!Workloads.empty()) f(Workloads);
 }
 
@@ -30,6 +31,7 @@ void ComparisonModel::AddRow(const ComparisonRow& row) {
     Sexes.push_back(row.sex);
     Ages.push_back(row.age);
     PersonIds.push_back(row.personId);
+    Classified.push_back(row.classified ? 1 : 0);
     if (IsAstrand()) Workloads.push_back(row.workload);
 }
 
@@ -51,7 +53,8 @@ ComparisonRow ComparisonModel::Row(int i) const {
             Sexes.at(at),
             Ages.at(at),
             Workloads.empty() ? 0 : Workloads.at(at),
-            PersonIds.at(at)};
+            PersonIds.at(at),
+            Classified.at(at) != 0};
 }
 
 void ComparisonModel::SortByDate() {
@@ -132,7 +135,7 @@ int ComparisonModel::GetResultClass(int index) const {
     const std::string& sex = Sexes.at(i);
     const int age = Ages.at(i);
     const double value = RelativeResults.at(i);
-    if (!HasValue(value)) return 0;
+    if (!HasValue(value) || !Classified.at(i)) return 0;
     return ClassifierFor(sex, age, normFolder_).Classify(value);
 }
 

@@ -19,6 +19,8 @@ struct ComparisonRow {
     int age = 0;
     int workload = 0;  // kpm/min, kept for Åstrand comparisons only
     int personId = -1;  // tells apart persons of the same name; -1 when unknown
+    // False for a value its analysis gives no class (an incremental test of two stages).
+    bool classified = true;
 };
 
 struct ComparisonStatistics {
@@ -61,6 +63,7 @@ public:
     std::vector<int> Ages;
     std::vector<int> Workloads;  // empty unless Åstrand
     std::vector<int> PersonIds;
+    std::vector<char> Classified;  // 0: the row's class is 0 whatever its value
 
     int RowCount() const { return static_cast<int>(Results.size()); }
     void AddRow(const ComparisonRow& row);
@@ -81,7 +84,8 @@ public:
     bool KeepBestPerPerson();
     bool KeepWorstPerPerson();
 
-    // The fitness class 0 to 7 of a row's relative result; the norm files are
+    // The fitness class 0 to 7 of a row's relative result (0 for a row not
+    // classified); the norm files are
     // read again for every call, so a changed file shows at once. Throws
     // std::out_of_range for a row that does not exist.
     int GetResultClass(int index) const;

@@ -392,3 +392,27 @@ TEST_F(ComparisonLoaderTest, TestsWithoutAValueAreCountedUnderTheReasonTheirAnal
     ASSERT_TRUE(LoadContainerComparison(whole, *m, {{TestKind::YMCA, eva->ID, inTable.ID}}));
     EXPECT_TRUE(whole.LeftOut().empty());
 }
+
+// An incremental value from two stages has no class in its analysis, so its
+// comparison row has none either; one from three stages has its class.
+TEST_F(ComparisonLoaderTest, AnIncrementalRowHasTheClassItsAnalysisGives) {
+    CIxoRamp three = Levels<CIxoRamp>(eva, Day(1), 180), two = three;
+    three.Power1 = 50, three.Power2 = 100, three.Power3 = 150;
+    three.Rate1 = 110, three.Rate2 = 130, three.Rate3 = 150;
+    two = three, two.Created = Day(2), two.Rate1 = 0;
+    for (CIxoRamp* t : {&three, &two}) ASSERT_TRUE(m->AddRampTest(t, false));
+    ComparisonModel model = Model(CompareTestType::Incremental);
+    ASSERT_TRUE(LoadPersonComparison(model, *m, *eva));
+    model.SortByDate();
+    ASSERT_EQ(model.RowCount(), 2);
+    RampAnalyze threeStages(&three, *m), twoStages(&two, *m);
+    ASSERT_NE(threeStages.ClassNumber, 0);
+    ASSERT_EQ(twoStages.ClassNumber, 0);
+    EXPECT_NE(model.GetResultClass(0), 0);
+    EXPECT_EQ(model.GetResultClass(1), 0);
+    EXPECT_EQ(model.ChartClass(1), 0);
+    EXPECT_DOUBLE_EQ(model.RelativeResults[1], twoStages.VO2mlkgmin);
+    // The class stays with its row through the sort and the removal of another.
+    ASSERT_EQ(model.Remove(0), RemoveAnswer::Removed);
+    EXPECT_EQ(model.GetResultClass(0), 0);
+}
