@@ -7,7 +7,7 @@
 // document therefore reproduces the same bytes.
 //
 // The document is held as UTF-8. A file that is not valid UTF-8 is taken as
-// Windows-1252 (a file written by the original platform) and saved as UTF-8.
+// Windows-1252 (a file written on Windows by an earlier release) and saved as UTF-8.
 #include <optional>
 #include <string>
 #include <string_view>

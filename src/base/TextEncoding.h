@@ -1,6 +1,6 @@
 #pragma once
-// Core texts are UTF-8. Files and peers of the original platform speak
-// Latin-1, Windows-1252 ("the system's ANSI code page") or UTF-16.
+// Core texts are UTF-8. Files and peers written on Windows speak Latin-1,
+// Windows-1252 ("the system's ANSI code page") or UTF-16.
 #include <string>
 #include <string_view>
 

@@ -18,10 +18,10 @@ namespace {
 constexpr int kMaxUserName = 50;
 constexpr int kMaxUserPhone = 30;
 
-// Counted as the original counted characters: in UTF-16 units.
+// Counted in UTF-16 units, as releases on Windows counted characters.
 size_t CharacterCount(const std::string& text) { return TextEncoding::Utf8ToUtf16(text).size(); }
 
-// The original's bare "Error" first, then which file and why.
+// The bare "Error" earlier releases showed first, then which file and why.
 void ShowWriteError(const IniFile& ini) {
     UserPrompts::Instance().ShowMessage("Error\n" + ini.Path() + ": " + ini.Failure());
 }

@@ -7,8 +7,8 @@
 
 // The COM numbers of the machine's USB and ACM adapters. The service tool reads
 // the same file with code of its own, so a port one program shows as COM4 is
-// COM4 in the other; the file stands in for the system's serial-port map that
-// the programs of the family read on their original platform.
+// COM4 in the other; the file stands in for the serial-port map that the
+// programs of the family read on Windows.
 //
 // A line "COMn=identity" per adapter ever seen. An adapter keeps its number
 // while others come and go; one seen for the first time takes the lowest number

@@ -7,7 +7,7 @@
 // The COM numbers of the machine's USB and ACM adapters, in one file of the
 // machine that the main program reads and extends as well (with code of its
 // own), so a port the tool shows as COM4 is the port the main program opens as
-// COM4. It stands in for the system's serial-port map of the original platform.
+// COM4. It stands in for the serial-port map of the Windows platform.
 //
 // A line "COMn=identity" per adapter ever seen. An adapter keeps its number
 // while others come and go; one seen for the first time takes the lowest number

@@ -23,7 +23,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// INI semantics of the original: names match without regard to case, the first
+// INI semantics of the Windows platform: names match without regard to case, the first
 // matching key of the first matching section counts, a value that is not a whole
 // number gives the default.
 int ReadIniInteger(const std::string& file, const std::string& section, const std::string& key, int fallback) {

@@ -39,8 +39,8 @@ namespace {
 const char* const kSettingsFolder = "Tesval Test Software";
 const char* const kSettingsFile = "Settings.ini";
 
-// "Settings.ini" in `folder`, found without regard to letter case as the
-// original platform's file system does; the exact spelling wins.
+// "Settings.ini" in `folder`, found without regard to letter case as a
+// Windows file system finds it; the exact spelling wins.
 std::string SeedSettingsFile(const std::string& folder) {
     const std::string exact = Paths::Join(folder, kSettingsFile);
     if (Paths::FileExists(exact)) return exact;

@@ -258,7 +258,7 @@ void ServiceForm::BuildMenu() {
 void ServiceForm::Create(const QStringList& arguments) {
     foundPorts_.clear();
     identities_.clear();
-    // The picture for systems other than the newest the original knew.
+    // The picture earlier releases showed for Windows systems other than the newest they knew.
     blueTransferImage_->setPixmap(ServicePicture("IDI_COLOR_XP"));
     for (const QString& argument : arguments) {
         if (argument.toLower() != "printer") continue;
