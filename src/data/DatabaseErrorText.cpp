@@ -31,7 +31,8 @@ std::optional<FileFailureReason> ReasonOfErrno(int systemErrno) {
 bool IsMissing(int accessResult) { return accessResult == ENOENT || accessResult == ENOTDIR; }
 
 // SQLite's reason for an I/O or open failure, asking the system where SQLite's errno does not tell it.
-std::optional<FileFailureReason> ReasonOfSystem(int systemErrno, const std::string& path, const WriteAccess& access) {
+std::optional<FileFailureReason> ReasonOfSystem(int systemErrno, const std::string& path,
+                                                const WriteAccess& access) {
     if (systemErrno != 0 && systemErrno != ENOENT) return ReasonOfErrno(systemErrno);
     if (path.empty()) return systemErrno == ENOENT ? std::optional(FileFailureReason::Gone) : std::nullopt;
     std::string folder = std::filesystem::path(path).parent_path().string();
@@ -66,8 +67,8 @@ bool IsLockedCode(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno, const std::string& path,
-                                                     const WriteAccess& access) {
+std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno,
+                                                     const std::string& path, const WriteAccess& access) {
     switch (extendedCode & 0xFF) {
         case SQLITE_FULL: return FileFailureReason::NoSpace;
         case SQLITE_READONLY:

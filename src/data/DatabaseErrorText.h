@@ -38,7 +38,8 @@ int SystemWriteAccess(const std::string& path);
 // one `access` gives for the file and its folder: gone, a read-only disk, or
 // no permission (the immutable flag included). nullopt when the file is not
 // the cause.
-std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno, const std::string& path,
+std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno,
+                                                     const std::string& path,
                                                      const WriteAccess& access = SystemWriteAccess);
 
 // A failure the file or its disk causes: every further write to the file

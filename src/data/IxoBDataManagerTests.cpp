@@ -98,19 +98,21 @@ template std::list<CIxoWHO>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, 
 template std::list<CIxoYMCA>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoYMCA>&);
 template std::list<CIxoRamp>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoRamp>&);
 
-template <class R>
-std::list<R>* CIxoBDataManager::TestsOfStoredPerson(CIxoPerson& person) {
+bool CIxoBDataManager::PersonStillStored(const CIxoPerson& person) {
     const std::optional<bool> stored = IsPersonStored(person);
-    if (!stored) return nullptr;
-    if (!*stored) {
+    if (stored && !*stored) {
         // A test stored now would point at no person: counted, but found by nobody.
         GetDatabase()->Prompts().ShowMessage(
             FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_TestPersonGone"),
                        {person.LastName, person.FirstName, GetDatabase()->GetPath()}));
-        return nullptr;
     }
+    return stored.value_or(false);
+}
+
+template <class R>
+std::list<R>* CIxoBDataManager::TestsOfStoredPerson(CIxoPerson& person) {
     // Read before the store, so that the entry holds the older stored tests too.
-    return &TestsOf<R>(&person);
+    return PersonStillStored(person) ? &TestsOf<R>(&person) : nullptr;
 }
 
 template <class R>
@@ -228,7 +230,8 @@ CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
     const double created = test->Created;
     // A test row without its bouts would be an empty test.
     Savepoint all(*GetDatabase(), "StoreZorqTest");
-    std::list<CIxoTesvalZorqTest>* tests = all.Begun() ? TestsOfStoredPerson<CIxoTesvalZorqTest>(*test->Person) : nullptr;
+    std::list<CIxoTesvalZorqTest>* tests =
+        all.Begun() ? TestsOfStoredPerson<CIxoTesvalZorqTest>(*test->Person) : nullptr;
     bool stored = tests && zorqTestCtrl->Insert(*test);
     for (auto* bout = stored ? test->GetFirstBout() : nullptr; bout && stored; bout = test->GetNextBout())
         stored = zorqBoutCtrl->Insert(*bout);
@@ -253,7 +256,7 @@ bool CIxoBDataManager::ReplaceZorqTest(CIxoTesvalZorqTest& stored, CIxoTesvalZor
     // lose the earlier store when the add fails.
     Savepoint all(*GetDatabase(), "ReplaceZorqTest");
     CIxoTesvalZorqBout ofTest(&stored);
-    bool written = all.Begun() && stored.Person && TestsOfStoredPerson<CIxoTesvalZorqTest>(*stored.Person) &&
+    bool written = all.Begun() && stored.Person && PersonStillStored(*stored.Person) &&
                    zorqBoutCtrl->Delete(ofTest) && zorqTestCtrl->Update(test);
     for (auto* bout = written ? test.GetFirstBout() : nullptr; bout && written; bout = test.GetNextBout())
         written = zorqBoutCtrl->Insert(*bout);

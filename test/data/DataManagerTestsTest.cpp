@@ -6,10 +6,10 @@
 
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
-#include "data/TestKindRecords.h"
 #include "data/IxoRampDataCtrl.h"
 #include "data/IxoWHODataCtrl.h"
 #include "data/IxoYMCADataCtrl.h"
+#include "data/TestKindRecords.h"
 #include "support/DataManagerFixture.h"
 
 namespace {
@@ -372,8 +372,8 @@ TEST_F(AnotherProgramsDeletion, EveryKindAsksForThePersonsRowUnderTheStoresWrite
         Db(), SQLITE_TRACE_STMT,
         [](unsigned, void* context, void* statement, void*) {
             auto& p = *static_cast<Probe*>(context);
-            if (std::string(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).find("FROM Persons WHERE ID") ==
-                std::string::npos)
+            if (std::string(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+                    .find("FROM Persons WHERE ID") == std::string::npos)
                 return 0;
             ++p.asked;
             if (p.other->Exec("BEGIN IMMEDIATE") == SQLITE_BUSY) {

@@ -49,9 +49,11 @@ TEST(DatabaseErrorText, TheSystemsReasonComesFromTheCodeTheErrnoAndTheFilesAcces
         {"sync on a failing disk", SQLITE_IOERR_FSYNC, EIO, 0, 0, Reason::DeviceError, true},
         {"read from a removed disk", SQLITE_IOERR_READ, ENODEV, 0, 0, Reason::Gone, true},
         {"I/O without errno on a sound file", SQLITE_IOERR_SHORT_READ, 0, 0, 0, Reason::DeviceError, true},
-        {"write without errno to an immutable file", SQLITE_IOERR_WRITE, 0, EPERM, 0, Reason::NoPermission, true},
+        {"write without errno to an immutable file", SQLITE_IOERR_WRITE, 0, EPERM, 0, Reason::NoPermission,
+         true},
         {"write without errno, file not ours", SQLITE_IOERR_WRITE, 0, EACCES, 0, Reason::NoPermission, true},
-        {"write without errno on a read-only mount", SQLITE_IOERR_WRITE, 0, EROFS, EROFS, Reason::ReadOnly, true},
+        {"write without errno on a read-only mount", SQLITE_IOERR_WRITE, 0, EROFS, EROFS, Reason::ReadOnly,
+         true},
         {"write without errno, file removed", SQLITE_IOERR_WRITE, 0, ENOENT, 0, Reason::Gone, true},
         {"out of memory", SQLITE_IOERR_NOMEM, 0, EROFS, EROFS, std::nullopt, false},
         {"read-only file", SQLITE_READONLY, 0, 0, 0, Reason::ReadOnly, true},
@@ -62,13 +64,15 @@ TEST(DatabaseErrorText, TheSystemsReasonComesFromTheCodeTheErrnoAndTheFilesAcces
         {"journal on a read-only mount", SQLITE_CANTOPEN, ENOENT, EROFS, EROFS, Reason::ReadOnly, true},
         {"journal in an immutable folder", SQLITE_CANTOPEN, ENOENT, 0, EPERM, Reason::NoPermission, true},
         {"journal in a folder not ours", SQLITE_CANTOPEN, EACCES, 0, 0, Reason::NoPermission, true},
-        {"journal in a folder not ours, retried", SQLITE_CANTOPEN, ENOENT, 0, EACCES, Reason::NoPermission, true},
+        {"journal in a folder not ours, retried", SQLITE_CANTOPEN, ENOENT, 0, EACCES, Reason::NoPermission,
+         true},
         {"ENOENT with all there and writable", SQLITE_CANTOPEN, ENOENT, 0, 0, std::nullopt, true},
         {"open, errno unknown", SQLITE_CANTOPEN, 0, 0, 0, std::nullopt, true},
         {"open without errno on a read-only mount", SQLITE_CANTOPEN, 0, EROFS, EROFS, Reason::ReadOnly, true},
         {"damaged page", SQLITE_CORRUPT, 0, 0, 0, Reason::Damaged, true},
         {"no database", SQLITE_NOTADB, 0, 0, 0, Reason::Damaged, true},
-        {"constraint, errno of an older call", SQLITE_CONSTRAINT_PRIMARYKEY, ENOSPC, 0, 0, std::nullopt, false},
+        {"constraint, errno of an older call", SQLITE_CONSTRAINT_PRIMARYKEY, ENOSPC, 0, 0, std::nullopt,
+         false},
         {"missing table", SQLITE_ERROR, EACCES, EROFS, EROFS, std::nullopt, false},
         {"another program's lock", SQLITE_BUSY, 0, EROFS, EROFS, std::nullopt, false},
     };
@@ -164,8 +168,8 @@ private:
         if (ioctl(fd, FS_IOC_FSGETXATTR, &attributes) != 0) {
             refused = std::string("reading its flags: ") + std::strerror(errno);
         } else {
-            attributes.fsx_xflags = on ? attributes.fsx_xflags | FS_XFLAG_IMMUTABLE
-                                       : attributes.fsx_xflags & ~FS_XFLAG_IMMUTABLE;
+            attributes.fsx_xflags =
+                on ? attributes.fsx_xflags | FS_XFLAG_IMMUTABLE : attributes.fsx_xflags & ~FS_XFLAG_IMMUTABLE;
             if (ioctl(fd, FS_IOC_FSSETXATTR, &attributes) != 0)
                 refused = std::string("setting the immutable flag: ") + std::strerror(errno);
         }
@@ -182,8 +186,8 @@ private:
 // `folder` is bound read-only over itself after its files were opened, as when
 // a lab's share turns read-only under a running program. What `work` returns
 // comes back; nullopt, with `skip` saying why, when the system refuses the mount.
-std::optional<std::string> InReadOnlyMountOf(const std::string& folder, const std::function<std::string()>& work,
-                                             std::string& skip) {
+std::optional<std::string> InReadOnlyMountOf(const std::string& folder,
+                                             const std::function<std::string()>& work, std::string& skip) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
         skip = std::string("no pipe: ") + std::strerror(errno);
@@ -193,7 +197,9 @@ std::optional<std::string> InReadOnlyMountOf(const std::string& folder, const st
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
-        const auto refused = [](const char* step) { return std::string("S") + step + ": " + std::strerror(errno); };
+        const auto refused = [](const char* step) {
+            return std::string("S") + step + ": " + std::strerror(errno);
+        };
         std::string out;
         if (::unshare(CLONE_NEWNS) != 0)
             out = refused("a mount namespace of its own");
@@ -216,11 +222,12 @@ std::optional<std::string> InReadOnlyMountOf(const std::string& folder, const st
     ::close(pipeEnds[1]);
     std::string in;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) in.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        in.append(buffer, static_cast<size_t>(n));
     ::close(pipeEnds[0]);
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        in.empty()) {
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || in.empty()) {
         ADD_FAILURE() << "the child process failed: " << in;
         return std::nullopt;
     }
@@ -235,8 +242,8 @@ class RefusedStoreMessage : public StoreFailureMessage {
 protected:
     // The key of the reason the message names, "" for none.
     static std::string NamedReason(const std::string& text) {
-        for (const char* key :
-             {"_NoSpaceLeft", "_FileReadOnly", "_NoWritePermission", "_FileGone", "_DiskError", "_FileDamaged"})
+        for (const char* key : {"_NoSpaceLeft", "_FileReadOnly", "_NoWritePermission", "_FileGone",
+                                "_DiskError", "_FileDamaged"})
             if (text.find(T(key)) != std::string::npos) return key;
         return "";
     }
@@ -286,7 +293,8 @@ TEST_F(RefusedStoreMessage, AFolderOnAReadOnlyMountIsNamedReadOnly) {
             return texts;
         },
         skip);
-    if (!messages && !skip.empty()) GTEST_SKIP() << "the system refuses a read-only mount here (" << skip << ")";
+    if (!messages && !skip.empty())
+        GTEST_SKIP() << "the system refuses a read-only mount here (" << skip << ")";
     ASSERT_TRUE(messages);
     EXPECT_EQ(messages->rfind("\n----\n", 0), 0u) << "not stored, and one message: " << *messages;
     EXPECT_EQ(messages->find("\n----\n", 1), std::string::npos) << *messages;

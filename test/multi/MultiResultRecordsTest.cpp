@@ -14,7 +14,23 @@ class MultiStore : public MultiFixture {
 protected:
     // What the store says of a rider (last name Berg) who is no longer in the file.
     std::string PersonGone(const std::string& firstName) const {
-        return FormatText(Text("CIxoBDataManager", "_TestPersonGone"), {"Berg", firstName, dir.File("ixo.s3db")});
+        return FormatText(Text("CIxoBDataManager", "_TestPersonGone"),
+                          {"Berg", firstName, dir.File("ixo.s3db")});
+    }
+    // Ola on COM5 and Eva on COM6 ride manual tests of `seconds` up to their Stop.
+    void StopTwoManualTests(int seconds, int& ola, int& eva) {
+        AddErgometer("COM5");
+        AddErgometer("COM6");
+        ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
+        ola = AddPerson("Ola");
+        eva = AddPerson("Eva", "F");
+        Bike(0).OnPersonSelected(ola);
+        Bike(1).OnPersonSelected(eva);
+        controller->StartAll();
+        TickSeconds(0, seconds);
+        TickSeconds(1, seconds);
+        Bike(0).Stop();
+        Bike(1).Stop();
     }
 };
 
@@ -104,17 +120,8 @@ TEST_F(MultiStore, ManualTestsRoundTheirEnergyAndStoreTheirModeWithoutBorg) {
 }
 
 TEST_F(MultiStore, APersonRemovedBeforeTheStoreKeepsTheBarOpen) {
-    AddErgometer("COM5");
-    AddErgometer("COM6");
-    ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
-    const int ola = AddPerson("Ola"), eva = AddPerson("Eva", "F");
-    Bike(0).OnPersonSelected(ola);
-    Bike(1).OnPersonSelected(eva);
-    controller->StartAll();
-    TickSeconds(0, 2);
-    TickSeconds(1, 2);
-    Bike(0).Stop();
-    Bike(1).Stop();
+    int ola = 0, eva = 0;
+    ASSERT_NO_FATAL_FAILURE(StopTwoManualTests(2, ola, eva));
     ASSERT_TRUE(GetDataManager()->RemovePerson(GetDataManager()->FindPersonById(ola)));
 
     bar.save = false;  // as the bar does before it calls
@@ -139,17 +146,8 @@ TEST_F(MultiStore, APersonRemovedBeforeTheStoreKeepsTheBarOpen) {
 // only the store finds the row gone. That test stays with the bar until Discard, Save again failing the
 // same way; the other rider's test is stored.
 TEST_F(MultiStore, ATestWhosePersonAnotherProgramDeletedStaysUntilDiscard) {
-    AddErgometer("COM5");
-    AddErgometer("COM6");
-    ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
-    const int ola = AddPerson("Ola"), eva = AddPerson("Eva", "F");
-    Bike(0).OnPersonSelected(ola);
-    Bike(1).OnPersonSelected(eva);
-    controller->StartAll();
-    TickSeconds(0, 2);
-    TickSeconds(1, 2);
-    Bike(0).Stop();
-    Bike(1).Stop();
+    int ola = 0, eva = 0;
+    ASSERT_NO_FATAL_FAILURE(StopTwoManualTests(2, ola, eva));
     RawConnection other(dir.File("ixo.s3db"));
     ASSERT_EQ(other.Exec("DELETE FROM Persons WHERE ID = " + std::to_string(ola)), SQLITE_OK);
     ASSERT_NE(GetDataManager()->FindPersonById(ola), nullptr) << "still listed here";
@@ -178,16 +176,8 @@ class MultiFailedStore : public MultiStore {
 protected:
     void SetUp() override {
         MultiStore::SetUp();
-        AddErgometer("COM5");
-        AddErgometer("COM6");
-        ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
-        Bike(0).OnPersonSelected(AddPerson("Ola"));
-        Bike(1).OnPersonSelected(AddPerson("Eva", "F"));
-        controller->StartAll();
-        TickSeconds(0, 3);
-        TickSeconds(1, 3);
-        Bike(0).Stop();
-        Bike(1).Stop();
+        int ola = 0, eva = 0;
+        ASSERT_NO_FATAL_FAILURE(StopTwoManualTests(3, ola, eva));
         ASSERT_EQ(ExecSql(Db(), std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + kTable +
                                     " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"),
                   SQLITE_OK);

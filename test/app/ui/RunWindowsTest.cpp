@@ -524,8 +524,8 @@ TYPED_TEST(RunWindows, ATestWhoseStoreFailedGoesOnlyByDiscard) {
 // Another program deletes the person while the test runs, the person staying in this program's list:
 // the store finds the row gone and says so, naming the person, and the window keeps the test, Save
 // again failing the same way, until Discard. No person is made anew.
-using WhoRunWindow = RunWindows<WhoRow>;
-TEST_F(WhoRunWindow, ATestWhosePersonAnotherProgramDeletedIsKeptUntilDiscard) {
+using WhoRunWithoutItsPerson = RunWindows<WhoRow>;
+TEST_F(WhoRunWithoutItsPerson, ATestWhosePersonAnotherProgramDeletedIsKeptUntilDiscard) {
     ASSERT_NO_FATAL_FAILURE(OpenReady());
     const std::string gone = FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_TestPersonGone"),
                                         {main.person->LastName, main.person->FirstName, DatabasePath()});
