@@ -110,6 +110,10 @@ CIxoPerson* CBaseIxoDataManager::AddPerson(CIxoPerson& person) {
     return stored;
 }
 
+std::optional<bool> CBaseIxoDataManager::IsPersonStored(const CIxoPerson& person) {
+    return personCtrl_->IsStored(person);
+}
+
 bool CBaseIxoDataManager::UpdatePerson(CIxoPerson* person) { return person && personCtrl_->Update(*person); }
 
 bool CBaseIxoDataManager::RemovePerson(CIxoPerson* person) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,8 @@ public:
 
 protected:
     CIxoGroup* FindLoadedGroup(int id);
+    // Whether the person's row is in the file; nullopt when the question failed (shown).
+    std::optional<bool> IsPersonStored(const CIxoPerson& person);
 
     std::list<CIxoGroup> groups_;
 

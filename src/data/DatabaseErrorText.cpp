@@ -1,8 +1,10 @@
 #include "data/DatabaseErrorText.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
@@ -26,7 +28,28 @@ std::optional<FileFailureReason> ReasonOfErrno(int systemErrno) {
     }
 }
 
+bool IsMissing(int accessResult) { return accessResult == ENOENT || accessResult == ENOTDIR; }
+
+// SQLite's reason for an I/O or open failure, asking the system where SQLite's errno does not tell it.
+std::optional<FileFailureReason> ReasonOfSystem(int systemErrno, const std::string& path,
+                                                const WriteAccess& access) {
+    if (systemErrno != 0 && systemErrno != ENOENT) return ReasonOfErrno(systemErrno);
+    if (path.empty()) return systemErrno == ENOENT ? std::optional(FileFailureReason::Gone) : std::nullopt;
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int fileAccess = access(path);
+    const int folderAccess = access(folder);
+    if (IsMissing(fileAccess) || IsMissing(folderAccess)) return FileFailureReason::Gone;
+    // A read-only disk refuses before any permission is looked at.
+    if (fileAccess == EROFS || folderAccess == EROFS) return FileFailureReason::ReadOnly;
+    for (int result : {fileAccess, folderAccess})
+        if (result == EACCES || result == EPERM) return FileFailureReason::NoPermission;
+    return std::nullopt;
+}
+
 }  // namespace
+
+int SystemWriteAccess(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
 
 std::string DatabaseInUseText(const std::string& path, const std::string& reason) {
     try {
@@ -44,7 +67,8 @@ bool IsLockedCode(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno) {
+std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno,
+                                                     const std::string& path, const WriteAccess& access) {
     switch (extendedCode & 0xFF) {
         case SQLITE_FULL: return FileFailureReason::NoSpace;
         case SQLITE_READONLY:
@@ -56,8 +80,8 @@ std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int syste
         case SQLITE_IOERR:
             // Running out of memory is the program's, not the file's.
             if (extendedCode == SQLITE_IOERR_NOMEM) return std::nullopt;
-            return ReasonOfErrno(systemErrno).value_or(FileFailureReason::DeviceError);
-        case SQLITE_CANTOPEN: return ReasonOfErrno(systemErrno);
+            return ReasonOfSystem(systemErrno, path, access).value_or(FileFailureReason::DeviceError);
+        case SQLITE_CANTOPEN: return ReasonOfSystem(systemErrno, path, access);
         default: return std::nullopt;
     }
 }
@@ -92,7 +116,7 @@ std::string DatabaseErrorText(const std::string& path, int extendedCode, int sys
     if (IsLockedCode(extendedCode)) return DatabaseInUseText(path, sqliteText);
     // A database that was never opened on a file has only SQLite's word.
     if (path.empty()) return sqliteText;
-    const std::optional<FileFailureReason> reason = FileFailureReasonOf(extendedCode, systemErrno);
+    const std::optional<FileFailureReason> reason = FileFailureReasonOf(extendedCode, systemErrno, path);
     const std::optional<std::string> reasonText = reason ? FileFailureReasonText(*reason) : std::nullopt;
     const TextCtrl& texts = TextCtrl::Instance();
     if (reasonText)

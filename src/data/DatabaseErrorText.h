@@ -4,6 +4,7 @@
 // SQLite's own text. SQLite's text alone misleads: it says "disk I/O error"
 // for a file the program may not write and "attempt to write a readonly
 // database" for a file whose folder was removed.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,10 +24,23 @@ enum class FileFailureReason {
     Damaged,       // the file is no sound database
 };
 
-// The cause of SQLite's extended result code; `systemErrno` is the error of
-// the system call (sqlite3_system_errno), heeded only for the I/O and open
-// failures SQLite sets it for. nullopt when the file is not the cause.
-std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno);
+// What the system answers to writing at a path: 0 when it would let this
+// program write there, otherwise the errno of access(path, W_OK).
+using WriteAccess = std::function<int(const std::string& path)>;
+int SystemWriteAccess(const std::string& path);
+
+// The cause of SQLite's extended result code on the database file at `path`;
+// `systemErrno` is the error of the system call (sqlite3_system_errno),
+// heeded only for the I/O and open failures SQLite sets it for. Where SQLite
+// has no errno for them (a write refused for the immutable flag), or ENOENT
+// while the file and its folder are there (left by its read-only retry of a
+// journal it could not create, as on a read-only mount), the reason is the
+// one `access` gives for the file and its folder: gone, a read-only disk, or
+// no permission (the immutable flag included). nullopt when the file is not
+// the cause.
+std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno,
+                                                     const std::string& path,
+                                                     const WriteAccess& access = SystemWriteAccess);
 
 // A failure the file or its disk causes: every further write to the file
 // would meet it too (no space, read-only, removed, I/O, damaged).

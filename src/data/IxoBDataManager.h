@@ -94,6 +94,9 @@ public:
     // The record takes its new ID, its Created (now, when it was 0) and, with
     // reverseSamples, its samples newest first; a copy without the samples,
     // Borg ratings and workloads is cached, as a read of the file gives it.
+    // Neither these nor the anaerobic stores below store a test whose person's
+    // row is no longer in the file (another program deleted the person): the
+    // user is told, the person named, and the store fails.
     bool AddAstrandTest(CIxoAstrand* test, bool reverseSamples);
     bool AddCustomTest(CIxoCustom* test, bool reverseSamples);
     bool AddManualTest(CIxoManual* test, bool reverseSamples);
@@ -259,6 +262,14 @@ private:
     std::list<R>& TestsOf(CIxoPerson* person);
     template <class R>
     bool StoreTest(R* test, bool reverseSamples);
+    // Asked under a store's write lock, so that no other program can delete the
+    // person before the test is written: whether the person's row is in the
+    // file. When it is gone the user is told, the person and the file named;
+    // a question that failed is shown.
+    bool PersonStillStored(const CIxoPerson& person);
+    // The person's cached list of R, read once PersonStillStored; null otherwise.
+    template <class R>
+    std::list<R>* TestsOfStoredPerson(CIxoPerson& person);
     template <class R>
     bool DeleteTest(R* test);
     template <class R>

@@ -1,6 +1,7 @@
 // Storing, reading, counting and deleting the tests of every kind.
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
@@ -97,14 +98,31 @@ template std::list<CIxoWHO>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, 
 template std::list<CIxoYMCA>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoYMCA>&);
 template std::list<CIxoRamp>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson*, TestCache<CIxoRamp>&);
 
+bool CIxoBDataManager::PersonStillStored(const CIxoPerson& person) {
+    const std::optional<bool> stored = IsPersonStored(person);
+    if (stored && !*stored) {
+        // A test stored now would point at no person: counted, but found by nobody.
+        GetDatabase()->Prompts().ShowMessage(
+            FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_TestPersonGone"),
+                       {person.LastName, person.FirstName, GetDatabase()->GetPath()}));
+    }
+    return stored.value_or(false);
+}
+
+template <class R>
+std::list<R>* CIxoBDataManager::TestsOfStoredPerson(CIxoPerson& person) {
+    // Read before the store, so that the entry holds the older stored tests too.
+    return PersonStillStored(person) ? &TestsOf<R>(&person) : nullptr;
+}
+
 template <class R>
 bool CIxoBDataManager::StoreTest(R* test, bool reverseSamples) {
     if (!test || !test->Person) return false;
-    // Read first, so that the entry holds the older stored tests too.
-    std::list<R>& tests = TestsOf<R>(test->Person);
-    if (!CtrlOf<R>().InsertTest(*test, reverseSamples)) return false;
-    tests.push_back(CacheableCopy(*test));
-    if (CIxoPerson* own = OwnPerson(*test->Person)) tests.back().Person = own;
+    std::list<R>* tests = nullptr;
+    const auto personStored = [&] { return (tests = TestsOfStoredPerson<R>(*test->Person)) != nullptr; };
+    if (!CtrlOf<R>().InsertTest(*test, reverseSamples, personStored)) return false;
+    tests->push_back(CacheableCopy(*test));
+    if (CIxoPerson* own = OwnPerson(*test->Person)) tests->back().Person = own;
     return true;
 }
 
@@ -208,12 +226,13 @@ bool CIxoBDataManager::AddRampTest(CIxoRamp* t, bool reverse) { return StoreTest
 CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
     AssertOwnerThread();
     if (!test || !test->Person) return nullptr;
-    std::list<CIxoTesvalZorqTest>& tests = TestsOf<CIxoTesvalZorqTest>(test->Person);
     const int32_t id = test->ID;
     const double created = test->Created;
     // A test row without its bouts would be an empty test.
     Savepoint all(*GetDatabase(), "StoreZorqTest");
-    bool stored = all.Begun() && zorqTestCtrl->Insert(*test);
+    std::list<CIxoTesvalZorqTest>* tests =
+        all.Begun() ? TestsOfStoredPerson<CIxoTesvalZorqTest>(*test->Person) : nullptr;
+    bool stored = tests && zorqTestCtrl->Insert(*test);
     for (auto* bout = stored ? test->GetFirstBout() : nullptr; bout && stored; bout = test->GetNextBout())
         stored = zorqBoutCtrl->Insert(*bout);
     if (!stored || !all.Commit()) {
@@ -222,9 +241,9 @@ CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
         return nullptr;
     }
     // As a read of the file gives it; LoadZorqBouts reads the bouts.
-    tests.push_back(*test);
-    tests.back().ClearBouts();
-    return &tests.back();
+    tests->push_back(*test);
+    tests->back().ClearBouts();
+    return &tests->back();
 }
 
 bool CIxoBDataManager::ReplaceZorqTest(CIxoTesvalZorqTest& stored, CIxoTesvalZorqTest& test) {
@@ -237,7 +256,8 @@ bool CIxoBDataManager::ReplaceZorqTest(CIxoTesvalZorqTest& stored, CIxoTesvalZor
     // lose the earlier store when the add fails.
     Savepoint all(*GetDatabase(), "ReplaceZorqTest");
     CIxoTesvalZorqBout ofTest(&stored);
-    bool written = all.Begun() && zorqBoutCtrl->Delete(ofTest) && zorqTestCtrl->Update(test);
+    bool written = all.Begun() && stored.Person && PersonStillStored(*stored.Person) &&
+                   zorqBoutCtrl->Delete(ofTest) && zorqTestCtrl->Update(test);
     for (auto* bout = written ? test.GetFirstBout() : nullptr; bout && written; bout = test.GetNextBout())
         written = zorqBoutCtrl->Insert(*bout);
     if (!written || !all.Commit()) {

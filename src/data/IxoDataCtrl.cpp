@@ -31,10 +31,11 @@ bool IxoDataCtrlBase::CreateTable(const char* createSql) {
 }
 
 bool IxoDataCtrlBase::InsertWithNextId(const char* table, std::string_view sql,
-                                       const std::function<bool(CtrlStatement&, int)>& bind, int& id) {
+                                       const std::function<bool(CtrlStatement&, int)>& bind, int& id,
+                                       const std::function<bool()>& mayInsert) {
     // MAX(ID)+1 is read under the write lock, so no other program can take it before the insert.
     Savepoint write(*db_, "InsertWithNextId");
-    if (!write.Begun()) return false;
+    if (!write.Begun() || (mayInsert && !mayInsert())) return false;
     if (!keptInsert_ || keptInsertSql_ != sql || keptInsertHandle_ != db_->GetHandle()) {
         keptInsert_ = std::make_unique<CtrlStatement>(*db_, sql);
         keptInsertSql_ = sql;

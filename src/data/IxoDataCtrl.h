@@ -38,11 +38,14 @@ protected:
     // of its own, or a savepoint in the caller's, which holds the lock), so no
     // other program takes the ID in between; an ID that is taken all the same
     // is tried once more with a fresh one. On success `id` is the ID used.
+    // `mayInsert`, when given, is asked first under the same lock (a row the
+    // new one refers to must still be there); false inserts nothing.
     // The INSERT stays prepared for the control's next row: a fill or an
     // import stores thousands with one text, and preparing it again for each
     // cost a tenth of storing a test.
     bool InsertWithNextId(const char* table, std::string_view sql,
-                          const std::function<bool(CtrlStatement&, int id)>& bind, int& id);
+                          const std::function<bool(CtrlStatement&, int id)>& bind, int& id,
+                          const std::function<bool()>& mayInsert = {});
 
     // Runs a writing statement with the values bound to parameters 1, 2, ...
     template <class... V>

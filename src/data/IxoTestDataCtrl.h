@@ -47,8 +47,9 @@ public:
     // Stores the test under the next free ID. Samples are stored newest first:
     // a record holding them oldest first is stored with reverseSamples. Only
     // when the row is stored does the record take its ID, its Created (now,
-    // when it was 0) and the reversed samples.
-    bool InsertTest(R& test, bool reverseSamples) {
+    // when it was 0) and the reversed samples. `mayInsert`, when given, is
+    // asked under the insert's write lock; false stores nothing.
+    bool InsertTest(R& test, bool reverseSamples, const std::function<bool()>& mayInsert = {}) {
         std::optional<std::vector<TestParams::TestData>> reversed;
         if (reverseSamples) reversed.emplace(test.Data.rbegin(), test.Data.rend());
         const double created = test.Created != 0 ? test.Created : DateTime::Now();
@@ -64,7 +65,7 @@ public:
             return row.Ok();
         };
         int id = 0;
-        if (!this->InsertWithNextId(texts_.table.name, texts_.insert, bind, id)) return false;
+        if (!this->InsertWithNextId(texts_.table.name, texts_.insert, bind, id, mayInsert)) return false;
         test.ID = id;
         test.Created = created;
         if (reversed) test.Data = std::move(*reversed);

@@ -72,7 +72,8 @@ std::optional<int32_t> GroupIdOf(const CIxoPerson& p) {
 
 }  // namespace
 
-CPersonIxoDataCtrl::CPersonIxoDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
+CPersonIxoDataCtrl::CPersonIxoDataCtrl(CaIxoDatabase* db)
+    : CaIxoDataCtrl(db), stored_(db, "SELECT ID FROM Persons WHERE ID = ?") {
     CreateOrCount(own_schema::kPersons);
 }
 
@@ -110,6 +111,12 @@ bool CPersonIxoDataCtrl::Update(CIxoPerson& person) {
                    person.Country, person.Phone, person.EMail, GroupIdOf(person), person.Sex, person.DateOfBirth,
                    person.Height, person.Weight, person.AdditionalInfo, person.ID) &&
            st.Write();
+}
+
+std::optional<bool> CPersonIxoDataCtrl::IsStored(const CIxoPerson& person) {
+    bool found = false;
+    if (!stored_.ReadRows([&](const SqliteStatement&) { found = true; }, person.ID)) return std::nullopt;
+    return found;
 }
 
 bool CPersonIxoDataCtrl::LoadPersonsOfGroup(CIxoGroup& group) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/IxoDataCtrl.h"
@@ -20,6 +21,9 @@ public:
     bool Delete(CIxoPerson& person) override;
     // Writes every column but ID and Created; GroupID from the person's group.
     bool Update(CIxoPerson& person) override;
+    // Whether the person's row is in the file (another program may have deleted
+    // it since the load); nullopt when the question failed (shown).
+    std::optional<bool> IsStored(const CIxoPerson& person);
 
     // Appends the group's persons, ordered by LastName, as members of `group`.
     bool LoadPersonsOfGroup(CIxoGroup& group);
@@ -33,4 +37,8 @@ public:
     // Appends at most `count` persons, newest first, as new objects; each
     // refers to the first of `groups` with its GroupID, or to no group.
     void LoadRecentPersons(int count, std::list<CIxoGroup>& groups, std::vector<std::unique_ptr<CIxoPerson>>& persons);
+
+private:
+    // Asked before every stored test.
+    KeptQuery stored_;
 };

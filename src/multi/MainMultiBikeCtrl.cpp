@@ -269,11 +269,6 @@ bool MainMultiBikeCtrl::StoreAndOpen(SingleMultiTestCtrl& bike) {
     // A test stopped before its end has no final rating, as in the single test windows.
     if (options_.borg && !bike.StoppedEarly()) bike.TakeFinalBorg();
     CIxoBDataManager& data = *GetDataManager();
-    if (!data.FindPersonById(bike.PersonId())) {
-        UserPrompts::Instance().ShowMessage(
-            FormatText(TextCtrl::Instance().GetText("MainMultiBikeCtrl", "_PersonGone"), {bike.Port()}));
-        return false;
-    }
     const std::optional<int> id = StoreMultiResult(bike, {options_.borg, options_.manualMode}, data);
     if (!id) return false;
     bike.MarkStored();

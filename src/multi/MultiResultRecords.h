@@ -12,6 +12,6 @@ struct MultiResultOptions {
 };
 
 // The stored test's ID, or none when it was not stored: the data manager has
-// told the user why, or the bike's person is no longer in the database.
+// told the user why (a person no longer in the database among the reasons).
 std::optional<int> StoreMultiResult(const SingleMultiTestCtrl& bike, const MultiResultOptions& options,
                                     CIxoBDataManager& data);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 
+#include "base/TextFormat.h"
 #include "config/TextCtrl.h"
 #include "data/IxoRampDataCtrl.h"
 #include "data/IxoWHODataCtrl.h"
 #include "data/IxoYMCADataCtrl.h"
+#include "data/TestKindRecords.h"
 #include "support/DataManagerFixture.h"
 
 namespace {
@@ -299,6 +302,131 @@ TEST_F(DataManagerTestsTest, AFailedWriteChangesNothing) {
     EXPECT_EQ(test.Data.front().Second, 1);
     EXPECT_EQ(m->GetWHOTests(eva).size(), 1u);
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{refused});
+}
+
+// Stores a test of one kind for a person through the data manager.
+struct KindStore {
+    const char* table;
+    std::function<bool(CIxoBDataManager&, CIxoPerson*)> store;
+};
+
+template <class R>
+KindStore StoreOf(bool (CIxoBDataManager::*add)(R*, bool)) {
+    return {TestKindOf<R>::table, [add](CIxoBDataManager& m, CIxoPerson* person) {
+                R test(person);
+                test.SetName("t");
+                test.SetData(Samples{{0, 90, 100, 0, 60}, {1, 95, 100, 0, 60}});
+                const bool stored = (m.*add)(&test, true);
+                // A refused store leaves the record as the window holds it, for another try.
+                if (!stored) {
+                    EXPECT_TRUE(test.ID == -1 && test.Created == 0 && test.Data.front().Second == 0);
+                }
+                return stored;
+            }};
+}
+
+const KindStore kKindStores[] = {
+    StoreOf(&CIxoBDataManager::AddAstrandTest),
+    StoreOf(&CIxoBDataManager::AddCustomTest),
+    StoreOf(&CIxoBDataManager::AddManualTest),
+    StoreOf(&CIxoBDataManager::AddPWCTest),
+    StoreOf(&CIxoBDataManager::AddWHOTest),
+    StoreOf(&CIxoBDataManager::AddYMCATest),
+    StoreOf(&CIxoBDataManager::AddRampTest),
+    {TestKindOf<CIxoTesvalZorqTest>::table,
+     [](CIxoBDataManager& m, CIxoPerson* person) {
+         CIxoTesvalZorqTest test(person);
+         test.AddBout(CIxoTesvalZorqBout());
+         return m.AddZorqTest(&test) != nullptr;
+     }},
+};
+
+// Another program's connection on the same file.
+class AnotherProgramsDeletion : public DataManagerTestsTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+        DataManagerTestsTest::SetUp();
+    }
+    void DeleteEva() {
+        ASSERT_EQ(other.Exec("DELETE FROM Persons WHERE ID = " + std::to_string(eva->ID)), SQLITE_OK);
+    }
+    std::string GoneMessage() const {
+        return FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_TestPersonGone"),
+                          {"Lund", "Eva", Path()});
+    }
+    long long TestsIn(const char* table) { return other.Int(std::string("SELECT COUNT(*) FROM ") + table); }
+
+    RawConnection other{Path()};
+};
+
+// The person's row is asked under the store's write lock: between the answer
+// and the insert no other program can delete the person.
+TEST_F(AnotherProgramsDeletion, EveryKindAsksForThePersonsRowUnderTheStoresWriteLock) {
+    struct Probe {
+        RawConnection* other;
+        int asked = 0;
+        int otherWriterRefused = 0;
+    } probe{&other};
+    sqlite3_trace_v2(
+        Db(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto& p = *static_cast<Probe*>(context);
+            if (std::string(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+                    .find("FROM Persons WHERE ID") == std::string::npos)
+                return 0;
+            ++p.asked;
+            if (p.other->Exec("BEGIN IMMEDIATE") == SQLITE_BUSY) {
+                ++p.otherWriterRefused;
+            } else {
+                p.other->Exec("ROLLBACK");
+            }
+            return 0;
+        },
+        &probe);
+    for (const KindStore& kind : kKindStores) EXPECT_TRUE(kind.store(*m, eva)) << kind.table;
+    sqlite3_trace_v2(Db(), 0, nullptr, nullptr);
+    EXPECT_EQ(probe.asked, static_cast<int>(std::size(kKindStores)));
+    EXPECT_EQ(probe.otherWriterRefused, probe.asked);
+}
+
+TEST_F(AnotherProgramsDeletion, NoKindStoresATestForThePersonAndEachTryNamesThePerson) {
+    for (const KindStore& kind : kKindStores) ASSERT_TRUE(kind.store(*m, eva)) << kind.table;
+    const int before = m->CountAllTests();
+    ASSERT_NO_FATAL_FAILURE(DeleteEva());
+
+    for (const KindStore& kind : kKindStores) {
+        SCOPED_TRACE(kind.table);
+        prompts.Clear();
+        const long long inTable = TestsIn(kind.table);
+        // The store, and Save again while the person is still missing.
+        EXPECT_FALSE(kind.store(*m, eva));
+        EXPECT_FALSE(kind.store(*m, eva));
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, GoneMessage()));
+        EXPECT_EQ(TestsIn(kind.table), inTable);
+    }
+    EXPECT_EQ(m->CountAllTests(), before);
+    EXPECT_EQ(other.Int("SELECT COUNT(*) FROM Persons WHERE ID = " + std::to_string(eva->ID)), 0)
+        << "no person is made anew";
+    EXPECT_EQ(m->GetWHOTests(eva).size(), 1u) << "the cache holds what the file holds";
+}
+
+// An anaerobic test stored before the deletion is not rewritten for a person who is gone.
+TEST_F(AnotherProgramsDeletion, AStoredAnaerobicTestIsNotReplacedForThePerson) {
+    CIxoTesvalZorqTest first(eva);
+    first.SetName("first");
+    CIxoTesvalZorqTest* stored = m->AddZorqTest(&first);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DeleteEva());
+    prompts.Clear();
+
+    CIxoTesvalZorqTest completed(eva);
+    completed.SetName("completed");
+    completed.AddBout(CIxoTesvalZorqBout());
+    EXPECT_FALSE(m->ReplaceZorqTest(*stored, completed));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{GoneMessage()});
+    EXPECT_EQ(other.Text("SELECT Name FROM TesvalZorqTests"), "first");
+    EXPECT_EQ(TestsIn("TesvalZorqBouts"), 0);
 }
 
 TEST_F(DataManagerTestsTest, UpdatingARampTestChangesOnlyItsMaximalHeartRate) {

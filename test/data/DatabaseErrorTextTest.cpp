@@ -1,9 +1,18 @@
 #include "data/DatabaseErrorText.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -14,42 +23,67 @@ namespace {
 
 using Reason = FileFailureReason;
 
-// SQLite's codes and the system's errno as SQLite reports them, to the reason
-// the user is told; an errno left from an earlier call counts only where
-// SQLite sets it (I/O and open failures).
-TEST(DatabaseErrorText, TheSystemsReasonComesFromTheCodeAndForIoAndOpenFromErrno) {
+// SQLite's codes, the system's errno as SQLite reports it and what access(W_OK)
+// answers for the file and its folder, to the reason the user is told. An
+// errno left from an earlier call counts only where SQLite sets it (I/O and
+// open failures); the file and its folder are asked where SQLite has no errno,
+// or ENOENT for a file that is there.
+TEST(DatabaseErrorText, TheSystemsReasonComesFromTheCodeTheErrnoAndTheFilesAccess) {
     struct Case {
         const char* what;
         int code;
         int systemErrno;
+        int fileAccess;
+        int folderAccess;
         std::optional<Reason> reason;
         bool fileFailure;
     };
     const Case cases[] = {
-        {"page limit or full disk", SQLITE_FULL, 0, Reason::NoSpace, true},
-        {"full, errno of an older call", SQLITE_FULL, EACCES, Reason::NoSpace, true},
-        {"write without space", SQLITE_IOERR_WRITE, ENOSPC, Reason::NoSpace, true},
-        {"write over quota", SQLITE_IOERR_WRITE, EDQUOT, Reason::NoSpace, true},
-        {"write to a read-only disk", SQLITE_IOERR_WRITE, EROFS, Reason::ReadOnly, true},
-        {"write without permission", SQLITE_IOERR_WRITE, EACCES, Reason::NoPermission, true},
-        {"sync on a failing disk", SQLITE_IOERR_FSYNC, EIO, Reason::DeviceError, true},
-        {"read from a removed disk", SQLITE_IOERR_READ, ENODEV, Reason::Gone, true},
-        {"I/O without errno", SQLITE_IOERR_SHORT_READ, 0, Reason::DeviceError, true},
-        {"out of memory", SQLITE_IOERR_NOMEM, 0, std::nullopt, false},
-        {"read-only file", SQLITE_READONLY, 0, Reason::ReadOnly, true},
-        {"read-only folder", SQLITE_READONLY_DIRECTORY, 0, Reason::ReadOnly, true},
-        {"file removed under the connection", SQLITE_READONLY_DBMOVED, 0, Reason::Gone, true},
-        {"journal in a removed folder", SQLITE_CANTOPEN, ENOENT, Reason::Gone, true},
-        {"journal in a folder not ours", SQLITE_CANTOPEN, EACCES, Reason::NoPermission, true},
-        {"open, errno unknown", SQLITE_CANTOPEN, 0, std::nullopt, true},
-        {"damaged page", SQLITE_CORRUPT, 0, Reason::Damaged, true},
-        {"no database", SQLITE_NOTADB, 0, Reason::Damaged, true},
-        {"constraint, errno of an older call", SQLITE_CONSTRAINT_PRIMARYKEY, ENOSPC, std::nullopt, false},
-        {"missing table", SQLITE_ERROR, EACCES, std::nullopt, false},
-        {"another program's lock", SQLITE_BUSY, 0, std::nullopt, false},
+        {"page limit or full disk", SQLITE_FULL, 0, 0, 0, Reason::NoSpace, true},
+        {"full, errno of an older call", SQLITE_FULL, EACCES, 0, 0, Reason::NoSpace, true},
+        {"write without space", SQLITE_IOERR_WRITE, ENOSPC, 0, 0, Reason::NoSpace, true},
+        {"write over quota", SQLITE_IOERR_WRITE, EDQUOT, 0, 0, Reason::NoSpace, true},
+        {"write to a read-only disk", SQLITE_IOERR_WRITE, EROFS, 0, 0, Reason::ReadOnly, true},
+        {"write without permission", SQLITE_IOERR_WRITE, EACCES, 0, 0, Reason::NoPermission, true},
+        {"an errno is not asked again", SQLITE_IOERR_WRITE, ENOSPC, EROFS, EROFS, Reason::NoSpace, true},
+        {"sync on a failing disk", SQLITE_IOERR_FSYNC, EIO, 0, 0, Reason::DeviceError, true},
+        {"read from a removed disk", SQLITE_IOERR_READ, ENODEV, 0, 0, Reason::Gone, true},
+        {"I/O without errno on a sound file", SQLITE_IOERR_SHORT_READ, 0, 0, 0, Reason::DeviceError, true},
+        {"write without errno to an immutable file", SQLITE_IOERR_WRITE, 0, EPERM, 0, Reason::NoPermission,
+         true},
+        {"write without errno, file not ours", SQLITE_IOERR_WRITE, 0, EACCES, 0, Reason::NoPermission, true},
+        {"write without errno on a read-only mount", SQLITE_IOERR_WRITE, 0, EROFS, EROFS, Reason::ReadOnly,
+         true},
+        {"write without errno, file removed", SQLITE_IOERR_WRITE, 0, ENOENT, 0, Reason::Gone, true},
+        {"out of memory", SQLITE_IOERR_NOMEM, 0, EROFS, EROFS, std::nullopt, false},
+        {"read-only file", SQLITE_READONLY, 0, 0, 0, Reason::ReadOnly, true},
+        {"read-only folder", SQLITE_READONLY_DIRECTORY, 0, 0, 0, Reason::ReadOnly, true},
+        {"file removed under the connection", SQLITE_READONLY_DBMOVED, 0, 0, 0, Reason::Gone, true},
+        {"journal in a removed folder", SQLITE_CANTOPEN, ENOENT, ENOENT, ENOENT, Reason::Gone, true},
+        {"journal beside a removed file", SQLITE_CANTOPEN, ENOENT, ENOENT, 0, Reason::Gone, true},
+        {"journal on a read-only mount", SQLITE_CANTOPEN, ENOENT, EROFS, EROFS, Reason::ReadOnly, true},
+        {"journal in an immutable folder", SQLITE_CANTOPEN, ENOENT, 0, EPERM, Reason::NoPermission, true},
+        {"journal in a folder not ours", SQLITE_CANTOPEN, EACCES, 0, 0, Reason::NoPermission, true},
+        {"journal in a folder not ours, retried", SQLITE_CANTOPEN, ENOENT, 0, EACCES, Reason::NoPermission,
+         true},
+        {"ENOENT with all there and writable", SQLITE_CANTOPEN, ENOENT, 0, 0, std::nullopt, true},
+        {"open, errno unknown", SQLITE_CANTOPEN, 0, 0, 0, std::nullopt, true},
+        {"open without errno on a read-only mount", SQLITE_CANTOPEN, 0, EROFS, EROFS, Reason::ReadOnly, true},
+        {"damaged page", SQLITE_CORRUPT, 0, 0, 0, Reason::Damaged, true},
+        {"no database", SQLITE_NOTADB, 0, 0, 0, Reason::Damaged, true},
+        {"constraint, errno of an older call", SQLITE_CONSTRAINT_PRIMARYKEY, ENOSPC, 0, 0, std::nullopt,
+         false},
+        {"missing table", SQLITE_ERROR, EACCES, EROFS, EROFS, std::nullopt, false},
+        {"another program's lock", SQLITE_BUSY, 0, EROFS, EROFS, std::nullopt, false},
     };
+    const std::string file = "/lab/data/ixo.s3db", folder = "/lab/data";
     for (const Case& c : cases) {
-        EXPECT_EQ(FileFailureReasonOf(c.code, c.systemErrno), c.reason) << c.what;
+        const WriteAccess access = [&](const std::string& path) {
+            if (path == file) return c.fileAccess;
+            EXPECT_EQ(path, folder) << c.what;
+            return c.folderAccess;
+        };
+        EXPECT_EQ(FileFailureReasonOf(c.code, c.systemErrno, file, access), c.reason) << c.what;
         EXPECT_EQ(IsFileFailure(c.code), c.fileFailure) << c.what;
     }
 }
@@ -108,6 +142,165 @@ TEST_F(StoreFailureMessage, NamesTheFileTheReasonAndSqlitesText) {
             EXPECT_EQ(text.find(T(key)) != std::string::npos, c.reasonKey && std::string(c.reasonKey) == key)
                 << key << ": " << text;
     }
+}
+
+// The immutable flag of a file or folder for a scope. Root may set it on most
+// local file systems; where the system refuses, Refused() says why.
+class ScopedImmutable {
+public:
+    explicit ScopedImmutable(std::string path) : path_(std::move(path)) {
+        refused_ = Set(true);
+        set_ = refused_.empty();
+    }
+    ~ScopedImmutable() {
+        if (set_) Set(false);
+    }
+    ScopedImmutable(const ScopedImmutable&) = delete;
+    ScopedImmutable& operator=(const ScopedImmutable&) = delete;
+    const std::string& Refused() const { return refused_; }
+
+private:
+    std::string Set(bool on) {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::string("open: ") + std::strerror(errno);
+        fsxattr attributes{};
+        std::string refused;
+        if (ioctl(fd, FS_IOC_FSGETXATTR, &attributes) != 0) {
+            refused = std::string("reading its flags: ") + std::strerror(errno);
+        } else {
+            attributes.fsx_xflags =
+                on ? attributes.fsx_xflags | FS_XFLAG_IMMUTABLE : attributes.fsx_xflags & ~FS_XFLAG_IMMUTABLE;
+            if (ioctl(fd, FS_IOC_FSSETXATTR, &attributes) != 0)
+                refused = std::string("setting the immutable flag: ") + std::strerror(errno);
+        }
+        ::close(fd);
+        return refused;
+    }
+
+    std::string path_;
+    std::string refused_;
+    bool set_ = false;
+};
+
+// Runs `work` in a child process with a mount namespace of its own, in which
+// `folder` is bound read-only over itself after its files were opened, as when
+// a lab's share turns read-only under a running program. What `work` returns
+// comes back; nullopt, with `skip` saying why, when the system refuses the mount.
+std::optional<std::string> InReadOnlyMountOf(const std::string& folder,
+                                             const std::function<std::string()>& work, std::string& skip) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        skip = std::string("no pipe: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const auto refused = [](const char* step) {
+            return std::string("S") + step + ": " + std::strerror(errno);
+        };
+        std::string out;
+        if (::unshare(CLONE_NEWNS) != 0)
+            out = refused("a mount namespace of its own");
+        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            out = refused("private mounts");
+        else if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            out = refused("a bind mount");
+        else if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            out = refused("a read-only remount");
+        else
+            out = "M" + work();
+        for (size_t written = 0; written < out.size();) {
+            const ssize_t n = ::write(pipeEnds[1], out.data() + written, out.size() - written);
+            if (n <= 0) break;
+            written += static_cast<size_t>(n);
+        }
+        // Nothing of the test's process may run here: no destructors, no report.
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string in;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        in.append(buffer, static_cast<size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || in.empty()) {
+        ADD_FAILURE() << "the child process failed: " << in;
+        return std::nullopt;
+    }
+    if (in[0] == 'S') {
+        skip = in.substr(1);
+        return std::nullopt;
+    }
+    return in.substr(1);
+}
+
+class RefusedStoreMessage : public StoreFailureMessage {
+protected:
+    // The key of the reason the message names, "" for none.
+    static std::string NamedReason(const std::string& text) {
+        for (const char* key : {"_NoSpaceLeft", "_FileReadOnly", "_NoWritePermission", "_FileGone",
+                                "_DiskError", "_FileDamaged"})
+            if (text.find(T(key)) != std::string::npos) return key;
+        return "";
+    }
+    // A store whose journal and row take the disk's pages, not only the cache's.
+    bool StoreTest() {
+        CIxoWHO test = NewTest<CIxoWHO>(eva, "t");
+        for (int i = 0; i < 200; ++i) test.Data.push_back({i, 95, 100, 0, 60});
+        return m->AddWHOTest(&test, true);
+    }
+    long long StoredTests() { return Int("SELECT COUNT(*) FROM TesvalR60WHOTests"); }
+};
+
+// The immutable flag refuses root too; SQLite gives no errno for the refused write.
+TEST_F(RefusedStoreMessage, AnImmutableFileOrFolderIsNamedReadOnlyOrNoPermission) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "immutable folder" : "immutable file");
+        prompts.Clear();
+        {
+            ScopedImmutable immutable(folder ? dir.path() : Path());
+            if (!immutable.Refused().empty())
+                GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+            EXPECT_FALSE(StoreTest());
+        }
+        ASSERT_EQ(prompts.Texts().size(), 1u);
+        const std::string text = prompts.Texts()[0];
+        EXPECT_NE(text.find(Path()), std::string::npos) << text;
+        const std::string reason = NamedReason(text);
+        EXPECT_TRUE(reason == "_FileReadOnly" || reason == "_NoWritePermission") << text;
+        EXPECT_EQ(StoredTests(), 0);
+        // Once the flag is gone the same connection stores again.
+        EXPECT_TRUE(StoreTest());
+        EXPECT_EQ(StoredTests(), 1);
+        ASSERT_TRUE(m->DeleteWHOTest(&m->GetWHOTests(eva).front()));
+    }
+}
+
+// SQLite cannot create its journal and says ENOENT, though the file and its folder are there.
+TEST_F(RefusedStoreMessage, AFolderOnAReadOnlyMountIsNamedReadOnly) {
+    prompts.Clear();
+    std::string skip;
+    const std::optional<std::string> messages = InReadOnlyMountOf(
+        dir.path(),
+        [&] {
+            const bool stored = StoreTest();
+            std::string texts = stored ? "stored" : "";
+            for (const std::string& text : prompts.Texts()) texts += "\n----\n" + text;
+            return texts;
+        },
+        skip);
+    if (!messages && !skip.empty())
+        GTEST_SKIP() << "the system refuses a read-only mount here (" << skip << ")";
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(messages->rfind("\n----\n", 0), 0u) << "not stored, and one message: " << *messages;
+    EXPECT_EQ(messages->find("\n----\n", 1), std::string::npos) << *messages;
+    EXPECT_NE(messages->find(Path()), std::string::npos) << *messages;
+    EXPECT_EQ(NamedReason(*messages), "_FileReadOnly") << *messages;
+    EXPECT_EQ(StoredTests(), 0);
 }
 
 }  // namespace

@@ -10,7 +10,29 @@
 #include "multi/MultiFixture.h"
 #include "support/SqliteTestFile.h"
 
-using MultiStore = MultiFixture;
+class MultiStore : public MultiFixture {
+protected:
+    // What the store says of a rider (last name Berg) who is no longer in the file.
+    std::string PersonGone(const std::string& firstName) const {
+        return FormatText(Text("CIxoBDataManager", "_TestPersonGone"),
+                          {"Berg", firstName, dir.File("ixo.s3db")});
+    }
+    // Ola on COM5 and Eva on COM6 ride manual tests of `seconds` up to their Stop.
+    void StopTwoManualTests(int seconds, int& ola, int& eva) {
+        AddErgometer("COM5");
+        AddErgometer("COM6");
+        ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
+        ola = AddPerson("Ola");
+        eva = AddPerson("Eva", "F");
+        Bike(0).OnPersonSelected(ola);
+        Bike(1).OnPersonSelected(eva);
+        controller->StartAll();
+        TickSeconds(0, seconds);
+        TickSeconds(1, seconds);
+        Bike(0).Stop();
+        Bike(1).Stop();
+    }
+};
 
 namespace {
 
@@ -97,18 +119,9 @@ TEST_F(MultiStore, ManualTestsRoundTheirEnergyAndStoreTheirModeWithoutBorg) {
     EXPECT_TRUE(opened[0].metric) << "the manual analysis always in metric units";
 }
 
-TEST_F(MultiStore, APersonGoneBeforeTheStoreKeepsTheBarOpen) {
-    AddErgometer("COM5");
-    AddErgometer("COM6");
-    ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
-    const int ola = AddPerson("Ola"), eva = AddPerson("Eva", "F");
-    Bike(0).OnPersonSelected(ola);
-    Bike(1).OnPersonSelected(eva);
-    controller->StartAll();
-    TickSeconds(0, 2);
-    TickSeconds(1, 2);
-    Bike(0).Stop();
-    Bike(1).Stop();
+TEST_F(MultiStore, APersonRemovedBeforeTheStoreKeepsTheBarOpen) {
+    int ola = 0, eva = 0;
+    ASSERT_NO_FATAL_FAILURE(StopTwoManualTests(2, ola, eva));
     ASSERT_TRUE(GetDataManager()->RemovePerson(GetDataManager()->FindPersonById(ola)));
 
     bar.save = false;  // as the bar does before it calls
@@ -116,8 +129,7 @@ TEST_F(MultiStore, APersonGoneBeforeTheStoreKeepsTheBarOpen) {
     ASSERT_TRUE(controller) << "the bar stays";
     EXPECT_FALSE(bar.closed);
     EXPECT_TRUE(bar.save);
-    EXPECT_EQ(prompts.Texts(),
-              std::vector<std::string>{FormatText(Text("MainMultiBikeCtrl", "_PersonGone"), {"COM5"})});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{PersonGone("Ola")});
     ASSERT_EQ(opened.size(), 1u) << "the other bike's test is stored and opened";
     EXPECT_EQ(opened[0].personId, eva);
 
@@ -130,21 +142,42 @@ TEST_F(MultiStore, APersonGoneBeforeTheStoreKeepsTheBarOpen) {
     EXPECT_EQ(mainWindow.newTestsShown, 1);
 }
 
+// Another program deletes a rider while the tests run: the person stays in this program's list, and
+// only the store finds the row gone. That test stays with the bar until Discard, Save again failing the
+// same way; the other rider's test is stored.
+TEST_F(MultiStore, ATestWhosePersonAnotherProgramDeletedStaysUntilDiscard) {
+    int ola = 0, eva = 0;
+    ASSERT_NO_FATAL_FAILURE(StopTwoManualTests(2, ola, eva));
+    RawConnection other(dir.File("ixo.s3db"));
+    ASSERT_EQ(other.Exec("DELETE FROM Persons WHERE ID = " + std::to_string(ola)), SQLITE_OK);
+    ASSERT_NE(GetDataManager()->FindPersonById(ola), nullptr) << "still listed here";
+    const std::string table = TestKindOf<CIxoManual>::table;
+
+    bar.save = false;
+    controller->SaveAndAnalyse();
+    ASSERT_TRUE(controller) << "the bar stays with the test";
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{PersonGone("Ola")});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].personId, eva);
+    EXPECT_EQ(other.Int("SELECT COUNT(*) FROM " + table), 1);
+
+    prompts.ScriptStoreChoices({StoreChoice::Store});
+    EXPECT_FALSE(controller->MayClose()) << "Save again fails while the person is missing";
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, PersonGone("Ola")));
+    prompts.ScriptStoreChoices({StoreChoice::Discard});
+    EXPECT_TRUE(controller->MayClose());
+    EXPECT_EQ(other.Int("SELECT COUNT(*) FROM " + table), 1);
+    EXPECT_EQ(other.Int("SELECT COUNT(*) FROM Persons WHERE ID = " + std::to_string(ola)), 0);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 // Two manual tests whose Save && Analyse failed, as on a full disk, until AllowStores.
 class MultiFailedStore : public MultiStore {
 protected:
     void SetUp() override {
         MultiStore::SetUp();
-        AddErgometer("COM5");
-        AddErgometer("COM6");
-        ASSERT_TRUE(Run(Choice(MultiTestKind::Manual, 2)));
-        Bike(0).OnPersonSelected(AddPerson("Ola"));
-        Bike(1).OnPersonSelected(AddPerson("Eva", "F"));
-        controller->StartAll();
-        TickSeconds(0, 3);
-        TickSeconds(1, 3);
-        Bike(0).Stop();
-        Bike(1).Stop();
+        int ola = 0, eva = 0;
+        ASSERT_NO_FATAL_FAILURE(StopTwoManualTests(3, ola, eva));
         ASSERT_EQ(ExecSql(Db(), std::string("CREATE TRIGGER refuse BEFORE INSERT ON ") + kTable +
                                     " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"),
                   SQLITE_OK);

@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
+#include "data/PersonIxoDataCtrl.h"
 #include "exercise/frame/TestClassification.h"
 #include "support/DataManagerFixture.h"
 
@@ -21,6 +22,10 @@ protected:
         ASSERT_TRUE(TTestClassification::LoadNormTables());
         person.Sex = "M";
         person.DateOfBirth = DateTime::EncodeDate(1980, 6, 15);
+        // His row is in the file, as a test is stored only for a person there; this load
+        // does not list him, as if another program had added him: the windows work on the
+        // copies they are given.
+        ASSERT_TRUE(CPersonIxoDataCtrl(m->GetDatabase()).Insert(person));
     }
 
     // The English names of classes 0 to 7.

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "anaerobic/run/ui/ZorqRunWindowFixture.h"
+#include "base/TextFormat.h"
 #include "data/TestKindRecords.h"
 #include "device/DataPacket.h"
 #include "ergosim/FrameServer.h"
@@ -517,6 +519,39 @@ TYPED_TEST(RunWindows, ATestWhoseStoreFailedGoesOnlyByDiscard) {
     EXPECT_FALSE(this->Window().isVisible());
     EXPECT_EQ(this->StoreQuestions().size(), 2u);
     EXPECT_EQ(this->StoredTests(), 0);
+}
+
+// Another program deletes the person while the test runs, the person staying in this program's list:
+// the store finds the row gone and says so, naming the person, and the window keeps the test, Save
+// again failing the same way, until Discard. No person is made anew.
+using WhoRunWithoutItsPerson = RunWindows<WhoRow>;
+TEST_F(WhoRunWithoutItsPerson, ATestWhosePersonAnotherProgramDeletedIsKeptUntilDiscard) {
+    ASSERT_NO_FATAL_FAILURE(OpenReady());
+    const std::string gone = FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_TestPersonGone"),
+                                        {main.person->LastName, main.person->FirstName, DatabasePath()});
+    const auto goneSaid = [&] {
+        const std::vector<std::string> texts = prompts.Texts();
+        return std::count(texts.begin(), texts.end(), gone);
+    };
+    const std::string person = std::to_string(main.person->ID);
+    RawConnection other(DatabasePath());
+    ASSERT_EQ(other.Exec("DELETE FROM Persons WHERE ID = " + person), SQLITE_OK);
+
+    ASSERT_NO_FATAL_FAILURE(EndWithStore());
+    EXPECT_EQ(StoredTests(), 0);
+    EXPECT_TRUE(Window().isVisible()) << "the window keeps the test";
+    EXPECT_EQ(goneSaid(), 1);
+
+    prompts.ScriptStoreChoices({StoreChoice::Store});
+    Window().close();
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(goneSaid(), 2) << "Save again fails the same way";
+
+    prompts.ScriptStoreChoices({StoreChoice::Discard});
+    Window().close();
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(StoredTests(), 0);
+    EXPECT_EQ(other.Int("SELECT COUNT(*) FROM Persons WHERE ID = " + person), 0);
 }
 
 }  // namespace
