@@ -25,8 +25,8 @@
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
-#include "base/ui/ChartKit.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
@@ -337,6 +337,8 @@ void TTesvalR40TestForm::SetStatusText(const std::string& text) {
     }
     statusPanel_->Show(symbol, Q(text));
     const bool waiting = is(TextCtrl::Instance().GetText("TesvalR40TestForm", "_UsbWaiting"));
+    // The data stopped: no frame after the pause decides what a frame before it was.
+    if (symbol != UsbStatusPanel::Other || waiting) frameSteps_.DropHeld();
     if (symbol != UsbStatusPanel::Other || (waiting && RunningKind("Manual") && manual_))
         EndManualTestIfOver();
     else if (waiting)
@@ -364,24 +366,41 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
     seconds_ = TestSeconds(packet);
     TimeLabel->setText(Q(Format::DateTimeWith(packet.testTime, "mm:ss")));
     // While the end dialog is open a new start must not replace the test being stored.
-    if (ended_ || finishing_) return;
-    switch (StepOfFrame(packet, started_, currentTestKind_)) {
+    if (ended_ || finishing_) {
+        frameSteps_.DropHeld();
+        return;
+    }
+    const std::vector<R40FrameTake> takes = frameSteps_.Take(packet, started_, currentTestKind_);
+    for (std::size_t i = 0; i < takes.size(); ++i) {
+        // A frame held back that began the new test is its first second, for the interpreter too.
+        if (i > 0) TestTimerTimer();
+        TakeFrame(takes[i].frame, takes[i].step);
+    }
+}
+
+void TTesvalR40TestForm::TakeFrame(const dataPacket& frame, R40FrameStep step) {
+    switch (step) {
         case R40FrameStep::AskForStart:
             ShowInfo(TextCtrl::Instance().GetText("TesvalR40TestForm", "_StartFromBeginning"));
             return;
-        case R40FrameStep::NoSample: return;
+        case R40FrameStep::NoSample:
+        case R40FrameStep::HeldBack: return;
         case R40FrameStep::Start:
             started_ = true;
             packets_.clear();
-            StartTest(packet);
-            if (seconds_ == 1) Beeper::Instance().Beep();
+            lastGridSecond_ = -1;
+            // No second of the new test has reached an interpreter yet, its second 0 neither.
+            lastSample_.Second = -1;
+            StartTest(frame);
             break;
-        case R40FrameStep::NewKind: StartTest(packet); break;
+        case R40FrameStep::NewKind: StartTest(frame); break;
         case R40FrameStep::Sample: break;
     }
-    currentSample_ = {seconds_, packet.heartRate, 0, 0, 0};
-    packets_.push_back(packet);
-    PlotSample(packet);
+    const int second = TestSeconds(frame);
+    if (second == 1) Beeper::Instance().Beep();
+    currentSample_ = {second, frame.heartRate, 0, 0, 0};
+    packets_.push_back(frame);
+    PlotSample(frame);
 }
 
 // A new test, or the same kind started again: everything of the one before goes.
@@ -423,8 +442,9 @@ void TTesvalR40TestForm::ShowWaiting() {
 }
 
 void TTesvalR40TestForm::PlotSample(const dataPacket& packet) {
-    HeartRateSeries->append(seconds_, packet.heartRate);
-    WorkloadSeries->append(seconds_, packet.workload);
+    const int second = TestSeconds(packet);
+    HeartRateSeries->append(second, packet.heartRate);
+    WorkloadSeries->append(second, packet.workload);
 }
 
 TesvalR40Test* TTesvalR40TestForm::Interpreter() const {
@@ -447,12 +467,6 @@ void TTesvalR40TestForm::TestTimerTimer() {
     TesvalR40Test* interpreter = Interpreter();
     if (interpreter && !started_) return;
     if (astrand_ && astrand_->Failed()) return;
-    // Keyed to the newest sample, not the newest frame: a frame without a reading is no start.
-    if (currentSample_.Second == 0) {
-        packets_.clear();
-        ResetHrGrid();
-        lastGridSecond_ = -1;
-    }
     if (lastSample_.Second == currentSample_.Second) return;
     std::string message;
     bool newRow = false;
