@@ -37,6 +37,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "device/W375_Ctrl.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/PredictedMaxHr.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AnalysisWindowOf.h"
@@ -539,17 +540,19 @@ void TTesvalR40TestForm::AddHrGridRow(int second, int heartRate) {
     lastGridSecond_ = second;
     if (gridRow_ >= grid_cells::RowCount(*HrProgressStringGrid))
         grid_cells::SetRowCount(*HrProgressStringGrid, gridRow_ + 1);
-    int change = 0;
+    // A heart rate of 0 was not read: the row shows the dash, and so does every change against it.
+    int before = 0;
     if (gridRow_ == 1) {
-        // With no stored packet (a step right after a restart) there is nothing to compare with.
-        if (!packets_.empty()) change = heartRate - packets_.front().heartRate;
+        if (!packets_.empty()) before = packets_.front().heartRate;
     } else {
         const auto above = Format::ParseInt(grid_cells::Cell(*HrProgressStringGrid, 1, gridRow_ - 1));
-        change = heartRate - static_cast<int>(above.value_or(0));
+        before = static_cast<int>(above.value_or(0));
     }
-    const std::string cells[] = {r40_display::GridTime(second), std::to_string(heartRate),
+    const std::optional<int> change = r40_display::HeartRateChange(heartRate, before);
+    const std::string cells[] = {r40_display::GridTime(second), analyze_frame::HeartRateText(heartRate),
                                  r40_display::ChangeText(change)};
-    const QColor changeColour = change > 0 ? Qt::red : change < 0 ? QColor(0, 128, 0) : Qt::black;
+    const int sign = change.value_or(0);
+    const QColor changeColour = sign > 0 ? Qt::red : sign < 0 ? QColor(0, 128, 0) : Qt::black;
     const QColor colours[] = {Qt::black, Qt::red, changeColour};
     for (int c = 0; c < 3; ++c) {
         grid_cells::SetCell(*HrProgressStringGrid, c, gridRow_, cells[c]);

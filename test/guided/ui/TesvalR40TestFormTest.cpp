@@ -245,6 +245,30 @@ TEST_F(R40Window, AddsAHeartRateRowEveryMinuteWithItsChangeInColour) {
         Contains(Memo(), TextCtrl::Instance().GetText("TesvalR40AstrandTest", "_WorkloadSelectionOver")));
 }
 
+// A drop-out second at a minute shows as no heart rate, and no change is counted from it.
+TEST_F(R40Window, AMinuteRowWithoutAHeartRateShowsTheDashAndNoChangeAgainstIt) {
+    OpenOffline();
+    const std::map<int, int> rates = {{0, 0}, {120, 0}, {180, 140}, {240, 138}};
+    for (int s = 0; s <= 245; ++s) {
+        const auto rate = rates.find(s);
+        Second(Astrand, s, rate == rates.end() ? 133 : rate->second);
+    }
+    const std::string dash = "\u2013";
+    const struct {
+        const char *time, *rate, *change;
+    } rows[] = {{"01:00", "133", dash.c_str()},  // the first frame read no heart rate
+                {"02:00", dash.c_str(), dash.c_str()},
+                {"03:00", "140", dash.c_str()},
+                {"04:00", "138", "-2"}};
+    for (int row = 1; row <= 4; ++row) {
+        const auto& r = rows[row - 1];
+        EXPECT_EQ(Cell(0, row), r.time) << row;
+        EXPECT_EQ(Cell(1, row), r.rate) << row;
+        EXPECT_EQ(Cell(2, row), r.change) << row;
+        if (r.change == dash) EXPECT_EQ(CellColour(2, row), QColor(Qt::black)) << row;
+    }
+}
+
 TEST_F(R40Window, AnAstrandTestFromTheErgometerIsStoredAndAnalysed) {
     OpenOffline();
     Stream(Astrand, 0, 400, 140);
