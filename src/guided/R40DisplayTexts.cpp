@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/FormatSettings.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/TagList.h"
 
 namespace r40_display {
@@ -15,7 +16,15 @@ std::string FormatTestTime(int second) {
 
 std::string GridTime(int second) { return FormatTestTime(second % 10 == 1 ? second - 1 : second); }
 
-std::string ChangeText(int change) { return (change > 0 ? "+" : "") + std::to_string(change); }
+std::optional<int> HeartRateChange(int heartRate, int before) {
+    if (heartRate <= 0 || before <= 0) return std::nullopt;
+    return heartRate - before;
+}
+
+std::string ChangeText(std::optional<int> change) {
+    if (!change) return analyze_frame::kNoValue;
+    return (*change > 0 ? "+" : "") + std::to_string(*change);
+}
 
 std::string WorkloadText(float watts) {
     const auto tenths = static_cast<long long>(std::trunc(static_cast<double>(watts) * 10));

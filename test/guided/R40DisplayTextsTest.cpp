@@ -17,8 +17,21 @@ TEST(R40DisplayTexts, ChangesCarryTheirSignAndWorkloadsTheirTenthsOnlyWhenThereA
     EXPECT_EQ(ChangeText(5), "+5");
     EXPECT_EQ(ChangeText(0), "0");
     EXPECT_EQ(ChangeText(-3), "-3");
+    EXPECT_EQ(ChangeText(std::nullopt), "\u2013");
     EXPECT_EQ(WorkloadText(123.4f), "123,4");
     EXPECT_EQ(WorkloadText(120.0f), "120");
     EXPECT_EQ(WorkloadText(87.5f), "87,5");
     EXPECT_EQ(WorkloadText(0.0f), "0");
+}
+
+TEST(R40DisplayTexts, AHeartRateChangeNeedsAHeartRateOnBothSides) {
+    const struct {
+        int heartRate, before;
+        std::optional<int> change;
+    } cases[] = {
+        {133, 128, 5},          {128, 133, -5},         {133, 133, 0},
+        {0, 133, std::nullopt}, {133, 0, std::nullopt}, {0, 0, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HeartRateChange(c.heartRate, c.before), c.change) << c.heartRate << " against " << c.before;
 }

@@ -25,8 +25,8 @@
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
 #include "base/ui/AxisTicks.h"
-#include "base/ui/ChartKit.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
@@ -37,6 +37,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "device/W375_Ctrl.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/PredictedMaxHr.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AnalysisWindowOf.h"
@@ -337,6 +338,8 @@ void TTesvalR40TestForm::SetStatusText(const std::string& text) {
     }
     statusPanel_->Show(symbol, Q(text));
     const bool waiting = is(TextCtrl::Instance().GetText("TesvalR40TestForm", "_UsbWaiting"));
+    // The data stopped: no frame after the pause decides what a frame before it was.
+    if (symbol != UsbStatusPanel::Other || waiting) frameSteps_.DropHeld();
     if (symbol != UsbStatusPanel::Other || (waiting && RunningKind("Manual") && manual_))
         EndManualTestIfOver();
     else if (waiting)
@@ -364,24 +367,41 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
     seconds_ = TestSeconds(packet);
     TimeLabel->setText(Q(Format::DateTimeWith(packet.testTime, "mm:ss")));
     // While the end dialog is open a new start must not replace the test being stored.
-    if (ended_ || finishing_) return;
-    switch (StepOfFrame(packet, started_, currentTestKind_)) {
+    if (ended_ || finishing_) {
+        frameSteps_.DropHeld();
+        return;
+    }
+    const std::vector<R40FrameTake> takes = frameSteps_.Take(packet, started_, currentTestKind_);
+    for (std::size_t i = 0; i < takes.size(); ++i) {
+        // A frame held back that began the new test is its first second, for the interpreter too.
+        if (i > 0) TestTimerTimer();
+        TakeFrame(takes[i].frame, takes[i].step);
+    }
+}
+
+void TTesvalR40TestForm::TakeFrame(const dataPacket& frame, R40FrameStep step) {
+    switch (step) {
         case R40FrameStep::AskForStart:
             ShowInfo(TextCtrl::Instance().GetText("TesvalR40TestForm", "_StartFromBeginning"));
             return;
-        case R40FrameStep::NoSample: return;
+        case R40FrameStep::NoSample:
+        case R40FrameStep::HeldBack: return;
         case R40FrameStep::Start:
             started_ = true;
             packets_.clear();
-            StartTest(packet);
-            if (seconds_ == 1) Beeper::Instance().Beep();
+            lastGridSecond_ = -1;
+            // No second of the new test has reached an interpreter yet, its second 0 neither.
+            lastSample_.Second = -1;
+            StartTest(frame);
             break;
-        case R40FrameStep::NewKind: StartTest(packet); break;
+        case R40FrameStep::NewKind: StartTest(frame); break;
         case R40FrameStep::Sample: break;
     }
-    currentSample_ = {seconds_, packet.heartRate, 0, 0, 0};
-    packets_.push_back(packet);
-    PlotSample(packet);
+    const int second = TestSeconds(frame);
+    if (second == 1) Beeper::Instance().Beep();
+    currentSample_ = {second, frame.heartRate, 0, 0, 0};
+    packets_.push_back(frame);
+    PlotSample(frame);
 }
 
 // A new test, or the same kind started again: everything of the one before goes.
@@ -423,8 +443,9 @@ void TTesvalR40TestForm::ShowWaiting() {
 }
 
 void TTesvalR40TestForm::PlotSample(const dataPacket& packet) {
-    HeartRateSeries->append(seconds_, packet.heartRate);
-    WorkloadSeries->append(seconds_, packet.workload);
+    const int second = TestSeconds(packet);
+    HeartRateSeries->append(second, packet.heartRate);
+    WorkloadSeries->append(second, packet.workload);
 }
 
 TesvalR40Test* TTesvalR40TestForm::Interpreter() const {
@@ -447,12 +468,6 @@ void TTesvalR40TestForm::TestTimerTimer() {
     TesvalR40Test* interpreter = Interpreter();
     if (interpreter && !started_) return;
     if (astrand_ && astrand_->Failed()) return;
-    // Keyed to the newest sample, not the newest frame: a frame without a reading is no start.
-    if (currentSample_.Second == 0) {
-        packets_.clear();
-        ResetHrGrid();
-        lastGridSecond_ = -1;
-    }
     if (lastSample_.Second == currentSample_.Second) return;
     std::string message;
     bool newRow = false;
@@ -525,17 +540,19 @@ void TTesvalR40TestForm::AddHrGridRow(int second, int heartRate) {
     lastGridSecond_ = second;
     if (gridRow_ >= grid_cells::RowCount(*HrProgressStringGrid))
         grid_cells::SetRowCount(*HrProgressStringGrid, gridRow_ + 1);
-    int change = 0;
+    // A heart rate of 0 was not read: the row shows the dash, and so does every change against it.
+    int before = 0;
     if (gridRow_ == 1) {
-        // With no stored packet (a step right after a restart) there is nothing to compare with.
-        if (!packets_.empty()) change = heartRate - packets_.front().heartRate;
+        if (!packets_.empty()) before = packets_.front().heartRate;
     } else {
         const auto above = Format::ParseInt(grid_cells::Cell(*HrProgressStringGrid, 1, gridRow_ - 1));
-        change = heartRate - static_cast<int>(above.value_or(0));
+        before = static_cast<int>(above.value_or(0));
     }
-    const std::string cells[] = {r40_display::GridTime(second), std::to_string(heartRate),
+    const std::optional<int> change = r40_display::HeartRateChange(heartRate, before);
+    const std::string cells[] = {r40_display::GridTime(second), analyze_frame::HeartRateText(heartRate),
                                  r40_display::ChangeText(change)};
-    const QColor changeColour = change > 0 ? Qt::red : change < 0 ? QColor(0, 128, 0) : Qt::black;
+    const int sign = change.value_or(0);
+    const QColor changeColour = sign > 0 ? Qt::red : sign < 0 ? QColor(0, 128, 0) : Qt::black;
     const QColor colours[] = {Qt::black, Qt::red, changeColour};
     for (int c = 0; c < 3; ++c) {
         grid_cells::SetCell(*HrProgressStringGrid, c, gridRow_, cells[c]);

@@ -2,7 +2,7 @@
 // The window in which the operator follows a test that the R40E ergometer
 // runs by itself and streams over USB. It owns the USB reader, shows every
 // frame (heart rate, workload, energy, test time, live chart), recognises a
-// test's start and kind (StepOfFrame), feeds the kind's interpreter one
+// test's start and kind (R40FrameSteps), feeds the kind's interpreter one
 // sample per new second and shows its messages and heart-rate rows; at the
 // end it asks for the supervisor and notes, has the interpreter store the test
 // and opens its analysis. The ergometer cannot be controlled from here.
@@ -23,6 +23,7 @@
 #include "device/DataPacket.h"
 #include "device/UsbFrameSourceForProgram.h"
 #include "exercise/frame/ui/DialogRunner.h"
+#include "guided/R40FrameStep.h"
 #include "guided/TesvalR40Test.h"
 
 class QChartView;
@@ -115,6 +116,8 @@ private:
     void Connect();
     void StartReading();
     void DrawMaxHrLines();
+    // What one frame does to the test, as the frame steps decided it.
+    void TakeFrame(const dataPacket& frame, R40FrameStep step);
     void PlotSample(const dataPacket& packet);
     void StartTest(const dataPacket& packet);
     void ShowWaiting();
@@ -164,6 +167,7 @@ private:
     bool ended_ = false;
     TestParams::TestData currentSample_{};
     TestParams::TestData lastSample_{};
+    R40FrameSteps frameSteps_;
     std::vector<dataPacket> packets_;
     std::optional<dataPacket> newest_;
     std::string supervisor_;

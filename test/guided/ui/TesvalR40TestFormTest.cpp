@@ -205,17 +205,19 @@ TEST_F(R40Window, ShowsEveryFrameAndAsksForAStartFromTheBeginningFirst) {
     EXPECT_EQ(window->StoredPackets(), 1u);
 }
 
-TEST_F(R40Window, EveryStartMakesANewInterpreterAndTheFirstSecondBeeps) {
+TEST_F(R40Window, ATestStartsAtItsSecondZeroOnceAndItsSecondOneBeeps) {
     OpenOffline();
     Second(Astrand, 0, 100);
-    Second(Astrand, 1, 100);
-    Second(Astrand, 2, 100);
-    EXPECT_EQ(window->InterpretersMade(), 2);
+    Second(Astrand, 1, 101);
+    Second(Astrand, 2, 102);
+    EXPECT_EQ(window->InterpretersMade(), 1);
     EXPECT_EQ(beeper.Tones().size(), 1u);
     EXPECT_EQ(window->windowTitle().toStdString(), "Tesval R40E Astrand Test - Berg Nils");
     EXPECT_EQ(window->BottomAxis->max(), 380);
-    EXPECT_EQ(PointsOf(window->HeartRateSeries), (std::vector<QPointF>{{1, 100}, {2, 100}}));
-    EXPECT_EQ(window->Interpreter()->SampleCount(), 2u) << "seconds 1 and 2 of the second start";
+    EXPECT_EQ(PointsOf(window->HeartRateSeries), (std::vector<QPointF>{{0, 100}, {1, 101}, {2, 102}}));
+    ASSERT_NE(window->Interpreter(), nullptr);
+    EXPECT_EQ(window->Interpreter()->Samples(),
+              (std::vector<TestParams::TestData>{{0, 100, 0, 0, 0}, {1, 101, 0, 0, 0}, {2, 102, 0, 0, 0}}));
 }
 
 TEST_F(R40Window, AddsAHeartRateRowEveryMinuteWithItsChangeInColour) {
@@ -241,6 +243,30 @@ TEST_F(R40Window, AddsAHeartRateRowEveryMinuteWithItsChangeInColour) {
     EXPECT_EQ(Cell(0, 4), "");
     EXPECT_TRUE(
         Contains(Memo(), TextCtrl::Instance().GetText("TesvalR40AstrandTest", "_WorkloadSelectionOver")));
+}
+
+// A drop-out second at a minute shows as no heart rate, and no change is counted from it.
+TEST_F(R40Window, AMinuteRowWithoutAHeartRateShowsTheDashAndNoChangeAgainstIt) {
+    OpenOffline();
+    const std::map<int, int> rates = {{0, 0}, {120, 0}, {180, 140}, {240, 138}};
+    for (int s = 0; s <= 245; ++s) {
+        const auto rate = rates.find(s);
+        Second(Astrand, s, rate == rates.end() ? 133 : rate->second);
+    }
+    const std::string dash = "\u2013";
+    const struct {
+        const char *time, *rate, *change;
+    } rows[] = {{"01:00", "133", dash.c_str()},  // the first frame read no heart rate
+                {"02:00", dash.c_str(), dash.c_str()},
+                {"03:00", "140", dash.c_str()},
+                {"04:00", "138", "-2"}};
+    for (int row = 1; row <= 4; ++row) {
+        const auto& r = rows[row - 1];
+        EXPECT_EQ(Cell(0, row), r.time) << row;
+        EXPECT_EQ(Cell(1, row), r.rate) << row;
+        EXPECT_EQ(Cell(2, row), r.change) << row;
+        if (r.change == dash) EXPECT_EQ(CellColour(2, row), QColor(Qt::black)) << row;
+    }
 }
 
 TEST_F(R40Window, AnAstrandTestFromTheErgometerIsStoredAndAnalysed) {
@@ -307,11 +333,11 @@ TEST_F(R40Window, AFailedAstrandTestIsReportedAndTheNextStartBeginsAgain) {
     EXPECT_FALSE(window->Started());
     EXPECT_FALSE(window->Ended());
     Second(Astrand, 361, 180);
-    EXPECT_EQ(window->Interpreter()->SampleCount(), 360u) << "nothing taken after the failure";
+    EXPECT_EQ(window->Interpreter()->SampleCount(), 361u) << "nothing taken after the failure";
     Second(Astrand, 0, 120);
     Second(Astrand, 1, 120);
     EXPECT_TRUE(window->Started());
-    EXPECT_EQ(window->Interpreter()->SampleCount(), 1u);
+    EXPECT_EQ(window->Interpreter()->SampleCount(), 2u);
     EXPECT_TRUE(GetDataManager()->GetAstrandTests(main.person).empty());
 }
 
@@ -329,13 +355,13 @@ TEST_F(R40Window, APersonWhoseSexIsNotUpperCaseMIsJudgedAsAWoman) {
 
 TEST_F(R40Window, AManualTestEndsWhenTheDataStopOnceItHoldsTenSamples) {
     OpenOffline();
-    for (int s = 0; s <= 9; ++s) Second(Manual, s, 120, 875, 459);
+    for (int s = 0; s <= 8; ++s) Second(Manual, s, 120, 875, 459);
     ASSERT_EQ(window->Interpreter()->SampleCount(), 9u);
     window->OnUsbStatus(Usb("_UsbWaiting"));
     EXPECT_FALSE(window->Finishing());
     EXPECT_TRUE(dialogs.shown.empty());
 
-    Second(Manual, 10, 120, 875, 459);
+    Second(Manual, 9, 120, 875, 459);
     window->OnUsbStatus(Usb("_UsbWaiting"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_FALSE(Contains(endDialogText, T("_CaloriesConsumed")));
@@ -345,7 +371,7 @@ TEST_F(R40Window, AManualTestEndsWhenTheDataStopOnceItHoldsTenSamples) {
     CIxoManual stored = tests.front();
     ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
     EXPECT_EQ(stored.KCal, 45);
-    EXPECT_EQ(stored.Data.size(), 10u) << "seconds 1 to 10: the frame of second 1 starts the test again";
+    EXPECT_EQ(stored.Data.size(), 10u) << "seconds 0 to 9";
     EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(10, 87)) << "one workload per sample";
     ASSERT_EQ(opened[AnalysisWindow::OlderManual].asked.size(), 1u);
     EXPECT_TRUE(opened[AnalysisWindow::OlderManual].asked[0].second) << "always metric";
@@ -368,7 +394,7 @@ TEST_F(R40Window, AFrameWithoutAReadingShowsNoValueAndStoresNoSampleOfItsSecond)
     EXPECT_EQ(window->HeartRateLabel->text(), "120");
     std::vector<double> plotted;
     for (const QPointF& point : PointsOf(window->HeartRateSeries)) plotted.push_back(point.x());
-    EXPECT_EQ(plotted, (std::vector<double>{1, 2, 3, 4, 6, 8, 11, 12, 13, 14}));
+    EXPECT_EQ(plotted, (std::vector<double>{0, 1, 2, 3, 4, 6, 8, 11, 12, 13, 14}));
 
     window->OnUsbStatus(Usb("_UsbWaiting"));
     std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
@@ -380,54 +406,101 @@ TEST_F(R40Window, AFrameWithoutAReadingShowsNoValueAndStoresNoSampleOfItsSecond)
         seconds.insert(sample.Second);
         EXPECT_EQ(sample.HeartRate, 120) << sample.Second;
     }
-    EXPECT_EQ(seconds, (std::set<int>{1, 2, 3, 4, 6, 8, 11, 12, 13, 14}));
-    EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(10, 87)) << "one workload per sample";
+    EXPECT_EQ(seconds, (std::set<int>{0, 1, 2, 3, 4, 6, 8, 11, 12, 13, 14}));
+    EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(11, 87)) << "one workload per sample";
 }
 
-// The ergometer's own restart still begins the test anew; a single frame
-// without a reading that looks like a start, or like another kind, does nothing.
+std::vector<int> SecondsFromTo(int first, int last) {
+    std::vector<int> seconds;
+    for (int s = first; s <= last; ++s) seconds.push_back(s);
+    return seconds;
+}
+
+// A test from 0:00 keeps every measured second; the ergometer's own restart
+// still begins it anew from its first second, while a single frame that only
+// looks like a start, or like another kind, with a reading or without, does nothing.
 TEST_F(R40Window, AStrayFrameMidTestStartsNothingWhileTheErgometersRestartDoes) {
     constexpr int kNoHeartRate = 255;
     const struct {
         const char* what;
-        std::vector<dataPacket> frames;  // delivered after second 12, each with its tick
-        int resumeAt;                    // the ergometer's next second, from which ten more follow
-        std::size_t samples;             // stored at the end
+        std::vector<dataPacket> frames;  // delivered after second 14, each with its tick
+        int resumeAt;                    // the ergometer's next second, from which nine more follow
+        std::vector<int> stored;         // the stored seconds, oldest first
         int interpreters;
         std::size_t beeps;
     } cases[] = {
-        {"0:00 without a heart rate", {Frame(Manual, 0, kNoHeartRate)}, 13, 22, 2, 1},
-        {"0:01 without a heart rate", {Frame(Manual, 1, kNoHeartRate)}, 13, 22, 2, 1},
-        {"0:00 at 6553.4 W", {Frame(Manual, 0, 120, 65534)}, 13, 22, 2, 1},
-        {"0:01 at 3000 W", {Frame(Manual, 1, 120, 30000)}, 13, 22, 2, 1},
-        {"another kind at 6553.4 W", {Frame(Astrand, 12, 120, 65534)}, 13, 22, 2, 1},
-        {"the ergometer's restart", {Frame(Manual, 0, 120, 1000), Frame(Manual, 1, 120, 1000)}, 2, 11, 4, 2},
+        {"0:00 to 0:23", {}, 15, SecondsFromTo(0, 23), 1, 1},
+        {"0:00 with a heart rate of 0 and 100 W",
+         {Frame(Manual, 0, 0, 1000)},
+         15,
+         SecondsFromTo(0, 23),
+         1,
+         1},
+        {"0:01 with a reading", {Frame(Manual, 1, 125, 1000)}, 15, SecondsFromTo(0, 23), 1, 1},
+        {"0:00 without a heart rate", {Frame(Manual, 0, kNoHeartRate)}, 15, SecondsFromTo(0, 23), 1, 1},
+        {"0:01 without a heart rate", {Frame(Manual, 1, kNoHeartRate)}, 15, SecondsFromTo(0, 23), 1, 1},
+        {"0:00 at 6553.4 W", {Frame(Manual, 0, 120, 65534)}, 15, SecondsFromTo(0, 23), 1, 1},
+        {"0:01 at 3000 W", {Frame(Manual, 1, 120, 30000)}, 15, SecondsFromTo(0, 23), 1, 1},
+        {"another kind at 6553.4 W", {Frame(Astrand, 14, 120, 65534)}, 15, SecondsFromTo(0, 23), 1, 1},
+        {"the ergometer's restart",
+         {Frame(Manual, 0, 120, 1000), Frame(Manual, 1, 120, 1000)},
+         2,
+         SecondsFromTo(0, 10),
+         2,
+         2},
+        {"a restart whose 0:01 was missed",
+         {Frame(Manual, 0, 120, 1000), Frame(Manual, 2, 120, 1000)},
+         3,
+         {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         2,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OpenOffline();
         beeper.Clear();
-        for (int s = 0; s <= 12; ++s) Second(Manual, s, 120, 1000);
+        for (int s = 0; s <= 14; ++s) Second(Manual, s, 120, 1000);
         for (const dataPacket& frame : c.frames) {
             Deliver(frame);
             window->TestTimerTimer();
         }
-        for (int s = c.resumeAt; s < c.resumeAt + 10; ++s) Second(Manual, s, 120, 1000);
+        for (int s = c.resumeAt; s < c.resumeAt + 9; ++s) Second(Manual, s, 120, 1000);
         EXPECT_EQ(window->InterpretersMade(), c.interpreters);
         EXPECT_EQ(beeper.Tones().size(), c.beeps);
-        EXPECT_EQ(window->HeartRateSeries->count(), static_cast<int>(c.samples));
+        std::vector<QPointF> plotted;
+        for (int s : c.stored) plotted.emplace_back(s, 120);
+        EXPECT_EQ(PointsOf(window->HeartRateSeries), plotted);
         window->OnUsbStatus(Usb("_UsbWaiting"));
         std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
         ASSERT_EQ(tests.size(), 1u);
         CIxoManual stored = tests.front();
         ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
-        ASSERT_EQ(stored.Data.size(), c.samples);
-        EXPECT_EQ(stored.Data.back().Second, 1) << "oldest last";
-        EXPECT_EQ(stored.Data.front().Second, static_cast<int>(c.samples));
-        EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(c.samples, 100));
+        std::vector<int> seconds;
+        for (auto sample = stored.Data.rbegin(); sample != stored.Data.rend(); ++sample) {
+            seconds.push_back(sample->Second);
+            EXPECT_EQ(sample->HeartRate, 120) << sample->Second;
+        }
+        EXPECT_EQ(seconds, c.stored) << "stored newest first";
+        EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(c.stored.size(), 100));
         tests.clear();
         window.reset();
     }
+}
+
+// A frame held back as a possible restart does not outlive a pause of the data:
+// the frames after it decide nothing about it.
+TEST_F(R40Window, AFrameHeldBackGoesWhenTheDataStop) {
+    OpenOffline();
+    for (int s = 0; s <= 14; ++s) Second(Astrand, s, 120);
+    Second(Astrand, 0, 90);
+    EXPECT_EQ(window->HeartRateSeries->count(), 15) << "held back, not plotted";
+    window->OnUsbStatus(Usb("_UsbWaiting"));
+    for (int s = 1; s <= 3; ++s) Second(Astrand, s, 95);
+    EXPECT_EQ(PointsOf(window->HeartRateSeries), (std::vector<QPointF>{{1, 95}, {2, 95}, {3, 95}}));
+    ASSERT_NE(window->Interpreter(), nullptr);
+    ASSERT_EQ(window->Interpreter()->SampleCount(), 3u);
+    EXPECT_EQ(window->Interpreter()->Samples().front().Second, 1);
+    EXPECT_EQ(window->InterpretersMade(), 2);
 }
 
 TEST_F(R40Window, ANewStartWhileTheEndDialogIsOpenDoesNotReplaceTheTestBeingStored) {
@@ -442,8 +515,8 @@ TEST_F(R40Window, ANewStartWhileTheEndDialogIsOpenDoesNotReplaceTheTestBeingStor
     ASSERT_EQ(GetDataManager()->GetManualTests(main.person).size(), 1u);
     CIxoManual stored = GetDataManager()->GetManualTests(main.person).front();
     ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
-    EXPECT_EQ(stored.Data.size(), 20u);
-    EXPECT_EQ(window->InterpretersMade(), 2);
+    EXPECT_EQ(stored.Data.size(), 21u);
+    EXPECT_EQ(window->InterpretersMade(), 1);
 }
 
 TEST_F(R40Window, AYmcaTestIsAnalysedInTheUnitsOfTheSettings) {
@@ -465,7 +538,7 @@ TEST_F(R40Window, CalcO2ClearsTheChartAndTheTableAndRunsNoTest) {
     for (int s = 0; s <= 130; ++s) Second(CalcO2, s, 120);
     EXPECT_EQ(window->Interpreter(), nullptr);
     EXPECT_EQ(Cell(0, 1), "");
-    EXPECT_EQ(window->HeartRateSeries->count(), 130) << "plotted from its own start";
+    EXPECT_EQ(window->HeartRateSeries->count(), 131) << "plotted from its own start";
     EXPECT_EQ(window->windowTitle().toStdString(), "Tesval R40E CALC O2 Test - Berg Nils");
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -560,10 +633,19 @@ TEST_F(R40Window, ClosingWhilePacketsAreOnTheirWayReachesNoWindow) {
     EXPECT_GE(script->Closes(), 1);
 }
 
-TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
+// The operator starts the ergometer's test again after 40 s: the stored test is the second one, from its
+// 0:00.
+TEST_F(R40Window, FollowsTheSimulatedErgometerThroughARestartAndAnUnplugToTheStoredTest) {
     ergosim::FrameServer server;
     ASSERT_NO_FATAL_FAILURE(OpenOn(server));
     ergosim::R40Script test;  // a man's Astrand test at 150 W and 140 bpm
+    for (int s = 0; s <= 40; ++s) {
+        const int seen = window->FramesSeen();
+        ASSERT_TRUE(server.Send(test.At(s))) << s;
+        ASSERT_TRUE(ProcessUntil([&] { return window->FramesSeen() > seen; })) << s;
+        window->TestTimerTimer();
+    }
+    ASSERT_EQ(window->InterpretersMade(), 1);
     for (int s = 0; s <= 360; ++s) {
         if (s == 100) {
             server.Unplug();
@@ -583,12 +665,11 @@ TEST_F(R40Window, FollowsTheSimulatedErgometerThroughAnUnplugToTheStoredTest) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Workload, 900);
     EXPECT_EQ(stored->AcceptedHr, 140);
-    ASSERT_EQ(stored->Data.size(), 360u);
+    EXPECT_EQ(window->InterpretersMade(), 2);
+    ASSERT_EQ(stored->Data.size(), 361u);
     EXPECT_EQ(stored->Data.front().Second, 360) << "newest first";
-    // The frame of second 1 starts the test again, so second 0 holds no workload.
-    ASSERT_EQ(stored->WorkloadInfo.size(), 361u);
-    EXPECT_EQ(stored->WorkloadInfo[0], 0);
-    for (int s = 1; s <= 360; ++s) EXPECT_EQ(stored->WorkloadInfo[static_cast<size_t>(s)], 900) << s;
+    EXPECT_EQ(stored->Data.back().Second, 0);
+    EXPECT_EQ(stored->WorkloadInfo, std::vector<std::int32_t>(361, 900)) << "seconds 0 to 360";
     EXPECT_EQ(opened[AnalysisWindow::Astrand].window.pos(), FirstAnalysisPlace());
 }
 
@@ -608,13 +689,18 @@ TEST_F(R40Window, OnTheSimulatedErgometerAStrayFrameOrAnImplausibleWorkloadCosts
         if (s == 20) reading.workloadTenths = 65534;  // 6553.4 W
         if (s == 21) reading.workloadTenths = 30000;  // 3000 W
         send(reading);
+        if (s == 14) {  // a 0:00 frame with a reading: 150 W, but the belt read nothing
+            ergosim::R40Reading stray = test.At(0);
+            stray.heartRate = 0;
+            send(stray);
+        }
         if (s == 15) {
             ergosim::R40Reading stray = test.At(0);
             stray.heartRate = 255;
             send(stray);
         }
     }
-    EXPECT_EQ(window->InterpretersMade(), 2) << "the starts at 0:00 and 0:01 only";
+    EXPECT_EQ(window->InterpretersMade(), 1) << "the start at 0:00 only";
     server.Unplug();
     ASSERT_TRUE(ProcessUntil([&] { return window->result() == QDialog::Accepted; }));
 
@@ -625,9 +711,10 @@ TEST_F(R40Window, OnTheSimulatedErgometerAStrayFrameOrAnImplausibleWorkloadCosts
     std::set<int> seconds;
     for (const TestParams::TestData& sample : stored.Data) seconds.insert(sample.Second);
     std::set<int> expected;
-    for (int s = 1; s <= 30; ++s)
+    for (int s = 0; s <= 30; ++s)
         if (s != 20 && s != 21) expected.insert(s);
     EXPECT_EQ(seconds, expected);
+    for (const TestParams::TestData& sample : stored.Data) EXPECT_EQ(sample.HeartRate, 140) << sample.Second;
     EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(expected.size(), 150));
 }
 
