@@ -496,6 +496,9 @@ TEST(ZorqAnalysisCalculator, AnotherAnalysisStartsFromNothing) {
 TEST(ZorqAnalysisCalculator, OddBoutsGiveOnlyFiniteResults) {
     std::vector<int32_t> repeated = ConstantLog(9305, 30);
     repeated.insert(repeated.begin() + 20, repeated[20]);
+    // A log stopping before the end on pulses a tick apart: the last second ends on the steep cluster.
+    std::vector<int32_t> clustered = ConstantLog(9305, 20);
+    for (int32_t tick = 1; tick <= 3; ++tick) clustered.push_back(clustered.back() + 1);
     struct Case {
         const char* what;
         std::vector<int32_t> log;
@@ -504,6 +507,7 @@ TEST(ZorqAnalysisCalculator, OddBoutsGiveOnlyFiniteResults) {
     };
     const Case cases[] = {
         {"two equal stamps", repeated, 30, true},
+        {"the last pulses a tick apart", clustered, 30, true},
         {"a bout of 0 s", ConstantLog(9305, 30), 0, false},
         {"a damaged row's duration far below 0", ConstantLog(9305, 30), -1'862'207'970, false},
         {"a log under one second", ConstantLog(9305, 0), 30, true},  // its last second is 1
