@@ -83,16 +83,36 @@ TesvalZorqAnalysisCalculator::StretchResults TesvalZorqAnalysisCalculator::Stret
                                                                                      double to) const {
     StretchResults r;
     // Only the windows that lie wholly inside: a window spans half a second either side of its centre.
-    const PowerSummary power = SummarisePower(poweredWindows_, from + 0.5, to - 0.5);
+    const PowerSummary power =
+        SummarisePower(poweredWindows_, from + 0.5, to - 0.5, LastSecondPowerWithin(from, to));
     r.PeakPower = power.PeakPower;
     r.MinPower = power.MinPower;
     r.TimeAtPeakPower = power.TimeAtPeakPower;
     r.Decline = power.Decline;
-    const long double work = WorkBetween(pulseTimes_, from, to, {magnets_, brakeWeight_, inertia_});
-    r.MeanPower = static_cast<float>(work / (to - from));
+    r.MeanPower = static_cast<float>(MeanPowerBetween(from, to));
     // From its first whole second to its last, as the whole bout's rate runs from second 1.
     r.DropSeconds = to - from - 1;
     return r;
+}
+
+long double TesvalZorqAnalysisCalculator::MeanPowerBetween(double from, double to) const {
+    return WorkBetween(pulseTimes_, from, to, {magnets_, brakeWeight_, inertia_}) / (to - from);
+}
+
+std::optional<double> TesvalZorqAnalysisCalculator::LastSecondPowerWithin(double from, double to) const {
+    // The last window wholly inside the bout is centred on a pulse, with one
+    // magnet at 60 rpm up to a quarter of a second before the end's half
+    // second, which on a fading power reads the minimum high, and by the
+    // magnets; the work done in the last second does not. A log that stops
+    // short of the end gives its own last second: it says nothing of a time
+    // it does not reach.
+    if (duration_ <= 0 || pulseTimes_.empty() || to < duration_) return std::nullopt;
+    const double end = std::min(static_cast<double>(duration_), pulseTimes_.back());
+    if (!(end - 1 >= std::max(from, 0.0))) return std::nullopt;
+    const long double power = MeanPowerBetween(end - 1, end);
+    // As a window without power, a second without any takes no part.
+    if (power == 0 || !std::isfinite(static_cast<float>(power))) return std::nullopt;
+    return static_cast<double>(power);
 }
 
 void TesvalZorqAnalysisCalculator::Calculate(const std::vector<int32_t>& log, Curves curves) {
@@ -147,9 +167,7 @@ void TesvalZorqAnalysisCalculator::BuildSecondTable() {
     // run-up, whose first pulses carry no power, and so read the faster end
     // of the second; the work done in it is what the second delivered.
     const auto first = secondTable_.find(1);
-    if (first != secondTable_.end())
-        first->second.second =
-            static_cast<double>(WorkBetween(pulseTimes_, 0, 1, {magnets_, brakeWeight_, inertia_}));
+    if (first != secondTable_.end()) first->second.second = static_cast<double>(MeanPowerBetween(0, 1));
 }
 
 void TesvalZorqAnalysisCalculator::BuildFiveSecondTable() {

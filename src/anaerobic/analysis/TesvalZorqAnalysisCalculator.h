@@ -56,13 +56,14 @@ public:
     // These throw EAnalysisNotDone until an analysis succeeded. Powers in W,
     // times in s since the start; of the whole bout unless limited.
     long double GetPeakPower() const;         // highest 1-s window mean
-    long double GetMinPower() const;          // lowest 1-s window mean from the peak on
+    long double GetMinPower() const;          // lowest 1-s mean from the peak on, the last second's too
     long double GetMeanPower() const;         // the work over the time, as labs average power over time
     long double GetPowerDrop() const;         // peak - minimum
     long double GetPowerDropRate() const;     // W/s, first whole second to last; 0 without such a span
     long double GetPowerDropPercent() const;  // of the peak; 0 for a peak of 0
     long double GetTimeAtPeakPower() const;
-    long double GetDecline() const;                     // peak - the mean power of the last window with power
+    // The peak less the last second's power (a stretch ending earlier: its last window's).
+    long double GetDecline() const;
     // The curves, read in place: they live as long as the calculator and its
     // analysis. The revolution curves are empty when the analysis left them out.
     const std::vector<SeriesPoint>& GetPulseSeries() const;     // per pulse, each a 1-s window mean
@@ -94,6 +95,11 @@ private:
     };
     // From `from` to `to`, s since the start.
     StretchResults StretchOf(double from, double to) const;
+    // W: the work done from `from` to `to` over the time.
+    long double MeanPowerBetween(double from, double to) const;
+    // W of the bout's last second when it lies within `from` to `to`, for the
+    // minimum and the decline; nothing when it has no power.
+    std::optional<double> LastSecondPowerWithin(double from, double to) const;
 
     // `log` marked: its start stamp after a -1.
     void Calculate(const std::vector<int32_t>& log, Curves curves);

@@ -15,7 +15,8 @@ constexpr double kMinPowerStart = 10000;
 
 }  // namespace
 
-PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to) {
+PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to,
+                            std::optional<double> lastSecond) {
     PowerSummary r;
     const auto inside = [from, to](const PowerWindow& w) { return w.Centre >= from && w.Centre <= to; };
     double peak = 0, lastMean = 0;
@@ -41,6 +42,10 @@ PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from
     double minimum = kMinPowerStart;
     for (size_t i = peakAt; i < windows.size(); ++i)
         if (inside(windows[i]) && windows[i].Power <= minimum) minimum = windows[i].Power;
+    if (lastSecond) {
+        minimum = std::min(minimum, *lastSecond);
+        lastMean = *lastSecond;
+    }
     r.PeakPower = static_cast<float>(peak);
     r.MinPower = static_cast<float>(minimum);
     r.Decline = static_cast<float>(r.PeakPower - lastMean);

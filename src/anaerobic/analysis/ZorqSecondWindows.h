@@ -1,6 +1,7 @@
 #pragma once
 // The bout's power results from one-second windows around every pulse.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "anaerobic/analysis/ZorqPulseLists.h"
@@ -26,8 +27,11 @@ struct PowerSummary {
 
 // Ties go to the later window. The minimum is taken from the peak's window on:
 // the windows before it, the run to the peak, count for no result but the
+// peak. `lastSecond`, the mean power of the stretch's closing second, is one
+// more window after all others: it joins the minimum and the decline, not the
 // peak. Without any window in [from, to], every result is 0.
-PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to);
+PowerSummary SummarisePower(const std::vector<PowerWindow>& windows, double from, double to,
+                            std::optional<double> lastSecond = std::nullopt);
 
 struct SecondWindowResults {
     // One point per pulse with its midpoint in [0.5, Duration - 0.5]: the

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "anaerobic/analysis/ZorqAnalysisSteps.h"
 #include "anaerobic/analysis/ZorqClosedFormBouts.h"
@@ -277,26 +279,57 @@ TEST(ZorqAnalysisCalculator, WorkAndMeanPowerAreThoseOfTheBoutsFormula) {
 
 namespace {
 
-// Sprints that peak at 5 s and then fade evenly, so that from the peak on the
-// last second is the weakest: from a standstill begun at 0, 8, 12 and 15 rpm,
-// and from a flying start.
-struct FadingSprint {
+// Bouts whose power falls, or holds, to their end, so that from the peak on
+// the last second is the weakest: sprints that peak at 5 s from a standstill
+// begun at 0, 5, 8, 12 and 15 rpm and from a flying start, Wingate fades that
+// slow evenly down to 60 and 40 rpm, where one magnet's pulses lie a quarter
+// of a second and more apart, and steady bouts.
+struct TableBout {
     CadenceProfile bout;
     int32_t seconds;
     float brakeKg;
 };
-const FadingSprint kFadingSprints[] = {
-    {Sprint(8, 150, 90, 30), 30, 7.5f},   {Sprint(15, 160, 100, 30), 30, 5.0f},
-    {Sprint(12, 160, 130, 10), 10, 5.0f}, {Sprint(0, 150, 90, 30), 30, 7.5f},
-    {Sprint(110, 150, 90, 30), 30, 7.5f},
+const TableBout kBouts[] = {
+    {Sprint(8, 150, 90, 30), 30, 7.5f},    {Sprint(15, 160, 100, 30), 30, 5.0f},
+    {Sprint(12, 160, 130, 10), 10, 5.0f},  {Sprint(0, 150, 90, 30), 30, 7.5f},
+    {Sprint(5, 170, 60, 30), 30, 9.0f},    {Sprint(110, 150, 90, 30), 30, 7.5f},
+    {EvenSlowing(150, 60, 20), 20, 11.0f}, {EvenSlowing(130, 40, 30), 30, 5.0f},
+    {EvenSlowing(120, 70, 15), 15, 2.0f},  {SteadyCadence(100), 30, 7.5f},
+    {SteadyCadence(60), 20, 11.0f},
 };
 
 const std::pair<int32_t, double> kMagnetCounts[] = {{1, kOneMagnet}, {6, kSixMagnets}};
 
-std::string Describe(const FadingSprint& c, int32_t magnets, int32_t startType) {
-    return std::string(c.bout.what) + " at " + std::to_string(static_cast<int>(c.bout.rpm(0))) + " rpm, " +
-           std::to_string(c.seconds) + " s, " + std::to_string(magnets) + " magnets, start type " +
-           std::to_string(startType);
+std::string Describe(const TableBout& c, int32_t magnets, int32_t startType) {
+    return std::string(c.bout.what) + " at " + std::to_string(static_cast<int>(c.bout.rpm(0))) + " to " +
+           std::to_string(static_cast<int>(c.bout.rpm(c.seconds))) + " rpm, " + std::to_string(c.seconds) +
+           " s, " + std::to_string(magnets) + " magnets, start type " + std::to_string(startType);
+}
+
+// Percentage points: a steady bout's windows scatter by a few tenths of a per
+// cent about its power, each stamp a whole tick, and its peak is the highest
+// of them; its fatigue index is that scatter, not a fall.
+constexpr double kSteadyIndex = 0.3;
+
+// The fall of a bout's formula: its strongest second within the bout, the
+// weakest second from that one on (each second's power the work done in it,
+// every millisecond a second's start), and the fatigue index between them in %.
+struct ClosedFormFall {
+    double peak = 0;
+    double minimum = 0;
+    double index = 0;
+};
+
+ClosedFormFall ClosedFormFallOf(const TableBout& c) {
+    std::vector<double> powers;
+    for (int32_t ms = 0; ms <= (c.seconds - 1) * 1000; ++ms)
+        powers.push_back(ClosedFormWork(c.bout, ms / 1000.0, ms / 1000.0 + 1, c.brakeKg, FlywheelInertia));
+    const auto peak = std::max_element(powers.begin(), powers.end());
+    ClosedFormFall fall;
+    fall.peak = *peak;
+    fall.minimum = *std::min_element(peak, powers.end());
+    fall.index = (fall.peak - fall.minimum) / fall.peak * 100;
+    return fall;
 }
 
 }  // namespace
@@ -304,9 +337,11 @@ std::string Describe(const FadingSprint& c, int32_t magnets, int32_t startType) 
 TEST(ZorqAnalysisCalculator, TheMinimumAndTheFatigueIndexComeFromThePeakOnWhateverTheMagnets) {
     // The windows before the peak are the run to it: from a standstill they
     // start in the slow run-up, where one magnet and six see different pulses.
-    for (const FadingSprint& c : kFadingSprints) {
-        const double lastSecond =
-            ClosedFormWork(c.bout, c.seconds - 1, c.seconds, c.brakeKg, FlywheelInertia);
+    // At the end, the last window wholly inside the bout is centred on a pulse,
+    // with one magnet at 60 rpm up to a quarter of a second before the bout's
+    // last half second: on a fading bout it read the minimum 2.5 % high.
+    for (const TableBout& c : kBouts) {
+        const ClosedFormFall given = ClosedFormFallOf(c);
         for (int32_t startType = 0; startType <= 3; ++startType) {
             long double minimum[2] = {}, index[2] = {};
             for (int m = 0; m < 2; ++m) {
@@ -318,16 +353,43 @@ TEST(ZorqAnalysisCalculator, TheMinimumAndTheFatigueIndexComeFromThePeakOnWhatev
                     << what;
                 minimum[m] = calculator.GetMinPower();
                 index[m] = calculator.GetPowerDropPercent();
-                EXPECT_NEAR(static_cast<double>(minimum[m]), lastSecond, 0.01 * lastSecond) << what;
+                EXPECT_NEAR(static_cast<double>(minimum[m]), given.minimum, 0.01 * given.minimum) << what;
+                EXPECT_NEAR(static_cast<double>(index[m]), given.index,
+                            std::max(0.01 * given.index, kSteadyIndex))
+                    << what;
                 EXPECT_EQ(calculator.GetPowerDrop(), calculator.GetPeakPower() - minimum[m]) << what;
-                // The last window is the weakest from the peak on.
+                // The last second is the weakest from the peak on.
                 EXPECT_NEAR(static_cast<double>(calculator.GetDecline()),
-                            static_cast<double>(calculator.GetPowerDrop()), 0.005 * lastSecond)
+                            static_cast<double>(calculator.GetPowerDrop()), 0.005 * given.minimum)
                     << what;
             }
             const std::string what = Describe(c, 1, startType) + " against 6";
             EXPECT_NEAR(static_cast<double>(minimum[0] / minimum[1]), 1, 0.01) << what;
-            EXPECT_NEAR(static_cast<double>(index[0] / index[1]), 1, 0.01) << what;
+            EXPECT_NEAR(static_cast<double>(index[0]), static_cast<double>(index[1]),
+                        std::max(0.01 * given.index, kSteadyIndex))
+                << what;
+        }
+    }
+}
+
+TEST(ZorqAnalysisCalculator, ALogThatStopsShortOfTheEndGivesTheMinimumOfItsOwnLastSecond) {
+    // The bout's timer and the ergometer's clock do not end together: the last
+    // pulse logged may come a good part of an interval before the end. The
+    // last second is then the log's own, not one that lacks the pulses after it.
+    const CadenceProfile fade = EvenSlowing(150, 60, 20);
+    for (const auto& [magnets, samplingVariable] : kMagnetCounts) {
+        for (double stop : {19.8, 19.95}) {
+            std::vector<int32_t> log = ClosedFormLog(fade, magnets, 20);
+            const int32_t start = *(std::find(log.begin(), log.end(), -1) + 1);
+            const auto after = [&](int32_t stamp) { return stamp > start + stop * kTicksPerSecond; };
+            log.erase(std::find_if(log.begin(), log.end(), after), log.end());
+            const double last = static_cast<double>(log.back() - start) / kTicksPerSecond;
+            const double given = ClosedFormWork(fade, last - 1, last, 11, FlywheelInertia);
+            const std::string what =
+                std::to_string(magnets) + " magnets, the log stopping at " + std::to_string(last) + " s";
+            Calculator calculator;
+            ASSERT_TRUE(calculator.Analyse(11, log, samplingVariable, 20, 1)) << what;
+            EXPECT_NEAR(static_cast<double>(calculator.GetMinPower()), given, 0.01 * given) << what;
         }
     }
 }
@@ -335,7 +397,7 @@ TEST(ZorqAnalysisCalculator, TheMinimumAndTheFatigueIndexComeFromThePeakOnWhatev
 TEST(ZorqAnalysisCalculator, AStandstillStartsFirstSecondIsTheWorkDoneInIt) {
     // Only a standstill start (type 3) reads second 1 from the work; the other
     // start types keep the windows, and every other entry is the same.
-    for (const FadingSprint& c : kFadingSprints) {
+    for (const TableBout& c : kBouts) {
         const double firstSecond = ClosedFormWork(c.bout, 0, 1, c.brakeKg, FlywheelInertia);
         for (const auto& [magnets, samplingVariable] : kMagnetCounts) {
             const std::vector<int32_t> log = ClosedFormLog(c.bout, magnets, c.seconds);
@@ -434,6 +496,9 @@ TEST(ZorqAnalysisCalculator, AnotherAnalysisStartsFromNothing) {
 TEST(ZorqAnalysisCalculator, OddBoutsGiveOnlyFiniteResults) {
     std::vector<int32_t> repeated = ConstantLog(9305, 30);
     repeated.insert(repeated.begin() + 20, repeated[20]);
+    // A log stopping before the end on pulses a tick apart: the last second ends on the steep cluster.
+    std::vector<int32_t> clustered = ConstantLog(9305, 20);
+    for (int32_t tick = 1; tick <= 3; ++tick) clustered.push_back(clustered.back() + 1);
     struct Case {
         const char* what;
         std::vector<int32_t> log;
@@ -442,6 +507,7 @@ TEST(ZorqAnalysisCalculator, OddBoutsGiveOnlyFiniteResults) {
     };
     const Case cases[] = {
         {"two equal stamps", repeated, 30, true},
+        {"the last pulses a tick apart", clustered, 30, true},
         {"a bout of 0 s", ConstantLog(9305, 30), 0, false},
         {"a damaged row's duration far below 0", ConstantLog(9305, 30), -1'862'207'970, false},
         {"a log under one second", ConstantLog(9305, 0), 30, true},  // its last second is 1

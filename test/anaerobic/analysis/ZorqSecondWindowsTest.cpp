@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using namespace zorq_analysis;
 
 namespace {
@@ -103,23 +106,30 @@ TEST(ZorqSecondWindows, TheMinimumIsTheLowestWindowFromThePeakOn) {
         for (size_t i = 0; i < powers.size(); ++i) list.push_back({0.5 + 0.5 * i, 0.6 + 0.5 * i, powers[i]});
         return list;
     };
+    // The stretch's last second, when given, is one more window after all
+    // others: it joins the minimum and the decline, never the peak.
     struct Case {
         const char* what;
         std::vector<double> powers;
         double from, to;
+        std::optional<double> lastSecond;
         float peak, minimum, decline;
     };
     const Case cases[] = {
-        {"a standstill start", {80, 300, 900, 700, 500, 600}, 0, 10, 900, 500, 300},
-        {"equal peaks: from the later one", {900, 200, 900, 700, 750}, 0, 10, 900, 700, 150},
-        {"the peak last", {100, 300, 900}, 0, 10, 900, 900, 0},
-        {"a stretch after the low", {100, 300, 900, 400, 800, 600}, 2.0, 3.0, 800, 600, 200},
-        {"a stretch of the run to the peak", {100, 300, 900, 400}, 0.5, 1.0, 300, 300, 0},
-        {"no window at or above 0: all of them", {-50, -20, -80, -30}, 0, 10, 0, -80, 30},
-        {"no window inside", {100, 300}, 5, 10, 0, 0, 0},
+        {"a standstill start", {80, 300, 900, 700, 500, 600}, 0, 10, {}, 900, 500, 300},
+        {"equal peaks: from the later one", {900, 200, 900, 700, 750}, 0, 10, {}, 900, 700, 150},
+        {"the peak last", {100, 300, 900}, 0, 10, {}, 900, 900, 0},
+        {"a stretch after the low", {100, 300, 900, 400, 800, 600}, 2.0, 3.0, {}, 800, 600, 200},
+        {"a stretch of the run to the peak", {100, 300, 900, 400}, 0.5, 1.0, {}, 300, 300, 0},
+        {"no window at or above 0: all of them", {-50, -20, -80, -30}, 0, 10, {}, 0, -80, 30},
+        {"no window inside", {100, 300}, 5, 10, {}, 0, 0, 0},
+        {"a fade: the last second lowest", {80, 900, 700, 520}, 0, 10, 480, 900, 480, 420},
+        {"a last second above the last window", {80, 900, 700, 520}, 0, 10, 560, 900, 520, 340},
+        {"a last second above the peak is no peak", {80, 900, 700}, 0, 10, 950, 900, 700, -50},
+        {"a last second without a window inside", {100, 300}, 5, 10, 50, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const PowerSummary r = SummarisePower(windows(c.powers), c.from, c.to);
+        const PowerSummary r = SummarisePower(windows(c.powers), c.from, c.to, c.lastSecond);
         EXPECT_FLOAT_EQ(r.PeakPower, c.peak) << c.what;
         EXPECT_FLOAT_EQ(r.MinPower, c.minimum) << c.what;
         EXPECT_FLOAT_EQ(r.Decline, c.decline) << c.what;
