@@ -525,7 +525,9 @@ TEST(ZorqAnalysisCalculator, OddBoutsGiveOnlyFiniteResults) {
         if (calculator.GetSecondTable().size() <= 1) {
             EXPECT_EQ(calculator.GetPowerDropRate(), 0) << c.what;
         }
-        if (c.duration <= 0) EXPECT_EQ(calculator.GetWork(), 0) << c.what;
+        if (c.duration <= 0) {
+            EXPECT_EQ(calculator.GetWork(), 0) << c.what;
+        }
     }
 }
 
