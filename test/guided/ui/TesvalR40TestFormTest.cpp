@@ -265,7 +265,9 @@ TEST_F(R40Window, AMinuteRowWithoutAHeartRateShowsTheDashAndNoChangeAgainstIt) {
         EXPECT_EQ(Cell(0, row), r.time) << row;
         EXPECT_EQ(Cell(1, row), r.rate) << row;
         EXPECT_EQ(Cell(2, row), r.change) << row;
-        if (r.change == dash) EXPECT_EQ(CellColour(2, row), QColor(Qt::black)) << row;
+        if (r.change == dash) {
+            EXPECT_EQ(CellColour(2, row), QColor(Qt::black)) << row;
+        }
     }
 }
 
