@@ -34,16 +34,7 @@ protected:
             return OpenWhoAnalysis(context.test, context.metric, context.mainWindow, *GetDataManager());
         });
         CIxoPerson* person = SelectNewPerson();
-        for (int day : {3, 10}) {
-            CIxoWHO test(person);
-            test.Created = DateTime::EncodeDate(2024, 3, day) + 0.4;
-            test.MaxHeartRate = 185;
-            test.PersonWeight = 70;
-            test.Power1 = 50, test.Power2 = 100, test.Power3 = 150;
-            test.Rate1 = 110, test.Rate2 = 130, test.Rate3 = 150;
-            ASSERT_TRUE(GetDataManager()->AddWHOTest(&test, false));
-            tests.push_back({static_cast<int>(TestKind::WHO), person->ID, test.ID});
-        }
+        for (int day : {3, 10}) tests.push_back(StoreWhoTest(person, day));
     }
 
     struct Framed {

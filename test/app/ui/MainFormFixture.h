@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/DateTime.h"
 #include "base/Paths.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
@@ -18,6 +19,8 @@
 #include "app/ui/WindowFactory.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
+#include "data/IxoTests.h"
+#include "data/TestKind.h"
 #include "device/DeviceSearch.h"
 #include "support/ScriptedUiServices.h"
 #include "support/ui/RecordingShell.h"
@@ -122,6 +125,17 @@ protected:
         CIxoPerson* selected = GetDataManager()->AddPerson(person);
         form->SetSelection(stored, selected);
         return selected;
+    }
+    // A stored WHO test of `person`, taken on 2024-03-`day`, whose levels give a value.
+    static TestIds StoreWhoTest(CIxoPerson* person, int day) {
+        CIxoWHO test(person);
+        test.Created = DateTime::EncodeDate(2024, 3, day) + 0.4;
+        test.MaxHeartRate = 185;
+        test.PersonWeight = 70;
+        test.Power1 = 50, test.Power2 = 100, test.Power3 = 150;
+        test.Rate1 = 110, test.Rate2 = 130, test.Rate3 = 150;
+        EXPECT_TRUE(GetDataManager()->AddWHOTest(&test, false));
+        return {static_cast<int>(TestKind::WHO), person->ID, test.ID};
     }
     void AttachFreshDatabase() {
         auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");

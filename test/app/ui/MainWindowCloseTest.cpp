@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "MainFormFixture.h"
-#include "base/DateTime.h"
-#include "data/IxoTests.h"
-#include "data/TestKind.h"
 #include "exercise/frame/TestClassification.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AnalysisWindowOf.h"
@@ -30,16 +27,7 @@ protected:
         programWindows.InstallRunWindowOpeners();
         form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, programWindows, shell, ergometers});
         CIxoPerson* person = SelectNewPerson();
-        for (int day : {3, 10}) {
-            CIxoWHO test(person);
-            test.Created = DateTime::EncodeDate(2024, 3, day) + 0.4;
-            test.MaxHeartRate = 185;
-            test.PersonWeight = 70;
-            test.Power1 = 50, test.Power2 = 100, test.Power3 = 150;
-            test.Rate1 = 110, test.Rate2 = 130, test.Rate3 = 150;
-            ASSERT_TRUE(GetDataManager()->AddWHOTest(&test, false));
-            tests.push_back({static_cast<int>(TestKind::WHO), person->ID, test.ID});
-        }
+        for (int day : {3, 10}) tests.push_back(StoreWhoTest(person, day));
     }
     void TearDown() override {
         MainFormFixture::TearDown();
