@@ -10,7 +10,7 @@
 #include <set>
 
 #include "base/WholeFile.h"
-#include "support/RestrictedChild.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -68,21 +68,21 @@ TEST(WholeFile, APipeIsWrittenIntoAndStaysAPipe) {
 TEST(WholeFile, AFailedWriteGivesTheReasonAndLeavesTheOlderFileAsItWas) {
     const std::string older = "the older file\n";
     const std::string newer(3 * kChildFileSizeLimit, 'n');
+    const ChildSetup sizeLimited{.fileSizeLimit = kChildFileSizeLimit};
+    const ChildSetup unprivileged{.user = UnprivilegedUser()};
     struct Case {
         const char* what;
-        std::optional<ChildRestriction> restriction;
+        std::optional<ChildSetup> child;
         bool childMayWriteFolder;
         fs::perms fileMode;
         const char* name;  // of the file written, in the case's folder
         int reason;
     };
     const Case cases[] = {
-        {"a write that fails part-way", ChildRestriction::FileSizeLimit, true, fs::perms(0644), "out.txt", EFBIG},
+        {"a write that fails part-way", sizeLimited, true, fs::perms(0644), "out.txt", EFBIG},
         // The file itself may be written: only the new file beside it is refused.
-        {"a folder that refuses a new file", ChildRestriction::Unprivileged, false, fs::perms(0666), "out.txt",
-         EACCES},
-        {"a file without write permission", ChildRestriction::Unprivileged, true, fs::perms(0444), "out.txt",
-         EACCES},
+        {"a folder that refuses a new file", unprivileged, false, fs::perms(0666), "out.txt", EACCES},
+        {"a file without write permission", unprivileged, true, fs::perms(0444), "out.txt", EACCES},
         {"a folder that is not there", std::nullopt, true, fs::perms(0644), "missing/out.txt", ENOENT},
         {"a folder in the file's place", std::nullopt, true, fs::perms(0644), ".", EISDIR},
     };
@@ -96,12 +96,13 @@ TEST(WholeFile, AFailedWriteGivesTheReasonAndLeavesTheOlderFileAsItWas) {
         const std::set<std::string> before = Entries(folder);
         const std::string path = folder + "/" + c.name;
         std::string reason;
-        if (c.restriction) {
+        if (c.child) {
             FolderForChild open(folder, c.childMayWriteFolder);
-            reason = RunInRestrictedChild(*c.restriction, [&] {
+            const ChildOutcome written = RunInChild(*c.child, [&] {
                 if (::access(folder.c_str(), X_OK) != 0) return std::string("the folder cannot be reached");
                 return std::to_string(WriteWholeFile(path, newer));
             });
+            reason = written.text;
         } else {
             reason = std::to_string(WriteWholeFile(path, newer));
         }
@@ -116,9 +117,9 @@ TEST(WholeFile, WithinTheChildsLimitTheSameWriteSucceeds) {
     const std::string path = dir.File("out.txt");
     WriteFileBytes(path, "older\n");
     const std::string newer(kChildFileSizeLimit, 'n');
-    EXPECT_EQ(RunInRestrictedChild(ChildRestriction::FileSizeLimit,
-                                   [&] { return std::to_string(WriteWholeFile(path, newer)); }),
-              "0");
+    const ChildOutcome written = RunInChild({.fileSizeLimit = kChildFileSizeLimit},
+                                            [&] { return std::to_string(WriteWholeFile(path, newer)); });
+    EXPECT_EQ(written.text, "0");
     EXPECT_EQ(ReadFileBytes(path), newer);
 }
 

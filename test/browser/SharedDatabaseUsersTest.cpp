@@ -17,8 +17,8 @@
 #include "config/Settings.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
+#include "support/ChildProcess.h"
 #include "support/FileModes.h"
-#include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -124,10 +124,12 @@ TEST(SharedDatabaseUsers, TwoMembersOfTheGroupStoreTheirTestsInTheOneDatabaseAnd
     ScopedEnv commonEnv{"TESVAL_COMMON_DOCUMENTS_DIR", common};
     // Each user's own documents, where no settings are yet.
     const auto asUser = [&](uid_t uid, const std::string& testName, const std::vector<std::string>& expected) {
-        return RunAsUser(uid, lab, 022, [&] {
+        const ChildSetup member{.user = ChildUser{uid, lab, {lab}}, .umask = 022};
+        const ChildOutcome started = RunInChild(member, [&] {
             ::setenv("TESVAL_SETTINGS_ROOT", dir.File("home-" + std::to_string(uid) + "/Documents/Tesval/").c_str(), 1);
             return StartAndStore(testName, expected);
         });
+        return started.text;
     };
 
     EXPECT_EQ(asUser(anna, "Anna's test", {"Anna's test"}), "");

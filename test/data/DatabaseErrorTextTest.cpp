@@ -7,16 +7,15 @@
 #include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "config/TextCtrl.h"
+#include "support/ChildProcess.h"
 #include "support/DataManagerFixture.h"
 
 namespace {
@@ -182,60 +181,19 @@ private:
     bool set_ = false;
 };
 
-// Runs `work` in a child process with a mount namespace of its own, in which
-// `folder` is bound read-only over itself after its files were opened, as when
-// a lab's share turns read-only under a running program. What `work` returns
-// comes back; nullopt, with `skip` saying why, when the system refuses the mount.
-std::optional<std::string> InReadOnlyMountOf(const std::string& folder,
-                                             const std::function<std::string()>& work, std::string& skip) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        skip = std::string("no pipe: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const auto refused = [](const char* step) {
-            return std::string("S") + step + ": " + std::strerror(errno);
-        };
-        std::string out;
-        if (::unshare(CLONE_NEWNS) != 0)
-            out = refused("a mount namespace of its own");
-        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            out = refused("private mounts");
-        else if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            out = refused("a bind mount");
-        else if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            out = refused("a read-only remount");
-        else
-            out = "M" + work();
-        for (size_t written = 0; written < out.size();) {
-            const ssize_t n = ::write(pipeEnds[1], out.data() + written, out.size() - written);
-            if (n <= 0) break;
-            written += static_cast<size_t>(n);
-        }
-        // Nothing of the test's process may run here: no destructors, no report.
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string in;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        in.append(buffer, static_cast<size_t>(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 || in.empty()) {
-        ADD_FAILURE() << "the child process failed: " << in;
-        return std::nullopt;
-    }
-    if (in[0] == 'S') {
-        skip = in.substr(1);
-        return std::nullopt;
-    }
-    return in.substr(1);
+// In a child process: a mount namespace of its own, in which `folder` is
+// bound read-only over itself after its files were opened, as when a lab's
+// share turns read-only under a running program. Says which step the system
+// refuses, as the child's setup.
+void BindReadOnlyOverItself(const std::string& folder) {
+    const auto refuse = [](const char* step) {
+        throw ChildSetupRefused(std::string(step) + ": " + std::strerror(errno));
+    };
+    if (::unshare(CLONE_NEWNS) != 0) refuse("a mount namespace of its own");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) refuse("private mounts");
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) refuse("a bind mount");
+    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        refuse("a read-only remount");
 }
 
 class RefusedStoreMessage : public StoreFailureMessage {
@@ -283,23 +241,21 @@ TEST_F(RefusedStoreMessage, AnImmutableFileOrFolderIsNamedReadOnlyOrNoPermission
 // SQLite cannot create its journal and says ENOENT, though the file and its folder are there.
 TEST_F(RefusedStoreMessage, AFolderOnAReadOnlyMountIsNamedReadOnly) {
     prompts.Clear();
-    std::string skip;
-    const std::optional<std::string> messages = InReadOnlyMountOf(
-        dir.path(),
-        [&] {
-            const bool stored = StoreTest();
-            std::string texts = stored ? "stored" : "";
-            for (const std::string& text : prompts.Texts()) texts += "\n----\n" + text;
-            return texts;
-        },
-        skip);
-    if (!messages && !skip.empty())
-        GTEST_SKIP() << "the system refuses a read-only mount here (" << skip << ")";
-    ASSERT_TRUE(messages);
-    EXPECT_EQ(messages->rfind("\n----\n", 0), 0u) << "not stored, and one message: " << *messages;
-    EXPECT_EQ(messages->find("\n----\n", 1), std::string::npos) << *messages;
-    EXPECT_NE(messages->find(Path()), std::string::npos) << *messages;
-    EXPECT_EQ(NamedReason(*messages), "_FileReadOnly") << *messages;
+    const ChildOutcome child = RunInChild({}, [&] {
+        BindReadOnlyOverItself(dir.path());
+        const bool stored = StoreTest();
+        std::string texts = stored ? "stored" : "";
+        for (const std::string& text : prompts.Texts()) texts += "\n----\n" + text;
+        return texts;
+    });
+    if (child.end == ChildEnd::Refused)
+        GTEST_SKIP() << "the system refuses a read-only mount here (" << child.text << ")";
+    ASSERT_TRUE(child.Returned()) << child.text;
+    const std::string& messages = child.text;
+    EXPECT_EQ(messages.rfind("\n----\n", 0), 0u) << "not stored, and one message: " << messages;
+    EXPECT_EQ(messages.find("\n----\n", 1), std::string::npos) << messages;
+    EXPECT_NE(messages.find(Path()), std::string::npos) << messages;
+    EXPECT_EQ(NamedReason(messages), "_FileReadOnly") << messages;
     EXPECT_EQ(StoredTests(), 0);
 }
 

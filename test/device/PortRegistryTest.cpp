@@ -9,7 +9,7 @@
 #include "config/TextCtrl.h"
 #include "device/MachinePortList.h"
 #include "device/PortRegistry.h"
-#include "support/AsAnotherUser.h"
+#include "support/ChildProcess.h"
 #include "support/PortNamingChecks.h"
 #include "support/TempDir.h"
 
@@ -316,7 +316,7 @@ TEST(PortRegistry, KeepsNumbersForThisUserWithoutTheMachineFolder) {
 // moves and that is named); plugging one in or out moves no other's. The first
 // number kept for this user alone is said with the cause, naming its port.
 TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
-    if (!as_another_user::Possible()) GTEST_SKIP() << "only root can act as another user";
+    if (!MayBecomeAnotherUser()) GTEST_SKIP() << "only root can act as another user";
     const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
     ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
     struct Case {
@@ -353,10 +353,10 @@ TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
         WriteFileBytes(own, "COM4=usb-D\n");
         sys.PlugAdapter("ttyUSB0", "usb-A", "A");
         sys.PlugAdapter("ttyUSB1", "usb-B", "B");
-        as_another_user::GiveTo(home);
-        as_another_user::GiveTo(sys.Root());
+        GiveTo(home, Nobody());
+        GiveTo(sys.Root(), Nobody());
 
-        const auto seen = as_another_user::Run([&] {
+        const ChildOutcome seen = RunInChild({.user = Nobody()}, [&] {
             std::string out;
             const auto record = [&out](const char* step, PortRegistry& registry) {
                 out += step;
@@ -376,9 +376,9 @@ TEST(PortRegistry, TakesTheMachineListsNumbersWhereItCannotExtendIt) {
             record("started again", restarted);
             return out;
         });
-        ASSERT_TRUE(seen) << c.what;
+        ASSERT_TRUE(seen.Returned()) << c.what << ": " << seen.text;
         const std::string notice = c.before + (c.namesTheList ? list : folder) + c.after;
-        EXPECT_EQ(*seen,
+        EXPECT_EQ(seen.text,
                   "A and B | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI\n"
                   "D plugged in | COM4 ttyUSB1 B, FTDI | COM5 ttyUSB0 A, FTDI | COM6 ttyUSB2 D, FTDI\n"
                   "! COM4 is now COM6: check the port in Settings and in the multi-ergometer list.\n"

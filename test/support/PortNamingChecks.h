@@ -4,9 +4,10 @@
 // program runs these checks against its own program's naming; both are held to
 // the same names and the same machine port list written at every step, which is
 // what one program leaves for the other to read. Header only, with nothing but
-// GoogleTest and the standard library, so that both test programs can use it:
-// one file of each includes it and instantiates port_naming::PortNamingAgreement
-// (inside the namespace) with its program's ProgramUnderCheck.
+// GoogleTest, the standard library and the child-process runner, so that both
+// test programs can use it: one file of each includes it and instantiates
+// port_naming::PortNamingAgreement (inside the namespace) with its program's
+// ProgramUnderCheck.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -28,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/AsAnotherUser.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedVariable.h"
 
 namespace port_naming {
@@ -497,7 +498,7 @@ TEST_P(PortNamingAgreement, SayWhatCannotBeReadAsTheListAndLeaveIt) {
 // A list the administrator copied in as 0600 can be read by root alone: any
 // other user's program says so, with the reason, and numbers as if there were no list.
 TEST_P(PortNamingAgreement, SayAListTheUserMayNotRead) {
-    if (!as_another_user::Possible()) GTEST_SKIP() << "only root can act as another user";
+    if (!MayBecomeAnotherUser()) GTEST_SKIP() << "only root can act as another user";
     const Naming& naming = GetParam().naming;
     const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
     FakeMachine machine;
@@ -506,16 +507,16 @@ TEST_P(PortNamingAgreement, SayAListTheUserMayNotRead) {
     machine.WriteList("COM5=usb-A\n");
     ASSERT_EQ(::chmod(machine.PortList().c_str(), 0600), 0);
     const auto program = naming(machine.Root(), machine.PortList(), {});
-    const auto seen = as_another_user::Run([&] {
+    const ChildOutcome seen = RunInChild({.user = Nobody()}, [&] {
         std::string out;
         for (const auto& [name, kernel] : KernelNames(program->List())) out += name + "=" + kernel + "\n";
         for (const std::string& notice : program->Notices()) out += notice + "\n";
         return out;
     });
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->rfind("COM3=ttyUSB0\n", 0), 0u) << *seen;
-    EXPECT_NE(seen->find(machine.PortList() + " cannot be read: you may not read it"), std::string::npos)
-        << *seen;
+    ASSERT_TRUE(seen.Returned()) << seen.text;
+    EXPECT_EQ(seen.text.rfind("COM3=ttyUSB0\n", 0), 0u) << seen.text;
+    EXPECT_NE(seen.text.find(machine.PortList() + " cannot be read: you may not read it"), std::string::npos)
+        << seen.text;
     EXPECT_EQ(machine.ListText(), "COM5=usb-A\n");
 }
 

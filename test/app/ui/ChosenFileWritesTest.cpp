@@ -19,7 +19,7 @@
 #include "exercise/protocols/CustomProtocolFile.h"
 #include "exercise/protocols/ui/SelectProtForm.h"
 #include "support/AnalyzeFixture.h"
-#include "support/RestrictedChild.h"
+#include "support/ChildProcess.h"
 #include "support/ui/PdfPages.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedFileDialogs.h"
@@ -140,15 +140,15 @@ TEST_F(ChosenFileWrites, AFailedWriteNamesFileAndReasonAndLeavesTheOlderFileAsIt
     const std::string older = "the older file of that name\n";
     struct Failure {
         const char* what;
-        ChildRestriction restriction;
+        ChildSetup child;
         bool childMayWriteFolder;
         int reason;
     };
     // Every file is longer than the child's size limit; the older file itself
     // may be written, only a new file beside it is refused.
     const Failure failures[] = {
-        {"a write that fails part-way", ChildRestriction::FileSizeLimit, true, EFBIG},
-        {"a folder without write permission", ChildRestriction::Unprivileged, false, EACCES},
+        {"a write that fails part-way", {.fileSizeLimit = kChildFileSizeLimit}, true, EFBIG},
+        {"a folder without write permission", {.user = UnprivilegedUser()}, false, EACCES},
     };
     for (const Writer& writer : Writers())
         for (const Failure& failure : failures) {
@@ -161,10 +161,11 @@ TEST_F(ChosenFileWrites, AFailedWriteNamesFileAndReasonAndLeavesTheOlderFileAsIt
             std::string told;
             {
                 FolderForChild open(folder, failure.childMayWriteFolder);
-                told = RunInRestrictedChild(failure.restriction, [&] {
+                const ChildOutcome written = RunInChild(failure.child, [&] {
                     prompts.Clear();
                     return writer.write(path);
                 });
+                told = written.text;
             }
             EXPECT_NE(told.find(path), std::string::npos) << told;
             EXPECT_NE(told.find(std::strerror(failure.reason)), std::string::npos) << told;
