@@ -18,6 +18,7 @@ using analyze_frame::HasCooldown;
 using analyze_frame::Span;
 using Point = analyze_frame::ChartPoint;
 using analyze_frame::AnalyzeChartAxisLabel;
+using analyze_frame::AverageHeartRatePoints;
 using analyze_frame::HeartRateGroupAverages;
 using analyze_frame::HeartRateText;
 using analyze_frame::TestChartAxisLabel;

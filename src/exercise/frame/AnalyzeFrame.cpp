@@ -52,6 +52,12 @@ std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newe
     return static_cast<int>(newestFirst.data() + newestFirst.size() - sample);
 }
 
+std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newestFirst, int second) {
+    const TestParams::TestData* sample = SampleOfSecond(newestFirst, second);
+    if (!sample || sample->HeartRate <= 0) return std::nullopt;
+    return sample->HeartRate;
+}
+
 std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
                                           const std::vector<TestParams::TestData>& newestFirst, int mainPhaseEnd) {
     if (additionalInfo.find(kCooldownMarker) == std::string::npos || newestFirst.empty()) return std::nullopt;
@@ -167,6 +173,28 @@ std::vector<ChartPoint> HeartRateGroupAverages(const std::vector<ChartPoint>& he
         averages.push_back({(heartRates[start].x + heartRates[start + size - 1].x) / 2, sum / read});
     }
     return averages;
+}
+
+namespace {
+
+std::vector<ChartPoint> SampleHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst,
+                                              bool readOnly) {
+    std::vector<ChartPoint> points;
+    points.reserve(newestFirst.size());
+    for (auto sample = newestFirst.rbegin(); sample != newestFirst.rend(); ++sample)
+        if (!readOnly || sample->HeartRate > 0)
+            points.push_back({static_cast<double>(sample->Second), static_cast<double>(sample->HeartRate)});
+    return points;
+}
+
+}  // namespace
+
+std::vector<ChartPoint> ReadHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst) {
+    return SampleHeartRatePoints(newestFirst, true);
+}
+
+std::vector<ChartPoint> AverageHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst) {
+    return HeartRateGroupAverages(SampleHeartRatePoints(newestFirst, false));
 }
 
 std::string AnalyzeChartAxisLabel(double seconds) {

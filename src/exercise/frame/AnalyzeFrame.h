@@ -19,7 +19,8 @@ constexpr char kNoValue[] = "\u2013";
 // A computed result as shown: fixed with `decimals` digits, the dash for a
 // value of 0 or less (or not a number), which stands for none.
 std::string FixedOrDash(double value, int decimals = 2);
-// A stored heart rate as shown: the dash for 0, which stands for none.
+// A stored heart rate as shown: the dash for 0, which stands for none. A
+// sample's heart rate of 0 is a second the chest belt read nothing.
 std::string HeartRateText(int bpm);
 
 // A tag text without leading and trailing blanks and control characters.
@@ -47,6 +48,14 @@ MaxHrLines ComputeMaxHrLines(int maxHr, double axisMinimum, double axisMaximum);
 constexpr int kHeartRateAverageGroup = 10;
 constexpr int kLeastReadInHeartRateGroup = 5;
 std::vector<ChartPoint> HeartRateGroupAverages(const std::vector<ChartPoint>& heartRates);
+// The samples' "Heart Rate" curve, oldest first at x = second, without the
+// seconds that read no heart rate: drawn at 0 they plunged the line to the
+// axis; left out, the line joins the readings around the gap.
+std::vector<ChartPoint> ReadHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst);
+// The "Average Heart Rate" curve of the samples: HeartRateGroupAverages over
+// every second, read or not, so that a group is ten seconds of the test
+// whatever the belt read in them.
+std::vector<ChartPoint> AverageHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst);
 
 // An analysis chart's time axis in whole minutes: 120 -> "2", 150 -> "2".
 std::string AnalyzeChartAxisLabel(double seconds);
@@ -81,6 +90,9 @@ int ShownTestWeight(double kg, bool metric);
 const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
 // The test-data grid row (1 for the oldest) of the sample taken at `second`.
 std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
+// The heart rate read at `second`: none without a sample there, or when the
+// belt read none (a tag point has then no heart rate to sit on).
+std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newestFirst, int second);
 
 // What a run writes into AdditionalInfo when its cool-down was on (case-sensitive).
 constexpr char kCooldownMarker[] = "Cool Down on.";

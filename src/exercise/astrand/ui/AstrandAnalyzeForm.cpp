@@ -207,13 +207,17 @@ void TAstrandAnalyzeForm::FillCharts() {
         }
     }
 
+    // Every sample's second counts, read or not: the heart-rate curves leave
+    // the seconds without a reading out.
     double maximum = 0;
+    for (const TestParams::TestData& sample : analysis_->Data)
+        maximum = std::max(maximum, static_cast<double>(sample.Second));
     for (QAbstractSeries* series : analyzeChart_->series())
         if (auto* line = qobject_cast<QLineSeries*>(series); line && line->count() > 0)
             maximum = std::max(maximum, std::trunc(LargestX(line)));
     SetAnalyzeTimeRange(maximum);
-    AnalyzeHRSeries->replace(chart_kit::ChartPoints(
-        astrand_display::HeartRateGroupAverages(chart_kit::CorePoints(HeartRateSeries->points()))));
+    AnalyzeHRSeries->replace(
+        chart_kit::ChartPoints(astrand_display::AverageHeartRatePoints(analysis_->Data)));
 }
 
 void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {

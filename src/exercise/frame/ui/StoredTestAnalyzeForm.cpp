@@ -135,15 +135,14 @@ void StoredTestAnalyzeForm::FillTestChart() {
 
 void StoredTestAnalyzeForm::ShowSamplesOnTestChart() {
     const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    QList<QPointF> rpm, heartRate, power;
+    QList<QPointF> rpm, power;
     for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
         const double x = sample->Second;
         rpm.append(QPointF(x, sample->Rpm));
-        heartRate.append(QPointF(x, sample->HeartRate));
         power.append(QPointF(x, sample->Power * kind_.powerFactor));
     }
     RpmSeries->replace(rpm);
-    HeartRateSeries->replace(heartRate);
+    HeartRateSeries->replace(chart_kit::ChartPoints(analyze_frame::ReadHeartRatePoints(samples)));
     PowerSeries->replace(power);
 }
 
