@@ -58,6 +58,15 @@ std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newe
     return sample->HeartRate;
 }
 
+namespace {
+
+std::optional<int> SampleHeartRateDrop(const TestParams::TestData& from, const TestParams::TestData& to) {
+    if (from.HeartRate <= 0 || to.HeartRate <= 0) return std::nullopt;
+    return from.HeartRate - to.HeartRate;
+}
+
+}  // namespace
+
 std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
                                           const std::vector<TestParams::TestData>& newestFirst, int mainPhaseEnd) {
     if (additionalInfo.find(kCooldownMarker) == std::string::npos || newestFirst.empty()) return std::nullopt;
@@ -65,18 +74,23 @@ std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
                                          [](const auto& a, const auto& b) { return a.Second < b.Second; });
     const TestParams::TestData* atEnd = SampleOfSecond(newestFirst, mainPhaseEnd);
     if (newest->Second <= mainPhaseEnd || !atEnd) return std::nullopt;
-    return CooldownBand{mainPhaseEnd, newest->Second, atEnd->HeartRate - newest->HeartRate};
+    return CooldownBand{mainPhaseEnd, newest->Second, SampleHeartRateDrop(*atEnd, *newest)};
+}
+
+std::string CooldownDropText(const CooldownBand& band) {
+    return band.drop ? std::to_string(*band.drop) : std::string(kNoValue);
 }
 
 bool HasCooldown(const std::string& additionalInfo) {
     return additionalInfo.find(kCooldownMarker) != std::string::npos;
 }
 
-std::optional<int> CooldownDrop(const std::vector<TestParams::TestData>& newestFirst) {
+std::optional<CooldownBand> LastMinuteCooldown(const std::vector<TestParams::TestData>& newestFirst) {
     // Fewer samples than a minute would put k beyond the list.
     if (newestFirst.size() < 60) return std::nullopt;
-    const size_t k = newestFirst.size() % 60;
-    return newestFirst[k].HeartRate - newestFirst[0].HeartRate;
+    const TestParams::TestData& start = newestFirst[newestFirst.size() % 60];
+    const TestParams::TestData& end = newestFirst[0];
+    return CooldownBand{start.Second, end.Second, SampleHeartRateDrop(start, end)};
 }
 
 std::optional<Span> CooldownSpan(const std::vector<TestParams::TestData>& newestFirst) {

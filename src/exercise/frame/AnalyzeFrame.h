@@ -97,10 +97,14 @@ std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newe
 // What a run writes into AdditionalInfo when its cool-down was on (case-sensitive).
 constexpr char kCooldownMarker[] = "Cool Down on.";
 struct CooldownBand {
-    int start = 0;  // the main phase's end
+    int start = 0;  // where the cool-down is measured from
     int end = 0;    // the newest second
-    int drop = 0;   // heart rate at start minus heart rate at end, signed
+    // Heart rate at start minus heart rate at end, signed; none when either
+    // second read no heart rate, whose 0 would make a drop of a whole heart rate.
+    std::optional<int> drop;
 };
+// The drop as a window shows it: the number, or "–" without one.
+std::string CooldownDropText(const CooldownBand& band);
 // The cool-down that followed a main phase ending at `mainPhaseEnd`: only when
 // AdditionalInfo carries the marker, the newest sample lies beyond the end and
 // a sample was taken at the end. A test stopped before its cool-down has none,
@@ -111,9 +115,9 @@ std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
 // The cool-down that the Åstrand and incremental windows show over the
 // test's last started minute, when AdditionalInfo carries the marker.
 bool HasCooldown(const std::string& additionalInfo);
-// Heart rate (n mod 60) seconds before the end minus the heart rate at the
-// end, of the n newest-first samples; none with fewer than 60 samples.
-std::optional<int> CooldownDrop(const std::vector<TestParams::TestData>& newestFirst);
+// Of the n newest-first samples, the band from the one (n mod 60) samples
+// before the newest to the newest; none with fewer than 60 samples.
+std::optional<CooldownBand> LastMinuteCooldown(const std::vector<TestParams::TestData>& newestFirst);
 struct Span {
     double from = 0;
     double to = 0;

@@ -233,6 +233,23 @@ TEST(AnalyzeFrame, CooldownBandNeedsTheMarkerASampleAtTheEndAndALaterOne) {
     std::vector<Sample> rising = SamplesUpTo(723);
     rising.front().HeartRate = 200;
     EXPECT_EQ(analyze_frame::CooldownAfter(marker, rising, 720)->drop, 120 - 200);
+    EXPECT_EQ(analyze_frame::CooldownDropText(*analyze_frame::CooldownAfter(marker, rising, 720)), "-80");
+
+    // A second the belt read nothing gives no drop, whichever end it is.
+    for (const int unread : {720, 723}) {
+        std::vector<Sample> lost = SamplesUpTo(723);
+        lost[static_cast<size_t>(723 - unread)].HeartRate = 0;
+        const auto band = analyze_frame::CooldownAfter(marker, lost, 720);
+        ASSERT_TRUE(band) << unread;
+        EXPECT_EQ(band->drop, std::nullopt) << unread;
+        EXPECT_EQ(analyze_frame::CooldownDropText(*band), "–") << unread;
+    }
+    std::vector<Sample> lastMinute = SamplesUpTo(130);
+    lastMinute.front().HeartRate = 0;
+    const auto band = analyze_frame::LastMinuteCooldown(lastMinute);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->start, 130 - 131 % 60) << "n mod 60 samples before the newest";
+    EXPECT_EQ(band->drop, std::nullopt);
 }
 
 TEST(AnalyzeReport, PersonBlockShowsTheParametersAndTheGraphPageHasItsPicture) {

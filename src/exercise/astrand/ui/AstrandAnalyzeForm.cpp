@@ -246,8 +246,8 @@ void TAstrandAnalyzeForm::FillCooldownDrop() {
     if (!astrand_display::HasCooldown(test_.AdditionalInfo)) return;
     CooldownDropLabel->show();
     HRDropEdit->show();
-    const auto drop = astrand_display::CooldownDrop(analysis_->Data);
-    HRDropEdit->setText(drop ? QString::number(*drop) : QString());
+    const auto band = astrand_display::LastMinuteCooldown(analysis_->Data);
+    HRDropEdit->setText(band ? ToQString(astrand_display::CooldownDropText(*band)) : QString());
 }
 
 void TAstrandAnalyzeForm::TranslateForm() {
