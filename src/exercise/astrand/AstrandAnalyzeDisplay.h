@@ -12,12 +12,14 @@
 
 namespace astrand_display {
 
-using analyze_frame::CooldownDrop;
+using analyze_frame::CooldownDropText;
 using analyze_frame::CooldownSpan;
 using analyze_frame::HasCooldown;
+using analyze_frame::LastMinuteCooldown;
 using analyze_frame::Span;
 using Point = analyze_frame::ChartPoint;
 using analyze_frame::AnalyzeChartAxisLabel;
+using analyze_frame::AverageHeartRatePoints;
 using analyze_frame::HeartRateGroupAverages;
 using analyze_frame::HeartRateText;
 using analyze_frame::TestChartAxisLabel;

@@ -2,6 +2,7 @@
 
 #include "config/TextCtrl.h"
 #include "base/TextFormat.h"
+#include "exercise/frame/AnalyzeFrame.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ std::string BuildAstrandExportText(const AstrandExportInput& input, std::optiona
     for (std::size_t j = 0; j < count; ++j) {
         const TestParams::TestData& sample = input.samples[count - 1 - j];
         if (period && (sample.Second < period->first || sample.Second > period->last)) continue;
-        text += "\t" + std::to_string(sample.Second) + "\t" + std::to_string(sample.HeartRate) + "\t" +
-                std::to_string(sample.Power * 6) + "\t" + CellOf(input.rpmTexts, j) + "\t" +
+        text += "\t" + std::to_string(sample.Second) + "\t" + analyze_frame::HeartRateText(sample.HeartRate) +
+                "\t" + std::to_string(sample.Power * 6) + "\t" + CellOf(input.rpmTexts, j) + "\t" +
                 CellOf(input.tagTexts, j) + "\r\n";
     }
     return text;

@@ -1,7 +1,7 @@
 #pragma once
 // The text an Åstrand analysis exports: a block of results, then one line per
-// sample from the oldest, each tab-separated and ending in "\r\n". The text is
-// UTF-8; the window hands it on as Unicode.
+// sample from the oldest, each tab-separated and ending in "\r\n" ("–" for a
+// heart rate not read). The text is UTF-8; the window hands it on as Unicode.
 #include <optional>
 #include <string>
 #include <vector>

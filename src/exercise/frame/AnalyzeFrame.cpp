@@ -52,6 +52,21 @@ std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newe
     return static_cast<int>(newestFirst.data() + newestFirst.size() - sample);
 }
 
+std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newestFirst, int second) {
+    const TestParams::TestData* sample = SampleOfSecond(newestFirst, second);
+    if (!sample || sample->HeartRate <= 0) return std::nullopt;
+    return sample->HeartRate;
+}
+
+namespace {
+
+std::optional<int> SampleHeartRateDrop(const TestParams::TestData& from, const TestParams::TestData& to) {
+    if (from.HeartRate <= 0 || to.HeartRate <= 0) return std::nullopt;
+    return from.HeartRate - to.HeartRate;
+}
+
+}  // namespace
+
 std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
                                           const std::vector<TestParams::TestData>& newestFirst, int mainPhaseEnd) {
     if (additionalInfo.find(kCooldownMarker) == std::string::npos || newestFirst.empty()) return std::nullopt;
@@ -59,18 +74,23 @@ std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
                                          [](const auto& a, const auto& b) { return a.Second < b.Second; });
     const TestParams::TestData* atEnd = SampleOfSecond(newestFirst, mainPhaseEnd);
     if (newest->Second <= mainPhaseEnd || !atEnd) return std::nullopt;
-    return CooldownBand{mainPhaseEnd, newest->Second, atEnd->HeartRate - newest->HeartRate};
+    return CooldownBand{mainPhaseEnd, newest->Second, SampleHeartRateDrop(*atEnd, *newest)};
+}
+
+std::string CooldownDropText(const CooldownBand& band) {
+    return band.drop ? std::to_string(*band.drop) : std::string(kNoValue);
 }
 
 bool HasCooldown(const std::string& additionalInfo) {
     return additionalInfo.find(kCooldownMarker) != std::string::npos;
 }
 
-std::optional<int> CooldownDrop(const std::vector<TestParams::TestData>& newestFirst) {
+std::optional<CooldownBand> LastMinuteCooldown(const std::vector<TestParams::TestData>& newestFirst) {
     // Fewer samples than a minute would put k beyond the list.
     if (newestFirst.size() < 60) return std::nullopt;
-    const size_t k = newestFirst.size() % 60;
-    return newestFirst[k].HeartRate - newestFirst[0].HeartRate;
+    const TestParams::TestData& start = newestFirst[newestFirst.size() % 60];
+    const TestParams::TestData& end = newestFirst[0];
+    return CooldownBand{start.Second, end.Second, SampleHeartRateDrop(start, end)};
 }
 
 std::optional<Span> CooldownSpan(const std::vector<TestParams::TestData>& newestFirst) {
@@ -167,6 +187,28 @@ std::vector<ChartPoint> HeartRateGroupAverages(const std::vector<ChartPoint>& he
         averages.push_back({(heartRates[start].x + heartRates[start + size - 1].x) / 2, sum / read});
     }
     return averages;
+}
+
+namespace {
+
+std::vector<ChartPoint> SampleHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst,
+                                              bool readOnly) {
+    std::vector<ChartPoint> points;
+    points.reserve(newestFirst.size());
+    for (auto sample = newestFirst.rbegin(); sample != newestFirst.rend(); ++sample)
+        if (!readOnly || sample->HeartRate > 0)
+            points.push_back({static_cast<double>(sample->Second), static_cast<double>(sample->HeartRate)});
+    return points;
+}
+
+}  // namespace
+
+std::vector<ChartPoint> ReadHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst) {
+    return SampleHeartRatePoints(newestFirst, true);
+}
+
+std::vector<ChartPoint> AverageHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst) {
+    return HeartRateGroupAverages(SampleHeartRatePoints(newestFirst, false));
 }
 
 std::string AnalyzeChartAxisLabel(double seconds) {

@@ -19,7 +19,8 @@ constexpr char kNoValue[] = "\u2013";
 // A computed result as shown: fixed with `decimals` digits, the dash for a
 // value of 0 or less (or not a number), which stands for none.
 std::string FixedOrDash(double value, int decimals = 2);
-// A stored heart rate as shown: the dash for 0, which stands for none.
+// A stored heart rate as shown: the dash for 0, which stands for none. A
+// sample's heart rate of 0 is a second the chest belt read nothing.
 std::string HeartRateText(int bpm);
 
 // A tag text without leading and trailing blanks and control characters.
@@ -47,6 +48,14 @@ MaxHrLines ComputeMaxHrLines(int maxHr, double axisMinimum, double axisMaximum);
 constexpr int kHeartRateAverageGroup = 10;
 constexpr int kLeastReadInHeartRateGroup = 5;
 std::vector<ChartPoint> HeartRateGroupAverages(const std::vector<ChartPoint>& heartRates);
+// The samples' "Heart Rate" curve, oldest first at x = second, without the
+// seconds that read no heart rate: drawn at 0 they plunged the line to the
+// axis; left out, the line joins the readings around the gap.
+std::vector<ChartPoint> ReadHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst);
+// The "Average Heart Rate" curve of the samples: HeartRateGroupAverages over
+// every second, read or not, so that a group is ten seconds of the test
+// whatever the belt read in them.
+std::vector<ChartPoint> AverageHeartRatePoints(const std::vector<TestParams::TestData>& newestFirst);
 
 // An analysis chart's time axis in whole minutes: 120 -> "2", 150 -> "2".
 std::string AnalyzeChartAxisLabel(double seconds);
@@ -81,14 +90,21 @@ int ShownTestWeight(double kg, bool metric);
 const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
 // The test-data grid row (1 for the oldest) of the sample taken at `second`.
 std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
+// The heart rate read at `second`: none without a sample there, or when the
+// belt read none (a tag point has then no heart rate to sit on).
+std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newestFirst, int second);
 
 // What a run writes into AdditionalInfo when its cool-down was on (case-sensitive).
 constexpr char kCooldownMarker[] = "Cool Down on.";
 struct CooldownBand {
-    int start = 0;  // the main phase's end
+    int start = 0;  // where the cool-down is measured from
     int end = 0;    // the newest second
-    int drop = 0;   // heart rate at start minus heart rate at end, signed
+    // Heart rate at start minus heart rate at end, signed; none when either
+    // second read no heart rate, whose 0 would make a drop of a whole heart rate.
+    std::optional<int> drop;
 };
+// The drop as a window shows it: the number, or "–" without one.
+std::string CooldownDropText(const CooldownBand& band);
 // The cool-down that followed a main phase ending at `mainPhaseEnd`: only when
 // AdditionalInfo carries the marker, the newest sample lies beyond the end and
 // a sample was taken at the end. A test stopped before its cool-down has none,
@@ -99,9 +115,9 @@ std::optional<CooldownBand> CooldownAfter(const std::string& additionalInfo,
 // The cool-down that the Åstrand and incremental windows show over the
 // test's last started minute, when AdditionalInfo carries the marker.
 bool HasCooldown(const std::string& additionalInfo);
-// Heart rate (n mod 60) seconds before the end minus the heart rate at the
-// end, of the n newest-first samples; none with fewer than 60 samples.
-std::optional<int> CooldownDrop(const std::vector<TestParams::TestData>& newestFirst);
+// Of the n newest-first samples, the band from the one (n mod 60) samples
+// before the newest to the newest; none with fewer than 60 samples.
+std::optional<CooldownBand> LastMinuteCooldown(const std::vector<TestParams::TestData>& newestFirst);
 struct Span {
     double from = 0;
     double to = 0;

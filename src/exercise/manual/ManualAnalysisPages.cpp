@@ -73,7 +73,7 @@ std::vector<SampleRow> SampleRows(const std::vector<TestParams::TestData>& newes
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
         const size_t index = rows.size();
         rows.push_back({std::to_string(static_cast<std::uint32_t>(it->Second)),
-                        std::to_string(static_cast<std::uint32_t>(it->HeartRate)),
+                        analyze_frame::HeartRateText(it->HeartRate),
                         std::to_string(static_cast<std::uint32_t>(it->Rpm)),
                         std::to_string(static_cast<std::uint32_t>(it->Power)),
                         index < workloads.size() ? WorkloadCell(manualMode, workloads[index]) : std::string()});
@@ -103,11 +103,6 @@ std::string TagMarkText(const std::vector<TestTag>& tags, double x) {
     return text;
 }
 
-std::optional<int> TagHeartRate(const std::vector<TestParams::TestData>& samples, int second) {
-    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(samples, second)) return sample->HeartRate;
-    return std::nullopt;
-}
-
 std::string MinuteLabel(double seconds) {
     const double whole = std::round(seconds);
     if (std::abs(seconds - whole) > 1e-6) return "";
@@ -121,7 +116,7 @@ std::string ClipboardSampleLines(const std::vector<TestParams::TestData>& newest
     int row = 1;
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it, ++row) {
         text += "\t" + std::to_string(static_cast<std::uint32_t>(it->Second)) + "\t" +
-                std::to_string(static_cast<std::uint32_t>(it->HeartRate)) + "\t" +
+                analyze_frame::HeartRateText(it->HeartRate) + "\t" +
                 std::to_string(static_cast<std::uint32_t>(it->Power)) + "\t" +
                 std::to_string(static_cast<std::uint32_t>(it->Rpm)) + "\t" + TagOfRow(tags, row) + "\r\n";
     }

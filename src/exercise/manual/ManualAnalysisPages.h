@@ -27,8 +27,9 @@ std::optional<double> WorkloadAxisMaximum(int manualMode, int flywheel);
 // Column 4 of the sample grid: tenths of l/min with one decimal in mode 2.
 std::string WorkloadCell(int manualMode, int value);
 
-// One grid row per sample, oldest first: second, heart rate, rpm, power and
-// the workload of that row ("" where the workload list ends early).
+// One grid row per sample, oldest first: second, heart rate ("–" where none
+// was read), rpm, power and the workload of that row ("" where the workload
+// list ends early).
 using SampleRow = std::array<std::string, 5>;
 std::vector<SampleRow> SampleRows(const std::vector<TestParams::TestData>& newestFirst,
                                   const std::vector<std::int32_t>& workloads, int manualMode);
@@ -44,15 +45,13 @@ std::string DistanceKmText(int metres);
 // A tag mark: the tag of exactly that second, else the first; blanks become
 // line breaks, and more than 30 characters are cut to 30 and "...".
 std::string TagMarkText(const std::vector<TestTag>& tags, double x);
-// The heart rate to plot a tag at: that of the sample of its second; none
-// when no sample has that second.
-std::optional<int> TagHeartRate(const std::vector<TestParams::TestData>& samples, int second);
 
 // Time axis labels in seconds: a whole minute shows its number, anything else nothing.
 std::string MinuteLabel(double seconds);
 
 // Sample lines of the clipboard, oldest first, each a tab, second, heart
-// rate, power, rpm and the row's tag, tab separated, ended by CR LF.
+// rate ("–" where none was read), power, rpm and the row's tag, tab
+// separated, ended by CR LF.
 std::string ClipboardSampleLines(const std::vector<TestParams::TestData>& newestFirst,
                                  const std::vector<TestTag>& tags);
 

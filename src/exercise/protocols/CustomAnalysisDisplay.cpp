@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/FormatSettings.h"
+#include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/protocols/CustomAnalyze.h"
 
 namespace custom_display {
@@ -25,8 +26,7 @@ std::vector<PhaseRow> PhaseRows(const ProtocolSteps& steps,
     for (const auto& step : steps) {
         end += static_cast<int>(step.first);
         const std::optional<int> heartRate = heartRateAt ? heartRateAt(end) : std::nullopt;
-        rows.push_back({std::to_string(end),
-                        heartRate ? std::to_string(static_cast<std::uint32_t>(*heartRate)) : std::string("-")});
+        rows.push_back({std::to_string(end), heartRate ? analyze_frame::HeartRateText(*heartRate) : std::string("-")});
     }
     return rows;
 }

@@ -20,7 +20,8 @@ int ProtocolSeconds(const ProtocolSteps& steps);
 std::string MinutesDotSecondsText(int seconds);
 
 // One row of the phase grid: the second at which a phase ends and the heart
-// rate measured then ("-" when no sample was taken at that second).
+// rate measured then ("-" when no sample was taken at that second, "–" when
+// its sample read none).
 struct PhaseRow {
     std::string endSecond;
     std::string heartRate;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/TextFormat.h"
+#include "exercise/frame/AnalyzeFrame.h"
 
 namespace {
 
@@ -26,8 +27,9 @@ std::string CustomClipboardText(const CustomClipboardHead& head, std::vector<Tes
     std::stable_sort(samples.begin(), samples.end(),
                      [](const auto& a, const auto& b) { return a.Second < b.Second; });
     for (const auto& s : samples) {
-        text += "\t" + Unsigned(s.Second) + "\t" + Unsigned(s.HeartRate) + "\t" + Unsigned(s.Power) + "\t" +
-                Unsigned(s.Rpm) + "\t" + (tagOfSecond ? tagOfSecond(s.Second) : std::string()) + "\r\n";
+        text += "\t" + Unsigned(s.Second) + "\t" + analyze_frame::HeartRateText(s.HeartRate) + "\t" +
+                Unsigned(s.Power) + "\t" + Unsigned(s.Rpm) + "\t" +
+                (tagOfSecond ? tagOfSecond(s.Second) : std::string()) + "\r\n";
     }
     return text;
 }

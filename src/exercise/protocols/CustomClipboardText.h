@@ -1,6 +1,7 @@
 #pragma once
 // The plain text a custom analysis puts on the clipboard: six head lines,
-// then one line per sample in time order with its tag.
+// then one line per sample in time order with its tag ("–" for a heart rate
+// not read).
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -38,7 +38,7 @@ std::string BuildRampClipboardText(const RampClipboardInput& in) {
     size_t row = 0;
     for (auto s = in.samples.rbegin(); s != in.samples.rend(); ++s, ++row) {
         const RampClipboardInput::GridRow shown = row < in.gridRows.size() ? in.gridRows[row] : RampClipboardInput::GridRow{};
-        text += "\t" + std::to_string(s->Second) + "\t" + std::to_string(s->HeartRate) + "\t" +
+        text += "\t" + std::to_string(s->Second) + "\t" + analyze_frame::HeartRateText(s->HeartRate) + "\t" +
                 std::to_string(s->Power) + "\t" + shown.rpm + "\t" + shown.tag + "\r\n";
     }
     return text;

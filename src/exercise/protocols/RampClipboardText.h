@@ -1,7 +1,8 @@
 #pragma once
 // The text an incremental analysis puts on the clipboard: translated head
 // lines ending in a line feed, then one tab-separated line per sample from the
-// oldest, ending in CR LF, with the rpm and the tag as the sample grid shows them.
+// oldest, ending in CR LF, with the rpm and the tag as the sample grid shows them
+// ("–" for a heart rate not read).
 #include <array>
 #include <string>
 #include <vector>

@@ -36,17 +36,19 @@ PwcCharts ComputeCharts(const PWCAnalyze& analyze, const std::string& additional
             const double x = s->Second;
             charts.workload.push_back({x, static_cast<double>(analyze.ProtocolWorkload(s->Second))});
             charts.rpm.push_back({x, static_cast<double>(s->Rpm)});
-            charts.heartRate.push_back({x, static_cast<double>(s->HeartRate)});
             charts.power.push_back({x, static_cast<double>(s->Power * 6)});
             peak = std::max(peak, s->Power * 6);
         }
+        charts.heartRate = analyze_frame::ReadHeartRatePoints(data);
+        charts.averageHeartRate = analyze_frame::AverageHeartRatePoints(data);
     }
     charts.powerAxisMax = peak - peak % 100 + 100;
 
-    // The area covers the seconds after the test's last whole minute.
-    if (additionalInfo.find("Cool Down on.") != std::string::npos && !charts.heartRate.empty()) {
-        double end = charts.heartRate.front().x;
-        for (const ChartPoint& p : charts.heartRate) end = std::max(end, p.x);
+    // The area covers the seconds after the test's last whole minute; the
+    // cadence curve holds every second, read or not.
+    if (additionalInfo.find("Cool Down on.") != std::string::npos && !charts.rpm.empty()) {
+        double end = charts.rpm.front().x;
+        for (const ChartPoint& p : charts.rpm) end = std::max(end, p.x);
         const double start = end - static_cast<int>(std::trunc(charts.testTimeMax)) % 60;
         charts.cooldown = {{start, testHeartRateMax}, {end, testHeartRateMax}};
     }

@@ -31,13 +31,15 @@ struct PwcCharts {
     // Test chart
     double testTimeMax = kEmptyTimeAxis;
     double powerAxisMax = 100;  // kpm/min, the next hundred above the peak
-    std::vector<ChartPoint> heartRate, rpm, power;
+    std::vector<ChartPoint> heartRate;  // the seconds that read a heart rate
+    std::vector<ChartPoint> rpm, power;
     std::vector<ChartPoint> cooldown;  // empty when the test had no cooldown: out of the legend
     // Analysis chart
     double analyzeTimeMax = kEmptyTimeAxis;
-    std::vector<ChartPoint> workload;  // W, the protocol's stairs
-    std::vector<ChartPoint> pwcLine;   // the target heart rate across the test
-    ChartPoint pwcValue;               // carries the target as its mark
+    std::vector<ChartPoint> averageHeartRate;  // of every second, read or not
+    std::vector<ChartPoint> workload;          // W, the protocol's stairs
+    std::vector<ChartPoint> pwcLine;           // the target heart rate across the test
+    ChartPoint pwcValue;                       // carries the target as its mark
 };
 
 // testHeartRateMax: the top of the test chart's heart-rate axis, where the

@@ -30,8 +30,8 @@ std::string BuildPwcClipboardText(const PwcClipboardInput& input) {
     const std::string date = Format::DateTimeWith(input.created, "yyyy-MM-dd");
     // Oldest first, the newest (taken when the test stopped) included.
     for (auto s = input.samples.rbegin(); s != input.samples.rend(); ++s) {
-        text += date + "\t" + std::to_string(s->Second) + "\t" + std::to_string(s->HeartRate) + "\t" +
-                std::to_string(s->Rpm) + "\t" + std::to_string(s->Power * 6) + "\n";
+        text += date + "\t" + std::to_string(s->Second) + "\t" + analyze_frame::HeartRateText(s->HeartRate) +
+                "\t" + std::to_string(s->Rpm) + "\t" + std::to_string(s->Power * 6) + "\n";
     }
     return text;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The text a PWC analysis puts on the clipboard: eleven translated head
 // lines, the column units, then one tab-separated line per sample from the
-// oldest. Every line ends in a line feed only.
+// oldest ("–" for a heart rate not read). Every line ends in a line feed only.
 #include <optional>
 #include <string>
 #include <vector>

@@ -13,7 +13,7 @@ std::string SampleLines(const std::vector<TestParams::TestData>& newestFirst, in
     size_t row = 0;
     for (auto sample = newestFirst.rbegin(); sample != newestFirst.rend(); ++sample, ++row) {
         text += "\t" + std::to_string(static_cast<std::uint32_t>(sample->Second)) + "\t" +
-                std::to_string(static_cast<std::uint32_t>(sample->HeartRate)) + "\t" +
+                analyze_frame::HeartRateText(sample->HeartRate) + "\t" +
                 std::to_string(static_cast<std::uint32_t>(sample->Power * powerFactor)) + "\t" +
                 cell(cadenceCells, row) + "\t" + cell(tagCells, row) + "\r\n";
     }

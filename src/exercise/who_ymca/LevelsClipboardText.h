@@ -24,8 +24,8 @@ struct Common {
     std::vector<std::string> cadenceCells, tagCells;
 };
 
-// The sample lines: "\t" second "\t" heart rate "\t" power × powerFactor "\t"
-// cadence "\t" tag "\r\n". `cadenceCells` and `tagCells` are the sample grid's
+// The sample lines: "\t" second "\t" heart rate ("–" where none was read)
+// "\t" power × powerFactor "\t" cadence "\t" tag "\r\n". `cadenceCells` and `tagCells` are the sample grid's
 // texts of each sample in time order (a missing text is empty); the samples
 // come newest first, as stored.
 std::string SampleLines(const std::vector<TestParams::TestData>& newestFirst, int powerFactor,

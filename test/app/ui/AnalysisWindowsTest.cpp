@@ -2,8 +2,9 @@
 // window: the report goes to the printer, a failing printer is told in the
 // kind's words and leaves the window as it was, without a printer the report
 // opens in the preview, and the opener reads the stored test with its samples
-// into a window of its own. The windows that draw an average heart-rate curve
-// leave the seconds without a heart rate out of it.
+// into a window of its own. A second whose belt read no heart rate is a gap in
+// every window's sample grid, heart-rate curves and clipboard text, and the
+// windows that draw an average heart-rate curve leave it out of that.
 #include <gtest/gtest.h>
 
 #include <QChartView>
@@ -13,12 +14,16 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ui/ReportPreviewForm.h"
 #include "config/TextCtrl.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/manual/ui/ManualAnalyzeForm.h"
 #include "exercise/manual/ui/NewManualAnalyzeForm.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
@@ -26,6 +31,7 @@
 #include "exercise/pwc/ui/PWCAnalyzeForm.h"
 #include "exercise/who_ymca/ui/WHOAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
+#include "support/BeltDropouts.h"
 #include "support/ui/AnalysisWindowFixture.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/SeriesPoints.h"
@@ -144,6 +150,106 @@ TYPED_TEST(AnalysisWindows, TheOpenerReadsTheStoredTestWithItsSamplesIntoTheWind
               nullptr);
 }
 
+// The series that draw the samples' heart rates as read: the test chart's, and
+// the analysis chart's copy of it where a window has one.
+std::vector<QLineSeries*> SampleHeartRateSeries(TBaseAnalyzeForm& w) { return {w.HeartRateSeries}; }
+std::vector<QLineSeries*> SampleHeartRateSeries(TPWCAnalyzeForm& w) {
+    return {w.HeartRateSeries, w.AnalyzeActualHRSeries};
+}
+std::vector<QLineSeries*> SampleHeartRateSeries(TAstrandAnalyzeForm& w) {
+    return {w.HeartRateSeries, w.AnalyzeActualHRSeries};
+}
+std::vector<QLineSeries*> SampleHeartRateSeries(TCustomAnalyzeForm& w) {
+    return {w.HeartRateSeries, w.HRSeries};
+}
+std::vector<QLineSeries*> SampleHeartRateSeries(ManualAnalysisWindow& w) {
+    return {w.HeartRateSeries, w.HRSeries};
+}
+
+// The "Average Heart Rate" series of the windows that draw one, else null.
+QLineSeries* AverageHeartRateSeries(TPWCAnalyzeForm& w) { return w.AnalyzeHRSeries; }
+QLineSeries* AverageHeartRateSeries(TAstrandAnalyzeForm& w) { return w.AnalyzeHRSeries; }
+QLineSeries* AverageHeartRateSeries(TCustomAnalyzeForm& w) { return w.AverageHRSeries; }
+QLineSeries* AverageHeartRateSeries(ManualAnalysisWindow& w) { return w.AverageHRSeries; }
+QLineSeries* AverageHeartRateSeries(TWHOAnalyzeForm&) { return nullptr; }
+QLineSeries* AverageHeartRateSeries(TYmcaAnalyzeForm&) { return nullptr; }
+QLineSeries* AverageHeartRateSeries(TRampAnalyzeForm&) { return nullptr; }
+
+// A PWC test draws its samples over its stages' time.
+void GiveStages(CIxoPWC& test) { test.TimePeriod = 120; }
+template <class Record>
+void GiveStages(Record&) {}
+
+// The second and heart-rate fields of the text's last `count` lines: every
+// kind ends its clipboard text with a line per sample, the second in the
+// second field and the heart rate in the third.
+std::vector<std::pair<std::string, std::string>> SampleLineFields(const std::string& text, size_t count) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (size_t i = lines.size() - std::min(count, lines.size()); i < lines.size(); ++i) {
+        std::vector<std::string> cells;
+        std::istringstream cellsIn(lines[i]);
+        for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
+        cells.resize(std::max<size_t>(cells.size(), 3));
+        fields.emplace_back(cells[1], cells[2]);
+    }
+    return fields;
+}
+
+// A stored test whose belt lost contact for the last seconds of each 20-s
+// stretch, the newest second among them: the grid shows "–" in the
+// heart-rate cells of exactly those seconds and the reading elsewhere, the
+// heart-rate curves leave them out, the clipboard text shows "–" for them, a
+// tag there has no heart rate to sit on, and the average curve still groups
+// the test's seconds ten by ten.
+TYPED_TEST(AnalysisWindows, ASecondWithoutAHeartRateIsAGapInTheGridTheCurvesAndTheClipboard) {
+    const auto heartRate = LosingContactAtStageEnds([](int second) { return 100 + second / 10; }, 20, 3);
+    std::vector<int> lost;
+    for (auto& sample : this->test.Data) {
+        sample.HeartRate = heartRate(sample.Second);
+        if (sample.HeartRate == 0) lost.insert(lost.begin(), sample.Second);
+    }
+    ASSERT_EQ(lost, (std::vector<int>{18, 19, 20, 38, 39, 40, 58, 59, 60}));
+    GiveStages(this->test);
+    this->StoreTest();
+    const std::string table = TestKindOf<typename TypeParam::Record>::table;
+    this->AddTag(this->test, table, 10, "read");
+    this->AddTag(this->test, table, 19, "lost");
+    std::unique_ptr<QWidget> opened(TypeParam::open(this->StoredIds(), true, &this->main, *this->m));
+    auto* form = dynamic_cast<typename TypeParam::Form*>(opened.get());
+    ASSERT_TRUE(form);
+    auto& w = *form;
+
+    std::vector<std::string> cells;
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::vector<QPointF> curve;
+    for (int second = 0; second <= this->kLastSecond; ++second) {
+        const bool read = std::find(lost.begin(), lost.end(), second) == lost.end();
+        cells.push_back(read ? std::to_string(heartRate(second)) : "–");
+        lines.emplace_back(std::to_string(second), cells.back());
+        if (read) curve.emplace_back(second, heartRate(second));
+    }
+    EXPECT_EQ(w.SampleColumnTexts(1), cells);
+    for (QLineSeries* series : SampleHeartRateSeries(w))
+        EXPECT_EQ(PointsOf(series), curve) << series->name().toStdString();
+    const std::string clipboard = static_cast<StoredTestAnalyzeForm&>(w).ClipboardText();
+    EXPECT_EQ(SampleLineFields(clipboard, lines.size()), lines);
+    ASSERT_EQ(w.TagSeries->Count(), 1);
+    EXPECT_EQ(w.TagSeries->Point(0), QPointF(10, 101));
+
+    if (QLineSeries* average = AverageHeartRateSeries(w)) {
+        // Ten seconds a group, each of one heart rate and at least five read.
+        std::vector<QPointF> expected;
+        for (int group = 0; group < 6; ++group) expected.emplace_back(group * 10 + 4.5, 100 + group);
+        EXPECT_EQ(PointsOf(average), expected);
+    }
+}
+
 // The "Average Heart Rate" curve of the windows that draw one: each point is
 // the mean of the seconds of its group of ten that read a heart rate, and a
 // group where fewer than five did draws none. A stage at 150 bpm whose belt
@@ -154,16 +260,6 @@ class AverageHeartRateCurve : public AnalysisWindowFixture<typename Row::Form, t
 
 using CurveRows = ::testing::Types<PwcRow, AstrandRow, CustomRow, ManualRow, OlderManualRow>;
 TYPED_TEST_SUITE(AverageHeartRateCurve, CurveRows);
-
-QLineSeries* AverageHeartRateSeries(TPWCAnalyzeForm& w) { return w.AnalyzeHRSeries; }
-QLineSeries* AverageHeartRateSeries(TAstrandAnalyzeForm& w) { return w.AnalyzeHRSeries; }
-QLineSeries* AverageHeartRateSeries(TCustomAnalyzeForm& w) { return w.AverageHRSeries; }
-QLineSeries* AverageHeartRateSeries(ManualAnalysisWindow& w) { return w.AverageHRSeries; }
-
-// A PWC test draws its samples over its stages' time.
-void GiveStages(CIxoPWC& test) { test.TimePeriod = 120; }
-template <class Record>
-void GiveStages(Record&) {}
 
 TYPED_TEST(AverageHeartRateCurve, LeavesTheSecondsWithoutAHeartRateOut) {
     // Five in the first ten seconds, two in the third ten, six in the fifth.

@@ -20,10 +20,14 @@ Samples Recorded(int n) {
 }
 
 TEST(AstrandDisplay, CooldownDropLooksBackToTheLastWholeMinute) {
-    EXPECT_EQ(astrand_display::CooldownDrop(Recorded(421)), (100 + 419) - (100 + 420));
-    EXPECT_EQ(astrand_display::CooldownDrop(Recorded(420)), 0);
-    EXPECT_EQ(astrand_display::CooldownDrop(Recorded(30)), std::nullopt);
-    EXPECT_EQ(astrand_display::CooldownDrop({}), std::nullopt);
+    const auto band = astrand_display::LastMinuteCooldown(Recorded(421));
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->start, 419);
+    EXPECT_EQ(band->end, 420);
+    EXPECT_EQ(band->drop, (100 + 419) - (100 + 420));
+    EXPECT_EQ(astrand_display::LastMinuteCooldown(Recorded(420))->drop, 0);
+    EXPECT_FALSE(astrand_display::LastMinuteCooldown(Recorded(30)));
+    EXPECT_FALSE(astrand_display::LastMinuteCooldown({}));
     EXPECT_TRUE(astrand_display::HasCooldown("Test passed. Cool Down on."));
     EXPECT_FALSE(astrand_display::HasCooldown("Test passed."));
 

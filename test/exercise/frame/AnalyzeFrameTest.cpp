@@ -168,6 +168,40 @@ TEST(AnalyzeFrame, SamplesAreFoundByTheirSecondNotByPosition) {
     EXPECT_EQ(analyze_frame::SampleOfSecond(fromOne, 4), nullptr);
 }
 
+// A sample's heart rate of 0 is a second the belt read nothing: a gap in the
+// heart-rate curve, a dash in the texts and no heart rate for a tag to sit on;
+// the average curve still groups the test's seconds ten by ten.
+TEST(AnalyzeFrame, ASecondWithoutAHeartRateIsAGapInTheCurveAndTheTexts) {
+    using XY = std::vector<std::pair<double, double>>;
+    const auto xy = [](const std::vector<analyze_frame::ChartPoint>& points) {
+        XY result;
+        for (const auto& p : points) result.emplace_back(p.x, p.y);
+        return result;
+    };
+    // Second 0 (the stored test's all-zero sample), 3 and 7 lost; six of the second ten.
+    const std::vector<int> lost = {0, 3, 7, 12, 13, 14, 15, 16, 17};
+    std::vector<Sample> samples;
+    for (int s = 29; s >= 0; --s)
+        samples.push_back(
+            {s, std::find(lost.begin(), lost.end(), s) == lost.end() ? 100 + s : 0, 60, 100, 0});
+
+    XY read;
+    for (int s = 0; s < 30; ++s)
+        if (std::find(lost.begin(), lost.end(), s) == lost.end()) read.emplace_back(s, 100 + s);
+    EXPECT_EQ(xy(analyze_frame::ReadHeartRatePoints(samples)), read);
+    EXPECT_TRUE(analyze_frame::ReadHeartRatePoints({}).empty());
+    // Seconds 1, 2, 4, 5, 6, 8 and 9 of the first ten; ten read of the last.
+    EXPECT_EQ(xy(analyze_frame::AverageHeartRatePoints(samples)), (XY{{4.5, 100 + 35 / 7.0}, {24.5, 124.5}}));
+
+    EXPECT_EQ(analyze_frame::ReadHeartRateAt(samples, 2), 102);
+    EXPECT_EQ(analyze_frame::ReadHeartRateAt(samples, 3), std::nullopt) << "read none";
+    EXPECT_EQ(analyze_frame::ReadHeartRateAt(samples, 30), std::nullopt) << "no sample";
+
+    EXPECT_EQ(analyze_frame::HeartRateText(139), "139");
+    EXPECT_EQ(analyze_frame::HeartRateText(0), "–");
+    EXPECT_EQ(analyze_frame::HeartRateText(-1), "–");
+}
+
 TEST(AnalyzeFrame, CooldownBandNeedsTheMarkerASampleAtTheEndAndALaterOne) {
     const std::string marker = "Ramp. Cool Down on.";
     struct Case {
@@ -199,6 +233,23 @@ TEST(AnalyzeFrame, CooldownBandNeedsTheMarkerASampleAtTheEndAndALaterOne) {
     std::vector<Sample> rising = SamplesUpTo(723);
     rising.front().HeartRate = 200;
     EXPECT_EQ(analyze_frame::CooldownAfter(marker, rising, 720)->drop, 120 - 200);
+    EXPECT_EQ(analyze_frame::CooldownDropText(*analyze_frame::CooldownAfter(marker, rising, 720)), "-80");
+
+    // A second the belt read nothing gives no drop, whichever end it is.
+    for (const int unread : {720, 723}) {
+        std::vector<Sample> lost = SamplesUpTo(723);
+        lost[static_cast<size_t>(723 - unread)].HeartRate = 0;
+        const auto band = analyze_frame::CooldownAfter(marker, lost, 720);
+        ASSERT_TRUE(band) << unread;
+        EXPECT_EQ(band->drop, std::nullopt) << unread;
+        EXPECT_EQ(analyze_frame::CooldownDropText(*band), "–") << unread;
+    }
+    std::vector<Sample> lastMinute = SamplesUpTo(130);
+    lastMinute.front().HeartRate = 0;
+    const auto band = analyze_frame::LastMinuteCooldown(lastMinute);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->start, 130 - 131 % 60) << "n mod 60 samples before the newest";
+    EXPECT_EQ(band->drop, std::nullopt);
 }
 
 TEST(AnalyzeReport, PersonBlockShowsTheParametersAndTheGraphPageHasItsPicture) {

@@ -118,9 +118,6 @@ TEST(ManualPages, TagMarksAreCutAtThirtyCharactersAndBrokenAtBlanks) {
     EXPECT_EQ(TagMarkText({Tag(5, "two words")}, 5), "two\nwords");
     EXPECT_EQ(TagMarkText({Tag(1, "first"), Tag(5, "fifth")}, 5), "fifth");
     EXPECT_EQ(TagMarkText({Tag(1, "first"), Tag(5, "fifth")}, 7), "first");
-    const Samples samples{{1, 121, 0, 0, 0}, {0, 120, 0, 0, 0}};
-    EXPECT_EQ(TagHeartRate(samples, 0), 120);
-    EXPECT_FALSE(TagHeartRate(samples, 5).has_value());
 }
 
 TEST(ManualPages, AxisLabelsShowWholeMinutesOnly) {

@@ -26,6 +26,12 @@ TEST(CustomAnalysisDisplay, PhasesEndAtTheSumOfTheirStepsAndShowTheHeartRateOfTh
     EXPECT_EQ(custom_display::PhaseRows(steps, SamplesUpTo(149)),
               (std::vector<PhaseRow>{{"60", "130"}, {"120", "160"}, {"210", "-"}}))
         << "a test stopped before the phase ended";
+    const auto beltLostAt120 = [](int second) -> std::optional<int> {
+        return second == 120 ? 0 : SamplesUpTo(600)(second);
+    };
+    EXPECT_EQ(custom_display::PhaseRows(steps, beltLostAt120),
+              (std::vector<PhaseRow>{{"60", "130"}, {"120", "–"}, {"210", "205"}}))
+        << "a phase ending on a second the belt read nothing";
     EXPECT_EQ(custom_display::ProtocolSeconds(steps), 210);
     EXPECT_EQ(custom_display::MinutesDotSecondsText(210), "3,30");
     EXPECT_EQ(custom_display::MinutesDotSecondsText(1199), "19,59");

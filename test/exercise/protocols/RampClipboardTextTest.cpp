@@ -61,11 +61,12 @@ TEST_F(RampClipboardTextTest, TheDataHeadComesOnlyWithMoreThanOneSample) {
                                                  "\t2\t131\t125\t62\t\r\n");
 }
 
+// A heart rate of 0 or less was never read: the dash, like the grid.
 TEST_F(RampClipboardTextTest, SampleFieldsAreSignedAndAShortGridLeavesItsCellsEmpty) {
     input.samples = {{1, -1, 2147483647, 0, 0}, {0, 0, -5, 0, 0}};
     input.gridRows = {{"0", ""}};
     EXPECT_EQ(BuildRampClipboardText(input),
-              std::string(kHead) + kDataHead + "\t0\t0\t-5\t0\t\r\n\t1\t-1\t2147483647\t\t\r\n");
+              std::string(kHead) + kDataHead + "\t0\t–\t-5\t0\t\r\n\t1\t–\t2147483647\t\t\r\n");
 }
 
 TEST_F(RampClipboardTextTest, AMissingKeyLeavesAnEmptyLineAndAStrangeFormatStaysText) {

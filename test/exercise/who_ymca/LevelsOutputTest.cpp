@@ -12,14 +12,15 @@ namespace {
 using Samples = std::vector<TestParams::TestData>;
 
 TEST(LevelsClipboard, EverySampleGetsALineOldestFirstWithItsCells) {
+    // Second 0 reads no heart rate: the dash, as in the grid.
     const Samples newestFirst = {{2, 130, 100, 0, 61}, {1, 120, 100, 0, 60}, {0, 0, 0, 0, 0}};
     EXPECT_EQ(levels_clipboard::SampleLines(newestFirst, 1, {"0", "60", "61"}, {"", "Å°", ""}),
-              "\t0\t0\t0\t0\t\r\n"
+              "\t0\t–\t0\t0\t\r\n"
               "\t1\t120\t100\t60\tÅ°\r\n"
               "\t2\t130\t100\t61\t\r\n");
     // Cells the grid does not have stay empty; the power is scaled.
     EXPECT_EQ(levels_clipboard::SampleLines(newestFirst, 6, {}, {}),
-              "\t0\t0\t0\t\t\r\n\t1\t120\t600\t\t\r\n\t2\t130\t600\t\t\r\n");
+              "\t0\t–\t0\t\t\r\n\t1\t120\t600\t\t\r\n\t2\t130\t600\t\t\r\n");
     EXPECT_EQ(levels_clipboard::SampleLines({}, 1, {}, {}), "");
 }
 

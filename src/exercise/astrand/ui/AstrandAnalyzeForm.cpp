@@ -207,13 +207,17 @@ void TAstrandAnalyzeForm::FillCharts() {
         }
     }
 
+    // Every sample's second counts, read or not: the heart-rate curves leave
+    // the seconds without a reading out.
     double maximum = 0;
+    for (const TestParams::TestData& sample : analysis_->Data)
+        maximum = std::max(maximum, static_cast<double>(sample.Second));
     for (QAbstractSeries* series : analyzeChart_->series())
         if (auto* line = qobject_cast<QLineSeries*>(series); line && line->count() > 0)
             maximum = std::max(maximum, std::trunc(LargestX(line)));
     SetAnalyzeTimeRange(maximum);
-    AnalyzeHRSeries->replace(chart_kit::ChartPoints(
-        astrand_display::HeartRateGroupAverages(chart_kit::CorePoints(HeartRateSeries->points()))));
+    AnalyzeHRSeries->replace(
+        chart_kit::ChartPoints(astrand_display::AverageHeartRatePoints(analysis_->Data)));
 }
 
 void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
@@ -242,8 +246,8 @@ void TAstrandAnalyzeForm::FillCooldownDrop() {
     if (!astrand_display::HasCooldown(test_.AdditionalInfo)) return;
     CooldownDropLabel->show();
     HRDropEdit->show();
-    const auto drop = astrand_display::CooldownDrop(analysis_->Data);
-    HRDropEdit->setText(drop ? QString::number(*drop) : QString());
+    const auto band = astrand_display::LastMinuteCooldown(analysis_->Data);
+    HRDropEdit->setText(band ? ToQString(astrand_display::CooldownDropText(*band)) : QString());
 }
 
 void TAstrandAnalyzeForm::TranslateForm() {

@@ -165,7 +165,7 @@ void TBaseAnalyzeForm::FillSampleRows(const std::vector<TestParams::TestData>& n
     int row = 1;
     for (auto sample = newestFirst.rbegin(); sample != newestFirst.rend(); ++sample, ++row) {
         grid_cells::SetCell(grid, 0, row, std::to_string(sample->Second));
-        grid_cells::SetCell(grid, 1, row, std::to_string(sample->HeartRate));
+        grid_cells::SetCell(grid, 1, row, analyze_frame::HeartRateText(sample->HeartRate));
         grid_cells::SetCell(grid, 2, row, std::to_string(sample->Rpm));
         grid_cells::SetCell(grid, 3, row, Format::Float(sample->Power * powerFactor));
     }

@@ -270,8 +270,9 @@ protected:
     void ShowBodyFields(bool metric, const std::string& weightCaption, const std::string& testWeightCaption,
                         double testWeightKg);
     // The sample grid: a row per sample, oldest first from row 1, with the
-    // second, heart rate, cadence and power × `powerFactor`, then `spareRows`
-    // empty rows; the grid's other cells are cleared.
+    // second, heart rate ("–" where none was read), cadence and power ×
+    // `powerFactor`, then `spareRows` empty rows; the grid's other cells are
+    // cleared.
     void FillSampleRows(const std::vector<TestParams::TestData>& newestFirst, double powerFactor, int spareRows = 0);
     // The Borg grid, shown only for a test with ratings: `initialRows` rows
     // (header included), then a row more for each rating, numbered from 1.
@@ -299,7 +300,7 @@ protected:
     // The second of the sample in the tag editor's row; none below the last sample.
     std::optional<int> EditorSecond(const std::vector<TestParams::TestData>& newestFirst) const;
     // The tag point on the heart rate of the sample of `second` (samples
-    // newest first); none when no sample has that second.
+    // newest first); none when no sample has that second or it read no heart rate.
     void AddTagPointOnSample(int second, const std::string& info, const std::vector<TestParams::TestData>& newestFirst);
     // Shows `signals` as grid columns after the first `fixedColumns`, as test
     // chart series and as the delete menu's items, which call `deleteSignal`

@@ -131,8 +131,8 @@ bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
 
 void TBaseAnalyzeForm::AddTagPointOnSample(int second, const std::string& info,
                                            const std::vector<TestParams::TestData>& newestFirst) {
-    if (const TestParams::TestData* sample = analyze_frame::SampleOfSecond(newestFirst, second))
-        TagSeries->Add(second, sample->HeartRate, ToQString(info));
+    if (const auto heartRate = analyze_frame::ReadHeartRateAt(newestFirst, second))
+        TagSeries->Add(second, *heartRate, ToQString(info));
 }
 
 bool TBaseAnalyzeForm::DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index) {

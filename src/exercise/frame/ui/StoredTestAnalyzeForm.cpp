@@ -135,15 +135,14 @@ void StoredTestAnalyzeForm::FillTestChart() {
 
 void StoredTestAnalyzeForm::ShowSamplesOnTestChart() {
     const std::vector<TestParams::TestData>& samples = analysis_->Data;
-    QList<QPointF> rpm, heartRate, power;
+    QList<QPointF> rpm, power;
     for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
         const double x = sample->Second;
         rpm.append(QPointF(x, sample->Rpm));
-        heartRate.append(QPointF(x, sample->HeartRate));
         power.append(QPointF(x, sample->Power * kind_.powerFactor));
     }
     RpmSeries->replace(rpm);
-    HeartRateSeries->replace(heartRate);
+    HeartRateSeries->replace(chart_kit::ChartPoints(analyze_frame::ReadHeartRatePoints(samples)));
     PowerSeries->replace(power);
 }
 
@@ -176,18 +175,16 @@ void StoredTestAnalyzeForm::FillResults() {
 }
 
 void StoredTestAnalyzeForm::FillCooldownDrop() {
-    std::optional<int> drop;
+    std::optional<analyze_frame::CooldownBand> band;
     if (kind_.cooldown == Cooldown::AfterMainPhase) {
-        if (const auto band =
-                analyze_frame::CooldownAfter(test_->AdditionalInfo, analysis_->Data, MainPhaseEnd()))
-            drop = band->drop;
+        band = analyze_frame::CooldownAfter(test_->AdditionalInfo, analysis_->Data, MainPhaseEnd());
     } else if (kind_.cooldown == Cooldown::LastMinute && analyze_frame::HasCooldown(test_->AdditionalInfo)) {
         // Less than a minute of samples has no start of the last minute to measure from.
-        drop = analyze_frame::CooldownDrop(analysis_->Data);
+        band = analyze_frame::LastMinuteCooldown(analysis_->Data);
     }
-    CooldownDropLabel->setVisible(drop.has_value());
-    HRDropEdit->setVisible(drop.has_value());
-    HRDropEdit->setText(drop ? QString::number(*drop) : QString());
+    CooldownDropLabel->setVisible(band.has_value());
+    HRDropEdit->setVisible(band.has_value());
+    HRDropEdit->setText(band ? ToQString(analyze_frame::CooldownDropText(*band)) : QString());
 }
 
 void StoredTestAnalyzeForm::RemoveSamplePages() {

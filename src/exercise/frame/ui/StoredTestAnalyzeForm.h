@@ -158,7 +158,8 @@ protected:
     void FillResults();
     // The sample grid's design widths of its first five columns.
     void SetSampleColumnWidths(const std::array<int, 5>& widths);
-    // The samples' rpm, heart rate and power × powerFactor on the test chart.
+    // The samples' rpm, heart rate and power × powerFactor on the test chart;
+    // the heart-rate curve leaves the seconds without a reading out.
     void ShowSamplesOnTestChart();
     // The area of the kind's cool-down on the test chart; none without one.
     std::optional<analyze_frame::Span> CooldownArea() const;

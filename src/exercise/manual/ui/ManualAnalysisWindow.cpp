@@ -176,8 +176,7 @@ void ManualAnalysisWindow::FillTags() {
     for (const TestTag& tag : analysis_->Tags) {
         if (tag.Seconds + 1 < rows)
             grid_cells::SetCell(*TestDataStringGrid, TagColumn(), tag.Seconds + 1, tag.Info);
-        // A tag at a second without a sample has no heart rate to sit on.
-        if (const auto heartRate = manual_pages::TagHeartRate(analysis_->Data, tag.Seconds))
+        if (const auto heartRate = analyze_frame::ReadHeartRateAt(analysis_->Data, tag.Seconds))
             TagSeries->Add(tag.Seconds, *heartRate, ToQString(TagSeriesGetMarkText(tag.Seconds)));
     }
     SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
@@ -207,26 +206,26 @@ void ManualAnalysisWindow::FillProtocolParameters() {
 
 void ManualAnalysisWindow::DrawTestChart() {
     ClearCooldownArea();
-    QList<QPointF> rpm, heartRate, power;
+    QList<QPointF> rpm, power;
     const std::vector<TestParams::TestData>& samples = analysis_->Data;
     for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
         const double x = static_cast<std::uint32_t>(sample->Second);
         rpm.append(QPointF(x, static_cast<std::uint32_t>(sample->Rpm)));
-        heartRate.append(QPointF(x, static_cast<std::uint32_t>(sample->HeartRate)));
         power.append(QPointF(x, static_cast<std::uint32_t>(sample->Power)));
     }
     SetTestChartTimeRange(0, static_cast<double>(samples.size()));
     RpmSeries->replace(rpm);
-    HeartRateSeries->replace(heartRate);
+    HeartRateSeries->replace(chart_kit::ChartPoints(analyze_frame::ReadHeartRatePoints(samples)));
     PowerSeries->replace(power);
 }
 
 void ManualAnalysisWindow::DrawAnalyzeChart() {
-    const QList<QPointF> heartRate = HeartRateSeries->points();
-    const double timeMax = std::max(heartRate.isEmpty() ? 0 : heartRate.back().x(), DrawWorkloadCurve());
-    HRSeries->replace(heartRate);
-    AverageHRSeries->replace(
-        chart_kit::ChartPoints(analyze_frame::HeartRateGroupAverages(chart_kit::CorePoints(heartRate))));
+    // The newest sample ends the curves, whether its belt read a heart rate or not.
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    const double newest = samples.empty() ? 0 : static_cast<std::uint32_t>(samples.front().Second);
+    const double timeMax = std::max(newest, DrawWorkloadCurve());
+    HRSeries->replace(HeartRateSeries->points());
+    AverageHRSeries->replace(chart_kit::ChartPoints(analyze_frame::AverageHeartRatePoints(samples)));
     SetAnalyzeTimeRange(timeMax);
 }
 

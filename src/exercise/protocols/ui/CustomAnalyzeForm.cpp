@@ -224,8 +224,7 @@ std::optional<int> TCustomAnalyzeForm::HeartRateAt(int second) const {
 }
 
 void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    // A tag at a second without a sample has no heart rate to sit on.
-    const auto heartRate = HeartRateAt(second);
+    const auto heartRate = analyze_frame::ReadHeartRateAt(analysis_->Data, second);
     if (!heartRate) return;
     const auto mark = custom_display::TagMarkText(analysis_->Tags, second);
     TagSeries->Add(second, *heartRate, ToQString(mark.value_or(info)));
@@ -265,10 +264,8 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
         grid_cells::SetCell(*ProtHeartRatesStringGrid, 1, static_cast<int>(i) + 1, rows[i].heartRate);
     }
 
-    const QList<QPointF> heartRate = HeartRateSeries->points();
-    HRSeries->replace(heartRate);
-    AverageHRSeries->replace(
-        chart_kit::ChartPoints(analyze_frame::HeartRateGroupAverages(chart_kit::CorePoints(heartRate))));
+    HRSeries->replace(HeartRateSeries->points());
+    AverageHRSeries->replace(chart_kit::ChartPoints(analyze_frame::AverageHeartRatePoints(analysis_->Data)));
     SetAnalyzeTimeRange(std::max<double>(analysis_->TestSeconds, protocolTime_));
 
     ProtocolTimeEdit->setText(ToQString(custom_display::MinutesDotSecondsText(protocolTime_)));

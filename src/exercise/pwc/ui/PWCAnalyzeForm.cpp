@@ -181,7 +181,7 @@ void TPWCAnalyzeForm::DrawCharts() {
 
     SetAnalyzeTimeRange(charts.analyzeTimeMax);
     AnalyzeActualHRSeries->replace(chart_kit::ChartPoints(charts.heartRate));
-    AnalyzeHRSeries->replace(chart_kit::ChartPoints(analyze_frame::HeartRateGroupAverages(charts.heartRate)));
+    AnalyzeHRSeries->replace(chart_kit::ChartPoints(charts.averageHeartRate));
     WorkloadSeries->replace(chart_kit::Stairs(charts.workload));
     PWCSeries->replace(chart_kit::ChartPoints(charts.pwcLine));
     PWCValueSeries->replace(chart_kit::ChartPoints({charts.pwcValue}));

@@ -251,10 +251,13 @@ TEST_F(AstrandAnalyzeWindow, CooldownDropAndAreaFollowTheMarker) {
         int samples;
         bool cooldown;
         std::string drop;
+        bool newestUnread = false;  // the belt read nothing in the newest second
     };
-    const Case cases[] = {{421, true, "-1"}, {420, true, "0"}, {30, true, ""}, {421, false, ""}};
+    const Case cases[] = {
+        {421, true, "-1"}, {420, true, "0"}, {30, true, ""}, {421, false, ""}, {421, true, "–", true}};
     for (const Case& c : cases) {
         test.Data = Recorded(c.samples);
+        if (c.newestUnread) test.Data.front().HeartRate = 0;
         test.AdditionalInfo = c.cooldown ? "Test passed. Cool Down on." : "Test passed.";
         Open();
         window->show();

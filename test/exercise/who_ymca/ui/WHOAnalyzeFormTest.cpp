@@ -374,6 +374,7 @@ TEST_F(WhoAnalyzeWindow, TheCooldownRunsFromTheEndOfTheThirdLevel) {
         {"part of a minute", 765, "Cool Down on.", 150, std::pair{720.0, 765.0}, "22"},
         {"the whole minute", 780, "x Cool Down on. y", 150, std::pair{720.0, 780.0}, "22"},
         {"the heart rate rose", 780, "Cool Down on.", 175, std::pair{720.0, 780.0}, "-3"},
+        {"the belt read nothing at the end", 780, "Cool Down on.", 0, std::pair{720.0, 780.0}, "–"},
         {"stopped before the cool-down", 650, "Cool Down on.", 150, std::nullopt, nullptr},
         {"without the marker", 780, "cool down on.", 150, std::nullopt, nullptr},
     };
