@@ -41,10 +41,10 @@ inline constexpr long kChildFileSizeLimit = 200;
 
 // What the child takes on before its work; each part left out stays the test's own.
 struct ChildSetup {
-    std::optional<ChildUser> user;
-    std::optional<mode_t> umask;
+    std::optional<ChildUser> user = std::nullopt;
+    std::optional<mode_t> umask = std::nullopt;
     // A write beyond this many bytes of a file fails with EFBIG (SIGXFSZ is ignored).
-    std::optional<long> fileSizeLimit;
+    std::optional<long> fileSizeLimit = std::nullopt;
 };
 
 enum class ChildEnd {
