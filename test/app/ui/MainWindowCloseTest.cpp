@@ -1,8 +1,9 @@
 // The main window closed as the user closes it at the end of a day, with the
-// analysis windows it owns still open.
+// analysis windows and a comparison it owns still open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "MainFormFixture.h"
+#include "compare/ComparisonLoader.h"
+#include "compare/ui/CompareForm.h"
+#include "compare/ui/CompareWindows.h"
 #include "exercise/frame/TestClassification.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AnalysisWindowOf.h"
@@ -54,10 +58,11 @@ struct Way {
     Opening open;
 };
 
-// A day ends with the main window's close while analysis windows are open,
-// the one last activated holding Print and Export: the windows go with the
-// main window, and nothing they report on their way reaches a window that is
-// half gone (under AddressSanitizer any such call is a finding).
+// A day ends with the main window's close while analysis windows and a
+// comparison are open, the analysis last activated holding Print and Export:
+// the windows go with the main window, and nothing they report on their way
+// reaches a window that is half gone (under AddressSanitizer any such call is
+// a finding).
 TEST_F(MainWindowClose, TheProgramEndsWholeWithAnalysisWindowsOpen) {
     const Way ways[] = {
         {"from the browser",
@@ -84,10 +89,18 @@ TEST_F(MainWindowClose, TheProgramEndsWholeWithAnalysisWindowsOpen) {
             form->SetSelection(nullptr, nullptr);
         }
         form->show();
+        WindowContext comparing;
+        comparing.mainWindow = form.get();
+        comparing.test = tests.front();
+        comparing.compareType = static_cast<int>(CompareTestType::WHO);
+        ASSERT_EQ(ShowPersonComparison(comparing), QDialog::Accepted);
         for (const TestIds& ids : tests) way.open(*form, ids);
         QApplication::processEvents();
-        const std::vector<QPointer<QWidget>> open = OpenAnalysisWindows();
+        std::vector<QPointer<QWidget>> open = OpenAnalysisWindows();
         ASSERT_EQ(open.size(), 2u);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCompareForm*>(w) && w->isVisible()) open.insert(open.begin(), w);
+        ASSERT_EQ(open.size(), 3u) << "the comparison is open too";
         // The second window holds the main window's Print and Export, as its activation gives them.
         open.back()->activateWindow();
         QApplication::setActiveWindow(open.back());
