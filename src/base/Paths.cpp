@@ -100,6 +100,19 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+bool ReadAllAt(int fd, void* into, size_t size, long long at) {
+    auto* next = static_cast<unsigned char*>(into);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pread(fd, next + done, size - done, static_cast<off_t>(at + static_cast<long long>(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool IsWritableDirectory(const std::string& path) {
     return IsDirectory(path) && ::access(path.c_str(), W_OK) == 0;
 }

@@ -29,6 +29,9 @@ bool FileExists(const std::string& path);
 bool ReadFile(const std::string& path, std::string& bytes, size_t limit = static_cast<size_t>(-1));
 // Writes all of `bytes` to `fd`, going on after a signal; false on a write error.
 bool WriteAll(int fd, const std::string& bytes);
+// Reads exactly `size` bytes at offset `at` of `fd`, going on after a signal;
+// false on a read error or when the file ends first.
+bool ReadAllAt(int fd, void* into, size_t size, long long at);
 // Whether a file could be created in the folder now.
 bool IsWritableDirectory(const std::string& path);
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Paths.h"
+
 namespace {
 
 // An unnamed file in the temporary folder, gone with its descriptor however the program ends.
@@ -52,14 +54,7 @@ bool OldBlobFile::Put(const char* data, size_t size, OldBlobSpan& span) {
 
 std::optional<std::vector<uint8_t>> OldBlobFile::Get(const OldBlobSpan& span) const {
     std::vector<uint8_t> bytes(span.size);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(span.offset + done));
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (!(n < 0 && errno == EINTR))
-            return std::nullopt;
-    }
+    if (!Paths::ReadAllAt(fd_, bytes.data(), bytes.size(), static_cast<long long>(span.offset)))
+        return std::nullopt;
     return bytes;
 }

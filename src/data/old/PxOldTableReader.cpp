@@ -17,6 +17,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 
+#include "base/Paths.h"
 #include "base/TextEncoding.h"
 
 namespace {
@@ -127,15 +128,7 @@ private:
 
     bool ReadAt(long long at, unsigned char* into, size_t size) const {
         if (at < 0 || at + static_cast<long long>(size) > fileSize_) return false;
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t got = ::pread(fd_, into + done, size - done, static_cast<off_t>(at + done));
-            if (got > 0)
-                done += static_cast<size_t>(got);
-            else if (!(got < 0 && errno == EINTR))
-                return false;
-        }
-        return true;
+        return Paths::ReadAllAt(fd_, into, size, at);
     }
 
     static ssize_t Read(void* cookie, char* into, size_t want) {
