@@ -90,11 +90,10 @@ char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A
 }  // namespace
 
 std::string CreatedText(double created, bool oneBlank) {
-    // Rounded to the second, so 12:00:59.9995 never reads 12:00:60.
-    const double seconds = created * 86400.0 + 0.5;
-    const double rounded = static_cast<long long>(seconds) / 86400.0;
-    const DateTime::Date d = DateTime::DecodeDate(rounded);
-    const DateTime::Time t = DateTime::DecodeTime(rounded);
+    // Decoded as every other window decodes a time (to the millisecond, then
+    // cut to the second), so a test shows one second wherever it is named.
+    const DateTime::Date d = DateTime::DecodeDate(created);
+    const DateTime::Time t = DateTime::DecodeTime(created);
     char text[40];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d%s%02d:%02d:%02d", d.day, d.month, d.year, oneBlank ? " " : "  ",
                   t.hour, t.minute, t.second);

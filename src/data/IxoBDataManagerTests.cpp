@@ -513,10 +513,12 @@ void CIxoBDataManager::ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& p
     ImportOldTestsOf<CIxoCustom>(tables, person, oldProtocols, hooks, damaged);
     tables.Read("WatTable", [&](const OldTable& table) {
         std::list<CIxoTesvalZorqTest> tests;
-        if (!CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(table, person, tests)) return false;
+        std::vector<int> damagedRows;
+        if (!CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(table, person, tests, &damagedRows)) return false;
         for (CIxoTesvalZorqTest& test : tests)
             if (!TestExists(test)) zorqTestCtrl->Insert(test);
         ReportLostSamples(hooks, table, person, LostBlobs(table, "PersonID", person.OldID, "FlywheelLog"));
+        for (int r : damagedRows) damaged["WatTable"].push_back(OldTestRowName(table, r, "TestID", "DateTime"));
         return true;
     });
 }

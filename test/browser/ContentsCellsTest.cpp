@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "BrowserDataFixture.h"
+#include "base/DateTime.h"
+#include "base/FormatSettings.h"
 #include "browser/ContentsCells.h"
 #include "browser/ContentsViews.h"
+#include "compare/ComparisonReports.h"
+#include "compare/ComparisonView.h"
 
 namespace {
 
@@ -21,6 +25,39 @@ TEST_F(ContentsCells, ATestRowShowsItsTimePersonKindAndSupervisor) {
     EXPECT_EQ(CellText(row, 3), "Dr Who");
     EXPECT_EQ(IconIndex(row, 0), 3);
     EXPECT_EQ(IconIndex(row, 1), -1);
+}
+
+// The list, the analysis window (its date field and title), the comparison's
+// grid and its report name a test by one second, whatever its milliseconds.
+TEST(CreatedTexts, ATestShowsOneSecondInTheListAndInEveryWindowThatNamesIt) {
+    const double day = DateTime::EncodeDate(2024, 3, 1);
+    const auto at = [&](int hour, int minute, int second, double ms) {
+        return day + DateTime::EncodeTime(hour, minute, second) + ms / 86400000.0;
+    };
+    struct Case {
+        double created;
+        const char* list;
+    } cases[] = {
+        {at(1, 45, 11, 862), "01.03.2024  01:45:11"},
+        {at(1, 45, 11, 499.4), "01.03.2024  01:45:11"},
+        {at(1, 45, 11, 999.4), "01.03.2024  01:45:11"},
+        // Within half a millisecond of the next second it is that second, minute and hour everywhere.
+        {at(12, 59, 59, 999.6), "01.03.2024  13:00:00"},
+        {at(23, 59, 59, 999.6), "01.03.2024  23:59:59"},
+    };
+    // The time of day after the last blank, with a leading zero of the hour or not.
+    const auto clock = [](const std::string& text) {
+        const std::string time = text.substr(text.rfind(' ') + 1);
+        return time.size() == 7 ? "0" + time : time;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(CreatedText(c.created), c.list);
+        const std::string listed = clock(c.list);
+        EXPECT_EQ(clock(Format::DateTimeWith(c.created, "d.M.yyyy  H:mm:ss")), listed);  // the analysis window
+        EXPECT_EQ(clock(comparison_view::GridDate(c.created)), listed);
+        EXPECT_EQ(comparison_report::RowDate(c.created), std::string(c.list).replace(10, 2, " "));
+    }
 }
 
 TEST_F(ContentsCells, TestsWithoutProtocolNameTheirKindOrNothing) {

@@ -77,9 +77,10 @@ inline OldRow TestRow(const std::string& personId, const OldBlob& data, const Ol
             {"WorkloadInfo", workloads}};
 }
 
-inline OldRow WatRow(const std::string& personId, const OldBlob& flywheel, const OldBlob& heartRate) {
+inline OldRow WatRow(const std::string& personId, const OldBlob& flywheel, const OldBlob& heartRate,
+                     double created = kCreated) {
     return {{"TestID", std::string("3")},        {"PersonID", personId},
-            {"DateTime", OldDateTime{kCreated}}, {"Supervisor", std::string("Sue")},
+            {"DateTime", OldDateTime{created}},  {"Supervisor", std::string("Sue")},
             {"AdditionalInfo", std::string("")}, {"BrakeWeight", int64_t{7500}},
             {"PersonWeight", int64_t{72000}},    {"TestDuration", int64_t{30}},
             {"FlywheelLog", flywheel},           {"HeartrateLog", heartRate}};

@@ -1,6 +1,7 @@
 #pragma once
 #include <list>
 #include <string>
+#include <vector>
 
 #include "data/anaerobic/IxoTesvalZorqProtocol.h"
 #include "data/anaerobic/IxoTesvalZorqTest.h"
@@ -34,8 +35,11 @@ public:
     bool Exists(const CIxoTesvalZorqTest& test, int personId);
     // Appends the person's tests read from the old table "WatTable" (rows whose
     // PersonID is the person's old ID), each in the single-bout form, without a
-    // protocol. False, and nothing appended, when a field cannot be read.
-    static bool ImportParadoxTests(const OldTable& table, CIxoPerson& person, std::list<CIxoTesvalZorqTest>& tests);
+    // protocol. A row dated where no old test was recorded is left out and its
+    // row number added to `damaged`. False, and nothing appended, when a field
+    // cannot be read.
+    static bool ImportParadoxTests(const OldTable& table, CIxoPerson& person, std::list<CIxoTesvalZorqTest>& tests,
+                                   std::vector<int>* damaged = nullptr);
     // Adds a column that an older table lacks and sets it to `fill` in every row.
     bool AddColumn(const std::string& column, const std::string& type, const std::string& fill);
 

@@ -4,15 +4,22 @@
 #include "data/anaerobic/IxoTesvalZorqTestSettingsDataCtrl.h"
 #include "data/old/OldBlobs.h"
 #include "data/old/OldTable.h"
+#include "data/old/OldTestDate.h"
 
 bool CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(const OldTable& table, CIxoPerson& person,
-                                                    std::list<CIxoTesvalZorqTest>& tests) {
+                                                    std::list<CIxoTesvalZorqTest>& tests, std::vector<int>* damaged) {
     std::list<CIxoTesvalZorqTest> read;
+    std::vector<int> damagedRows;
     try {
         for (int r : table.RowsWhere("PersonID", person.OldID)) {
+            const double created = table.AsDateTime(r, "DateTime");
+            if (!PossibleOldTestDate(created)) {
+                damagedRows.push_back(r);
+                continue;
+            }
             CIxoTesvalZorqTest& test = read.emplace_back(&person);
             test.SetOldID(table.AsString(r, "TestID"));
-            test.SetCreated(table.AsDateTime(r, "DateTime"));
+            test.SetCreated(created);
             test.SetName(table.AsString(r, "DateTime"));
             test.SetSupervisor(table.AsString(r, "Supervisor"));
             test.SetAdditionalInfo(table.AsString(r, "AdditionalInfo"));
@@ -26,6 +33,7 @@ bool CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(const OldTable& table, CIxoP
         return false;
     }
     tests.splice(tests.end(), read);
+    if (damaged) damaged->insert(damaged->end(), damagedRows.begin(), damagedRows.end());
     return true;
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <list>
 
-#include "base/DateTime.h"
 #include "data/IxoProtocols.h"
 #include "data/IxoTestDataCtrl.h"
 #include "data/old/OldBlobs.h"
 #include "data/old/OldTable.h"
+#include "data/old/OldTestDate.h"
 
 namespace {
 
@@ -114,21 +114,13 @@ struct OldKind<CIxoCustom> : PlainOldKind {
     }
 };
 
-// Old tests were recorded between these years; a date outside them is a
-// damaged field, and the test would be stored a thousand years off.
-bool PossibleTestDate(double created) {
-    static const double kFirst = DateTime::EncodeDate(1900, 1, 1);
-    static const double kPastLast = DateTime::EncodeDate(2100, 1, 1);
-    return created >= kFirst && created < kPastLast;
-}
-
 // A test dated where no test was recorded, whose samples were read but do not
 // check out or hold values no ergometer gives, or whose lists the blob file
 // lost or damaged beside readable samples. Samples lost with the whole blob
 // are not this: such a test comes without its data, as its table is reported.
 bool DamagedOldTest(const OldTable& table, int r, double created, bool hasWorkloadInfo, const OldBlob& data,
                     const std::vector<TestParams::TestData>& samples, const std::vector<int32_t>& workloads) {
-    if (!PossibleTestDate(created)) return true;
+    if (!PossibleOldTestDate(created)) return true;
     if (table.IsLostBlob(r, "DataFile")) return false;
     return !OldBlobs::SamplesCheckOut(data, samples) || !OldBlobs::SamplesPossible(samples) ||
            !OldBlobs::WorkloadsPossible(workloads) ||

@@ -234,6 +234,27 @@ TEST_F(ImportOldTestsTest, EveryPersonAndTestLeftBehindIsNamedByItsOldId) {
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60PWCTests"), 0);
 }
 
+// An anaerobic test dated where no old test was recorded is left behind and
+// named, as an aerobic one is; the others of the table are imported whole.
+TEST_F(ImportOldTestsTest, AnAnaerobicTestOfADamagedDateIsLeftBehindAndNamed) {
+    WriteAstrand();
+    AddOtherTables();
+    reader.Add(MakeOldTable("WatTable", {WatRow("10", Int32s({7, 8}), {1, 0}, DateTime::EncodeDate(1899, 12, 31) + 0.5),
+                                         WatRow("10", Int32s({7, 8}), {1, 0}),
+                                         WatRow("10", Int32s({9}), {}, 412659.66)}));
+    std::vector<std::string> lines;
+    hooks.problem = [&](const OldImportProblem& p) { lines.push_back(OldImportProblemText(p)); };
+    ASSERT_TRUE(Import());
+    const std::vector<std::string> expected{
+        "CustomR30: 1 tests whose protocol is missing were left behind (old IDs): 10 (15.3.2003 10:25:00)",
+        "WatTable: 2 tests whose samples or lists do not check out were left behind (old IDs): "
+        "3 (31.12.1899 12:00:00), 3 (26.10.3029 15:50:24)",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests WHERE Created >= 2 AND Created < 73051"), 1);
+}
+
 TEST_F(ImportOldTestsTest, AnErrorInAGroupNamesThePersonAndTheNextGroupIsImported) {
     AddOtherTables();
     reader.Add(
