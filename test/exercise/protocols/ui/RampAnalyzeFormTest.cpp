@@ -97,6 +97,10 @@ protected:
         window.reset();
         AnalyzeFixture::TearDown();
     }
+    void SetStages(const float (&powers)[3], const int (&rates)[3]) {
+        test.Power1 = powers[0], test.Power2 = powers[1], test.Power3 = powers[2];
+        test.Rate1 = rates[0], test.Rate2 = rates[1], test.Rate3 = rates[2];
+    }
     TRampAnalyzeForm& Open(bool metric = true) {
         window = std::make_unique<TRampAnalyzeForm>(test, metric, &main, nullptr, *m);
         return *window;
@@ -261,8 +265,7 @@ TEST_F(RampAnalyzeWindow, AHeartRateThatDoesNotRiseGivesNoResultAndTheWindowSays
          RampText("_NoWmaxTooFewStagesBoth") + " " + RampText("_StageHeartRateRule")},
     };
     for (const Case& c : cases) {
-        test.Power1 = c.powers[0], test.Power2 = c.powers[1], test.Power3 = c.powers[2];
-        test.Rate1 = c.rates[0], test.Rate2 = c.rates[1], test.Rate3 = c.rates[2];
+        SetStages(c.powers, c.rates);
         TRampAnalyzeForm& w = Open();
         EXPECT_FALSE(w.Analysis().Wmax) << c.what;
         EXPECT_EQ(Text(w.VO2lminEdit), "\u2013") << c.what;
@@ -371,8 +374,7 @@ TEST_F(RampAnalyzeWindow, TheNoteNamesTheValueAStageLacks) {
         test.Data = recorded ? Recorded(600) : Samples();
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (recorded ? ", recorded" : ", entered by hand"));
-            test.Power1 = c.powers[0], test.Power2 = c.powers[1], test.Power3 = c.powers[2];
-            test.Rate1 = c.rates[0], test.Rate2 = c.rates[1], test.Rate3 = c.rates[2];
+            SetStages(c.powers, c.rates);
             TRampAnalyzeForm& w = Open();
             const std::string note = recorded && c.namesTheRule ? c.note + " " + rule : c.note;
             EXPECT_EQ(Text(w.ResultNoteLabel), note);
@@ -386,8 +388,7 @@ TEST_F(RampAnalyzeWindow, TheNoteNamesTheValueAStageLacks) {
 
     // The case as it was met: Wmax and the uptake come from stages 1 and 2,
     // 175 W + (185 - 160) bpm x 25 W / 10 bpm = 237.5 W.
-    test.Power1 = 150, test.Power2 = 175, test.Power3 = 0;
-    test.Rate1 = 150, test.Rate2 = 160, test.Rate3 = 166;
+    SetStages({150, 175, 0}, {150, 160, 166});
     TRampAnalyzeForm& w = Open();
     EXPECT_EQ(w.Analysis().Wmax, 237);
     EXPECT_EQ(Text(w.VO2lminEdit), Format::Fixed(3.181, 2));
