@@ -116,7 +116,8 @@ public:
     Calculated Calculate(const CIxoRamp& t, int age, const std::string&) {
         const IncrementalResult result = CalculateIncrementalResult(t, age);
         if (result.vo2mlkgmin) return {result.vo2mlkgmin, {}, HasClassifiableStages(result)};
-        if (result.gap != IncrementalGap::None) return {std::nullopt, ramp_pages::NoWmaxReason(result.gap)};
+        if (result.gap != IncrementalGap::None)
+            return {std::nullopt, ramp_pages::NoWmaxReason(result.gap, result.lacking, t.Recorded != 0)};
         return Missing(t.PersonWeight <= 0 ? ResultGap::NoBodyWeight : ResultGap::NoUptake);
     }
     Calculated Calculate(const CIxoYMCA& t, int age, const std::string& sex) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "service/PortNames.h"
-#include "service/PortNotices.h"
 
 namespace {
 
@@ -73,9 +72,7 @@ PortOpening ComPortConnection::OpenCom(const std::string& portName) {
     const int fd = g_serialDeviceOpener.load()(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EPERM)) {
         // Not a cable or a switched-off ergometer: the user may not use the port (README).
-        const std::string refusal = portName + " (" + path + ") cannot be opened: permission denied";
-        PortNotices::Instance().Post(refusal);
-        return PortOpening::Refused(refusal);
+        return PortOpening::Refused(portName + " (" + path + ") cannot be opened: permission denied");
     }
     if (fd < 0) return {};
     // TIOCEXCL alone does not stop root from opening the port a second time; the lock does.

@@ -16,8 +16,8 @@ public:
     ComPortConnection& operator=(const ComPortConnection&) = delete;
 
     // `portName` is "COM" + a number; anything else is missing, and a port another user holds
-    // is not opened. A port the system refuses to open (EACCES, EPERM) comes back refused and is
-    // said in PortNotices too.
+    // is not opened. A port the system refuses to open (EACCES, EPERM) comes back refused, for
+    // whoever opened it to say.
     PortOpening OpenCom(const std::string& portName);
 
     // How devices are opened: ::open, or a test's stand-in (which sets errno as

@@ -10,8 +10,14 @@ ErgometerLink::~ErgometerLink() {
 }
 
 TesvalInterface* ErgometerLink::Open() {
-    if (!interface_) interface_ = TesvalFactory::Instance().GetTesvalInterface().link;
+    if (!interface_) Reopen();
     return interface_.get();
+}
+
+void ErgometerLink::Reopen() {
+    PortLink<TesvalInterface> link = TesvalFactory::Instance().GetTesvalInterface();
+    interface_ = std::move(link.link);
+    opening_ = std::move(link.opening);
 }
 
 void ErgometerLink::Release() {
@@ -35,6 +41,6 @@ void ErgometerLink::SaveAndReboot(const std::function<void()>& rebooting, const 
     }
     if (interface_) {
         Release();
-        interface_ = TesvalFactory::Instance().GetTesvalInterface().link;
+        Reopen();
     }
 }

@@ -6,7 +6,8 @@
 
 // How the opening of a serial port ended. A port the system refuses (EACCES,
 // EPERM: the technician is not in the serial-port group) is no matter of a
-// cable or a switched-off ergometer, so the search says no "not found" for it.
+// cable or a switched-off ergometer: the search says no "not found" for it, and
+// a dialog says the refusal in place of its own failure text.
 class PortOpening {
 public:
     // Present but not opened: held by another program, or not a serial device.
@@ -23,6 +24,11 @@ public:
     bool IsRefused() const { return outcome_ == Outcome::Refused; }
     // "" unless refused.
     const std::string& Refusal() const { return refusal_; }
+    // The refusal when the system refused the port, else `otherwise`: the
+    // caller's own text for a port that gave no ergometer.
+    std::string RefusalOr(std::string otherwise) const {
+        return IsRefused() ? refusal_ : std::move(otherwise);
+    }
 
 private:
     enum class Outcome { Failed, Opened, Missing, Refused };

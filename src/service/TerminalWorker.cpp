@@ -71,7 +71,8 @@ void TerminalWorker::Run() {
 }
 
 void TerminalWorker::DoConnect() {
-    connection_ = TesvalFactory::Instance().GetComPortConnection().link;
+    PortLink<ComPortConnection> port = TesvalFactory::Instance().GetComPortConnection();
+    connection_ = std::move(port.link);
     if (connection_) {
         connection_->Purge();
         connection_->WriteText("id\r");
@@ -82,7 +83,7 @@ void TerminalWorker::DoConnect() {
             WakeCommandShell(*connection_);
         }
     }
-    reports_.connected(connection_ != nullptr);
+    reports_.connected(connection_ != nullptr, port.opening);
 }
 
 std::vector<std::string> TerminalLines(const std::string& received) {

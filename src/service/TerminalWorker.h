@@ -17,7 +17,8 @@
 class TerminalWorker {
 public:
     struct Reports {
-        std::function<void(bool connected)> connected;       // after each Connect
+        // After each Connect; `opening` tells how the port's opening ended.
+        std::function<void(bool connected, const PortOpening& opening)> connected;
         std::function<void(const std::string& text)> received;  // what arrived, never empty
     };
 

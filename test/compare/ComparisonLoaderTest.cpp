@@ -363,11 +363,13 @@ TEST_F(ComparisonLoaderTest, TestsWithoutAValueAreCountedUnderTheReasonTheirAnal
     static_cast<CIxoThreeStages&>(twoSteps) = weighed;
     static_cast<CIxoThreeStages&>(oneStep) = weighed;
     oneStep.Power1 = oneStep.Power2 = 0, oneStep.Rate1 = oneStep.Rate2 = 0;
+    oneStep.Recorded = 1;
     for (CIxoRamp* t : {&twoSteps, &oneStep}) ASSERT_TRUE(m->AddRampTest(t, false));
     ComparisonModel ramp = Model(CompareTestType::Incremental);
     ASSERT_TRUE(LoadPersonComparison(ramp, *m, *eva));
     EXPECT_EQ(ramp.RowCount(), 1);
-    EXPECT_EQ(counted(ramp), (Counts{{ramp_pages::NoWmaxReason(IncrementalGap::TooFewStages), 1}}));
+    EXPECT_EQ(counted(ramp),
+              (Counts{{ramp_pages::NoWmaxReason(IncrementalGap::TooFewStages, StageLack::Both, true), 1}}));
 
     // PWC: a test that ended in its first stage. Åstrand: no accepted heart rate, which
     // the nomogram would read as a value; an overload keeps its row of zeros.

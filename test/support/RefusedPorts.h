@@ -1,26 +1,20 @@
 #pragma once
-// Ports the system refuses to this user, as it refuses a user outside the
-// serial-port group. Tests run as root, where file modes refuse nothing, so for
-// the helper's lifetime the program's device opener fails with EACCES for the
-// ports' devices (resolved when the helper is made) and opens every other one.
-#include <fcntl.h>
-#include <cerrno>
+// Ports the system refuses to this user (support/RefusingDeviceOpener.h), by
+// their names, resolved when the helper is made.
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/ComPortConnection.h"
 #include "device/PortRegistry.h"
+#include "support/RefusingDeviceOpener.h"
 
 class RefusedPorts {
 public:
-    explicit RefusedPorts(std::vector<std::string> portNames) : names_(std::move(portNames)) {
-        for (const std::string& name : names_) Devices().insert(PortRegistry::Instance().Resolve(name));
-        previous_ = ComPortConnection::SetDeviceOpener(&OpenUnlessRefused);
-    }
+    explicit RefusedPorts(std::vector<std::string> portNames)
+        : names_(std::move(portNames)), opener_(Devices(names_)) {}
     ~RefusedPorts() {
-        ComPortConnection::SetDeviceOpener(previous_);
-        Devices().clear();
         // No later test is to find these refusals among its notices, nor miss one of its own of the same
         // text.
         PortNotices& notices = PortRegistry::Instance().Notices();
@@ -37,15 +31,12 @@ public:
     }
 
 private:
-    static std::set<std::string>& Devices() {
-        static std::set<std::string> devices;
+    static std::set<std::string> Devices(const std::vector<std::string>& names) {
+        std::set<std::string> devices;
+        for (const std::string& name : names) devices.insert(PortRegistry::Instance().Resolve(name));
         return devices;
-    }
-    static int OpenUnlessRefused(const char* path, int flags) {
-        if (Devices().count(path)) return errno = EACCES, -1;
-        return ::open(path, flags);
     }
 
     std::vector<std::string> names_;
-    ComPortConnection::DeviceOpener previous_ = nullptr;
+    RefusingDeviceOpener<ComPortConnection> opener_;
 };

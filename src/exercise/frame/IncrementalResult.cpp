@@ -5,15 +5,24 @@
 
 namespace {
 
-std::vector<IncrementalStage> CompletedStages(const CIxoRamp& t) {
-    std::vector<IncrementalStage> stages;
+// The completed stages into `result`, and what the others lack.
+void SortIncrementalStages(const CIxoRamp& t, IncrementalResult& result) {
     const float powers[] = {t.Power1, t.Power2, t.Power3};
     const int rates[] = {t.Rate1, t.Rate2, t.Rate3};
+    bool noWorkload = false, noHeartRate = false;
     for (int i = 0; i < 3; ++i) {
         const int power = Flywheel::TruncateToInt(powers[i]);
-        if (power > 0 && rates[i] > 0) stages.push_back({i + 1, power, rates[i]});
+        if (power > 0 && rates[i] > 0) {
+            result.stages.push_back({i + 1, power, rates[i]});
+            continue;
+        }
+        noWorkload = noWorkload || power <= 0;
+        noHeartRate = noHeartRate || rates[i] <= 0;
     }
-    return stages;
+    result.lacking = noWorkload && noHeartRate ? StageLack::Both
+                     : noWorkload              ? StageLack::Workload
+                     : noHeartRate             ? StageLack::HeartRate
+                                               : StageLack::Nothing;
 }
 
 // The step the line takes: three stages run from the mean of the first two
@@ -55,7 +64,7 @@ Line TwoStages(const IncrementalStage& a, const IncrementalStage& b, const CIxoR
 
 IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age) {
     IncrementalResult result;
-    result.stages = CompletedStages(test);
+    SortIncrementalStages(test, result);
     const auto& stages = result.stages;
     if (stages.size() < 2) {
         result.gap = IncrementalGap::TooFewStages;

@@ -26,16 +26,21 @@ struct IncrementalStage {
 // Why a test has no Wmax, or no uptake.
 enum class IncrementalGap {
     None,
-    TooFewStages,        // fewer than two completed stages (a stage without a heart rate is not completed)
+    TooFewStages,        // fewer than two completed stages (one without a workload or a heart rate is not)
     HeartRateNotRising,  // the heart rate fell or stayed as the workload rose (or rose as it fell)
     WorkloadNotRising,   // equal workloads below the maximal heart rate: Wmax is the last one's, no uptake
 };
+
+// What the stages that were not completed lack, taken together: one stage may
+// lack its heart rate and another its workload, which is both.
+enum class StageLack { Nothing, HeartRate, Workload, Both };
 
 struct IncrementalResult {
     std::vector<IncrementalStage> stages;  // the completed ones, earliest first
     std::optional<int> wmax;               // W, truncated; none for a gap other than WorkloadNotRising
     std::optional<double> vo2mlkgmin;      // none without a Wmax or without a body weight
     IncrementalGap gap = IncrementalGap::None;
+    StageLack lacking = StageLack::Nothing;
 };
 
 IncrementalResult CalculateIncrementalResult(const CIxoRamp& test, int age);

@@ -57,11 +57,39 @@ std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, std::optio
     return content;
 }
 
-std::string NoWmaxReason(IncrementalGap gap) {
+namespace {
+
+// The rule by which a recorded stage has no heart rate, after a note that
+// names a missing one.
+std::string WithRampHeartRateRule(std::string note, StageLack lacking, bool recorded) {
+    if (recorded && (lacking == StageLack::HeartRate || lacking == StageLack::Both))
+        note += " " + TextCtrl::Instance().GetText("RampAnalyzeForm", "_StageHeartRateRule");
+    return note;
+}
+
+// The text of the three that names what the stages lack.
+std::string ByRampStageLack(StageLack lacking, std::string heartRate, std::string workload, std::string both) {
+    switch (lacking) {
+        case StageLack::HeartRate: return heartRate;
+        case StageLack::Workload: return workload;
+        case StageLack::Nothing:
+        case StageLack::Both: break;
+    }
+    return both;
+}
+
+}  // namespace
+
+std::string NoWmaxReason(IncrementalGap gap, StageLack lacking, bool recorded) {
     const TextCtrl& t = TextCtrl::Instance();
     switch (gap) {
         case IncrementalGap::None: return {};
-        case IncrementalGap::TooFewStages: return t.GetText("RampAnalyzeForm", "_NoWmaxTooFewStages");
+        case IncrementalGap::TooFewStages:
+            return WithRampHeartRateRule(
+                ByRampStageLack(lacking, t.GetText("RampAnalyzeForm", "_NoWmaxTooFewStagesHeartRate"),
+                                t.GetText("RampAnalyzeForm", "_NoWmaxTooFewStagesWorkload"),
+                                t.GetText("RampAnalyzeForm", "_NoWmaxTooFewStagesBoth")),
+                lacking, recorded);
         case IncrementalGap::HeartRateNotRising:
             return t.GetText("RampAnalyzeForm", "_NoWmaxHeartRateNotRising");
         case IncrementalGap::WorkloadNotRising:
@@ -70,8 +98,12 @@ std::string NoWmaxReason(IncrementalGap gap) {
     return {};
 }
 
-std::string StageLeftOutNote(int stage) {
-    return FormatText(TextCtrl::Instance().GetText("RampAnalyzeForm", "_StageLeftOut"), {stage});
+std::string StageLeftOutNote(int stage, StageLack lacking, bool recorded) {
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::string note = ByRampStageLack(lacking, t.GetText("RampAnalyzeForm", "_StageLeftOutHeartRate"),
+                                             t.GetText("RampAnalyzeForm", "_StageLeftOutWorkload"),
+                                             t.GetText("RampAnalyzeForm", "_StageLeftOutBoth"));
+    return WithRampHeartRateRule(FormatText(note, {stage}), lacking, recorded);
 }
 
 }  // namespace ramp_pages

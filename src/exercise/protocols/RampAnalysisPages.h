@@ -38,10 +38,13 @@ struct AnalyzeChartContent {
 std::optional<AnalyzeChartContent> AnalyzeChart(const CIxoRamp& test, std::optional<int> wmax);
 
 // Why the test has no Wmax, as the window says it; empty when it has one.
-std::string NoWmaxReason(IncrementalGap gap);
+// Too few stages are named by what the others lack (`lacking`); for a test the
+// ergometer recorded (`recorded`) a missing heart rate comes with the rule
+// that left it out, which a heart rate entered by hand never met.
+std::string NoWmaxReason(IncrementalGap gap, StageLack lacking, bool recorded);
 // What the window says under the results when two stages gave the value: the
-// stage left out, and that no class follows from two stages.
-std::string StageLeftOutNote(int stage);
+// stage left out and what it lacks, and that no class follows from two stages.
+std::string StageLeftOutNote(int stage, StageLack lacking, bool recorded);
 // The bottom axis of the analysis chart ends here (W).
 constexpr double kAnalyzeChartPowerMax = 500;
 

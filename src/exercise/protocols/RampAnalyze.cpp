@@ -20,6 +20,7 @@ void RampAnalyze::Calculate() {
     Wmax = result.wmax;
     Gap = result.gap;
     LeftOutStage = StageLeftOut(result);
+    Lacking = result.lacking;
     VO2mlkgmin = result.vo2mlkgmin.value_or(0);
     VO2lmin = result.vo2mlkgmin ? t.PersonWeight * VO2mlkgmin * 0.001 : 0;
     // Three equal workloads are a test done as asked: the three-level formula

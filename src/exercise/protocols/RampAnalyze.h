@@ -27,6 +27,8 @@ public:
     IncrementalGap Gap = IncrementalGap::None;
     // The stage the two others' value left out: such a value has no class.
     std::optional<int> LeftOutStage;
+    // What the stages not completed lack.
+    StageLack Lacking = StageLack::Nothing;
 
     // Wmax, both uptakes (0 when the formula gives no value) and the class.
     void Calculate() override;

@@ -130,7 +130,11 @@ void Cal2Form::Run() {
     memo_->clear();
     link_.Release();
     TesvalInterface* ergometer = link_.Open();
-    if (!ergometer) return;
+    if (!ergometer) {
+        // Nothing is said when no ergometer answered; a refused port is no matter of the ergometer.
+        if (link_.LastOpening().IsRefused()) AddLine(QString::fromStdString(link_.LastOpening().Refusal()));
+        return;
+    }
     memo_->clear();
     continue_->setEnabled(false);
     close_->setEnabled(false);

@@ -50,13 +50,19 @@ bool DeviceDialog::ReadWithSplash(int steps, const Exchange& read, bool reportMi
     TesvalInterface* ergometer = link_.Open();
     if (!ergometer) {
         splash.hide();
-        if (reportMissing)
-            ServiceUiServices::Current().Message(this, QMessageBox::Warning, messageCaption_, kNoErgometerText,
-                                                 QMessageBox::Ok);
+        SayNoErgometer(reportMissing);
         return false;
     }
     read(*ergometer, splash);
     return true;
+}
+
+void DeviceDialog::SayNoErgometer(bool reportMissing) {
+    const PortOpening& opening = link_.LastOpening();
+    if (!reportMissing && !opening.IsRefused()) return;
+    ServiceUiServices::Current().Message(this, QMessageBox::Warning, messageCaption_,
+                                         QString::fromStdString(opening.RefusalOr(kNoErgometerText)),
+                                         QMessageBox::Ok);
 }
 
 bool DeviceDialog::Confirm(const QString& text, const QString& caption) {
@@ -68,7 +74,13 @@ void DeviceDialog::SaveWithSplash(int steps, const Exchange& save) {
     BusyScope busy(busy_, {saveButton_, defaultButton_, closeButton_});
     TesvalConnectionForm splash(kSendingText, steps, 0);
     splash.ShowNow();
-    if (TesvalInterface* ergometer = link_.Open()) save(*ergometer, splash);
+    TesvalInterface* ergometer = link_.Open();
+    if (!ergometer) {
+        splash.hide();
+        SayNoErgometer(false);
+        return;
+    }
+    save(*ergometer, splash);
 }
 
 void DeviceDialog::SaveAndReboot(TesvalConnectionForm& splash) {

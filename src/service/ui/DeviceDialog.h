@@ -9,9 +9,10 @@ class QPushButton;
 class TesvalConnectionForm;
 
 // What the device dialogs share: their own ergometer interface opened on
-// demand, the reading and sending splash, the missing-ergometer message,
-// confirmation, the save-and-reboot sequence and "servo on" when they go.
-// The window refuses to close while an exchange runs.
+// demand, the reading and sending splash, the missing-ergometer message (or
+// the refusal of a port the system refused), confirmation, the save-and-reboot
+// sequence and "servo on" when they go. The window refuses to close while an
+// exchange runs.
 class DeviceDialog : public ExchangeDialog {
     Q_OBJECT
 public:
@@ -29,11 +30,13 @@ protected:
     bool ExchangeRunning() const override { return IsBusy(); }
 
     // Reads with the reading splash; without an ergometer shows the missing
-    // message (when asked to) once and returns false.
+    // message (when asked to) once and returns false. A port the system
+    // refused is said in its place, asked or not: it is no missing ergometer.
     bool ReadWithSplash(int steps, const Exchange& read, bool reportMissing = true);
     // Asks with OK and Cancel; true for OK.
     bool Confirm(const QString& text, const QString& caption);
-    // Writes with the sending splash; without an ergometer does nothing.
+    // Writes with the sending splash; without an ergometer writes nothing and
+    // says only a refused port.
     void SaveWithSplash(int steps, const Exchange& save);
     // "save", "reboot" and the ten seconds of the rebooting splash on `splash`.
     void SaveAndReboot(TesvalConnectionForm& splash);
@@ -46,6 +49,9 @@ protected:
     QPushButton* closeButton_ = nullptr;
 
 private:
+    // The refusal when the link's port was refused; else the missing message when `reportMissing`.
+    void SayNoErgometer(bool reportMissing);
+
     ErgometerLink link_;
     QString messageCaption_;
     int busy_ = 0;

@@ -284,7 +284,7 @@ void ServiceForm::SearchPorts() {
     identities_.clear();
     std::vector<int> candidates;
     // The ports present, by whether the system refused them to this user.
-    int refused = 0, notRefused = 0;
+    int refused = 0, notRefused = 0, firstRefused = 0;
     ServiceUiServices& ui = ServiceUiServices::Current();
     ServiceSettings& settings = ServiceSettings::Instance();
 
@@ -292,10 +292,12 @@ void ServiceForm::SearchPorts() {
         settings.SetPort(port);
         try {
             const auto [ergometer, opening] = TesvalFactory::Instance().GetTesvalInterface();
-            if (opening.IsRefused())
-                ++refused;
-            else if (!opening.IsMissing())
+            if (opening.IsRefused()) {
+                if (refused++ == 0) firstRefused = port;
+                PortNotices::Instance().Post(opening.Refusal());
+            } else if (!opening.IsMissing()) {
                 ++notRefused;
+            }
             if (ergometer) {
                 if (ergometer->IsSpecialMode()) {
                     candidates.push_back(port);
@@ -339,6 +341,10 @@ void ServiceForm::SearchPorts() {
     if (comComboBox_->count() > 0) {
         comComboBox_->setCurrentIndex(0);
         settings.SetPort(foundPorts_.front());
+    } else if (refused > 0) {
+        // The dialogs open the current port: a refused one has them say the refusal, where the
+        // last port probed, mostly one that is not there, would have them speak of the ergometer.
+        settings.SetPort(firstRefused);
     }
     // Where every port present was refused, the refusal said above is the whole answer:
     // "not found" would send the technician to the cable.

@@ -41,8 +41,9 @@ TesvalTerminalForm::TesvalTerminalForm(QWidget* parent) : QDialog(parent) {
     // Reports come on the worker's thread; queued calls bring them here in order
     // and are dropped once the window is gone.
     worker_ = std::make_unique<TerminalWorker>(TerminalWorker::Reports{
-        [this](bool connected) {
-            QMetaObject::invokeMethod(this, [this, connected] { OnConnected(connected); }, Qt::QueuedConnection);
+        [this](bool connected, const PortOpening& opening) {
+            QMetaObject::invokeMethod(
+                this, [this, connected, opening] { OnConnected(connected, opening); }, Qt::QueuedConnection);
         },
         [this](const std::string& text) {
             QMetaObject::invokeMethod(this, [this, text] { OnReceived(text); }, Qt::QueuedConnection);
@@ -58,10 +59,10 @@ void TesvalTerminalForm::Connect() {
     worker_->Connect();
 }
 
-void TesvalTerminalForm::OnConnected(bool connected) {
+void TesvalTerminalForm::OnConnected(bool connected, const PortOpening& opening) {
     connecting_ = false;
     connected_ = connected;
-    if (!connected) AddLine(kTerminalFailedText);
+    if (!connected) AddLine(QString::fromStdString(opening.RefusalOr(kTerminalFailedText)));
 }
 
 void TesvalTerminalForm::OnReceived(const std::string& text) {

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "service/PortOpening.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 class TerminalWorker;
@@ -26,7 +28,7 @@ protected:
 
 private:
     void Connect();
-    void OnConnected(bool connected);
+    void OnConnected(bool connected, const PortOpening& opening);
     void OnReceived(const std::string& text);
     void AddLine(const QString& line);
 

@@ -1,11 +1,10 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QPushButton>
-#include <fcntl.h>
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <set>
 
+#include "../RefusedServicePorts.h"
 #include "../ServiceTestSupport.h"
 #include "ScriptedServiceUi.h"
 #include "service/ComPortConnection.h"
@@ -83,14 +82,9 @@ TEST(ServiceForm, AnAdapterNumberedAbove64IsSearchedToo) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-std::set<std::string> g_refusedDevices;
-int RefuseTheseDevices(const char* path, int flags) {
-    if (g_refusedDevices.count(path)) return errno = EACCES, -1;
-    return ::open(path, flags);
-}
-
 // A technician outside the serial-port group is told so. Where every port present was refused,
-// nothing more is said: "not found … powered on and connected" would send him to the cable.
+// nothing more is said: "not found … powered on and connected" would send him to the cable. The
+// first refused port is current, so that a dialog opened next says the refusal too.
 TEST(ServiceForm, APortTheUserMayNotOpenIsNamedAfterTheSearch) {
     ergosim::Profile modem = ProfileAnswering(std::nullopt);
     modem.at = "OK";
@@ -108,20 +102,19 @@ TEST(ServiceForm, APortTheUserMayNotOpenIsNamedAfterTheSearch) {
         SCOPED_TRACE(c.what);
         SimulatedErgometers ports({{5, Ergometer()}, {6, c.onCom6}});
         QStringList refusals;
+        std::set<std::string> devices;
         for (const int port : c.refused) {
-            g_refusedDevices.insert(ports.At(port).SlavePath());
-            refusals << QString("COM%1 (%2) cannot be opened: permission denied")
-                            .arg(port)
-                            .arg(QString::fromStdString(ports.At(port).SlavePath()));
+            devices.insert(ports.At(port).SlavePath());
+            refusals << QString::fromStdString(
+                RefusedServicePorts::Refusal("COM" + std::to_string(port), ports.At(port).SlavePath()));
         }
-        const auto previous = ComPortConnection::SetDeviceOpener(RefuseTheseDevices);
         ScriptedServiceUi ui;
         {
+            const RefusedServicePorts refused(devices);
             ServiceForm form({});
             EXPECT_TRUE(Entries(form).isEmpty());
         }
-        ComPortConnection::SetDeviceOpener(previous);
-        g_refusedDevices.clear();
+        EXPECT_EQ(ServiceSettings::Instance().GetPort(), 5);
         QStringList shown;
         for (const auto& box : ui.shown) shown << box.text;
         QStringList expected{refusals.join("\n\n")};

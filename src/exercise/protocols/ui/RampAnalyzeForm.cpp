@@ -221,8 +221,11 @@ void TRampAnalyzeForm::FillAnalyzePage() {
 }
 
 std::string TRampAnalyzeForm::ResultNote() const {
-    if (analysis_->Gap != IncrementalGap::None) return ramp_pages::NoWmaxReason(analysis_->Gap);
-    if (analysis_->LeftOutStage) return ramp_pages::StageLeftOutNote(*analysis_->LeftOutStage);
+    const bool recorded = test_.Recorded != 0;
+    if (analysis_->Gap != IncrementalGap::None)
+        return ramp_pages::NoWmaxReason(analysis_->Gap, analysis_->Lacking, recorded);
+    if (analysis_->LeftOutStage)
+        return ramp_pages::StageLeftOutNote(*analysis_->LeftOutStage, analysis_->Lacking, recorded);
     return StoredTestAnalyzeForm::ResultNote();
 }
 

@@ -51,6 +51,8 @@ namespace {
 
 using Samples = std::vector<TestParams::TestData>;
 
+std::string RampText(const char* key) { return TextCtrl::Instance().GetText("RampAnalyzeForm", key); }
+
 // Seconds 0 to last, newest first; the heart rate of second s is 90 + s / 4
 // unless `heartRate` says otherwise.
 Samples Recorded(int last, const std::function<int(int)>& heartRate = {}) {
@@ -94,6 +96,10 @@ protected:
     void TearDown() override {
         window.reset();
         AnalyzeFixture::TearDown();
+    }
+    void SetStages(const float (&powers)[3], const int (&rates)[3]) {
+        test.Power1 = powers[0], test.Power2 = powers[1], test.Power3 = powers[2];
+        test.Rate1 = rates[0], test.Rate2 = rates[1], test.Rate3 = rates[2];
     }
     TRampAnalyzeForm& Open(bool metric = true) {
         window = std::make_unique<TRampAnalyzeForm>(test, metric, &main, nullptr, *m);
@@ -242,39 +248,38 @@ TEST_F(RampAnalyzeWindow, TheAnalysisChartDrawsTheLevelsAndTheLineThroughWmax) {
 // Extrapolating a heart rate that falls or stays flat would give a Wmax far
 // below the workloads done (or negative) and a chart line drawn backwards.
 TEST_F(RampAnalyzeWindow, AHeartRateThatDoesNotRiseGivesNoResultAndTheWindowSaysWhy) {
-    const auto reason = [](const char* key) { return TextCtrl::Instance().GetText("RampAnalyzeForm", key); };
+    const std::string notRising = RampText("_NoWmaxHeartRateNotRising");
     struct Case {
         const char* what;
         float powers[3];
         int rates[3];
-        const char* reasonKey;
+        std::string reason;
     };
     const Case cases[] = {
-        {"falling", {150, 175, 200}, {150, 148, 140}, "_NoWmaxHeartRateNotRising"},
-        {"falling, the last at the maximal heart rate",
-         {150, 175, 200},
-         {196, 194, 190},
-         "_NoWmaxHeartRateNotRising"},
-        {"flat over two stages", {0, 175, 200}, {0, 150, 150}, "_NoWmaxHeartRateNotRising"},
-        {"one stage", {0, 0, 200}, {0, 0, 150}, "_NoWmaxTooFewStages"},
+        {"falling", {150, 175, 200}, {150, 148, 140}, notRising},
+        {"falling, the last at the maximal heart rate", {150, 175, 200}, {196, 194, 190}, notRising},
+        {"flat over two stages", {0, 175, 200}, {0, 150, 150}, notRising},
+        {"one stage",
+         {0, 0, 200},
+         {0, 0, 150},
+         RampText("_NoWmaxTooFewStagesBoth") + " " + RampText("_StageHeartRateRule")},
     };
     for (const Case& c : cases) {
-        test.Power1 = c.powers[0], test.Power2 = c.powers[1], test.Power3 = c.powers[2];
-        test.Rate1 = c.rates[0], test.Rate2 = c.rates[1], test.Rate3 = c.rates[2];
+        SetStages(c.powers, c.rates);
         TRampAnalyzeForm& w = Open();
         EXPECT_FALSE(w.Analysis().Wmax) << c.what;
         EXPECT_EQ(Text(w.VO2lminEdit), "\u2013") << c.what;
         EXPECT_EQ(Text(w.VO2mlkgminEdit), "\u2013") << c.what;
         EXPECT_EQ(Text(w.ClassifyEdit), kClassNames[0]) << c.what;
         EXPECT_FALSE(w.ResultNoteLabel->isHidden()) << c.what;
-        EXPECT_EQ(Text(w.ResultNoteLabel), reason(c.reasonKey)) << c.what;
+        EXPECT_EQ(Text(w.ResultNoteLabel), c.reason) << c.what;
         EXPECT_TRUE(PointsOf(w.HRLineSeries).empty()) << c.what;
         const report::Report report = w.BuildReport();
-        EXPECT_EQ(report.Parameter("ResultNote"), reason(c.reasonKey)) << c.what;
+        EXPECT_EQ(report.Parameter("ResultNote"), c.reason) << c.what;
         EXPECT_EQ(report.Parameter("MaximalO2lmin"), "\u2013") << c.what;
         EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "\u2013") << c.what;
         const std::string clipboard = w.ClipboardText();
-        EXPECT_NE(clipboard.find("(ml/kg/min):\t\u2013\n" + reason(c.reasonKey) + "\n"), std::string::npos)
+        EXPECT_NE(clipboard.find("(ml/kg/min):\t\u2013\n" + c.reason + "\n"), std::string::npos)
             << c.what;
     }
 
@@ -311,8 +316,8 @@ TEST_F(RampAnalyzeWindow, AStageWithoutAHeartRateIsLeftOutAndTheOtherTwoGiveNoCl
             EXPECT_TRUE(w.ResultNoteLabel->isHidden());
             continue;
         }
-        const std::string note =
-            FormatText(TextCtrl::Instance().GetText("RampAnalyzeForm", "_StageLeftOut"), {missing});
+        const std::string note = FormatText(RampText("_StageLeftOutHeartRate"), {missing}) + " " +
+                                 RampText("_StageHeartRateRule");
         EXPECT_NE(note.find("Stage " + std::to_string(missing) + " "), std::string::npos) << note;
         EXPECT_EQ(Text(w.ClassifyEdit), kClassNames[0]) << missing;
         EXPECT_EQ(w.Analysis().ClassNumber, 0) << missing;
@@ -334,6 +339,60 @@ TEST_F(RampAnalyzeWindow, AStageWithoutAHeartRateIsLeftOutAndTheOtherTwoGiveNoCl
     const std::string note = Text(w.ResultNoteLabel);
     EXPECT_EQ(note, TextCtrl::Instance().GetText("RampAnalyzeForm", "_NoWmaxWorkloadNotRising"));
     EXPECT_EQ(note.find("class"), std::string::npos) << note;
+}
+
+// A stage counts only with both a workload and a heart rate; the note names the
+// one it lacks. Only a recorded stage lost its heart rate by the rule of its
+// last 15 seconds: a test entered by hand is not told that rule.
+TEST_F(RampAnalyzeWindow, TheNoteNamesTheValueAStageLacks) {
+    const std::string rule = RampText("_StageHeartRateRule");
+    struct Case {
+        const char* what;
+        float powers[3];
+        int rates[3];
+        std::string note;  // the recorded test's; a hand-entered one's is the same without the rule
+        bool namesTheRule;
+    };
+    const Case cases[] = {
+        {"stage 3 without a workload", {150, 175, 0}, {150, 160, 166},
+         FormatText(RampText("_StageLeftOutWorkload"), {3}), false},
+        {"stage 3 without a heart rate", {150, 175, 200}, {150, 160, 0},
+         FormatText(RampText("_StageLeftOutHeartRate"), {3}), true},
+        {"stage 2 without either", {150, 0, 200}, {150, 0, 166}, FormatText(RampText("_StageLeftOutBoth"), {2}),
+         true},
+        {"two stages without a heart rate", {150, 175, 200}, {0, 0, 166}, RampText("_NoWmaxTooFewStagesHeartRate"),
+         true},
+        {"two stages without a workload", {0, 0, 200}, {150, 160, 166}, RampText("_NoWmaxTooFewStagesWorkload"),
+         false},
+        {"one stage without a workload, one without a heart rate", {0, 175, 200}, {150, 0, 166},
+         RampText("_NoWmaxTooFewStagesBoth"), true},
+    };
+    test.PersonWeight = 72;
+    test.MaxHeartRate = 185;
+    for (const bool recorded : {true, false}) {
+        test.Recorded = recorded ? 1 : 0;
+        test.Data = recorded ? Recorded(600) : Samples();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (recorded ? ", recorded" : ", entered by hand"));
+            SetStages(c.powers, c.rates);
+            TRampAnalyzeForm& w = Open();
+            const std::string note = recorded && c.namesTheRule ? c.note + " " + rule : c.note;
+            EXPECT_EQ(Text(w.ResultNoteLabel), note);
+            EXPECT_EQ(w.BuildReport().Parameter("ResultNote"), note);
+            EXPECT_NE(w.ClipboardText().find(note + "\n"), std::string::npos);
+            if (!c.namesTheRule) {
+                EXPECT_EQ(note.find("heart rate"), std::string::npos) << note;
+            }
+        }
+    }
+
+    // The case as it was met: Wmax and the uptake come from stages 1 and 2,
+    // 175 W + (185 - 160) bpm x 25 W / 10 bpm = 237.5 W.
+    SetStages({150, 175, 0}, {150, 160, 166});
+    TRampAnalyzeForm& w = Open();
+    EXPECT_EQ(w.Analysis().Wmax, 237);
+    EXPECT_EQ(Text(w.VO2lminEdit), Format::Fixed(3.181, 2));
+    EXPECT_EQ(Text(w.VO2mlkgminEdit), Format::Fixed(3181.0 / 72, 2));
 }
 
 TEST_F(RampAnalyzeWindow, GridRowsHoldTheSamplesOldestFirst) {
