@@ -80,7 +80,22 @@ struct OlderManualRow : AnalysisWindowRow<TManualAnalyzeForm, CIxoManual, OpenOl
 };
 
 template <class Row>
-class AnalysisWindows : public AnalysisWindowFixture<typename Row::Form, typename Row::Record> {};
+class AnalysisWindows : public AnalysisWindowFixture<typename Row::Form, typename Row::Record> {
+protected:
+    void TearDown() override {
+        opened_.reset();
+        AnalysisWindowFixture<typename Row::Form, typename Row::Record>::TearDown();
+    }
+    // The window the kind's opener builds over the stored test, as the browser
+    // opens it; null when it built none of the kind.
+    typename Row::Form* OpenStored() {
+        opened_.reset(Row::open(this->StoredIds(), true, &this->main, *this->m));
+        return dynamic_cast<typename Row::Form*>(opened_.get());
+    }
+
+private:
+    std::unique_ptr<QWidget> opened_;
+};
 
 using Rows = ::testing::Types<WhoRow, YmcaRow, AstrandRow, PwcRow, CustomRow, IncrementalRow, ManualRow,
                               OlderManualRow>;
@@ -224,8 +239,7 @@ TYPED_TEST(AnalysisWindows, ASecondWithoutAHeartRateIsAGapInTheGridTheCurvesAndT
     const std::string table = TestKindOf<typename TypeParam::Record>::table;
     this->AddTag(this->test, table, 10, "read");
     this->AddTag(this->test, table, 19, "lost");
-    std::unique_ptr<QWidget> opened(TypeParam::open(this->StoredIds(), true, &this->main, *this->m));
-    auto* form = dynamic_cast<typename TypeParam::Form*>(opened.get());
+    auto* form = this->OpenStored();
     ASSERT_TRUE(form);
     auto& w = *form;
 
@@ -300,8 +314,7 @@ TYPED_TEST(AnalysisWindows, ATagOnASecondWithoutAHeartRateStaysATag) {
     this->AddTag(this->test, table, 100, "lost");
     this->AddTag(this->test, table, 200, "read");
     this->AddTag(this->test, table, 230, "after");
-    std::unique_ptr<QWidget> opened(TypeParam::open(this->StoredIds(), true, &this->main, *this->m));
-    auto* form = dynamic_cast<typename TypeParam::Form*>(opened.get());
+    auto* form = this->OpenStored();
     ASSERT_TRUE(form);
     auto& w = *form;
 
