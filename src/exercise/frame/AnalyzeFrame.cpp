@@ -52,10 +52,24 @@ std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newe
     return static_cast<int>(newestFirst.data() + newestFirst.size() - sample);
 }
 
-std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newestFirst, int second) {
-    const TestParams::TestData* sample = SampleOfSecond(newestFirst, second);
-    if (!sample || sample->HeartRate <= 0) return std::nullopt;
-    return sample->HeartRate;
+std::optional<double> TagPointHeartRate(const std::vector<TestParams::TestData>& newestFirst, int second) {
+    if (!SampleOfSecond(newestFirst, second)) return std::nullopt;
+    const TestParams::TestData* before = nullptr;
+    const TestParams::TestData* after = nullptr;
+    for (const TestParams::TestData& sample : newestFirst) {
+        if (sample.HeartRate <= 0) continue;
+        if (sample.Second == second) return sample.HeartRate;
+        if (sample.Second < second && (!before || sample.Second > before->Second)) before = &sample;
+        if (sample.Second > second && (!after || sample.Second < after->Second)) after = &sample;
+    }
+    if (before && after) {
+        const double along = (static_cast<double>(second) - before->Second) /
+                             (static_cast<double>(after->Second) - before->Second);
+        return before->HeartRate + along * (static_cast<double>(after->HeartRate) - before->HeartRate);
+    }
+    if (before) return before->HeartRate;
+    if (after) return after->HeartRate;
+    return std::nullopt;
 }
 
 namespace {

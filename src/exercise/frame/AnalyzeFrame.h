@@ -90,9 +90,12 @@ int ShownTestWeight(double kg, bool metric);
 const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
 // The test-data grid row (1 for the oldest) of the sample taken at `second`.
 std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
-// The heart rate read at `second`: none without a sample there, or when the
-// belt read none (a tag point has then no heart rate to sit on).
-std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newestFirst, int second);
+// Where a tag point at `second` sits on the heart-rate axis: on the "Heart
+// Rate" curve as ReadHeartRatePoints draws it, so a second the belt read
+// nothing lies on the line joining the readings around it, or level with the
+// nearest reading when only one side has one. None without a sample at
+// `second` (the tag has no row) or without any reading in the test.
+std::optional<double> TagPointHeartRate(const std::vector<TestParams::TestData>& newestFirst, int second);
 
 // What a run writes into AdditionalInfo when its cool-down was on (case-sensitive).
 constexpr char kCooldownMarker[] = "Cool Down on.";

@@ -81,11 +81,11 @@ std::vector<SampleRow> SampleRows(const std::vector<TestParams::TestData>& newes
     return rows;
 }
 
-std::string TagOfRow(const std::vector<TestTag>& tags, int row) {
+std::string TagOfSecond(const std::vector<TestTag>& tags, std::int32_t second) {
     std::string text;
     // A later tag of the same second overwrites an earlier one in the grid.
     for (const TestTag& tag : tags)
-        if (tag.Seconds + 1 == row) text = tag.Info;
+        if (tag.Seconds == second) text = tag.Info;
     return text;
 }
 
@@ -113,12 +113,12 @@ std::string MinuteLabel(double seconds) {
 std::string ClipboardSampleLines(const std::vector<TestParams::TestData>& newestFirst,
                                  const std::vector<TestTag>& tags) {
     std::string text;
-    int row = 1;
-    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it, ++row) {
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
         text += "\t" + std::to_string(static_cast<std::uint32_t>(it->Second)) + "\t" +
                 analyze_frame::HeartRateText(it->HeartRate) + "\t" +
                 std::to_string(static_cast<std::uint32_t>(it->Power)) + "\t" +
-                std::to_string(static_cast<std::uint32_t>(it->Rpm)) + "\t" + TagOfRow(tags, row) + "\r\n";
+                std::to_string(static_cast<std::uint32_t>(it->Rpm)) + "\t" + TagOfSecond(tags, it->Second) +
+                "\r\n";
     }
     return text;
 }

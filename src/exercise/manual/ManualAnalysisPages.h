@@ -34,8 +34,8 @@ using SampleRow = std::array<std::string, 5>;
 std::vector<SampleRow> SampleRows(const std::vector<TestParams::TestData>& newestFirst,
                                   const std::vector<std::int32_t>& workloads, int manualMode);
 
-// The tag of grid row `row` (row 1 = second 0); "" when none.
-std::string TagOfRow(const std::vector<TestTag>& tags, int row);
+// The tag the grid shows in the row of the sample of `second`; "" when none.
+std::string TagOfSecond(const std::vector<TestTag>& tags, std::int32_t second);
 
 // Minutes plus seconds / 100 with two decimals ("2,05").
 std::string TestLengthText(float testLength);
@@ -50,8 +50,8 @@ std::string TagMarkText(const std::vector<TestTag>& tags, double x);
 std::string MinuteLabel(double seconds);
 
 // Sample lines of the clipboard, oldest first, each a tab, second, heart
-// rate ("–" where none was read), power, rpm and the row's tag, tab
-// separated, ended by CR LF.
+// rate ("–" where none was read), power, rpm and the tag of the sample's
+// second, tab separated, ended by CR LF.
 std::string ClipboardSampleLines(const std::vector<TestParams::TestData>& newestFirst,
                                  const std::vector<TestTag>& tags);
 

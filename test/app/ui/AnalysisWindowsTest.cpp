@@ -4,7 +4,8 @@
 // opens in the preview, and the opener reads the stored test with its samples
 // into a window of its own. A second whose belt read no heart rate is a gap in
 // every window's sample grid, heart-rate curves and clipboard text, and the
-// windows that draw an average heart-rate curve leave it out of that.
+// windows that draw an average heart-rate curve leave it out of that; a tag on
+// such a second stays a tag.
 #include <gtest/gtest.h>
 
 #include <QChartView>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,8 +33,10 @@
 #include "exercise/pwc/ui/PWCAnalyzeForm.h"
 #include "exercise/who_ymca/ui/WHOAnalyzeForm.h"
 #include "exercise/who_ymca/ui/YmcaAnalyzeForm.h"
+#include "support/AnalysisStore.h"
 #include "support/BeltDropouts.h"
 #include "support/ui/AnalysisWindowFixture.h"
+#include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/SeriesPoints.h"
 
@@ -76,7 +80,22 @@ struct OlderManualRow : AnalysisWindowRow<TManualAnalyzeForm, CIxoManual, OpenOl
 };
 
 template <class Row>
-class AnalysisWindows : public AnalysisWindowFixture<typename Row::Form, typename Row::Record> {};
+class AnalysisWindows : public AnalysisWindowFixture<typename Row::Form, typename Row::Record> {
+protected:
+    void TearDown() override {
+        opened_.reset();
+        AnalysisWindowFixture<typename Row::Form, typename Row::Record>::TearDown();
+    }
+    // The window the kind's opener builds over the stored test, as the browser
+    // opens it; null when it built none of the kind.
+    typename Row::Form* OpenStored() {
+        opened_.reset(Row::open(this->StoredIds(), true, &this->main, *this->m));
+        return dynamic_cast<typename Row::Form*>(opened_.get());
+    }
+
+private:
+    std::unique_ptr<QWidget> opened_;
+};
 
 using Rows = ::testing::Types<WhoRow, YmcaRow, AstrandRow, PwcRow, CustomRow, IncrementalRow, ManualRow,
                               OlderManualRow>;
@@ -205,8 +224,8 @@ std::vector<std::pair<std::string, std::string>> SampleLineFields(const std::str
 // stretch, the newest second among them: the grid shows "–" in the
 // heart-rate cells of exactly those seconds and the reading elsewhere, the
 // heart-rate curves leave them out, the clipboard text shows "–" for them, a
-// tag there has no heart rate to sit on, and the average curve still groups
-// the test's seconds ten by ten.
+// tag there sits on the line joining the readings around them, and the
+// average curve still groups the test's seconds ten by ten.
 TYPED_TEST(AnalysisWindows, ASecondWithoutAHeartRateIsAGapInTheGridTheCurvesAndTheClipboard) {
     const auto heartRate = LosingContactAtStageEnds([](int second) { return 100 + second / 10; }, 20, 3);
     std::vector<int> lost;
@@ -220,8 +239,7 @@ TYPED_TEST(AnalysisWindows, ASecondWithoutAHeartRateIsAGapInTheGridTheCurvesAndT
     const std::string table = TestKindOf<typename TypeParam::Record>::table;
     this->AddTag(this->test, table, 10, "read");
     this->AddTag(this->test, table, 19, "lost");
-    std::unique_ptr<QWidget> opened(TypeParam::open(this->StoredIds(), true, &this->main, *this->m));
-    auto* form = dynamic_cast<typename TypeParam::Form*>(opened.get());
+    auto* form = this->OpenStored();
     ASSERT_TRUE(form);
     auto& w = *form;
 
@@ -239,8 +257,8 @@ TYPED_TEST(AnalysisWindows, ASecondWithoutAHeartRateIsAGapInTheGridTheCurvesAndT
         EXPECT_EQ(PointsOf(series), curve) << series->name().toStdString();
     const std::string clipboard = static_cast<StoredTestAnalyzeForm&>(w).ClipboardText();
     EXPECT_EQ(SampleLineFields(clipboard, lines.size()), lines);
-    ASSERT_EQ(w.TagSeries->Count(), 1);
-    EXPECT_EQ(w.TagSeries->Point(0), QPointF(10, 101));
+    // At 19, between 101 at 17 and 102 at 21.
+    EXPECT_EQ(TagPointsByX(*w.TagSeries), (std::vector<QPointF>{{10, 101}, {19, 101.5}}));
 
     if (QLineSeries* average = AverageHeartRateSeries(w)) {
         // Ten seconds a group, each of one heart rate and at least five read.
@@ -248,6 +266,103 @@ TYPED_TEST(AnalysisWindows, ASecondWithoutAHeartRateIsAGapInTheGridTheCurvesAndT
         for (int group = 0; group < 6; ++group) expected.emplace_back(group * 10 + 4.5, 100 + group);
         EXPECT_EQ(PointsOf(average), expected);
     }
+}
+
+// What a window does with tags beyond showing them: the manual windows only
+// show them, and the PWC clipboard text carries none.
+bool EditsTags(const ManualAnalysisWindow&) { return false; }
+bool EditsTags(const StoredTestAnalyzeForm&) { return true; }
+bool CopiesTags(const TPWCAnalyzeForm&) { return false; }
+bool CopiesTags(const StoredTestAnalyzeForm&) { return true; }
+
+// The tag field of each sample line of a clipboard text by the line's second:
+// every kind that copies tags ends a sample line with the tag, in the sixth
+// field (after an empty first one).
+std::map<std::string, std::string> TagFieldsBySecond(const std::string& text, size_t samples) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    std::map<std::string, std::string> tags;
+    for (size_t i = lines.size() - std::min(samples, lines.size()); i < lines.size(); ++i) {
+        std::vector<std::string> cells;
+        std::istringstream cellsIn(lines[i]);
+        for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
+        cells.resize(std::max<size_t>(cells.size(), 6));
+        tags[cells[1]] = cells[5];
+    }
+    return tags;
+}
+
+// A stored test whose belt read nothing at seconds 100 and 150, with tags at
+// 100 and 200, and at 230 after a second the test skipped (220): each tag
+// stands in the grid row of the sample of its second and in that sample's
+// clipboard line, and its point sits on the heart-rate curve as drawn, between
+// the readings around a gap. Where the window edits tags, the tag at 100 is
+// removed and one is saved at 150, each at once in the store, the grid, the
+// chart and the clipboard text.
+TYPED_TEST(AnalysisWindows, ATagOnASecondWithoutAHeartRateStaysATag) {
+    auto& samples = this->test.Data;
+    samples.clear();
+    for (int s = 240; s >= 0; --s)
+        if (s != 220) samples.push_back({s, s == 100 || s == 150 ? 0 : 100 + s / 10, 100, 0, 60});
+    GiveStages(this->test);
+    this->StoreTest();
+    const std::string table = TestKindOf<typename TypeParam::Record>::table;
+    this->AddTag(this->test, table, 100, "lost");
+    this->AddTag(this->test, table, 200, "read");
+    this->AddTag(this->test, table, 230, "after");
+    auto* form = this->OpenStored();
+    ASSERT_TRUE(form);
+    auto& w = *form;
+
+    const auto expectTags = [&](const std::map<int, std::string>& tags, const std::vector<QPointF>& points,
+                                const std::string& when) {
+        std::vector<std::string> cells;
+        std::map<std::string, std::string> lines;
+        for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+            const auto tag = tags.find(sample->Second);
+            cells.push_back(tag != tags.end() ? tag->second : "");
+            lines[std::to_string(sample->Second)] = cells.back();
+        }
+        EXPECT_EQ(w.SampleColumnTexts(w.TagColumn()), cells) << when;
+        EXPECT_EQ(TagPointsByX(*w.TagSeries), points) << when;
+        if (CopiesTags(w)) {
+            const std::string clipboard = static_cast<StoredTestAnalyzeForm&>(w).ClipboardText();
+            EXPECT_EQ(TagFieldsBySecond(clipboard, samples.size()), lines) << when;
+        }
+    };
+    // 109 at 99 and 110 at 101; 120 at 200; 123 at 230.
+    expectTags({{100, "lost"}, {200, "read"}, {230, "after"}}, {{100, 109.5}, {200, 120}, {230, 123}},
+               "opened");
+    if (!EditsTags(w)) return;
+
+    const auto storedTags = [this, &table] {
+        std::vector<std::string> tags = analysis_store::StoredTags(*this->m, this->test.Created, table);
+        std::sort(tags.begin(), tags.end());
+        return tags;
+    };
+    // The up-down counts grid rows from 0, as the grid's selection sets it.
+    w.TagUpDown->setValue(100);
+    ASSERT_TRUE(w.RemoveBitBtn->isEnabled());
+    w.RemoveBitBtn->click();
+    EXPECT_EQ(storedTags(), (std::vector<std::string>{"200:read", "230:after"}));
+    expectTags({{200, "read"}, {230, "after"}}, {{200, 120}, {230, 123}}, "removed at 100");
+
+    analysis_window::SaveTag(w, 150, "new");
+    EXPECT_EQ(storedTags(), (std::vector<std::string>{"150:new", "200:read", "230:after"}));
+    // 114 at 149 and 115 at 151.
+    expectTags({{150, "new"}, {200, "read"}, {230, "after"}}, {{150, 114.5}, {200, 120}, {230, 123}},
+               "saved at 150");
+
+    // Past the skipped second 220, the up-down's 229 is the row of second 230.
+    analysis_window::SaveTag(w, 229, "edited");
+    EXPECT_EQ(storedTags(), (std::vector<std::string>{"150:new", "200:read", "230:edited"}));
+    expectTags({{150, "new"}, {200, "read"}, {230, "edited"}}, {{150, 114.5}, {200, 120}, {230, 123}},
+               "edited at 230");
+    EXPECT_TRUE(this->prompts.Texts().empty());
 }
 
 // The "Average Heart Rate" curve of the windows that draw one: each point is

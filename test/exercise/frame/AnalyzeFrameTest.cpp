@@ -169,8 +169,8 @@ TEST(AnalyzeFrame, SamplesAreFoundByTheirSecondNotByPosition) {
 }
 
 // A sample's heart rate of 0 is a second the belt read nothing: a gap in the
-// heart-rate curve, a dash in the texts and no heart rate for a tag to sit on;
-// the average curve still groups the test's seconds ten by ten.
+// heart-rate curve and a dash in the texts; the average curve still groups the
+// test's seconds ten by ten.
 TEST(AnalyzeFrame, ASecondWithoutAHeartRateIsAGapInTheCurveAndTheTexts) {
     using XY = std::vector<std::pair<double, double>>;
     const auto xy = [](const std::vector<analyze_frame::ChartPoint>& points) {
@@ -193,13 +193,42 @@ TEST(AnalyzeFrame, ASecondWithoutAHeartRateIsAGapInTheCurveAndTheTexts) {
     // Seconds 1, 2, 4, 5, 6, 8 and 9 of the first ten; ten read of the last.
     EXPECT_EQ(xy(analyze_frame::AverageHeartRatePoints(samples)), (XY{{4.5, 100 + 35 / 7.0}, {24.5, 124.5}}));
 
-    EXPECT_EQ(analyze_frame::ReadHeartRateAt(samples, 2), 102);
-    EXPECT_EQ(analyze_frame::ReadHeartRateAt(samples, 3), std::nullopt) << "read none";
-    EXPECT_EQ(analyze_frame::ReadHeartRateAt(samples, 30), std::nullopt) << "no sample";
-
     EXPECT_EQ(analyze_frame::HeartRateText(139), "139");
     EXPECT_EQ(analyze_frame::HeartRateText(0), "–");
     EXPECT_EQ(analyze_frame::HeartRateText(-1), "–");
+}
+
+// A tag point sits on the "Heart Rate" curve as it is drawn: at a second the
+// belt read nothing, on the line joining the readings around it; before the
+// first or after the last reading, level with the nearest one. A test without
+// a reading, or a second without a sample (a tag with no row), has no point.
+TEST(AnalyzeFrame, ATagPointSitsOnTheHeartRateCurveAsDrawn) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> secondAndRate;  // oldest first; 0 read nothing
+        int second;
+        std::optional<double> y;
+    };
+    const std::vector<std::pair<int, int>> fourLost = {{10, 100}, {11, 0}, {12, 0}, {13, 0}, {14, 140}};
+    const std::vector<Case> cases = {
+        {"a second read", {{0, 0}, {1, 120}, {2, 130}}, 1, 120},
+        {"one second lost between two readings", {{0, 120}, {1, 0}, {2, 131}}, 1, 125.5},
+        {"a quarter into a gap", fourLost, 11, 110},
+        {"three quarters into a gap", fourLost, 13, 130},
+        {"a falling line", {{10, 140}, {11, 0}, {12, 0}, {13, 0}, {14, 100}}, 11, 130},
+        {"a second the samples skip counts on the time axis", {{10, 100}, {11, 0}, {14, 140}}, 11, 110},
+        {"before the first reading", {{0, 0}, {1, 0}, {2, 95}, {3, 97}}, 0, 95},
+        {"after the last reading", {{0, 0}, {1, 120}, {2, 122}, {3, 0}, {4, 0}}, 4, 122},
+        {"a test that read nothing", {{0, 0}, {1, 0}, {2, 0}}, 1, std::nullopt},
+        {"no sample at the second", {{0, 120}, {2, 130}}, 1, std::nullopt},
+        {"no samples", {}, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<Sample> newestFirst;
+        for (auto it = c.secondAndRate.rbegin(); it != c.secondAndRate.rend(); ++it)
+            newestFirst.push_back({it->first, it->second, 60, 100, 0});
+        EXPECT_EQ(analyze_frame::TagPointHeartRate(newestFirst, c.second), c.y) << c.what;
+    }
 }
 
 TEST(AnalyzeFrame, CooldownBandNeedsTheMarkerASampleAtTheEndAndALaterOne) {

@@ -35,7 +35,6 @@
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
-#include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/OpenStoredTestWindow.h"
 
 namespace {
@@ -44,12 +43,6 @@ double LargestX(const QLineSeries* series) {
     double largest = 0;
     for (const QPointF& p : series->points()) largest = std::max(largest, p.x());
     return largest;
-}
-
-std::optional<int> CellInt(const QTableWidget& grid, int column, int row) {
-    const auto value = Format::ParseInt(grid_cells::Cell(grid, column, row));
-    if (!value) return std::nullopt;
-    return static_cast<int>(*value);
 }
 
 // UTF-16LE code units, no byte-order mark.
@@ -161,26 +154,6 @@ std::string TAstrandAnalyzeForm::Text(KindText text) const {
 // The memo starts with an empty line.
 std::string TAstrandAnalyzeForm::AdditionalInfoText() const { return "\n" + test_.AdditionalInfo; }
 
-// A tag's row is its second's: the samples of a stored test run from second 0.
-void TAstrandAnalyzeForm::FillTags() {
-    TagSeries->Clear();
-    for (const TestTag& tag : analysis_->Tags) {
-        const int row = tag.Seconds + 1;
-        // A tag after the last sample has no row (and no heart rate) to sit on.
-        if (tag.Seconds < 0 || row >= grid_cells::RowCount(*TestDataStringGrid) ||
-            !CellInt(*TestDataStringGrid, 1, row))
-            continue;
-        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), row, tag.Info);
-        AddTagPoint(tag.Seconds, tag.Info);
-    }
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
-}
-
-void TAstrandAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    if (const auto heartRate = CellInt(*TestDataStringGrid, 1, second + 1))
-        TagSeries->Add(second, *heartRate, ToQString(info));
-}
-
 void TAstrandAnalyzeForm::FillTestChart() { FillCharts(); }
 
 void TAstrandAnalyzeForm::FillCharts() {
@@ -265,13 +238,6 @@ void TAstrandAnalyzeForm::TranslateForm() {
 }
 
 // ---- editing ----
-
-// The up-down counts seconds: its row is the sample of that second, when it has a heart rate.
-std::optional<int> TAstrandAnalyzeForm::TagSecond() const {
-    const int second = TagUpDown->value();
-    if (!CellInt(*TestDataStringGrid, 1, second + 1)) return std::nullopt;
-    return second;
-}
 
 // A hand-entered test takes a signal of any length.
 std::optional<int> TAstrandAnalyzeForm::SignalTestSeconds() const {

@@ -57,12 +57,9 @@ private:
     void BuildAnalyzePage();
     std::string Text(KindText text) const override;
     std::string AdditionalInfoText() const override;
-    void FillTags() override;
-    void AddTagPoint(int second, const std::string& info) override;
     void FillTestChart() override;
     void FillAnalyzePage() override;
     void FillCooldownDrop() override;
-    std::optional<int> TagSecond() const override;
     std::optional<int> SignalTestSeconds() const override;
     // An index outside the signals throws std::out_of_range before anything changes.
     void CheckSignalIndex(int index) const override;

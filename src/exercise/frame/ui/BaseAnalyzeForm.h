@@ -299,8 +299,9 @@ protected:
     void ShowTags(const std::vector<TestTag>& tags, const std::vector<TestParams::TestData>& newestFirst);
     // The second of the sample in the tag editor's row; none below the last sample.
     std::optional<int> EditorSecond(const std::vector<TestParams::TestData>& newestFirst) const;
-    // The tag point on the heart rate of the sample of `second` (samples
-    // newest first); none when no sample has that second or it read no heart rate.
+    // The tag point of `second` on the heart-rate curve (samples newest first,
+    // analyze_frame::TagPointHeartRate); none when no sample has that second
+    // or the test read no heart rate at all.
     void AddTagPointOnSample(int second, const std::string& info, const std::vector<TestParams::TestData>& newestFirst);
     // Shows `signals` as grid columns after the first `fixedColumns`, as test
     // chart series and as the delete menu's items, which call `deleteSignal`

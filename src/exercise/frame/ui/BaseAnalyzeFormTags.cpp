@@ -131,7 +131,7 @@ bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
 
 void TBaseAnalyzeForm::AddTagPointOnSample(int second, const std::string& info,
                                            const std::vector<TestParams::TestData>& newestFirst) {
-    if (const auto heartRate = analyze_frame::ReadHeartRateAt(newestFirst, second))
+    if (const auto heartRate = analyze_frame::TagPointHeartRate(newestFirst, second))
         TagSeries->Add(second, *heartRate, ToQString(info));
 }
 

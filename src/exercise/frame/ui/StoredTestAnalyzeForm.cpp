@@ -74,7 +74,7 @@ void StoredTestAnalyzeForm::ShowTest() {
     if (!samplePagesRemoved_) {
         FillBorgRows(test_->BorgOn, analysis_->BorgScale, kind_.borgRows);
         FillSampleGrid();
-        FillTags();
+        ShowTags(analysis_->Tags, analysis_->Data);
         // Up to the newest sample: a row without one has nothing to tag.
         TagUpDown->setMaximum(analysis_->Data.empty() ? 0 : analysis_->Data.front().Second);
         // The signals follow the tag column.
@@ -107,8 +107,6 @@ void StoredTestAnalyzeForm::FillTestInformation() {
 void StoredTestAnalyzeForm::FillSampleGrid() {
     FillSampleRows(analysis_->Data, kind_.powerFactor, kind_.spareSampleRows);
 }
-
-void StoredTestAnalyzeForm::FillTags() { ShowTags(analysis_->Tags, analysis_->Data); }
 
 std::string StoredTestAnalyzeForm::AdditionalInfoText() const { return test_->AdditionalInfo; }
 
@@ -216,15 +214,13 @@ std::vector<std::string> StoredTestAnalyzeForm::SampleColumnTexts(int column) co
 
 // ---- editing ----
 
-std::optional<int> StoredTestAnalyzeForm::TagSecond() const { return EditorSecond(analysis_->Data); }
-
 std::optional<int> StoredTestAnalyzeForm::SignalTestSeconds() const {
     if (analysis_->Data.empty()) return std::nullopt;
     return analysis_->Data.front().Second;
 }
 
 void StoredTestAnalyzeForm::SaveBitBtnClick() {
-    const auto second = TagSecond();
+    const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
     const bool saved =
         SaveTagAt(data_, analysis_->Tags, kind_.tableName, test_->Created, *second, TagUpDown->value());
@@ -239,7 +235,7 @@ void StoredTestAnalyzeForm::SaveBitBtnClick() {
 }
 
 void StoredTestAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = TagSecond();
+    const auto second = EditorSecond(analysis_->Data);
     if (!second) return;
     RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
 }

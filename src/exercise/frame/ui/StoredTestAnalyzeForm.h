@@ -130,17 +130,12 @@ protected:
     virtual int MainPhaseEnd() const { return 0; }
     // The cool-down drop beside the test weight.
     virtual void FillCooldownDrop();
-    // The tags in the sample grid and on the test chart.
-    virtual void FillTags();
     // The additional information as the memo shows it.
     virtual std::string AdditionalInfoText() const;
     // The line under the results (ResultNoteLabel): here why a value is
     // missing, or the note beside a class from a stand-in norm row
     // (ResultNote); empty hides it.
     virtual std::string ResultNote() const;
-    // The second the tag up-down's row stands for; none where the row has no
-    // sample to tag. The row's sample's own second here.
-    virtual std::optional<int> TagSecond() const;
     // The test length the signal import dialog checks a signal against; none
     // opens no dialog. The newest sample's second here (none without samples).
     virtual std::optional<int> SignalTestSeconds() const;
@@ -170,7 +165,7 @@ protected:
     // The calculator the window shows from now on, after a kind built a new one.
     void SetCalculator(StoredTestAnalyze& analysis) { analysis_ = &analysis; }
 
-    // Shows a tag's point on the heart rate of the sample of its second.
+    // Shows a tag's point on the heart-rate curve at its second.
     void AddTagPoint(int second, const std::string& info) override;
 
 private:

@@ -170,16 +170,8 @@ void ManualAnalysisWindow::FillSampleGrid() {
     }
 }
 
-void ManualAnalysisWindow::FillTags() {
-    TagSeries->Clear();
-    const int rows = grid_cells::RowCount(*TestDataStringGrid);
-    for (const TestTag& tag : analysis_->Tags) {
-        if (tag.Seconds + 1 < rows)
-            grid_cells::SetCell(*TestDataStringGrid, TagColumn(), tag.Seconds + 1, tag.Info);
-        if (const auto heartRate = analyze_frame::ReadHeartRateAt(analysis_->Data, tag.Seconds))
-            TagSeries->Add(tag.Seconds, *heartRate, ToQString(TagSeriesGetMarkText(tag.Seconds)));
-    }
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+void ManualAnalysisWindow::AddTagPoint(int second, const std::string& /*info*/) {
+    AddTagPointOnSample(second, TagSeriesGetMarkText(second), analysis_->Data);
 }
 
 std::string ManualAnalysisWindow::TagSeriesGetMarkText(double x) const {

@@ -104,7 +104,8 @@ protected:
 private:
     void BuildAnalyzePage(const ChartLook& look);
     void FillSampleGrid() override;
-    void FillTags() override;
+    // A tag's point carries the tag mark's text.
+    void AddTagPoint(int second, const std::string& info) override;
     void FillTestChart() override;
     void FillAnalyzePage() override;
     void FillProtocolParameters();

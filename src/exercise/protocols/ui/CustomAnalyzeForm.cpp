@@ -30,7 +30,6 @@
 #include "data/TestKindRecords.h"
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/GridCells.h"
-#include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/protocols/CustomAnalysisDisplay.h"
 #include "exercise/protocols/CustomAnalyze.h"
@@ -224,10 +223,8 @@ std::optional<int> TCustomAnalyzeForm::HeartRateAt(int second) const {
 }
 
 void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    const auto heartRate = analyze_frame::ReadHeartRateAt(analysis_->Data, second);
-    if (!heartRate) return;
-    const auto mark = custom_display::TagMarkText(analysis_->Tags, second);
-    TagSeries->Add(second, *heartRate, ToQString(mark.value_or(info)));
+    AddTagPointOnSample(second, custom_display::TagMarkText(analysis_->Tags, second).value_or(info),
+                        analysis_->Data);
 }
 
 void TCustomAnalyzeForm::FillProtocolProgression() {
@@ -306,12 +303,12 @@ std::string TCustomAnalyzeForm::ClipboardText() const {
     head.protocolName = ProtNameEdit->text().toStdString();
     std::istringstream memo(ProtMemo->toPlainText().toStdString());
     for (std::string line; std::getline(memo, line);) head.protocolInfoLines.push_back(line);
-    // The tags as the grid shows them, each in the row of its second.
+    // The tags as the grid shows them, each in the row of its sample's second.
     std::map<std::int32_t, std::string> tags;
-    const int rows = grid_cells::RowCount(*TestDataStringGrid);
-    for (int row = 1; row < rows; ++row)
-        if (const auto second = Format::ParseInt(grid_cells::Cell(*TestDataStringGrid, 0, row)))
-            tags[static_cast<std::int32_t>(*second)] = grid_cells::Cell(*TestDataStringGrid, TagColumn(), row);
+    const std::vector<std::string> tagCells = SampleColumnTexts(TagColumn());
+    const std::vector<TestParams::TestData>& samples = analysis_->Data;
+    for (size_t row = 0; row < tagCells.size(); ++row)
+        tags[samples[samples.size() - 1 - row].Second] = tagCells[row];
     return CustomClipboardText(head, analysis_->Data, [&tags](std::int32_t second) {
         const auto found = tags.find(second);
         return found != tags.end() ? found->second : std::string();

@@ -30,7 +30,6 @@
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ui/ClassColors.h"
 #include "exercise/frame/ui/GridCells.h"
-#include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/frame/ui/OpenStoredTestWindow.h"
 #include "exercise/protocols/RampAnalysisPages.h"
 #include "exercise/protocols/RampAnalyze.h"
@@ -198,18 +197,6 @@ std::string TRampAnalyzeForm::Text(KindText text) const {
     return {};
 }
 
-// A tag's row is its second's: the samples of a stored test run from second 0.
-void TRampAnalyzeForm::FillTags() {
-    TagSeries->Clear();
-    const int rows = grid_cells::RowCount(*TestDataStringGrid);
-    for (const TestTag& tag : analysis_->Tags) {
-        const int row = tag.Seconds + 1;
-        if (row >= 1 && row < rows) grid_cells::SetCell(*TestDataStringGrid, TagColumn(), row, tag.Info);
-        AddTagPoint(tag.Seconds, tag.Info);
-    }
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
-}
-
 void TRampAnalyzeForm::FillAnalyzePage() {
     ClassifyEdit->setText(ToQString(analysis_->ClassText));
     const int classNumber = analysis_->ClassNumber;
@@ -258,13 +245,6 @@ void TRampAnalyzeForm::FillLevels() {
 }
 
 // ---- editing ----
-
-// The up-down counts seconds: a second past the last row has nowhere to show its tag.
-std::optional<int> TRampAnalyzeForm::TagSecond() const {
-    const int second = TagUpDown->value();
-    if (second + 1 >= grid_cells::RowCount(*TestDataStringGrid)) return std::nullopt;
-    return second;
-}
 
 // The dialog's length comes from the single-precision minutes.
 std::optional<int> TRampAnalyzeForm::SignalTestSeconds() const {

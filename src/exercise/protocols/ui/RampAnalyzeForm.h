@@ -56,11 +56,9 @@ private:
     void BuildControls();
     void TranslateTexts();
     std::string Text(KindText text) const override;
-    void FillTags() override;
     void FillAnalyzePage() override;
     // Why there is no Wmax, when there is none.
     std::string ResultNote() const override;
-    std::optional<int> TagSecond() const override;
     std::optional<int> SignalTestSeconds() const override;
     report::Report BuildKindReport() const override;
     // The last three levels, their time intervals and the oxygen uptake.

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "app/ui/WindowFactory.h"
 #include "base/DateTime.h"
@@ -45,6 +46,7 @@
 #include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
+#include "support/ui/SeriesPoints.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -508,16 +510,23 @@ TEST_F(RampAnalyzeWindow, ATagIsStoredOnceAndShownAtItsSecondsHeartRate) {
     EXPECT_FALSE(window->RemoveBitBtn->isEnabled());
 }
 
-TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleKeepsItsTextButHasNoMark) {
+// A tag stands in the row of the sample of its second: a second the test
+// skipped has no row for its tag and no mark, and the row after the gap is
+// the next second's, not the skipped one's.
+TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleHasNoRowAndNoMark) {
     test.Data = Recorded(20);
     test.Data.erase(test.Data.begin() + 10);  // second 10 is missing
     Store();
     AddTag(test, TestKindOf<CIxoRamp>::table, 10, "gap");
+    AddTag(test, TestKindOf<CIxoRamp>::table, 11, "eleven");
     AddTag(test, TestKindOf<CIxoRamp>::table, 5, "kept");
     TRampAnalyzeForm& w = Open();
-    EXPECT_EQ(Cell(4, 11), "gap");
-    ASSERT_EQ(w.TagSeries->Count(), 1);
-    EXPECT_EQ(w.TagSeries->Point(0), QPointF(5, 91));
+    EXPECT_EQ(Cell(0, 11), "11");
+    EXPECT_EQ(Cell(4, 11), "eleven");
+    EXPECT_EQ(Cell(4, 6), "kept");
+    const std::vector<std::string> tagCells = w.SampleColumnTexts(4);
+    EXPECT_EQ(std::count(tagCells.begin(), tagCells.end(), "gap"), 0);
+    EXPECT_EQ(TagPointsByX(*w.TagSeries), (std::vector<QPointF>{{5, 91}, {11, 92}}));
 }
 
 TEST_F(RampAnalyzeWindow, SignalsAddedUnderTheExactCreatedShowAndDeleteOneByOne) {
