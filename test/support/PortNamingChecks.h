@@ -281,6 +281,31 @@ TEST_P(PortNamingAgreement, AdaptersKeepTheirNumbersAsOthersComeAndGo) {
     }
 }
 
+// The machine's list lives in the place every user shares, so it and its lock
+// get the modes of the files there: the group may write them, and every user
+// may read them even under a strict umask. The list keeps them when it is replaced.
+TEST_P(PortNamingAgreement, ListHasTheModesOfTheSharedPlace) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    FakeMachine machine;
+    const ScopedVariable common("TESVAL_COMMON_DOCUMENTS_DIR",
+                                fs::path(machine.PortList()).parent_path().parent_path().string());
+    const std::string list = GetParam().machineFile();
+    ASSERT_EQ(list, machine.PortList());
+    const mode_t previousUmask = ::umask(077);
+    machine.Plug("ttyUSB0", "usb-A");
+    naming(machine.Root(), list, {})->List();
+    machine.Plug("ttyUSB1", "usb-B");
+    naming(machine.Root(), list, {})->List();
+    ::umask(previousUmask);
+    EXPECT_EQ(machine.ListText(), "COM3=usb-A\nCOM4=usb-B\n");
+    for (const std::string& file : {list, list + ".lock"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+        EXPECT_EQ(status.st_mode & 07777, 0664u) << file;
+    }
+}
+
 // A list an administrator edited: blanks, letter case, CR LF, leading zeros;
 // a number or identity listed twice, a number out of range and a blank
 // identity make a line void; COM5 now belongs to a UART, so its adapter moves.
