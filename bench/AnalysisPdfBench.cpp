@@ -1,10 +1,11 @@
 // An analysis window opened and its report made into a PDF file: the WHO
 // window (the model of the stored-test windows) on a recorded 13-minute test,
 // built and shown offscreen until it has painted, its report built with the
-// test graph page (both charts drawn into pictures) and written through
-// QPdfWriter as its preview's PDF button writes it. The floor is QPdfWriter
-// drawing the same texts, lines and pictures, the pictures decoded
-// beforehand, onto the same pages. Peak RSS is printed beside it.
+// test graph page (both charts drawn into pictures) and written as its
+// preview's PDF button writes it: made in memory, then the file written whole.
+// The floor is QPdfWriter drawing the same texts, lines and pictures, the
+// pictures decoded beforehand, straight onto the same pages of the file. Peak
+// RSS is printed beside it.
 // Usage: tesval_bench_analysis_pdf [--runs n]
 #include <unistd.h>
 
@@ -29,7 +30,7 @@
 #include "base/Paths.h"
 #include "base/Report.h"
 #include "base/UserPrompts.h"
-#include "base/ui/ReportRenderer.h"
+#include "base/ui/ReportPdf.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
@@ -81,9 +82,8 @@ WindowTimes WindowSeconds(const CIxoWHO& test, CIxoBDataManager& data, const std
             }));
             reports.push_back(bench::TimeSeconds([&] { report = form->BuildReport(); }));
             pdfs.push_back(bench::TimeSeconds([&] {
-                QPdfWriter writer(QString::fromStdString(pdf));
-                writer.setTitle(QString::fromStdString(report.Name()));
-                if (!RenderReport(report, writer)) std::abort();
+                std::string why;
+                if (!WriteReportPdf(report, pdf, why)) std::abort();
             }));
         }));
         if (built) *built = report;

@@ -43,9 +43,15 @@ public:
     // Before the application object: the home, the offscreen platform, and no
     // serial port at all (an empty TESVAL_PORTS), so that no port is searched,
     // numbered or opened and nothing the machine's ports hold can stop the start.
+    // The folders the caller may have moved by the environment are the home's
+    // too, so that the program starts on this home's settings and database
+    // alone and finds no shared settings of the caller's machine.
     void Use() const {
         setenv("HOME", path_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", (path_ / "Documents").c_str(), 1);
+        setenv("TESVAL_SETTINGS_ROOT", (path_ / "Documents" / "Tesval").c_str(), 1);
+        setenv("TESVAL_COMMON_DOCUMENTS_DIR", (path_ / "Common").c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("TESVAL_PORTS", "", 1);
     }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/Paths.h"
+#include "base/SharedPlace.h"
 #include "base/Trim.h"
 #include "device/ComPortName.h"
 
@@ -141,8 +142,10 @@ bool ReplacePortList(const std::string& path, const std::string& text) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    // mkostemp makes the file private to its user; every user of the machine reads the list.
-    const bool written = ::fchmod(fd, 0644) == 0 && Paths::WriteAll(fd, text) && ::fsync(fd) == 0;
+    // mkostemp makes the file private to its user; every user of the machine reads the list,
+    // and in the shared place the group may write it as any file there.
+    const bool written = ::fchmod(fd, 0644) == 0 && SharedPlace::ShareNewFile(fd, path) &&
+                         Paths::WriteAll(fd, text) && ::fsync(fd) == 0;
     int error = errno;
     const bool closed = ::close(fd) == 0;
     if (written && !closed) error = errno;
@@ -175,10 +178,12 @@ public:
     explicit PortListLock(const std::string& path) {
         // Opened for reading: flock needs no more, and another user's lock file can be read.
         fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             ::fchmod(fd_, 0644);  // past a strict umask
-        else if (errno == EEXIST)
+            SharedPlace::ShareNewFile(fd_, path);
+        } else if (errno == EEXIST) {
             fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        }
         while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
             if (errno == EINTR) continue;
             error_ = errno;
@@ -230,9 +235,7 @@ MachinePortList::Numbering UnreadableListNumbering(const PortListRead& read,
 MachinePortList::MachinePortList(std::string file, std::string seed)
     : file_(std::move(file)), seed_(std::move(seed)) {}
 
-std::string MachinePortList::MachineFile() {
-    return Paths::Join(Paths::Join(Paths::CommonDocumentsFolder(), "Tesval"), "SerialPorts.txt");
-}
+std::string MachinePortList::MachineFile() { return Paths::Join(SharedPlace::Folder(), "SerialPorts.txt"); }
 
 MachinePortList::Numbering MachinePortList::Numbers(const std::vector<std::string>& adapters,
                                                     const std::set<int>& uartNumbers,

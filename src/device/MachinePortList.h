@@ -77,8 +77,7 @@ public:
     // could not be read or written.
     bool Renumber(const Entries& numbers) const;
 
-    // "SerialPorts.txt" in the folder "Tesval" of the documents shared by every
-    // user (Paths::CommonDocumentsFolder()).
+    // "SerialPorts.txt" in the place every user shares (SharedPlace::Folder()).
     static std::string MachineFile();
 
 private:

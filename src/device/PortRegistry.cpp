@@ -206,17 +206,18 @@ std::vector<SerialPortInfo> PortRegistry::Scan() {
     const Clock::time_point now = clock_();
     std::vector<std::string> ids, numbered;
     std::vector<bool> linked;
+    std::set<std::string> plugged;
     for (const auto& kernel : adapters) {
         const auto idIt = idOfKernel.find(kernel);
-        if (!Settled(kernel, idIt != idOfKernel.end(), now)) continue;
+        const std::string device = PluggedDevice(kernel);
+        plugged.insert(device);
+        if (!Settled(kernel, device, idIt != idOfKernel.end(), now)) continue;
         // Without a by-id name the kernel name is the best identity there is.
         ids.push_back(idIt != idOfKernel.end() ? idIt->second : "tty:" + kernel);
         numbered.push_back(kernel);
         linked.push_back(idIt != idOfKernel.end());
     }
-    std::erase_if(unsettledSince_, [&adapters](const auto& waiting) {
-        return !std::binary_search(adapters.begin(), adapters.end(), waiting.first);
-    });
+    std::erase_if(unsettledSince_, [&plugged](const auto& waiting) { return !plugged.count(waiting.first); });
     const auto numbers = NumberAdapters(ids, taken);
     std::vector<NumberedAdapter> numberedAdapters;
     for (size_t i = 0; i < numbered.size(); ++i)
@@ -335,7 +336,19 @@ void PortRegistry::NameAdaptersAlike(const std::vector<NumberedAdapter>& adapter
     }
 }
 
-bool PortRegistry::Settled(const std::string& kernelName, bool hasById, Clock::time_point now) {
+std::string PortRegistry::PluggedDevice(const std::string& kernelName) const {
+    std::error_code ec;
+    const fs::path device = fs::canonical(Under("sys/class/tty/" + kernelName + "/device"), ec);
+    if (ec) return "tty:" + kernelName;
+    // The device's path names the socket it is plugged into; the kernel gives
+    // the USB device a new number on its bus at every plug-in, so an adapter
+    // put into the socket another has just left is told from it.
+    const std::string usb = UsbDevice(kernelName);
+    return usb.empty() ? device.string() : device.string() + "#" + ReadSmallFile(fs::path(usb) / "devnum");
+}
+
+bool PortRegistry::Settled(const std::string& kernelName, const std::string& device, bool hasById,
+                           Clock::time_point now) {
     std::error_code ec;
     bool settled = !fs::is_directory(Under("run/udev"), ec);
     if (!settled) {
@@ -344,10 +357,10 @@ bool PortRegistry::Settled(const std::string& kernelName, bool hasById, Clock::t
         settled = UdevDone(kernelName) && !linkDue;
     }
     if (settled) {
-        unsettledSince_.erase(kernelName);
+        unsettledSince_.erase(device);
         return true;
     }
-    const auto since = unsettledSince_.emplace(kernelName, now).first->second;
+    const auto since = unsettledSince_.emplace(device, now).first->second;
     return now - since >= kUdevWait;
 }
 

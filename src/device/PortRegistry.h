@@ -51,6 +51,8 @@ public:
 //   link yet, or udev keeps no data of its device yet), the adapter has no
 //   number, so that it is not numbered under its kernel name first; after
 //   kUdevWait it is numbered as it is. Without udev (no /run/udev) nothing waits.
+//   The wait belongs to the plugged-in device, not to its kernel name, which
+//   the next adapter may take while udev is still busy.
 class PortRegistry : public SerialPortLister {
 public:
     using Clock = std::chrono::steady_clock;
@@ -98,8 +100,12 @@ private:
                                    const std::map<std::string, int>& numbers);
     // Names each adapter whose number in the own list differs from the machine's, once.
     void NameChangedNumbers(const std::string& machineList, const std::string& ownList);
-    // Whether udev is done with the adapter, or no longer waited for.
-    bool Settled(const std::string& kernelName, bool hasById, Clock::time_point now);
+    // What tells the adapter on `kernelName` from any other that had that name
+    // before it: its device in sysfs and the number of its USB device on the bus.
+    std::string PluggedDevice(const std::string& kernelName) const;
+    // Whether udev is done with the adapter `device` on `kernelName`, or no longer waited for.
+    bool Settled(const std::string& kernelName, const std::string& device, bool hasById,
+                 Clock::time_point now);
     // Names adapters of one USB vendor, product and serial number, once udev is
     // done with one that has lost their shared by-id name to another.
     void NameAdaptersAlike(const std::vector<NumberedAdapter>& adapters);
@@ -117,7 +123,7 @@ private:
     std::function<std::string()> portList_;
     std::function<std::string()> ownList_;
     std::function<Clock::time_point()> clock_ = [] { return Clock::now(); };
-    // Adapters waited for, by kernel name, since their first scan.
+    // Adapters waited for, by PluggedDevice, since their first scan.
     std::map<std::string, Clock::time_point> unsettledSince_;
     std::set<std::string> loggedEntries_;
     PortNotices notices_;

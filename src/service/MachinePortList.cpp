@@ -139,6 +139,11 @@ std::map<std::string, int> NumbersFrom(ListedAdapters listed, const std::vector<
     return numbers;
 }
 
+// The list and its lock: every user of the machine reads them, whatever the
+// umask, and the group the shared folder belongs to may write them, as every
+// file the programs make there.
+constexpr mode_t kListFileMode = 0664;
+
 // Written beside the list and renamed over it: a reader never meets half a list.
 bool WriteListFile(const std::string& path, const ListedAdapters& listed) {
     std::map<int, std::string> byNumber;
@@ -149,7 +154,7 @@ bool WriteListFile(const std::string& path, const ListedAdapters& listed) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0;  // readable by every user, whatever the umask
+    bool ok = ::fchmod(fd, kListFileMode) == 0;
     for (size_t done = 0; ok && done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -168,9 +173,9 @@ bool WriteListFile(const std::string& path, const ListedAdapters& listed) {
 class ListLock {
 public:
     explicit ListLock(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, kListFileMode);
         if (fd_ >= 0)
-            ::fchmod(fd_, 0644);  // other users open it too
+            ::fchmod(fd_, kListFileMode);  // past the umask
         else if (errno == EEXIST)
             fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0)

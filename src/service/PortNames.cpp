@@ -89,9 +89,20 @@ fs::path UsbDeviceOf(const fs::path& ttyClassEntry) {
     return {};
 }
 
-// Adapters waited for, by device path, since the first look-up that met them.
+// Adapters waited for, by machine root and PluggedDeviceOf, since the first look-up that met them.
 std::mutex g_unsettledMutex;
-std::map<std::string, PortNames::Clock::time_point> g_unsettledSince;
+std::map<std::string, std::map<std::string, PortNames::Clock::time_point>> g_unsettledSince;
+
+// What tells an adapter from any other that had its kernel name before it:
+// its device in sysfs names the socket it is plugged into, and the kernel
+// gives its USB device a new number on the bus at every plug-in.
+std::string PluggedDeviceOf(const fs::path& ttyClassEntry) {
+    std::error_code ec;
+    const fs::path device = fs::canonical(ttyClassEntry / "device", ec);
+    if (ec) return "tty:" + ttyClassEntry.filename().string();
+    const fs::path usb = UsbDeviceOf(ttyClassEntry);
+    return usb.empty() ? device.string() : device.string() + "#" + FirstLine(usb / "devnum");
+}
 
 // The kernel's adapter names: ttyUSB<n> and ttyACM<n>.
 bool IsAdapterName(const std::string& kernelName) {
@@ -125,7 +136,7 @@ bool PortNames::UdevDone(const std::string& kernelName) const {
     return device.empty() || fs::exists(root / "run/udev/data" / ("c" + device), ec);
 }
 
-bool PortNames::Settled(const std::string& kernelName, bool hasById) const {
+bool PortNames::Settled(const std::string& kernelName, const std::string& device, bool hasById) const {
     const fs::path root(root_);
     std::error_code ec;
     bool settled = !fs::is_directory(root / "run/udev", ec);
@@ -134,14 +145,14 @@ bool PortNames::Settled(const std::string& kernelName, bool hasById) const {
         const bool linkDue = !hasById && !usb.empty() && !FirstLine(usb / "serial").empty();
         settled = UdevDone(kernelName) && !linkDue;
     }
-    const std::string key = (root / "dev" / kernelName).string();
     std::lock_guard lock(g_unsettledMutex);
     if (settled) {
-        g_unsettledSince.erase(key);
+        if (const auto machine = g_unsettledSince.find(root_); machine != g_unsettledSince.end())
+            machine->second.erase(device);
         return true;
     }
     const Clock::time_point now = clock_();
-    const auto since = g_unsettledSince.emplace(key, now).first->second;
+    const auto since = g_unsettledSince[root_].emplace(device, now).first->second;
     return now - since >= kUdevWait;
 }
 
@@ -189,9 +200,12 @@ std::map<int, std::string> PortNames::Scan() const {
     }
     std::vector<std::string> ids, numbered;
     std::vector<bool> linked;  // it has a by-id name
+    std::set<std::string> plugged;
     for (const std::string& kernelName : adapters) {
         const auto id = idOf.find(kernelName);
-        if (!Settled(kernelName, id != idOf.end())) continue;
+        const std::string device = PluggedDeviceOf(root / "sys/class/tty" / kernelName);
+        plugged.insert(device);
+        if (!Settled(kernelName, device, id != idOf.end())) continue;
         ids.push_back(id != idOf.end() ? id->second : "tty:" + kernelName);
         numbered.push_back(kernelName);
         linked.push_back(id != idOf.end());
@@ -199,11 +213,11 @@ std::map<int, std::string> PortNames::Scan() const {
     {
         // An adapter gone while it was waited for starts its wait anew when it comes back.
         std::lock_guard lock(g_unsettledMutex);
-        std::erase_if(g_unsettledSince, [&](const auto& waiting) {
-            const fs::path path(waiting.first);
-            return path.parent_path() == root / "dev" &&
-                   !std::binary_search(adapters.begin(), adapters.end(), path.filename().string());
-        });
+        if (const auto machine = g_unsettledSince.find(root_); machine != g_unsettledSince.end()) {
+            std::erase_if(machine->second,
+                          [&plugged](const auto& waiting) { return !plugged.count(waiting.first); });
+            if (machine->second.empty()) g_unsettledSince.erase(machine);
+        }
     }
     const auto numbering = MachinePortList(portList_).Numbers(ids, uartNumbers);
     if (!numbering.unreadable.empty())

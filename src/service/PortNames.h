@@ -28,7 +28,9 @@
 //   link yet, or udev keeps no data of its device yet) it has no number, so that
 //   it is not numbered under its kernel name first; after kUdevWait it is
 //   numbered as it is. Without udev (no /run/udev) nothing waits. The wait is
-//   remembered for the whole program, since every look-up makes a map of its own.
+//   remembered for the whole program, since every look-up makes a map of its
+//   own, and belongs to the plugged-in device, not to its kernel name, which the
+//   next adapter may take while udev is still busy.
 class PortNames {
 public:
     using Clock = std::chrono::steady_clock;
@@ -47,8 +49,8 @@ public:
     static int Number(const std::string& name);
 
 private:
-    // Whether udev is done with the adapter, or no longer waited for.
-    bool Settled(const std::string& kernelName, bool hasById) const;
+    // Whether udev is done with the adapter `device` on `kernelName`, or no longer waited for.
+    bool Settled(const std::string& kernelName, const std::string& device, bool hasById) const;
     // Whether udev keeps its record of the adapter's device, or does not run at all.
     bool UdevDone(const std::string& kernelName) const;
     // Names adapters (kernel name, number) of one USB vendor, product and serial

@@ -102,11 +102,13 @@ public:
     // An adapter as the kernel has just made it: its tty with device number
     // 188:`minor` below a USB device with the serial number `serial` ("" for none)
     // and the product id `product`, before udev has made its by-id link or kept its record.
+    // Its USB socket follows from its kernel name; its number on the bus is new, as at every plug-in.
     void PlugBeforeUdev(const std::string& kernel, int minor, const std::string& serial, int view = 0,
                         const std::string& product = "6001") {
         const fs::path root(Root(view));
         const fs::path usb = root / "sys/devices/usb1" / ("1-1." + kernel);
         fs::create_directories(usb / "1-1:1.0" / kernel);
+        Write(usb / "devnum", std::to_string(++lastDevnum_) + "\n");
         Write(usb / "idVendor", "0403\n");
         Write(usb / "idProduct", product + "\n");
         if (!serial.empty()) Write(usb / "serial", serial + "\n");
@@ -162,6 +164,7 @@ public:
 
 private:
     fs::path base_;
+    int lastDevnum_ = 1;  // the root hub's
 };
 
 // A clock a test moves by hand.
@@ -275,6 +278,31 @@ TEST_P(PortNamingAgreement, AdaptersKeepTheirNumbersAsOthersComeAndGo) {
         struct stat status {};
         ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
         EXPECT_EQ(status.st_mode & 0444, 0444u) << file;
+    }
+}
+
+// The machine's list lives in the place every user shares, so it and its lock
+// get the modes of the files there: the group may write them, and every user
+// may read them even under a strict umask. The list keeps them when it is replaced.
+TEST_P(PortNamingAgreement, ListHasTheModesOfTheSharedPlace) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    FakeMachine machine;
+    const ScopedVariable common("TESVAL_COMMON_DOCUMENTS_DIR",
+                                fs::path(machine.PortList()).parent_path().parent_path().string());
+    const std::string list = GetParam().machineFile();
+    ASSERT_EQ(list, machine.PortList());
+    const mode_t previousUmask = ::umask(077);
+    machine.Plug("ttyUSB0", "usb-A");
+    naming(machine.Root(), list, {})->List();
+    machine.Plug("ttyUSB1", "usb-B");
+    naming(machine.Root(), list, {})->List();
+    ::umask(previousUmask);
+    EXPECT_EQ(machine.ListText(), "COM3=usb-A\nCOM4=usb-B\n");
+    for (const std::string& file : {list, list + ".lock"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+        EXPECT_EQ(status.st_mode & 07777, 0664u) << file;
     }
 }
 
@@ -547,6 +575,52 @@ TEST_P(PortNamingAgreement, GiveAnAdapterItsNumberOnlyOnceUdevHasNamedIt) {
         EXPECT_EQ(machine.ListText(), expectedList) << "plug-in " << plug;
         machine.Unplug("ttyUSB0");
         EXPECT_TRUE(program->List().empty()) << "plug-in " << plug;
+    }
+}
+
+// udev is slow: adapter X is plugged in on ttyUSB3 and pulled out 0.6 s later,
+// before udev has named it, and Y comes on ttyUSB3 2.9 s after that, before
+// the programs have looked again. Y waits its own wait, however long X's
+// began before, and is numbered once, by its by-id name: no "tty:" line is
+// left in the list. Y in X's socket is told from X by its serial number, a
+// clone of X by the number the kernel gives each plug-in.
+TEST_P(PortNamingAgreement, GiveAnAdapterOnAKernelNameAnotherJustLeftOneNumber) {
+    const Naming& naming = GetParam().naming;
+    const ScopedVariable noOverride("TESVAL_PORTS", std::nullopt);
+    struct Case {
+        const char* what;
+        const char* serialOfX;
+        const char* serialOfY;
+    };
+    const Case cases[] = {
+        {"another adapter", "X1", "Y2"},
+        {"a clone of the same serial number", "A50285BI", "A50285BI"},
+    };
+    for (const Case& c : cases) {
+        FakeMachine machine;
+        machine.RunUdev();
+        HandClock clock;
+        const auto program = naming(machine.Root(), machine.PortList(), clock.Source());
+        const std::string b = "usb-Maker_Cable_B5-if00-port0";
+        const std::string y = std::string("usb-FTDI_FT232R_USB_UART_") + c.serialOfY + "-if00-port0";
+        machine.PlugBeforeUdev("ttyUSB0", 0, "B5");
+        machine.FinishUdev("ttyUSB0", 0, b);
+        const std::map<std::string, std::string> bAlone = {{"COM3", "ttyUSB0"}};
+        ASSERT_EQ(KernelNames(program->List()), bAlone) << c.what;
+
+        machine.PlugBeforeUdev("ttyUSB3", 3, c.serialOfX);
+        EXPECT_EQ(KernelNames(program->List()), bAlone) << c.what << ": X plugged in";
+        clock.Advance(std::chrono::milliseconds(600));
+        machine.Unplug("ttyUSB3");
+        clock.Advance(std::chrono::milliseconds(2900));
+        machine.PlugBeforeUdev("ttyUSB3", 3, c.serialOfY);
+        EXPECT_EQ(KernelNames(program->List()), bAlone) << c.what << ": Y plugged in";
+        clock.Advance(std::chrono::milliseconds(2900));
+        EXPECT_EQ(KernelNames(program->List()), bAlone) << c.what << ": Y still waited for";
+        machine.FinishUdev("ttyUSB3", 3, y);
+        EXPECT_EQ(KernelNames(program->List()), (std::map<std::string, std::string>{{"COM3", "ttyUSB0"}, {"COM4", "ttyUSB3"}}))
+            << c.what << ": Y named by udev";
+        EXPECT_EQ(machine.ListText(), "COM3=" + b + "\nCOM4=" + y + "\n") << c.what;
     }
 }
 

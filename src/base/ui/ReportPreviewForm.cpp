@@ -1,21 +1,18 @@
 #include "base/ui/ReportPreviewForm.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPagedPaintDevice>
-#include <QPdfWriter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "base/UserPrompts.h"
-#include "base/WholeFile.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Printers.h"
 #include "base/ui/ReportPageView.h"
+#include "base/ui/ReportPdf.h"
 #include "base/ui/ReportRenderer.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
@@ -140,22 +137,8 @@ void TReportPreviewForm::PrintButtonClick() {
 void TReportPreviewForm::PrintPDFButtonClick() {
     const std::string file = FileDialogs::Instance().GetSaveFileName(this, "PDF (*.pdf)", "pdf");
     if (file.empty()) return;
-    // The pages are made in memory and the file written whole, so a failed
-    // write leaves an older file of that name as it was.
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    bool rendered = false;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QString::fromStdString(report_.Name()));
-        writer.setCreator(UiServices::kApplicationTitle);
-        rendered = RenderReport(report_, writer);
-    }
-    buffer.close();
-    const int error = rendered ? WriteWholeFile(file, pdf.toStdString()) : 0;
-    if (!rendered || error != 0)
+    std::string why;
+    if (!WriteReportPdf(report_, file, why))
         UserPrompts::Instance().ShowMessage(
-            translate::GetText("ReportPreviewForm", "_FileWriteFailed") + " " + file + ": " +
-            (rendered ? std::string(std::strerror(error)) : buffer.errorString().toStdString()));
+            translate::GetText("ReportPreviewForm", "_FileWriteFailed") + " " + file + ": " + why);
 }
