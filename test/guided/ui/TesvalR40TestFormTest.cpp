@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <optional>
@@ -718,6 +719,80 @@ TEST_F(R40Window, OnTheSimulatedErgometerAStrayFrameOrAnImplausibleWorkloadCosts
     EXPECT_EQ(seconds, expected);
     for (const TestParams::TestData& sample : stored.Data) EXPECT_EQ(sample.HeartRate, 140) << sample.Second;
     EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(expected.size(), 150));
+}
+
+// Manual tests at 120 bpm over the socket, each ended by pulling the cable: the stored test holds
+// every measured second once and in order, whatever second a stray or damaged frame's clock shows.
+TEST_F(R40Window, OnTheSimulatedErgometerAStoredTestsSecondsOnlyGrow) {
+    struct Sent {
+        int second, heartRate;
+    };
+    const auto run = [](int first, int last) {
+        std::vector<Sent> frames;
+        for (int s = first; s <= last; ++s) frames.push_back({s, 120});
+        return frames;
+    };
+    const auto joined = [](std::initializer_list<std::vector<Sent>> parts) {
+        std::vector<Sent> frames;
+        for (const auto& part : parts) frames.insert(frames.end(), part.begin(), part.end());
+        return frames;
+    };
+    const auto seconds = [](std::initializer_list<std::pair<int, int>> runs) {
+        std::vector<int> all;
+        for (const auto& [first, last] : runs)
+            for (int s = first; s <= last; ++s) all.push_back(s);
+        return all;
+    };
+    const Sent strayZero{0, 0};  // 150 W, but the belt read nothing
+    const struct {
+        const char* what;
+        std::vector<Sent> frames;
+        std::vector<int> stored;  // oldest first
+        int interpreters;
+    } cases[] = {
+        {"a stray 0:00 right after the test's 0:01", joined({run(0, 1), {strayZero}, run(2, 15)}),
+         seconds({{0, 15}}), 1},
+        {"a restart whose 0:01 and 0:02 were missed", joined({run(0, 12), {{0, 120}}, run(3, 20)}),
+         seconds({{3, 20}}), 2},
+        {"the stream skipped four seconds", joined({run(0, 45), run(50, 60)}), seconds({{0, 45}, {50, 60}}), 1},
+        {"a stray 0:00 before skipped seconds", joined({run(0, 15), {strayZero}, run(18, 25)}),
+         seconds({{0, 15}, {18, 25}}), 1},
+        {"a frame with a damaged clock", joined({run(0, 20), {{25, 90}}, run(21, 30)}), seconds({{0, 30}}), 1},
+        {"a lone frame at 59:59", joined({run(0, 20), {{3599, 90}}, run(21, 30)}), seconds({{0, 30}}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ergosim::FrameServer server;
+        ASSERT_NO_FATAL_FAILURE(OpenOn(server));
+        ergosim::R40Script test;
+        test.kind = Manual;
+        test.heartRate = {{0ms, 120}};
+        for (const Sent& frame : c.frames) {
+            ergosim::R40Reading reading = test.At(frame.second);
+            reading.heartRate = frame.heartRate;
+            const int seen = window->FramesSeen();
+            ASSERT_TRUE(server.Send(reading)) << frame.second;
+            ASSERT_TRUE(ProcessUntil([&] { return window->FramesSeen() > seen; })) << frame.second;
+            window->TestTimerTimer();
+        }
+        EXPECT_EQ(window->InterpretersMade(), c.interpreters);
+        server.Unplug();
+        ASSERT_TRUE(ProcessUntil([&] { return window->result() == QDialog::Accepted; }));
+
+        std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
+        ASSERT_EQ(tests.size(), 1u);
+        CIxoManual stored = tests.front();
+        ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
+        std::vector<int> storedSeconds;
+        for (auto sample = stored.Data.rbegin(); sample != stored.Data.rend(); ++sample) {
+            storedSeconds.push_back(sample->Second);
+            EXPECT_EQ(sample->HeartRate, 120) << sample->Second;
+        }
+        EXPECT_EQ(storedSeconds, c.stored) << "stored newest first";
+        EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(c.stored.size(), 150));
+        tests.clear();
+        window.reset();
+    }
 }
 
 TEST_F(R40Window, TheHelpWindowOpensModallyAndCloseLeavesWithoutStoring) {
