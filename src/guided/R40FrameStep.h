@@ -29,7 +29,7 @@ enum class R40FrameStep {
     NewKind,      // the running test turns into another kind, whose interpreter begins
     Sample,       // a second of the running test
     NoSample,     // a frame of the running test without a reading: no sample, and nothing else changes
-    HeldBack,     // not yet known whether it belongs: nothing is shown or taken until the next frame with a reading
+    HeldBack,     // belongs nowhere yet: nothing is shown or taken until the next frame with a reading
 };
 
 struct R40FrameTake {

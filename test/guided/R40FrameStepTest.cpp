@@ -69,7 +69,8 @@ struct FollowingWindow {
                 test.emplace_back(second, take.frame.heartRate);
                 ++joined;
             }
-            taken += std::string(taken.empty() ? "" : ", ") + StepName(take.step) + " " + std::to_string(second);
+            taken +=
+                std::string(taken.empty() ? "" : ", ") + StepName(take.step) + " " + std::to_string(second);
         }
     }
     // An Astrand test that ran from 0:00 to `last` with a heart rate.
@@ -158,12 +159,14 @@ TEST(R40FrameStep, AStartWithinATestIsDecidedByTheNextFrameHoldingAReading) {
         {"a restart whose 0:01 and 0:02 were missed",
          {{kAstrandByte, 0, 90}, {kAstrandByte, 3, 90}, {kAstrandByte, 4, 90}},
          "HeldBack 0, HeldBack 3, Start 3, Sample 4"},
-        {"a stray 0:00 before the test's next second", {{kAstrandByte, 0, 0}, {kAstrandByte, 16, 120}},
+        {"a stray 0:00 before the test's next second",
+         {{kAstrandByte, 0, 0}, {kAstrandByte, 16, 120}},
          "HeldBack 0, Sample 16"},
         {"the stream skipped seconds",
          {{kAstrandByte, 20, 120}, {kAstrandByte, 21, 120}, {kAstrandByte, 23, 120}},
          "HeldBack 20, Sample 20, Sample 21, Sample 23"},
-        {"a second already taken", {{kAstrandByte, 14, 120}, {kAstrandByte, 15, 120}},
+        {"a second already taken",
+         {{kAstrandByte, 14, 120}, {kAstrandByte, 15, 120}},
          "HeldBack 14, Sample 15"},
         {"a second already taken, then the clock runs on from it",
          {{kAstrandByte, 9, 120}, {kAstrandByte, 10, 120}},
@@ -233,19 +236,19 @@ TEST(R40FrameStep, AHeldFrameGoesWhenTheDataStopOrStartsTheNextTestAfterAnEnd) {
 namespace {
 
 // Manual frames of seconds first..last at 120 bpm.
-std::vector<StreamFrame> ManualRun(int first, int last) {
+std::vector<StreamFrame> R40ManualRun(int first, int last) {
     std::vector<StreamFrame> frames;
     for (int s = first; s <= last; ++s) frames.push_back({kManualByte, s, 120});
     return frames;
 }
 
-std::vector<StreamFrame> Joined(std::initializer_list<std::vector<StreamFrame>> parts) {
+std::vector<StreamFrame> R40FramesJoined(std::initializer_list<std::vector<StreamFrame>> parts) {
     std::vector<StreamFrame> frames;
     for (const auto& part : parts) frames.insert(frames.end(), part.begin(), part.end());
     return frames;
 }
 
-std::vector<int> SecondsOf(std::initializer_list<std::pair<int, int>> runs) {
+std::vector<int> R40SecondsOf(std::initializer_list<std::pair<int, int>> runs) {
     std::vector<int> seconds;
     for (const auto& [first, last] : runs)
         for (int s = first; s <= last; ++s) seconds.push_back(s);
@@ -264,31 +267,33 @@ TEST(R40FrameStep, ATestKeepsItsSecondsInOrderWhateverTheClockOfAFrameSays) {
         std::vector<int> stored;  // the test's seconds, each at 120 bpm
     } cases[] = {
         {"a stray 0:00 right after the test's 0:01",
-         Joined({ManualRun(0, 1), {strayZero}, ManualRun(2, 15)}),
-         SecondsOf({{0, 15}})},
+         R40FramesJoined({R40ManualRun(0, 1), {strayZero}, R40ManualRun(2, 15)}), R40SecondsOf({{0, 15}})},
         {"a restart whose 0:01 and 0:02 were missed",
-         Joined({ManualRun(0, 12), {{kManualByte, 0, 120}}, ManualRun(3, 20)}),
-         SecondsOf({{3, 20}})},
-        {"a restart whose 0:00 and 0:01 were missed", Joined({ManualRun(0, 12), ManualRun(2, 20)}),
-         SecondsOf({{2, 20}})},
-        {"the stream skipped four seconds", Joined({ManualRun(0, 45), ManualRun(50, 60)}),
-         SecondsOf({{0, 45}, {50, 60}})},
-        {"a stray 0:00 before skipped seconds", Joined({ManualRun(0, 15), {strayZero}, ManualRun(18, 25)}),
-         SecondsOf({{0, 15}, {18, 25}})},
+         R40FramesJoined({R40ManualRun(0, 12), {{kManualByte, 0, 120}}, R40ManualRun(3, 20)}),
+         R40SecondsOf({{3, 20}})},
+        {"a restart whose 0:00 and 0:01 were missed",
+         R40FramesJoined({R40ManualRun(0, 12), R40ManualRun(2, 20)}), R40SecondsOf({{2, 20}})},
+        {"the stream skipped four seconds", R40FramesJoined({R40ManualRun(0, 45), R40ManualRun(50, 60)}),
+         R40SecondsOf({{0, 45}, {50, 60}})},
+        {"a stray 0:00 before skipped seconds",
+         R40FramesJoined({R40ManualRun(0, 15), {strayZero}, R40ManualRun(18, 25)}),
+         R40SecondsOf({{0, 15}, {18, 25}})},
         {"a frame with a damaged clock",
-         Joined({ManualRun(0, 20), {{kManualByte, 25, 90}}, ManualRun(21, 30)}),
-         SecondsOf({{0, 30}})},
-        {"a lone frame at 59:59", Joined({ManualRun(0, 20), {{kManualByte, 3599, 90}}, ManualRun(21, 30)}),
-         SecondsOf({{0, 30}})},
+         R40FramesJoined({R40ManualRun(0, 20), {{kManualByte, 25, 90}}, R40ManualRun(21, 30)}),
+         R40SecondsOf({{0, 30}})},
+        {"a lone frame at 59:59",
+         R40FramesJoined({R40ManualRun(0, 20), {{kManualByte, 3599, 90}}, R40ManualRun(21, 30)}),
+         R40SecondsOf({{0, 30}})},
         {"a lone frame of a second already taken",
-         Joined({ManualRun(0, 20), {{kManualByte, 10, 90}}, ManualRun(21, 30)}),
-         SecondsOf({{0, 30}})},
-        {"a stray 0:00 mid-test", Joined({ManualRun(0, 14), {strayZero}, ManualRun(15, 25)}),
-         SecondsOf({{0, 25}})},
-        {"the ergometer's restart", Joined({ManualRun(0, 14), ManualRun(0, 10)}), SecondsOf({{0, 10}})},
-        {"a restart whose 0:00 was missed", Joined({ManualRun(0, 14), ManualRun(1, 10)}),
-         SecondsOf({{1, 10}})},
-        {"a test from its 0:00", ManualRun(0, 10), SecondsOf({{0, 10}})},
+         R40FramesJoined({R40ManualRun(0, 20), {{kManualByte, 10, 90}}, R40ManualRun(21, 30)}),
+         R40SecondsOf({{0, 30}})},
+        {"a stray 0:00 mid-test", R40FramesJoined({R40ManualRun(0, 14), {strayZero}, R40ManualRun(15, 25)}),
+         R40SecondsOf({{0, 25}})},
+        {"the ergometer's restart", R40FramesJoined({R40ManualRun(0, 14), R40ManualRun(0, 10)}),
+         R40SecondsOf({{0, 10}})},
+        {"a restart whose 0:00 was missed", R40FramesJoined({R40ManualRun(0, 14), R40ManualRun(1, 10)}),
+         R40SecondsOf({{1, 10}})},
+        {"a test from its 0:00", R40ManualRun(0, 10), R40SecondsOf({{0, 10}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,18 +311,28 @@ TEST(R40FrameStep, ATestKeepsItsSecondsInOrderWhateverTheClockOfAFrameSays) {
 TEST(R40FrameStep, NoStreamMakesATestsSecondsRunBackwards) {
     std::mt19937 random(66);
     int joined = 0;
-    const auto chance = [&random](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
-    const auto any = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto chance = [&random](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    const auto any = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     for (int stream = 0; stream < 200; ++stream) {
         SCOPED_TRACE(stream);
         FollowingWindow window;
         int clock = 0;
         int kind = kManualByte;
         for (int frame = 0; frame < 300; ++frame) {
-            if (chance(3)) clock = 0;                       // the ergometer starts again
-            else if (chance(3)) clock += any(2, 30);        // the stream skipped seconds
-            else if (chance(3)) clock = std::max(0, clock - any(1, 20));
-            else ++clock;
+            // The ergometer starts again, the stream skips seconds, the clock goes back, or it runs on.
+            if (chance(3)) {
+                clock = 0;
+            } else if (chance(3)) {
+                clock += any(2, 30);
+            } else if (chance(3)) {
+                clock = std::max(0, clock - any(1, 20));
+            } else {
+                ++clock;
+            }
             if (chance(2)) kind = any(0, 3);
             const bool stray = chance(4);
             const int second = stray ? any(0, 3599) : std::min(clock, 3599);
