@@ -6,12 +6,17 @@
 // without (a damaged field, a no-value pattern) may carry any time and kind,
 // and taken as a start it would throw away every second measured so far.
 //
-// Within a running test a single frame that looks like a start is not
-// believed either, even with a reading: it is held back until the next frame
-// that holds one. When that frame's clock runs on from it (one or two seconds
-// later) the ergometer started again, and the held frame is the new test's
-// first second; otherwise it was a stray frame and goes. The test's own
-// second 1 right after its second 0 is a second of it, no start.
+// Within a running test a frame joins only where the clock runs on: one or two
+// seconds after the test's newest second, a second the stream missed allowed
+// for. Any other frame is held back until the next frame that holds a reading,
+// because one frame alone does not tell a stray frame (seen: a 0:00 with heart
+// rate 0 in the middle of a test) from a restart or a skip of the stream. When
+// the next frame runs on from the test, the held frame was stray and goes;
+// when it runs on from the held frame, the ergometer's clock went there: ahead
+// of the test the stream skipped seconds and both frames join, at or before
+// the test's newest second the ergometer started again and the held frame
+// begins the new test. Otherwise the held frame goes and the next one is
+// judged in its place. So a test's seconds only ever grow.
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +29,7 @@ enum class R40FrameStep {
     NewKind,      // the running test turns into another kind, whose interpreter begins
     Sample,       // a second of the running test
     NoSample,     // a frame of the running test without a reading: no sample, and nothing else changes
-    HeldBack,     // maybe a restart: nothing is shown or taken until the next frame with a reading
+    HeldBack,     // belongs nowhere yet: nothing is shown or taken until the next frame with a reading
 };
 
 struct R40FrameTake {
@@ -35,18 +40,19 @@ struct R40FrameTake {
 class R40FrameSteps {
 public:
     // What the window does, in order, when `packet` arrives: one step of that
-    // frame, after the start of a new test from the frame held back when
-    // `packet` shows that it was a restart. `started`: a test is running, of
-    // kind `runningKind`, as the window had it before this frame.
+    // frame, after the step of the frame held back when `packet` shows where
+    // it belongs. `started`: a test is running, of kind `runningKind`, as the
+    // window had it before this frame; it began with a Start given here.
     std::vector<R40FrameTake> Take(const dataPacket& packet, bool started, const std::string& runningKind);
     // The data stopped, or the window takes no frame for now: a frame held back goes unused.
     void DropHeld() { held_.reset(); }
     bool Holding() const { return held_.has_value(); }
 
 private:
-    R40FrameStep StepOfReading(const dataPacket& packet, bool started, const std::string& runningKind);
+    void StartAt(const dataPacket& frame, std::string& kind, std::vector<R40FrameTake>& takes);
+    void Join(const dataPacket& frame, std::string& kind, std::vector<R40FrameTake>& takes);
 
     std::optional<dataPacket> held_;
-    // The running test began at its second 0 and has taken no frame since, so a 0:01 is its second 1.
-    bool atOwnSecondZero_ = false;
+    // The newest second the running test took; the window's test runs only from a Start given here.
+    int newestSecond_ = -1;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ergosim/FrameServer.h"
@@ -37,20 +41,36 @@ const char* StepName(R40FrameStep step) {
     return "?";
 }
 
-// Follows the steps as the window does, and writes down each as "Step second".
+// Follows the steps as the window does, writes down each as "Step second" and keeps
+// the seconds and heart rates of the test it would store, which must only grow.
 struct FollowingWindow {
     R40FrameSteps steps;
     bool started = false;
     std::string kind;
     std::string taken;
+    std::vector<std::pair<int, int>> test;  // second, heart rate
+    int joined = 0;                         // frames taken into a test
 
     void Take(const dataPacket& frame) {
         for (const R40FrameTake& take : steps.Take(frame, started, kind)) {
-            if (take.step == R40FrameStep::Start) started = true;
+            const int second = TestSeconds(take.frame);
+            if (take.step == R40FrameStep::Start) {
+                started = true;
+                test.clear();
+            }
             if (take.step == R40FrameStep::Start || take.step == R40FrameStep::NewKind)
                 kind = take.frame.testKind;
-            taken += std::string(taken.empty() ? "" : ", ") + StepName(take.step) + " " +
-                     std::to_string(TestSeconds(take.frame));
+            if (take.step == R40FrameStep::Start || take.step == R40FrameStep::NewKind ||
+                take.step == R40FrameStep::Sample) {
+                EXPECT_TRUE(started) << second;
+                EXPECT_TRUE(usb_frame::HoldsReading(take.frame)) << second;
+                if (!test.empty() && second <= test.back().first)
+                    ADD_FAILURE() << "second " << second << " taken after " << test.back().first;
+                test.emplace_back(second, take.frame.heartRate);
+                ++joined;
+            }
+            taken +=
+                std::string(taken.empty() ? "" : ", ") + StepName(take.step) + " " + std::to_string(second);
         }
     }
     // An Astrand test that ran from 0:00 to `last` with a heart rate.
@@ -70,7 +90,7 @@ TEST(R40FrameStep, OneFrameOnItsOwnStartsATestOnlyWhenNoneRunsAndHoldsAReading) 
     constexpr int kDamagedWorkload = 65534, kTooHigh = 30000;
     const struct {
         const char* what;
-        bool started;  // an Astrand test runs
+        bool started;  // an Astrand test runs, its newest second 0:46
         int kind, second, heartRate, workloadTenths;
         R40FrameStep step;
     } cases[] = {
@@ -81,6 +101,12 @@ TEST(R40FrameStep, OneFrameOnItsOwnStartsATestOnlyWhenNoneRunsAndHoldsAReading) 
         {"a start without a heart rate", false, kAstrandByte, 0, kNoHeartRate, 1500,
          R40FrameStep::AskForStart},
         {"a second of the test", true, kAstrandByte, 47, 120, 1500, R40FrameStep::Sample},
+        {"a second of the test after one the stream missed", true, kAstrandByte, 48, 120, 1500,
+         R40FrameStep::Sample},
+        {"three seconds on", true, kAstrandByte, 49, 120, 1500, R40FrameStep::HeldBack},
+        {"the test's newest second again", true, kAstrandByte, 46, 120, 1500, R40FrameStep::HeldBack},
+        {"an earlier second", true, kAstrandByte, 30, 120, 1500, R40FrameStep::HeldBack},
+        {"0:02 in a running test", true, kAstrandByte, 2, 120, 1500, R40FrameStep::HeldBack},
         {"0:00 in a running test", true, kAstrandByte, 0, 120, 1500, R40FrameStep::HeldBack},
         {"0:01 of another kind in a running test", true, kYmcaByte, 1, 120, 1500, R40FrameStep::HeldBack},
         {"the test turns into another kind", true, kYmcaByte, 47, 120, 1500, R40FrameStep::NewKind},
@@ -92,12 +118,13 @@ TEST(R40FrameStep, OneFrameOnItsOwnStartsATestOnlyWhenNoneRunsAndHoldsAReading) 
         {"a second without a heart rate", true, kAstrandByte, 47, kNoHeartRate, 1500, R40FrameStep::NoSample},
     };
     for (const auto& c : cases) {
-        R40FrameSteps steps;
+        FollowingWindow window;
+        if (c.started) window.RunTo(46);
         const dataPacket packet = R40Frame(c.kind, c.second, c.heartRate, c.workloadTenths);
-        const std::vector<R40FrameTake> takes = steps.Take(packet, c.started, "Astrand");
+        const std::vector<R40FrameTake> takes = window.steps.Take(packet, window.started, window.kind);
         ASSERT_EQ(takes.size(), 1u) << c.what;
         EXPECT_EQ(StepName(takes[0].step), std::string(StepName(c.step))) << c.what;
-        EXPECT_EQ(steps.Holding(), c.step == R40FrameStep::HeldBack) << c.what;
+        EXPECT_EQ(window.steps.Holding(), c.step == R40FrameStep::HeldBack) << c.what;
     }
 }
 
@@ -127,8 +154,26 @@ TEST(R40FrameStep, AStartWithinATestIsDecidedByTheNextFrameHoldingAReading) {
          {{kAstrandByte, 1, 90}, {kAstrandByte, 3, 90}},
          "HeldBack 1, Start 1, Sample 3"},
         {"three seconds on is no restart",
-         {{kAstrandByte, 0, 90}, {kAstrandByte, 3, 90}},
-         "HeldBack 0, Sample 3"},
+         {{kAstrandByte, 0, 90}, {kAstrandByte, 3, 90}, {kAstrandByte, 15, 90}},
+         "HeldBack 0, HeldBack 3, Sample 15"},
+        {"a restart whose 0:01 and 0:02 were missed",
+         {{kAstrandByte, 0, 90}, {kAstrandByte, 3, 90}, {kAstrandByte, 4, 90}},
+         "HeldBack 0, HeldBack 3, Start 3, Sample 4"},
+        {"a stray 0:00 before the test's next second",
+         {{kAstrandByte, 0, 0}, {kAstrandByte, 16, 120}},
+         "HeldBack 0, Sample 16"},
+        {"the stream skipped seconds",
+         {{kAstrandByte, 20, 120}, {kAstrandByte, 21, 120}, {kAstrandByte, 23, 120}},
+         "HeldBack 20, Sample 20, Sample 21, Sample 23"},
+        {"a second already taken",
+         {{kAstrandByte, 14, 120}, {kAstrandByte, 15, 120}},
+         "HeldBack 14, Sample 15"},
+        {"a second already taken, then the clock runs on from it",
+         {{kAstrandByte, 9, 120}, {kAstrandByte, 10, 120}},
+         "HeldBack 9, Start 9, Sample 10"},
+        {"skipped seconds of another kind",
+         {{kYmcaByte, 30, 120}, {kYmcaByte, 31, 120}},
+         "HeldBack 30, NewKind 30, Sample 31"},
         {"a frame without a reading decides nothing",
          {{kAstrandByte, 0, 90}, {kAstrandByte, 1, kNoHeartRate}, {kAstrandByte, 2, 90}},
          "HeldBack 0, NoSample 1, Start 0, Sample 2"},
@@ -186,4 +231,116 @@ TEST(R40FrameStep, AHeldFrameGoesWhenTheDataStopOrStartsTheNextTestAfterAnEnd) {
         window.Take(R40Frame(kAstrandByte, next, 90));
         EXPECT_EQ(window.taken, taken);
     }
+}
+
+namespace {
+
+// Manual frames of seconds first..last at 120 bpm.
+std::vector<StreamFrame> R40ManualRun(int first, int last) {
+    std::vector<StreamFrame> frames;
+    for (int s = first; s <= last; ++s) frames.push_back({kManualByte, s, 120});
+    return frames;
+}
+
+std::vector<StreamFrame> R40FramesJoined(std::initializer_list<std::vector<StreamFrame>> parts) {
+    std::vector<StreamFrame> frames;
+    for (const auto& part : parts) frames.insert(frames.end(), part.begin(), part.end());
+    return frames;
+}
+
+std::vector<int> R40SecondsOf(std::initializer_list<std::pair<int, int>> runs) {
+    std::vector<int> seconds;
+    for (const auto& [first, last] : runs)
+        for (int s = first; s <= last; ++s) seconds.push_back(s);
+    return seconds;
+}
+
+}  // namespace
+
+// The test the window would store from a whole stream: every measured second once, in order, in
+// the test it belongs to.
+TEST(R40FrameStep, ATestKeepsItsSecondsInOrderWhateverTheClockOfAFrameSays) {
+    const StreamFrame strayZero{kManualByte, 0, 0};
+    const struct {
+        const char* what;
+        std::vector<StreamFrame> frames;
+        std::vector<int> stored;  // the test's seconds, each at 120 bpm
+    } cases[] = {
+        {"a stray 0:00 right after the test's 0:01",
+         R40FramesJoined({R40ManualRun(0, 1), {strayZero}, R40ManualRun(2, 15)}), R40SecondsOf({{0, 15}})},
+        {"a restart whose 0:01 and 0:02 were missed",
+         R40FramesJoined({R40ManualRun(0, 12), {{kManualByte, 0, 120}}, R40ManualRun(3, 20)}),
+         R40SecondsOf({{3, 20}})},
+        {"a restart whose 0:00 and 0:01 were missed",
+         R40FramesJoined({R40ManualRun(0, 12), R40ManualRun(2, 20)}), R40SecondsOf({{2, 20}})},
+        {"the stream skipped four seconds", R40FramesJoined({R40ManualRun(0, 45), R40ManualRun(50, 60)}),
+         R40SecondsOf({{0, 45}, {50, 60}})},
+        {"a stray 0:00 before skipped seconds",
+         R40FramesJoined({R40ManualRun(0, 15), {strayZero}, R40ManualRun(18, 25)}),
+         R40SecondsOf({{0, 15}, {18, 25}})},
+        {"a frame with a damaged clock",
+         R40FramesJoined({R40ManualRun(0, 20), {{kManualByte, 25, 90}}, R40ManualRun(21, 30)}),
+         R40SecondsOf({{0, 30}})},
+        {"a lone frame at 59:59",
+         R40FramesJoined({R40ManualRun(0, 20), {{kManualByte, 3599, 90}}, R40ManualRun(21, 30)}),
+         R40SecondsOf({{0, 30}})},
+        {"a lone frame of a second already taken",
+         R40FramesJoined({R40ManualRun(0, 20), {{kManualByte, 10, 90}}, R40ManualRun(21, 30)}),
+         R40SecondsOf({{0, 30}})},
+        {"a stray 0:00 mid-test", R40FramesJoined({R40ManualRun(0, 14), {strayZero}, R40ManualRun(15, 25)}),
+         R40SecondsOf({{0, 25}})},
+        {"the ergometer's restart", R40FramesJoined({R40ManualRun(0, 14), R40ManualRun(0, 10)}),
+         R40SecondsOf({{0, 10}})},
+        {"a restart whose 0:00 was missed", R40FramesJoined({R40ManualRun(0, 14), R40ManualRun(1, 10)}),
+         R40SecondsOf({{1, 10}})},
+        {"a test from its 0:00", R40ManualRun(0, 10), R40SecondsOf({{0, 10}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FollowingWindow window;
+        for (const StreamFrame& f : c.frames) window.Take(R40Frame(f.kind, f.second, f.heartRate));
+        std::vector<std::pair<int, int>> expected;
+        for (int s : c.stored) expected.emplace_back(s, 120);
+        EXPECT_EQ(window.test, expected);
+        EXPECT_FALSE(window.steps.Holding());
+    }
+}
+
+// Streams of every kind of fault mixed: whatever arrives, no test takes a second at or
+// before one it has (FollowingWindow checks each take), and a frame without a reading takes none.
+TEST(R40FrameStep, NoStreamMakesATestsSecondsRunBackwards) {
+    std::mt19937 random(66);
+    int joined = 0;
+    const auto chance = [&random](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    const auto any = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int stream = 0; stream < 200; ++stream) {
+        SCOPED_TRACE(stream);
+        FollowingWindow window;
+        int clock = 0;
+        int kind = kManualByte;
+        for (int frame = 0; frame < 300; ++frame) {
+            // The ergometer starts again, the stream skips seconds, the clock goes back, or it runs on.
+            if (chance(3)) {
+                clock = 0;
+            } else if (chance(3)) {
+                clock += any(2, 30);
+            } else if (chance(3)) {
+                clock = std::max(0, clock - any(1, 20));
+            } else {
+                ++clock;
+            }
+            if (chance(2)) kind = any(0, 3);
+            const bool stray = chance(4);
+            const int second = stray ? any(0, 3599) : std::min(clock, 3599);
+            const int heartRate = chance(5) ? kNoHeartRate : stray && chance(50) ? 0 : 120;
+            window.Take(R40Frame(kind, second, heartRate));
+            if (::testing::Test::HasFailure()) return;
+        }
+        joined += window.joined;
+    }
+    EXPECT_GT(joined, 200 * 300 / 2) << "most frames run on and are taken";
 }

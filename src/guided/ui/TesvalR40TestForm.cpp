@@ -373,7 +373,7 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
     }
     const std::vector<R40FrameTake> takes = frameSteps_.Take(packet, started_, currentTestKind_);
     for (std::size_t i = 0; i < takes.size(); ++i) {
-        // A frame held back that began the new test is its first second, for the interpreter too.
+        // A frame held back that now joins or begins a test is a second of it, for the interpreter too.
         if (i > 0) TestTimerTimer();
         TakeFrame(takes[i].frame, takes[i].step);
     }

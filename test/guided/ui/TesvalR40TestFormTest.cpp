@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QValueAxis>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <optional>
@@ -70,6 +71,21 @@ dataPacket Frame(int kind, int second, int heartRate, int workloadTenths = 1500,
     dataPacket packet;
     EXPECT_TRUE(DecodeFrame(bytes.data(), bytes.size(), packet));
     return packet;
+}
+
+// The second and heart rate of each sample of a stored test, oldest first (they are stored newest first).
+std::vector<std::pair<int, int>> R40SamplesOldestFirst(const CIxoManual& stored) {
+    std::vector<std::pair<int, int>> samples;
+    for (auto sample = stored.Data.rbegin(); sample != stored.Data.rend(); ++sample)
+        samples.emplace_back(sample->Second, sample->HeartRate);
+    return samples;
+}
+
+// Each of `seconds` with a heart rate of 120.
+std::vector<std::pair<int, int>> At120Bpm(const std::vector<int>& seconds) {
+    std::vector<std::pair<int, int>> samples;
+    for (int s : seconds) samples.emplace_back(s, 120);
+    return samples;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -157,6 +173,16 @@ protected:
         if (tests.size() != 1) return std::nullopt;
         CIxoAstrand stored = tests.front();
         if (!GetDataManager()->LoadAstrandTestData(stored)) return std::nullopt;
+        return stored;
+    }
+    // The one manual test stored for the person, with its samples; none when there are more. The
+    // person's list is emptied, so that the next test stored is the only one again.
+    std::optional<CIxoManual> TakeOnlyStoredManualTest() const {
+        std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
+        if (tests.size() != 1) return std::nullopt;
+        CIxoManual stored = tests.front();
+        tests.clear();
+        if (!GetDataManager()->LoadManualTestData(stored)) return std::nullopt;
         return stored;
     }
     std::string Memo() const { return window->InfoMemo->toPlainText().toStdString(); }
@@ -473,18 +499,10 @@ TEST_F(R40Window, AStrayFrameMidTestStartsNothingWhileTheErgometersRestartDoes) 
         for (int s : c.stored) plotted.emplace_back(s, 120);
         EXPECT_EQ(PointsOf(window->HeartRateSeries), plotted);
         window->OnUsbStatus(Usb("_UsbWaiting"));
-        std::list<CIxoManual>& tests = GetDataManager()->GetManualTests(main.person);
-        ASSERT_EQ(tests.size(), 1u);
-        CIxoManual stored = tests.front();
-        ASSERT_TRUE(GetDataManager()->LoadManualTestData(stored));
-        std::vector<int> seconds;
-        for (auto sample = stored.Data.rbegin(); sample != stored.Data.rend(); ++sample) {
-            seconds.push_back(sample->Second);
-            EXPECT_EQ(sample->HeartRate, 120) << sample->Second;
-        }
-        EXPECT_EQ(seconds, c.stored) << "stored newest first";
-        EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(c.stored.size(), 100));
-        tests.clear();
+        const std::optional<CIxoManual> stored = TakeOnlyStoredManualTest();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(R40SamplesOldestFirst(*stored), At120Bpm(c.stored));
+        EXPECT_EQ(stored->WorkloadInfo, std::vector<std::int32_t>(c.stored.size(), 100));
         window.reset();
     }
 }
@@ -718,6 +736,74 @@ TEST_F(R40Window, OnTheSimulatedErgometerAStrayFrameOrAnImplausibleWorkloadCosts
     EXPECT_EQ(seconds, expected);
     for (const TestParams::TestData& sample : stored.Data) EXPECT_EQ(sample.HeartRate, 140) << sample.Second;
     EXPECT_EQ(stored.WorkloadInfo, std::vector<std::int32_t>(expected.size(), 150));
+}
+
+// Manual tests at 120 bpm over the socket, each ended by pulling the cable: the stored test holds
+// every measured second once and in order, whatever second a stray or damaged frame's clock shows.
+TEST_F(R40Window, OnTheSimulatedErgometerAStoredTestsSecondsOnlyGrow) {
+    struct Sent {
+        int second, heartRate;
+    };
+    const auto run = [](int first, int last) {
+        std::vector<Sent> frames;
+        for (int s = first; s <= last; ++s) frames.push_back({s, 120});
+        return frames;
+    };
+    const auto joined = [](std::initializer_list<std::vector<Sent>> parts) {
+        std::vector<Sent> frames;
+        for (const auto& part : parts) frames.insert(frames.end(), part.begin(), part.end());
+        return frames;
+    };
+    const auto seconds = [](std::initializer_list<std::pair<int, int>> runs) {
+        std::vector<int> all;
+        for (const auto& [first, last] : runs)
+            for (int s = first; s <= last; ++s) all.push_back(s);
+        return all;
+    };
+    const Sent strayZero{0, 0};  // 150 W, but the belt read nothing
+    const struct {
+        const char* what;
+        std::vector<Sent> frames;
+        std::vector<int> stored;  // oldest first
+        int interpreters;
+    } cases[] = {
+        {"a stray 0:00 right after the test's 0:01", joined({run(0, 1), {strayZero}, run(2, 15)}),
+         seconds({{0, 15}}), 1},
+        {"a restart whose 0:01 and 0:02 were missed", joined({run(0, 12), {{0, 120}}, run(3, 20)}),
+         seconds({{3, 20}}), 2},
+        {"the stream skipped four seconds", joined({run(0, 45), run(50, 60)}), seconds({{0, 45}, {50, 60}}),
+         1},
+        {"a stray 0:00 before skipped seconds", joined({run(0, 15), {strayZero}, run(18, 25)}),
+         seconds({{0, 15}, {18, 25}}), 1},
+        {"a frame with a damaged clock", joined({run(0, 20), {{25, 90}}, run(21, 30)}), seconds({{0, 30}}),
+         1},
+        {"a lone frame at 59:59", joined({run(0, 20), {{3599, 90}}, run(21, 30)}), seconds({{0, 30}}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ergosim::FrameServer server;
+        ASSERT_NO_FATAL_FAILURE(OpenOn(server));
+        ergosim::R40Script test;
+        test.kind = Manual;
+        test.heartRate = {{0ms, 120}};
+        for (const Sent& frame : c.frames) {
+            ergosim::R40Reading reading = test.At(frame.second);
+            reading.heartRate = frame.heartRate;
+            const int seen = window->FramesSeen();
+            ASSERT_TRUE(server.Send(reading)) << frame.second;
+            ASSERT_TRUE(ProcessUntil([&] { return window->FramesSeen() > seen; })) << frame.second;
+            window->TestTimerTimer();
+        }
+        EXPECT_EQ(window->InterpretersMade(), c.interpreters);
+        server.Unplug();
+        ASSERT_TRUE(ProcessUntil([&] { return window->result() == QDialog::Accepted; }));
+
+        const std::optional<CIxoManual> stored = TakeOnlyStoredManualTest();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(R40SamplesOldestFirst(*stored), At120Bpm(c.stored));
+        EXPECT_EQ(stored->WorkloadInfo, std::vector<std::int32_t>(c.stored.size(), 150));
+        window.reset();
+    }
 }
 
 TEST_F(R40Window, TheHelpWindowOpensModallyAndCloseLeavesWithoutStoring) {
