@@ -16,7 +16,7 @@ std::string FixedOrDash(double value, int decimals) {
     return value > 0 && std::isfinite(value) ? Format::Fixed(value, decimals) : std::string(kNoValue);
 }
 
-std::string HeartRateText(int bpm) { return bpm > 0 ? std::to_string(bpm) : std::string(kNoValue); }
+std::string HeartRateText(int bpm) { return IsReadHeartRate(bpm) ? std::to_string(bpm) : std::string(kNoValue); }
 
 std::string TrimAnsiString(std::string_view text) {
     return std::string(Trim(text, Blanks::SpaceAndControls));
@@ -54,14 +54,14 @@ std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newe
 
 std::optional<int> ReadHeartRateAt(const std::vector<TestParams::TestData>& newestFirst, int second) {
     const TestParams::TestData* sample = SampleOfSecond(newestFirst, second);
-    if (!sample || sample->HeartRate <= 0) return std::nullopt;
+    if (!sample || !IsReadHeartRate(sample->HeartRate)) return std::nullopt;
     return sample->HeartRate;
 }
 
 namespace {
 
 std::optional<int> SampleHeartRateDrop(const TestParams::TestData& from, const TestParams::TestData& to) {
-    if (from.HeartRate <= 0 || to.HeartRate <= 0) return std::nullopt;
+    if (!IsReadHeartRate(from.HeartRate) || !IsReadHeartRate(to.HeartRate)) return std::nullopt;
     return from.HeartRate - to.HeartRate;
 }
 
@@ -196,7 +196,7 @@ std::vector<ChartPoint> SampleHeartRatePoints(const std::vector<TestParams::Test
     std::vector<ChartPoint> points;
     points.reserve(newestFirst.size());
     for (auto sample = newestFirst.rbegin(); sample != newestFirst.rend(); ++sample)
-        if (!readOnly || sample->HeartRate > 0)
+        if (!readOnly || IsReadHeartRate(sample->HeartRate))
             points.push_back({static_cast<double>(sample->Second), static_cast<double>(sample->HeartRate)});
     return points;
 }
