@@ -16,7 +16,9 @@ std::string FixedOrDash(double value, int decimals) {
     return value > 0 && std::isfinite(value) ? Format::Fixed(value, decimals) : std::string(kNoValue);
 }
 
-std::string HeartRateText(int bpm) { return IsReadHeartRate(bpm) ? std::to_string(bpm) : std::string(kNoValue); }
+std::string HeartRateText(int bpm) {
+    return IsReadHeartRate(bpm) ? std::to_string(bpm) : std::string(kNoValue);
+}
 
 std::string TrimAnsiString(std::string_view text) {
     return std::string(Trim(text, Blanks::SpaceAndControls));

@@ -92,7 +92,8 @@ protected:
     // Sets the heart rate and waits until the run's test reads it.
     void FeedHeartRate(int bpm) {
         SetHeartRate(bpm);
-        ASSERT_TRUE(ProcessUntil([&] { return this->window->CurrentTest()->Ergometer()->GetPulse() == bpm; }));
+        ASSERT_TRUE(
+            ProcessUntil([&] { return this->window->CurrentTest()->Ergometer()->GetPulse() == bpm; }));
     }
     void IdleBeat() { Beat(this->window->PollBeat(), this->clock, std::chrono::milliseconds(100)); }
     QLabel& HeartRateShown() { return *this->window->HeartRateLabel; }
@@ -641,8 +642,8 @@ protected:
     QString Shown() { return this->HeartRateShown().text(); }
 };
 
-using HeartRateRows = ::testing::Types<AstrandRow, WhoRow, YmcaRow, PwcRow, CustomRow, IncrementalRow, ManualRow,
-                                       R40Row, MultiPanelRow>;
+using HeartRateRows = ::testing::Types<AstrandRow, WhoRow, YmcaRow, PwcRow, CustomRow, IncrementalRow,
+                                       ManualRow, R40Row, MultiPanelRow>;
 TYPED_TEST_SUITE(LiveHeartRateOfRunWindows, HeartRateRows);
 
 // Before the start (where the window shows the ergometer's readings then) and for three seconds of a

@@ -7,7 +7,9 @@
 
 namespace live_heart_rate {
 
-void Show(QLabel& label, int bpm) { label.setText(QString::fromStdString(analyze_frame::HeartRateText(bpm))); }
+void Show(QLabel& label, int bpm) {
+    label.setText(QString::fromStdString(analyze_frame::HeartRateText(bpm)));
+}
 
 void ShowNone(QLabel& label) { label.setText(QString::fromUtf8(analyze_frame::kNoValue)); }
 
