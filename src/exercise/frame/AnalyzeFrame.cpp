@@ -16,7 +16,9 @@ std::string FixedOrDash(double value, int decimals) {
     return value > 0 && std::isfinite(value) ? Format::Fixed(value, decimals) : std::string(kNoValue);
 }
 
-std::string HeartRateText(int bpm) { return bpm > 0 ? std::to_string(bpm) : std::string(kNoValue); }
+std::string HeartRateText(int bpm) {
+    return IsReadHeartRate(bpm) ? std::to_string(bpm) : std::string(kNoValue);
+}
 
 std::string TrimAnsiString(std::string_view text) {
     return std::string(Trim(text, Blanks::SpaceAndControls));
@@ -57,7 +59,7 @@ std::optional<double> TagPointHeartRate(const std::vector<TestParams::TestData>&
     const TestParams::TestData* before = nullptr;
     const TestParams::TestData* after = nullptr;
     for (const TestParams::TestData& sample : newestFirst) {
-        if (sample.HeartRate <= 0) continue;
+        if (!IsReadHeartRate(sample.HeartRate)) continue;
         if (sample.Second == second) return sample.HeartRate;
         if (sample.Second < second && (!before || sample.Second > before->Second)) before = &sample;
         if (sample.Second > second && (!after || sample.Second < after->Second)) after = &sample;
@@ -75,7 +77,7 @@ std::optional<double> TagPointHeartRate(const std::vector<TestParams::TestData>&
 namespace {
 
 std::optional<int> SampleHeartRateDrop(const TestParams::TestData& from, const TestParams::TestData& to) {
-    if (from.HeartRate <= 0 || to.HeartRate <= 0) return std::nullopt;
+    if (!IsReadHeartRate(from.HeartRate) || !IsReadHeartRate(to.HeartRate)) return std::nullopt;
     return from.HeartRate - to.HeartRate;
 }
 
@@ -210,7 +212,7 @@ std::vector<ChartPoint> SampleHeartRatePoints(const std::vector<TestParams::Test
     std::vector<ChartPoint> points;
     points.reserve(newestFirst.size());
     for (auto sample = newestFirst.rbegin(); sample != newestFirst.rend(); ++sample)
-        if (!readOnly || sample->HeartRate > 0)
+        if (!readOnly || IsReadHeartRate(sample->HeartRate))
             points.push_back({static_cast<double>(sample->Second), static_cast<double>(sample->HeartRate)});
     return points;
 }

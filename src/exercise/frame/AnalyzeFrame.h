@@ -19,8 +19,10 @@ constexpr char kNoValue[] = "\u2013";
 // A computed result as shown: fixed with `decimals` digits, the dash for a
 // value of 0 or less (or not a number), which stands for none.
 std::string FixedOrDash(double value, int decimals = 2);
-// A stored heart rate as shown: the dash for 0, which stands for none. A
-// sample's heart rate of 0 is a second the chest belt read nothing.
+// Whether a heart rate was read: the ergometer sends 0 for a second the chest
+// belt read nothing, which no window shows as a number nor draws on a curve.
+constexpr bool IsReadHeartRate(int bpm) { return bpm > 0; }
+// A heart rate as shown, stored or live: the dash for one not read.
 std::string HeartRateText(int bpm);
 
 // A tag text without leading and trailing blanks and control characters.

@@ -42,6 +42,7 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "exercise/frame/ui/GridCells.h"
+#include "exercise/frame/ui/LiveHeartRate.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "exercise/frame/ui/WindowCaption.h"
@@ -140,6 +141,7 @@ QWidget* TTesvalR40TestForm::BuildReadings() {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     HeartRateLabel = ValueLabel("HeartRateLabel", Qt::red, panel);
+    live_heart_rate::ShowNone(*HeartRateLabel);
     CaloriesLabel = ValueLabel("CaloriesLabel", QColor(0, 128, 0), panel);
     AdjustedWorkloadLabel = ValueLabel("AdjustedWorkloadLabel", QColor(0, 0, 128), panel);
     TimeLabel = ValueLabel("TimeLabel", Qt::black, panel);
@@ -357,10 +359,10 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
     if (reading) newest_ = packet;
     SetStatusText(status);
     if (reading) {
-        HeartRateLabel->setNum(packet.heartRate);
+        live_heart_rate::Show(*HeartRateLabel, packet.heartRate);
         AdjustedWorkloadLabel->setText(Q(r40_display::WorkloadText(packet.workload)));
     } else {
-        HeartRateLabel->setText("-");
+        live_heart_rate::ShowNone(*HeartRateLabel);
         AdjustedWorkloadLabel->setText("-");
     }
     CaloriesLabel->setText(Q(Format::Fixed(packet.kcal, 1)));
@@ -444,7 +446,8 @@ void TTesvalR40TestForm::ShowWaiting() {
 
 void TTesvalR40TestForm::PlotSample(const dataPacket& packet) {
     const int second = TestSeconds(packet);
-    HeartRateSeries->append(second, packet.heartRate);
+    if (const auto point = live_heart_rate::CurvePoint(second, packet.heartRate))
+        HeartRateSeries->append(*point);
     WorkloadSeries->append(second, packet.workload);
 }
 

@@ -11,6 +11,7 @@
 #include "base/ui/Translate.h"
 #include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
+#include "exercise/frame/ui/LiveHeartRate.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "multi/ui/MultiGlyph.h"
 
@@ -129,6 +130,7 @@ void TBaseMultiForm::BuildValueColumns() {
     TopSpeedLabel = MakeLabel(BackPanel, "TopSpeedLabel", "Speed[rpm]");
     TopWorkloadLabel = MakeLabel(BackPanel, "TopWorkloadLabel", "Workload[kpm/min]");
     HRLabel = MakeValueLabel(BackPanel, "HRLabel", "red");
+    live_heart_rate::ShowNone(*HRLabel);
     RpmLabel = MakeValueLabel(BackPanel, "RpmLabel", "green");
     AdjustedWorkloadLabel = MakeValueLabel(BackPanel, "AdjustedWorkloadLabel", "navy");
 }
@@ -317,7 +319,7 @@ void TBaseMultiForm::ShowLamp(int position) {
 }
 
 void TBaseMultiForm::UpdateReadings(int rpm, int heartRate, int, int, int seconds, int, bool) {
-    HRLabel->setNum(static_cast<int>(static_cast<unsigned>(heartRate)));
+    live_heart_rate::Show(*HRLabel, heartRate);
     RpmLabel->setNum(static_cast<int>(static_cast<unsigned>(rpm)));
     AdjustedWorkloadLabel->setText(QString::number(Controller().CurrentWorkload()));
     TimeLabel->setText(
@@ -326,12 +328,12 @@ void TBaseMultiForm::UpdateReadings(int rpm, int heartRate, int, int, int second
 }
 
 void TBaseMultiForm::BlankReadings() {
-    HRLabel->setText("-");
+    live_heart_rate::ShowNone(*HRLabel);
     RpmLabel->setText("-");
 }
 
 void TBaseMultiForm::ShowLiveReadings(int heartRate, int rpm) {
-    HRLabel->setNum(heartRate);
+    live_heart_rate::Show(*HRLabel, heartRate);
     RpmLabel->setNum(rpm);
 }
 

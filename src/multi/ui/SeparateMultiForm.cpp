@@ -12,6 +12,7 @@
 #include "base/ui/LongSeries.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/ui/BaseTestForm.h"
+#include "exercise/frame/ui/LiveHeartRate.h"
 #include "exercise/frame/ui/RunWindowParts.h"
 #include "multi/SeparateMultiLayout.h"
 
@@ -200,7 +201,8 @@ void TSeparateMultiForm::SetTimeAxis(double minimum, double maximum) {
 void TSeparateMultiForm::AddChartPoint(int seconds, int rpm, int heartRate) {
     const double x = 2.0 * seconds;
     chart_kit::AppendLongSeries(*RpmSeries, {x, static_cast<double>(rpm)});
-    chart_kit::AppendLongSeries(*HeartRateSeries, {x, static_cast<double>(heartRate)});
+    if (const auto point = live_heart_rate::CurvePoint(x, heartRate))
+        chart_kit::AppendLongSeries(*HeartRateSeries, *point);
     chart_kit::AppendLongSeries(*WorkloadSeries, {x, static_cast<double>(Controller().CurrentWorkload())});
     // Once the newest point comes within 5 s of the right edge, the axis
     // scrolls by one second per point.

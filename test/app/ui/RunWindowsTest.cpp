@@ -6,6 +6,11 @@
 // which have no Stop that stores, close as before); a window without a running
 // test closes without a question. A finished test whose store failed is kept:
 // the close asks whether to store it again, to discard it or to keep it.
+//
+// Every window that shows a live heart rate, and a multi-ergometer panel,
+// shows a reading without one (the ergometer sends 0) as missing, as the
+// analyses do: a dash in the label and no point on the live curve, whose line
+// joins the readings around the gap.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -17,6 +22,7 @@
 
 #include "anaerobic/run/ui/ZorqRunWindowFixture.h"
 #include "base/TextFormat.h"
+#include "base/ui/LongSeries.h"
 #include "data/TestKindRecords.h"
 #include "device/DataPacket.h"
 #include "ergosim/FrameServer.h"
@@ -36,8 +42,10 @@
 #include "guided/ui/TesvalR20WhoTestForm.h"
 #include "guided/ui/TesvalR20YmcaTestForm.h"
 #include "guided/ui/TesvalR40TestForm.h"
+#include "multi/ui/SeparateWindowFixture.h"
 #include "support/ScriptedFrameSource.h"
 #include "support/SqliteTestFile.h"
+#include "support/ui/HeartRateGap.h"
 
 namespace {
 
@@ -53,6 +61,12 @@ int RunWithoutToolWindows(TTestSettingsForm& form) {
     return QDialog::Accepted;
 }
 
+// The newest x of a curve that gets a point every second.
+double NewestX(const QLineSeries& series) {
+    const QList<QPointF> points = chart_kit::LongSeriesPoints(series);
+    return points.isEmpty() ? -1 : points.back().x();
+}
+
 // A row of the TBaseTestForm family over its kind's fixture; the row opens the window and
 // polls until the ergometer answers.
 template <class Fixture, class Record>
@@ -61,6 +75,7 @@ public:
     static constexpr const char* kSection = "BaseTestForm";
     static constexpr bool kStopStores = true;
     static constexpr const char* kTable = TestKindOf<Record>::table;
+    static constexpr bool kIdleDisplay = true;
 
 protected:
     using Fixture::Fixture;
@@ -72,6 +87,18 @@ protected:
     long long StoredTests() const { return StoredRows(kTable); }
     // What the window's Stop asks before it stores.
     std::vector<std::string> StopQuestions() const { return {}; }
+
+    void SetHeartRate(int bpm) { this->port.sim.SetHeartRate(bpm); }
+    // Sets the heart rate and waits until the run's test reads it.
+    void FeedHeartRate(int bpm) {
+        SetHeartRate(bpm);
+        ASSERT_TRUE(
+            ProcessUntil([&] { return this->window->CurrentTest()->Ergometer()->GetPulse() == bpm; }));
+    }
+    void IdleBeat() { Beat(this->window->PollBeat(), this->clock, std::chrono::milliseconds(100)); }
+    QLabel& HeartRateShown() { return *this->window->HeartRateLabel; }
+    QList<QPointF> HeartRateCurve() { return chart_kit::LongSeriesPoints(*this->window->HeartRateSeries); }
+    double NewestSecondX() { return NewestX(*this->window->WorkloadSeries); }
 };
 
 class AstrandRow : public FamilyRow<AstrandRunFixture, CIxoAstrand> {
@@ -154,6 +181,7 @@ public:
     static constexpr const char* kSection = "ManualForm";
     static constexpr bool kStopStores = true;
     static constexpr const char* kTable = TestKindOf<CIxoManual>::table;
+    static constexpr bool kIdleDisplay = true;
 
 protected:
     void OpenReady() {
@@ -173,6 +201,14 @@ protected:
     sqlite3* Database() const { return ProgramDatabase(); }
     long long StoredTests() const { return StoredRows(kTable); }
     std::vector<std::string> StopQuestions() const { return {Text("_TestStopped")}; }
+
+    void SetHeartRate(int bpm) { ergometer->pulse = bpm; }
+    void FeedHeartRate(int bpm) { SetHeartRate(bpm); }
+    void IdleBeat() { Beat(window->IdleBeat(), clock, std::chrono::milliseconds(100)); }
+    QLabel& HeartRateShown() { return *window->HeartRateLabel; }
+    QList<QPointF> HeartRateCurve() { return chart_kit::LongSeriesPoints(*window->HeartRateSeries); }
+    // Its curves take a point a tick.
+    double NewestSecondX() { return NewestX(*window->RpmSeries); }
 };
 
 // A guided window on the R10E/R20E, which have no data link: the script runs on the window's clock.
@@ -301,6 +337,15 @@ protected:
     }
     void CloseByOwnCommand() { window->CloseButton->click(); }
 
+    // Its display follows the frames: it has no display of its own between tests.
+    static constexpr bool kIdleDisplay = false;
+    void SetHeartRate(int bpm) { heartRate_ = bpm; }
+    void FeedHeartRate(int bpm) { SetHeartRate(bpm); }
+    void IdleBeat() {}
+    QLabel& HeartRateShown() { return *window->HeartRateLabel; }
+    QList<QPointF> HeartRateCurve() { return window->HeartRateSeries->points(); }
+    double NewestSecondX() { return NewestX(*window->WorkloadSeries); }
+
     std::unique_ptr<TTesvalR40TestForm> window;
 
 private:
@@ -340,6 +385,36 @@ protected:
     std::vector<std::string> StopQuestions() const {
         return {TextCtrl::Instance().GetText("testcontroller", "_SaveIncomplete")};
     }
+};
+
+// A WHO test on one fake ergometer, its panel a window of its own with a chart.
+class MultiPanelRow : public SeparateWindowFixture {
+public:
+    static constexpr bool kIdleDisplay = true;
+
+protected:
+    void OpenReady() {
+        ergometer_ = AddErgometer("COM5", 130, 60);
+        ASSERT_TRUE(Run(Choice(MultiTestKind::WHO, 1)));
+        Bike(0).OnPersonSelected(AddPerson("Ola"));
+    }
+    void StartTest() {
+        controller->StartAll();
+        RunOn();
+    }
+    void RunOn() {
+        Beat(0);
+        Beat(0);
+    }
+    void SetHeartRate(int bpm) { ergometer_->pulse = bpm; }
+    void FeedHeartRate(int bpm) { SetHeartRate(bpm); }
+    void IdleBeat() { Beat(0); }
+    QLabel& HeartRateShown() { return *Form(0).HRLabel; }
+    QList<QPointF> HeartRateCurve() { return chart_kit::LongSeriesPoints(*Form(0).HeartRateSeries); }
+    double NewestSecondX() { return NewestX(*Form(0).WorkloadSeries); }
+
+private:
+    std::shared_ptr<FakeErgometer> ergometer_;
 };
 
 template <class Row>
@@ -552,6 +627,54 @@ TEST_F(WhoRunWithoutItsPerson, ATestWhosePersonAnotherProgramDeletedIsKeptUntilD
     EXPECT_FALSE(Window().isVisible());
     EXPECT_EQ(StoredTests(), 0);
     EXPECT_EQ(other.Int("SELECT COUNT(*) FROM Persons WHERE ID = " + person), 0);
+}
+
+template <class Row>
+class LiveHeartRateOfRunWindows : public Row {
+protected:
+    // Idle beats until the label shows `text`.
+    bool IdleShows(const QString& text) {
+        return ProcessUntil([&] {
+            this->IdleBeat();
+            return this->HeartRateShown().text() == text;
+        });
+    }
+    QString Shown() { return this->HeartRateShown().text(); }
+};
+
+using HeartRateRows = ::testing::Types<AstrandRow, WhoRow, YmcaRow, PwcRow, CustomRow, IncrementalRow,
+                                       ManualRow, R40Row, MultiPanelRow>;
+TYPED_TEST_SUITE(LiveHeartRateOfRunWindows, HeartRateRows);
+
+// Before the start (where the window shows the ergometer's readings then) and for three seconds of a
+// run the ergometer reads no heart rate.
+TYPED_TEST(LiveHeartRateOfRunWindows, AReadingWithoutAHeartRateShowsADashAndLeavesAGapInTheCurve) {
+    ASSERT_NO_FATAL_FAILURE(this->OpenReady());
+    this->SetHeartRate(130);
+    if constexpr (TypeParam::kIdleDisplay) {
+        ASSERT_TRUE(this->IdleShows("130")) << this->Shown().toStdString();
+        this->SetHeartRate(0);
+        EXPECT_TRUE(this->IdleShows(NoHeartRateText())) << this->Shown().toStdString();
+        this->SetHeartRate(130);
+        ASSERT_TRUE(this->IdleShows("130")) << this->Shown().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(this->StartTest());
+    this->RunOn();
+    EXPECT_EQ(this->Shown(), "130");
+    const double lastRead = this->NewestSecondX();
+
+    ASSERT_NO_FATAL_FAILURE(this->FeedHeartRate(0));
+    for (int second = 1; second <= 3; ++second) {
+        this->RunOn();
+        EXPECT_EQ(this->Shown(), NoHeartRateText()) << second;
+    }
+    const double lastMissing = this->NewestSecondX();
+    ASSERT_GT(lastMissing, lastRead);
+
+    ASSERT_NO_FATAL_FAILURE(this->FeedHeartRate(125));
+    this->RunOn();
+    EXPECT_EQ(this->Shown(), "125");
+    EXPECT_TRUE(JoinsReadingsAround(this->HeartRateCurve(), lastRead, lastMissing));
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "support/SqliteTestFile.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
+#include "support/ui/HeartRateGap.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/SeriesPoints.h"
 #include "support/ui/WidgetShots.h"
@@ -415,7 +416,7 @@ TEST_F(R40Window, AFrameWithoutAReadingShowsNoValueAndStoresNoSampleOfItsSecond)
         const auto [heartRate, workloadTenths] = odd == noReading.end() ? std::pair{120, 875} : odd->second;
         Second(Manual, s, heartRate, workloadTenths, s);
         if (odd != noReading.end()) {
-            EXPECT_EQ(window->HeartRateLabel->text(), "-") << s;
+            EXPECT_EQ(window->HeartRateLabel->text(), NoHeartRateText()) << s;
             EXPECT_EQ(window->AdjustedWorkloadLabel->text(), "-") << s;
         }
     }

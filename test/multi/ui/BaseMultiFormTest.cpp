@@ -6,6 +6,7 @@
 
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "multi/ui/SeparateWindowFixture.h"
+#include "support/ui/HeartRateGap.h"
 
 class BaseMultiFormTest : public SeparateWindowFixture {
 protected:
@@ -162,4 +163,19 @@ TEST_F(BaseMultiFormTest, MaxHeartRateTheOperatorSetsIsTakenAndRedrawn) {
     EXPECT_EQ(TBaseTestForm::LineLabel(form.SeventyFiveMaxHRSeries),
               Text("SeparateMultiForm", "_75PercentHR"));
     EXPECT_EQ(form.MaxHRSeries->at(1).x(), 0.2 * 1440) << "label a fifth of the way across";
+}
+
+// What the panel showed was measured before the loss: the heart rate shows as
+// missing, as any heart rate not read, the cadence as "-".
+TEST_F(BaseMultiFormTest, ALostLinkShowsNoHeartRateAndADashForTheCadence) {
+    ASSERT_TRUE(StartOneManualTest());
+    TSeparateMultiForm& form = Form(0);
+    for (int i = 0; i < 4; ++i) Beat(0);
+    ASSERT_EQ(form.HRLabel->text(), "120");
+    ergometers["COM5"]->reading = false;
+    ergometers["COM5"]->linkLost = true;
+    Beat(0);
+    ASSERT_TRUE(form.IsLinkLostShown());
+    EXPECT_EQ(form.HRLabel->text(), NoHeartRateText());
+    EXPECT_EQ(form.RpmLabel->text(), "-");
 }

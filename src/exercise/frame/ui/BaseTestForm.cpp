@@ -93,6 +93,7 @@ QWidget* TBaseTestForm::BuildReadings() {
     QHBoxLayout* row = PanelRow(*this, "Panel1");
     QWidget* panel = row->parentWidget();
     HeartRateLabel = ReadingLabel("HeartRateLabel", "0", panel);
+    live_heart_rate::ShowNone(*HeartRateLabel);
     SetReadableTextColour(*HeartRateLabel, QColor(200, 0, 0));
     RpmLabel = ReadingLabel("RpmLabel", "0", panel);
     ForceLabel = ReadingLabel("ForceLabel", "0", panel);
@@ -256,7 +257,7 @@ std::string TBaseTestForm::LineLabel(const QLineSeries* series) {
 
 void TBaseTestForm::ShowSample(unsigned rpm, unsigned heartRate, int power, int force, unsigned second, int mode,
                                bool inCooldown, bool servoOff) {
-    HeartRateLabel->setNum(static_cast<int>(heartRate));
+    live_heart_rate::Show(*HeartRateLabel, static_cast<int>(heartRate));
     RpmLabel->setNum(static_cast<int>(rpm));
     QString shown;
     if (mode == 0 || mode == 1) {
@@ -282,7 +283,8 @@ void TBaseTestForm::AddChartPoints(unsigned second, unsigned rpm, unsigned heart
                                    int mode, bool servoOff) {
     const double x = 2.0 * second;
     chart_kit::AppendLongSeries(*RpmSeries, {x, static_cast<double>(rpm)});
-    chart_kit::AppendLongSeries(*HeartRateSeries, {x, static_cast<double>(heartRate)});
+    if (const auto point = live_heart_rate::CurvePoint(x, static_cast<int>(heartRate)))
+        chart_kit::AppendLongSeries(*HeartRateSeries, *point);
     double y = workload_;
     if ((mode == 0 || mode == 1) && servoOff) y = measuredWorkload;
     if (mode == 2) y = workload_ * 0.1;
@@ -380,7 +382,8 @@ void TBaseTestForm::DrawMaxHrLines() {
 }
 
 void TBaseTestForm::ClearReadings() {
-    for (QLabel* label : {HeartRateLabel, RpmLabel, ForceLabel, AdjustedWorkloadLabel}) label->setText("0");
+    live_heart_rate::ShowNone(*HeartRateLabel);
+    for (QLabel* label : {RpmLabel, ForceLabel, AdjustedWorkloadLabel}) label->setText("0");
     ShowElapsedTime(0);
     for (QLineSeries* series : {Series1, MaxHRSeries, SeventyFiveMaxHRSeries}) series->clear();
     for (QLineSeries* series : {HeartRateSeries, RpmSeries, WorkloadSeries})

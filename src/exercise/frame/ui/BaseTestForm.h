@@ -35,6 +35,7 @@
 #include "exercise/frame/TestMessageCode.h"
 #include "exercise/frame/ui/DialogRunner.h"
 #include "exercise/frame/ui/IxoTimerDriver.h"
+#include "exercise/frame/ui/LiveHeartRate.h"
 
 class CIxoBaseTest;
 class CIxoPerson;
@@ -183,7 +184,7 @@ protected:
     // fails is kept: the window's close offers to run it again on the same record.
     bool StoreRecord(std::function<bool()> store);
     // Between runs: on the first poll builds the window's test through `make`;
-    // when that fails the readings stay at zero for the window's life. Then
+    // when that fails no heart rate is shown for the window's life. Then
     // shows the live readings of `test` (see ShowPolledReadings).
     template <class T, class Make>
     void PollBetweenRuns(std::unique_ptr<T>& test, Make make, bool followServo = true) {
@@ -197,7 +198,7 @@ protected:
                 pollTestBuilt_ = true;
             }
             if (!pollingOn_) {
-                HeartRateLabel->setNum(0);
+                live_heart_rate::ShowNone(*HeartRateLabel);
                 return;
             }
             ShowPolledReadings(test.get(), followServo);
@@ -205,7 +206,7 @@ protected:
             // The next poll tries again.
         }
     }
-    // The live readings of `test` (zeros without one), and with followServo the
+    // The live readings of `test` (none without one), and with followServo the
     // servo state of its ergometer, asked for once after it first answers.
     void ShowPolledReadings(Test* test, bool followServo);
     void SetMetronomeRpm(int rpm);

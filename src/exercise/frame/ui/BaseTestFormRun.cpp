@@ -128,7 +128,7 @@ void TBaseTestForm::OnTickThread() {
 void TBaseTestForm::OnPollThread() { PollBike(); }
 
 void TBaseTestForm::ShowLinkState(bool lost) {
-    const std::string line = LinkLossNotice->Update(lost, {HeartRateLabel, RpmLabel, ForceLabel});
+    const std::string line = LinkLossNotice->Update(lost, {RpmLabel, ForceLabel}, HeartRateLabel);
     if (!line.empty()) AddInfoLine(line);
 }
 
@@ -146,7 +146,7 @@ bool TBaseTestForm::OpenAnalysisWindow(TestKind kind, int testId) {
 void TBaseTestForm::ShowPolledReadings(Test* test, bool followServo) {
     int heartRate = 0, rpm = 0;
     if (test) test->ReturnHrRpm(pollConnected_, heartRate, rpm);
-    HeartRateLabel->setNum(heartRate);
+    live_heart_rate::Show(*HeartRateLabel, heartRate);
     RpmLabel->setNum(rpm);
     pollConnected_ = test && test->IsConnected();
     if (!followServo) return;

@@ -2,6 +2,7 @@
 
 #include "base/ui/ReadableColours.h"
 #include "config/TextCtrl.h"
+#include "exercise/frame/ui/LiveHeartRate.h"
 
 TLinkLossNotice::TLinkLossNotice(QWidget* parent, std::string text) : QLabel(parent), text_(std::move(text)) {
     setObjectName("LinkLossNotice");
@@ -13,11 +14,13 @@ TLinkLossNotice::TLinkLossNotice(QWidget* parent, std::string text) : QLabel(par
     hide();
 }
 
-std::string TLinkLossNotice::Update(bool lost, std::initializer_list<QLabel*> readings) {
+std::string TLinkLossNotice::Update(bool lost, std::initializer_list<QLabel*> readings, QLabel* heartRate) {
     if (lost == lost_) return {};
     lost_ = lost;
-    if (lost)
+    if (lost) {
         for (QLabel* label : readings) label->setText("-");
+        if (heartRate) live_heart_rate::ShowNone(*heartRate);
+    }
     const std::string line = lost ? TextCtrl::Instance().GetText("Test", "_ConnectionLost")
                                   : TextCtrl::Instance().GetText("Test", "_ConnectionBack");
     setText(QString::fromStdString(text_.empty() ? TextCtrl::Instance().GetText("Test", "_ConnectionLost")

@@ -13,10 +13,11 @@ public:
     explicit TLinkLossNotice(QWidget* parent, std::string text = {});
 
     // Shows the notice while `lost`; at the loss the window's reading labels
-    // show "-", since what they show was measured before it. Answers the
+    // show "-", and its heart-rate label, if any, "–" as for any heart rate not
+    // read, since what they show was measured before it. Answers the
     // instruction line of a change ("_ConnectionLost", "_ConnectionBack"),
     // empty when nothing changed.
-    std::string Update(bool lost, std::initializer_list<QLabel*> readings);
+    std::string Update(bool lost, std::initializer_list<QLabel*> readings, QLabel* heartRate = nullptr);
     // Hidden again without a word, for a new run.
     void Reset();
     bool IsLost() const { return lost_; }

@@ -29,6 +29,7 @@
 #include "config/TextCtrl.h"
 #include "device/TesvalFactory.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
+#include "exercise/frame/ui/LiveHeartRate.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowFrame.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -140,6 +141,7 @@ QWidget* TManualForm::BuildReadings() {
     QWidget* panel = row->parentWidget();
     RpmLabel = ReadingLabel("RpmLabel", "0", panel);
     HeartRateLabel = ReadingLabel("HeartRateLabel", "0", panel);
+    live_heart_rate::ShowNone(*HeartRateLabel);
     SetReadableTextColour(*HeartRateLabel, QColor(200, 0, 0));
     AdjustedWorkloadLabel = ReadingLabel("AdjustedWorkloadLabel", "0", panel);
     PowerLabel = ReadingLabel("PowerLabel", "0", panel);

@@ -34,6 +34,7 @@
 #include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
+#include "exercise/frame/ui/LiveHeartRate.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/NewTestInfoForm.h"
 #include "exercise/frame/ui/RunWindowParts.h"
@@ -107,8 +108,8 @@ bool TManualForm::SetWorkloadRange() {
 void TManualForm::ResetTest() {
     LinkLossNotice->Reset();
     workloadSelector_->SetValueOrMinimum(0);
-    for (QLabel* label : {RpmLabel, HeartRateLabel, ForceLabel, AdjustedWorkloadLabel, SpeedKmhLabel})
-        label->setText("0");
+    live_heart_rate::ShowNone(*HeartRateLabel);
+    for (QLabel* label : {RpmLabel, ForceLabel, AdjustedWorkloadLabel, SpeedKmhLabel}) label->setText("0");
     DistanceLabel->setText("0.00");
     KcalLabel->setText("0.00");
     distance_ = 0;
@@ -184,7 +185,7 @@ void TManualForm::OnTestTimer() {
     // Without a reading the test's time holds and nothing is recorded; its first second is the first reading.
     Bike::Reading reading;
     const bool measured = bike_->GetReading(reading);
-    LinkLossNotice->Update(bike_->IsLinkLost(), {RpmLabel, HeartRateLabel, ForceLabel});
+    LinkLossNotice->Update(bike_->IsLinkLost(), {RpmLabel, ForceLabel}, HeartRateLabel);
     if (!measured) return;
     halfTick_ = !halfTick_;
     if (!halfTick_) ++seconds_;
@@ -204,7 +205,7 @@ void TManualForm::TakeSample(const Bike::Reading& reading) {
         samples_.push_back(current_);
         workloadInfo_.push_back(setValue_);
     }
-    HeartRateLabel->setNum(heartRate);
+    live_heart_rate::Show(*HeartRateLabel, heartRate);
     RpmLabel->setNum(rpm);
     ForceLabel->setNum(force);
     if (servoOff_) AdjustedWorkloadLabel->setNum(power);
@@ -212,7 +213,8 @@ void TManualForm::TakeSample(const Bike::Reading& reading) {
 
     const double x = static_cast<double>(chart_kit::LongSeriesPoints(*RpmSeries).size());
     chart_kit::AppendLongSeries(*RpmSeries, {x, static_cast<double>(rpm)});
-    chart_kit::AppendLongSeries(*HeartRateSeries, {x, static_cast<double>(heartRate)});
+    if (const auto point = live_heart_rate::CurvePoint(x, heartRate))
+        chart_kit::AppendLongSeries(*HeartRateSeries, *point);
     const ManualMode mode = Mode();
     if (mode == ManualMode::UptakeTenthsLMin)
         chart_kit::AppendLongSeries(*AdjustedPowerSeries, {x, setValue_ * 0.1});
@@ -250,10 +252,10 @@ void TManualForm::ApplyWorkloadChange() {
 
 void TManualForm::OnIdleTimer() {
     if (!bike_) {
-        HeartRateLabel->setText("0");
+        live_heart_rate::ShowNone(*HeartRateLabel);
         return;
     }
-    HeartRateLabel->setNum(bike_->GetPulse());
+    live_heart_rate::Show(*HeartRateLabel, bike_->GetPulse());
     if (requestServoState_) {
         bike_->RequestServoState();
         requestServoState_ = false;

@@ -20,6 +20,7 @@
 #include "support/RefusedPorts.h"
 #include "support/SqliteTestFile.h"
 #include "support/WaitUntil.h"
+#include "support/ui/HeartRateGap.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -115,7 +116,8 @@ TEST_P(AstrandRunWindowLinkFault, IsShownHoldsTheClockAndRecordsNothingUntilTheL
     EXPECT_EQ(window->TimeLabel->text(), shownTime);
     EXPECT_TRUE(window->LinkLossNotice->isVisibleTo(window.get()));
     EXPECT_TRUE(Contains(MemoText(), Text("Test", "_ConnectionLost")));
-    EXPECT_EQ(window->HeartRateLabel->text(), "-");
+    EXPECT_EQ(window->HeartRateLabel->text(), NoHeartRateText());
+    EXPECT_EQ(window->RpmLabel->text(), "-");
 
     size_t afterFault = beforeFault;
     if (fault != ergosim::Fault::Disconnect) {
@@ -393,7 +395,7 @@ TEST_F(AstrandRunWindowWithoutErgometer, StartSaysSoKeepsTheWindowReadyAndCloses
     ASSERT_EQ(window->State(), RunState::Ready);
     EXPECT_FALSE(window->PollBeat().IsPaused());
     for (int i = 0; i < 5; ++i) Beat(window->PollBeat(), clock, std::chrono::milliseconds(100));
-    EXPECT_EQ(window->HeartRateLabel->text(), "0");
+    EXPECT_EQ(window->HeartRateLabel->text(), NoHeartRateText());
 
     window->StartToolButtonClick();
     window->StartToolButtonClick();

@@ -18,6 +18,7 @@
 #include "support/RefusedPorts.h"
 #include "support/SqliteTestFile.h"
 #include "support/WaitUntil.h"
+#include "support/ui/HeartRateGap.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -133,7 +134,7 @@ TEST_F(ManualRunWindow, WithoutAnErgometerStartSaysTheConnectionFailed) {
     EXPECT_TRUE(window->StartSpeedButton->isEnabled());
     EXPECT_FALSE(window->StopSpeedButton->isEnabled());
     Beat(window->IdleBeat(), clock, 100ms);
-    EXPECT_EQ(window->HeartRateLabel->text(), "0");
+    EXPECT_EQ(window->HeartRateLabel->text(), NoHeartRateText());
 }
 
 TEST_F(ManualRunWindowOnSimulator, StartOnAPortTheSystemRefusesNamesTheRefusal) {
@@ -344,7 +345,8 @@ TEST_P(ManualRunWindowLinkFault, IsShownHoldsTheTimeAndRecordsNothingUntilTheLin
     EXPECT_EQ(window->Seconds(), heldAt);
     EXPECT_EQ(window->Samples().size(), beforeFault);
     EXPECT_TRUE(window->LinkLossNotice->isVisibleTo(window.get()));
-    EXPECT_EQ(window->HeartRateLabel->text(), "-");
+    EXPECT_EQ(window->HeartRateLabel->text(), NoHeartRateText());
+    EXPECT_EQ(window->RpmLabel->text(), "-");
 
     if (fault != ergosim::Fault::Disconnect) {
         ergosim::SwitchFault(port.sim, fault, false);

@@ -19,6 +19,7 @@
 #include "exercise/pwc/ui/PWCAnalyzeForm.h"
 #include "exercise/pwc/ui/PwcRunFixture.h"
 #include "support/SqliteTestFile.h"
+#include "support/ui/HeartRateGap.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -246,7 +247,7 @@ TEST_F(PwcRunWindowWithoutErgometer, StartSaysTheConnectionFailedAndNoRunBegins)
     EXPECT_EQ(window->State(), RunState::Ready);
 }
 
-TEST_F(PwcRunWindow, AFailingEngineFactoryLeavesTheHeartRateAtZero) {
+TEST_F(PwcRunWindow, AFailingEngineFactoryShowsNoHeartRate) {
     // The preparation's engine is built; the poll's one fails.
     int built = 0;
     Open({}, [&built](const std::string& port, int rpm, bool cooldown) {
@@ -254,7 +255,7 @@ TEST_F(PwcRunWindow, AFailingEngineFactoryLeavesTheHeartRateAtZero) {
         return std::make_unique<PWCTest>(port, rpm, cooldown);
     });
     for (int i = 0; i < 5; ++i) Beat(window->PollBeat(), clock, 100ms);
-    EXPECT_EQ(window->HeartRateLabel->text(), "0");
+    EXPECT_EQ(window->HeartRateLabel->text(), NoHeartRateText());
     EXPECT_EQ(window->RpmLabel->text(), "0");
 }
 
