@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -27,24 +28,35 @@ using report::Report;
 
 struct ResultFigures {
     std::optional<std::pair<double, double>> best;  // absolute, relative
+    // Each average is not a number when no row has that figure; empty when none has either.
     std::optional<std::pair<double, double>> average;
 };
 
-// Best and average over the rows `rows` whose relative result is a number;
-// best is the first largest relative result.
-ResultFigures FiguresOf(const ComparisonModel& model, const std::vector<int>& rows) {
-    ResultFigures figures;
-    double absolute = 0, relative = 0;
+// The mean of the figures of `rows` that are numbers; not a number without one.
+double MeanOfShown(const std::vector<double>& figures, const std::vector<int>& rows) {
+    double sum = 0;
     int counted = 0;
     for (int i : rows) {
-        const double r = model.RelativeResults[i];
-        if (!ComparisonModel::HasValue(r)) continue;
-        if (!figures.best || r > figures.best->second) figures.best = {model.Results[i], r};
-        absolute += model.Results[i];
-        relative += r;
+        if (!ComparisonModel::HasValue(figures[i])) continue;
+        sum += figures[i];
         ++counted;
     }
-    if (counted > 0) figures.average = {absolute / counted, relative / counted};
+    return counted > 0 ? sum / counted : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Over the rows `rows`: the best is the first largest relative result among
+// rows that have one; each average is taken over the rows that have its figure,
+// so a row without a per-kg value still counts for the absolute average.
+ResultFigures FiguresOf(const ComparisonModel& model, const std::vector<int>& rows) {
+    ResultFigures figures;
+    for (int i : rows) {
+        const double r = model.RelativeResults[i];
+        if (ComparisonModel::HasValue(r) && (!figures.best || r > figures.best->second))
+            figures.best = {model.Results[i], r};
+    }
+    const std::pair average(MeanOfShown(model.Results, rows), MeanOfShown(model.RelativeResults, rows));
+    if (ComparisonModel::HasValue(average.first) || ComparisonModel::HasValue(average.second))
+        figures.average = average;
     return figures;
 }
 

@@ -7,6 +7,7 @@
 #include "config/TextCtrl.h"
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
+#include "exercise/frame/ResultGap.h"
 
 namespace comparison_view {
 
@@ -130,8 +131,17 @@ std::string NormNote(const ComparisonModel& model) {
 
 std::vector<std::string> LeftOutLines(const ComparisonModel& model) {
     std::vector<std::string> lines;
-    const std::string line = TextCtrl::Instance().GetText("BaseCompare", "_TestsNotShown");
-    for (const LeftOutTests& tests : model.LeftOut()) lines.push_back(FormatText(line, {tests.count, tests.reason}));
+    const TextCtrl& t = TextCtrl::Instance();
+    const std::string notShown = t.GetText("BaseCompare", "_TestsNotShown");
+    for (const LeftOutTests& tests : model.LeftOut())
+        lines.push_back(FormatText(notShown, {tests.count, tests.reason}));
+    // A shown row without a per-kg value counts for the absolute figures only;
+    // its relative result is missing for want of a body weight, as its analysis says.
+    const auto withoutPerKg = std::count_if(model.RelativeResults.begin(), model.RelativeResults.end(),
+                                            [](double value) { return !ComparisonModel::HasValue(value); });
+    if (withoutPerKg > 0)
+        lines.push_back(FormatText(t.GetText("BaseCompare", "_TestsWithoutPerKgValue"),
+                                   {static_cast<int>(withoutPerKg), ResultGapText(ResultGap::NoBodyWeight)}));
     return lines;
 }
 

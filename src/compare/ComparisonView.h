@@ -69,8 +69,10 @@ int TopRowAfterClick(int clickedRow, int topRow);
 // stand-in norm row; empty otherwise and for PWC, which has no classes.
 std::string NormNote(const ComparisonModel& model);
 
-// One translated line per reason for the tests of the selection that have no
-// row: how many, and why in the words of their analysis. None when every test has a row.
+// The translated lines of the tests left out of some figure: one per reason
+// for the tests of the selection that have no row (how many, and why in the
+// words of their analysis), then one for the shown rows without a per-kg
+// value. None when every test has a row and every row a per-kg value.
 std::vector<std::string> LeftOutLines(const ComparisonModel& model);
 
 // The Åstrand legend's ranges for the age and sex of the first row, in the

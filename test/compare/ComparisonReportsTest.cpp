@@ -153,13 +153,46 @@ TEST_F(ComparisonReportsTest, ContainerReportTakesBestAndAverageOfAllRows) {
     }
 }
 
-TEST_F(ComparisonReportsTest, RowsWithoutRelativeValueStayOutOfTheFigures) {
-    ComparisonModel m = Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, 1.0 / 0.0), Row("Eva Lund", 2, 2.0, 25)});
-    const report::Report r = cr::BuildPersonCompare(m, picture);
-    EXPECT_EQ(r.Parameter("PersonBestResult"), "2,00 " + r.Parameter("Unit1") + " - 25,00 " + r.Parameter("Unit2"));
-    EXPECT_EQ(r.Parameter("PersonAverage"), "2,00 " + r.Parameter("Unit1") + " - 25,00 " + r.Parameter("Unit2"));
-    ComparisonModel none = Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, 1.0 / 0.0)});
-    EXPECT_EQ(cr::BuildPersonCompare(none, picture).Parameter("PersonAverage"), "\u2013");
+// A row without a per-kg value (stored without a body weight) counts for the
+// absolute average and for nothing per kg: each average is taken over the rows
+// that have its figure, the best is the largest per-kg value among rows with one.
+TEST_F(ComparisonReportsTest, EachAverageCountsTheRowsThatHaveItsFigure) {
+    const double noValue = 1.0 / 0.0;
+    const auto pair = [](const report::Report& r, const std::string& absolute, const std::string& relative) {
+        return absolute + " " + r.Parameter("Unit1") + " - " + relative + " " + r.Parameter("Unit2");
+    };
+    // The row without a per-kg value first and last in date order.
+    for (const int day : {1, 3}) {
+        SCOPED_TRACE(day);
+        ComparisonModel m =
+            Model(CompareTestType::Astrand, {Row("Eva Lund", 2, 2.20, 34.38), Row("Eva Lund", day, 2.04, noValue)});
+        m.SortByDate();
+        const report::Report person = cr::BuildPersonCompare(m, picture);
+        EXPECT_EQ(person.Parameter("PersonAverage"), pair(person, "2,12", "34,38"));
+        EXPECT_EQ(person.Parameter("PersonBestResult"), pair(person, "2,20", "34,38"));
+
+        // A group, and the same rows in a container: Bo's row is the group's best.
+        m.AddRow(Row("Bo Holm", 4, 3.00, 40.00));
+        for (const int selected : {0, 1}) {
+            const report::Report group = cr::BuildGroupCompare(m, selected, true, "Club", picture);
+            EXPECT_EQ(group.Parameter("GroupAverage"), pair(group, "2,41", "37,19"));
+            EXPECT_EQ(group.Parameter("GroupBestResult"), pair(group, "3,00", "40,00"));
+            EXPECT_EQ(group.Parameter("PersonName"), "Eva Lund");
+            EXPECT_EQ(group.Parameter("PersonAverage"), pair(group, "2,12", "34,38"));
+            EXPECT_EQ(group.Parameter("PersonBestResult"), pair(group, "2,20", "34,38"));
+        }
+        const report::Report container = cr::BuildContainerCompare(m, 0, picture);
+        EXPECT_EQ(container.Parameter("PersonAverage"), pair(container, "2,41", "37,19"));
+        EXPECT_EQ(container.Parameter("PersonBestResult"), pair(container, "3,00", "40,00"));
+    }
+    // No row with a per-kg value: the absolute average alone, no best.
+    ComparisonModel none = Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, noValue), Row("Eva Lund", 2, 2.0, noValue)});
+    const report::Report r = cr::BuildPersonCompare(none, picture);
+    EXPECT_EQ(r.Parameter("PersonAverage"), pair(r, "2,50", "\u2013"));
+    EXPECT_EQ(r.Parameter("PersonBestResult"), "\u2013");
+    const report::Report g = cr::BuildGroupCompare(none, 1, true, "Club", picture);
+    EXPECT_EQ(g.Parameter("GroupAverage"), pair(g, "2,50", "\u2013"));
+    EXPECT_EQ(g.Parameter("PersonBestResult"), "\u2013");
 }
 
 // A class from a stand-in norm row is printed with the note under the class
@@ -183,44 +216,50 @@ TEST_F(ComparisonReportsTest, AClassFromAStandInNormRowIsPrintedWithTheNote) {
     }
 }
 
-// The tests of the selection that have no row are counted under the table of
-// every report, one line a reason, on the page the table ends on or the next,
-// never below the page's printable end.
+// The tests of the selection that have no row, and then the shown rows without
+// a per-kg value, are counted under the table of every report, one line a
+// reason, on the page the table ends on or the next, never below the page's
+// printable end.
 TEST_F(ComparisonReportsTest, TheTestsLeftOutAreCountedUnderTheTable) {
     const std::string none = "A stage the result needs has no heart rate.";
     const std::string table = "The maximal workload lies outside the table.";
+    const std::string unweighed = "Tests without a per-kg value: 1. No body weight is stored with the test: "
+                                  "there is no value per kilogram and no class.";
     // From one row to tables that end at every height of their last page.
     for (int rows = 1; rows <= 80; rows += rows < 20 ? 19 : 1) {
         std::vector<ComparisonRow> shown;
-        for (int i = 0; i < rows; ++i) shown.push_back(Row("Eva Lund", 1 + i % 28, 3.0, 40.0));
+        for (int i = 0; i < rows; ++i) shown.push_back(Row("Eva Lund", 1 + i % 28, 3.0, i == 0 ? 1.0 / 0.0 : 40.0));
         ComparisonModel m = Model(CompareTestType::YMCA, shown);
         m.LeaveOut(none);
         m.LeaveOut(table);
         m.LeaveOut(none);
         const std::vector<std::string> lines = comparison_view::LeftOutLines(m);
-        ASSERT_EQ(lines, (std::vector<std::string>{"Tests not shown: 2. " + none, "Tests not shown: 1. " + table}));
+        ASSERT_EQ(lines, (std::vector<std::string>{"Tests not shown: 2. " + none, "Tests not shown: 1. " + table,
+                                                   unweighed}));
         for (const report::Report& r :
              {cr::BuildPersonCompare(m, picture), cr::BuildGroupCompare(m, 0, true, "Club", picture),
               cr::BuildContainerCompare(m, 0, picture)}) {
             SCOPED_TRACE(r.Name() + ", " + std::to_string(rows) + " rows");
-            // In their order, the second on the last page below everything else, both within the page.
+            // In their order, the last on the last page below everything else, all within the page.
             double lowestRow = 0;
             std::vector<std::pair<size_t, const report::TextItem*>> printed;  // page, line
             for (size_t page = 0; page < r.Pages().size(); ++page)
                 for (const report::TextItem* t : r.Pages()[page].ItemsOf<report::TextItem>()) {
-                    if (t->text == lines[0] || t->text == lines[1]) printed.emplace_back(page, t);
+                    if (std::find(lines.begin(), lines.end(), t->text) != lines.end()) printed.emplace_back(page, t);
                     else if (page + 1 == r.Pages().size()) lowestRow = std::max(lowestRow, t->box.y + t->box.height);
                 }
-            ASSERT_EQ(printed.size(), 2u);
-            EXPECT_EQ(printed[0].second->text, lines[0]);
-            EXPECT_LT(std::pair(printed[0].first, printed[0].second->box.y),
-                      std::pair(printed[1].first, printed[1].second->box.y));
-            for (const auto& [page, t] : printed) {
+            ASSERT_EQ(printed.size(), lines.size());
+            for (size_t i = 0; i < printed.size(); ++i) {
+                const auto& [page, t] = printed[i];
+                EXPECT_EQ(t->text, lines[i]);
+                if (i > 0) {
+                    EXPECT_LT(std::pair(printed[i - 1].first, printed[i - 1].second->box.y), std::pair(page, t->box.y));
+                }
                 EXPECT_TRUE(t->wrap);
                 EXPECT_LE(t->box.y + t->box.height, 297 - 0.5 * 25.4);
             }
-            EXPECT_EQ(printed[1].first + 1, r.Pages().size()) << "not on the last page";
-            EXPECT_GE(printed[1].second->box.y, lowestRow - 1e-9);
+            EXPECT_EQ(printed.back().first + 1, r.Pages().size()) << "not on the last page";
+            EXPECT_GE(printed.back().second->box.y, lowestRow - 1e-9);
         }
     }
     EXPECT_TRUE(comparison_view::LeftOutLines(Model(CompareTestType::YMCA, {Row("Eva Lund", 1, 3.0, 40.0)})).empty());

@@ -84,8 +84,12 @@ constexpr char kAppliedTitleFont[] = "axisTicksAppliedTitleFont";
 constexpr char kTitleHiddenToFit[] = "axisTicksTitleHiddenToFit";
 constexpr char kTitleWatched[] = "axisTicksTitleWatched";
 
+double TitleLength(const QFont& font, const QString& title) {
+    return QFontMetricsF(font).horizontalAdvance(title) + 2 * kTitlePadding;
+}
+
 bool TitleFits(const QFont& font, const QString& title, double axisLength) {
-    return QFontMetricsF(font).horizontalAdvance(title) + 2 * kTitlePadding <= axisLength;
+    return TitleLength(font, title) <= axisLength;
 }
 
 void FitTitle(QChart& chart, QAbstractAxis& axis) {
@@ -107,6 +111,8 @@ void FitTitle(QChart& chart, QAbstractAxis& axis) {
 }
 
 }  // namespace
+
+double WholeTitleLength(const QAbstractAxis& axis) { return TitleLength(axis.titleFont(), axis.titleText()); }
 
 QFont FittingTitleFont(const QFont& design, const QString& title, double axisLength) {
     QFont font = design;

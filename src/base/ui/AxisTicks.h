@@ -3,6 +3,7 @@
 // closer together than their text is tall (or wide, on a horizontal axis); the
 // designed tick steps suit the designed window size only. A chart set up here
 // keeps each axis's designed step where it fits and widens it where it does not.
+class QAbstractAxis;
 class QChart;
 class QFont;
 class QString;
@@ -18,6 +19,9 @@ double ReadableStep(double designStep, double span, double axisLength, double la
 // chart is resized or an axis re-ranged; a step a window sets later becomes
 // the axis's designed step.
 void KeepLabelsReadable(QChart* chart);
+
+// The axis length that `axis`'s title needs to be drawn whole at its font.
+double WholeTitleLength(const QAbstractAxis& axis);
 
 // The largest size, from `design` down to a small floor in half points, at
 // which `title` plus its padding spans no more than `axisLength` pixels.

@@ -117,6 +117,21 @@ CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
     leftAxis_->setTitleText(QString::fromStdString(TextCtrl::Instance().GetText("CompareForm", "_LeftAxisTitle")));
     bottomAxis_->setTitleText(
         QString::fromStdString(TextCtrl::Instance().GetText("CompareForm", "_BottomAxisTitle")));
+
+    const auto keepTitleRoom = Guarded([this] { KeepRoomForLeftTitle(); });
+    connect(chart_, &QChart::plotAreaChanged, this, keepTitleRoom);
+    connect(leftAxis_, &QValueAxis::titleTextChanged, this, keepTitleRoom);
+    connect(leftAxis_, &QValueAxis::titleFontChanged, this, keepTitleRoom);
+}
+
+void CompareChart::KeepRoomForLeftTitle() {
+    const QRectF plot = chart_->plotArea();
+    if (plot.isEmpty() || leftAxis_->titleText().isEmpty()) return;
+    // What the view spends beside the plot (margins, the bottom axis) stays as
+    // laid out; the plot gets at least the title's length.
+    const int beside = view_->height() - static_cast<int>(std::floor(plot.height()));
+    const int needed = beside + static_cast<int>(std::ceil(axis_ticks::WholeTitleLength(*leftAxis_)));
+    if (needed != view_->minimumHeight()) view_->setMinimumHeight(needed);
 }
 
 void CompareChart::BuildLegend() {

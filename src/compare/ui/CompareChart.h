@@ -61,6 +61,9 @@ Q_SIGNALS:
 
 private:
     void BuildLegend();
+    // The lines under the chart, and larger fonts, take the chart's height only
+    // down to what its left axis title needs whole: below, the window grows.
+    void KeepRoomForLeftTitle();
 
     QChartView* view_;
     QChart* chart_;

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "base/DateTime.h"
 #include "base/Paths.h"
@@ -494,16 +495,20 @@ TEST_F(CompareWindowsTest, ScreenshotsAtNineAndTwelvePoints) {
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
 }
 
-// Three tests of which one has no value: two rows, and a line under the chart
-// and in the report that says one test is not shown and why, in every
-// comparison; a PWC comparison, which has no legend, shows it too.
+// Four tests of which one has no value and one no body weight: three rows,
+// and lines under the chart and in the report that say one test is not shown
+// and one has no per-kg value, and why, in every comparison; a PWC
+// comparison, which has no legend, shows them too.
 TEST_F(CompareWindowsTest, ATestWithoutAValueIsCountedUnderTheChart) {
     const std::string reason = Key("BaseAnalyze", "_NoResultStageWithoutHeartRate");
-    const std::string line = "Tests not shown: 1. " + reason;
-    CIxoYMCA first = Ymca(eva, 1), unread = Ymca(eva, 2), third = Ymca(eva, 3);
+    const std::vector<std::string> lines = {
+        "Tests not shown: 1. " + reason,
+        "Tests without a per-kg value: 1. " + Key("BaseAnalyze", "_NoResultNoBodyWeight")};
+    CIxoYMCA first = Ymca(eva, 1), unread = Ymca(eva, 2), third = Ymca(eva, 3), unweighed = Ymca(eva, 4);
     unread.Rate3 = 0;
+    unweighed.PersonWeight = 0;
     std::vector<TestIds> entries;
-    for (CIxoYMCA* t : {&first, &unread, &third}) {
+    for (CIxoYMCA* t : {&first, &unread, &third, &unweighed}) {
         ASSERT_TRUE(m->AddYMCATest(t, false));
         entries.push_back({static_cast<int>(TestKind::YMCA), eva->ID, t->ID});
     }
@@ -515,14 +520,15 @@ TEST_F(CompareWindowsTest, ATestWithoutAValueIsCountedUnderTheChart) {
     for (TCompareForm* form : forms) {
         ASSERT_TRUE(form);
         SCOPED_TRACE(form->metaObject()->className());
-        EXPECT_EQ(GridRows(*form), 2);
+        EXPECT_EQ(GridRows(*form), 3);
         EXPECT_TRUE(form->Chart()->LeftOutNoteLabel()->isVisible());
-        EXPECT_EQ(form->Chart()->LeftOutNoteLabel()->text().toStdString(), line);
-        bool printed = false;
+        EXPECT_EQ(form->Chart()->LeftOutNoteLabel()->text().toStdString(), lines[0] + "\n" + lines[1]);
+        std::vector<std::string> printed;
         const report::Report report = form->BuildReport();
         for (const report::Page& page : report.Pages())
-            for (const report::TextItem* t : page.ItemsOf<report::TextItem>()) printed = printed || t->text == line;
-        EXPECT_TRUE(printed);
+            for (const report::TextItem* t : page.ItemsOf<report::TextItem>())
+                if (std::find(lines.begin(), lines.end(), t->text) != lines.end()) printed.push_back(t->text);
+        EXPECT_EQ(printed, lines);
     }
     for (const auto& shot : widget_shots::ShootAtFontSizes(*forms[0], "compare-person-left-out", {681, 435}))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
@@ -547,6 +553,60 @@ TEST_F(CompareWindowsTest, ATestWithoutAValueIsCountedUnderTheChart) {
     auto* astrand = (StoreAstrand(eva, {1}), Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand));
     ASSERT_TRUE(astrand);
     EXPECT_TRUE(astrand->Chart()->LeftOutNoteLabel()->isHidden());
+}
+
+// An Åstrand test stored without a body weight keeps its row: the l/min average
+// is the one of the table's column, the per-kg figures are those of the row that
+// has one, and a line says one test has no per-kg value and why, in the
+// one-person, group and container windows and their reports.
+TEST_F(CompareWindowsTest, ATestWithoutBodyWeightCountsForTheLitreAverageOnly) {
+    // 2,20 l/min (34,38 ml/kg/min at 64 kg) and 2,04 l/min, from the nomogram and the factor of the maximal heart rate.
+    CIxoAstrand weighed = Astrand(eva, 1, 600, 156), unweighed = Astrand(eva, 2, 750, 145);
+    weighed.MaxHeartRate = 195, weighed.PersonWeight = 64;
+    unweighed.MaxHeartRate = 160, unweighed.PersonWeight = 0;
+    std::vector<ComparedTestIds> container;
+    for (CIxoAstrand* t : {&weighed, &unweighed}) {
+        ASSERT_TRUE(m->AddAstrandTest(t, false));
+        container.push_back({TestKind::Astrand, eva->ID, t->ID});
+    }
+    const std::string line = "Tests without a per-kg value: 1. " + Key("BaseAnalyze", "_NoResultNoBodyWeight");
+    std::vector<TCompareForm*> forms = {Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand),
+                                        Open<TWithinGroupCompareForm>(club->ID, CompareTestType::Astrand),
+                                        Open<TWithinContainerCompareForm>(container, CompareTestType::Astrand)};
+    for (TCompareForm* form : forms) {
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(form->metaObject()->className());
+        ASSERT_EQ(GridRows(*form), 2);
+        EXPECT_EQ(GridText(*form, 0, 3), "2,20");
+        EXPECT_EQ(GridText(*form, 0, 4), "34,38");
+        EXPECT_EQ(GridText(*form, 1, 3), "2,04");
+        EXPECT_EQ(GridText(*form, 1, 4), "\u2013");
+        // The statistics page: per-kg figures of the weighed row, the first.
+        EXPECT_EQ(form->StatisticsEdit("AverageEdit")->text(), "34,38");
+        EXPECT_EQ(form->StatisticsEdit("BestResultEdit")->text(), "34,38");
+        EXPECT_EQ(form->StatisticsEdit("BestNumberEdit")->text(), "1");
+        EXPECT_EQ(form->StatisticsEdit("WorstNumberEdit")->text(), "1");
+        EXPECT_EQ(form->Chart()->LeftOutNoteLabel()->text().toStdString(), line);
+        EXPECT_TRUE(form->Chart()->LeftOutNoteLabel()->isVisible());
+
+        const report::Report report = form->BuildReport();
+        const std::string u1 = report.Parameter("Unit1"), u2 = report.Parameter("Unit2");
+        EXPECT_EQ(report.Parameter("PersonAverage"), "2,12 " + u1 + " - 34,38 " + u2);
+        EXPECT_EQ(report.Parameter("PersonBestResult"), "2,20 " + u1 + " - 34,38 " + u2);
+        if (report.Name() == "GroupCompare") {
+            EXPECT_EQ(report.Parameter("GroupAverage"), "2,12 " + u1 + " - 34,38 " + u2);
+            EXPECT_EQ(report.Parameter("GroupBestResult"), "2,20 " + u1 + " - 34,38 " + u2);
+        }
+        bool printed = false;
+        for (const report::Page& page : report.Pages())
+            for (const report::TextItem* t : page.ItemsOf<report::TextItem>()) printed = printed || t->text == line;
+        EXPECT_TRUE(printed);
+    }
+    // Without the row, nothing is said.
+    forms[0]->InfoStringGrid()->setCurrentIndex(forms[0]->InfoStringGrid()->model()->index(1, 0));
+    forms[0]->RemoveClick();
+    ASSERT_EQ(GridRows(*forms[0]), 1);
+    EXPECT_TRUE(forms[0]->Chart()->LeftOutNoteLabel()->isHidden());
 }
 
 // Opened as the program opens it, the window stands in the centre of the
