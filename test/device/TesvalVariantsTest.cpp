@@ -271,23 +271,29 @@ TEST(TesvalVariants, ServoQueries) {
 }
 
 TEST(TesvalVariants, IdentityQueries) {
+    // An answer must arrive whatever the machine's load: a simulator held back
+    // past the usual read wait would look like a silent ergometer and be asked again.
+    LinkTiming patient = FastLinkTiming();
+    patient.readConstant = 500ms;
     SimulatedPort port(*ergosim::Profile::Named("v20"));
-    auto brio = Open<TesvalBRIOInterface>(port);
+    auto brio = Open<TesvalBRIOInterface>(port, patient);
     EXPECT_EQ(brio->GetId(), "R30E");
     EXPECT_EQ(port.sim.ReceivedBytes(), "modelname\r");
     EXPECT_EQ(brio->GetVersion(), 20);
+    brio.reset();
 
     port.sim.SetProfile(*ergosim::Profile::Named("silent"));
-    port.sim.ClearLog();
+    brio = Open<TesvalBRIOInterface>(port);
     EXPECT_EQ(brio->GetId(), "");
     EXPECT_EQ(port.sim.ReceivedBytes(), "modelname\rmodelname\rmodelname\rmodelname\rmodelname\r");
-
     brio.reset();
+
     auto v11 = Open<TesvalInterfaceV11>(port);
     EXPECT_EQ(v11->GetId(), "");
     EXPECT_EQ(port.sim.ReceivedBytes(), "id\rid\rid\rid\rid\r");
+    v11.reset();
     port.sim.SetProfile(*ergosim::Profile::Named("v12"));
-    port.sim.ClearLog();
+    v11 = Open<TesvalInterfaceV11>(port, patient);
     EXPECT_EQ(v11->GetId(), "V12");
     EXPECT_EQ(port.sim.ReceivedBytes(), "id\r");
 }
