@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <stdexcept>
-
-#include "exercise/frame/TestClassification.h"
+#include <type_traits>
 
 ComparisonModel::ComparisonModel(CompareTestType type, std::string normFolder)
-    : type_(type), normFolder_(std::move(normFolder)) {}
+    : type_(type),
+      normFolder_(std::move(normFolder)),
+      readNorms_([](const std::string& folder) { TTestClassification::LoadNormTables(folder); }) {}
 
 template <class F>
 void ComparisonModel::ForEachVector(F&& f) {
@@ -58,10 +60,18 @@ ComparisonRow ComparisonModel::Row(int i) const {
 }
 
 void ComparisonModel::SortByDate() {
-    const size_t n = Results.size();
-    for (size_t i = 0; i + 1 < n; ++i)
-        for (size_t j = i + 1; j < n; ++j)
-            if (Dates[i] > Dates[j]) ForEachVector([&](auto& v) { std::swap(v[i], v[j]); });
+    // The row order is sorted once and every column follows it: a group's
+    // thousands of tests must not cost a pass over all the others per row.
+    std::vector<size_t> order(Dates.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return Dates[a] < Dates[b]; });
+    if (std::is_sorted(order.begin(), order.end())) return;
+    ForEachVector([&order](auto& column) {
+        std::remove_reference_t<decltype(column)> sorted;
+        sorted.reserve(column.size());
+        for (const size_t from : order) sorted.push_back(std::move(column[from]));
+        column = std::move(sorted);
+    });
 }
 
 bool ComparisonModel::HasValue(double value) { return std::isfinite(value); }
@@ -119,34 +129,41 @@ bool ComparisonModel::KeepOnePerPerson(bool best) {
     return true;
 }
 
-namespace {
+void ComparisonModel::ReadNormTables() { ReadNorms(); }
 
-TTestClassification ClassifierFor(const std::string& sex, int age, const std::string& normFolder) {
-    TTestClassification classifier;
-    TTestClassification::LoadNormTables(normFolder);
+void ComparisonModel::ReadNorms() const {
+    readNorms_(normFolder_);
+    // A file that could not be read leaves the limits held before, as an analysis keeps them.
+    norms_ = NormTables{TTestClassification::MaleNormTable, TTestClassification::FemaleNormTable};
+}
+
+const ComparisonModel::NormTables& ComparisonModel::NormsRead() const {
+    if (!norms_) ReadNorms();
+    return *norms_;
+}
+
+TTestClassification ComparisonModel::ClassifierFor(int index) const {
+    const size_t i = static_cast<size_t>(index);
+    const std::string& sex = Sexes.at(i);
+    const int age = Ages.at(i);
+    const NormTables& norms = NormsRead();
+    TTestClassification classifier(norms.male, norms.female);
     classifier.SetPerson(age, sex);
     return classifier;
 }
 
-}  // namespace
-
 int ComparisonModel::GetResultClass(int index) const {
+    TTestClassification classifier = ClassifierFor(index);
     const size_t i = static_cast<size_t>(index);
-    const std::string& sex = Sexes.at(i);
-    const int age = Ages.at(i);
     const double value = RelativeResults.at(i);
     if (!HasValue(value) || !Classified.at(i)) return 0;
-    return ClassifierFor(sex, age, normFolder_).Classify(value);
+    return classifier.Classify(value);
 }
 
-double ComparisonModel::GetClassLimit(int index, int limit) const {
-    const size_t i = static_cast<size_t>(index);
-    return ClassifierFor(Sexes.at(i), Ages.at(i), normFolder_).GetLimit(limit);
-}
+double ComparisonModel::GetClassLimit(int index, int limit) const { return ClassifierFor(index).GetLimit(limit); }
 
 bool ComparisonModel::AnyClassFromStandInRow() const {
     for (int i = 0; i < RowCount(); ++i) {
-        // The age decides first: reading the norm files for every row of a large group is slow.
         if (TTestClassification::HasPublishedRow(Ages[static_cast<size_t>(i)])) continue;
         const int rowClass = GetResultClass(i);
         if (rowClass >= 1 && rowClass <= 7) return true;
