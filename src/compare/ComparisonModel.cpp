@@ -5,7 +5,6 @@
 #include <map>
 #include <numeric>
 #include <stdexcept>
-#include <type_traits>
 
 ComparisonModel::ComparisonModel(CompareTestType type, std::string normFolder)
     : type_(type),
@@ -62,15 +61,31 @@ ComparisonRow ComparisonModel::Row(int i) const {
 void ComparisonModel::SortByDate() {
     // The row order is sorted once and every column follows it: a group's
     // thousands of tests must not cost a pass over all the others per row.
-    std::vector<size_t> order(Dates.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return Dates[a] < Dates[b]; });
+    const size_t n = Dates.size();
+    std::vector<int> order(n);  // the loaded index of the row each place takes
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return Dates[static_cast<size_t>(a)] < Dates[static_cast<size_t>(b)];
+    });
     if (std::is_sorted(order.begin(), order.end())) return;
-    ForEachVector([&order](auto& column) {
-        std::remove_reference_t<decltype(column)> sorted;
-        sorted.reserve(column.size());
-        for (const size_t from : order) sorted.push_back(std::move(column[from]));
-        column = std::move(sorted);
+    // In place, cycle by cycle: a sorted copy of every column would take
+    // fresh memory, dear to touch, on every refresh of a large group.
+    std::vector<bool> placed(n);
+    ForEachVector([&order, &placed, n](auto& column) {
+        placed.assign(n, false);
+        for (size_t start = 0; start < n; ++start) {
+            if (placed[start]) continue;
+            auto carried = std::move(column[start]);
+            size_t at = start;
+            for (;;) {
+                placed[at] = true;
+                const size_t from = static_cast<size_t>(order[at]);
+                if (from == start) break;
+                column[at] = std::move(column[from]);
+                at = from;
+            }
+            column[at] = std::move(carried);
+        }
     });
 }
 
