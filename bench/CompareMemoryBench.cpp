@@ -26,9 +26,9 @@
 #include "FirstPaint.h"
 #include "ProgramHome.h"
 #include "ProgramWindow.h"
+#include "UnrecordedGroupCompare.h"
 #include "base/ui/WindowContext.h"
 #include "compare/ui/CompareChart.h"
-#include "compare/ui/WithinGroupCompareForm.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 
@@ -36,21 +36,10 @@ namespace {
 
 constexpr int kComparedGroups = 10;
 
-// The group comparison without the one thing it writes, the last-used list
-// entry: the large file is shared by every benchmark on the machine and must
-// stay as it was.
-class UnrecordedGroupCompareForm : public TWithinGroupCompareForm {
-public:
-    using TWithinGroupCompareForm::TWithinGroupCompareForm;
-
-protected:
-    void OnOpened() override {}
-};
-
 // Opens, fills and paints the group's comparison, then closes it; its rows.
 int CompareInWindow(WindowContext& context, CIxoBDataManager& data, int groupId) {
     QPointer<TWithinGroupCompareForm> form =
-        new UnrecordedGroupCompareForm(context, groupId, CompareTestType::WHO, data);
+        new bench::UnrecordedGroupCompareForm(context, groupId, CompareTestType::WHO, data);
     int rows = 0;
     if (form->Open()) {
         rows = form->Model().RowCount();

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <stdexcept>
 
-#include "exercise/frame/TestClassification.h"
-
 ComparisonModel::ComparisonModel(CompareTestType type, std::string normFolder)
-    : type_(type), normFolder_(std::move(normFolder)) {}
+    : type_(type),
+      normFolder_(std::move(normFolder)),
+      readNorms_([](const std::string& folder) { TTestClassification::LoadNormTables(folder); }) {}
 
 template <class F>
 void ComparisonModel::ForEachVector(F&& f) {
@@ -58,10 +59,34 @@ ComparisonRow ComparisonModel::Row(int i) const {
 }
 
 void ComparisonModel::SortByDate() {
-    const size_t n = Results.size();
-    for (size_t i = 0; i + 1 < n; ++i)
-        for (size_t j = i + 1; j < n; ++j)
-            if (Dates[i] > Dates[j]) ForEachVector([&](auto& v) { std::swap(v[i], v[j]); });
+    // The row order is sorted once and every column follows it: a group's
+    // thousands of tests must not cost a pass over all the others per row.
+    const size_t n = Dates.size();
+    std::vector<int> order(n);  // the loaded index of the row each place takes
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return Dates[static_cast<size_t>(a)] < Dates[static_cast<size_t>(b)];
+    });
+    if (std::is_sorted(order.begin(), order.end())) return;
+    // In place, cycle by cycle: a sorted copy of every column would take
+    // fresh memory, dear to touch, on every refresh of a large group.
+    std::vector<bool> placed(n);
+    ForEachVector([&order, &placed, n](auto& column) {
+        placed.assign(n, false);
+        for (size_t start = 0; start < n; ++start) {
+            if (placed[start]) continue;
+            auto carried = std::move(column[start]);
+            size_t at = start;
+            for (;;) {
+                placed[at] = true;
+                const size_t from = static_cast<size_t>(order[at]);
+                if (from == start) break;
+                column[at] = std::move(column[from]);
+                at = from;
+            }
+            column[at] = std::move(carried);
+        }
+    });
 }
 
 bool ComparisonModel::HasValue(double value) { return std::isfinite(value); }
@@ -119,34 +144,41 @@ bool ComparisonModel::KeepOnePerPerson(bool best) {
     return true;
 }
 
-namespace {
+void ComparisonModel::ReadNormTables() { ReadNorms(); }
 
-TTestClassification ClassifierFor(const std::string& sex, int age, const std::string& normFolder) {
-    TTestClassification classifier;
-    TTestClassification::LoadNormTables(normFolder);
+void ComparisonModel::ReadNorms() const {
+    readNorms_(normFolder_);
+    // A file that could not be read leaves the limits held before, as an analysis keeps them.
+    norms_ = NormTables{TTestClassification::MaleNormTable, TTestClassification::FemaleNormTable};
+}
+
+const ComparisonModel::NormTables& ComparisonModel::NormsRead() const {
+    if (!norms_) ReadNorms();
+    return *norms_;
+}
+
+TTestClassification ComparisonModel::ClassifierFor(int index) const {
+    const size_t i = static_cast<size_t>(index);
+    const std::string& sex = Sexes.at(i);
+    const int age = Ages.at(i);
+    const NormTables& norms = NormsRead();
+    TTestClassification classifier(norms.male, norms.female);
     classifier.SetPerson(age, sex);
     return classifier;
 }
 
-}  // namespace
-
 int ComparisonModel::GetResultClass(int index) const {
+    TTestClassification classifier = ClassifierFor(index);
     const size_t i = static_cast<size_t>(index);
-    const std::string& sex = Sexes.at(i);
-    const int age = Ages.at(i);
     const double value = RelativeResults.at(i);
     if (!HasValue(value) || !Classified.at(i)) return 0;
-    return ClassifierFor(sex, age, normFolder_).Classify(value);
+    return classifier.Classify(value);
 }
 
-double ComparisonModel::GetClassLimit(int index, int limit) const {
-    const size_t i = static_cast<size_t>(index);
-    return ClassifierFor(Sexes.at(i), Ages.at(i), normFolder_).GetLimit(limit);
-}
+double ComparisonModel::GetClassLimit(int index, int limit) const { return ClassifierFor(index).GetLimit(limit); }
 
 bool ComparisonModel::AnyClassFromStandInRow() const {
     for (int i = 0; i < RowCount(); ++i) {
-        // The age decides first: reading the norm files for every row of a large group is slow.
         if (TTestClassification::HasPublishedRow(Ages[static_cast<size_t>(i)])) continue;
         const int rowClass = GetResultClass(i);
         if (rowClass >= 1 && rowClass <= 7) return true;

@@ -3,11 +3,13 @@
 // the date sort, the statistics, removal, keeping one row per person, the
 // fitness class of a row and the chart it gives. Entry i of every per-row
 // vector describes grid row i + 1.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/TestKind.h"
+#include "exercise/frame/TestClassification.h"
 
 // One compared test as the loader hands it over.
 struct ComparisonRow {
@@ -73,7 +75,7 @@ public:
     const std::vector<LeftOutTests>& LeftOut() const { return leftOut_; }
     ComparisonRow Row(int index) const;
 
-    // Ascending by date; rows of equal dates are never exchanged with each other.
+    // Ascending by date; rows of equal dates keep the order they had.
     void SortByDate();
     ComparisonStatistics Statistics() const;
     // Takes row index out of the comparison unless it is the only one.
@@ -84,10 +86,17 @@ public:
     bool KeepBestPerPerson();
     bool KeepWorstPerPerson();
 
+    // Reads the norm files that the classes and limits below come from. A
+    // window reads them once as it refreshes, so a changed file shows at the
+    // next refresh; a model that never read them reads them for its first class.
+    void ReadNormTables();
+    // How the norm files are read into the process-wide tables
+    // (TTestClassification::LoadNormTables by default); a test counts the reads.
+    using NormReader = std::function<void(const std::string& folder)>;
+    void SetNormReader(NormReader reader) { readNorms_ = std::move(reader); }
+
     // The fitness class 0 to 7 of a row's relative result (0 for a row not
-    // classified); the norm files are
-    // read again for every call, so a changed file shows at once. Throws
-    // std::out_of_range for a row that does not exist.
+    // classified). Throws std::out_of_range for a row that does not exist.
     int GetResultClass(int index) const;
     // Limit k (0 to 5) of the norm row of the row's age and sex; 0 without one.
     double GetClassLimit(int index, int limit) const;
@@ -106,7 +115,18 @@ private:
     void ForEachVector(F&& f);
     bool KeepOnePerPerson(bool best);
 
+    struct NormTables {
+        TTestClassification::NormTable male{};
+        TTestClassification::NormTable female{};
+    };
+    void ReadNorms() const;
+    const NormTables& NormsRead() const;
+    TTestClassification ClassifierFor(int index) const;
+
     CompareTestType type_;
     std::string normFolder_;
     std::vector<LeftOutTests> leftOut_;
+    NormReader readNorms_;
+    // The tables as last read: the classes of one refresh all come from one reading.
+    mutable std::optional<NormTables> norms_;
 };

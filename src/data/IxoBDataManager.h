@@ -165,8 +165,9 @@ public:
     bool TestsCached(TestKind kind, const CIxoPerson& person);
     // The person's tests for a look that keeps nothing, such as a comparison of
     // a group's members: the cached list when there is one, otherwise read
-    // into `scratch` (cleared first), which the caller drops; the cache stays
-    // as it was. For the compared kinds: Åstrand, PWC, WHO, YMCA, incremental.
+    // into `scratch` (cleared first), which the caller drops before `person`
+    // (the records read point at it); the cache stays as it was. For the
+    // compared kinds: Åstrand, PWC, WHO, YMCA, incremental.
     template <class R>
     std::list<R>& TestsWithoutCaching(CIxoPerson* person, TestCache<R>& scratch);
     // Replace the record's samples, Borg ratings and workloads by the stored ones.

@@ -86,7 +86,9 @@ std::list<R>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson* person, TestCach
     AssertOwnerThread();
     const int key = person ? person->ID : 0;
     if (auto cached = Cache<R>().find(key); cached != Cache<R>().end()) return cached->second;
-    if (CIxoPerson* own = person ? OwnPerson(*person) : nullptr) person = own;
+    // The records go before the person the caller read them for, so they keep
+    // that one: looking up the group's own element walks the group's list,
+    // once per member of a group compared.
     scratch.clear();
     ReadTests<R>(person, scratch);
     return scratch[key];

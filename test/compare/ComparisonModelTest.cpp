@@ -24,18 +24,72 @@ protected:
 
 }  // namespace
 
-TEST_F(ComparisonModelTest, SortByDateExchangesWholeRowsAndNeverEqualDates) {
-    ComparisonModel m = Model(CompareTestType::Astrand, {Row("A", 2, 2.0, 20, 30, "M", 600),
-                                                         Row("B", 2, 2.5, 25, 31, "F", 700),
-                                                         Row("C", 1, 3.0, 30, 32, "M", 800)});
-    m.SortByDate();
-    EXPECT_EQ(m.Names, (std::vector<std::string>{"C", "B", "A"}));
-    EXPECT_EQ(m.Dates, (std::vector<double>{1, 2, 2}));
-    EXPECT_EQ(m.Results, (std::vector<double>{3.0, 2.5, 2.0}));
-    EXPECT_EQ(m.RelativeResults, (std::vector<double>{30, 25, 20}));
-    EXPECT_EQ(m.Ages, (std::vector<int>{32, 31, 30}));
-    EXPECT_EQ(m.Sexes, (std::vector<std::string>{"M", "F", "M"}));
-    EXPECT_EQ(m.Workloads, (std::vector<int>{800, 700, 600}));
+// Rows of equal dates keep the order they were loaded in. With the dates 2, 2
+// and 1, exchanging the first row with the third would pass it over the second.
+TEST_F(ComparisonModelTest, SortByDateMovesWholeRowsAndKeepsEqualDatesInLoadedOrder) {
+    struct Case {
+        std::vector<double> dates;
+        std::vector<int> loadedIndexes;  // of the rows in their sorted order
+    } cases[] = {
+        {{2, 2, 1}, {2, 0, 1}},
+        {{3, 1, 3, 2, 1, 3}, {1, 4, 3, 0, 2, 5}},
+        {{5, 4, 3, 2, 1}, {4, 3, 2, 1, 0}},
+        {{1, 2, 3}, {0, 1, 2}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        ComparisonModel m(CompareTestType::Astrand, norms.Folder());
+        for (size_t i = 0; i < c.dates.size(); ++i) {
+            const int n = static_cast<int>(i);
+            ComparisonRow row = Row("R" + std::to_string(n), c.dates[i], n + 0.5, 10.0 * n, 20 + n, n % 2 ? "F" : "M",
+                                    100 * n);
+            row.personId = 1000 + n;
+            row.classified = n % 3 != 0;
+            m.AddRow(row);
+        }
+        m.SortByDate();
+        ASSERT_EQ(m.RowCount(), static_cast<int>(c.loadedIndexes.size()));
+        for (int k = 0; k < m.RowCount(); ++k) {
+            const int from = c.loadedIndexes[static_cast<size_t>(k)];
+            const ComparisonRow row = m.Row(k);
+            EXPECT_EQ(row.name, "R" + std::to_string(from)) << k;
+            EXPECT_EQ(row.date, c.dates[static_cast<size_t>(from)]);
+            EXPECT_EQ(row.result, from + 0.5);
+            EXPECT_EQ(row.relativeResult, 10.0 * from);
+            EXPECT_EQ(row.age, 20 + from);
+            EXPECT_EQ(row.sex, from % 2 ? "F" : "M");
+            EXPECT_EQ(row.workload, 100 * from);
+            EXPECT_EQ(row.personId, 1000 + from);
+            EXPECT_EQ(row.classified, from % 3 != 0);
+        }
+    }
+}
+
+// A window reads the norm files once as it refreshes: every class and limit
+// after that comes from what was read, however many rows ask, until the next reading.
+TEST_F(ComparisonModelTest, ClassesComeFromTheLastReadingOfTheNormFiles) {
+    int reads = 0;
+    ComparisonModel m(CompareTestType::Astrand, norms.Folder());
+    m.SetNormReader([&reads](const std::string& folder) {
+        ++reads;
+        TTestClassification::LoadNormTables(folder);
+    });
+    // Men aged 40 to 44: limits 38 .. 63; aged 75: a stand-in row, 45 .. 70.
+    for (int i = 0; i < 50; ++i) m.AddRow(Row("A", i, 1, 40, i % 2 ? 40 : 75));
+    EXPECT_EQ(m.GetResultClass(0), 1);  // read at the first class
+    EXPECT_EQ(reads, 1);
+    for (int i = 0; i < m.RowCount(); ++i) m.ChartClass(i);
+    EXPECT_TRUE(m.AnyClassFromStandInRow());
+    EXPECT_EQ(m.GetClassLimit(1, 0), 38);
+    EXPECT_EQ(reads, 1);
+
+    norms.WriteLimits(60, 50);  // a man of 40: limit 0 now 68
+    EXPECT_EQ(m.GetResultClass(1), 2);
+    m.ReadNormTables();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(m.GetResultClass(1), 1);
+    EXPECT_EQ(m.GetClassLimit(1, 0), 68);
+    EXPECT_EQ(reads, 2);
 }
 
 TEST_F(ComparisonModelTest, WorkloadsAreKeptForAstrandComparisonsOnly) {

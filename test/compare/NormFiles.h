@@ -10,8 +10,7 @@
 class NormFiles {
 public:
     NormFiles() : male_(TTestClassification::MaleNormTable), female_(TTestClassification::FemaleNormTable) {
-        Write("Male_class.num", 30);
-        Write("Female_class.num", 20);
+        WriteLimits(30, 20);
     }
     ~NormFiles() {
         TTestClassification::MaleNormTable = male_;
@@ -21,6 +20,12 @@ public:
     NormFiles& operator=(const NormFiles&) = delete;
 
     std::string Folder() const { return dir_.path(); }
+
+    // Both files again, limit k of band b now first + 5k + b.
+    void WriteLimits(int maleFirst, int femaleFirst) {
+        Write("Male_class.num", maleFirst);
+        Write("Female_class.num", femaleFirst);
+    }
 
 private:
     void Write(const char* name, int first) {

@@ -4,6 +4,8 @@
 #include <QChart>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPointer>
 #include <QValueAxis>
 #include <algorithm>
@@ -33,9 +35,15 @@ double LabelExtent(const QValueAxis& axis, Qt::Orientation orientation) {
 // Before its first layout a chart has no plot area: its own size stands in,
 // so that the first layout already labels a readable step, not every designed
 // one (a label per test on a comparison of thousands costs a frame's time).
+// Before its view was first shown it has no size either, and the view's first
+// resize measures every label of the step the axis then holds to size the
+// chart: the view's size stands in for that.
 QRectF PlotOrChartArea(const QChart& chart) {
     const QRectF plot = chart.plotArea();
-    return plot.isEmpty() ? QRectF(QPointF(), chart.size()) : plot;
+    if (!plot.isEmpty()) return plot;
+    if (!chart.size().isEmpty() || !chart.scene()) return QRectF(QPointF(), chart.size());
+    const QList<QGraphicsView*> views = chart.scene()->views();
+    return views.isEmpty() ? QRectF() : QRectF(views.front()->rect());
 }
 
 void Fit(QChart& chart, QValueAxis& axis) {
@@ -173,6 +181,7 @@ void KeepLabelsReadable(QChart* chart) {
     };
     QObject::connect(chart, &QChart::widthChanged, chart, fitBeforeFirstLayout);
     QObject::connect(chart, &QChart::heightChanged, chart, fitBeforeFirstLayout);
+    fitBeforeFirstLayout();
 }
 
 }  // namespace axis_ticks

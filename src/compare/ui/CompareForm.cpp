@@ -211,6 +211,8 @@ void TCompareForm::SelectRow(int row) {
 
 void TCompareForm::RefreshComparison() {
     model_.SortByDate();
+    // Every class of this refresh (chart points, notes) comes from one reading of the norm files.
+    model_.ReadNormTables();
     FillGrid();
     ShowStatistics();
     DrawChart();

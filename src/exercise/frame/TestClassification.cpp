@@ -44,7 +44,7 @@ bool TTestClassification::SelectRow() {
     if (age_ < kBandFirstAges[0]) return false;
     int band = kBands - 1;
     while (age_ < kBandFirstAges[band]) --band;
-    row_ = &(sex_ == "M" ? MaleNormTable : FemaleNormTable)[band];
+    row_ = &(sex_ == "M" ? *male_ : *female_)[band];
     return true;
 }
 

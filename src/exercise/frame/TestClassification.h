@@ -33,6 +33,11 @@ public:
     // entries as they were.
     static bool LoadNormTables(const std::string& dataFolder = {});
 
+    // Classifies against the process-wide tables.
+    TTestClassification() = default;
+    // Classifies against a copy of the tables its owner keeps (they outlive it).
+    TTestClassification(const NormTable& male, const NormTable& female) : male_(&male), female_(&female) {}
+
     void SetPerson(int age, const std::string& sex);
     // 0 without a norm row, for 0 and for a value that is not a number.
     int Classify(double vo2max);
@@ -42,6 +47,8 @@ public:
 private:
     bool SelectRow();
 
+    const NormTable* male_ = &MaleNormTable;
+    const NormTable* female_ = &FemaleNormTable;
     int age_ = 0;
     std::string sex_;
     const std::array<int, kLimits>* row_ = nullptr;

@@ -107,6 +107,8 @@ TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
     });
     axis_ticks::KeepLabelsReadable(chart);
     view.resize(600, 300);
+    // The view's first resize, at its show, measures every label of the axis's step to size the chart.
+    EXPECT_GT(axis->tickInterval(), 1) << "1,500 labels were to be measured before the chart had a size";
     view.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_GT(firstLaidOutStep, 1) << "1,500 labels were laid out before the step was widened";

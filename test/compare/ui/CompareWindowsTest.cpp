@@ -203,6 +203,41 @@ TEST_F(CompareWindowsTest, AClassFromAStandInNormRowShowsTheNoteUnderTheLegend) 
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
 }
 
+// A refresh reads the norm files once, however many rows its chart, its notes
+// and its legend classify; a redraw of the chart or a report reads nothing,
+// and a changed file shows at the next refresh.
+TEST_F(CompareWindowsTest, ARefreshReadsTheNormFilesOnce) {
+    NormFiles norms;
+    eva->DateOfBirth = DateTime::EncodeDate(1945, 5, 10);  // 74: every row's class comes from a stand-in row
+    StoreAstrand(eva, {1, 2, 3, 4, 5, 6});
+    auto* form = Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand);
+    ASSERT_TRUE(form);
+    int reads = 0;
+    form->Model() = [&] {
+        ComparisonModel model(CompareTestType::Astrand, norms.Folder());
+        model.SetNormReader([&reads](const std::string& folder) {
+            ++reads;
+            TTestClassification::LoadNormTables(folder);
+        });
+        for (int i = 0; i < form->Model().RowCount(); ++i) model.AddRow(form->Model().Row(i));
+        return model;
+    }();
+    form->RefreshComparison();
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(form->Chart()->NormNoteLabel()->isHidden());
+    EXPECT_EQ(form->Chart()->ClassSeries(7)->count(), 0);
+
+    norms.WriteLimits(-100, -100);  // every value above limit 5: class 7
+    form->InfoStringGridClick();
+    EXPECT_FALSE(form->BuildReport().Parameter("NormNote").empty());
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(form->Chart()->ClassSeries(7)->count(), 0);
+
+    form->RemoveClick();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(form->Chart()->ClassSeries(7)->count(), 5);
+}
+
 TEST_F(CompareWindowsTest, YmcaLegendKeepsItsCaptionsAndPwcHasNone) {
     CIxoYMCA y = Ymca(eva, 1);
     ASSERT_TRUE(m->AddYMCATest(&y, false));
