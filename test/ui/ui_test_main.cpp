@@ -4,6 +4,7 @@
 #include "anaerobic/run/ui/QtRunFrame.h"
 #include "app/ui/ProgramTexts.h"
 #include "support/ui/QtSuiteRun.h"
+#include "support/ui/ShownWindowCheck.h"
 
 // Widgets need one QApplication for the whole run; tests run offscreen.
 int main(int argc, char** argv) {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     InstallProgramTexts();
     InstallQtRunFrame();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ShownWindowCheck);
     return RunAllTestsThenEndPooledThreads();
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "support/RecordingPrompts.h"
 #include "support/TempDir.h"
+#include "support/ui/AnalysisOpenerReset.h"
 #include "support/ui/RunWindowHarness.h"
 
 namespace {
@@ -25,12 +25,8 @@ namespace {
 // Analysis windows without an owner, whose default places cascade from the screen's corner.
 class AnalysisEntries : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // A window an earlier test left shown would hold a place.
-        for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
-    }
     void TearDown() override {
-        for (int i = 0; i < kAnalysisWindowCount; ++i) analysis_openers::Install(static_cast<AnalysisWindow>(i), {});
+        UninstallEveryAnalysisOpener();
     }
     WindowFactory::WindowBuilder Builder() {
         return [this](const WindowContext& context) -> QWidget* {

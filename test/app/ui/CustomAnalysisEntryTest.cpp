@@ -14,6 +14,7 @@
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/protocols/ui/CustomAnalyzeForm.h"
 #include "support/TempDir.h"
+#include "support/ui/AnalysisOpenerReset.h"
 #include "support/ui/RunWindowHarness.h"
 
 namespace {
@@ -46,7 +47,7 @@ protected:
         ids = {static_cast<int>(TestKind::Custom), eva->ID, test.ID};
     }
     void TearDown() override {
-        for (AnalysisWindow window : {AnalysisWindow::Custom}) analysis_openers::Install(window, {});
+        UninstallEveryAnalysisOpener();
         // A window's menus are top-level widgets too and go with it: collect first, then delete.
         std::vector<QPointer<QWidget>> forms;
         for (QWidget* w : QApplication::topLevelWidgets())

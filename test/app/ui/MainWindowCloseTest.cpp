@@ -19,6 +19,7 @@
 #include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
 #include "multi/ui/MultiProgramServices.h"
+#include "support/ui/AnalysisOpenerReset.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         MainFormFixture::TearDown();
-        for (int i = 0; i < kAnalysisWindowCount; ++i) analysis_openers::Install(static_cast<AnalysisWindow>(i), {});
+        UninstallEveryAnalysisOpener();
     }
 
     std::vector<QPointer<QWidget>> OpenAnalysisWindows() const {

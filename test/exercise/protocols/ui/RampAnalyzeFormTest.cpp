@@ -43,6 +43,7 @@
 #include "support/AnalysisStore.h"
 #include "support/AnalyzeFixture.h"
 #include "support/OpenDatabase.h"
+#include "support/ui/AnalysisOpenerReset.h"
 #include "support/ui/AnalysisWindowInput.h"
 #include "support/ui/FakePrinters.h"
 #include "support/ui/RunWindowHarness.h"
@@ -693,8 +694,7 @@ TEST_F(RampAnalyzeWindow, TheRunWindowsOpenerShowsTheStoredTest) {
         EXPECT_TRUE(dynamic_cast<TRampAnalyzeForm*>(opened.data()));
         delete opened.data();
     }
-    for (int kind = 0; kind < kAnalysisWindowCount; ++kind)
-        analysis_openers::Install(static_cast<AnalysisWindow>(kind), {});
+    UninstallEveryAnalysisOpener();
     static StderrPrompts quiet;
     GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
 }
