@@ -283,7 +283,8 @@ protected:
     // Stores the tag editor's text as the tag at `second` in `tags` (a test of
     // `tableName` created at `testCreated`) and shows it in the sample grid's
     // row of that second. A stored tag is replaced by adding the new row first,
-    // so a failure leaves the old one. True when the tag was stored.
+    // so a failure leaves the old one. True when the tag was stored; a second
+    // without a sample stores nothing.
     bool SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
                    double testCreated, int second);
     // Deletes signal `index` from the store and from `signals`; false when
