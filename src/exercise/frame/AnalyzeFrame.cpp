@@ -48,12 +48,6 @@ const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestDat
     return it == newestFirst.end() ? nullptr : &*it;
 }
 
-std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second) {
-    const TestParams::TestData* sample = SampleOfSecond(newestFirst, second);
-    if (!sample) return std::nullopt;
-    return static_cast<int>(newestFirst.data() + newestFirst.size() - sample);
-}
-
 std::optional<double> TagPointHeartRate(const std::vector<TestParams::TestData>& newestFirst, int second) {
     if (!SampleOfSecond(newestFirst, second)) return std::nullopt;
     const TestParams::TestData* before = nullptr;

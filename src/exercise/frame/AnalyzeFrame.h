@@ -90,8 +90,6 @@ int ShownTestWeight(double kg, bool metric);
 // begins with the all-zero sample of second 0, a hand-entered one may begin later.
 // The sample taken at `second`, or null.
 const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
-// The test-data grid row (1 for the oldest) of the sample taken at `second`.
-std::optional<int> GridRowOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
 // Where a tag point at `second` sits on the heart-rate axis: on the "Heart
 // Rate" curve as ReadHeartRatePoints draws it, so a second the belt read
 // nothing lies on the line joining the readings around it, or level with the

@@ -10,9 +10,14 @@
 
 #include <QChartView>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QLineSeries>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -25,6 +30,7 @@
 #include "base/ui/ReportPreviewForm.h"
 #include "config/TextCtrl.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
+#include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/manual/ui/ManualAnalyzeForm.h"
 #include "exercise/manual/ui/NewManualAnalyzeForm.h"
@@ -79,6 +85,11 @@ struct OlderManualRow : AnalysisWindowRow<TManualAnalyzeForm, CIxoManual, OpenOl
     static std::string NoPrinter() { return "Cannot find default printer. \nReport printing aborted."; }
 };
 
+// A PWC test draws its samples over its stages' time.
+void GiveStages(CIxoPWC& test) { test.TimePeriod = 120; }
+template <class Record>
+void GiveStages(Record&) {}
+
 template <class Row>
 class AnalysisWindows : public AnalysisWindowFixture<typename Row::Form, typename Row::Record> {
 protected:
@@ -91,6 +102,30 @@ protected:
     typename Row::Form* OpenStored() {
         opened_.reset(Row::open(this->StoredIds(), true, &this->main, *this->m));
         return dynamic_cast<typename Row::Form*>(opened_.get());
+    }
+
+    // The stored test of seconds 0 to 240 that skipped 220, whose belt read
+    // nothing at 100 and 150, with tags at 100, 200 and 230, opened as the
+    // browser opens it; null when no window of the kind was built.
+    typename Row::Form* OpenSkippingSecond220() {
+        auto& samples = this->test.Data;
+        samples.clear();
+        for (int s = 240; s >= 0; --s)
+            if (s != 220) samples.push_back({s, s == 100 || s == 150 ? 0 : 100 + s / 10, 100, 0, 60});
+        GiveStages(this->test);
+        this->StoreTest();
+        this->AddTag(this->test, Table(), 100, "lost");
+        this->AddTag(this->test, Table(), 200, "read");
+        this->AddTag(this->test, Table(), 230, "after");
+        if (this->HasFatalFailure()) return nullptr;
+        return OpenStored();
+    }
+    static std::string Table() { return TestKindOf<typename Row::Record>::table; }
+    // The stored tags as "second:text", sorted.
+    std::vector<std::string> StoredTags() const {
+        std::vector<std::string> tags = analysis_store::StoredTags(*this->m, this->test.Created, Table());
+        std::sort(tags.begin(), tags.end());
+        return tags;
     }
 
 private:
@@ -193,11 +228,6 @@ QLineSeries* AverageHeartRateSeries(ManualAnalysisWindow& w) { return w.AverageH
 QLineSeries* AverageHeartRateSeries(TWHOAnalyzeForm&) { return nullptr; }
 QLineSeries* AverageHeartRateSeries(TYmcaAnalyzeForm&) { return nullptr; }
 QLineSeries* AverageHeartRateSeries(TRampAnalyzeForm&) { return nullptr; }
-
-// A PWC test draws its samples over its stages' time.
-void GiveStages(CIxoPWC& test) { test.TimePeriod = 120; }
-template <class Record>
-void GiveStages(Record&) {}
 
 // The second and heart-rate fields of the text's last `count` lines: every
 // kind ends its clipboard text with a line per sample, the second in the
@@ -304,19 +334,10 @@ std::map<std::string, std::string> TagFieldsBySecond(const std::string& text, si
 // removed and one is saved at 150, each at once in the store, the grid, the
 // chart and the clipboard text.
 TYPED_TEST(AnalysisWindows, ATagOnASecondWithoutAHeartRateStaysATag) {
-    auto& samples = this->test.Data;
-    samples.clear();
-    for (int s = 240; s >= 0; --s)
-        if (s != 220) samples.push_back({s, s == 100 || s == 150 ? 0 : 100 + s / 10, 100, 0, 60});
-    GiveStages(this->test);
-    this->StoreTest();
-    const std::string table = TestKindOf<typename TypeParam::Record>::table;
-    this->AddTag(this->test, table, 100, "lost");
-    this->AddTag(this->test, table, 200, "read");
-    this->AddTag(this->test, table, 230, "after");
-    auto* form = this->OpenStored();
+    auto* form = this->OpenSkippingSecond220();
     ASSERT_TRUE(form);
     auto& w = *form;
+    const auto& samples = this->test.Data;
 
     const auto expectTags = [&](const std::map<int, std::string>& tags, const std::vector<QPointF>& points,
                                 const std::string& when) {
@@ -339,29 +360,90 @@ TYPED_TEST(AnalysisWindows, ATagOnASecondWithoutAHeartRateStaysATag) {
                "opened");
     if (!EditsTags(w)) return;
 
-    const auto storedTags = [this, &table] {
-        std::vector<std::string> tags = analysis_store::StoredTags(*this->m, this->test.Created, table);
-        std::sort(tags.begin(), tags.end());
-        return tags;
-    };
-    // The up-down counts grid rows from 0, as the grid's selection sets it.
     w.TagUpDown->setValue(100);
     ASSERT_TRUE(w.RemoveBitBtn->isEnabled());
     w.RemoveBitBtn->click();
-    EXPECT_EQ(storedTags(), (std::vector<std::string>{"200:read", "230:after"}));
+    EXPECT_EQ(this->StoredTags(), (std::vector<std::string>{"200:read", "230:after"}));
     expectTags({{200, "read"}, {230, "after"}}, {{200, 120}, {230, 123}}, "removed at 100");
 
     analysis_window::SaveTag(w, 150, "new");
-    EXPECT_EQ(storedTags(), (std::vector<std::string>{"150:new", "200:read", "230:after"}));
+    EXPECT_EQ(this->StoredTags(), (std::vector<std::string>{"150:new", "200:read", "230:after"}));
     // 114 at 149 and 115 at 151.
     expectTags({{150, "new"}, {200, "read"}, {230, "after"}}, {{150, 114.5}, {200, 120}, {230, 123}},
                "saved at 150");
 
-    // Past the skipped second 220, the up-down's 229 is the row of second 230.
-    analysis_window::SaveTag(w, 229, "edited");
-    EXPECT_EQ(storedTags(), (std::vector<std::string>{"150:new", "200:read", "230:edited"}));
+    // Past the skipped second 220, the up-down names the second itself.
+    analysis_window::SaveTag(w, 230, "edited");
+    EXPECT_EQ(this->StoredTags(), (std::vector<std::string>{"150:new", "200:read", "230:edited"}));
     expectTags({{150, "new"}, {200, "read"}, {230, "edited"}}, {{150, 114.5}, {200, 120}, {230, 123}},
                "edited at 230");
+    EXPECT_TRUE(this->prompts.Texts().empty());
+}
+
+// The tag up-down of a test that skipped second 220 names the second of the
+// sample in its row and steps from row to row across the skip, page steps
+// too; it stays between the first and the last sample, and a second without
+// a sample goes to the nearest sample's, the earlier of two as near. The grid
+// follows it and picking a grid row moves it there. Where the window edits
+// tags, Remove and Save act at the second it shows.
+TYPED_TEST(AnalysisWindows, TheTagUpDownNamesTheSecondOfItsRow) {
+    auto* form = this->OpenSkippingSecond220();
+    ASSERT_TRUE(form);
+    auto& w = *form;
+    QSpinBox& upDown = *w.TagUpDown;
+    // The grid row of a sample's second: rows run on where the test skipped.
+    const auto gridRow = [](int second) { return second < 220 ? second + 1 : second; };
+    const auto expectAt = [&](int second, const std::string& when) {
+        EXPECT_EQ(upDown.value(), second) << when;
+        EXPECT_EQ(w.TagTimeEdit->text().toStdString(), std::to_string(second)) << when;
+        EXPECT_EQ(w.TestDataStringGrid->currentRow() + 1, gridRow(second)) << when;
+        EXPECT_EQ(grid_cells::Cell(*w.TestDataStringGrid, 0, gridRow(second)), std::to_string(second)) << when;
+    };
+    EXPECT_EQ(upDown.minimum(), 0);
+    EXPECT_EQ(upDown.maximum(), 240);
+    EXPECT_EQ(w.TagTimeEdit->text(), "0") << "opened";
+
+    upDown.setValue(219);
+    expectAt(219, "set to 219");
+    upDown.stepBy(1);
+    expectAt(221, "a step up from 219");
+    upDown.stepBy(-1);
+    expectAt(219, "a step down from 221");
+    upDown.setValue(220);
+    expectAt(219, "set to the skipped 220");
+    upDown.setValue(215);
+    upDown.stepBy(10);
+    expectAt(226, "ten rows up from 215");
+
+    upDown.setValue(500);
+    expectAt(240, "set past the last sample");
+    upDown.stepBy(1);
+    expectAt(240, "a step up from the last sample");
+    upDown.setValue(-7);
+    expectAt(0, "set before the first sample");
+    upDown.stepBy(-1);
+    expectAt(0, "a step down from the first sample");
+
+    w.TestDataStringGrid->setCurrentCell(gridRow(230) - 1, 2);
+    expectAt(230, "the grid row of 230 picked");
+    EXPECT_EQ(w.TagInfoMemo->toPlainText(), "after");
+    if (!EditsTags(w)) return;
+
+    ASSERT_TRUE(w.RemoveBitBtn->isEnabled());
+    w.RemoveBitBtn->click();
+    EXPECT_EQ(this->StoredTags(), (std::vector<std::string>{"100:lost", "200:read"}));
+    EXPECT_EQ(grid_cells::Cell(*w.TestDataStringGrid, w.TagColumn(), gridRow(230)), "");
+
+    upDown.stepBy(-9);
+    expectAt(221, "nine rows down from 230");
+    w.TagInfoMemo->setPlainText("across");
+    ASSERT_TRUE(w.SaveBitBtn->isEnabled());
+    w.SaveBitBtn->click();
+    EXPECT_EQ(this->StoredTags(), (std::vector<std::string>{"100:lost", "200:read", "221:across"}));
+    EXPECT_EQ(grid_cells::Cell(*w.TestDataStringGrid, w.TagColumn(), gridRow(221)), "across");
+    EXPECT_EQ(TagPointsByX(*w.TagSeries), (std::vector<QPointF>{{100, 109.5}, {200, 120}, {221, 122}}));
+    EXPECT_FALSE(w.SaveBitBtn->isEnabled());
+    EXPECT_TRUE(w.RemoveBitBtn->isEnabled());
     EXPECT_TRUE(this->prompts.Texts().empty());
 }
 

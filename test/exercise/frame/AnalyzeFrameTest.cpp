@@ -155,14 +155,7 @@ std::vector<Sample> SamplesUpTo(int last, int first = 0) {
 }
 
 TEST(AnalyzeFrame, SamplesAreFoundByTheirSecondNotByPosition) {
-    const std::vector<Sample> fromZero = SamplesUpTo(2);
-    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromZero, 0), 1);
-    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromZero, 2), 3);
     const std::vector<Sample> fromOne = SamplesUpTo(3, 1);
-    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromOne, 1), 1) << "not second + 1";
-    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromOne, 3), 3);
-    EXPECT_EQ(analyze_frame::GridRowOfSecond(fromOne, 0), std::nullopt);
-    EXPECT_EQ(analyze_frame::GridRowOfSecond({}, 0), std::nullopt);
     ASSERT_NE(analyze_frame::SampleOfSecond(fromOne, 2), nullptr);
     EXPECT_EQ(analyze_frame::SampleOfSecond(fromOne, 2)->HeartRate, 102);
     EXPECT_EQ(analyze_frame::SampleOfSecond(fromOne, 4), nullptr);

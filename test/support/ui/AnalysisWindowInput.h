@@ -9,9 +9,9 @@
 
 namespace analysis_window {
 
-// Selects the tag position, types the memo text and saves.
-inline void SaveTag(TBaseAnalyzeForm& window, int position, const QString& text) {
-    window.TagUpDown->setValue(position);
+// Sets the tag up-down to `second`, types the memo text and saves.
+inline void SaveTag(TBaseAnalyzeForm& window, int second, const QString& text) {
+    window.TagUpDown->setValue(second);
     window.TagInfoMemo->setPlainText(text);
     window.SaveBitBtn->click();
 }

@@ -35,6 +35,7 @@
 #include "data/TestParams.h"
 #include "exercise/frame/TagCellEditor.h"
 #include "exercise/frame/ui/PersonInfoGroup.h"
+#include "exercise/frame/ui/TagSecondSpinBox.h"
 
 class CIxoBDataManager;
 class LabelledPointSeries;
@@ -57,7 +58,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScatterSeries;
-class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTableWidgetItem;
@@ -152,7 +152,8 @@ public:
     void SetClassColour(const QColor& colour);
 
     // ---- handlers bound to the controls (public for tests) ----
-    void TagUpDownClick(int position);
+    // The up-down stands on the sample of `second`: the grid and the editor follow.
+    void TagUpDownClick(int second);
     void TestDataStringGridSelectCell(int column, int row);
     void TagInfoMemoChange();
     void ShowTagsCheckBoxClick();
@@ -202,7 +203,7 @@ public:
     QTableWidget* BorgStringGrid;
     QGroupBox* TagGroupBox;
     QLineEdit* TagTimeEdit;
-    QSpinBox* TagUpDown;
+    TagSecondSpinBox* TagUpDown;
     QPlainTextEdit* TagInfoMemo;
     QPushButton* SaveBitBtn;
     QPushButton* RemoveBitBtn;
@@ -281,24 +282,27 @@ protected:
     // ---- tags and signals of the shown test ----
     // Stores the tag editor's text as the tag at `second` in `tags` (a test of
     // `tableName` created at `testCreated`) and shows it in the sample grid's
-    // row of `position`. A stored tag is replaced by adding the new row first,
-    // so a failure leaves the old one. True when the tag was stored.
+    // row of that second. A stored tag is replaced by adding the new row first,
+    // so a failure leaves the old one. True when the tag was stored; a second
+    // without a sample stores nothing.
     bool SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
-                   double testCreated, int second, int position);
+                   double testCreated, int second);
     // Deletes signal `index` from the store and from `signals`; false when
     // there is no such signal or the store refused.
     bool DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index);
     // Deletes the tag at `second` from the store and from `tags` and clears
-    // the grid row of `position`; nothing happens when there is no such tag.
-    void RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second, int position);
+    // the grid row of that second; nothing happens when there is no such tag.
+    void RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second);
     // The tag chart's point of a tag; a window leaves out tags without a sample.
     virtual void AddTagPoint(int /*second*/, const std::string& /*info*/) {}
-    // Each of `tags` in the tag column of its sample's row and as its point;
-    // a tag at a second without a sample is left out. Then row 1's tag is the
-    // editor's remembered cell.
+    // The tag editor walks the seconds of `newestFirst`, the samples of the
+    // grid; each of `tags` stands in the tag column of its sample's row and as
+    // its point, and a tag at a second without a sample is left out. Then the
+    // tag of the up-down's row is the editor's remembered cell.
     void ShowTags(const std::vector<TestTag>& tags, const std::vector<TestParams::TestData>& newestFirst);
-    // The second of the sample in the tag editor's row; none below the last sample.
-    std::optional<int> EditorSecond(const std::vector<TestParams::TestData>& newestFirst) const;
+    // The second that Save and Remove act on: the up-down's, which is always a
+    // sample's; none without samples.
+    std::optional<int> EditorSecond() const;
     // The tag point of `second` on the heart-rate curve (samples newest first,
     // analyze_frame::TagPointHeartRate); none when no sample has that second
     // or the test read no heart rate at all.

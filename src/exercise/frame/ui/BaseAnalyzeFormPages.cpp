@@ -236,11 +236,10 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
     (new QVBoxLayout(BorgsIndexGroupBox))->addWidget(BorgStringGrid);
 
     TagGroupBox = NamedGroup("TagGroupBox", "Tags", TestDataTabSheet);
-    TagUpDown = new QSpinBox(TagGroupBox);
+    TagUpDown = new TagSecondSpinBox(TagGroupBox);
     TagUpDown->setObjectName("TagUpDown");
-    TagUpDown->setRange(0, 9999);
     TagUpDown->setKeyboardTracking(false);
-    // The up-down's own edit is the tag time: it shows the position and takes no typing.
+    // The up-down's own edit is the tag time: it shows the second and takes no typing.
     TagTimeEdit = TagUpDown->findChild<QLineEdit*>();
     TagTimeEdit->setObjectName("TagTimeEdit");
     TagTimeEdit->setReadOnly(true);
@@ -275,7 +274,7 @@ QWidget* TBaseAnalyzeForm::BuildTestDataPage() {
     layout->addWidget(TestDataGroupBox, 1);
     layout->addLayout(right);
 
-    connect(TagUpDown, &QSpinBox::valueChanged, this, Guarded(this, &TBaseAnalyzeForm::TagUpDownClick));
+    connect(TagUpDown, &TagSecondSpinBox::SecondChosen, this, Guarded(this, &TBaseAnalyzeForm::TagUpDownClick));
     connect(TestDataStringGrid, &QTableWidget::currentCellChanged, this,
             Guarded([this](int row, int column, int, int) {
                 if (row >= 0) TestDataStringGridSelectCell(column, row + 1);

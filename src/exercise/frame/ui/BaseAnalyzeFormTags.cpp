@@ -34,38 +34,36 @@ void TBaseAnalyzeForm::SelectTagRow(int row) {
     RemoveBitBtn->setEnabled(selection.removeEnabled);
 }
 
-void TBaseAnalyzeForm::TagUpDownClick(int position) {
+void TBaseAnalyzeForm::TagUpDownClick(int second) {
     if (selecting_) return;
+    const auto row = TagUpDown->Seconds().RowOf(second);
+    // Chosen again where it stands: an unsaved edit stays.
+    if (!row || (*row == tagEditor_.SelectedRow() && TestDataStringGrid->currentRow() == *row)) return;
     selecting_ = true;
-    // The editor's undo first, so the row left behind shows its saved text.
-    const TagCellEditor::Selection selection = tagEditor_.Select(position);
-    if (position < TestDataStringGrid->rowCount()) {
-        TestDataStringGrid->setCurrentCell(position, 0);
-        TestDataStringGrid->scrollToItem(TestDataStringGrid->item(position, 0));
-    }
-    {
-        const QSignalBlocker blocker(TagInfoMemo);
-        TagInfoMemo->setPlainText(ToQString(selection.memo));
-    }
-    SaveBitBtn->setEnabled(selection.saveEnabled);
-    RemoveBitBtn->setEnabled(selection.removeEnabled);
+    SelectTagRow(*row);
+    TestDataStringGrid->setCurrentCell(*row, 0);
+    TestDataStringGrid->scrollToItem(TestDataStringGrid->item(*row, 0));
     selecting_ = false;
 }
 
+// A row below the samples has nothing to tag: the editor stays where it is.
 void TBaseAnalyzeForm::TestDataStringGridSelectCell(int, int row) {
-    if (selecting_ || row < 1) return;
+    if (selecting_) return;
+    const auto second = TagUpDown->Seconds().SecondOf(row - 1);
+    if (!second) return;
     selecting_ = true;
     {
         const QSignalBlocker blocker(TagUpDown);
-        TagUpDown->setValue(row - 1);
+        TagUpDown->setValue(*second);
     }
     SelectTagRow(row - 1);
     selecting_ = false;
 }
 
+// Without a sample there is no second to save the text at.
 void TBaseAnalyzeForm::TagInfoMemoChange() {
     tagEditor_.Edit(TagInfoMemo->toPlainText().toStdString());
-    SaveBitBtn->setEnabled(true);
+    SaveBitBtn->setEnabled(EditorSecond().has_value());
 }
 
 void TBaseAnalyzeForm::ShowTagsCheckBoxClick() { TagSeries->SetMarksVisible(ShowTagsCheckBox->isChecked()); }
@@ -93,7 +91,9 @@ TestTag* FindTagAt(std::vector<TestTag>& tags, int second) {
 }  // namespace
 
 bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags,
-                                 const std::string& tableName, double testCreated, int second, int position) {
+                                 const std::string& tableName, double testCreated, int second) {
+    const auto row = TagUpDown->Seconds().RowOf(second);
+    if (!row) return false;
     const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
     std::string info;
     if (TestTag* found = FindTagAt(tags, second)) {
@@ -122,8 +122,8 @@ bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
         info = tag.Info;
     }
     AddTagPoint(second, info);
-    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, info);
-    SetSelectedTagCell(info, position);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, info);
+    SetSelectedTagCell(info, *row);
     SaveBitBtn->setEnabled(false);
     RemoveBitBtn->setEnabled(true);
     return true;
@@ -142,14 +142,14 @@ bool TBaseAnalyzeForm::DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSi
     return true;
 }
 
-void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second,
-                                   int position) {
+void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second) {
+    const auto row = TagUpDown->Seconds().RowOf(second);
     TestTag* found = FindTagAt(tags, second);
-    if (!found) return;
+    if (!row || !found) return;
     if (!data.DeleteTag(*found)) return;
     TagSeries->RemoveAtX(second);
-    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), position + 1, "");
-    SetSelectedTagCell("", position);
+    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, "");
+    SetSelectedTagCell("", *row);
     tags.erase(tags.begin() + (found - tags.data()));
     {
         const QSignalBlocker blocker(TagInfoMemo);
@@ -161,21 +161,23 @@ void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>&
 
 void TBaseAnalyzeForm::ShowTags(const std::vector<TestTag>& tags,
                                 const std::vector<TestParams::TestData>& newestFirst) {
+    TagUpDown->SetSeconds(SampleSeconds(newestFirst));
+    const SampleSeconds& seconds = TagUpDown->Seconds();
     TagSeries->Clear();
     for (const TestTag& tag : tags) {
-        const auto row = analyze_frame::GridRowOfSecond(newestFirst, tag.Seconds);
+        const auto row = seconds.RowOf(tag.Seconds);
         if (!row) continue;
-        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row, tag.Info);
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, tag.Info);
         AddTagPoint(tag.Seconds, tag.Info);
     }
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+    const int row = seconds.RowOf(TagUpDown->value()).value_or(0);
+    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), row + 1), row);
 }
 
-std::optional<int> TBaseAnalyzeForm::EditorSecond(
-    const std::vector<TestParams::TestData>& newestFirst) const {
-    const int row = TagUpDown->value() + 1;
-    if (row < 1 || row > static_cast<int>(newestFirst.size())) return std::nullopt;
-    return newestFirst[newestFirst.size() - static_cast<size_t>(row)].Second;
+std::optional<int> TBaseAnalyzeForm::EditorSecond() const {
+    const int second = TagUpDown->value();
+    if (!TagUpDown->Seconds().RowOf(second)) return std::nullopt;
+    return second;
 }
 
 void TBaseAnalyzeForm::FillSignalColumns(const std::vector<TestSignal>& signals, int fixedColumns,

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -75,8 +74,6 @@ void StoredTestAnalyzeForm::ShowTest() {
         FillBorgRows(test_->BorgOn, analysis_->BorgScale, kind_.borgRows);
         FillSampleGrid();
         ShowTags(analysis_->Tags, analysis_->Data);
-        // Up to the newest sample: a row without one has nothing to tag.
-        TagUpDown->setMaximum(analysis_->Data.empty() ? 0 : analysis_->Data.front().Second);
         // The signals follow the tag column.
         FillSignalColumns(analysis_->Signals, TagColumn() + 1,
                           [this](int index) { DeleteSignalClick(index); });
@@ -220,10 +217,9 @@ std::optional<int> StoredTestAnalyzeForm::SignalTestSeconds() const {
 }
 
 void StoredTestAnalyzeForm::SaveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
+    const auto second = EditorSecond();
     if (!second) return;
-    const bool saved =
-        SaveTagAt(data_, analysis_->Tags, kind_.tableName, test_->Created, *second, TagUpDown->value());
+    const bool saved = SaveTagAt(data_, analysis_->Tags, kind_.tableName, test_->Created, *second);
     if (kind_.memoAfterSave == MemoAfterSave::Typed) return;
     if (!saved && kind_.memoAfterSave == MemoAfterSave::Stored) return;
     const auto stored = std::find_if(analysis_->Tags.begin(), analysis_->Tags.end(),
@@ -235,9 +231,9 @@ void StoredTestAnalyzeForm::SaveBitBtnClick() {
 }
 
 void StoredTestAnalyzeForm::RemoveBitBtnClick() {
-    const auto second = EditorSecond(analysis_->Data);
+    const auto second = EditorSecond();
     if (!second) return;
-    RemoveTagAt(data_, analysis_->Tags, *second, TagUpDown->value());
+    RemoveTagAt(data_, analysis_->Tags, *second);
 }
 
 void StoredTestAnalyzeForm::AddSignalItemClick() {

@@ -20,6 +20,7 @@
 
 #include "base/Paths.h"
 #include "config/TextCtrl.h"
+#include "data/TestTag.h"
 #include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
 #include "exercise/frame/ui/GridCells.h"
@@ -47,16 +48,20 @@ public:
     using TBaseAnalyzeForm::FillBorgRows;
     using TBaseAnalyzeForm::FormActivate;
 
-    // Samples 0..n-1 with a tag text per row.
-    void FillSamples(const std::vector<std::string>& tags) {
-        grid_cells::SetRowCount(*TestDataStringGrid, static_cast<int>(tags.size()) + 2);
-        for (size_t k = 0; k < tags.size(); ++k) {
-            const int row = static_cast<int>(k) + 1;
-            grid_cells::SetCell(*TestDataStringGrid, 0, row, std::to_string(k));
-            grid_cells::SetCell(*TestDataStringGrid, 1, row, "120");
-            grid_cells::SetCell(*TestDataStringGrid, TagColumn(), row, tags[k]);
+    // Samples of the seconds first.. with a tag text each and a spare row below them.
+    void FillSamples(const std::vector<std::string>& tags, int first = 0) {
+        std::vector<TestParams::TestData> newestFirst;
+        std::vector<TestTag> tagList;
+        for (size_t k = tags.size(); k-- > 0;) {
+            const int second = first + static_cast<int>(k);
+            newestFirst.push_back({second, 120, 0, 0, 60});
+            TestTag tag;
+            tag.Seconds = second;
+            tag.Info = tags[k];
+            if (!tag.Info.empty()) tagList.push_back(tag);
         }
-        SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), 1), 0);
+        FillSampleRows(newestFirst, 1, 1);
+        ShowTags(tagList, newestFirst);
     }
     std::string TagCell(int dataRow) const { return grid_cells::Cell(*TestDataStringGrid, TagColumn(), dataRow + 1); }
 
@@ -128,12 +133,46 @@ TEST_F(BaseAnalyzeFormTest, AnUnsavedTagEditIsUndoneWhenAnotherRowIsPicked) {
     form.TagUpDown->setValue(2);
     EXPECT_EQ(form.TagCell(1), "saved one");
 
-    // A position past the samples neither grows the grid nor takes a text.
-    const int rows = grid_cells::RowCount(*form.TestDataStringGrid);
+    // A second past the samples is the last sample's; the spare row below it
+    // has nothing to tag and leaves the editor there.
     form.TagUpDown->setValue(50);
+    EXPECT_EQ(form.TagUpDown->value(), 7);
+    EXPECT_EQ(form.TagEditor().SelectedRow(), 7);
+    form.TestDataStringGrid->setCurrentCell(8, 0);
+    EXPECT_EQ(form.TagUpDown->value(), 7);
+    EXPECT_EQ(form.TagEditor().SelectedRow(), 7);
+    form.TagInfoMemo->setPlainText("seven");
+    EXPECT_EQ(form.TagCell(7), "seven");
+    EXPECT_EQ(form.TagCell(8), "");
+}
+
+// A test that began after second 0 shows its first sample's second, not the row.
+TEST_F(BaseAnalyzeFormTest, TheUpDownOfATestThatBeganLaterStartsAtItsFirstSample) {
+    PlainAnalyzeForm form;
+    form.FillSamples({"", "six", ""}, 5);
+    EXPECT_EQ(form.TagTimeEdit->text(), "5");
+    EXPECT_EQ(form.TagUpDown->minimum(), 5);
+    EXPECT_EQ(form.TagUpDown->maximum(), 7);
+    form.TagUpDown->stepBy(1);
+    EXPECT_EQ(form.TagTimeEdit->text(), "6");
+    EXPECT_EQ(form.TagInfoMemo->toPlainText(), "six");
+    EXPECT_EQ(form.TestDataStringGrid->currentRow(), 1);
+    form.TagUpDown->setValue(0);
+    EXPECT_EQ(form.TagTimeEdit->text(), "5");
+    EXPECT_EQ(form.TestDataStringGrid->currentRow(), 0);
+}
+
+// Without a sample there is no second to tag: the up-down stays at 0 and a
+// typed text offers no Save that could not store it.
+TEST_F(BaseAnalyzeFormTest, WithoutSamplesNothingCanBeSaved) {
+    PlainAnalyzeForm form;
+    form.FillSamples({});
+    EXPECT_EQ(form.TagUpDown->minimum(), 0);
+    EXPECT_EQ(form.TagUpDown->maximum(), 0);
+    form.TagUpDown->stepUp();
+    EXPECT_EQ(form.TagTimeEdit->text(), "0");
     form.TagInfoMemo->setPlainText("nowhere");
-    form.TagUpDown->setValue(3);
-    EXPECT_EQ(grid_cells::RowCount(*form.TestDataStringGrid), rows);
+    EXPECT_FALSE(form.SaveBitBtn->isEnabled());
 }
 
 TEST_F(BaseAnalyzeFormTest, BorgRowsGetTheirExplanationFromTheValue) {
