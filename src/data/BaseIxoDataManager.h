@@ -122,7 +122,8 @@ public:
 
 protected:
     CIxoGroup* FindLoadedGroup(int id);
-    // Whether the person's row is in the file; nullopt when the question failed (shown).
+    // Whether the person's own row (its ID and its Created) is in the file;
+    // nullopt when the question failed (shown).
     std::optional<bool> IsPersonStored(const CIxoPerson& person);
 
     std::list<CIxoGroup> groups_;

@@ -111,6 +111,12 @@ std::optional<std::string> FileFailureReasonText(FileFailureReason reason) {
     return texts.FindText("CIxoBDataManager", "_FileDamaged");
 }
 
+std::string ReadOnlyDatabaseText(const std::string& path, const WriteAccess& access) {
+    const FileFailureReason reason = ReasonOfSystem(0, path, access).value_or(FileFailureReason::ReadOnly);
+    return FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_DatabaseReadOnly"),
+                      {path, FileFailureReasonText(reason).value_or("")});
+}
+
 std::string DatabaseErrorText(const std::string& path, int extendedCode, int systemErrno,
                               const std::string& sqliteText) {
     if (IsLockedCode(extendedCode)) return DatabaseInUseText(path, sqliteText);

@@ -49,6 +49,11 @@ bool IsFileFailure(int extendedCode);
 // The reason as a phrase of the language file; nullopt without one.
 std::optional<std::string> FileFailureReasonText(FileFailureReason reason);
 
+// What the user is told when the file could be opened for reading only
+// (SQLite falls back to that without a word): the file, and why the system
+// refuses writing it as `access` answers for the file and its folder.
+std::string ReadOnlyDatabaseText(const std::string& path, const WriteAccess& access = SystemWriteAccess);
+
 // The whole message: "database is locked" and its kind name the other
 // program (DatabaseInUseText); other failures name the file, the reason
 // when there is one, and SQLite's text.

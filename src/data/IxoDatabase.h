@@ -41,6 +41,15 @@ public:
     virtual bool ReadChangeCounter(int& n) { return false; }
     // False once after another connection changed a counted table.
     virtual bool IsUnchanged() { return false; }
+    // The file is open for reading only: SQLite falls back to that, without a
+    // word, when the system refuses writing at the open; every write then
+    // fails as read-only, even once the cause is gone.
+    virtual bool IsReadOnly() { return false; }
+    // While the file is open for reading only and no transaction is open:
+    // opens it again, and takes the new connection only when it may write
+    // (the cause may be gone since the open). Other programs' changes made
+    // before are still reported once by IsUnchanged. True when it took one.
+    virtual bool ReopenWritable() { return false; }
     virtual std::optional<std::string> GetVersionText() { return std::nullopt; }
     // Appends the check's report, one line per row; true when the check ran.
     virtual bool CheckIntegrity(std::string& report) { return false; }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -45,6 +46,12 @@ bool IsPlainIdentifier(std::string_view name) {
     return true;
 }
 
+// The file's counter may stand anywhere, up to int's end; counting on wraps
+// around as the stored integer reads, without a signed overflow.
+void AddWrapping(int& counter, int amount) {
+    counter = static_cast<int>(static_cast<unsigned>(counter) + static_cast<unsigned>(amount));
+}
+
 }  // namespace
 
 CIxoDatabase_BDE::CIxoDatabase_BDE(std::string displayName, UserPrompts& prompts)
@@ -71,11 +78,44 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
     }
     // SQLite made the file with the umask's mode; its journals take the file's mode.
     if (!existed) SharedPlace::ShareNewFile(path);
+    Adopt(db);
+    IsUnchanged();  // start level with the file's counter
+    return true;
+}
+
+void CIxoDatabase_BDE::Adopt(sqlite3* db) {
     handle_ = db;
     sqlite3_update_hook(handle_, &CIxoDatabase_BDE::OnRowChanged, this);
     sqlite3_rollback_hook(handle_, &CIxoDatabase_BDE::OnRollback, this);
     sqlite3_busy_handler(handle_, &CIxoDatabase_BDE::OnBusy, this);
-    IsUnchanged();  // start level with the file's counter
+}
+
+bool CIxoDatabase_BDE::IsReadOnly() { return handle_ && sqlite3_db_readonly(handle_, "main") == 1; }
+
+bool CIxoDatabase_BDE::ReopenWritable() {
+    // Between transactions only: one open would end with the connection that holds it.
+    if (!IsReadOnly() || !sqlite3_get_autocommit(handle_)) return false;
+    sqlite3* writable = nullptr;
+    // Never created anew: a file removed meanwhile stays removed.
+    const bool opened =
+        sqlite3_open_v2(path_.c_str(), &writable, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_db_readonly(writable, "main") == 0 &&
+        sqlite3_exec(writable, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!opened) {
+        sqlite3_close(writable);
+        return false;
+    }
+    // The counter keeps its level: a change another program made before now is still reported.
+    AddWrapping(ownChanges_, pendingChanges_);
+    pendingChanges_ = 0;
+    nextIdQueries_.clear();
+    // Statements the controls keep move to the new connection at their next use
+    // (KeptQuery); until then the old one stays, closed, beside them.
+    sqlite3_close_v2(handle_);
+    Adopt(writable);
+    counterTableSeen_ = false;
+    for (const std::string& table : countedTables_) InstallTriggers(table);
     return true;
 }
 
@@ -94,21 +134,12 @@ bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
 
 void CIxoDatabase_BDE::Close() {
     counterTableSeen_ = false;
+    countedTables_.clear();
     nextIdQueries_.clear();
     if (!handle_) return;
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
 }
-
-namespace {
-
-// The file's counter may stand anywhere, up to int's end; counting on wraps
-// around as the stored integer reads, without a signed overflow.
-void AddWrapping(int& counter, int amount) {
-    counter = static_cast<int>(static_cast<unsigned>(counter) + static_cast<unsigned>(amount));
-}
-
-}  // namespace
 
 int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
     if (retries > static_cast<CIxoDatabase_BDE*>(self)->busyLimit_) return 0;
@@ -176,6 +207,13 @@ int CIxoDatabase_BDE::GetNextId(const std::string& table) {
 
 int CIxoDatabase_BDE::InstallChangeCounter(const std::string& table) {
     if (!IsPlainIdentifier(table)) return -1;
+    // Installed again on a connection that replaces this one (ReopenWritable).
+    if (std::find(countedTables_.begin(), countedTables_.end(), table) == countedTables_.end())
+        countedTables_.push_back(table);
+    return InstallTriggers(table);
+}
+
+int CIxoDatabase_BDE::InstallTriggers(const std::string& table) {
     // Every counted table of an open asks for the counter: it is looked for once per connection.
     if (!counterTableSeen_) {
         if (IsTableMissing(own_schema::kChangeCounter.name) == 1 &&

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/IxoDatabase.h"
 
@@ -39,6 +40,8 @@ public:
     // counter_table outlives every connection; only the TEMP triggers die with this one.
     int DropChangeCounter() override { return -1; }
     bool ReadChangeCounter(int& n) override;
+    bool IsReadOnly() override;
+    bool ReopenWritable() override;
     bool IsUnchanged() override;
     std::optional<std::string> GetVersionText() override;
     bool CheckIntegrity(std::string& report) override;
@@ -58,6 +61,9 @@ private:
     // The row ID is SQLite's sqlite3_int64, spelled out so that windows need not include <sqlite3.h>.
     static void OnRowChanged(void* self, int op, const char* database, const char* table, long long rowid);
     bool Exec(const std::string& sql);
+    // Takes the connection on, with this object's hooks and busy handler.
+    void Adopt(sqlite3* db);
+    int InstallTriggers(const std::string& table);
 
     sqlite3* handle_ = nullptr;
     std::string path_;
@@ -68,6 +74,8 @@ private:
     int pendingChanges_ = 0;
     int busyLimit_ = kDefaultBusyLimit;
     bool counterTableSeen_ = false;
+    // Every table whose change counter this connection was asked to install.
+    std::vector<std::string> countedTables_;
     // GetNextId's query of each table, prepared once per connection: every stored row asks it.
     std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> nextIdQueries_;
 };

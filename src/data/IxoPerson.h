@@ -51,4 +51,8 @@ public:
 
     // Persons are the same person when their IDs are equal.
     friend bool operator==(const CIxoPerson& a, const CIxoPerson& b) { return a.ID == b.ID; }
+    // Read from the same row of the file. The ID alone does not tell: IDs are
+    // MAX(ID)+1, so a person added after the newest was removed for good takes
+    // that one's ID; the row's creation time tells the two apart.
+    bool SameRowAs(const CIxoPerson& other) const { return ID == other.ID && Created == other.Created; }
 };

@@ -73,7 +73,7 @@ std::optional<int32_t> GroupIdOf(const CIxoPerson& p) {
 }  // namespace
 
 CPersonIxoDataCtrl::CPersonIxoDataCtrl(CaIxoDatabase* db)
-    : CaIxoDataCtrl(db), stored_(db, "SELECT ID FROM Persons WHERE ID = ?") {
+    : CaIxoDataCtrl(db), stored_(db, "SELECT * FROM Persons WHERE ID = ?") {
     CreateOrCount(own_schema::kPersons);
 }
 
@@ -115,7 +115,16 @@ bool CPersonIxoDataCtrl::Update(CIxoPerson& person) {
 
 std::optional<bool> CPersonIxoDataCtrl::IsStored(const CIxoPerson& person) {
     bool found = false;
-    if (!stored_.ReadRows([&](const SqliteStatement&) { found = true; }, person.ID)) return std::nullopt;
+    // Read as the load reads it: a Created that another program wrote as NULL
+    // or as text compares as the person's copy was given it.
+    const bool read = stored_.ReadRows(
+        [&](const SqliteStatement& row) {
+            CIxoPerson stored(nullptr, 0.0);
+            ReadPerson(row, stored);
+            found = stored.SameRowAs(person);
+        },
+        person.ID);
+    if (!read) return std::nullopt;
     return found;
 }
 

@@ -21,8 +21,10 @@ public:
     bool Delete(CIxoPerson& person) override;
     // Writes every column but ID and Created; GroupID from the person's group.
     bool Update(CIxoPerson& person) override;
-    // Whether the person's row is in the file (another program may have deleted
-    // it since the load); nullopt when the question failed (shown).
+    // Whether the person's own row is in the file: the row of its ID, created
+    // when the person was (another program may have deleted the person since
+    // the load, and added another under the freed ID); nullopt when the
+    // question failed (shown).
     std::optional<bool> IsStored(const CIxoPerson& person);
 
     // Appends the group's persons, ordered by LastName, as members of `group`.

@@ -61,10 +61,12 @@ std::optional<int> StoreMultiResult(const SingleMultiTestCtrl& bike, const Multi
                                     CIxoBDataManager& data) {
     CIxoPerson* person = data.FindPersonById(bike.PersonId());
     // A person the list has lost since (this program removed the person, or a
-    // reload found the row gone) is stored as the bike knows the person: the
-    // store finds no row and says so, as for a person deleted meanwhile.
+    // reload found the row gone or another person under its ID) is stored as
+    // the bike knows the person: the store finds no such row and says so, as
+    // for a person deleted meanwhile.
     std::optional<CIxoPerson> unlisted;
-    if (!person && bike.Person()) person = &unlisted.emplace(*bike.Person());
+    if (bike.Person() && !(person && person->SameRowAs(*bike.Person())))
+        person = &unlisted.emplace(*bike.Person());
     if (!person) return std::nullopt;
     switch (bike.Kind()) {
         case MultiTestKind::Astrand: {

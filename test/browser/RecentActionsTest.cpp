@@ -10,8 +10,10 @@ class RecentActionsTest : public BrowserDataFixture {
 protected:
     void SetUp() override {
         BrowserDataFixture::SetUp();
-        // Only what a case adds counts.
+        // Only what a case adds counts. Eva's copy as a load would read her row: a test is stored
+        // only for the row a person was read from.
         Exec("UPDATE Persons SET Created = 1");
+        eva->Created = 1;
     }
     void SetPersonCreated(const CIxoPerson* person, double created) {
         Exec("UPDATE Persons SET Created = " + std::to_string(created) + " WHERE ID = " + std::to_string(person->ID));

@@ -429,6 +429,54 @@ TEST_F(AnotherProgramsDeletion, AStoredAnaerobicTestIsNotReplacedForThePerson) {
     EXPECT_EQ(TestsIn("TesvalZorqBouts"), 0);
 }
 
+// Person IDs are MAX(ID)+1: program B removes Eva, the newest person, for good and adds Ola, who
+// takes Eva's ID. This program, still holding Eva, stores nothing for Ola and names Eva.
+TEST_F(AnotherProgramsDeletion, NoKindStoresThePersonsTestForOneWhoTookTheID) {
+    // Eva made long ago, as this program loads her: Ola's Created differs whatever the clock.
+    ASSERT_EQ(other.Exec("UPDATE Persons SET Created = 43000.25"), SQLITE_OK);
+    const int id = eva->ID, clubId = club->ID;
+    Open();
+    eva = m->FindPersonById(id);
+    ASSERT_NE(eva, nullptr);
+    {
+        RecordingPrompts programB;
+        CIxoBDataManager b(OpenDatabase(Path(), programB));
+        ASSERT_TRUE(b.RemovePerson(b.FindPersonById(id)));
+        CIxoPerson ola(b.FindGroupById(clubId));
+        ola.SetLastName("Holm");
+        ola.SetFirstName("Ola");
+        ASSERT_NE(b.AddPerson(ola), nullptr);
+        ASSERT_EQ(ola.ID, id) << "the freed ID";
+    }
+    UserPrompts::Install(&prompts);
+    prompts.Clear();
+
+    for (const KindStore& kind : kKindStores) {
+        SCOPED_TRACE(kind.table);
+        EXPECT_FALSE(kind.store(*m, eva));
+        EXPECT_EQ(TestsIn(kind.table), 0) << "Ola has no test";
+    }
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(std::size(kKindStores), GoneMessage()));
+    EXPECT_EQ(other.Text("SELECT FirstName FROM Persons WHERE ID = " + std::to_string(id)), "Ola");
+}
+
+// A Created that another program wrote as NULL or as text is compared as the load reads it: the
+// person loaded from such a row is that row's person.
+TEST_F(AnotherProgramsDeletion, APersonsRowWithACreatedOfAnotherProgramIsStillThePersons) {
+    const int id = eva->ID;
+    for (const char* created : {"NULL", "'2024-05-01 10:00'", "'45000.125'", "X'00'"}) {
+        SCOPED_TRACE(created);
+        ASSERT_EQ(other.Exec(std::string("UPDATE Persons SET Created = ") + created), SQLITE_OK);
+        Open();
+        eva = m->FindPersonById(id);
+        ASSERT_NE(eva, nullptr);
+        prompts.Clear();
+        EXPECT_TRUE(kKindStores[0].store(*m, eva));
+        EXPECT_TRUE(prompts.Texts().empty());
+    }
+    EXPECT_EQ(TestsIn(kKindStores[0].table), 4);
+}
+
 TEST_F(DataManagerTestsTest, UpdatingARampTestChangesOnlyItsMaximalHeartRate) {
     CIxoRamp test = NewTest<CIxoRamp>(eva, "r");
     ASSERT_TRUE(m->AddRampTest(&test, true));

@@ -1,22 +1,17 @@
 #include "data/DatabaseErrorText.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sched.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "config/TextCtrl.h"
 #include "support/ChildProcess.h"
 #include "support/DataManagerFixture.h"
+#include "support/WriteRefusals.h"
 
 namespace {
 
@@ -88,14 +83,7 @@ TEST(DatabaseErrorText, TheSystemsReasonComesFromTheCodeTheErrnoAndTheFilesAcces
 }
 
 // A store that fails on the file names the file, the system's reason and SQLite's words, once.
-class StoreFailureMessage : public DataManagerFixture {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
-        DataManagerFixture::SetUp();
-    }
-    static std::string T(const char* key) { return TextCtrl::Instance().GetText("CIxoBDataManager", key); }
-};
+using StoreFailureMessage = DataManagerTextsFixture;
 
 TEST_F(StoreFailureMessage, NamesTheFileTheReasonAndSqlitesText) {
     struct Case {
@@ -141,59 +129,6 @@ TEST_F(StoreFailureMessage, NamesTheFileTheReasonAndSqlitesText) {
             EXPECT_EQ(text.find(T(key)) != std::string::npos, c.reasonKey && std::string(c.reasonKey) == key)
                 << key << ": " << text;
     }
-}
-
-// The immutable flag of a file or folder for a scope. Root may set it on most
-// local file systems; where the system refuses, Refused() says why.
-class ScopedImmutable {
-public:
-    explicit ScopedImmutable(std::string path) : path_(std::move(path)) {
-        refused_ = Set(true);
-        set_ = refused_.empty();
-    }
-    ~ScopedImmutable() {
-        if (set_) Set(false);
-    }
-    ScopedImmutable(const ScopedImmutable&) = delete;
-    ScopedImmutable& operator=(const ScopedImmutable&) = delete;
-    const std::string& Refused() const { return refused_; }
-
-private:
-    std::string Set(bool on) {
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return std::string("open: ") + std::strerror(errno);
-        fsxattr attributes{};
-        std::string refused;
-        if (ioctl(fd, FS_IOC_FSGETXATTR, &attributes) != 0) {
-            refused = std::string("reading its flags: ") + std::strerror(errno);
-        } else {
-            attributes.fsx_xflags =
-                on ? attributes.fsx_xflags | FS_XFLAG_IMMUTABLE : attributes.fsx_xflags & ~FS_XFLAG_IMMUTABLE;
-            if (ioctl(fd, FS_IOC_FSSETXATTR, &attributes) != 0)
-                refused = std::string("setting the immutable flag: ") + std::strerror(errno);
-        }
-        ::close(fd);
-        return refused;
-    }
-
-    std::string path_;
-    std::string refused_;
-    bool set_ = false;
-};
-
-// In a child process: a mount namespace of its own, in which `folder` is
-// bound read-only over itself after its files were opened, as when a lab's
-// share turns read-only under a running program. Says which step the system
-// refuses, as the child's setup.
-void BindReadOnlyOverItself(const std::string& folder) {
-    const auto refuse = [](const char* step) {
-        throw ChildSetupRefused(std::string(step) + ": " + std::strerror(errno));
-    };
-    if (::unshare(CLONE_NEWNS) != 0) refuse("a mount namespace of its own");
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) refuse("private mounts");
-    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) refuse("a bind mount");
-    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-        refuse("a read-only remount");
 }
 
 class RefusedStoreMessage : public StoreFailureMessage {

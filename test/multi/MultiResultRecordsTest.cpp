@@ -17,6 +17,16 @@ protected:
         return FormatText(Text("CIxoBDataManager", "_TestPersonGone"),
                           {"Berg", firstName, dir.File("ixo.s3db")});
     }
+    // Save && Analyse, whose store of the rider `goneFirstName` finds the person gone: the bar stays
+    // with that test, naming the person, and the other rider's test is stored and opened.
+    void ExpectOnlyTheOtherRiderStored(const std::string& goneFirstName, int otherRider) {
+        bar.save = false;  // as the bar does before it calls
+        controller->SaveAndAnalyse();
+        ASSERT_TRUE(controller) << "the bar stays with the test";
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{PersonGone(goneFirstName)});
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].personId, otherRider);
+    }
     // Ola on COM5 and Eva on COM6 ride manual tests of `seconds` up to their Stop.
     void StopTwoManualTests(int seconds, int& ola, int& eva) {
         AddErgometer("COM5");
@@ -153,12 +163,7 @@ TEST_F(MultiStore, ATestWhosePersonAnotherProgramDeletedStaysUntilDiscard) {
     ASSERT_NE(GetDataManager()->FindPersonById(ola), nullptr) << "still listed here";
     const std::string table = TestKindOf<CIxoManual>::table;
 
-    bar.save = false;
-    controller->SaveAndAnalyse();
-    ASSERT_TRUE(controller) << "the bar stays with the test";
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{PersonGone("Ola")});
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].personId, eva);
+    ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheOtherRiderStored("Ola", eva));
     EXPECT_EQ(other.Int("SELECT COUNT(*) FROM " + table), 1);
 
     prompts.ScriptStoreChoices({StoreChoice::Store});
@@ -169,6 +174,30 @@ TEST_F(MultiStore, ATestWhosePersonAnotherProgramDeletedStaysUntilDiscard) {
     EXPECT_EQ(other.Int("SELECT COUNT(*) FROM " + table), 1);
     EXPECT_EQ(other.Int("SELECT COUNT(*) FROM Persons WHERE ID = " + std::to_string(ola)), 0);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// Another program removes Eva, the newest person, and adds Ola Holm, who takes her ID (IDs are
+// MAX(ID)+1); a reload lists him under it. Eva's test is not stored for him: it stays with the bar,
+// Eva named.
+TEST_F(MultiStore, ATestIsNotStoredForAPersonWhoTookItsRidersID) {
+    int ola = 0, eva = 0;
+    ASSERT_NO_FATAL_FAILURE(StopTwoManualTests(2, ola, eva));
+    const std::string id = std::to_string(eva);
+    RawConnection other(dir.File("ixo.s3db"));
+    ASSERT_EQ(other.Exec("DELETE FROM Persons WHERE ID = " + id), SQLITE_OK);
+    // Created a day before Eva: it differs whatever the clock.
+    const CIxoPerson& listed = *GetDataManager()->FindPersonById(eva);
+    ASSERT_EQ(other.Exec("INSERT INTO Persons (ID, LastName, FirstName, GroupID, Created) VALUES (" + id +
+                         ", 'Holm', 'Ola', " + std::to_string(listed.Group->ID) + ", " +
+                         std::to_string(listed.Created - 1) + ")"),
+              SQLITE_OK);
+    GetDataManager()->Reload();
+    ASSERT_EQ(GetDataManager()->FindPersonById(eva)->LastName, "Holm");
+    const std::string table = TestKindOf<CIxoManual>::table;
+
+    ASSERT_NO_FATAL_FAILURE(ExpectOnlyTheOtherRiderStored("Eva", ola));
+    EXPECT_EQ(other.Int("SELECT COUNT(*) FROM " + table + " WHERE PersonID = " + id), 0);
+    EXPECT_EQ(other.Int("SELECT COUNT(*) FROM " + table), 1);
 }
 
 // Two manual tests whose Save && Analyse failed, as on a full disk, until AllowStores.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
@@ -51,4 +52,15 @@ protected:
     std::unique_ptr<CIxoBDataManager> m;
     CIxoGroup* club = nullptr;
     CIxoPerson* eva = nullptr;
+};
+
+// The same with the English language file, for tests of what the user is told.
+class DataManagerTextsFixture : public DataManagerFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+        DataManagerFixture::SetUp();
+    }
+    // A text of the data manager's section.
+    static std::string T(const char* key) { return TextCtrl::Instance().GetText("CIxoBDataManager", key); }
 };

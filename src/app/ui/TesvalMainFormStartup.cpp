@@ -28,6 +28,7 @@
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/DBTools.h"
+#include "data/DatabaseErrorText.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
 #include "data/SchemaCheck.h"
@@ -331,6 +332,10 @@ bool TTesvalMainForm::AttachDatabase(std::unique_ptr<CaIxoDatabase> database, co
     CIxoBDataManager& data = *GetDataManager();
     data.SetDatabase(std::move(database));
     if (data.GetDatabase()->InTransaction()) data.EndTransaction();
+    // SQLite opens a file it may not write for reading only, without a word:
+    // said before a test is run whose store would fail.
+    CaIxoDatabase& opened = *data.GetDatabase();
+    if (opened.IsReadOnly()) opened.Prompts().ShowMessage(ReadOnlyDatabaseText(path));
     return true;
 }
 

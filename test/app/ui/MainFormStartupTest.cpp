@@ -12,9 +12,12 @@
 #include "base/IniFile.h"
 #include "base/TextFormat.h"
 #include "data/DBTools.h"
+#include "data/DatabaseErrorText.h"
 #include "data/IxoDatabase_BDE.h"
 #include "support/OpenDatabase.h"
+#include "support/RecordingPrompts.h"
 #include "support/SqliteTestFile.h"
+#include "support/WriteRefusals.h"
 #include "support/ui/WidgetShots.h"
 
 namespace fs = std::filesystem;
@@ -253,12 +256,7 @@ TEST_F(MainFormStartup, AFileLockedByAnotherProgramIsAskedAboutOnceWithRetryOrQu
 // A file the start only reads needs no write lock: another program writing to it does not hold the
 // start up, and nothing is asked.
 TEST_F(MainFormStartup, AnotherProgramWritingDoesNotHoldUpAStartThatOnlyReads) {
-    const std::string path = root_ + "IxoDB30/ixo.s3db";
-    WriteSettings("[Database]\nOptional Path=" + path + "\n");
-    {
-        StderrPrompts quiet;
-        CIxoBDataManager earlier(OpenDatabase(path, quiet));
-    }
+    const std::string path = DatabaseOfAnEarlierStart();
     RawConnection peer(path);
     ASSERT_EQ(
         peer.Exec("CREATE TABLE PeerTable (ID integer); BEGIN IMMEDIATE; INSERT INTO PeerTable VALUES (1)"),
@@ -271,6 +269,26 @@ TEST_F(MainFormStartup, AnotherProgramWritingDoesNotHoldUpAStartThatOnlyReads) {
     EXPECT_FALSE(GetDataManager()->GetDatabase()->InTransaction());
     EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(), "SELECT COUNT(*) FROM PeerTable"), 0);
     EXPECT_EQ(peer.Exec("COMMIT"), SQLITE_OK);
+}
+
+// SQLite opens a file the program may not write for reading only, without a word: the start says so
+// once, naming the file and the reason (here the immutable flag, which binds root too).
+TEST_F(MainFormStartup, AFileOpenedReadOnlyIsNamedOnceWithItsReason) {
+    const std::string path = DatabaseOfAnEarlierStart();
+    ScopedImmutable immutable(path);
+    if (!immutable.Refused().empty())
+        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+    RecordingPrompts prompts;
+    form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(AttachedPath(), path);
+    EXPECT_TRUE(GetDataManager()->GetDatabase()->IsReadOnly());
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ReadOnlyDatabaseText(path)});
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+    // The manager outlives these prompts and the flag.
+    static StderrPrompts quiet;
+    GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
 }
 
 // Another program's SQLite file is not changed without asking: No leads back to the choice of the

@@ -45,6 +45,7 @@
 #include "multi/ui/SeparateWindowFixture.h"
 #include "support/ScriptedFrameSource.h"
 #include "support/SqliteTestFile.h"
+#include "support/WriteRefusals.h"
 #include "support/ui/HeartRateGap.h"
 
 namespace {
@@ -596,37 +597,96 @@ TYPED_TEST(RunWindows, ATestWhoseStoreFailedGoesOnlyByDiscard) {
     EXPECT_EQ(this->StoredTests(), 0);
 }
 
-// Another program deletes the person while the test runs, the person staying in this program's list:
-// the store finds the row gone and says so, naming the person, and the window keeps the test, Save
-// again failing the same way, until Discard. No person is made anew.
-using WhoRunWithoutItsPerson = RunWindows<WhoRow>;
-TEST_F(WhoRunWithoutItsPerson, ATestWhosePersonAnotherProgramDeletedIsKeptUntilDiscard) {
-    ASSERT_NO_FATAL_FAILURE(OpenReady());
-    const std::string gone = FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_TestPersonGone"),
-                                        {main.person->LastName, main.person->FirstName, DatabasePath()});
-    const auto goneSaid = [&] {
-        const std::vector<std::string> texts = prompts.Texts();
-        return std::count(texts.begin(), texts.end(), gone);
-    };
-    const std::string person = std::to_string(main.person->ID);
-    RawConnection other(DatabasePath());
-    ASSERT_EQ(other.Exec("DELETE FROM Persons WHERE ID = " + person), SQLITE_OK);
+// Another program deletes the person while the test runs, the person staying in this program's list,
+// and may add another person, who takes the freed ID (IDs are MAX(ID)+1): the store finds the
+// person's row gone and says so, naming the person, and the window keeps the test, Save again
+// failing the same way, until Discard. No test is stored, for the newcomer neither.
+class WhoRunWithoutItsPerson : public RunWindows<WhoRow> {
+protected:
+    void KeptUntilDiscard(bool newcomer) {
+        ASSERT_NO_FATAL_FAILURE(OpenReady());
+        const std::string gone =
+            FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_TestPersonGone"),
+                       {main.person->LastName, main.person->FirstName, DatabasePath()});
+        const auto goneSaid = [&] {
+            const std::vector<std::string> texts = prompts.Texts();
+            return std::count(texts.begin(), texts.end(), gone);
+        };
+        const std::string person = std::to_string(main.person->ID);
+        RawConnection other(DatabasePath());
+        ASSERT_EQ(other.Exec("DELETE FROM Persons WHERE ID = " + person), SQLITE_OK);
+        // Created a day before the person: it differs whatever the clock.
+        if (newcomer) {
+            const std::string group = std::to_string(main.person->Group->ID);
+            ASSERT_EQ(other.Exec("INSERT INTO Persons (ID, LastName, FirstName, GroupID, Created) VALUES (" +
+                                 person + ", 'Holm', 'Ola', " + group + ", " +
+                                 std::to_string(main.person->Created - 1) + ")"),
+                      SQLITE_OK);
+        }
 
+        ASSERT_NO_FATAL_FAILURE(EndWithStore());
+        EXPECT_EQ(StoredTests(), 0);
+        EXPECT_TRUE(Window().isVisible()) << "the window keeps the test";
+        EXPECT_EQ(goneSaid(), 1);
+
+        prompts.ScriptStoreChoices({StoreChoice::Store});
+        Window().close();
+        EXPECT_TRUE(Window().isVisible());
+        EXPECT_EQ(goneSaid(), 2) << "Save again fails the same way";
+
+        prompts.ScriptStoreChoices({StoreChoice::Discard});
+        Window().close();
+        EXPECT_FALSE(Window().isVisible());
+        EXPECT_EQ(StoredTests(), 0);
+        EXPECT_EQ(other.Int("SELECT COUNT(*) FROM Persons WHERE ID = " + person), newcomer ? 1 : 0);
+    }
+};
+
+TEST_F(WhoRunWithoutItsPerson, ATestWhosePersonAnotherProgramDeletedIsKeptUntilDiscard) {
+    KeptUntilDiscard(false);
+}
+
+TEST_F(WhoRunWithoutItsPerson, ATestIsNotStoredForAPersonWhoTookItsPersonsID) { KeptUntilDiscard(true); }
+
+// A database file that is read-only when the program opens it (here by its immutable flag, which binds
+// root too): the store fails as read-only and the window keeps the test; once the flag is gone, Save
+// again stores it, once.
+using WhoRunOnAReadOnlyFile = RunWindows<WhoRow>;
+TEST_F(WhoRunOnAReadOnlyFile, ATestKeptAfterAReadOnlyStartIsStoredBySaveAgain) {
+    ScopedImmutable immutable(DatabasePath());
+    if (!immutable.Refused().empty())
+        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+    const int person = main.person->ID;
+    GetDataManager()->SetDatabase(OpenDatabase(DatabasePath(), prompts));
+    main.person = GetDataManager()->FindPersonById(person);
+    ASSERT_TRUE(GetDataManager()->GetDatabase()->IsReadOnly());
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    const auto readOnlySaid = [&] {
+        const std::vector<std::string> texts = prompts.Texts();
+        return std::count_if(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.find(readOnly) != std::string::npos && text.find(DatabasePath()) != std::string::npos;
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenReady());
+
+    // The run's start writes the person's test settings, which fail and say so too.
     ASSERT_NO_FATAL_FAILURE(EndWithStore());
     EXPECT_EQ(StoredTests(), 0);
     EXPECT_TRUE(Window().isVisible()) << "the window keeps the test";
-    EXPECT_EQ(goneSaid(), 1);
+    const auto saidAtTheStore = readOnlySaid();
+    EXPECT_GE(saidAtTheStore, 1);
 
     prompts.ScriptStoreChoices({StoreChoice::Store});
     Window().close();
     EXPECT_TRUE(Window().isVisible());
-    EXPECT_EQ(goneSaid(), 2) << "Save again fails the same way";
+    EXPECT_EQ(readOnlySaid(), saidAtTheStore + 1) << "Save again fails while the flag is set";
 
-    prompts.ScriptStoreChoices({StoreChoice::Discard});
+    ASSERT_EQ(immutable.Clear(), "");
+    prompts.ScriptStoreChoices({StoreChoice::Store});
     Window().close();
     EXPECT_FALSE(Window().isVisible());
-    EXPECT_EQ(StoredTests(), 0);
-    EXPECT_EQ(other.Int("SELECT COUNT(*) FROM Persons WHERE ID = " + person), 0);
+    EXPECT_EQ(StoredTests(), 1);
+    EXPECT_EQ(readOnlySaid(), saidAtTheStore + 1);
 }
 
 template <class Row>

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "MainFormFixture.h"
+#include "data/IxoBDataManager.h"
+#include "support/OpenDatabase.h"
 
 class MainFormStartup : public MainFormFixture {
 protected:
@@ -46,6 +48,14 @@ protected:
         std::filesystem::create_directories(root_ + "IxoDB30");
         WriteFileBytes(root_ + "Tesval Test Software/Settings.ini", lines);
         Settings::Instance().Load();
+    }
+    // The default database as an earlier start left it, named in the settings; its path.
+    std::string DatabaseOfAnEarlierStart() {
+        const std::string path = root_ + "IxoDB30/ixo.s3db";
+        WriteSettings("[Database]\nOptional Path=" + path + "\n");
+        StderrPrompts quiet;
+        CIxoBDataManager earlier(OpenDatabase(path, quiet));
+        return path;
     }
     std::string SavedSettings() const { return ReadFileBytes(root_ + "Tesval Test Software/Settings.ini"); }
     std::string AttachedPath() const {
