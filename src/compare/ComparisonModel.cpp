@@ -144,16 +144,14 @@ bool ComparisonModel::KeepOnePerPerson(bool best) {
     return true;
 }
 
-void ComparisonModel::ReadNormTables() { ReadNorms(); }
-
-void ComparisonModel::ReadNorms() const {
+void ComparisonModel::ReadNormTables() const {
     readNorms_(normFolder_);
     // A file that could not be read leaves the limits held before, as an analysis keeps them.
     norms_ = NormTables{TTestClassification::MaleNormTable, TTestClassification::FemaleNormTable};
 }
 
 const ComparisonModel::NormTables& ComparisonModel::NormsRead() const {
-    if (!norms_) ReadNorms();
+    if (!norms_) ReadNormTables();
     return *norms_;
 }
 

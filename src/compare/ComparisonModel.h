@@ -89,7 +89,7 @@ public:
     // Reads the norm files that the classes and limits below come from. A
     // window reads them once as it refreshes, so a changed file shows at the
     // next refresh; a model that never read them reads them for its first class.
-    void ReadNormTables();
+    void ReadNormTables() const;
     // How the norm files are read into the process-wide tables
     // (TTestClassification::LoadNormTables by default); a test counts the reads.
     using NormReader = std::function<void(const std::string& folder)>;
@@ -119,7 +119,6 @@ private:
         TTestClassification::NormTable male{};
         TTestClassification::NormTable female{};
     };
-    void ReadNorms() const;
     const NormTables& NormsRead() const;
     TTestClassification ClassifierFor(int index) const;
 

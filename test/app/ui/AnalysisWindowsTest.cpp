@@ -229,24 +229,31 @@ QLineSeries* AverageHeartRateSeries(TWHOAnalyzeForm&) { return nullptr; }
 QLineSeries* AverageHeartRateSeries(TYmcaAnalyzeForm&) { return nullptr; }
 QLineSeries* AverageHeartRateSeries(TRampAnalyzeForm&) { return nullptr; }
 
-// The second and heart-rate fields of the text's last `count` lines: every
-// kind ends its clipboard text with a line per sample, the second in the
-// second field and the heart rate in the third.
-std::vector<std::pair<std::string, std::string>> SampleLineFields(const std::string& text, size_t count) {
+// The tab-separated fields of the text's last `count` non-empty lines, each
+// line given at least six: every kind ends its clipboard text with a line per
+// sample, the second in the second field and the heart rate in the third.
+std::vector<std::vector<std::string>> SampleLineCells(const std::string& text, size_t count) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) lines.push_back(line);
     }
-    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::vector<std::string>> rows;
     for (size_t i = lines.size() - std::min(count, lines.size()); i < lines.size(); ++i) {
-        std::vector<std::string> cells;
+        std::vector<std::string>& cells = rows.emplace_back();
         std::istringstream cellsIn(lines[i]);
         for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
-        cells.resize(std::max<size_t>(cells.size(), 3));
-        fields.emplace_back(cells[1], cells[2]);
+        cells.resize(std::max<size_t>(cells.size(), 6));
     }
+    return rows;
+}
+
+// The second and heart-rate fields of the text's last `count` lines.
+std::vector<std::pair<std::string, std::string>> SampleLineFields(const std::string& text, size_t count) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const std::vector<std::string>& cells : SampleLineCells(text, count))
+        fields.emplace_back(cells[1], cells[2]);
     return fields;
 }
 
@@ -309,20 +316,8 @@ bool CopiesTags(const StoredTestAnalyzeForm&) { return true; }
 // every kind that copies tags ends a sample line with the tag, in the sixth
 // field (after an empty first one).
 std::map<std::string, std::string> TagFieldsBySecond(const std::string& text, size_t samples) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-    }
     std::map<std::string, std::string> tags;
-    for (size_t i = lines.size() - std::min(samples, lines.size()); i < lines.size(); ++i) {
-        std::vector<std::string> cells;
-        std::istringstream cellsIn(lines[i]);
-        for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
-        cells.resize(std::max<size_t>(cells.size(), 6));
-        tags[cells[1]] = cells[5];
-    }
+    for (const std::vector<std::string>& cells : SampleLineCells(text, samples)) tags[cells[1]] = cells[5];
     return tags;
 }
 
