@@ -234,21 +234,26 @@ TEST_F(ImportOldTestsTest, EveryPersonAndTestLeftBehindIsNamedByItsOldId) {
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60PWCTests"), 0);
 }
 
-// An anaerobic test dated where no old test was recorded is left behind and
-// named, as an aerobic one is; the others of the table are imported whole.
-TEST_F(ImportOldTestsTest, AnAnaerobicTestOfADamagedDateIsLeftBehindAndNamed) {
+// An anaerobic test dated where no old test was recorded, or whose flywheel log
+// holds a value no ergometer gives (a stamp below the markers -1 and -2), is
+// left behind and named, as an aerobic one is; the others of the table,
+// markers included, are imported whole.
+TEST_F(ImportOldTestsTest, AnAnaerobicTestOfADamagedDateOrFlywheelLogIsLeftBehindAndNamed) {
     WriteAstrand();
     AddOtherTables();
-    reader.Add(MakeOldTable("WatTable", {WatRow("10", Int32s({7, 8}), {1, 0}, DateTime::EncodeDate(1899, 12, 31) + 0.5),
-                                         WatRow("10", Int32s({7, 8}), {1, 0}),
-                                         WatRow("10", Int32s({9}), {}, 412659.66)}));
+    reader.Add(MakeOldTable(
+        "WatTable", {WatRow("10", Int32s({7, 8}), {1, 0}, DateTime::EncodeDate(1899, 12, 31) + 0.5),
+                     WatRow("10", Int32s({4990000, -2, 4995000, -1, 5000000}), {1, 0}),
+                     WatRow("10", Int32s({9}), {}, 412659.66),
+                     WatRow("10", Int32s({-162782160, 4995000, -1, 5000000}), {1, 0}, kCreated + 1),
+                     WatRow("10", Int32s({4990000, -1, -3}), {1, 0}, kCreated + 2)}));
     std::vector<std::string> lines;
     hooks.problem = [&](const OldImportProblem& p) { lines.push_back(OldImportProblemText(p)); };
     ASSERT_TRUE(Import());
     const std::vector<std::string> expected{
         "CustomR30: 1 tests whose protocol is missing were left behind (old IDs): 10 (15.3.2003 10:25:00)",
-        "WatTable: 2 tests whose samples or lists do not check out were left behind (old IDs): "
-        "3 (31.12.1899 12:00:00), 3 (26.10.3029 15:50:24)",
+        "WatTable: 4 tests whose samples or lists do not check out were left behind (old IDs): "
+        "3 (31.12.1899 12:00:00), 3 (26.10.3029 15:50:24), 3 (15.3.2003 10:25:00), 3 (16.3.2003 10:25:00)",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalZorqTests"), 1);

@@ -378,12 +378,12 @@ TEST_F(OldTestReaders, AMissingFieldReadsNothingAndAMissingWorkloadInfoReadsEmpt
 TEST_F(OldTestReaders, AnaerobicTestsReadTheirLogsInTheSingleBoutForm) {
     std::list<CIxoTesvalZorqTest> tests;
     const OldTable table =
-        MakeOldTable("WatTable", {WatRow("10", Int32s({7, -8}, 2), {0x01, 0x00, 0xFF, 0xFF, 0x05}),
+        MakeOldTable("WatTable", {WatRow("10", Int32s({7, -1}, 2), {0x01, 0x00, 0xFF, 0xFF, 0x05}),
                                   WatRow("11", {}, {}), WatRow("10", {}, {})});
     ASSERT_TRUE(CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(table, person, tests));
     ASSERT_EQ(tests.size(), 2u);
     const CIxoTesvalZorqTest& t = tests.front();
-    EXPECT_EQ(t.FlyWheelLog, (std::vector<int32_t>{7, -8}));
+    EXPECT_EQ(t.FlyWheelLog, (std::vector<int32_t>{7, -1}));
     EXPECT_EQ(t.HeartRateLog, (std::vector<int32_t>{1, -1}));
     EXPECT_EQ(t.OldID, "3");
     EXPECT_DOUBLE_EQ(t.Created, kCreated);
