@@ -5,6 +5,13 @@
 TesvalCmdCtrl::TesvalCmdCtrl(int portNumber, TesvalCmdView& view, DeviceToolTiming timing)
     : view_(view), timing_(timing) {
     threads_.push_back(std::make_unique<TesvalCmdThread>(portNumber, *this, view_, timing_.resetPoll));
+    // A refused port never hears the ergometer power up: the dialog says why at once instead of
+    // asking to switch it off and on. Said after the thread's own reports, so the waiting stays off.
+    const PortOpening& opening = threads_.front()->Opening();
+    if (opening.IsRefused()) {
+        view_.SetWaiting(false);
+        view_.SetStatusText(opening.Refusal());
+    }
 }
 
 TesvalCmdCtrl::~TesvalCmdCtrl() {

@@ -23,8 +23,10 @@ TesvalCmdThread::TesvalCmdThread(int portNumber, TesvalCmdEvents& controller, Te
     LinkTiming timing = LinkTiming::Current();
     timing.readPerByte = std::chrono::milliseconds(0);
     timing.readConstant = poll_;
-    connection_ =
-        TesvalFactory::Instance().GetComPortConnection("COM" + std::to_string(portNumber), timing).link;
+    PortLink<ComPortConnection> opened =
+        TesvalFactory::Instance().GetComPortConnection("COM" + std::to_string(portNumber), timing);
+    connection_ = std::move(opened.link);
+    opening_ = std::move(opened.opening);
     view_.SetProgress(0);
     view_.SetWaiting(true);
 }

@@ -7,6 +7,7 @@
 
 #include "base/StoppableThread.h"
 #include "device/ComPortConnection.h"
+#include "device/PortOpening.h"
 #include "device/TesvalCmdView.h"
 
 class TesvalCmdThread;
@@ -44,6 +45,8 @@ public:
     void ClosePort();
 
     bool HasPort() const { return connection_ != nullptr; }
+    // How the constructor's opening of the port ended; its refusal is what the dialog says of the port.
+    const PortOpening& Opening() const { return opening_; }
     int PortNumber() const { return portNumber_; }
 
     // One turn of the loop; public so that a test can drive the thread step by step.
@@ -62,6 +65,7 @@ private:
     TesvalCmdView& view_;
     const std::chrono::milliseconds poll_;
     std::unique_ptr<ComPortConnection> connection_;
+    PortOpening opening_;
     State state_ = AwaitingQuery;
     std::string collected_;
     int lastReported_ = -2;

@@ -16,8 +16,10 @@ TesvalCmdThread::TesvalCmdThread(TesvalCmdReports& controller, int portNumber)
     // The window's pause runs its event loop; this thread must only sleep.
     timing_.pause = nullptr;
     // Set up as the detection does: a closed port's line settings are not reliable here.
-    connection_ =
-        TesvalFactory::Instance().GetComPortConnection("COM" + std::to_string(portNumber), timing_).link;
+    PortLink<ComPortConnection> opened =
+        TesvalFactory::Instance().GetComPortConnection("COM" + std::to_string(portNumber), timing_);
+    connection_ = std::move(opened.link);
+    opening_ = std::move(opened.opening);
     hasPort_ = connection_ != nullptr;
     controller_.SetProgress(0);
     controller_.SetWaiting(true);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "service/ComPortConnection.h"
+#include "service/PortOpening.h"
 #include "service/ServiceTiming.h"
 
 class TesvalCmdThread;
@@ -48,6 +49,8 @@ public:
     void QueueWrite(const std::string& text);
 
     bool HasPort() const { return hasPort_; }
+    // How the constructor's opening of the port ended; its refusal is what the dialog says of the port.
+    const PortOpening& Opening() const { return opening_; }
     int PortNumber() const { return portNumber_; }
     State GetState() const { return state_; }
     // How many passes the loop has made (it waits in each for input).
@@ -69,6 +72,7 @@ private:
     const int portNumber_;
     ServiceTiming timing_;
     std::unique_ptr<ComPortConnection> connection_;
+    PortOpening opening_;
     bool hasPort_ = false;
     std::atomic<State> state_{AwaitingQuery};
     std::atomic<long> passes_{0};

@@ -20,6 +20,10 @@ ResetCmdForm::ResetCmdForm(std::function<void(int)> sendCommandType, QWidget* pa
     bold.setBold(true);
     mainLabel_->setFont(bold);
     mainLabel_->setMinimumWidth(320);
+    refusalLabel_ = new QLabel(this);
+    refusalLabel_->setObjectName("RefusalLabel");
+    refusalLabel_->setWordWrap(true);
+    refusalLabel_->hide();
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName("ProgressBar");
     progressBar_->setRange(0, 10);
@@ -49,6 +53,7 @@ ResetCmdForm::ResetCmdForm(std::function<void(int)> sendCommandType, QWidget* pa
     buttons->addWidget(saveButton_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(mainLabel_);
+    outer->addWidget(refusalLabel_);
     outer->addWidget(progressBar_);
     outer->addWidget(type_);
     outer->addLayout(buttons);
@@ -88,6 +93,11 @@ void ResetCmdForm::CloseDialog() {
     accept();
 }
 
+void ResetCmdForm::SetRefusals(const QString& text) {
+    refusalLabel_->setText(text);
+    refusalLabel_->setVisible(!text.isEmpty());
+}
+
 void ResetCmdForm::PointTimerTimer() {
     SetStatusText("Switch power off and back on - Waiting" + QString(dots_, '.'));
     dots_ = dots_ > 5 ? 0 : dots_ + 1;
@@ -104,6 +114,10 @@ void ResetCmdForm::SaveButtonClick() {
 bool ResetCmdForm::IsWaiting() const { return pointTimer_->isActive(); }
 
 QString ResetCmdForm::StatusText() const { return mainLabel_->text(); }
+
+QString ResetCmdForm::RefusalText() const {
+    return refusalLabel_->isHidden() ? QString() : refusalLabel_->text();
+}
 
 int ResetCmdForm::Progress() const { return progressBar_->value(); }
 

@@ -30,6 +30,8 @@ public:
     void SetBusy(bool on);
     // Closes with OK.
     void CloseDialog();
+    // The candidate ports the system refused, one a line, below the status; hidden while "".
+    void SetRefusals(const QString& text);
 
     void PointTimerTimer();
     void SaveButtonClick();
@@ -37,6 +39,7 @@ public:
     bool IsBusy() const { return busy_; }
     bool IsWaiting() const;
     QString StatusText() const;
+    QString RefusalText() const;
     int Progress() const;
     int CommandType() const;
 
@@ -46,6 +49,7 @@ protected:
 private:
     std::function<void(int)> sendCommandType_;
     QLabel* mainLabel_;
+    QLabel* refusalLabel_;
     QProgressBar* progressBar_;
     RadioGroup* type_;
     QPushButton* abortButton_;

@@ -1,5 +1,7 @@
 #include "service/ui/TesvalCmdCtrl.h"
 
+#include <QStringList>
+
 #include "service/ServiceTiming.h"
 #include "service/ui/ResetCmdForm.h"
 #include "service/ui/ServiceDialogs.h"
@@ -8,6 +10,29 @@ TesvalCmdCtrl::TesvalCmdCtrl(std::vector<int> ports, QWidget* parent)
     : ports_(std::move(ports)),
       dialog_(std::make_unique<ResetCmdForm>([this](int type) { SendCommandType(type); }, parent)) {
     for (int port : ports_) threads_.push_back(std::make_unique<TesvalCmdThread>(*this, port));
+    NameRefusedPorts();
+}
+
+void TesvalCmdCtrl::NameRefusedPorts() {
+    QStringList refusals;
+    bool anyOpened = false;
+    for (const auto& thread : threads_) {
+        if (thread->Opening().IsRefused()) refusals << QString::fromStdString(thread->Opening().Refusal());
+        anyOpened = anyOpened || thread->HasPort();
+    }
+    if (refusals.isEmpty()) return;
+    const QString text = refusals.join('\n');
+    // Posted behind the threads' own first reports, so that the waiting they switched on is ended after them.
+    if (anyOpened) {
+        // The ports that opened are still listened on; the refused ones would never answer.
+        Post([this, text] { dialog_->SetRefusals(text); });
+    } else {
+        // Switching the ergometer off and on cannot help: nothing is left to wait on.
+        Post([this, text] {
+            dialog_->SetWaiting(false);
+            dialog_->SetStatusText(text);
+        });
+    }
 }
 
 TesvalCmdCtrl::~TesvalCmdCtrl() {

@@ -44,6 +44,8 @@ public:
 private:
     template <typename Call>
     void Post(Call call);
+    // A refused port is said at once; the dialog stops waiting when no port opened.
+    void NameRefusedPorts();
     void OnErgometerFound(TesvalCmdThread* thread);
     void OnCommandTypeRead(int type);
 

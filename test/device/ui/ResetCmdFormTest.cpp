@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <optional>
 
 #include "config/TextCtrl.h"
 #include "app/ui/ProgramTexts.h"
@@ -14,6 +15,7 @@
 #include "device/ui/CommandTypeGroup.h"
 #include "device/ui/ResetCmdForm.h"
 #include "support/OpenEndedTest.h"
+#include "support/RefusedPorts.h"
 #include "support/ScriptedUiServices.h"
 #include "support/SimulatedPort.h"
 #include "support/ui/EventWait.h"
@@ -125,6 +127,48 @@ TEST_F(ResetCmdFormTest, ATestStartOnASpecialModeErgometerRunsTheResetOnItsPort)
     EXPECT_EQ(port.sim.Env("cmdtype"), "0");
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, TextCtrl::Instance().GetText("Test", "_FoundSomething"));
+}
+
+// The user loses the serial-port group between the test's search and the OK to the reset: the
+// dialog says the refusal at once instead of asking to switch the ergometer off and on.
+TEST_F(ResetCmdFormTest, APortRefusedAfterTheSearchIsNamedAndNotWaitedOn) {
+    SimulatedPort port(*ergosim::Profile::Named("special"), "COM12");
+    ScriptedUiServices ui;
+    ui.okCancelAnswers = {true};
+    std::optional<RefusedPorts> refused;
+    QString said = "no reset dialog";
+    bool waiting = true;
+    QObject guard;
+    QtUserPrompts prompts(ui, [&, reset = ProgramCommandModeReset()](int portNumber) {
+        refused.emplace(std::vector<std::string>{port.name});
+        QTimer::singleShot(0, &guard, [&] {
+            auto* form = dynamic_cast<TResetCmdForm*>(QApplication::activeModalWidget());
+            if (!form) return;
+            // A refused port's thread reports nothing: every report was posted before the dialog opened.
+            QCoreApplication::sendPostedEvents(form);
+            said = form->MainLabel->text();
+            waiting = form->PointTimer->isActive();
+            form->AbortBitBtn->click();
+        });
+        reset(portNumber);
+    });
+    struct Uninstall {
+        ~Uninstall() { UserPrompts::Install(nullptr); }
+    } uninstall;
+    UserPrompts::Install(&prompts);
+
+    OpenEndedTest test(port.name, 60, false);
+    std::string connectionSaid;
+    try {
+        test.Start();
+    } catch (const ::Test::EConnectFailed& e) {
+        connectionSaid = e.opening.Refusal();
+    }
+    const std::string refusal = RefusedPorts::Refusal(port.name);
+    EXPECT_EQ(said.toStdString(), refusal);
+    EXPECT_FALSE(waiting);
+    // The test's connection after the dialog names the refusal as any refused port.
+    EXPECT_EQ(connectionSaid, refusal);
 }
 
 TEST_F(ResetCmdFormTest, ScreenshotsShowEveryCaption) {

@@ -5,6 +5,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
+#include "../RefusedServicePorts.h"
 #include "../ServiceTestSupport.h"
 #include "AwaitQueued.h"
 #include "ScriptedServiceUi.h"
@@ -114,6 +118,69 @@ TEST(TesvalCmdCtrl, AbortBeforeAnyAnswerStopsEveryThreadAndWritesNothing) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+std::string ServiceRefusal(SimulatedErgometers& ports, int port) {
+    return RefusedServicePorts::Refusal("COM" + std::to_string(port), ports.At(port).SlavePath());
+}
+
+// The technician loses the serial-port group between the search and the OK to the reset:
+// the dialog names both candidates at once and asks for no power cycle that could not help.
+TEST(TesvalCmdCtrl, CandidatesRefusedAfterTheSearchAreNamedAndNotWaitedOn) {
+    struct Restore {
+        ~Restore() { CommandModeReset::Install({}); }
+    } restore;
+    TesvalCmdCtrl::Install();
+    SimulatedErgometers ports({{5, PoweringUp()}, {6, PoweringUp()}});
+    const std::string refusals = ServiceRefusal(ports, 5) + "\n" + ServiceRefusal(ports, 6);
+    ScriptedServiceUi ui;
+    std::optional<RefusedServicePorts> refused;
+    std::string status = "no reset dialog", refusalLine;
+    bool waiting = true;
+    QObject guard;
+    ui.onMessage = [&](const ScriptedServiceUi::Shown& shown) {
+        if (shown.caption != "Search" || refused) return;
+        refused.emplace(std::set<std::string>{ports.At(5).SlavePath(), ports.At(6).SlavePath()});
+        QTimer::singleShot(0, &guard, [&] {
+            auto* reset = qobject_cast<ResetCmdForm*>(QApplication::activeModalWidget());
+            if (!reset) return;
+            // A refused port's thread reports nothing: every report was posted before the dialog opened.
+            QCoreApplication::sendPostedEvents(reset);
+            status = reset->StatusText().toStdString();
+            refusalLine = reset->RefusalText().toStdString();
+            waiting = reset->IsWaiting();
+            Button(*reset, "AbortButton")->click();
+        });
+    };
+    ServiceForm form({});
+    EXPECT_EQ(status, refusals);
+    EXPECT_FALSE(waiting);
+    EXPECT_EQ(refusalLine, "") << "said once, in the status";
+    // The search after Abort meets the refusals itself and says no "not found".
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].text.toStdString(), ServiceRefusal(ports, 5) + "\n\n" + ServiceRefusal(ports, 6));
+}
+
+// One candidate refused, one opened: the refusal is named below the status while the
+// dialog still waits on the port that opened, and the ergometer there is found.
+TEST(TesvalCmdCtrl, ARefusedCandidateIsNamedWhileTheOpenOneIsStillWaitedOnAndFound) {
+    SimulatedErgometers ports({{5, PoweringUp()}, {6, PoweringUp()}});
+    const RefusedServicePorts refused({ports.At(5).SlavePath()});
+    TesvalCmdCtrl ctrl({5, 6});
+    ResetCmdForm& form = ctrl.Dialog();
+    form.show();
+    // The open port's thread reports nothing before the ergometer powers up.
+    QCoreApplication::sendPostedEvents(&form);
+    EXPECT_EQ(form.RefusalText().toStdString(), ServiceRefusal(ports, 5));
+    EXPECT_TRUE(form.IsWaiting());
+    EXPECT_FALSE(ctrl.Threads()[0]->HasPort());
+    EXPECT_TRUE(ctrl.Threads()[1]->HasPort());
+
+    ports.At(6).PowerCycle();
+    ASSERT_TRUE(Await([&] { return form.CommandType() == 3; }));
+    EXPECT_EQ(ctrl.ActiveThread(), ctrl.Threads()[1].get());
+    EXPECT_EQ(form.StatusText(), "Set the new command mode");
+    EXPECT_EQ(form.RefusalText().toStdString(), ServiceRefusal(ports, 5));
+}
+
 TEST(ResetCmdForm, WaitingAnimationCountsSixDotsThenStartsOver) {
     SimulatedErgometers none;
     TesvalCmdCtrl ctrl({});
@@ -130,6 +197,9 @@ TEST(ResetCmdForm, CaptionsFitAtNineAndTwelvePoints) {
     SimulatedErgometers none;
     TesvalCmdCtrl ctrl({});
     ctrl.Dialog().SetStatusText("Ergometer Found - Reading current command mode...");
+    ctrl.Dialog().SetRefusals(
+        "COM5 (/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A5069RR4-if00-port0) cannot be "
+        "opened: permission denied\nCOM6 (/dev/ttyS5) cannot be opened: permission denied");
     for (const auto& shot : widget_shots::ShootAtFontSizes(ctrl.Dialog(), "ResetCmdForm"))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
