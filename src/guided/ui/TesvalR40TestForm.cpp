@@ -350,7 +350,10 @@ void TTesvalR40TestForm::SetStatusText(const std::string& text) {
 
 // A manual test has no end of its own: it ends when the data stop or the device goes.
 void TTesvalR40TestForm::EndManualTestIfOver() {
-    if (RunningKind("Manual") && manual_ && manual_->SampleCount() >= 10 && !finishing_) FinishTest();
+    if (!RunningKind("Manual") || !manual_ || finishing_) return;
+    // The data may stop before the tick after the last frame: that frame is a sample of the test too.
+    TestTimerTimer();
+    if (manual_->SampleCount() >= 10) FinishTest();
 }
 
 void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::string& status) {
@@ -373,11 +376,20 @@ void TTesvalR40TestForm::OnDataPacket(const dataPacket& packet, const std::strin
         frameSteps_.DropHeld();
         return;
     }
-    const std::vector<R40FrameTake> takes = frameSteps_.Take(packet, started_, currentTestKind_);
-    for (std::size_t i = 0; i < takes.size(); ++i) {
-        // A frame held back that now joins or begins a test is a second of it, for the interpreter too.
-        if (i > 0) TestTimerTimer();
-        TakeFrame(takes[i].frame, takes[i].step);
+    for (const R40FrameTake& take : frameSteps_.Take(packet, started_, currentTestKind_)) {
+        if (take.step == R40FrameStep::Start || take.step == R40FrameStep::NewKind ||
+            take.step == R40FrameStep::Sample) {
+            // Frames reach the window faster than its tick after a stall or in a burst, and held frames
+            // join together: the second before is handed on first, so each is a sample of its own.
+            TestTimerTimer();
+            if (ended_ || finishing_) {
+                frameSteps_.DropHeld();
+                return;
+            }
+            // That second ended the test: what would have joined it has no test left to join.
+            if (!started_ && take.step != R40FrameStep::Start) continue;
+        }
+        TakeFrame(take.frame, take.step);
     }
 }
 

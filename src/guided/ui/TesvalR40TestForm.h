@@ -3,7 +3,8 @@
 // runs by itself and streams over USB. It owns the USB reader, shows every
 // frame (heart rate, workload, energy, test time, live chart), recognises a
 // test's start and kind (R40FrameSteps), feeds the kind's interpreter one
-// sample per new second and shows its messages and heart-rate rows; at the
+// sample per frame that joins the test, however many come between two of its
+// ticks, and shows its messages and heart-rate rows; at the
 // end it asks for the supervisor and notes, has the interpreter store the test
 // and opens its analysis. The ergometer cannot be controlled from here.
 //

@@ -370,6 +370,41 @@ TEST_F(R40Window, AFailedAstrandTestIsReportedAndTheNextStartBeginsAgain) {
     EXPECT_TRUE(GetDataManager()->GetAstrandTests(main.person).empty());
 }
 
+// No tick between the frames: each second reaches the interpreter when the next one joins, so the
+// test ends on its own last second, and what comes after the end is no second of it.
+TEST_F(R40Window, FramesWithoutATickBetweenThemAreEachASampleAndEndTheTestOnItsOwnSecond) {
+    {
+        SCOPED_TRACE("a result");
+        OpenOffline();
+        for (int s = 0; s <= 400 && window->result() != QDialog::Accepted; ++s)
+            Deliver(Frame(Astrand, s, 140, 1500, s));
+        EXPECT_EQ(window->Seconds(), 361) << "the test ended on its second 360, handed on when 361 came";
+        EXPECT_EQ(window->HeartRateSeries->count(), 361);
+        const std::optional<CIxoAstrand> stored = OnlyStoredAstrandTest();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->AcceptedHr, 140);
+        ASSERT_EQ(stored->Data.size(), 361u);
+        EXPECT_EQ(stored->Data.front().Second, 360) << "newest first";
+        GetDataManager()->GetAstrandTests(main.person).clear();
+        window.reset();
+    }
+    {
+        SCOPED_TRACE("a failure, and a restart that comes with the failing second's hand-over");
+        OpenOffline();
+        for (int s = 0; s <= 360; ++s) Deliver(Frame(Astrand, s, 180));
+        EXPECT_TRUE(prompts.Texts().empty());
+        for (int s = 0; s <= 2; ++s) Deliver(Frame(Astrand, s, 120));
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{T("_TestFailed")});
+        EXPECT_TRUE(window->Started());
+        EXPECT_EQ(window->InterpretersMade(), 2);
+        window->TestTimerTimer();
+        ASSERT_NE(window->Interpreter(), nullptr);
+        EXPECT_EQ(
+            window->Interpreter()->Samples(),
+            (std::vector<TestParams::TestData>{{0, 120, 0, 0, 0}, {1, 120, 0, 0, 0}, {2, 120, 0, 0, 0}}));
+    }
+}
+
 TEST_F(R40Window, APersonWhoseSexIsNotUpperCaseMIsJudgedAsAWoman) {
     // At 300 kpm/min (50 W) 145 bpm lies in the women's band (118-148), above the men's (118-140).
     for (const auto& [sex, woman] : {std::pair{"M", false}, std::pair{"m", true}, std::pair{"F", true}}) {
@@ -745,9 +780,9 @@ TEST_F(R40Window, OnTheSimulatedErgometerAStoredTestsSecondsOnlyGrow) {
     struct Sent {
         int second, heartRate;
     };
-    const auto run = [](int first, int last) {
+    const auto run = [](int first, int last, int step = 1) {
         std::vector<Sent> frames;
-        for (int s = first; s <= last; ++s) frames.push_back({s, 120});
+        for (int s = first; s <= last; s += step) frames.push_back({s, 120});
         return frames;
     };
     const auto joined = [](std::initializer_list<std::vector<Sent>> parts) {
@@ -755,13 +790,17 @@ TEST_F(R40Window, OnTheSimulatedErgometerAStoredTestsSecondsOnlyGrow) {
         for (const auto& part : parts) frames.insert(frames.end(), part.begin(), part.end());
         return frames;
     };
-    const auto seconds = [](std::initializer_list<std::pair<int, int>> runs) {
+    struct Span {
+        int first, last, step = 1;
+    };
+    const auto seconds = [](std::initializer_list<Span> spans) {
         std::vector<int> all;
-        for (const auto& [first, last] : runs)
-            for (int s = first; s <= last; ++s) all.push_back(s);
+        for (const Span& span : spans)
+            for (int s = span.first; s <= span.last; s += span.step) all.push_back(s);
         return all;
     };
     const Sent strayZero{0, 0};  // 150 W, but the belt read nothing
+    const Sent strayOne{1, 0};
     const struct {
         const char* what;
         std::vector<Sent> frames;
@@ -779,6 +818,20 @@ TEST_F(R40Window, OnTheSimulatedErgometerAStoredTestsSecondsOnlyGrow) {
         {"a frame with a damaged clock", joined({run(0, 20), {{25, 90}}, run(21, 30)}), seconds({{0, 30}}),
          1},
         {"a lone frame at 59:59", joined({run(0, 20), {{3599, 90}}, run(21, 30)}), seconds({{0, 30}}), 1},
+        {"the link brings every third second", joined({run(0, 10), run(13, 40, 3), run(41, 50)}),
+         seconds({{0, 10}, {13, 40, 3}, {41, 50}}), 1},
+        {"the link brings every fourth second", joined({run(0, 10), run(14, 42, 4), run(43, 50)}),
+         seconds({{0, 10}, {14, 42, 4}, {43, 50}}), 1},
+        {"two strays 0:00 and 0:01 mid-test", joined({run(0, 15), {strayZero, strayOne}, run(16, 25)}),
+         seconds({{0, 25}}), 1},
+        {"a frame after lost ones, then a stray 0:00",
+         joined({run(0, 9), run(13, 13), {strayZero}, run(14, 25)}), seconds({{0, 9}, {13, 25}}), 1},
+        {"a restart with a damaged clock after its 0:01",
+         joined({run(0, 40), run(0, 1), {{32 * 60 + 4, 120}}, run(2, 20)}), seconds({{0, 20}}), 2},
+        {"the ergometer's restart", joined({run(0, 14), run(0, 12)}), seconds({{0, 12}}), 2},
+        {"a restart whose 0:00 was missed", joined({run(0, 14), run(1, 12)}), seconds({{1, 12}}), 2},
+        {"a restart whose data stop after two frames", joined({run(0, 14), run(0, 1)}), seconds({{0, 14}}),
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -805,6 +858,42 @@ TEST_F(R40Window, OnTheSimulatedErgometerAStoredTestsSecondsOnlyGrow) {
         EXPECT_EQ(stored->WorkloadInfo, std::vector<std::int32_t>(c.stored.size(), 150));
         window.reset();
     }
+}
+
+// The program stalls right after the frame of 0:10 arrived, before its tick, and the frames of 0:11 to
+// 0:14 arrive together when it goes on; the cable is pulled before the tick after 0:23: every frame
+// is a sample of its own.
+TEST_F(R40Window, OnTheSimulatedErgometerFramesArrivingBetweenTwoTicksAreEachStored) {
+    ergosim::FrameServer server;
+    ASSERT_NO_FATAL_FAILURE(OpenOn(server));
+    window->TestTimer->stop();  // the test fires the ticks
+    ergosim::R40Script test;
+    test.kind = Manual;
+    test.heartRate = {{0ms, 120}};
+    const auto arrive = [&](int first, int last) {
+        const int seen = window->FramesSeen();
+        for (int s = first; s <= last; ++s) ASSERT_TRUE(server.Send(test.At(s))) << s;
+        ASSERT_TRUE(ProcessUntil([&] { return window->FramesSeen() == seen + last - first + 1; })) << first;
+    };
+    for (int s = 0; s <= 9; ++s) {
+        ASSERT_NO_FATAL_FAILURE(arrive(s, s));
+        window->TestTimerTimer();
+    }
+    ASSERT_NO_FATAL_FAILURE(arrive(10, 10));
+    ASSERT_NO_FATAL_FAILURE(arrive(11, 14));
+    window->TestTimerTimer();
+    for (int s = 15; s <= 22; ++s) {
+        ASSERT_NO_FATAL_FAILURE(arrive(s, s));
+        window->TestTimerTimer();
+    }
+    ASSERT_NO_FATAL_FAILURE(arrive(23, 23));
+    server.Unplug();
+    ASSERT_TRUE(ProcessUntil([&] { return window->result() == QDialog::Accepted; }));
+
+    const std::optional<CIxoManual> stored = TakeOnlyStoredManualTest();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(R40SamplesOldestFirst(*stored), At120Bpm(SecondsFromTo(0, 23)));
+    EXPECT_EQ(stored->WorkloadInfo, std::vector<std::int32_t>(24, 150));
 }
 
 TEST_F(R40Window, TheHelpWindowOpensModallyAndCloseLeavesWithoutStoring) {
