@@ -14,8 +14,17 @@
 // one of each unmeasured; beside them the program's date sort on the loaded
 // rows, as a share of the window's time. Fails when the floor's rows, classes
 // or average differ from the program's, and when the file changed.
+// Before the window comes the press that opens it: the group's Compare menu,
+// from the press to its items built, on a data manager opened just before
+// (nothing counted or read yet), for the same group and for a group of 5,000
+// persons in a file the benchmark fills in a temporary folder; beside it the
+// same press after the group's selection, as the user presses it. Its floor
+// gives the same counts the plainest way: one SELECT COUNT(*) per comparable
+// kind over the group's persons, on a connection opened just before. Fails
+// when the menu offers another kind or count than the floor's.
 // Usage: tesval_bench_compare_window --database file [--runs n]
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -50,12 +59,15 @@
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
 #include "base/ui/WindowContext.h"
+#include "browser/AnalysisDispatch.h"
+#include "browser/ContentsViews.h"
 #include "compare/ComparisonLoader.h"
 #include "compare/ui/CompareChart.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
 #include "data/IxoGroup.h"
+#include "data/TestKindRecords.h"
 
 namespace {
 
@@ -390,6 +402,178 @@ void CheckSameComparison(const ProgramFigures& program, const FloorComparison& f
         throw std::runtime_error("the floor's average differs");
 }
 
+// ---- the group's Compare menu ----
+
+// The comparable kinds' tables in the group menu's order (tags 0 to 4).
+constexpr std::array<const char*, 5> kMenuTables{"TesvalR60AstrandTests", "TesvalR60WHOTests",
+                                                 "TesvalR60YMCATests", "TesvalR60PWCTests",
+                                                 "TesvalR60RampTests"};
+using MenuCounts = std::array<int, kMenuTables.size()>;
+
+std::unique_ptr<CIxoBDataManager> OpenManager(const std::string& path, UserPrompts& prompts) {
+    auto db = std::make_unique<CIxoDatabase_BDE>("bench", prompts);
+    if (!db->Open(path)) throw std::runtime_error("cannot open " + path);
+    return std::make_unique<CIxoBDataManager>(std::move(db));
+}
+
+// The press on a data manager opened just before; with `selected`, after the
+// group's contents were shown, as the browser shows them before the press.
+double MenuSeconds(const std::string& path, int groupId, bool selected, CompareMenu& menu) {
+    StderrPrompts prompts;
+    auto data = OpenManager(path, prompts);
+    CIxoGroup* group = data->FindGroupById(groupId);
+    if (!group) throw std::runtime_error("the group is not loaded");
+    if (selected) GroupView(*data, *group);
+    return bench::TimeSeconds([&] { menu = GroupCompareMenu(*data, *group); });
+}
+
+double FloorMenuSeconds(const std::string& path, int groupId, MenuCounts& counts) {
+    bench::RawDatabase raw(path);
+    return bench::TimeSeconds([&] {
+        for (size_t k = 0; k < kMenuTables.size(); ++k) {
+            const std::string sql = std::string("SELECT COUNT(*) FROM ") + kMenuTables[k] +
+                                    " WHERE PersonID IN (SELECT ID FROM Persons WHERE GroupID = ?)";
+            Query count(raw.Handle(), sql.c_str());
+            sqlite3_bind_int(*count, 1, groupId);
+            if (sqlite3_step(*count) != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(raw.Handle()));
+            counts[k] = sqlite3_column_int(*count, 0);
+        }
+    });
+}
+
+// The menu offers exactly the kinds the floor counted tests of, each with its count.
+void CheckSameMenu(const CompareMenu& menu, const MenuCounts& counts) {
+    std::vector<std::pair<int, int>> offered;  // tag, count
+    for (size_t k = 0; k < counts.size(); ++k)
+        if (counts[k] > 0) offered.emplace_back(static_cast<int>(k), counts[k]);
+    if (offered.empty()) {
+        if (menu.size() != 1 || menu.front().tag)
+            throw std::runtime_error("the menu offers a kind without tests");
+        return;
+    }
+    if (menu.size() != offered.size() + 2)
+        throw std::runtime_error("the menu offers other kinds than the floor's");
+    for (size_t i = 0; i < offered.size(); ++i) {
+        const CompareMenuItem& item = menu[i + 2];
+        const std::string tail = " - " + std::to_string(offered[i].second);
+        if (item.tag != offered[i].first || item.caption.size() < tail.size() ||
+            item.caption.compare(item.caption.size() - tail.size(), tail.size(), tail) != 0)
+            throw std::runtime_error("the menu's item \"" + item.caption +
+                                     "\" differs from the floor's count " +
+                                     std::to_string(offered[i].second));
+    }
+}
+
+int MenuTests(const MenuCounts& counts) {
+    int n = 0;
+    for (int c : counts) n += c;
+    return n;
+}
+
+struct MenuGroup {
+    int id = 0;
+    std::string name;
+    size_t persons = 0;
+};
+
+// The first press and the press after the selection, in turns with the floor,
+// after one of each unmeasured.
+void PrintMenuFigures(const std::string& path, const MenuGroup& group, int runs) {
+    std::vector<double> first, selected, floor;
+    MenuCounts counts{};
+    for (int run = -1; run < runs; ++run) {
+        CompareMenu menu;
+        const double cold = MenuSeconds(path, group.id, false, menu);
+        const double floorSeconds = FloorMenuSeconds(path, group.id, counts);
+        CheckSameMenu(menu, counts);
+        const double warm = MenuSeconds(path, group.id, true, menu);
+        CheckSameMenu(menu, counts);
+        if (run < 0) continue;
+        first.push_back(cold);
+        selected.push_back(warm);
+        floor.push_back(floorSeconds);
+    }
+    std::printf("the Compare menu of the group \"%s\" (%zu persons, %d comparable tests), median of %d\n",
+                group.name.c_str(), group.persons, MenuTests(counts), runs);
+    bench::PrintHeader();
+    bench::Print("Compare menu, first press after the open", bench::Median(first) * 1e3,
+                 bench::Median(floor) * 1e3, "ms");
+    bench::PrintLimit("  the same, against the target", bench::Median(first) * 1e3, 200, "ms");
+    bench::PrintValue("  the press after the group's selection", bench::Median(selected) * 1e3, "ms");
+}
+
+constexpr int kMenuGroupPersons = 5000;
+
+// Tests a second apart, each with its head columns.
+template <class R>
+void AddMenuTests(CIxoBDataManager& data, bool (CIxoBDataManager::*store)(R*, bool), CIxoPerson* person,
+                  int n, int& test) {
+    for (int i = 0; i < n; ++i, ++test) {
+        R record(person);
+        record.SetName("Test " + std::to_string(test));
+        record.SetCreated(46000 + test / 86400.0);
+        record.SetSupervisor("Sue");
+        if (!(data.*store)(&record, false)) throw std::runtime_error("a test was not stored");
+    }
+}
+
+// A file of a group of 5,000 persons holding WHO, Astrand, PWC and incremental
+// tests but no YMCA test, beside a group of 1,000 whose YMCA and WHO tests
+// the menu must not count; tests with their head columns, no samples.
+class MenuFile {
+public:
+    MenuFile()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("tesval-bench-menu-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        StderrPrompts prompts;
+        auto data = OpenManager(Path(), prompts);
+        data->BeginTransaction();
+        CIxoGroup large, other;
+        large.SetName("Menu group");
+        other.SetName("Other group");
+        CIxoGroup* members = data->AddGroup(large);
+        CIxoGroup* others = data->AddGroup(other);
+        if (!members || !others) throw std::runtime_error("a group was not stored");
+        group_ = {members->ID, members->Name, kMenuGroupPersons};
+        int test = 0;
+        for (int p = 0; p < kMenuGroupPersons + 1000; ++p) {
+            const bool inGroup = p < kMenuGroupPersons;
+            CIxoPerson person(inGroup ? members : others);
+            person.SetLastName("Last " + std::to_string(p % 700));
+            person.SetFirstName("First " + std::to_string(p));
+            person.SetSex(p % 2 ? "F" : "M");
+            CIxoPerson* stored = data->AddPerson(person);
+            if (!stored) throw std::runtime_error("a person was not stored");
+            if (inGroup) {
+                AddMenuTests(*data, &CIxoBDataManager::AddWHOTest, stored, 6, test);
+                AddMenuTests(*data, &CIxoBDataManager::AddAstrandTest, stored, 2, test);
+                AddMenuTests(*data, &CIxoBDataManager::AddPWCTest, stored, 1, test);
+                AddMenuTests(*data, &CIxoBDataManager::AddRampTest, stored, p % 2, test);
+                AddMenuTests(*data, &CIxoBDataManager::AddCustomTest, stored, p % 3 == 0 ? 1 : 0, test);
+            } else {
+                AddMenuTests(*data, &CIxoBDataManager::AddWHOTest, stored, 5, test);
+                AddMenuTests(*data, &CIxoBDataManager::AddYMCATest, stored, 1, test);
+            }
+        }
+        data->EndTransaction();
+    }
+    ~MenuFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    MenuFile(const MenuFile&) = delete;
+    MenuFile& operator=(const MenuFile&) = delete;
+
+    std::string Path() const { return (folder_ / "menu.s3db").string(); }
+    const MenuGroup& Group() const { return group_; }
+
+private:
+    std::filesystem::path folder_;
+    MenuGroup group_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -462,6 +646,12 @@ int main(int argc, char* argv[]) {
                      bench::Median(floorRowsSeconds) * 1e3, "ms");
         bench::PrintValue("  SortByDate on the loaded rows", bench::Median(sort) * 1e3, "ms");
         bench::PrintLimit("  the sort, % of the window's time", 100 * bench::Median(sort) / window, 5, "%");
+
+        std::printf("\n");
+        PrintMenuFigures(database, {group->ID, group->Name, group->Members.size()}, runs);
+        std::printf("\n");
+        const MenuFile menuFile;
+        PrintMenuFigures(menuFile.Path(), menuFile.Group(), runs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;

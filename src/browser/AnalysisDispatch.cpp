@@ -114,13 +114,13 @@ CompareMenu PersonCompareMenu(CIxoBDataManager& data, CIxoPerson& person) {
 }
 
 CompareMenu GroupCompareMenu(CIxoBDataManager& data, CIxoGroup& group) {
-    return BuildMenu(FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectToCompareGroup"), {group.Name}), FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_NoTestsGroup"), {group.Name}),
-                     kGroupFirstTag, false, [&](TestKind kind) {
-                         int sum = 0;
-                         for (CIxoPerson& member : group.Members)
-                             sum += static_cast<int>(TestsOf(data, member, kind).size());
-                         return sum;
-                     });
+    return BuildMenu(
+        FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectToCompareGroup"), {group.Name}),
+        FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_NoTestsGroup"), {group.Name}),
+        kGroupFirstTag, false,
+        // As the group's panel counts them: reading every member's lists
+        // kept a large group's press waiting for seconds.
+        [&](TestKind kind) { return CountTestsOf(data, &group, kind); });
 }
 
 CompareMenu ContainerCompareMenu(const TestContainer& container) {

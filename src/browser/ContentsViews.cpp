@@ -77,20 +77,6 @@ int CountAnaerobicTests(CIxoBDataManager& data, CIxoGroup* group) {
            data.CountPWCTests(nullptr) - data.CountRampTests(nullptr);
 }
 
-int CountOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind) {
-    switch (kind) {
-        case TestKind::Astrand: return data.CountAstrandTests(group);
-        case TestKind::WHO: return data.CountWHOTests(group);
-        case TestKind::YMCA: return data.CountYMCATests(group);
-        case TestKind::Custom: return data.CountCustomTests(group);
-        case TestKind::Manual: return data.CountManualTests(group);
-        case TestKind::PWC: return data.CountPWCTests(group);
-        case TestKind::Incremental: return data.CountRampTests(group);
-        case TestKind::Anaerobic: return CountAnaerobicTests(data, group);
-    }
-    return 0;
-}
-
 template <class R>
 std::vector<CIxoBaseTest*> Pointers(std::list<R>& tests) {
     std::vector<CIxoBaseTest*> out;
@@ -104,11 +90,11 @@ void AddKindCounts(ContentsView& view, CIxoBDataManager& data, CIxoGroup* group,
                    const char* zorqLabel, const char* sumLabel) {
     int sum = 0;
     for (size_t i = 0; i < std::size(kListedKinds); ++i) {
-        const int n = CountOf(data, group, kListedKinds[i]);
+        const int n = CountTestsOf(data, group, kListedKinds[i]);
         sum += n;
         view.counts.emplace_back(labels[i], std::to_string(n));
     }
-    view.counts.emplace_back(zorqLabel, std::to_string(CountOf(data, group, TestKind::Anaerobic)));
+    view.counts.emplace_back(zorqLabel, std::to_string(CountTestsOf(data, group, TestKind::Anaerobic)));
     view.counts.emplace_back(sumLabel, std::to_string(sum));
 }
 
@@ -130,6 +116,20 @@ size_t Latin1Length(const std::string& utf8) {
 }
 
 }  // namespace
+
+int CountTestsOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind) {
+    switch (kind) {
+        case TestKind::Astrand: return data.CountAstrandTests(group);
+        case TestKind::WHO: return data.CountWHOTests(group);
+        case TestKind::YMCA: return data.CountYMCATests(group);
+        case TestKind::Custom: return data.CountCustomTests(group);
+        case TestKind::Manual: return data.CountManualTests(group);
+        case TestKind::PWC: return data.CountPWCTests(group);
+        case TestKind::Incremental: return data.CountRampTests(group);
+        case TestKind::Anaerobic: return CountAnaerobicTests(data, group);
+    }
+    return 0;
+}
 
 bool PassesShowFilter(TestKind kind, int showFilter) {
     return showFilter == 0 || showFilter == static_cast<int>(kind) + 1;

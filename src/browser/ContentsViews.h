@@ -57,6 +57,11 @@ ContentsView PersonView(CIxoBDataManager& data, CIxoPerson& person, int showFilt
 ContentsView ContainerView(const TestContainer& container, int showFilter);
 ContentsView RecycleBinView(CIxoBDataManager& data);
 
+// The tests of a kind the group's members hold, or the whole file's without a
+// group, as the database and group panels show them: counted without reading
+// any member's list.
+int CountTestsOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind);
+
 // The title's font size: smaller for longer titles.
 int TitlePointSize(const std::string& title);
 

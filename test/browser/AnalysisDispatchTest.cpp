@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "BrowserDataFixture.h"
 #include "base/TextFormat.h"
 #include "browser/AnalysisDispatch.h"
@@ -117,16 +120,71 @@ TEST_F(AnalysisDispatchTest, WithoutComparableTestsAMenuHoldsOnlyTheNoTestsItem)
     EXPECT_EQ(ContainerCompareMenu(container), (CompareMenu{{T("_NoTestsToCompare"), std::nullopt}}));
 }
 
-TEST_F(AnalysisDispatchTest, AGroupsMenuAddsUpItsMembersTests) {
+// The group's menu offers each comparable kind its members hold, with the
+// count the group's panel shows for that kind, whether the members' lists
+// were read or not, and counting reads none of them.
+TEST_F(AnalysisDispatchTest, AGroupsMenuCountsEachKindAsTheGroupsPanelShowsIt) {
     CIxoPerson* ola = AddPerson(club, "Berg");
-    for (CIxoPerson* person : {eva, ola}) {
-        AddWHO(person, At(9));
-        AddWHO(person, At(10));
+    CIxoPerson* bo = AddPerson(AddGroup("Other"), "Holm");
+    AddWHO(eva, At(9));
+    AddWHO(eva, At(10));
+    AddWHO(ola, At(9));
+    AddAstrand(ola, At(11));
+    AddTest(eva, At(12), &CIxoBDataManager::AddPWCTest);
+    AddTest(ola, At(12), &CIxoBDataManager::AddPWCTest);
+    AddRamp(ola, At(13));
+    AddCustom(eva, At(14));  // kinds the comparisons do not take
+    AddZorq(eva);
+    // Another group's tests, of a kind the club has none of among them.
+    AddTest(bo, At(9), &CIxoBDataManager::AddYMCATest);
+    AddWHO(bo, At(10));
+
+    const CompareMenu expected{{FormatText(T("_SelectToCompareGroup"), {"Club"}), std::nullopt},
+                               {"-", std::nullopt},
+                               {"Astrand " + T("_Tests") + " - 1", 0},
+                               {"WHO " + T("_Tests") + " - 3", 1},
+                               {"PWC " + T("_Tests") + " - 2", 3},
+                               {T("_Incrementals") + " " + T("_Tests") + " - 1", 4}};
+    // The group panel's count label of each item's kind, by tag.
+    const std::pair<TestKind, const char*> labels[] = {{TestKind::Astrand, "GAstrandTestsLabel"},
+                                                       {TestKind::WHO, "GWHOTestsLabel"},
+                                                       {TestKind::YMCA, "GYMCATestsLabel"},
+                                                       {TestKind::PWC, "GPWCTestsLabel"},
+                                                       {TestKind::Incremental, "GRampTestsLabel"}};
+    for (const bool listsRead : {true, false}) {
+        SCOPED_TRACE(listsRead ? "the lists read by the stores" : "nothing read");
+        if (!listsRead) {
+            ASSERT_TRUE(m->Init());
+            club = m->FindGroupById(club->ID);
+            ASSERT_NE(club, nullptr);
+        }
+        const CompareMenu menu = GroupCompareMenu(*m, *club);
+        EXPECT_EQ(menu, expected);
+        if (!listsRead) {
+            for (const CIxoPerson& member : club->Members)
+                for (const auto& kind : labels)
+                    EXPECT_FALSE(m->TestsCached(kind.first, member)) << kind.second;
+        }
+
+        const ContentsView panel = GroupView(*m, *club);
+        for (size_t tag = 0; tag < std::size(labels); ++tag) {
+            const auto count = std::find_if(panel.counts.begin(), panel.counts.end(),
+                                            [&](const auto& c) { return c.first == labels[tag].second; });
+            ASSERT_NE(count, panel.counts.end()) << labels[tag].second;
+            const auto item = std::find_if(menu.begin(), menu.end(), [&](const CompareMenuItem& i) {
+                return i.tag == static_cast<int>(tag);
+            });
+            if (count->second == "0") {
+                EXPECT_EQ(item, menu.end()) << labels[tag].second;
+                continue;
+            }
+            ASSERT_NE(item, menu.end()) << labels[tag].second;
+            const std::string tail = " - " + count->second;
+            EXPECT_EQ(
+                item->caption.substr(item->caption.size() - std::min(tail.size(), item->caption.size())),
+                tail);
+        }
     }
-    const CompareMenu menu = GroupCompareMenu(*m, *club);
-    EXPECT_EQ(Captions(menu), (std::vector<std::string>{FormatText(T("_SelectToCompareGroup"), {"Club"}), "-",
-                                                        "WHO " + T("_Tests") + " - 4"}));
-    EXPECT_EQ(menu[2].tag, 1);
 }
 
 TEST_F(AnalysisDispatchTest, TheContainersMenuCountsEveryEntryOfAComparableKind) {
