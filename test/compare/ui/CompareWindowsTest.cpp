@@ -579,6 +579,7 @@ TEST_F(CompareWindowsTest, ATestWithoutAValueIsCountedUnderTheChart) {
         EXPECT_EQ(GridRows(*form), 3);
         EXPECT_TRUE(form->Chart()->LeftOutNoteLabel()->isVisible());
         EXPECT_EQ(form->Chart()->LeftOutNoteLabel()->text().toStdString(), lines[0] + "\n" + lines[1]);
+        EXPECT_EQ(form->StatisticsLeftOutLabel()->text().toStdString(), lines[0] + "\n" + lines[1]);
         std::vector<std::string> printed;
         const report::Report report = form->BuildReport();
         for (const report::Page& page : report.Pages())
@@ -604,11 +605,14 @@ TEST_F(CompareWindowsTest, ATestWithoutAValueIsCountedUnderTheChart) {
     EXPECT_EQ(pwc->Chart()->LeftOutNoteLabel()->text().toStdString(),
               "Tests not shown: 1. " + Key("BaseAnalyze", "_NoResultTooFewPwcStages"));
     EXPECT_TRUE(pwc->Chart()->LeftOutNoteLabel()->isVisible());
+    EXPECT_EQ(pwc->StatisticsLeftOutLabel()->text(), pwc->Chart()->LeftOutNoteLabel()->text());
+    EXPECT_FALSE(pwc->StatisticsLeftOutLabel()->isHidden());
 
     // Every test with a value: nothing is said.
     auto* astrand = (StoreAstrand(eva, {1}), Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand));
     ASSERT_TRUE(astrand);
     EXPECT_TRUE(astrand->Chart()->LeftOutNoteLabel()->isHidden());
+    EXPECT_TRUE(astrand->StatisticsLeftOutLabel()->isHidden());
 }
 
 // An Åstrand test stored without a body weight keeps its row: the l/min average
@@ -644,6 +648,12 @@ TEST_F(CompareWindowsTest, ATestWithoutBodyWeightCountsForTheLitreAverageOnly) {
         EXPECT_EQ(form->StatisticsEdit("WorstNumberEdit")->text(), "1");
         EXPECT_EQ(form->Chart()->LeftOutNoteLabel()->text().toStdString(), line);
         EXPECT_TRUE(form->Chart()->LeftOutNoteLabel()->isVisible());
+        // The statistics page says what its average counts too, outside its disabled boxes.
+        QLabel* statisticsLine = form->StatisticsLeftOutLabel();
+        EXPECT_EQ(statisticsLine->text().toStdString(), line);
+        EXPECT_FALSE(statisticsLine->isHidden());
+        EXPECT_TRUE(statisticsLine->isEnabled());
+        EXPECT_EQ(statisticsLine->parentWidget()->objectName(), "StatisticsTabSheet");
 
         const report::Report report = form->BuildReport();
         const std::string u1 = report.Parameter("Unit1"), u2 = report.Parameter("Unit2");
@@ -658,11 +668,20 @@ TEST_F(CompareWindowsTest, ATestWithoutBodyWeightCountsForTheLitreAverageOnly) {
             for (const report::TextItem* t : page.ItemsOf<report::TextItem>()) printed = printed || t->text == line;
         EXPECT_TRUE(printed);
     }
+    // Whole below the boxes at 9 and 12 pt.
+    forms[0]->MainPageControl()->setCurrentIndex(0);
+    for (const auto& shot :
+         widget_shots::ShootAtFontSizes(*forms[0], "compare-statistics-per-kg", {681, 435}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+    ASSERT_TRUE(forms[0]->StatisticsLeftOutLabel()->isVisible());
+    const QWidget* results = forms[0]->findChild<QWidget*>("ResultsGroupBox");
+    EXPECT_GE(forms[0]->StatisticsLeftOutLabel()->geometry().top(), results->geometry().bottom());
     // Without the row, nothing is said.
     forms[0]->InfoStringGrid()->setCurrentIndex(forms[0]->InfoStringGrid()->model()->index(1, 0));
     forms[0]->RemoveClick();
     ASSERT_EQ(GridRows(*forms[0]), 1);
     EXPECT_TRUE(forms[0]->Chart()->LeftOutNoteLabel()->isHidden());
+    EXPECT_TRUE(forms[0]->StatisticsLeftOutLabel()->isHidden());
 }
 
 // Opened as the program opens it, the window stands in the centre of the
