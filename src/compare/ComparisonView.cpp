@@ -1,6 +1,7 @@
 #include "compare/ComparisonView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -116,12 +117,26 @@ ChartData BuildChart(const ComparisonModel& model, int selectedRow) {
     if (!chart.points.empty()) chart.average = sum / static_cast<double>(chart.points.size());
     // A left axis needs a positive end even when every value is 0 (or none is a number).
     chart.leftMaximum = largest > 0 ? 1.2 * largest : 1;
+    chart.leftStep = ValueAxisStep(chart.leftMaximum);
     if (n > 0) {
         const int row = ClampRow(selectedRow, n);
         const double value = model.RelativeResults[row - 1];
         if (ComparisonModel::HasValue(value)) chart.selected = ChartPoint{static_cast<double>(row), value, 0};
     }
     return chart;
+}
+
+double ValueAxisStep(double maximum) {
+    constexpr int kMostLines = 5;
+    if (!std::isfinite(maximum)) return 1;
+    for (double decade = 1;; decade *= 10)
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            const double step = factor * decade;
+            // Counted as the chart draws them: every multiple of the step up to the maximum.
+            int lines = 0;
+            for (double at = 0; at <= maximum && lines <= kMostLines; at += step) ++lines;
+            if (lines <= kMostLines) return step;
+        }
 }
 
 std::string NormNote(const ComparisonModel& model) {

@@ -53,11 +53,17 @@ struct ChartData {
     std::optional<ChartPoint> selected;  // the selected row's point
     std::optional<double> average;      // the average line
     double leftMaximum = 1;              // the left axis runs from 0
+    double leftStep = 1;                 // its grid lines stand at whole multiples of this
     double bottomMinimum = 0.5;
     double bottomMaximum = 1.5;
 };
 // selectedRow is 1-based; it is kept within the rows.
 ChartData BuildChart(const ComparisonModel& model, int selectedRow);
+
+// The step of the value axis's grid lines from 0 to `maximum`: the smallest of
+// 1, 2, 5, 10, 20, 50 … that draws at most five lines, so that each line's
+// label, written without decimals, is the line's value.
+double ValueAxisStep(double maximum);
 
 // A selected row within 1..n (1 without rows).
 int ClampRow(int row, int rowCount);

@@ -96,6 +96,44 @@ TEST_F(ComparisonViewTest, ARowWithoutRelativeValueHasNoPoint) {
     EXPECT_DOUBLE_EQ(chart.leftMaximum, 36);
 }
 
+// The value axis keeps its range, 0 to 1.2 x the largest value, and puts its
+// lines on whole multiples of a round step from 0, at most five of them, so
+// that each line's label, written without decimals, is its value.
+TEST_F(ComparisonViewTest, TheValueAxisLinesStandOnRoundWholeValues) {
+    const double noValue = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        CompareTestType type;
+        std::vector<double> relatives;
+        double maximum;
+        std::vector<double> lines;
+    };
+    const Case cases[] = {
+        {"W/kg, largest 2.34", CompareTestType::PWC, {1.9, 2.34}, 2.808, {0, 1, 2}},
+        {"ml/kg/min, best 31.5", CompareTestType::Astrand, {28.23, 31.5}, 37.8, {0, 10, 20, 30}},
+        {"up to 99", CompareTestType::WHO, {82.5, 60}, 99, {0, 20, 40, 60, 80}},
+        {"below 1", CompareTestType::PWC, {0.7}, 0.84, {0}},
+        {"no per-kg value: an empty chart", CompareTestType::Astrand, {noValue}, 1, {0, 1}},
+        {"a group's thousands", CompareTestType::YMCA, {10'000}, 12'000, {0, 5'000, 10'000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const cv::ChartData chart = cv::BuildChart(Model(c.type, c.relatives), 1);
+        EXPECT_DOUBLE_EQ(chart.leftMaximum, c.maximum);
+        // As the chart draws them: every multiple of the step up to the axis's end.
+        std::vector<double> lines;
+        for (double at = 0; at <= chart.leftMaximum; at += chart.leftStep) lines.push_back(at);
+        EXPECT_EQ(lines, c.lines);
+    }
+    // Five lines fit the smaller step; a sixth takes the next.
+    struct Step {
+        double maximum, step;
+    };
+    for (const Step& s :
+         {Step{4, 1}, Step{4.99, 1}, Step{5, 2}, Step{40, 10}, Step{50, 20}, Step{100, 50}, Step{0.001, 1}})
+        EXPECT_EQ(cv::ValueAxisStep(s.maximum), s.step) << s.maximum;
+}
+
 TEST_F(ComparisonViewTest, APointClickScrollsOnlyBeyondTheVisibleRows) {
     EXPECT_EQ(cv::TopRowAfterClick(7, 1), 7);
     EXPECT_EQ(cv::TopRowAfterClick(3, 7), 3);

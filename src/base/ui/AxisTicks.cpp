@@ -165,6 +165,14 @@ double ReadableStep(double designStep, double span, double axisLength, double la
     return designStep;
 }
 
+void SetDesignedStep(QChart& chart, QValueAxis& axis, double step) {
+    Watch(&chart, &axis);
+    axis.setProperty(kDesignStep, step);
+    axis.setProperty(kAppliedStep, step);
+    if (axis.tickInterval() != step) axis.setTickInterval(step);
+    Fit(chart, axis);
+}
+
 void KeepLabelsReadable(QChart* chart) {
     for (QAbstractAxis* axis : chart->axes())
         if (auto* valueAxis = qobject_cast<QValueAxis*>(axis)) Watch(chart, valueAxis);

@@ -7,6 +7,7 @@ class QAbstractAxis;
 class QChart;
 class QFont;
 class QString;
+class QValueAxis;
 
 namespace axis_ticks {
 
@@ -19,6 +20,12 @@ double ReadableStep(double designStep, double span, double axisLength, double la
 // chart is resized or an axis re-ranged; a step a window sets later becomes
 // the axis's designed step.
 void KeepLabelsReadable(QChart* chart);
+
+// Makes `step` the designed step of `axis`, a value axis with dynamic ticks
+// of a chart handed to KeepLabelsReadable, and fits it to the chart now:
+// a step the window sets on the axis becomes the design only at the next
+// range change or layout, and one equal to a widened step not at all.
+void SetDesignedStep(QChart& chart, QValueAxis& axis, double step);
 
 // The axis length that `axis`'s title needs to be drawn whole at its font.
 double WholeTitleLength(const QAbstractAxis& axis);

@@ -56,7 +56,11 @@ CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
     layout->addWidget(view_, 1);
 
     leftAxis_ = new QValueAxis;
+    // Lines on whole values from 0, so a label without decimals is its line's value.
     leftAxis_->setLabelFormat("%.0f");
+    leftAxis_->setTickType(QValueAxis::TicksDynamic);
+    leftAxis_->setTickAnchor(0);
+    leftAxis_->setTickInterval(1);
     leftAxis_->setTitleText("Oxygene uptake [ml/kg/min]");
     bottomAxis_ = new QValueAxis;
     bottomAxis_->setLabelFormat("%.0f");
@@ -68,6 +72,7 @@ CompareChart::CompareChart(QWidget* parent) : QWidget(parent) {
     chart_->addAxis(bottomAxis_, Qt::AlignBottom);
     // A group's comparison has a test for every number: labelling each one
     // would crowd the axis into dots and cost a label per test to lay out.
+    // On a short chart the values' lines widen their step the same way.
     axis_ticks::KeepLabelsReadable(chart_);
 
     average_ = new QLineSeries;
@@ -208,6 +213,7 @@ void CompareChart::Draw(const comparison_view::ChartData& data) {
     selected_->clear();
     average_->clear();
     leftAxis_->setRange(0, data.leftMaximum);
+    axis_ticks::SetDesignedStep(*chart_, *leftAxis_, data.leftStep);
     bottomAxis_->setRange(data.bottomMinimum, data.bottomMaximum);
     std::array<QList<QPointF>, kClassCount> points;
     for (const comparison_view::ChartPoint& p : data.points) points[p.chartClass].append(QPointF(p.x, p.y));

@@ -108,7 +108,7 @@ TCompareForm::~TCompareForm() {
 QWidget* TCompareForm::BuildStatisticsPage() {
     auto* page = new QWidget;
     page->setObjectName("StatisticsTabSheet");
-    auto* layout = new QHBoxLayout(page);
+    auto* layout = new QGridLayout(page);
     // Each edit is wide enough for what it shows: a date, a result or a count.
     const auto edit = [](const char* name, QWidget* parent, const char* widest = "0000,00") {
         QLineEdit* e = NamedEdit(name, parent);
@@ -159,11 +159,21 @@ QWidget* TCompareForm::BuildStatisticsPage() {
               "WorstNumberLabel", "WorstNumberEdit");
     resultsLayout->setRowStretch(5, 1);
 
-    layout->addWidget(general, 1);
-    layout->addWidget(results, 1);
+    layout->addWidget(general, 0, 0);
+    layout->addWidget(results, 0, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(0, 1);
     // Display only.
     general->setEnabled(false);
     results->setEnabled(false);
+    // What the count and the figures leave out, as under the chart: outside the
+    // boxes, which are disabled and would grey it as if it did not hold.
+    leftOutLabel_ = new QLabel(page);
+    leftOutLabel_->setObjectName("StatisticsLeftOutLabel");
+    leftOutLabel_->setWordWrap(true);
+    leftOutLabel_->hide();
+    layout->addWidget(leftOutLabel_, 1, 0, 1, 2);
     return page;
 }
 
@@ -214,11 +224,12 @@ void TCompareForm::RefreshComparison() {
     // Every class of this refresh (chart points, notes) comes from one reading of the norm files.
     model_.ReadNormTables();
     FillGrid();
-    ShowStatistics();
+    const std::vector<std::string> leftOut = cv::LeftOutLines(model_);
+    ShowStatistics(leftOut);
     DrawChart();
     // The rows changed: whether a class comes from a stand-in norm row may too.
     chart_->SetNormNote(cv::NormNote(model_));
-    chart_->SetLeftOutNote(cv::LeftOutLines(model_));
+    chart_->SetLeftOutNote(leftOut);
     subjectEdit_->setText(SubjectText());
     whoEdit_->setText(WhoText());
 }
@@ -232,7 +243,7 @@ void TCompareForm::FillGrid() {
     grid_->verticalScrollBar()->setValue(top);
 }
 
-void TCompareForm::ShowStatistics() {
+void TCompareForm::ShowStatistics(const std::vector<std::string>& leftOutLines) {
     const cv::StatisticsTexts s = cv::StatisticsOf(model_);
     const std::pair<const char*, const std::string*> edits[] = {
         {"TestTypeEdit", &s.testType},     {"HowManyEdit", &s.count},         {"TestsDoneToEdit", &s.earliest},
@@ -240,6 +251,10 @@ void TCompareForm::ShowStatistics() {
         {"DateBestEdit", &s.bestDate},     {"BestNumberEdit", &s.bestNumber}, {"WorstResultEdit", &s.worst},
         {"DateWorstEdit", &s.worstDate},   {"WorstNumberEdit", &s.worstNumber}};
     for (const auto& [name, text] : edits) StatisticsEdit(name)->setText(ToQString(*text));
+    QStringList lines;
+    for (const std::string& line : leftOutLines) lines.append(ToQString(line));
+    leftOutLabel_->setText(lines.join('\n'));
+    leftOutLabel_->setVisible(!lines.isEmpty());
 }
 
 void TCompareForm::DrawChart() {

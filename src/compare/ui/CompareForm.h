@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/Report.h"
@@ -42,6 +43,9 @@ public:
     QMenu* GridPopupMenu() const { return popup_; }
     QLineEdit* StatisticsEdit(const char* name) const;
     QLabel* StatisticsLabel(const char* name) const;
+    // The lines under the chart (comparison_view::LeftOutLines), below the
+    // statistics' boxes; none hides it.
+    QLabel* StatisticsLeftOutLabel() const { return leftOutLabel_; }
 
     // The selected grid row, 1-based.
     int SelectedRow() const;
@@ -95,7 +99,7 @@ private:
     void FillGrid();
     void FitColumns();
     void FitEdits();
-    void ShowStatistics();
+    void ShowStatistics(const std::vector<std::string>& leftOutLines);
     void SelectRow(int row);
 
     QTabWidget* pages_;
@@ -104,5 +108,6 @@ private:
     CompareChart* chart_;
     QMenu* popup_;
     QLineEdit* subjectEdit_ = nullptr;
+    QLabel* leftOutLabel_ = nullptr;
     bool placed_ = false;
 };

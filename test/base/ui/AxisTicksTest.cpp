@@ -78,6 +78,21 @@ TEST_F(AxisTicksChartTest, AStepTheWindowSetsBecomesTheNewDesign) {
     EXPECT_GT(axis->tickInterval(), 25);
 }
 
+// A designed step given through SetDesignedStep is fitted at once, range
+// unchanged, and is the design even when it equals the step widened before:
+// set on the axis, either would wait for a layout or never count.
+TEST_F(AxisTicksChartTest, ADesignedStepIsFittedAtOnceAndKeptAsTheDesign) {
+    ShowAt(250);
+    const double widened = axis->tickInterval();
+    ASSERT_GT(widened, 10);
+    axis_ticks::SetDesignedStep(*chart, *axis, 1);
+    EXPECT_GT(axis->tickInterval(), 1) << "220 labels in a 250-px chart until its next layout";
+    axis_ticks::SetDesignedStep(*chart, *axis, widened);
+    EXPECT_DOUBLE_EQ(std::fmod(axis->tickInterval(), widened), 0.0);
+    ShowAt(1400);
+    EXPECT_DOUBLE_EQ(axis->tickInterval(), widened) << "back to the design, not to the first one";
+}
+
 // A comparison's axis of test numbers 1 to `tests` on `chart`: designed with a label per test.
 QValueAxis* AddTestNumberAxis(QChart* chart, int tests) {
     auto* series = new QLineSeries;

@@ -17,6 +17,7 @@
 #include "base/ui/LongSeries.h"
 #include "compare/ComparisonView.h"
 #include "compare/ui/CompareChart.h"
+#include "support/ui/ValueAxisLines.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -111,6 +112,55 @@ TEST(CompareChart, ARedrawWithFewTestsReturnsToALabelPerTest) {
     for (int round = 0; round < 4; ++round) QApplication::processEvents();
     EXPECT_DOUBLE_EQ(chart.BottomAxis()->tickInterval(), 1);
     EXPECT_EQ(BottomLabels(chart).size(), 4u);
+}
+
+// The labels of the chart's value axis, each of which must read as its line's value.
+std::vector<std::string> CompareChartValueLabels(CompareChart& chart) {
+    std::vector<std::string> labels;
+    for (const value_axis_lines::Line& line : value_axis_lines::LinesOf(*chart.LeftAxis())) {
+        bool isNumber = false;
+        EXPECT_EQ(line.label.toDouble(&isNumber), line.value) << line.label.toStdString();
+        EXPECT_TRUE(isNumber) << line.label.toStdString();
+        labels.push_back(line.label.toStdString());
+    }
+    return labels;
+}
+
+// Labels too tall for five lines on the chart's height widen the value axis's
+// step as the test numbers' does, every label still its line's value; a
+// redraw of the same values (a click) keeps the widened step, and new values
+// bring their own step.
+TEST(CompareChart, ValueLabelsStayTheValuesOfTheirLinesWhenWidened) {
+    CompareChart chart;
+    chart.resize(681, 435);
+    chart.show();
+    comparison_view::ChartData data = CompareChartTestPoints(5);
+    data.leftMaximum = 99;
+    data.leftStep = 20;
+    chart.Draw(data);
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    EXPECT_EQ(CompareChartValueLabels(chart), (std::vector<std::string>{"0", "20", "40", "60", "80"}));
+
+    const QFont design = chart.LeftAxis()->labelsFont();
+    QFont large = design;
+    large.setPixelSize(static_cast<int>(chart.Chart()->plotArea().height() / 4));
+    chart.LeftAxis()->setLabelsFont(large);
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    const double widened = chart.LeftAxis()->tickInterval();
+    EXPECT_GT(widened, 20);
+    EXPECT_EQ(std::fmod(widened, 20), 0);
+    std::vector<std::string> labels = CompareChartValueLabels(chart);
+    EXPECT_EQ(labels.front(), "0");
+    EXPECT_LT(labels.size(), 5u);
+    chart.Draw(data);
+    EXPECT_EQ(chart.LeftAxis()->tickInterval(), widened);
+
+    chart.LeftAxis()->setLabelsFont(design);
+    data.leftMaximum = 2.808;
+    data.leftStep = 1;
+    chart.Draw(data);
+    for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    EXPECT_EQ(CompareChartValueLabels(chart), (std::vector<std::string>{"0", "1", "2"}));
 }
 
 // The plot's pixels that `points` put a marker's centre on, as (column, row).

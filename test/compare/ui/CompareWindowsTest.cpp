@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QValueAxis>
 #include <algorithm>
+#include <set>
 
 #include "base/DateTime.h"
 #include "base/Paths.h"
@@ -32,6 +33,7 @@
 #include "support/ui/RecordingMainWindow.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/ScriptedModalRunner.h"
+#include "support/ui/ValueAxisLines.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -73,6 +75,25 @@ protected:
         t.Rate1 = 110, t.Rate2 = 125, t.Rate3 = 140;
         t.Workload1 = 300, t.Workload2 = 450, t.Workload3 = 600;
         t.Passed3 = true;
+        return t;
+    }
+    // Levels whose line reaches the maximal heart rate at 80 W.
+    CIxoWHO Who(CIxoPerson* person, int day, float weight) {
+        CIxoWHO t = NewTest<CIxoWHO>(person, "w");
+        t.Created = Day(day);
+        t.PersonWeight = weight;
+        t.MaxHeartRate = 180;
+        t.Power1 = 0, t.Power2 = 0, t.Power3 = 10;
+        t.Rate1 = 100, t.Rate2 = 100, t.Rate3 = 110;
+        return t;
+    }
+    // 200 W at the heart rate limit of 130 bpm.
+    CIxoPWC Pwc(CIxoPerson* person, int day, float weight) {
+        CIxoPWC t = NewTest<CIxoPWC>(person, "p");
+        t.Created = Day(day);
+        t.PersonWeight = weight;
+        t.TimePeriod = 120, t.HRLimit = 130, t.StartWatt = 200, t.IncreaseWatt = 50;
+        t.Data = OverStageWindows({{240, 150, 0, 0, 0}, {120, 130, 0, 0, 0}});
         return t;
     }
     void StoreAstrand(CIxoPerson* person, std::initializer_list<int> days, int workload = 600) {
@@ -558,6 +579,7 @@ TEST_F(CompareWindowsTest, ATestWithoutAValueIsCountedUnderTheChart) {
         EXPECT_EQ(GridRows(*form), 3);
         EXPECT_TRUE(form->Chart()->LeftOutNoteLabel()->isVisible());
         EXPECT_EQ(form->Chart()->LeftOutNoteLabel()->text().toStdString(), lines[0] + "\n" + lines[1]);
+        EXPECT_EQ(form->StatisticsLeftOutLabel()->text().toStdString(), lines[0] + "\n" + lines[1]);
         std::vector<std::string> printed;
         const report::Report report = form->BuildReport();
         for (const report::Page& page : report.Pages())
@@ -583,11 +605,14 @@ TEST_F(CompareWindowsTest, ATestWithoutAValueIsCountedUnderTheChart) {
     EXPECT_EQ(pwc->Chart()->LeftOutNoteLabel()->text().toStdString(),
               "Tests not shown: 1. " + Key("BaseAnalyze", "_NoResultTooFewPwcStages"));
     EXPECT_TRUE(pwc->Chart()->LeftOutNoteLabel()->isVisible());
+    EXPECT_EQ(pwc->StatisticsLeftOutLabel()->text(), pwc->Chart()->LeftOutNoteLabel()->text());
+    EXPECT_FALSE(pwc->StatisticsLeftOutLabel()->isHidden());
 
     // Every test with a value: nothing is said.
     auto* astrand = (StoreAstrand(eva, {1}), Open<TOnePersonCompareForm>(eva->ID, CompareTestType::Astrand));
     ASSERT_TRUE(astrand);
     EXPECT_TRUE(astrand->Chart()->LeftOutNoteLabel()->isHidden());
+    EXPECT_TRUE(astrand->StatisticsLeftOutLabel()->isHidden());
 }
 
 // An Åstrand test stored without a body weight keeps its row: the l/min average
@@ -623,6 +648,12 @@ TEST_F(CompareWindowsTest, ATestWithoutBodyWeightCountsForTheLitreAverageOnly) {
         EXPECT_EQ(form->StatisticsEdit("WorstNumberEdit")->text(), "1");
         EXPECT_EQ(form->Chart()->LeftOutNoteLabel()->text().toStdString(), line);
         EXPECT_TRUE(form->Chart()->LeftOutNoteLabel()->isVisible());
+        // The statistics page says what its average counts too, outside its disabled boxes.
+        QLabel* statisticsLine = form->StatisticsLeftOutLabel();
+        EXPECT_EQ(statisticsLine->text().toStdString(), line);
+        EXPECT_FALSE(statisticsLine->isHidden());
+        EXPECT_TRUE(statisticsLine->isEnabled());
+        EXPECT_EQ(statisticsLine->parentWidget()->objectName(), "StatisticsTabSheet");
 
         const report::Report report = form->BuildReport();
         const std::string u1 = report.Parameter("Unit1"), u2 = report.Parameter("Unit2");
@@ -637,11 +668,20 @@ TEST_F(CompareWindowsTest, ATestWithoutBodyWeightCountsForTheLitreAverageOnly) {
             for (const report::TextItem* t : page.ItemsOf<report::TextItem>()) printed = printed || t->text == line;
         EXPECT_TRUE(printed);
     }
+    // Whole below the boxes at 9 and 12 pt.
+    forms[0]->MainPageControl()->setCurrentIndex(0);
+    for (const auto& shot :
+         widget_shots::ShootAtFontSizes(*forms[0], "compare-statistics-per-kg", {681, 435}))
+        EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+    ASSERT_TRUE(forms[0]->StatisticsLeftOutLabel()->isVisible());
+    const QWidget* results = forms[0]->findChild<QWidget*>("ResultsGroupBox");
+    EXPECT_GE(forms[0]->StatisticsLeftOutLabel()->geometry().top(), results->geometry().bottom());
     // Without the row, nothing is said.
     forms[0]->InfoStringGrid()->setCurrentIndex(forms[0]->InfoStringGrid()->model()->index(1, 0));
     forms[0]->RemoveClick();
     ASSERT_EQ(GridRows(*forms[0]), 1);
     EXPECT_TRUE(forms[0]->Chart()->LeftOutNoteLabel()->isHidden());
+    EXPECT_TRUE(forms[0]->StatisticsLeftOutLabel()->isHidden());
 }
 
 // Opened as the program opens it, the window stands in the centre of the
@@ -665,4 +705,85 @@ TEST_F(CompareWindowsTest, TheWindowOpensInTheCentreWithEveryColumnWhole) {
     EXPECT_LE(std::abs(frame.y() - (screen.y() + std::max(0, (screen.height() - frame.height()) / 2))), 1);
     for (const auto& shot : widget_shots::ShootAtFontSizes(*form, "compare-person-columns"))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << ": " << shot.clipped.front();
+}
+
+// Every label of a comparison chart's value axis reads as the value of its grid
+// line, no two alike, at 9 and 12 pt, in the window and so in the report, which
+// prints the window's chart: PWC in W/kg, Åstrand and WHO in ml/kg/min, of one
+// person and of a group, and a chart whose only test has no per-kg value.
+TEST_F(CompareWindowsTest, EveryValueAxisLabelIsTheValueOfItsLine) {
+    CIxoPerson* bo = AddPerson(club, "Holm");
+    bo->FirstName = "Bo";
+    bo->Sex = "M";
+    bo->DateOfBirth = DateTime::EncodeDate(1975, 1, 2);
+    ASSERT_TRUE(m->UpdatePerson(bo));
+    CIxoPerson* una = AddPerson(AddGroup("Alone"), "Ek");
+    una->Sex = "F";
+    una->DateOfBirth = DateTime::EncodeDate(1990, 1, 2);
+    ASSERT_TRUE(m->UpdatePerson(una));
+    // 2,35 and 2,86 W/kg; the weights spread the uptakes over the axis too.
+    for (auto [person, day, weight] : {std::tuple{eva, 1, 85.0f}, {eva, 2, 70.0f}, {bo, 3, 90.0f}}) {
+        CIxoPWC p = Pwc(person, day, weight);
+        ASSERT_TRUE(m->AddPWCTest(&p, true));
+        CIxoWHO w = Who(person, day, weight);
+        ASSERT_TRUE(m->AddWHOTest(&w, false));
+        CIxoAstrand a = Astrand(person, day, 600 + 150 * day, 140 + 5 * day);
+        a.PersonWeight = weight;
+        ASSERT_TRUE(m->AddAstrandTest(&a, false));
+    }
+    CIxoAstrand unweighed = Astrand(una, 1, 600);
+    unweighed.PersonWeight = 0;
+    ASSERT_TRUE(m->AddAstrandTest(&unweighed, false));
+
+    struct Window {
+        std::string name;
+        TCompareForm* form;
+    };
+    std::vector<Window> windows;
+    for (const auto& [type, kind] : {std::pair{CompareTestType::PWC, "pwc"},
+                                     {CompareTestType::Astrand, "astrand"},
+                                     {CompareTestType::WHO, "who"}}) {
+        windows.push_back({std::string("person-") + kind, Open<TOnePersonCompareForm>(eva->ID, type)});
+        windows.push_back({std::string("group-") + kind, Open<TWithinGroupCompareForm>(club->ID, type)});
+    }
+    windows.push_back({"unweighed", Open<TOnePersonCompareForm>(una->ID, CompareTestType::Astrand)});
+    for (const Window& window : windows) {
+        ASSERT_TRUE(window.form) << window.name;
+        for (const int points : {9, 12}) {
+            SCOPED_TRACE(window.name + " at " + std::to_string(points) + " pt");
+            for (const auto& shot : widget_shots::ShootAtFontSizes(
+                     *window.form, "compare-axis-" + window.name, {681, 435}, {points}))
+                EXPECT_TRUE(shot.clipped.empty()) << shot.clipped.front();
+            // The report prints the window's chart as it stands, with the labels read below.
+            const report::Report report = window.form->BuildReport();
+            const std::vector<std::uint8_t> picture = window.form->Chart()->Picture();
+            bool printed = false;
+            for (const report::Page& page : report.Pages())
+                for (const report::ImageItem* image : page.ItemsOf<report::ImageItem>())
+                    printed = printed || image->png == picture;
+            EXPECT_TRUE(printed);
+            const QValueAxis& axis = *window.form->Chart()->LeftAxis();
+            const std::vector<value_axis_lines::Line> lines = value_axis_lines::LinesOf(axis);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front().value, 0);
+            EXPECT_LE(lines.size(), 5u);
+            std::set<QString> labels;
+            for (const value_axis_lines::Line& line : lines) {
+                bool isNumber = false;
+                EXPECT_EQ(line.label.toDouble(&isNumber), line.value) << line.label.toStdString();
+                EXPECT_TRUE(isNumber) << line.label.toStdString();
+                labels.insert(line.label);
+            }
+            EXPECT_EQ(labels.size(), lines.size()) << "two labels alike";
+        }
+    }
+    // Eva's PWC up to 1,2 x 2,86 W/kg; the chart without a point from 0 to 1.
+    const auto labelsOf = [](TCompareForm& form) {
+        std::vector<std::string> labels;
+        for (const value_axis_lines::Line& line : value_axis_lines::LinesOf(*form.Chart()->LeftAxis()))
+            labels.push_back(line.label.toStdString());
+        return labels;
+    };
+    EXPECT_EQ(labelsOf(*windows[0].form), (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(labelsOf(*windows.back().form), (std::vector<std::string>{"0", "1"}));
 }
