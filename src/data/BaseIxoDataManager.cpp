@@ -11,6 +11,7 @@
 CBaseIxoDataManager::CBaseIxoDataManager() = default;
 
 CBaseIxoDataManager::CBaseIxoDataManager(std::unique_ptr<CaIxoDatabase> database) : db_(std::move(database)) {
+    ListenToReopens();
     BuildGroupAndPersonTables();
     LoadGroupsAndPersons();
 }
@@ -39,7 +40,13 @@ void CBaseIxoDataManager::SetDatabase(std::unique_ptr<CaIxoDatabase> database) {
     groupCtrl_.reset();
     personCtrl_.reset();
     db_ = std::move(database);
+    ListenToReopens();
     Reload();
+}
+
+void CBaseIxoDataManager::ListenToReopens() {
+    // Virtual: during construction the base's, which has read nothing to forget yet.
+    if (db_) db_->SetReopenListener([this] { ConnectionReplaced(); });
 }
 
 void CBaseIxoDataManager::Reload() {
@@ -175,8 +182,13 @@ void CBaseIxoDataManager::LoadRecentPersons(int count, std::vector<std::unique_p
     personCtrl_->LoadRecentPersons(count, groups_, persons);
 }
 
-// A writer's transaction takes the write lock first; see Savepoint.
-int CBaseIxoDataManager::BeginTransaction() { return Exec("BEGIN IMMEDIATE TRANSACTION"); }
+// A writer's transaction takes the write lock first; see Savepoint. A file
+// read-only at the open may be writable by now: the transaction begins on a
+// connection that may write.
+int CBaseIxoDataManager::BeginTransaction() {
+    db_->ReopenWritable();
+    return Exec("BEGIN IMMEDIATE TRANSACTION");
+}
 
 int CBaseIxoDataManager::EndTransaction() {
     const int rc = Exec("END TRANSACTION");

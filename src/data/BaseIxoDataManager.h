@@ -121,6 +121,10 @@ public:
     int EndTransaction();
 
 protected:
+    // After the database took a connection that may write in place of one
+    // that could only read (CaIxoDatabase::ReopenWritable), which any write
+    // may do: what was read on the old connection and kept is read again.
+    virtual void ConnectionReplaced() {}
     CIxoGroup* FindLoadedGroup(int id);
     // Whether the person's own row (its ID and its Created) is in the file;
     // nullopt when the question failed (shown).
@@ -130,6 +134,8 @@ protected:
 
 private:
     void BuildGroupAndPersonTables();
+    // The database held tells this manager when it replaces its connection.
+    void ListenToReopens();
     int Exec(const char* sql);
 
     std::list<CIxoGroup>::iterator cursor_ = groups_.end();

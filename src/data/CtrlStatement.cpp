@@ -1,6 +1,10 @@
 #include "data/CtrlStatement.h"
 
 CtrlStatement::CtrlStatement(CaIxoDatabase& db, std::string_view sql) : SqliteStatement(db.GetHandle(), sql), db_(db) {
+    // A write outside a transaction on a file read-only at the open, which may
+    // be writable by now: prepared again on a connection that may write, before
+    // any value is bound, so that it never runs without its values.
+    if (Writes() && db_.ReopenWritable()) Prepare(db_.GetHandle(), sql);
     if (!Prepared()) db_.ShowLastError();
 }
 

@@ -118,6 +118,8 @@ private:
     // again, an answer must come from the new file, not the one closed before.
     bool Ready() {
         if (!db_) return false;
+        // A kept write moves to a connection that may write as a new statement would.
+        if (st_ && st_->Writes()) db_->ReopenWritable();
         if (st_ && st_->Connection() != db_->GetHandle()) st_.reset();
         if (!st_) st_ = std::make_unique<CtrlStatement>(*db_, sql_);
         if (st_->Prepared()) return true;

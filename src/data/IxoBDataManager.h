@@ -263,10 +263,8 @@ private:
     std::list<R>& TestsOf(CIxoPerson* person);
     template <class R>
     bool StoreTest(R* test, bool reverseSamples);
-    // Every store of a test (a first one, Save again) first takes a connection
-    // that may write when the file was open for reading only (read-only at the
-    // start): once the cause is gone, the test a window kept is stored.
-    void ReopenWritableBeforeStore();
+    // Forgets the per-person test counts read on the connection that went.
+    void ConnectionReplaced() override;
     // Asked under a store's write lock, so that no other program can delete the
     // person before the test is written: whether the person's own row is in
     // the file, not one another program added under the person's ID since.

@@ -117,16 +117,15 @@ std::list<R>* CIxoBDataManager::TestsOfStoredPerson(CIxoPerson& person) {
     return PersonStillStored(person) ? &TestsOf<R>(&person) : nullptr;
 }
 
-void CIxoBDataManager::ReopenWritableBeforeStore() {
-    // The counts were read on the connection that goes: its own change count
+void CIxoBDataManager::ConnectionReplaced() {
+    // The counts were read on the connection that went: its own change count
     // and its view of other programs' commits mean nothing on the new one.
-    if (GetDatabase()->ReopenWritable()) storedTestCounts_.Clear();
+    storedTestCounts_.Clear();
 }
 
 template <class R>
 bool CIxoBDataManager::StoreTest(R* test, bool reverseSamples) {
     if (!test || !test->Person) return false;
-    ReopenWritableBeforeStore();
     std::list<R>* tests = nullptr;
     const auto personStored = [&] { return (tests = TestsOfStoredPerson<R>(*test->Person)) != nullptr; };
     if (!CtrlOf<R>().InsertTest(*test, reverseSamples, personStored)) return false;
@@ -235,7 +234,6 @@ bool CIxoBDataManager::AddRampTest(CIxoRamp* t, bool reverse) { return StoreTest
 CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
     AssertOwnerThread();
     if (!test || !test->Person) return nullptr;
-    ReopenWritableBeforeStore();
     const int32_t id = test->ID;
     const double created = test->Created;
     // A test row without its bouts would be an empty test.
@@ -258,7 +256,6 @@ CIxoTesvalZorqTest* CIxoBDataManager::AddZorqTest(CIxoTesvalZorqTest* test) {
 
 bool CIxoBDataManager::ReplaceZorqTest(CIxoTesvalZorqTest& stored, CIxoTesvalZorqTest& test) {
     AssertOwnerThread();
-    ReopenWritableBeforeStore();
     const int32_t id = test.ID;
     const double created = test.Created;
     test.ID = stored.ID;

@@ -31,6 +31,12 @@ bool CaIxoDatabase::InTransaction() { return GetHandle() && sqlite3_get_autocomm
 
 bool CaIxoDatabase::LastErrorLocked() { return IsLockedCode(sqlite3_errcode(GetHandle())); }
 
+bool CaIxoDatabase::ReopenWritable() {
+    if (!TakeWritableConnection()) return false;
+    if (reopenListener_) reopenListener_();
+    return true;
+}
+
 bool CaIxoDatabase::BeginWrite() {
     return GetHandle() &&
            sqlite3_exec(GetHandle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;

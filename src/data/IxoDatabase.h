@@ -1,6 +1,7 @@
 #pragma once
 // The program's connection to its SQLite file. Every operation is virtual so
 // that tests can fake the database under a data control.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,11 +46,17 @@ public:
     // word, when the system refuses writing at the open; every write then
     // fails as read-only, even once the cause is gone.
     virtual bool IsReadOnly() { return false; }
-    // While the file is open for reading only and no transaction is open:
-    // opens it again, and takes the new connection only when it may write
-    // (the cause may be gone since the open). Other programs' changes made
-    // before are still reported once by IsUnchanged. True when it took one.
-    virtual bool ReopenWritable() { return false; }
+    // Asked where a write begins (an outermost savepoint, a transaction that
+    // writes, a writing statement outside any transaction): while the file is
+    // open for reading only, no transaction is open and no statement is still
+    // reading, opens it again, and takes the new connection only when it may
+    // write (the cause may be gone since the open). Other programs' changes
+    // made before are still reported once by IsUnchanged. True when it took
+    // one; the reopen listener is told then.
+    bool ReopenWritable();
+    // Told after ReopenWritable took a new connection: what its owner read on
+    // the old one (such as counts kept until the file changes) is to be read again.
+    void SetReopenListener(std::function<void()> listener) { reopenListener_ = std::move(listener); }
     virtual std::optional<std::string> GetVersionText() { return std::nullopt; }
     // Appends the check's report, one line per row; true when the check ran.
     virtual bool CheckIntegrity(std::string& report) { return false; }
@@ -82,9 +89,14 @@ public:
     // nothing later is stored inside a transaction that can never be committed.
     void EndFailedTransaction();
 
+protected:
+    // The reopen of ReopenWritable; true when the new connection was taken.
+    virtual bool TakeWritableConnection() { return false; }
+
 private:
     std::string displayName_;
     UserPrompts& prompts_;
     bool holdFileFailures_ = false;
     std::string heldFailure_;
+    std::function<void()> reopenListener_;
 };

@@ -92,15 +92,21 @@ void CIxoDatabase_BDE::Adopt(sqlite3* db) {
 
 bool CIxoDatabase_BDE::IsReadOnly() { return handle_ && sqlite3_db_readonly(handle_, "main") == 1; }
 
-bool CIxoDatabase_BDE::ReopenWritable() {
+bool CIxoDatabase_BDE::TakeWritableConnection() {
     // Between transactions only: one open would end with the connection that holds it.
     if (!IsReadOnly() || !sqlite3_get_autocommit(handle_)) return false;
+    // A statement still reading holds the old connection's shared lock, which
+    // would keep the new connection's write waiting for it.
+    for (sqlite3_stmt* st = sqlite3_next_stmt(handle_, nullptr); st; st = sqlite3_next_stmt(handle_, st))
+        if (sqlite3_stmt_busy(st)) return false;
     sqlite3* writable = nullptr;
     // Never created anew: a file removed meanwhile stays removed.
     const bool opened =
         sqlite3_open_v2(path_.c_str(), &writable, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
             SQLITE_OK &&
         sqlite3_db_readonly(writable, "main") == 0 &&
+        // Another program's write lock is waited for, as by every statement.
+        sqlite3_busy_handler(writable, &CIxoDatabase_BDE::OnBusy, this) == SQLITE_OK &&
         sqlite3_exec(writable, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!opened) {
         sqlite3_close(writable);

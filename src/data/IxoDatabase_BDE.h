@@ -41,7 +41,6 @@ public:
     int DropChangeCounter() override { return -1; }
     bool ReadChangeCounter(int& n) override;
     bool IsReadOnly() override;
-    bool ReopenWritable() override;
     bool IsUnchanged() override;
     std::optional<std::string> GetVersionText() override;
     bool CheckIntegrity(std::string& report) override;
@@ -54,6 +53,9 @@ public:
     // and fails once SQLite's retry count exceeds this limit.
     int BusyLimit() const { return busyLimit_; }
     void SetBusyLimit(int retries) { busyLimit_ = retries; }
+
+protected:
+    bool TakeWritableConnection() override;
 
 private:
     static int OnBusy(void* self, int retries);

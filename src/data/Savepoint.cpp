@@ -4,6 +4,9 @@
 
 Savepoint::Savepoint(CaIxoDatabase& db, std::string name) : db_(db), name_(std::move(name)) {
     outermost_ = db_.GetHandle() && sqlite3_get_autocommit(db_.GetHandle());
+    // A file read-only at the open may be writable by now: the transaction
+    // begins on a connection that may write.
+    if (outermost_) db_.ReopenWritable();
     begun_ = Exec(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT " + name_);
     if (!begun_) db_.ShowLastError();
 }

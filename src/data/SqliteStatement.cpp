@@ -2,7 +2,9 @@
 
 #include "base/TextEncoding.h"
 
-SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
+void SqliteStatement::Prepare(sqlite3* db, std::string_view sql) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
     if (!db || sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;

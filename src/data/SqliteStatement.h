@@ -8,12 +8,14 @@
 // One prepared statement, finalized when it goes out of scope.
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, std::string_view sql);
+    SqliteStatement(sqlite3* db, std::string_view sql) { Prepare(db, sql); }
     ~SqliteStatement() { sqlite3_finalize(stmt_); }
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     bool Prepared() const { return stmt_ != nullptr; }
+    // It may change the file (sqlite3_stmt_readonly): an INSERT, UPDATE, DELETE, CREATE, ...
+    bool Writes() const { return stmt_ && !sqlite3_stmt_readonly(stmt_); }
     // The connection it was prepared on; null when it was not prepared.
     sqlite3* Connection() const { return stmt_ ? sqlite3_db_handle(stmt_) : nullptr; }
 
@@ -58,6 +60,10 @@ public:
     // field is read in place, without a string of its own first.
     void ReadText(int col, std::string& into) const;
     int ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+protected:
+    // Finalizes what was prepared and prepares `sql` on `db`; nothing stays prepared when that fails.
+    void Prepare(sqlite3* db, std::string_view sql);
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/SyncFixture.h"
+#include "support/WriteRefusals.h"
 
 namespace {
 
@@ -220,6 +221,33 @@ TEST_F(SyncEngineTest, ADestinationThatCannotBeginATransactionIsNotWritten) {
     EXPECT_THROW(SyncEngine(*a, *b).Run(), SyncEngine::ESyncFailed);
     ASSERT_EQ(ExecSql(Db(*b), "ROLLBACK"), SQLITE_OK);
     EXPECT_EQ(QueryInt(Db(*b), "SELECT COUNT(*) FROM Persons"), 0);
+}
+
+// A destination that was read-only when it was opened (here by the immutable
+// flag, which binds root too) refuses the transfer, naming read-only; once it
+// can be written, the same managers transfer everything, once.
+TEST_F(SyncEngineTest, ADestinationReadOnlyWhenOpenedTakesTheTransferOnceItCanBeWritten) {
+    FillWithEveryKind(*a);
+    ScopedImmutable immutable(dir.File("b.s3db"));
+    if (!immutable.Refused().empty())
+        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+    b = Open("b.s3db");
+    ASSERT_TRUE(b->GetDatabase()->IsReadOnly());
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    try {
+        SyncEngine(*a, *b).Run();
+        ADD_FAILURE() << "a read-only destination took the transfer";
+    } catch (const SyncEngine::EWriteFailed& failed) {
+        EXPECT_NE(std::string(failed.what()).find(readOnly), std::string::npos) << failed.what();
+    }
+
+    ASSERT_EQ(immutable.Clear(), "");
+    SyncEngine(*a, *b).Run();
+    b->Reload();
+    EXPECT_EQ(Contents(*b).lines, Contents(*a).lines);
+    const auto once = RowCounts(Db(*b));
+    SyncEngine(*a, *b).Run();
+    EXPECT_EQ(RowCounts(Db(*b)), once) << "nothing is transferred twice";
 }
 
 // Two groups of the source that are one group of the destination: the second

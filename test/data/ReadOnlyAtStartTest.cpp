@@ -7,12 +7,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/TextCtrl.h"
 #include "data/DatabaseErrorText.h"
+#include "data/ReadTransaction.h"
 #include "support/ChildProcess.h"
 #include "support/DataManagerFixture.h"
 #include "support/WriteRefusals.h"
@@ -152,6 +155,342 @@ TEST_F(ReadOnlyAtStart, AFileWithoutWritePermissionIsStoredToBySaveAgainOnceItMa
         {.user = user}, [] {}, [&] { fs::permissions(Path(), fs::perms(0644)); });
     ASSERT_TRUE(Refused().empty()) << Refused();
     ExpectStoredBySaveAgain(start, "_NoWritePermission");
+}
+
+// One write of each family the program makes: what it does and how many rows
+// matching `check` the file holds once it is done once.
+struct WriteOfAFamily {
+    std::string name;
+    std::function<bool(CIxoBDataManager&)> write;
+    std::string check;
+    long long once;
+};
+
+// What a program started on the read-only file said and did at one write, as
+// a child sends it: a line of tab-separated fields.
+struct FamilyWriteOutcome {
+    std::string name;
+    std::string openedAs;  // "read-only" or "writable"
+    std::string whileReadOnly;
+    std::string onceWritable;
+};
+
+// Each write refused while the file is read-only and done once when it can be
+// written, by a program started while it was read-only: whichever write comes
+// first takes a connection that may write, so each row starts a program anew.
+class WritesAfterAReadOnlyStart : public DataManagerTextsFixture {
+protected:
+    void SetUp() override {
+        DataManagerTextsFixture::SetUp();
+        TestTag old;
+        old.TestCreated = 45000.5;
+        old.TableName = "TesvalR60WHOTests";
+        old.Seconds = 10;
+        old.Info = "old";
+        oldTagId_ = m->AddTag(old);
+        ASSERT_NE(oldTagId_, 0);
+    }
+
+    std::vector<WriteOfAFamily> Writes() const {
+        const int clubId = club->ID;
+        const int evaId = eva->ID;
+        const int oldTagId = oldTagId_;
+        const std::string evaText = std::to_string(evaId);
+        return {
+            {"Add Group",
+             [](CIxoBDataManager& program) {
+                 CIxoGroup group;
+                 group.SetName("Lab A");
+                 return program.AddGroup(group) != nullptr;
+             },
+             "SELECT COUNT(*) FROM Groups WHERE Name = 'Lab A'", 1},
+            {"Add Person",
+             [clubId](CIxoBDataManager& program) {
+                 CIxoPerson person(program.FindGroupById(clubId));
+                 person.SetLastName("Holm");
+                 person.SetFirstName("Ola");
+                 return program.AddPerson(person) != nullptr;
+             },
+             "SELECT COUNT(*) FROM Persons WHERE LastName = 'Holm' AND GroupID = " + std::to_string(clubId),
+             1},
+            {"an edit of a person",
+             [evaId](CIxoBDataManager& program) {
+                 CIxoPerson* person = program.FindPersonById(evaId);
+                 person->SetTown("Lulea");
+                 return program.UpdatePerson(person);
+             },
+             "SELECT COUNT(*) FROM Persons WHERE Town = 'Lulea' AND ID = " + evaText, 1},
+            {"a tag",
+             [](CIxoBDataManager& program) {
+                 TestTag tag;
+                 tag.TestCreated = 45000.5;
+                 tag.TableName = "TesvalR60WHOTests";
+                 tag.Seconds = 30;
+                 tag.Info = "peak";
+                 return program.AddTag(tag) != 0;
+             },
+             "SELECT COUNT(*) FROM TesvalR60TestTags WHERE Info = 'peak' AND Seconds = 30", 1},
+            {"a signal",
+             [](CIxoBDataManager& program) {
+                 TestSignal signal;
+                 signal.TestCreated = 45000.5;
+                 signal.TableName = "TesvalR60WHOTests";
+                 signal.Data = {1.5, 2.5};
+                 signal.SignalName = "lactate";
+                 return program.AddSignal(signal);
+             },
+             "SELECT COUNT(*) FROM TesvalR60TestSignals WHERE SignalName = 'lactate'", 1},
+            {"a custom protocol",
+             [](CIxoBDataManager& program) {
+                 CIxoCustomProtocol protocol;
+                 protocol.SetName("Steps");
+                 return program.AddCustomProtocol(protocol);
+             },
+             "SELECT COUNT(*) FROM TesvalR60Protocols WHERE Name = 'Steps'", 1},
+            {"a ramp protocol",
+             [](CIxoBDataManager& program) {
+                 CIxoRampProtocol protocol;
+                 protocol.SetName("Ramp 20");
+                 return program.AddRampProtocol(protocol);
+             },
+             "SELECT COUNT(*) FROM TesvalR60RampProtocols WHERE Name = 'Ramp 20'", 1},
+            {"an anaerobic protocol",
+             [](CIxoBDataManager& program) {
+                 CIxoTesvalZorqProtocol protocol;
+                 protocol.SetName("Wingate");
+                 protocol.BrakeWeights = {7.5};
+                 return program.AddZorqProtocol(protocol).ID != 0;
+             },
+             "SELECT COUNT(*) FROM TesvalZorqProtocol WHERE Name = 'Wingate'", 1},
+            {"test settings",
+             [evaId](CIxoBDataManager& program) {
+                 CIxoTestSettings settings(program.FindPersonById(evaId));
+                 settings.SetSeatHeight(7);
+                 return program.AddTestSettings(&settings);
+             },
+             "SELECT COUNT(*) FROM TesvalR60TestSettings WHERE SeatHeight = 7 AND PersonID = " + evaText, 1},
+            {"a last-used object",
+             [evaId](CIxoBDataManager& program) {
+                 return program.AddLastUsedPerson(*program.FindPersonById(evaId));
+             },
+             "SELECT COUNT(*) FROM LastUsedObjects WHERE ObjectType = 0 AND ReferenceID = " + evaText, 1},
+            // Its value bound on the connection that ran it: a DELETE without it
+            // would match no row and still report success.
+            {"a delete",
+             [oldTagId](CIxoBDataManager& program) {
+                 TestTag tag;
+                 tag.ID = oldTagId;
+                 return program.DeleteTag(tag);
+             },
+             "SELECT COUNT(*) FROM TesvalR60TestTags WHERE ID = " + std::to_string(oldTagId), 0},
+            // As a synchronisation into the file or an import writes.
+            {"a transaction",
+             [](CIxoBDataManager& program) {
+                 if (program.BeginTransaction() != SQLITE_OK) {
+                     program.GetDatabase()->Prompts().ShowMessage(program.GetDatabase()->LastErrorMessage());
+                     return false;
+                 }
+                 CIxoGroup group;
+                 group.SetName("Synchronised");
+                 if (!program.AddGroup(group)) {
+                     program.GetDatabase()->EndFailedTransaction();
+                     return false;
+                 }
+                 return program.EndTransaction() == SQLITE_OK;
+             },
+             "SELECT COUNT(*) FROM Groups WHERE Name = 'Synchronised'", 1},
+        };
+    }
+
+    // In a child that took `setup` on, for each write: `makeCause`, a program
+    // started on the file, the write, `removeCause`, the same write again.
+    std::vector<FamilyWriteOutcome> WriteEach(const ChildSetup& setup, const std::function<void()>& makeCause,
+                                              const std::function<void()>& removeCause) {
+        const std::vector<WriteOfAFamily> writes = Writes();
+        const ChildOutcome child = RunInChild(setup, [&] {
+            std::string sent;
+            for (const WriteOfAFamily& family : writes) {
+                makeCause();
+                RecordingPrompts said;
+                CIxoBDataManager program(OpenDatabase(Path(), said));
+                const std::string openedAs = program.GetDatabase()->IsReadOnly() ? "read-only" : "writable";
+                const auto attempt = [&] {
+                    said.Clear();
+                    std::string outcome = family.write(program) ? "done" : "refused";
+                    for (std::string text : said.Texts()) {
+                        for (char& c : text)
+                            if (c == '\n' || c == '\t') c = ' ';
+                        outcome += " | " + text;
+                    }
+                    return outcome;
+                };
+                const std::string whileReadOnly = attempt();
+                removeCause();
+                sent += family.name + "\t" + openedAs + "\t" + whileReadOnly + "\t" + attempt() + "\n";
+            }
+            return sent;
+        });
+        if (child.end == ChildEnd::Refused) {
+            refused_ = child.text;
+            return {};
+        }
+        EXPECT_TRUE(child.Returned()) << child.text;
+        std::vector<FamilyWriteOutcome> outcomes;
+        std::istringstream lines(child.text);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            FamilyWriteOutcome& outcome = outcomes.emplace_back();
+            std::getline(fields, outcome.name, '\t');
+            std::getline(fields, outcome.openedAs, '\t');
+            std::getline(fields, outcome.whileReadOnly, '\t');
+            std::getline(fields, outcome.onceWritable, '\t');
+        }
+        return outcomes;
+    }
+    const std::string& Refused() const { return refused_; }
+
+    // Each write was refused, naming the file and that it is read-only, then
+    // done without a word, and the file holds it once.
+    void ExpectEachRefusedThenDoneOnce(const std::vector<FamilyWriteOutcome>& outcomes) {
+        const std::vector<WriteOfAFamily> writes = Writes();
+        ASSERT_EQ(outcomes.size(), writes.size());
+        for (size_t i = 0; i < writes.size(); ++i) {
+            const FamilyWriteOutcome& outcome = outcomes[i];
+            SCOPED_TRACE(writes[i].name);
+            EXPECT_EQ(outcome.name, writes[i].name);
+            EXPECT_EQ(outcome.openedAs, "read-only");
+            EXPECT_EQ(outcome.whileReadOnly.rfind("refused | ", 0), 0u) << outcome.whileReadOnly;
+            EXPECT_NE(outcome.whileReadOnly.find(Path()), std::string::npos) << outcome.whileReadOnly;
+            EXPECT_NE(outcome.whileReadOnly.find(T("_FileReadOnly")), std::string::npos)
+                << outcome.whileReadOnly;
+            EXPECT_EQ(outcome.onceWritable, "done");
+            EXPECT_EQ(Int(writes[i].check), writes[i].once);
+        }
+    }
+
+private:
+    int oldTagId_ = 0;
+    std::string refused_;
+};
+
+TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceTheImmutableFlagIsGone) {
+    {
+        ScopedImmutable probe(Path());
+        if (!probe.Refused().empty())
+            GTEST_SKIP() << "the system refuses the immutable flag here (" << probe.Refused() << ")";
+    }
+    std::optional<ScopedImmutable> immutable;
+    const auto outcomes = WriteEach(
+        {},
+        [&] {
+            immutable.emplace(Path());
+            if (!immutable->Refused().empty()) throw std::runtime_error(immutable->Refused());
+        },
+        [&] {
+            if (const std::string refused = immutable->Clear(); !refused.empty())
+                throw std::runtime_error(refused);
+        });
+    // The child set the flag and took it away; should it have stopped in
+    // between, the flag is taken away here (set first, so that Clear clears).
+    ScopedImmutable(Path()).Clear();
+    ExpectEachRefusedThenDoneOnce(outcomes);
+}
+
+TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceAReadOnlyMountIsWritable) {
+    const std::string folder = dir.path();
+    bool bound = false;
+    const auto outcomes = WriteEach(
+        {},
+        [&] {
+            if (bound) {
+                RemountReadOnly(folder);
+            } else {
+                BindReadOnlyOverItself(folder);
+                bound = true;
+            }
+        },
+        [&] { RemountWritable(folder); });
+    if (!Refused().empty()) GTEST_SKIP() << "the system refuses a read-only mount here (" << Refused() << ")";
+    ExpectEachRefusedThenDoneOnce(outcomes);
+}
+
+TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceTheFileMayBeWritten) {
+    const std::optional<ChildUser> user = UnprivilegedUser();
+    if (user) GiveTo(Path(), *user);
+    FolderForChild open(dir.path(), true);
+    const auto outcomes = WriteEach(
+        {.user = user}, [&] { fs::permissions(Path(), fs::perms(0444)); },
+        [&] { fs::permissions(Path(), fs::perms(0644)); });
+    ASSERT_TRUE(Refused().empty()) << Refused();
+    ExpectEachRefusedThenDoneOnce(outcomes);
+}
+
+// A group's test counts read while the file could only be read are read again
+// once a write took a connection that may write: a test another program
+// stored meanwhile is counted. The write changes no row, so the new
+// connection's own change count is where the old one's stood.
+TEST_F(WritesAfterAReadOnlyStart, TestCountsReadBeforeTheReopenAreReadAgain) {
+    ScopedImmutable immutable(Path());
+    if (!immutable.Refused().empty())
+        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+    const int clubId = club->ID;
+    const int evaId = eva->ID;
+    const ChildOutcome child = RunInChild({}, [&] {
+        RecordingPrompts said;
+        CIxoBDataManager program(OpenDatabase(Path(), said));
+        const int before = program.CountWHOTests(program.FindGroupById(clubId));
+        if (const std::string refused = immutable.Clear(); !refused.empty())
+            throw std::runtime_error(refused);
+        {
+            RecordingPrompts otherSaid;
+            CIxoBDataManager otherProgram(OpenDatabase(Path(), otherSaid));
+            CIxoWHO test = NewTest<CIxoWHO>(otherProgram.FindPersonById(evaId), "t");
+            if (!otherProgram.AddWHOTest(&test, false))
+                return std::string("the other program could not write");
+        }
+        TestTag absent;
+        absent.ID = 999999;
+        const bool deleted = program.DeleteTag(absent);
+        return std::string(program.GetDatabase()->IsReadOnly() ? "read-only" : "writable") +
+               (deleted ? ", deleted, " : ", refused, ") + std::to_string(before) + " then " +
+               std::to_string(program.CountWHOTests(program.FindGroupById(clubId)));
+    });
+    immutable.Clear();
+    ASSERT_TRUE(child.Returned()) << child.text;
+    EXPECT_EQ(child.text, "writable, deleted, 0 then 1");
+}
+
+// A transaction open on the connection ends with it, so no write inside one
+// takes a new connection: inside another's read transaction a tag is refused
+// as read-only although the file can be written; the next one after it is stored.
+TEST_F(WritesAfterAReadOnlyStart, NoWriteInsideATransactionTakesANewConnection) {
+    ScopedImmutable immutable(Path());
+    if (!immutable.Refused().empty())
+        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+    const ChildOutcome child = RunInChild({}, [&] {
+        RecordingPrompts said;
+        CIxoBDataManager program(OpenDatabase(Path(), said));
+        if (const std::string refused = immutable.Clear(); !refused.empty())
+            throw std::runtime_error(refused);
+        TestTag tag;
+        tag.TestCreated = 45000.5;
+        tag.TableName = "TesvalR60WHOTests";
+        tag.Info = "inside";
+        std::string outcome;
+        {
+            ReadTransaction reading(program.GetDatabase());
+            outcome = program.AddTag(tag) != 0 ? "stored inside" : "refused inside";
+            outcome += program.GetDatabase()->IsReadOnly() ? " (read-only)" : " (writable)";
+        }
+        tag.Info = "after";
+        outcome += program.AddTag(tag) != 0 ? ", stored after" : ", refused after";
+        return outcome;
+    });
+    immutable.Clear();
+    ASSERT_TRUE(child.Returned()) << child.text;
+    EXPECT_EQ(child.text, "refused inside (read-only), stored after");
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestTags WHERE Info = 'inside'"), 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60TestTags WHERE Info = 'after'"), 1);
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ void BindReadOnlyOverItself(const std::string& folder) {
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) RefuseMountStep("private mounts");
     if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
         RefuseMountStep("a bind mount");
+    RemountReadOnly(folder);
+}
+
+void RemountReadOnly(const std::string& folder) {
     if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
         RefuseMountStep("a read-only remount");
 }

@@ -32,3 +32,6 @@ void BindReadOnlyOverItself(const std::string& folder);
 // After BindReadOnlyOverItself: the binding writable again, as the share
 // mounted read-write again. Throws ChildSetupRefused when the system refuses.
 void RemountWritable(const std::string& folder);
+// After BindReadOnlyOverItself: the binding read-only (again). Throws
+// ChildSetupRefused when the system refuses.
+void RemountReadOnly(const std::string& folder);

@@ -8,6 +8,7 @@
 #include "base/TextFormat.h"
 #include "support/RecordingPrompts.h"
 #include "support/SqliteTestFile.h"
+#include "support/WriteRefusals.h"
 #include "support/ui/ScriptedFileDialogs.h"
 #include "support/ui/ScriptedModalRunner.h"
 
@@ -215,6 +216,63 @@ TEST_F(BrowserCommands, MenuItemsReachTheirCommands) {
     EXPECT_EQ(OpenedKinds().back(), AppWindow::OldDatabaseImport);
     for (const char* hidden : {"BrowseDBSpeedButton", "SyncSpeedButton", "RefreshSpeedButton", "ConvertSpeedButton"})
         EXPECT_FALSE(browser->findChild<QWidget*>(hidden)->isVisible()) << hidden;
+}
+
+// A file read-only when the program opened it (here by the immutable flag, which binds root too):
+// Add Group and Add Person are refused, saying so; once the flag is gone each is stored once,
+// without a restart.
+TEST_F(BrowserCommands, AddGroupAndAddPersonAreStoredOnceAFileReadOnlyAtTheStartCanBeWritten) {
+    const int runnersId = runners->ID;
+    ScopedImmutable immutable(DatabaseFile());
+    if (!immutable.Refused().empty())
+        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+    GetDataManager()->SetDatabase(OpenSameFile());
+    ASSERT_TRUE(GetDataManager()->GetDatabase()->IsReadOnly());
+    browser->RebuildDatabaseTree(-1, -1);
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    const auto refusalsSaid = [&] {
+        int said = 0;
+        for (const auto& message : prompts.Messages())
+            said += message.text.find(readOnly) != std::string::npos &&
+                    message.text.find(DatabaseFile()) != std::string::npos;
+        return said;
+    };
+    const auto addGroupAndPerson = [&] {
+        dialogs.steps.push_back([](QDialog& d) {
+            d.findChild<QLineEdit*>("NameEdit")->setText("Lab A");
+            d.accept();
+        });
+        browser->PopupMenu("DatabasePopupMenu")->findChild<QAction*>("AddGroupItem")->trigger();
+        Tree().setCurrentItem(GroupNode(runnersId));
+        dialogs.steps.push_back([](QDialog& d) {
+            d.findChild<QLineEdit*>("FirstNameEdit")->setText("Ola");
+            d.findChild<QLineEdit*>("LastNameEdit")->setText("Ahl");
+            d.accept();
+        });
+        browser->PopupMenu("IXODBTreePopup")->findChild<QAction*>("DBTreePopupAddPersonItem")->trigger();
+    };
+    const auto inFile = [&](const std::string& sql) {
+        return QueryInt(GetDataManager()->GetDatabase()->GetHandle(), sql);
+    };
+    const std::string groupsNamedLabA = "SELECT COUNT(*) FROM Groups WHERE Name = 'Lab A'";
+    const std::string ahlInRunners =
+        "SELECT COUNT(*) FROM Persons WHERE LastName = 'Ahl' AND GroupID = " + std::to_string(runnersId);
+
+    addGroupAndPerson();
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"EditGroupForm", "EditPersonForm"}));
+    EXPECT_EQ(refusalsSaid(), 2);
+    EXPECT_EQ(inFile(groupsNamedLabA), 0);
+    EXPECT_EQ(inFile(ahlInRunners), 0);
+    EXPECT_EQ(Tree().RootNode()->childCount(), 2) << "Runners and the recycle bin";
+
+    ASSERT_EQ(immutable.Clear(), "");
+    addGroupAndPerson();
+    EXPECT_EQ(dialogs.shown.size(), 4u);
+    EXPECT_EQ(refusalsSaid(), 2);
+    EXPECT_EQ(inFile(groupsNamedLabA), 1);
+    EXPECT_EQ(inFile(ahlInRunners), 1);
+    EXPECT_EQ(Tree().RootNode()->childCount(), 3);
+    EXPECT_EQ(GetDataManager()->FindGroupById(runnersId)->Members.size(), 3u);
 }
 
 }  // namespace
