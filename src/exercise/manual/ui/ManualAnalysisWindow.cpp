@@ -171,7 +171,7 @@ void ManualAnalysisWindow::FillSampleGrid() {
 }
 
 void ManualAnalysisWindow::AddTagPoint(int second, const std::string& /*info*/) {
-    AddTagPointOnSample(second, TagSeriesGetMarkText(second), analysis_->Data);
+    AddTagPointOnCurve(second, TagSeriesGetMarkText(second), analysis_->Data);
 }
 
 std::string ManualAnalysisWindow::TagSeriesGetMarkText(double x) const {
@@ -205,7 +205,7 @@ void ManualAnalysisWindow::DrawTestChart() {
         rpm.append(QPointF(x, static_cast<std::uint32_t>(sample->Rpm)));
         power.append(QPointF(x, static_cast<std::uint32_t>(sample->Power)));
     }
-    SetTestChartTimeRange(0, static_cast<double>(samples.size()));
+    SetTestChartTimeRange(0, TestChartEndWithTags(static_cast<double>(samples.size())));
     RpmSeries->replace(rpm);
     HeartRateSeries->replace(chart_kit::ChartPoints(analyze_frame::ReadHeartRatePoints(samples)));
     PowerSeries->replace(power);
