@@ -6,10 +6,13 @@
 // every window's sample grid, heart-rate curves and clipboard text, and the
 // windows that draw an average heart-rate curve leave it out of that; a tag on
 // such a second stays a tag. A tag at a second without a sample is seen and
-// kept at its own second without a grid row.
+// kept at its own second without a grid row, and only a window that saves
+// tags takes typing into its Tag box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChartView>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -597,6 +600,34 @@ TYPED_TEST(AnalysisWindows, ATagAtASecondWithoutASampleIsSeenAndKeptAtItsSecond)
     reopened->TagUpDown->setValue(25);
     EXPECT_EQ(reopened->TagInfoMemo->toPlainText(), "after");
     EXPECT_EQ(reopened->TestChartTimeMax(), 25);
+}
+
+// Typed keys and a paste go into the Tag cell of the row only where the window
+// saves tags; a window that only shows tags keeps its Tag box read-only.
+TYPED_TEST(AnalysisWindows, KeysTypedIntoTheTagBoxReachTheCellOnlyWhereTagsAreSaved) {
+    this->StoreTest();
+    this->AddTag(this->test, this->Table(), 30, "stored");
+    auto* form = this->OpenStored();
+    ASSERT_TRUE(form);
+    auto& w = *form;
+    w.TagUpDown->setValue(30);
+    ASSERT_EQ(w.TagInfoMemo->toPlainText(), "stored");
+    const QString clipboard = QApplication::clipboard()->text();
+    QApplication::clipboard()->setText(" pasted");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.TagInfoMemo, " typed");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setText(clipboard);
+    const std::string cell = grid_cells::Cell(*w.TestDataStringGrid, w.TagColumn(), 31);
+    EXPECT_EQ(w.TagInfoMemo->isReadOnly(), !EditsTags(w));
+    if (EditsTags(w)) {
+        EXPECT_EQ(cell, "stored typed pasted");
+        EXPECT_TRUE(w.SaveBitBtn->isEnabled());
+    } else {
+        EXPECT_EQ(cell, "stored");
+        EXPECT_EQ(w.TagInfoMemo->toPlainText(), "stored");
+        EXPECT_FALSE(w.SaveBitBtn->isEnabled());
+    }
 }
 
 // The "Average Heart Rate" curve of the windows that draw one: each point is

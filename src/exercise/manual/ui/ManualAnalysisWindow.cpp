@@ -10,6 +10,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -90,6 +91,8 @@ void ManualAnalysisWindow::BuildAnalyzePage(const ChartLook& look) {
     BorgsIndexGroupBox->hide();
     KeepDisabledAlways(SaveBitBtn);
     KeepDisabledAlways(RemoveBitBtn);
+    // Nothing typed could be saved: the Tag box only shows the row's stored tag.
+    TagInfoMemo->setReadOnly(true);
     AddSignalItem->setEnabled(false);
 
     const std::vector<QLineEdit*> parameters =

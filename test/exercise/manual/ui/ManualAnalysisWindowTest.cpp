@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -204,8 +205,9 @@ TEST_F(ManualAnalysisWindowTest, ThePowerCurveWidensAnAxisItWouldLeave) {
 
 // A tag stands in the row of its sample and is marked at its second; one
 // after the newest sample gets no row but its mark, level with the newest
-// reading, and the test chart runs on to it.
-TEST_F(ManualAnalysisWindowTest, TagsAreShownInTheirRowsAndMarkedAtTheirSeconds) {
+// reading, and the test chart runs on to it. Tags are shown, not edited: the
+// Tag box is read-only, so neither typed keys nor a paste reach the Tag cell.
+TEST_F(ManualAnalysisWindowTest, TagsAreShownAtTheirSecondsAndTheTagBoxTakesNoTyping) {
     const std::string longText(31, 'x');
     StoreTag(3, longText);
     StoreTag(5, "two words");
@@ -227,12 +229,21 @@ TEST_F(ManualAnalysisWindowTest, TagsAreShownInTheirRowsAndMarkedAtTheirSeconds)
     EXPECT_EQ(w.TestChartTimeMax(), 500);
     EXPECT_EQ(w.TagSeriesGetMarkText(99), std::string(30, 'x') + "...") << "no tag there: the first";
 
-    // Tags are shown, not edited.
     w.TagUpDown->setValue(3);
     EXPECT_EQ(w.TagInfoMemo->toPlainText().toStdString(), longText);
+    EXPECT_TRUE(w.TagInfoMemo->isReadOnly());
     EXPECT_FALSE(w.RemoveBitBtn->isEnabled());
-    w.TagInfoMemo->setPlainText("changed");
+    const QString clipboard = QApplication::clipboard()->text();
+    QApplication::clipboard()->setText("pasted");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.TagInfoMemo, "changed");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_Backspace);
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setText(clipboard);
+    EXPECT_EQ(Cell(5, 4), longText);
+    EXPECT_EQ(w.TagInfoMemo->toPlainText().toStdString(), longText);
     EXPECT_FALSE(w.SaveBitBtn->isEnabled());
+
     w.TagUpDown->setValue(500);
     EXPECT_EQ(w.TagInfoMemo->toPlainText().toStdString(), "after the end");
     EXPECT_EQ(w.TestDataStringGrid->currentRow(), -1);
