@@ -49,7 +49,6 @@ const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestDat
 }
 
 std::optional<double> TagPointHeartRate(const std::vector<TestParams::TestData>& newestFirst, int second) {
-    if (!SampleOfSecond(newestFirst, second)) return std::nullopt;
     const TestParams::TestData* before = nullptr;
     const TestParams::TestData* after = nullptr;
     for (const TestParams::TestData& sample : newestFirst) {

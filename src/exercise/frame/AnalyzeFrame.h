@@ -92,9 +92,10 @@ int ShownTestWeight(double kg, bool metric);
 const TestParams::TestData* SampleOfSecond(const std::vector<TestParams::TestData>& newestFirst, int second);
 // Where a tag point at `second` sits on the heart-rate axis: on the "Heart
 // Rate" curve as ReadHeartRatePoints draws it, so a second the belt read
-// nothing lies on the line joining the readings around it, or level with the
-// nearest reading when only one side has one. None without a sample at
-// `second` (the tag has no row) or without any reading in the test.
+// nothing or that has no sample (a tag stamped by the tag window's own clock)
+// lies on the line joining the readings around it, or level with the nearest
+// reading when only one side has one, before the first or after the newest
+// sample too. None without any reading in the test.
 std::optional<double> TagPointHeartRate(const std::vector<TestParams::TestData>& newestFirst, int second);
 
 // What a run writes into AdditionalInfo when its cool-down was on (case-sensitive).

@@ -7,8 +7,17 @@ void TagCellEditor::SetSelectedTagCell(std::string text, int row) {
     row_ = row;
 }
 
+void TagCellEditor::ForgetRow() {
+    text_.clear();
+    row_.reset();
+}
+
+void TagCellEditor::PutBack() {
+    if (row_) write_(*row_, text_);
+}
+
 TagCellEditor::Selection TagCellEditor::Select(int row) {
-    write_(row_, text_);
+    PutBack();
     Selection selection;
     const std::string cell = read_(row);
     // A cell holding only a line break was left by an emptied memo.
@@ -20,6 +29,11 @@ TagCellEditor::Selection TagCellEditor::Select(int row) {
     return selection;
 }
 
+void TagCellEditor::Release() {
+    PutBack();
+    ForgetRow();
+}
+
 void TagCellEditor::Edit(const std::string& memoText) {
-    write_(row_, analyze_frame::TrimAnsiString(memoText));
+    if (row_) write_(*row_, analyze_frame::TrimAnsiString(memoText));
 }

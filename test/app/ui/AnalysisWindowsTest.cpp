@@ -5,10 +5,14 @@
 // into a window of its own. A second whose belt read no heart rate is a gap in
 // every window's sample grid, heart-rate curves and clipboard text, and the
 // windows that draw an average heart-rate curve leave it out of that; a tag on
-// such a second stays a tag.
+// such a second stays a tag. A tag at a second without a sample is seen and
+// kept at its own second without a grid row, and only a window that saves
+// tags takes typing into its Tag box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QChartView>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -18,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -27,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/FormatSettings.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "config/TextCtrl.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
@@ -120,7 +126,29 @@ protected:
         if (this->HasFatalFailure()) return nullptr;
         return OpenStored();
     }
+    // The stored test of samples at 1 to 9 and 11 to 20 (heart rate 100 +
+    // second) with a signal of a value per sample, whose tags lie at 0 before
+    // the first sample, at 10 in the skip and at 25 after the newest sample,
+    // as the run's tag window stamps them by its own clock, and at 5 on a
+    // sample; opened as the browser opens it, null when no window was built.
+    typename Row::Form* OpenWithTagsWithoutSamples() {
+        auto& samples = this->test.Data;
+        samples.clear();
+        for (int s = 20; s >= 1; --s)
+            if (s != 10) samples.push_back({s, 100 + s, 100, 0, 60});
+        GiveStages(this->test);
+        this->StoreTest();
+        for (size_t i = 0; i < samples.size(); ++i) signalValues.push_back(0.5 + static_cast<double>(i));
+        analysis_store::StoreSignal(*this->m, this->test.Created, Table(), "EMG", signalValues);
+        this->AddTag(this->test, Table(), 0, "before");
+        this->AddTag(this->test, Table(), 10, "gap");
+        this->AddTag(this->test, Table(), 25, "after");
+        this->AddTag(this->test, Table(), 5, "five");
+        if (this->HasFatalFailure()) return nullptr;
+        return OpenStored();
+    }
     static std::string Table() { return TestKindOf<typename Row::Record>::table; }
+    std::vector<double> signalValues;
     // The stored tags as "second:text", sorted.
     std::vector<std::string> StoredTags() const {
         std::vector<std::string> tags = analysis_store::StoredTags(*this->m, this->test.Created, Table());
@@ -440,6 +468,166 @@ TYPED_TEST(AnalysisWindows, TheTagUpDownNamesTheSecondOfItsRow) {
     EXPECT_FALSE(w.SaveBitBtn->isEnabled());
     EXPECT_TRUE(w.RemoveBitBtn->isEnabled());
     EXPECT_TRUE(this->prompts.Texts().empty());
+}
+
+// Every cell of the grid, the header row included.
+std::vector<std::string> GridTexts(const QTableWidget& grid) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < grid_cells::RowCount(grid); ++row)
+        for (int column = 0; column < grid.columnCount(); ++column)
+            texts.push_back(grid_cells::Cell(grid, column, row));
+    return texts;
+}
+
+// A tag whose second has no sample is seen and kept at its own second: it has
+// its point on the heart-rate line (level with the nearest reading before the
+// first or after the newest sample), inside the test chart's time range, and
+// the up-down reaches its second, where no grid row is selected, the Tag box
+// shows its text and typing writes no cell (an unsaved edit of the row left
+// goes back first). No grid row is added for it, so each signal value stays
+// on its sample's row. Where the window edits tags, Save stores the box's
+// text at that second and Remove removes the tag and the second from the
+// up-down; reopened, every tag is at its own second.
+TYPED_TEST(AnalysisWindows, ATagAtASecondWithoutASampleIsSeenAndKeptAtItsSecond) {
+    auto* form = this->OpenWithTagsWithoutSamples();
+    ASSERT_TRUE(form);
+    auto& w = *form;
+    QTableWidget& grid = *w.TestDataStringGrid;
+    QSpinBox& upDown = *w.TagUpDown;
+    const bool editsTags = EditsTags(w);
+    const std::vector<std::string> sampleSeconds = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9", "11",
+                                                    "12", "13", "14", "15", "16", "17", "18", "19", "20"};
+    std::vector<std::string> tagCells(sampleSeconds.size());
+    tagCells[4] = "five";
+    std::vector<std::string> signalCells;
+    for (double value : this->signalValues) signalCells.push_back(Format::Float(value));
+
+    const auto expectShown = [&](const std::vector<QPointF>& points, const std::string& when) {
+        std::vector<std::string> secondCells;
+        for (int row = 1; row < grid_cells::RowCount(grid); ++row)
+            if (const std::string cell = grid_cells::Cell(grid, 0, row); !cell.empty()) secondCells.push_back(cell);
+        EXPECT_EQ(secondCells, sampleSeconds) << when << ": a grid row is a sample";
+        EXPECT_EQ(w.SampleColumnTexts(w.TagColumn()), tagCells) << when;
+        EXPECT_EQ(w.SampleColumnTexts(w.TagColumn() + 1), signalCells) << when;
+        EXPECT_EQ(TagPointsByX(*w.TagSeries), points) << when;
+        for (const QPointF& point : points) {
+            EXPECT_GE(point.x(), w.TestChartTimeMin()) << when << " " << point.x();
+            EXPECT_LE(point.x(), w.TestChartTimeMax()) << when << " " << point.x();
+        }
+    };
+    const auto expectAtTag = [&](int second, const QString& text, const std::string& when) {
+        EXPECT_EQ(upDown.value(), second) << when;
+        EXPECT_EQ(w.TagTimeEdit->text().toStdString(), std::to_string(second)) << when;
+        EXPECT_EQ(w.TagInfoMemo->toPlainText(), text) << when;
+        EXPECT_EQ(grid.currentRow(), -1) << when;
+        EXPECT_TRUE(grid.selectedItems().isEmpty()) << when;
+        EXPECT_EQ(w.RemoveBitBtn->isEnabled(), editsTags) << when;
+    };
+    // 101 at 1; 109 at 9 and 111 at 11; 120 at 20.
+    expectShown({{0, 101}, {5, 105}, {10, 110}, {25, 120}}, "opened");
+    EXPECT_EQ(upDown.minimum(), 0);
+    EXPECT_EQ(upDown.maximum(), 25);
+    expectAtTag(0, "before", "opened at 0");
+    upDown.stepBy(1);
+    EXPECT_EQ(grid.currentRow(), 0) << "the sample of 1";
+    upDown.setValue(9);
+    upDown.stepBy(1);
+    expectAtTag(10, "gap", "a step up from 9");
+    upDown.stepBy(1);
+    EXPECT_EQ(upDown.value(), 11);
+    EXPECT_EQ(grid.currentRow(), 9) << "the sample of 11";
+    upDown.stepBy(9);
+    EXPECT_EQ(upDown.value(), 20);
+    upDown.stepBy(1);
+    expectAtTag(25, "after", "a step up from 20");
+    upDown.setValue(23);
+    expectAtTag(25, "after", "set to 23, nearer to 25 than to 20");
+
+    // Typing at a tag without a sample writes no cell; an edit of the row left
+    // goes back first.
+    upDown.setValue(9);
+    const std::vector<std::string> cells = GridTexts(grid);
+    if (editsTags) {
+        w.TagInfoMemo->setPlainText("unsaved");
+        EXPECT_EQ(grid_cells::Cell(grid, w.TagColumn(), 9), "unsaved");
+    }
+    upDown.stepBy(1);
+    expectAtTag(10, "gap", "a step up from 9 with an unsaved edit");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.TagInfoMemo, " typed");
+    EXPECT_EQ(GridTexts(grid), cells);
+    EXPECT_EQ(w.SaveBitBtn->isEnabled(), editsTags);
+
+    if (editsTags) {
+        w.SaveBitBtn->click();
+        EXPECT_EQ(this->StoredTags(), (std::vector<std::string>{"0:before", "10:gap typed", "25:after", "5:five"}));
+        EXPECT_EQ(GridTexts(grid), cells);
+        EXPECT_FALSE(w.SaveBitBtn->isEnabled());
+        EXPECT_TRUE(w.RemoveBitBtn->isEnabled());
+        expectShown({{0, 101}, {5, 105}, {10, 110}, {25, 120}}, "saved at 10");
+
+        w.RemoveBitBtn->click();
+        EXPECT_EQ(this->StoredTags(), (std::vector<std::string>{"0:before", "25:after", "5:five"}));
+        expectShown({{0, 101}, {5, 105}, {25, 120}}, "removed at 10");
+        EXPECT_EQ(upDown.value(), 9) << "the nearest second left, the earlier of two";
+        EXPECT_EQ(grid.currentRow(), 8) << "the sample of 9";
+        upDown.stepBy(1);
+        EXPECT_EQ(upDown.value(), 11) << "10 has left the up-down";
+
+        upDown.setValue(0);
+        expectAtTag(0, "before", "back at 0");
+        w.RemoveBitBtn->click();
+        EXPECT_EQ(this->StoredTags(), (std::vector<std::string>{"25:after", "5:five"}));
+        EXPECT_EQ(upDown.minimum(), 1);
+        EXPECT_EQ(upDown.value(), 1);
+        EXPECT_EQ(grid.currentRow(), 0) << "the sample of 1";
+        expectShown({{5, 105}, {25, 120}}, "removed at 0");
+        EXPECT_TRUE(this->prompts.Texts().empty());
+    }
+
+    // Reopened (the window above is gone), every stored tag is where it was stored.
+    auto* reopened = this->OpenStored();
+    ASSERT_TRUE(reopened);
+    if (editsTags) {
+        EXPECT_EQ(TagPointsByX(*reopened->TagSeries), (std::vector<QPointF>{{5, 105}, {25, 120}}));
+        EXPECT_EQ(reopened->TagUpDown->minimum(), 1);
+    } else {
+        EXPECT_EQ(TagPointsByX(*reopened->TagSeries),
+                  (std::vector<QPointF>{{0, 101}, {5, 105}, {10, 110}, {25, 120}}));
+        reopened->TagUpDown->setValue(10);
+        EXPECT_EQ(reopened->TagInfoMemo->toPlainText(), "gap");
+    }
+    reopened->TagUpDown->setValue(25);
+    EXPECT_EQ(reopened->TagInfoMemo->toPlainText(), "after");
+    EXPECT_EQ(reopened->TestChartTimeMax(), 25);
+}
+
+// Typed keys and a paste go into the Tag cell of the row only where the window
+// saves tags; a window that only shows tags keeps its Tag box read-only.
+TYPED_TEST(AnalysisWindows, KeysTypedIntoTheTagBoxReachTheCellOnlyWhereTagsAreSaved) {
+    this->StoreTest();
+    this->AddTag(this->test, this->Table(), 30, "stored");
+    auto* form = this->OpenStored();
+    ASSERT_TRUE(form);
+    auto& w = *form;
+    w.TagUpDown->setValue(30);
+    ASSERT_EQ(w.TagInfoMemo->toPlainText(), "stored");
+    const QString clipboard = QApplication::clipboard()->text();
+    QApplication::clipboard()->setText(" pasted");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.TagInfoMemo, " typed");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setText(clipboard);
+    const std::string cell = grid_cells::Cell(*w.TestDataStringGrid, w.TagColumn(), 31);
+    EXPECT_EQ(w.TagInfoMemo->isReadOnly(), !EditsTags(w));
+    if (EditsTags(w)) {
+        EXPECT_EQ(cell, "stored typed pasted");
+        EXPECT_TRUE(w.SaveBitBtn->isEnabled());
+    } else {
+        EXPECT_EQ(cell, "stored");
+        EXPECT_EQ(w.TagInfoMemo->toPlainText(), "stored");
+        EXPECT_FALSE(w.SaveBitBtn->isEnabled());
+    }
 }
 
 // The "Average Heart Rate" curve of the windows that draw one: each point is

@@ -192,9 +192,10 @@ TEST(AnalyzeFrame, ASecondWithoutAHeartRateIsAGapInTheCurveAndTheTexts) {
 }
 
 // A tag point sits on the "Heart Rate" curve as it is drawn: at a second the
-// belt read nothing, on the line joining the readings around it; before the
-// first or after the last reading, level with the nearest one. A test without
-// a reading, or a second without a sample (a tag with no row), has no point.
+// belt read nothing or that has no sample, on the line joining the readings
+// around it; before the first or after the last reading, level with the
+// nearest one, also before the first or after the newest sample. Only a test
+// without a reading has no point.
 TEST(AnalyzeFrame, ATagPointSitsOnTheHeartRateCurveAsDrawn) {
     struct Case {
         const char* what;
@@ -213,7 +214,11 @@ TEST(AnalyzeFrame, ATagPointSitsOnTheHeartRateCurveAsDrawn) {
         {"before the first reading", {{0, 0}, {1, 0}, {2, 95}, {3, 97}}, 0, 95},
         {"after the last reading", {{0, 0}, {1, 120}, {2, 122}, {3, 0}, {4, 0}}, 4, 122},
         {"a test that read nothing", {{0, 0}, {1, 0}, {2, 0}}, 1, std::nullopt},
-        {"no sample at the second", {{0, 120}, {2, 130}}, 1, std::nullopt},
+        {"a second the samples skip, between two readings", {{0, 120}, {2, 130}}, 1, 125},
+        {"a second the samples skip, beside a second read nothing", {{0, 120}, {1, 0}, {4, 160}}, 2, 140},
+        {"before the first sample", {{1, 95}, {2, 97}}, 0, 95},
+        {"after the newest sample", {{19, 0}, {20, 130}, {21, 0}}, 25, 130},
+        {"a second without a sample in a test that read nothing", {{1, 0}, {2, 0}}, 5, std::nullopt},
         {"no samples", {}, 0, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -326,6 +331,24 @@ TEST_F(TagCellEditorTest, ASavedTextStaysAndALineBreakCountsAsEmpty) {
     editor.Select(7);
     EXPECT_EQ(cells[6], "saved");
     EXPECT_FALSE(editor.Select(7).removeEnabled);
+}
+
+// At a tag without a sample the editor holds no row: what was typed in the
+// row it leaves goes back, typing writes no cell, and picking a row again
+// puts nothing back into the row it held before.
+TEST_F(TagCellEditorTest, WithoutARowTheEditorWritesNoCell) {
+    editor.Select(5);
+    editor.Edit("unsaved");
+    editor.Release();
+    EXPECT_EQ(cells[5], "old");
+    EXPECT_EQ(editor.SelectedRow(), std::nullopt);
+    const std::map<int, std::string> released = cells;
+    editor.Edit("typed nowhere");
+    EXPECT_EQ(cells, released);
+    cells[5] = "saved elsewhere";
+    EXPECT_EQ(editor.Select(6).memo, "");
+    EXPECT_EQ(cells[5], "saved elsewhere");
+    EXPECT_EQ(editor.SelectedRow(), 6);
 }
 
 TEST(AnalyzeFrame, TimeLabelsFromTheirTextShowWholeMinutesOnly) {

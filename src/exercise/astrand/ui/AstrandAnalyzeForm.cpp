@@ -162,7 +162,8 @@ void TAstrandAnalyzeForm::FillCharts() {
     if (WorkloadSeries) WorkloadSeries->clear();
     ClearCooldownArea();
 
-    if (test_.Recorded == 1 && analysis_->TestSeconds() > 0) SetTestChartTimeRange(0, analysis_->TestSeconds());
+    if (test_.Recorded == 1 && analysis_->TestSeconds() > 0)
+        SetTestChartTimeRange(0, TestChartEndWithTags(analysis_->TestSeconds()));
     ShowSamplesOnTestChart();
     AnalyzeActualHRSeries->replace(HeartRateSeries->points());
     if (const auto area = CooldownArea()) SetCooldownArea(area->from, area->to, TestChartLeftAxis()->max());

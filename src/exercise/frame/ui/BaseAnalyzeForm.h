@@ -152,7 +152,8 @@ public:
     void SetClassColour(const QColor& colour);
 
     // ---- handlers bound to the controls (public for tests) ----
-    // The up-down stands on the sample of `second`: the grid and the editor follow.
+    // The up-down stands on `second`: the grid and the editor follow (at a
+    // tag without a sample, no row is selected).
     void TagUpDownClick(int second);
     void TestDataStringGridSelectCell(int column, int row);
     void TagInfoMemoChange();
@@ -282,31 +283,40 @@ protected:
     // ---- tags and signals of the shown test ----
     // Stores the tag editor's text as the tag at `second` in `tags` (a test of
     // `tableName` created at `testCreated`) and shows it in the sample grid's
-    // row of that second. A stored tag is replaced by adding the new row first,
-    // so a failure leaves the old one. True when the tag was stored; a second
-    // without a sample stores nothing.
+    // row of that second, or only as its point where the second has no
+    // sample. A stored tag is replaced by adding the new row first, so a
+    // failure leaves the old one. True when the tag was stored; a second
+    // with neither a sample nor a stored tag stores nothing.
     bool SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, const std::string& tableName,
                    double testCreated, int second);
     // Deletes signal `index` from the store and from `signals`; false when
     // there is no such signal or the store refused.
     bool DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index);
     // Deletes the tag at `second` from the store and from `tags` and clears
-    // the grid row of that second; nothing happens when there is no such tag.
+    // the grid row of that second; a second without a sample leaves the
+    // up-down, which moves to the nearest second left. Nothing happens when
+    // there is no such tag.
     void RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second);
-    // The tag chart's point of a tag; a window leaves out tags without a sample.
+    // The tag chart's point of a tag, at its own second.
     virtual void AddTagPoint(int /*second*/, const std::string& /*info*/) {}
     // The tag editor walks the seconds of `newestFirst`, the samples of the
-    // grid; each of `tags` stands in the tag column of its sample's row and as
-    // its point, and a tag at a second without a sample is left out. Then the
-    // tag of the up-down's row is the editor's remembered cell.
+    // grid, and those of `tags` without a sample; each of `tags` stands in
+    // the tag column of its sample's row and as its point. A tag at a second
+    // without a sample is its point only, since a grid row is a sample. Then
+    // the tag of the up-down's row is the editor's remembered cell; at a tag
+    // without a sample the editor holds no row and the memo shows the tag.
     void ShowTags(const std::vector<TestTag>& tags, const std::vector<TestParams::TestData>& newestFirst);
-    // The second that Save and Remove act on: the up-down's, which is always a
-    // sample's; none without samples.
+    // The second that Save and Remove act on: the up-down's, a sample's or a
+    // stored tag's; none without either.
     std::optional<int> EditorSecond() const;
+    // The test chart's time axis end `end`, or the second of the latest tag
+    // without a sample where that lies beyond it, so every tag's point is on
+    // the chart.
+    double TestChartEndWithTags(double end) const;
     // The tag point of `second` on the heart-rate curve (samples newest first,
-    // analyze_frame::TagPointHeartRate); none when no sample has that second
-    // or the test read no heart rate at all.
-    void AddTagPointOnSample(int second, const std::string& info, const std::vector<TestParams::TestData>& newestFirst);
+    // analyze_frame::TagPointHeartRate), whether or not a sample has that
+    // second; none when the test read no heart rate at all.
+    void AddTagPointOnCurve(int second, const std::string& info, const std::vector<TestParams::TestData>& newestFirst);
     // Shows `signals` as grid columns after the first `fixedColumns`, as test
     // chart series and as the delete menu's items, which call `deleteSignal`
     // with the signal's index.
@@ -335,6 +345,7 @@ private:
     void BuildTestChart(QWidget* parent);
     void FillBorgExplanation(QTableWidgetItem* item);
     void SelectTagRow(int row);
+    void ShowTagWithoutSample(int second);
     void RelabelTimeAxis();
 
     MainWindowAccess* mainWindow_;
@@ -342,6 +353,10 @@ private:
     std::string groupNameCopy_;
     std::map<unsigned, std::string> borgExplanations_;
     TagCellEditor tagEditor_;
+    // The text of each stored tag whose second has no sample, by second.
+    std::map<int, std::string> tagsWithoutSample_;
+    // The second of the tag without a sample the editor shows, if it shows one.
+    std::optional<int> shownTagWithoutSample_;
     int tagColumn_ = 4;
     int shownTagRow_ = 0;
     bool selecting_ = false;

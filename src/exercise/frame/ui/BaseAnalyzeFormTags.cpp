@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "base/FormatSettings.h"
 #include "base/ui/GuardedSlot.h"
@@ -26,6 +27,7 @@
 
 void TBaseAnalyzeForm::SelectTagRow(int row) {
     const TagCellEditor::Selection selection = tagEditor_.Select(row);
+    shownTagWithoutSample_.reset();
     {
         const QSignalBlocker blocker(TagInfoMemo);
         TagInfoMemo->setPlainText(ToQString(selection.memo));
@@ -34,11 +36,36 @@ void TBaseAnalyzeForm::SelectTagRow(int row) {
     RemoveBitBtn->setEnabled(selection.removeEnabled);
 }
 
+// A tag whose second has no sample has no grid row: the editor puts back the
+// unsaved edit of the row it leaves and holds none, so typing writes no cell,
+// and the memo shows the stored text.
+void TBaseAnalyzeForm::ShowTagWithoutSample(int second) {
+    const auto tag = tagsWithoutSample_.find(second);
+    if (tag == tagsWithoutSample_.end()) return;
+    tagEditor_.Release();
+    shownTagWithoutSample_ = second;
+    // No current cell: the grid's handler takes no row from it.
+    TestDataStringGrid->setCurrentCell(-1, -1);
+    TestDataStringGrid->clearSelection();
+    {
+        const QSignalBlocker blocker(TagInfoMemo);
+        TagInfoMemo->setPlainText(ToQString(tag->second));
+    }
+    SaveBitBtn->setEnabled(false);
+    RemoveBitBtn->setEnabled(true);
+}
+
 void TBaseAnalyzeForm::TagUpDownClick(int second) {
     if (selecting_) return;
     const auto row = TagUpDown->Seconds().RowOf(second);
     // Chosen again where it stands: an unsaved edit stays.
-    if (!row || (*row == tagEditor_.SelectedRow() && TestDataStringGrid->currentRow() == *row)) return;
+    const bool standing = row ? *row == tagEditor_.SelectedRow() && TestDataStringGrid->currentRow() == *row
+                              : shownTagWithoutSample_ == second;
+    if (standing) return;
+    if (!row) {
+        ShowTagWithoutSample(second);
+        return;
+    }
     selecting_ = true;
     SelectTagRow(*row);
     TestDataStringGrid->setCurrentCell(*row, 0);
@@ -60,7 +87,7 @@ void TBaseAnalyzeForm::TestDataStringGridSelectCell(int, int row) {
     selecting_ = false;
 }
 
-// Without a sample there is no second to save the text at.
+// Without a second to save at (no sample and no tag) Save stays off.
 void TBaseAnalyzeForm::TagInfoMemoChange() {
     tagEditor_.Edit(TagInfoMemo->toPlainText().toStdString());
     SaveBitBtn->setEnabled(EditorSecond().has_value());
@@ -93,10 +120,12 @@ TestTag* FindTagAt(std::vector<TestTag>& tags, int second) {
 bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags,
                                  const std::string& tableName, double testCreated, int second) {
     const auto row = TagUpDown->Seconds().RowOf(second);
-    if (!row) return false;
+    TestTag* found = FindTagAt(tags, second);
+    // A second without a sample takes only a new text for its stored tag.
+    if (!row && !found) return false;
     const std::string trimmed = TrimAnsiString(TagInfoMemo->toPlainText().toStdString());
     std::string info;
-    if (TestTag* found = FindTagAt(tags, second)) {
+    if (found) {
         TestTag replacement = *found;
         replacement.Info = trimmed;
         const int32_t id = data.AddTag(replacement);
@@ -122,14 +151,18 @@ bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
         info = tag.Info;
     }
     AddTagPoint(second, info);
-    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, info);
-    SetSelectedTagCell(info, *row);
+    if (row) {
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, info);
+        SetSelectedTagCell(info, *row);
+    } else {
+        tagsWithoutSample_[second] = info;
+    }
     SaveBitBtn->setEnabled(false);
     RemoveBitBtn->setEnabled(true);
     return true;
 }
 
-void TBaseAnalyzeForm::AddTagPointOnSample(int second, const std::string& info,
+void TBaseAnalyzeForm::AddTagPointOnCurve(int second, const std::string& info,
                                            const std::vector<TestParams::TestData>& newestFirst) {
     if (const auto heartRate = analyze_frame::TagPointHeartRate(newestFirst, second))
         TagSeries->Add(second, *heartRate, ToQString(info));
@@ -145,11 +178,13 @@ bool TBaseAnalyzeForm::DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSi
 void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>& tags, int second) {
     const auto row = TagUpDown->Seconds().RowOf(second);
     TestTag* found = FindTagAt(tags, second);
-    if (!row || !found) return;
+    if (!found || (!row && !tagsWithoutSample_.count(second))) return;
     if (!data.DeleteTag(*found)) return;
     TagSeries->RemoveAtX(second);
-    grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, "");
-    SetSelectedTagCell("", *row);
+    if (row) {
+        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, "");
+        SetSelectedTagCell("", *row);
+    }
     tags.erase(tags.begin() + (found - tags.data()));
     {
         const QSignalBlocker blocker(TagInfoMemo);
@@ -157,27 +192,46 @@ void TBaseAnalyzeForm::RemoveTagAt(CIxoBDataManager& data, std::vector<TestTag>&
     }
     SaveBitBtn->setEnabled(false);
     RemoveBitBtn->setEnabled(false);
+    if (!row) {
+        tagsWithoutSample_.erase(second);
+        shownTagWithoutSample_.reset();
+        // Its second is gone from the up-down, which moves on as on any move.
+        TagUpDown->DropTagSecond(second);
+    }
 }
 
 void TBaseAnalyzeForm::ShowTags(const std::vector<TestTag>& tags,
                                 const std::vector<TestParams::TestData>& newestFirst) {
-    TagUpDown->SetSeconds(SampleSeconds(newestFirst));
+    std::vector<int> tagSeconds;
+    for (const TestTag& tag : tags) tagSeconds.push_back(tag.Seconds);
+    TagUpDown->SetSeconds(SampleSeconds(newestFirst, tagSeconds));
     const SampleSeconds& seconds = TagUpDown->Seconds();
     TagSeries->Clear();
+    tagsWithoutSample_.clear();
     for (const TestTag& tag : tags) {
-        const auto row = seconds.RowOf(tag.Seconds);
-        if (!row) continue;
-        grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, tag.Info);
+        if (const auto row = seconds.RowOf(tag.Seconds))
+            grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, tag.Info);
+        else if (!tagsWithoutSample_.count(tag.Seconds))
+            tagsWithoutSample_[tag.Seconds] = tag.Info;
         AddTagPoint(tag.Seconds, tag.Info);
     }
-    const int row = seconds.RowOf(TagUpDown->value()).value_or(0);
-    SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), row + 1), row);
+    tagEditor_.ForgetRow();
+    shownTagWithoutSample_.reset();
+    if (const auto row = seconds.RowOf(TagUpDown->value()))
+        SetSelectedTagCell(grid_cells::Cell(*TestDataStringGrid, TagColumn(), *row + 1), *row);
+    else
+        ShowTagWithoutSample(TagUpDown->value());
 }
 
 std::optional<int> TBaseAnalyzeForm::EditorSecond() const {
     const int second = TagUpDown->value();
-    if (!TagUpDown->Seconds().RowOf(second)) return std::nullopt;
+    if (!TagUpDown->Seconds().Reaches(second)) return std::nullopt;
     return second;
+}
+
+double TBaseAnalyzeForm::TestChartEndWithTags(double end) const {
+    if (tagsWithoutSample_.empty()) return end;
+    return std::max(end, static_cast<double>(tagsWithoutSample_.rbegin()->first));
 }
 
 void TBaseAnalyzeForm::FillSignalColumns(const std::vector<TestSignal>& signals, int fixedColumns,

@@ -110,7 +110,7 @@ std::string StoredTestAnalyzeForm::AdditionalInfoText() const { return test_->Ad
 std::string StoredTestAnalyzeForm::ResultNote() const { return ::ResultNote(*analysis_); }
 
 void StoredTestAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    AddTagPointOnSample(second, info, analysis_->Data);
+    AddTagPointOnCurve(second, info, analysis_->Data);
 }
 
 std::optional<double> StoredTestAnalyzeForm::TestChartEnd() const {
@@ -123,7 +123,7 @@ void StoredTestAnalyzeForm::FillTestChart() {
     ClearCooldownArea();
     const auto end = TestChartEnd();
     if (!end) return;
-    SetTestChartTimeRange(0, *end);
+    SetTestChartTimeRange(0, TestChartEndWithTags(*end));
     ShowSamplesOnTestChart();
     if (const auto area = CooldownArea()) SetCooldownArea(area->from, area->to, TestChartLeftAxis()->max());
 }

@@ -124,7 +124,8 @@ protected:
     // The test chart's series, time axis and cool-down area.
     virtual void FillTestChart();
     // Where the test chart's time axis ends: the newest sample of a recorded
-    // test; none leaves the axis as it is.
+    // test (a later tag without a sample takes it on to its second); none
+    // leaves the axis as it is.
     virtual std::optional<double> TestChartEnd() const;
     // The second the main phase ends, where a Cooldown::AfterMainPhase starts.
     virtual int MainPhaseEnd() const { return 0; }

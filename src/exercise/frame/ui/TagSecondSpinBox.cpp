@@ -14,6 +14,18 @@ void TagSecondSpinBox::SetSeconds(SampleSeconds seconds) {
     setValue(seconds_.Nearest(value()).value_or(0));
 }
 
+void TagSecondSpinBox::DropTagSecond(int second) {
+    const int from = value();
+    seconds_.DropTagSecond(second);
+    const int to = seconds_.Nearest(from).value_or(0);
+    {
+        const QSignalBlocker blocker(this);
+        setRange(seconds_.Smallest(), seconds_.Largest());
+        setValue(to);
+    }
+    if (to != from) Q_EMIT SecondChosen(to);
+}
+
 void TagSecondSpinBox::stepBy(int steps) {
     if (const auto second = seconds_.Step(value(), steps)) setValue(*second);
     selectAll();

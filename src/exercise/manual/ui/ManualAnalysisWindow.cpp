@@ -10,6 +10,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -90,6 +91,8 @@ void ManualAnalysisWindow::BuildAnalyzePage(const ChartLook& look) {
     BorgsIndexGroupBox->hide();
     KeepDisabledAlways(SaveBitBtn);
     KeepDisabledAlways(RemoveBitBtn);
+    // Nothing typed could be saved: the Tag box only shows the row's stored tag.
+    TagInfoMemo->setReadOnly(true);
     AddSignalItem->setEnabled(false);
 
     const std::vector<QLineEdit*> parameters =
@@ -171,7 +174,7 @@ void ManualAnalysisWindow::FillSampleGrid() {
 }
 
 void ManualAnalysisWindow::AddTagPoint(int second, const std::string& /*info*/) {
-    AddTagPointOnSample(second, TagSeriesGetMarkText(second), analysis_->Data);
+    AddTagPointOnCurve(second, TagSeriesGetMarkText(second), analysis_->Data);
 }
 
 std::string ManualAnalysisWindow::TagSeriesGetMarkText(double x) const {
@@ -205,7 +208,7 @@ void ManualAnalysisWindow::DrawTestChart() {
         rpm.append(QPointF(x, static_cast<std::uint32_t>(sample->Rpm)));
         power.append(QPointF(x, static_cast<std::uint32_t>(sample->Power)));
     }
-    SetTestChartTimeRange(0, static_cast<double>(samples.size()));
+    SetTestChartTimeRange(0, TestChartEndWithTags(static_cast<double>(samples.size())));
     RpmSeries->replace(rpm);
     HeartRateSeries->replace(chart_kit::ChartPoints(analyze_frame::ReadHeartRatePoints(samples)));
     PowerSeries->replace(power);

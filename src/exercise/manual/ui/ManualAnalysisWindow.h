@@ -2,8 +2,9 @@
 // What both analysis windows of a stored manual test show: the person and
 // test, the protocol parameters and the protocol-progression chart on the
 // Analyze page, the samples with their workload, tags and imported signals,
-// and the test chart. Tags are shown, not edited; a signal can be deleted
-// where the window offers the signal menu. A window (TNewManualAnalyzeForm,
+// and the test chart. Tags are shown, not edited: the Tag box is read-only
+// and Save and Remove stay disabled; a signal can be deleted where the window
+// offers the signal menu. A window (TNewManualAnalyzeForm,
 // TManualAnalyzeForm) states its look when it builds this one and overrides
 // what it does otherwise: its texts, the mode's headers and axis, the
 // workload curve, the clipboard head and the report.

@@ -223,7 +223,7 @@ std::optional<int> TCustomAnalyzeForm::HeartRateAt(int second) const {
 }
 
 void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
-    AddTagPointOnSample(second, custom_display::TagMarkText(analysis_->Tags, second).value_or(info),
+    AddTagPointOnCurve(second, custom_display::TagMarkText(analysis_->Tags, second).value_or(info),
                         analysis_->Data);
 }
 

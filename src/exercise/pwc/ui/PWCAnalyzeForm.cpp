@@ -169,7 +169,7 @@ void TPWCAnalyzeForm::FillAnalyzePage() {
 void TPWCAnalyzeForm::DrawCharts() {
     const pwc_display::PwcCharts charts =
         pwc_display::ComputeCharts(*analysis_, test_.AdditionalInfo, TestChartLeftAxis()->max());
-    SetTestChartTimeRange(0, charts.testTimeMax);
+    SetTestChartTimeRange(0, TestChartEndWithTags(charts.testTimeMax));
     RpmSeries->replace(chart_kit::ChartPoints(charts.rpm));
     HeartRateSeries->replace(chart_kit::ChartPoints(charts.heartRate));
     PowerSeries->replace(chart_kit::ChartPoints(charts.power));

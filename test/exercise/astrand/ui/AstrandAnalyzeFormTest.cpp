@@ -275,7 +275,6 @@ TEST_F(AstrandAnalyzeWindow, ChartsShowTheWholeTestInMinutes) {
     test.Data = Recorded(391);  // stopped at 6 min 30 s
     test.WorkloadInfo = std::vector<int32_t>(391, 900);
     StoreTag(100, "mid");
-    StoreTag(500, "after the end");
     Open();
     EXPECT_DOUBLE_EQ(window->TestChartTimeMax(), 390);
     const QStringList labels = window->TestChartBottomAxis()->categoriesLabels();
@@ -286,10 +285,22 @@ TEST_F(AstrandAnalyzeWindow, ChartsShowTheWholeTestInMinutes) {
     EXPECT_EQ(window->AnalyzeHRSeries->count(), 39);
     EXPECT_EQ(window->AnalyzeActualHRSeries->count(), 391);
     EXPECT_EQ(window->PowerSeries->at(0), QPointF(0, 600));
-    ASSERT_EQ(window->TagSeries->Count(), 1) << "the tag after the last sample is skipped";
+    ASSERT_EQ(window->TagSeries->Count(), 1);
     EXPECT_EQ(window->TagSeries->Point(0), QPointF(100, 100));
     EXPECT_EQ(Cell(4, 101), "mid");
     EXPECT_EQ(window->TMaxHRSeries->at(1), QPointF(389, 180));
+    window.reset();
+
+    // A tag after the last sample takes the test chart on to its second, where
+    // it has its point level with the last reading (140 at 390).
+    StoreTag(500, "after the end");
+    Open();
+    EXPECT_DOUBLE_EQ(window->TestChartTimeMax(), 500);
+    EXPECT_EQ(window->TestChartBottomAxis()->categoriesLabels().last(), "8");
+    EXPECT_DOUBLE_EQ(window->AnalyzeChartTimeMax(), 390) << "the analysis chart shows no tags";
+    ASSERT_EQ(window->TagSeries->Count(), 2);
+    EXPECT_EQ(window->TagSeries->Point(1), QPointF(500, 140));
+    EXPECT_EQ(grid_cells::RowCount(*window->TestDataStringGrid), 393) << "no row for it";
     window.reset();
 
     test.WorkloadInfo.clear();

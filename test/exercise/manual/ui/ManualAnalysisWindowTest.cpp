@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -202,7 +203,11 @@ TEST_F(ManualAnalysisWindowTest, ThePowerCurveWidensAnAxisItWouldLeave) {
     EXPECT_EQ(w.AnalyzeChartRightAxis()->max(), 180);
 }
 
-TEST_F(ManualAnalysisWindowTest, TagsAreShownInTheirRowsAndMarkedOnTheirSampleOnly) {
+// A tag stands in the row of its sample and is marked at its second; one
+// after the newest sample gets no row but its mark, level with the newest
+// reading, and the test chart runs on to it. Tags are shown, not edited: the
+// Tag box is read-only, so neither typed keys nor a paste reach the Tag cell.
+TEST_F(ManualAnalysisWindowTest, TagsAreShownAtTheirSecondsAndTheTagBoxTakesNoTyping) {
     const std::string longText(31, 'x');
     StoreTag(3, longText);
     StoreTag(5, "two words");
@@ -213,19 +218,36 @@ TEST_F(ManualAnalysisWindowTest, TagsAreShownInTheirRowsAndMarkedOnTheirSampleOn
     EXPECT_EQ(Cell(5, 4), longText);
     EXPECT_EQ(Cell(5, 6), "two words");
     EXPECT_EQ(Cell(5, 8), "");
-    ASSERT_EQ(w.TagSeries->Count(), 3);
+    EXPECT_EQ(grid_cells::RowCount(*w.TestDataStringGrid), 127) << "no row for the tag after the end";
+    ASSERT_EQ(w.TagSeries->Count(), 4);
     EXPECT_EQ(w.TagSeries->Point(0), QPointF(3, 103));
     EXPECT_EQ(w.TagSeries->Label(0).toStdString(), std::string(30, 'x') + "...");
     EXPECT_EQ(w.TagSeries->Label(1).toStdString(), "two\nwords");
     EXPECT_EQ(w.TagSeries->Label(2).toStdString(), std::string(30, 'y'));
+    EXPECT_EQ(w.TagSeries->Point(3), QPointF(500, 125)) << "level with the newest sample, 125 at 125";
+    EXPECT_EQ(w.TagSeries->Label(3).toStdString(), "after\nthe\nend");
+    EXPECT_EQ(w.TestChartTimeMax(), 500);
     EXPECT_EQ(w.TagSeriesGetMarkText(99), std::string(30, 'x') + "...") << "no tag there: the first";
 
-    // Tags are shown, not edited.
     w.TagUpDown->setValue(3);
     EXPECT_EQ(w.TagInfoMemo->toPlainText().toStdString(), longText);
+    EXPECT_TRUE(w.TagInfoMemo->isReadOnly());
     EXPECT_FALSE(w.RemoveBitBtn->isEnabled());
-    w.TagInfoMemo->setPlainText("changed");
+    const QString clipboard = QApplication::clipboard()->text();
+    QApplication::clipboard()->setText("pasted");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.TagInfoMemo, "changed");
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_Backspace);
+    QTest::keyClick(w.TagInfoMemo, Qt::Key_V, Qt::ControlModifier);
+    QApplication::clipboard()->setText(clipboard);
+    EXPECT_EQ(Cell(5, 4), longText);
+    EXPECT_EQ(w.TagInfoMemo->toPlainText().toStdString(), longText);
     EXPECT_FALSE(w.SaveBitBtn->isEnabled());
+
+    w.TagUpDown->setValue(500);
+    EXPECT_EQ(w.TagInfoMemo->toPlainText().toStdString(), "after the end");
+    EXPECT_EQ(w.TestDataStringGrid->currentRow(), -1);
+    EXPECT_FALSE(w.RemoveBitBtn->isEnabled());
     EXPECT_FALSE(w.AddSignalItem->isEnabled());
     EXPECT_EQ(w.TestDataStringGrid->contextMenuPolicy(), Qt::NoContextMenu);
 }

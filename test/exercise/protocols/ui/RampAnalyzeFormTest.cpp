@@ -511,10 +511,11 @@ TEST_F(RampAnalyzeWindow, ATagIsStoredOnceAndShownAtItsSecondsHeartRate) {
     EXPECT_FALSE(window->RemoveBitBtn->isEnabled());
 }
 
-// A tag stands in the row of the sample of its second: a second the test
-// skipped has no row for its tag and no mark, and the row after the gap is
-// the next second's, not the skipped one's.
-TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleHasNoRowAndNoMark) {
+// A tag stands in the row of the sample of its second. A second the test
+// skipped has no row for its tag, and the row after the gap stays the next
+// second's; the tag is its point on the heart-rate line, and the up-down
+// reaches its second, where no row is selected and the memo shows it.
+TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleHasItsPointButNoRow) {
     test.Data = Recorded(20);
     test.Data.erase(test.Data.begin() + 10);  // second 10 is missing
     Store();
@@ -525,9 +526,23 @@ TEST_F(RampAnalyzeWindow, ATagAtASecondWithoutASampleHasNoRowAndNoMark) {
     EXPECT_EQ(Cell(0, 11), "11");
     EXPECT_EQ(Cell(4, 11), "eleven");
     EXPECT_EQ(Cell(4, 6), "kept");
+    const std::vector<std::string> seconds = w.SampleColumnTexts(0);
+    EXPECT_EQ(std::count(seconds.begin(), seconds.end(), "10"), 0);
     const std::vector<std::string> tagCells = w.SampleColumnTexts(4);
     EXPECT_EQ(std::count(tagCells.begin(), tagCells.end(), "gap"), 0);
-    EXPECT_EQ(TagPointsByX(*w.TagSeries), (std::vector<QPointF>{{5, 91}, {11, 92}}));
+    // At 10 between 92 at 9 and 92 at 11.
+    EXPECT_EQ(TagPointsByX(*w.TagSeries), (std::vector<QPointF>{{5, 91}, {10, 92}, {11, 92}}));
+
+    w.TagUpDown->setValue(9);
+    w.TagUpDown->stepBy(1);
+    EXPECT_EQ(w.TagTimeEdit->text(), "10");
+    EXPECT_EQ(w.TagInfoMemo->toPlainText(), "gap");
+    EXPECT_EQ(w.TestDataStringGrid->currentRow(), -1);
+    EXPECT_TRUE(w.RemoveBitBtn->isEnabled());
+    w.TagUpDown->stepBy(1);
+    EXPECT_EQ(w.TagTimeEdit->text(), "11");
+    EXPECT_EQ(w.TestDataStringGrid->currentRow(), 10);
+    EXPECT_EQ(w.TagInfoMemo->toPlainText(), "eleven");
 }
 
 TEST_F(RampAnalyzeWindow, SignalsAddedUnderTheExactCreatedShowAndDeleteOneByOne) {

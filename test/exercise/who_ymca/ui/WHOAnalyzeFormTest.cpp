@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValueAxis>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -350,11 +351,17 @@ TEST_F(WhoAnalyzeWindow, SamplesAndTagsAreFoundByTheirSecond) {
     EXPECT_EQ(Cell(4, 1), "start");
     EXPECT_EQ(Cell(4, 401), "middle");
     EXPECT_EQ(Cell(4, 781), "end");
-    ASSERT_EQ(w.TagSeries->Count(), 3);
+    // The tag after the test has no row but its point, level with the last
+    // reading, and the up-down and the test chart reach its second.
+    ASSERT_EQ(w.TagSeries->Count(), 4);
     EXPECT_EQ(w.TagSeries->Point(0), QPointF(0, 100));
     EXPECT_EQ(w.TagSeries->Point(1), QPointF(400, 140));
     EXPECT_EQ(w.TagSeries->Point(2), QPointF(780, 178));
-    EXPECT_EQ(w.TagUpDown->maximum(), 780);
+    EXPECT_EQ(w.TagSeries->Point(3), QPointF(900, 178));
+    EXPECT_EQ(w.TagUpDown->maximum(), 900);
+    EXPECT_EQ(w.TestChartTimeMax(), 900);
+    const std::vector<std::string> seconds = w.SampleColumnTexts(0);
+    EXPECT_EQ(std::count(seconds.begin(), seconds.end(), "900"), 0);
     EXPECT_EQ(w.TestChartAxisLabel(120), "2");
     EXPECT_EQ(w.TestChartAxisLabel(90), "");
     EXPECT_EQ(w.TestChartAxisLabel(1200), "20");

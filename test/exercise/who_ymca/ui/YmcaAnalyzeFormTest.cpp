@@ -330,11 +330,14 @@ TEST_F(YmcaAnalyzeWindow, SamplesAreFoundByTheirSecondAndShowTheirWorkloadInKpm)
     EXPECT_EQ(Cell(4, 1), "start");
     EXPECT_EQ(Cell(4, 401), "middle");
     EXPECT_EQ(Cell(4, 601), "last");
-    ASSERT_EQ(w.TagSeries->Count(), 3) << "no point for a second without a sample";
+    // The tag after the test has its point, level with the last reading, but
+    // no row (the grid's rows are counted above).
+    ASSERT_EQ(w.TagSeries->Count(), 4);
     EXPECT_EQ(w.TagSeries->Point(0), QPointF(0, 100));
     EXPECT_EQ(w.TagSeries->Point(1), QPointF(400, 140));
     EXPECT_EQ(w.TagSeries->Point(2), QPointF(600, 160));
-    EXPECT_EQ(w.TagUpDown->maximum(), 600);
+    EXPECT_EQ(w.TagSeries->Point(3), QPointF(900, 160));
+    EXPECT_EQ(w.TagUpDown->maximum(), 900);
     const auto lines = TextLines(w.ClipboardText());
     ASSERT_EQ(lines.size(), 13u + 601u) << "twelve header lines without line 7, two captions, every sample";
     EXPECT_EQ(lines[13 + 300], "\t300\t130\t600\t60\t\r");
