@@ -358,7 +358,6 @@ private:
     // The second of the tag without a sample the editor shows, if it shows one.
     std::optional<int> shownTagWithoutSample_;
     int tagColumn_ = 4;
-    int shownTagRow_ = 0;
     bool selecting_ = false;
     double timeStep_ = 60;
     bool relabelling_ = false;
