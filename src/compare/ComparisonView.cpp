@@ -132,10 +132,8 @@ double ValueAxisStep(double maximum) {
     for (double decade = 1;; decade *= 10)
         for (const double factor : {1.0, 2.0, 5.0}) {
             const double step = factor * decade;
-            // Counted as the chart draws them: every multiple of the step up to the maximum.
-            int lines = 0;
-            for (double at = 0; at <= maximum && lines <= kMostLines; at += step) ++lines;
-            if (lines <= kMostLines) return step;
+            // Counted as the chart draws them: 0 and every multiple of the step up to the maximum.
+            if (std::floor(maximum / step) + 1 <= kMostLines) return step;
         }
 }
 

@@ -33,8 +33,7 @@ std::vector<R40FrameTake> R40FrameSteps::Take(const dataPacket& packet, bool sta
         const std::vector<dataPacket> run = std::exchange(restart_, {});
         ahead_.reset();
         if (!run.empty() && R40StartSecond(run.front()) && R40ClockRunsOn(TestSeconds(run.back()), packet)) {
-            StartAt(run.front(), kind, takes);
-            for (std::size_t i = 1; i < run.size(); ++i) Join(run[i], kind, takes);
+            StartRun(run, kind, takes);
             Join(packet, kind, takes);
         } else if (R40StartSecond(packet)) {
             StartAt(packet, kind, takes);
@@ -62,8 +61,7 @@ std::vector<R40FrameTake> R40FrameSteps::Take(const dataPacket& packet, bool sta
         // Only a restart that stands discards the running test, and with it the frame held ahead.
         const std::vector<dataPacket> run = std::exchange(restart_, {});
         ahead_.reset();
-        StartAt(run.front(), kind, takes);
-        for (std::size_t i = 1; i < run.size(); ++i) Join(run[i], kind, takes);
+        StartRun(run, kind, takes);
     }
     return takes;
 }
@@ -77,6 +75,12 @@ void R40FrameSteps::StartAt(const dataPacket& frame, std::string& kind, std::vec
     newestSecond_ = TestSeconds(frame);
     kind = frame.testKind;
     takes.push_back({frame, R40FrameStep::Start});
+}
+
+void R40FrameSteps::StartRun(const std::vector<dataPacket>& run, std::string& kind,
+                             std::vector<R40FrameTake>& takes) {
+    StartAt(run.front(), kind, takes);
+    for (std::size_t i = 1; i < run.size(); ++i) Join(run[i], kind, takes);
 }
 
 // A frame that joins the test ends every doubt the frames held stood for.

@@ -57,6 +57,8 @@ public:
 
 private:
     void StartAt(const dataPacket& frame, std::string& kind, std::vector<R40FrameTake>& takes);
+    // The run's first frame begins the test and the others join it.
+    void StartRun(const std::vector<dataPacket>& run, std::string& kind, std::vector<R40FrameTake>& takes);
     void Join(const dataPacket& frame, std::string& kind, std::vector<R40FrameTake>& takes);
     void Hold(const dataPacket& frame, std::vector<R40FrameTake>& takes);
 

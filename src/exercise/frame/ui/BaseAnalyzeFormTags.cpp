@@ -163,7 +163,7 @@ bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
 }
 
 void TBaseAnalyzeForm::AddTagPointOnCurve(int second, const std::string& info,
-                                           const std::vector<TestParams::TestData>& newestFirst) {
+                                          const std::vector<TestParams::TestData>& newestFirst) {
     if (const auto heartRate = analyze_frame::TagPointHeartRate(newestFirst, second))
         TagSeries->Add(second, *heartRate, ToQString(info));
 }
@@ -211,8 +211,8 @@ void TBaseAnalyzeForm::ShowTags(const std::vector<TestTag>& tags,
     for (const TestTag& tag : tags) {
         if (const auto row = seconds.RowOf(tag.Seconds))
             grid_cells::SetCell(*TestDataStringGrid, TagColumn(), *row + 1, tag.Info);
-        else if (!tagsWithoutSample_.count(tag.Seconds))
-            tagsWithoutSample_[tag.Seconds] = tag.Info;
+        else
+            tagsWithoutSample_.emplace(tag.Seconds, tag.Info);
         AddTagPoint(tag.Seconds, tag.Info);
     }
     tagEditor_.ForgetRow();

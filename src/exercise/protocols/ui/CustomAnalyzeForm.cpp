@@ -224,7 +224,7 @@ std::optional<int> TCustomAnalyzeForm::HeartRateAt(int second) const {
 
 void TCustomAnalyzeForm::AddTagPoint(int second, const std::string& info) {
     AddTagPointOnCurve(second, custom_display::TagMarkText(analysis_->Tags, second).value_or(info),
-                        analysis_->Data);
+                       analysis_->Data);
 }
 
 void TCustomAnalyzeForm::FillProtocolProgression() {
