@@ -106,7 +106,7 @@ std::string StartAndStore(const std::string& testName, std::vector<std::string> 
 }
 
 TEST(SharedDatabaseUsers, TwoMembersOfTheGroupStoreTheirTestsInTheOneDatabaseAndSeeEachOthers) {
-    ASSERT_EQ(::geteuid(), 0u) << "needs root, to act as two other users";
+    if (!MayBecomeAnotherUser()) GTEST_SKIP() << "only root can act as another user";
     const gid_t lab = UnusedGroupId(61000);
     const uid_t anna = UnusedUserId(61000);
     const uid_t bert = UnusedUserId(anna + 1);

@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ui/UiServices.h"
@@ -27,15 +28,17 @@ public:
         std::string caption;
         bool yesIsDefault = false;
         PromptIcon icon = PromptIcon::None;
+        // The wait cursors on when the box came: a box under one tells the user to wait.
+        int waitCursorDepth = 0;
     };
 
     void ShowMessage(const std::string& text, const std::string& caption = kApplicationTitle) override {
-        boxes.push_back({Kind::Message, text, caption});
+        Record({Kind::Message, text, caption});
     }
-    void ShowWarning(const std::string& text) override { boxes.push_back({Kind::Warning, text, kApplicationTitle}); }
-    void ShowError(const std::string& text) override { boxes.push_back({Kind::Error, text, kApplicationTitle}); }
+    void ShowWarning(const std::string& text) override { Record({Kind::Warning, text, kApplicationTitle}); }
+    void ShowError(const std::string& text) override { Record({Kind::Error, text, kApplicationTitle}); }
     void ShowException(const std::string& message) override {
-        boxes.push_back({Kind::Exception, message, kApplicationTitle});
+        Record({Kind::Exception, message, kApplicationTitle});
     }
     bool AskYesNo(const std::string& text, bool yesIsDefault,
                   const std::string& caption = kApplicationTitle) override {
@@ -45,7 +48,7 @@ public:
         return Answer({Kind::YesNo, text, kApplicationTitle, yesIsDefault, icon});
     }
     bool Answer(Box box) {
-        boxes.push_back(box);
+        Record(box);
         const bool yesIsDefault = box.yesIsDefault;
         if (yesNoAnswers.empty()) return yesIsDefault;
         const bool yes = yesNoAnswers.front();
@@ -53,7 +56,7 @@ public:
         return yes;
     }
     bool AskOkCancel(const std::string& text, const std::string& caption) override {
-        boxes.push_back({Kind::OkCancel, text, caption});
+        Record({Kind::OkCancel, text, caption});
         if (okCancelAnswers.empty()) return false;
         const bool ok = okCancelAnswers.front();
         okCancelAnswers.pop_front();
@@ -61,25 +64,32 @@ public:
     }
     // Runs onRetryQuit (the test changes the world), then answers Retry while retries are left.
     bool AskRetryQuit(const std::string& text, const std::string& quitCaption) override {
-        boxes.push_back({Kind::RetryQuit, text, quitCaption});
+        Record({Kind::RetryQuit, text, quitCaption});
         if (onRetryQuit) onRetryQuit();
         if (retries == 0) return false;
         --retries;
         return true;
     }
     void ShowInformation(const std::string& text) override {
-        boxes.push_back({Kind::Information, text, kApplicationTitle, false, PromptIcon::Information});
+        Record({Kind::Information, text, kApplicationTitle, false, PromptIcon::Information});
     }
     // In order from storeChoices, then Cancel.
     StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string&,
                                       const std::string&) override {
-        boxes.push_back({Kind::StoreDiscardCancel, text, kApplicationTitle});
+        Record({Kind::StoreDiscardCancel, text, kApplicationTitle});
         if (storeChoices.empty()) return StoreChoice::Cancel;
         const StoreChoice choice = storeChoices.front();
         storeChoices.pop_front();
         return choice;
     }
-    void BeginWaitCursor() override { ++waitCursorDepth; }
+    void Record(Box box) {
+        box.waitCursorDepth = waitCursorDepth;
+        boxes.push_back(std::move(box));
+    }
+    void BeginWaitCursor() override {
+        ++waitCursorDepth;
+        ++waitCursorsBegun;
+    }
     void EndWaitCursor() override { --waitCursorDepth; }
     void TerminateApplication() override { ++terminations; }
 
@@ -102,5 +112,6 @@ public:
     int retries = 0;
     std::function<void()> onRetryQuit;
     int waitCursorDepth = 0;
+    int waitCursorsBegun = 0;
     int terminations = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // What the main window hands to a window it opens through the window factory.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,7 @@ struct WindowContext {
         tests;                // the container's tests of a container comparison; the compared anaerobic tests
     int zorqProtocolId = -1;  // the anaerobic protocol the compared tests share, -1 for none
     std::vector<std::string> portNames;
+    // The opener's wait cursor: a comparison ends it once it has read its
+    // tests, before it shows itself or a box. Empty where nobody waits.
+    std::function<void()> endWaitCursor;
 };

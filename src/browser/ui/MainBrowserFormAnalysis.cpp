@@ -4,13 +4,14 @@
 #include <QMenu>
 #include <QTreeView>
 
-#include "config/Settings.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/MainWindowAccess.h"
+#include "base/ui/WaitCursor.h"
 #include "browser/AnalysisDispatch.h"
 #include "browser/ui/ContentsModel.h"
 #include "browser/ui/IXODBTreeView.h"
 #include "browser/ui/MainBrowserForm.h"
+#include "config/Settings.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/ui/AnalysisWindowOf.h"
 
@@ -99,6 +100,11 @@ void TMainBrowserForm::PopupClick(int tag) {
             break;
         case CompareScope::None: break;
     }
-    if (window) mainWindow_.OpenAnalysisWindow(*window, context);
+    if (window) {
+        // A comparison of a large group reads its tests for a noticeable while.
+        WaitCursor reading(mainWindow_.Ui());
+        context.endWaitCursor = [&reading] { reading.End(); };
+        mainWindow_.OpenAnalysisWindow(*window, context);
+    }
     DisableAnalyse();
 }

@@ -19,6 +19,7 @@
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "base/ui/UiServices.h"
+#include "base/ui/WaitCursor.h"
 #include "browser/ContentsCells.h"
 #include "browser/SyncEngine.h"
 #include "browser/SyncTargetTree.h"
@@ -58,17 +59,6 @@ QTreeWidgetItem* AddNode(const SyncTreeNode& node) {
     for (const SyncTreeNode& child : node.children) item->addChild(AddNode(child));
     return item;
 }
-
-class WaitCursor {
-public:
-    explicit WaitCursor(UiServices& ui) : ui_(ui) { ui_.BeginWaitCursor(); }
-    ~WaitCursor() { ui_.EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    UiServices& ui_;
-};
 
 QLabel* Instruction(const char* name, const char* text, QWidget* parent) {
     QLabel* label = NamedLabel(name, text, parent);

@@ -190,8 +190,12 @@ void TCompareForm::TranslateCaptions() {
 QLineEdit* TCompareForm::StatisticsEdit(const char* name) const { return findChild<QLineEdit*>(name); }
 QLabel* TCompareForm::StatisticsLabel(const char* name) const { return findChild<QLabel*>(name); }
 
-bool TCompareForm::Open() {
+bool TCompareForm::Open(const std::function<void()>& endWaitCursor) {
+    const auto readingDone = [&] {
+        if (endWaitCursor) endWaitCursor();
+    };
     if (!LoadTests()) {
+        readingDone();
         const TextCtrl& t = TextCtrl::Instance();
         if (mainWindow_)
             mainWindow_->Ui().ShowMessage(t.GetText("CompareForm", "_CompNoTests"),
@@ -199,9 +203,11 @@ bool TCompareForm::Open() {
         deleteLater();
         return false;
     }
-    OnOpened();
     chart_->AttachCursors();
     RefreshComparison();
+    // Recording the comparison writes, and a refused write shows its box.
+    readingDone();
+    OnOpened();
     return true;
 }
 

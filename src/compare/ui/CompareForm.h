@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ public:
     ~TCompareForm() override;
 
     // Loads the rows and fills the window; without a row it tells "_CompNoTests",
-    // closes itself and answers false.
-    bool Open();
+    // closes itself and answers false. `endWaitCursor` runs once the rows are
+    // read and shown, before any box.
+    bool Open(const std::function<void()>& endWaitCursor = {});
 
     ComparisonModel& Model() { return model_; }
     CompareChart* Chart() const { return chart_; }

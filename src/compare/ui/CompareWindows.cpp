@@ -15,7 +15,7 @@ int OpenComparisonWindow(WindowContext& context, Args&&... args) {
     if (!IsCompareTestType(context.compareType)) return QDialog::Rejected;
     auto* form =
         new Form(context, std::forward<Args>(args)..., static_cast<CompareTestType>(context.compareType));
-    if (!form->Open()) return QDialog::Rejected;
+    if (!form->Open(context.endWaitCursor)) return QDialog::Rejected;
     form->show();
     return QDialog::Accepted;
 }

@@ -103,6 +103,13 @@ std::string TagMarkText(const std::vector<TestTag>& tags, double x) {
     return text;
 }
 
+double TestChartEnd(const std::vector<TestParams::TestData>& samples) {
+    double end = static_cast<double>(samples.size());
+    for (const TestParams::TestData& sample : samples)
+        end = std::max(end, static_cast<double>(sample.Second));
+    return end;
+}
+
 std::string MinuteLabel(double seconds) {
     const double whole = std::round(seconds);
     if (std::abs(seconds - whole) > 1e-6) return "";

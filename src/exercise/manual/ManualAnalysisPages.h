@@ -46,6 +46,11 @@ std::string DistanceKmText(int metres);
 // line breaks, and more than 30 characters are cut to 30 and "...".
 std::string TagMarkText(const std::vector<TestTag>& tags, double x);
 
+// The end of the test graph's time axis in seconds: the number of samples,
+// or the newest sample's second where the test skipped seconds and that lies
+// further, so no sample falls beyond the axis.
+double TestChartEnd(const std::vector<TestParams::TestData>& samples);
+
 // Time axis labels in seconds: a whole minute shows its number, anything else nothing.
 std::string MinuteLabel(double seconds);
 

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -600,6 +601,53 @@ TYPED_TEST(AnalysisWindows, ATagAtASecondWithoutASampleIsSeenAndKeptAtItsSecond)
     reopened->TagUpDown->setValue(25);
     EXPECT_EQ(reopened->TagInfoMemo->toPlainText(), "after");
     EXPECT_EQ(reopened->TestChartTimeMax(), 25);
+}
+
+// The user closes a window whose tags are shown in the test graph, however the
+// marks came and went before: the window goes and the program stays (under
+// AddressSanitizer a mark deleted twice is a finding).
+TYPED_TEST(AnalysisWindows, ClosingWithItsTagsShownEndsOnlyTheWindow) {
+    this->StoreTest();
+    this->AddTag(this->test, this->Table(), 20, "first");
+    this->AddTag(this->test, this->Table(), 40, "second");
+    // What happens once the tags are shown; it answers how many marks are drawn then.
+    struct Way {
+        const char* name;
+        std::function<size_t(typename TypeParam::Form&)> then;
+    };
+    const std::vector<Way> ways = {
+        {"shown", [](auto&) -> size_t { return 2; }},
+        {"shown, hidden and shown again",
+         [](auto& w) -> size_t {
+             w.ShowTagsCheckBox->setChecked(false);
+             EXPECT_TRUE(w.TagSeries->Marks().empty());
+             w.ShowTagsCheckBox->setChecked(true);
+             return 2;
+         }},
+        {"one removed while shown",
+         [](auto& w) -> size_t {
+             if (!EditsTags(w)) return 2;
+             w.TagUpDown->setValue(20);
+             EXPECT_TRUE(w.RemoveBitBtn->isEnabled());
+             w.RemoveBitBtn->click();
+             return 1;
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QPointer<QWidget> opened = TypeParam::open(this->StoredIds(), true, &this->main, *this->m);
+        auto* form = dynamic_cast<typename TypeParam::Form*>(opened.data());
+        ASSERT_TRUE(form);
+        form->show();
+        form->AnalyzePageControl->setCurrentWidget(form->TestGraphTabSheet);
+        form->ShowTagsCheckBox->setChecked(true);
+        const size_t marks = way.then(*form);
+        EXPECT_EQ(form->TagSeries->Marks().size(), marks);
+        ASSERT_TRUE(form->testAttribute(Qt::WA_DeleteOnClose));
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(opened.isNull());
+    }
 }
 
 // Typed keys and a paste go into the Tag cell of the row only where the window

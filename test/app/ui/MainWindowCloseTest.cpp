@@ -14,10 +14,13 @@
 #include "compare/ComparisonLoader.h"
 #include "compare/ui/CompareForm.h"
 #include "compare/ui/CompareWindows.h"
+#include "data/TestKindRecords.h"
+#include "data/TestTag.h"
 #include "exercise/frame/TestClassification.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/AnalysisWindowOf.h"
 #include "exercise/frame/ui/BaseAnalyzeForm.h"
+#include "exercise/frame/ui/LabelledPointSeries.h"
 #include "multi/ui/MultiProgramServices.h"
 #include "support/ui/AnalysisOpenerReset.h"
 
@@ -112,6 +115,40 @@ TEST_F(MainWindowClose, TheProgramEndsWholeWithAnalysisWindowsOpen) {
         form.reset();
         for (const QPointer<QWidget>& window : open) EXPECT_TRUE(window.isNull()) << "a window outlived the main window";
     }
+}
+
+// The main window closed while an analysis window shows its tags in the test
+// graph: the marks go with the window's chart, once.
+TEST_F(MainWindowClose, TheProgramEndsWholeWithAWindowShowingItsTags) {
+    CIxoPerson* person = SelectNewPerson();
+    CIxoWHO withSamples(person);
+    withSamples.Created = DateTime::EncodeDate(2024, 4, 2) + 0.4;
+    withSamples.MaxHeartRate = 185;
+    withSamples.Recorded = 1;
+    for (int s = 30; s >= 0; --s) withSamples.Data.push_back({s, 100 + s, 100, 0, 60});
+    ASSERT_TRUE(GetDataManager()->AddWHOTest(&withSamples, false));
+    TestTag tag;
+    tag.TestCreated = withSamples.Created;
+    tag.TableName = TestKindOf<CIxoWHO>::table;
+    tag.Seconds = 12;
+    tag.Info = "shown";
+    ASSERT_GE(GetDataManager()->AddTag(tag), 0);
+
+    form->show();
+    WindowContext context;
+    context.test = {static_cast<int>(TestKind::WHO), person->ID, withSamples.ID};
+    context.metric = true;
+    form->OpenAnalysisWindow(AnalysisWindow::WHO, context);
+    QApplication::processEvents();
+    const std::vector<QPointer<QWidget>> open = OpenAnalysisWindows();
+    ASSERT_EQ(open.size(), 1u);
+    auto* analysis = qobject_cast<TBaseAnalyzeForm*>(open.front().data());
+    analysis->ShowTagsCheckBox->setChecked(true);
+    ASSERT_EQ(analysis->TagSeries->Marks().size(), 1u);
+
+    EXPECT_TRUE(form->close());
+    form.reset();
+    EXPECT_TRUE(open.front().isNull()) << "the analysis window outlived the main window";
 }
 
 }  // namespace

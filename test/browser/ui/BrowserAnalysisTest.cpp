@@ -1,10 +1,17 @@
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QToolButton>
+#include <functional>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "BrowserWindowFixture.h"
 #include "base/TextFormat.h"
+#include "compare/ui/CompareForm.h"
+#include "compare/ui/CompareWindows.h"
 
 namespace {
 
@@ -143,6 +150,122 @@ TEST_F(BrowserAnalysis, WithoutASelectedPersonThePersonMenuDoesNotOpen) {
     browser->PopupPersonCompareMenu(nullptr);
     EXPECT_TRUE(CompareMenu()->actions().isEmpty());
     EXPECT_FALSE(CompareMenu()->isVisible());
+}
+
+// Records the wait cursors the user sees as each comparison window shows itself.
+class ShownUnderCursor : public QObject {
+public:
+    explicit ShownUnderCursor(const ScriptedUiServices& ui) : ui_(ui) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<TCompareForm*>(watched))
+            depths.push_back(ui_.waitCursorDepth);
+        return false;
+    }
+    std::vector<int> depths;
+
+private:
+    const ScriptedUiServices& ui_;
+};
+
+// A comparison opened from the Compare menu reads its tests under the wait
+// cursor, which is off once the window shows itself or, where its opening
+// fails, before it says why.
+TEST_F(BrowserAnalysis, AComparisonReadsItsTestsUnderTheWaitCursorAndShowsWithoutIt) {
+    for (CIxoPerson* person : {anna, karl})
+        for (int hour : {9, 10}) {
+            CIxoWHO who(person);
+            who.SetCreated(DateTime::EncodeDate(2024, 3, 1) + DateTime::EncodeTime(hour, 0, 0));
+            who.MaxHeartRate = 185;
+            who.PersonWeight = 70;
+            who.Power1 = 50, who.Power2 = 100, who.Power3 = 150;
+            who.Rate1 = 110, who.Rate2 = 130, who.Rate3 = 150;
+            ASSERT_TRUE(GetDataManager()->AddWHOTest(&who, false));
+            if (person == anna)
+                browser->Container().Add(TestKind::WHO,
+                                         GetDataManager()->FindTest(TestKind::WHO, anna->ID, who.ID));
+        }
+    struct Case {
+        const char* name;
+        std::function<void()> popup;  // shows the menu of the scope
+        int tag;
+        bool groupLost;  // another program removed the group before it was read
+    };
+    // The WHO item of each menu: tags 0-4 in the group's, 5-9 in the person's, 10-14 in the container's.
+    const int who = static_cast<int>(CompareTestType::WHO) - 1;
+    const Case cases[] = {
+        {"a group",
+         [&] {
+             browser->RebuildDatabaseTree(runners->ID, -1);
+             browser->PopupGroupCompareMenu(Button("CompareToolButton"));
+         },
+         who, false},
+        {"a person",
+         [&] {
+             browser->RebuildDatabaseTree(-1, anna->ID);
+             browser->PopupPersonCompareMenu(Button("CompareToolButton"));
+         },
+         5 + who, false},
+        {"the container",
+         [&] {
+             browser->RebuildDatabaseTree(-1, -1);
+             Tree().setCurrentItem(Tree().ContainerNode());
+             browser->PopupContainerCompareMenu(Button("CompareToolButton"));
+         },
+         10 + who, false},
+        {"a group gone before it is read",
+         [&] {
+             browser->RebuildDatabaseTree(runners->ID, -1);
+             browser->PopupGroupCompareMenu(Button("CompareToolButton"));
+         },
+         who, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.popup();
+        CloseCompareMenu();
+        ASSERT_NE(CompareItem(c.tag), nullptr);
+        ui.boxes.clear();
+        const int begun = ui.waitCursorsBegun;
+        std::optional<int> cursorsWhileOpening, cursorsWhenRead;
+        int result = -1;
+        onOpen = [&](AppWindow window, WindowContext& context) {
+            cursorsWhileOpening = ui.waitCursorDepth;
+            if (c.groupLost) context.groupId = -1;
+            const std::function<void()> end = context.endWaitCursor;
+            ASSERT_TRUE(end);
+            context.endWaitCursor = [&, end] {
+                cursorsWhenRead = ui.waitCursorDepth;
+                end();
+            };
+            switch (window) {
+                case AppWindow::GroupComparison: result = ShowGroupComparison(context); break;
+                case AppWindow::PersonComparison: result = ShowPersonComparison(context); break;
+                case AppWindow::ContainerComparison: result = ShowContainerComparison(context); break;
+                default: FAIL() << "no comparison";
+            }
+        };
+        ShownUnderCursor shown(ui);
+        CompareItem(c.tag)->trigger();
+        onOpen = nullptr;
+        EXPECT_EQ(ui.waitCursorsBegun, begun + 1);
+        EXPECT_EQ(cursorsWhileOpening, 1);
+        EXPECT_EQ(cursorsWhenRead, 1);
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+        if (c.groupLost) {
+            EXPECT_EQ(result, QDialog::Rejected);
+            EXPECT_TRUE(shown.depths.empty());
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].text, TextCtrl::Instance().GetText("CompareForm", "_CompNoTests"));
+            EXPECT_EQ(ui.boxes[0].waitCursorDepth, 0);
+        } else {
+            EXPECT_EQ(result, QDialog::Accepted);
+            EXPECT_EQ(shown.depths, std::vector<int>{0});
+            EXPECT_TRUE(ui.boxes.empty());
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TCompareForm*>(w)) w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

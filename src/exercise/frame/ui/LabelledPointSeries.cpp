@@ -14,10 +14,6 @@ LabelledPointSeries::LabelledPointSeries(QChart* chart, QScatterSeries* series)
             connect(values, &QValueAxis::rangeChanged, this, [this] { PlaceMarks(); });
 }
 
-LabelledPointSeries::~LabelledPointSeries() {
-    for (QGraphicsSimpleTextItem* mark : marks_) delete mark;
-}
-
 void LabelledPointSeries::Clear() {
     series_->clear();
     labels_.clear();
@@ -51,6 +47,8 @@ std::vector<const QGraphicsSimpleTextItem*> LabelledPointSeries::Marks() const {
 }
 
 void LabelledPointSeries::RebuildMarks() {
+    // Only while the chart lives: it deletes its child items before its QObject children, this one among
+    // them.
     for (QGraphicsSimpleTextItem* mark : marks_) delete mark;
     marks_.clear();
     if (!marksVisible_) return;

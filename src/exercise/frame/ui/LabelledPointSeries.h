@@ -2,6 +2,7 @@
 // Points that each carry a text of their own (the tags of a test chart). The
 // chart library labels the points of a series with one format only, so the
 // texts are drawn as marks beside the points and follow the chart's geometry.
+// The marks are the chart's child items, so the chart deletes them with itself.
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -16,7 +17,6 @@ class LabelledPointSeries : public QObject {
 public:
     // `series` is already added to `chart` and attached to its axes.
     LabelledPointSeries(QChart* chart, QScatterSeries* series);
-    ~LabelledPointSeries() override;
 
     QScatterSeries* Series() const { return series_; }
 

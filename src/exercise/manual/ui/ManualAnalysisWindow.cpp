@@ -208,7 +208,7 @@ void ManualAnalysisWindow::DrawTestChart() {
         rpm.append(QPointF(x, static_cast<std::uint32_t>(sample->Rpm)));
         power.append(QPointF(x, static_cast<std::uint32_t>(sample->Power)));
     }
-    SetTestChartTimeRange(0, TestChartEndWithTags(static_cast<double>(samples.size())));
+    SetTestChartTimeRange(0, TestChartEndWithTags(manual_pages::TestChartEnd(samples)));
     RpmSeries->replace(rpm);
     HeartRateSeries->replace(chart_kit::ChartPoints(analyze_frame::ReadHeartRatePoints(samples)));
     PowerSeries->replace(power);

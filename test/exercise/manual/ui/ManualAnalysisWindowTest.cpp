@@ -252,6 +252,50 @@ TEST_F(ManualAnalysisWindowTest, TagsAreShownAtTheirSecondsAndTheTagBoxTakesNoTy
     EXPECT_EQ(w.TestDataStringGrid->contextMenuPolicy(), Qt::NoContextMenu);
 }
 
+// A test whose samples skip seconds draws each at its own second: the test
+// graph's time axis runs to the newest of them, and on to a tag after it, in
+// both windows; a test without a skipped second spans its number of samples.
+TEST_F(ManualAnalysisWindowTest, TheTestGraphReachesTheNewestSecondOfATestThatSkippedSeconds) {
+    struct Case {
+        const char* name;
+        std::vector<int> seconds;
+        std::vector<int> tagSeconds;
+        double axisEnd;
+    };
+    std::vector<int> everyThird, gapAtTen, whole;
+    for (int s = 0; s <= 60; s += 3) everyThird.push_back(s);
+    for (int s = 1; s <= 20; ++s)
+        if (s != 10) gapAtTen.push_back(s);
+    for (int s = 0; s < 40; ++s) whole.push_back(s);
+    const Case cases[] = {
+        {"every third second from 0 to 60", everyThird, {}, 60},
+        {"1 to 9 and 11 to 20, a tag at 20", gapAtTen, {20}, 20},
+        {"1 to 9 and 11 to 20, tags at 20 and 31", gapAtTen, {20, 31}, 31},
+        {"0 to 39 without a skip", whole, {}, 40},
+    };
+    for (const Case& c : cases) {
+        test.Data.clear();
+        for (auto s = c.seconds.rbegin(); s != c.seconds.rend(); ++s)
+            test.Data.push_back({*s, 100 + *s, 50, 0, 60});
+        test.WorkloadInfo = std::vector<int32_t>(c.seconds.size(), 50);
+        test.Created += 1;
+        for (int second : c.tagSeconds) StoreTag(second, "tag");
+        for (bool older : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (older ? ", the older window" : ", the new window"));
+            ManualAnalysisWindow& w = older ? OpenOlder() : Open();
+            EXPECT_EQ(w.TestChartTimeMin(), 0);
+            EXPECT_EQ(w.TestChartTimeMax(), c.axisEnd);
+            ASSERT_EQ(w.HeartRateSeries->count(), static_cast<int>(c.seconds.size()));
+            for (const QPointF& point : w.HeartRateSeries->points())
+                EXPECT_LE(point.x(), w.TestChartTimeMax());
+            EXPECT_EQ(w.HeartRateSeries->points().last(), QPointF(c.seconds.back(), 100 + c.seconds.back()));
+            ASSERT_EQ(w.TagSeries->Count(), static_cast<int>(c.tagSeconds.size()));
+            for (int i = 0; i < w.TagSeries->Count(); ++i)
+                EXPECT_EQ(w.TagSeries->Point(i).x(), c.tagSeconds[i]);
+        }
+    }
+}
+
 TEST_F(ManualAnalysisWindowTest, PoundUnitsAreForShowingAndTheReport) {
     ManualAnalysisWindow& w = Open(false);
     StoreSignal("EMG", {1, 2});
