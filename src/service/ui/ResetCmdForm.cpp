@@ -4,11 +4,36 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "service/ui/RadioGroup.h"
+
+namespace {
+
+constexpr QChar kWordJoiner(0x2060);
+
+// Qt also wraps a line after a hyphen, which would split a device path
+// ("/dev/serial/by-id/usb-…-port0") over two lines; a word joiner at each such
+// place leaves white space the only place to wrap at.
+QString WrappingAtSpacesOnly(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString shown;
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size(); at = breaks.toNextBoundary()) {
+        shown += QStringView(text).sliced(from, at - from);
+        if (!text.at(at - 1).isSpace()) shown += kWordJoiner;
+        from = at;
+    }
+    return shown += QStringView(text).sliced(from);
+}
+
+QString ShownText(const QLabel& label) { return label.text().remove(kWordJoiner); }
+
+}  // namespace
 
 ResetCmdForm::ResetCmdForm(std::function<void(int)> sendCommandType, QWidget* parent)
     : ExchangeDialog(parent), sendCommandType_(std::move(sendCommandType)) {
@@ -19,7 +44,7 @@ ResetCmdForm::ResetCmdForm(std::function<void(int)> sendCommandType, QWidget* pa
     QFont bold = mainLabel_->font();
     bold.setBold(true);
     mainLabel_->setFont(bold);
-    mainLabel_->setMinimumWidth(320);
+    mainLabel_->setWordWrap(true);
     refusalLabel_ = new QLabel(this);
     refusalLabel_->setObjectName("RefusalLabel");
     refusalLabel_->setWordWrap(true);
@@ -65,7 +90,8 @@ void ResetCmdForm::SetProgress(int position) {
 }
 
 void ResetCmdForm::SetStatusText(const QString& text) {
-    mainLabel_->setText(text);
+    mainLabel_->setText(WrappingAtSpacesOnly(text));
+    FitTexts();
     mainLabel_->repaint();
 }
 
@@ -94,8 +120,19 @@ void ResetCmdForm::CloseDialog() {
 }
 
 void ResetCmdForm::SetRefusals(const QString& text) {
-    refusalLabel_->setText(text);
+    refusalLabel_->setText(WrappingAtSpacesOnly(text));
     refusalLabel_->setVisible(!text.isEmpty());
+    FitTexts();
+}
+
+void ResetCmdForm::FitTexts() {
+    // Before the dialog is shown, showing it sizes it after all its texts.
+    if (!isVisible()) return;
+    // The texts come while the dialog is on screen, and its layout gives a wrapped label
+    // only the height the label asked for at first. Activating the layout widens the dialog
+    // to a word that cannot wrap; it never shrinks, so the waiting dots do not make it jump.
+    layout()->activate();
+    resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
 }
 
 void ResetCmdForm::PointTimerTimer() {
@@ -113,10 +150,10 @@ void ResetCmdForm::SaveButtonClick() {
 
 bool ResetCmdForm::IsWaiting() const { return pointTimer_->isActive(); }
 
-QString ResetCmdForm::StatusText() const { return mainLabel_->text(); }
+QString ResetCmdForm::StatusText() const { return ShownText(*mainLabel_); }
 
 QString ResetCmdForm::RefusalText() const {
-    return refusalLabel_->isHidden() ? QString() : refusalLabel_->text();
+    return refusalLabel_->isHidden() ? QString() : ShownText(*refusalLabel_);
 }
 
 int ResetCmdForm::Progress() const { return progressBar_->value(); }

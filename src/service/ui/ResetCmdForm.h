@@ -47,6 +47,9 @@ protected:
     bool ExchangeRunning() const override { return busy_; }
 
 private:
+    // Takes the height the texts need at the dialog's width, and never less than it has.
+    void FitTexts();
+
     std::function<void(int)> sendCommandType_;
     QLabel* mainLabel_;
     QLabel* refusalLabel_;

@@ -1,12 +1,16 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "../RefusedServicePorts.h"
 #include "../ServiceTestSupport.h"
@@ -202,6 +206,133 @@ TEST(ResetCmdForm, CaptionsFitAtNineAndTwelvePoints) {
         "opened: permission denied\nCOM6 (/dev/ttyS5) cannot be opened: permission denied");
     for (const auto& shot : widget_shots::ShootAtFontSizes(ctrl.Dialog(), "ResetCmdForm"))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+}
+
+// Words a wrapped label cannot break: wider than its label, they are cut at its edge.
+std::vector<std::string> CutWords(const QWidget& window) {
+    std::vector<std::string> cut;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        const int room = label->contentsRect().width() - 2 * label->margin();
+        for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            if (label->fontMetrics().horizontalAdvance(word) > room)
+                cut.push_back(word.toStdString() + " needs " +
+                              std::to_string(label->fontMetrics().horizontalAdvance(word)) + " of " +
+                              widget_shots::Named(*label) + "'s " + std::to_string(room));
+    }
+    return cut;
+}
+
+// Widgets the window's edge cuts, squeezed below what its layout can give them.
+std::vector<std::string> PastTheEdge(const QWidget& window) {
+    std::vector<std::string> past;
+    for (const QWidget* child : window.findChildren<QWidget*>())
+        if (child->isVisible() &&
+            !window.rect().contains(QRect(child->mapTo(&window, QPoint()), child->size())))
+            past.push_back(widget_shots::Named(*child));
+    return past;
+}
+
+std::vector<std::string> WhatIsNotWhole(const QWidget& window) {
+    std::vector<std::string> faults = widget_shots::ClippedCaptions(window);
+    for (std::vector<std::string> more : {CutWords(window), PastTheEdge(window)})
+        faults.insert(faults.end(), more.begin(), more.end());
+    return faults;
+}
+
+// The refusals of `count` candidates on USB adapters, one a line.
+QString RefusalLines(int count) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QString::fromStdString(
+            RefusedServicePorts::Refusal("COM" + std::to_string(3 + i), "/dev/ttyUSB" + std::to_string(i)));
+    return lines.join('\n');
+}
+
+// Sets the font a user picked; the dialogs made after it take it.
+class ScopedFontSize {
+public:
+    explicit ScopedFontSize(int pointSize) : original_(QApplication::font()) {
+        QFont font = original_;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    ~ScopedFontSize() { QApplication::setFont(original_); }
+    ScopedFontSize(const ScopedFontSize&) = delete;
+    ScopedFontSize& operator=(const ScopedFontSize&) = delete;
+
+private:
+    QFont original_;
+};
+
+// The reset's texts reach the dialog once it is on screen, so its first size was
+// taken for other texts: each new one must still be read whole.
+TEST(ResetCmdForm, TextsArrivingOnceItIsShownAreShownWhole) {
+    const QString byId = QString::fromStdString(RefusedServicePorts::Refusal(
+        "COM5", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A5069RR4-if00-port0"));
+    const QString waiting = "Switch power off and back on - Waiting...";
+    const struct {
+        const char* name;
+        QString status;
+        QString refusals;
+    } cases[] = {
+        {"an ergometer found", "Ergometer Found - Reading current command mode...", ""},
+        {"every candidate refused", RefusalLines(4), ""},
+        {"a refused candidate named by its id", byId + "\n" + RefusalLines(1), ""},
+        {"two refused beside an open one", waiting, RefusalLines(2)},
+        {"four refused beside an open one", waiting, RefusalLines(4)},
+    };
+    for (const int pointSize : {9, 12}) {
+        const ScopedFontSize font(pointSize);
+        for (const auto& c : cases) {
+            ResetCmdForm form([](int) {});
+            form.show();
+            QApplication::processEvents();
+            const int shownWidth = form.width();
+            form.SetStatusText(c.status);
+            form.SetRefusals(c.refusals);
+            QApplication::processEvents();
+            EXPECT_EQ(WhatIsNotWhole(form), std::vector<std::string>{})
+                << c.name << " at " << pointSize << " pt";
+            EXPECT_GE(form.width(), shownWidth) << c.name << " at " << pointSize << " pt";
+            // However the lines are kept from wrapping inside a word, the texts read back as given.
+            EXPECT_EQ(form.StatusText(), c.status);
+            EXPECT_EQ(form.RefusalText(), c.refusals);
+        }
+    }
+}
+
+// A reset that finds its ergometer beside refused ports: the waiting dots come and
+// go, then shorter texts follow. Every text is read whole, and the dialog never
+// shrinks back, so it does not jump while the technician reads it.
+TEST(ResetCmdForm, KeepsItsSizeWhileTheTextsOfAResetFollowEachOther) {
+    for (const int pointSize : {9, 12}) {
+        const ScopedFontSize font(pointSize);
+        ResetCmdForm form([](int) {});
+        form.show();
+        QApplication::processEvents();
+        QSize before = form.size();
+        const auto check = [&](const std::string& step) {
+            QApplication::processEvents();
+            EXPECT_EQ(WhatIsNotWhole(form), std::vector<std::string>{})
+                << step << " at " << pointSize << " pt";
+            EXPECT_TRUE(form.width() >= before.width() && form.height() >= before.height())
+                << step << " at " << pointSize << " pt: " << before.width() << "x" << before.height()
+                << " became " << form.width() << "x" << form.height();
+            before = form.size();
+        };
+        form.SetRefusals(RefusalLines(2));
+        check("the refusals");
+        for (int tick = 0; tick < 14; ++tick) {
+            form.PointTimerTimer();
+            check("waiting, tick " + std::to_string(tick));
+        }
+        for (const char* status :
+             {"Ergometer Found - Reading current command mode...", "Set the new command mode"}) {
+            form.SetStatusText(status);
+            check(status);
+        }
+    }
 }
 
 // The installed reset runs from the main window's search: it opens the reset
