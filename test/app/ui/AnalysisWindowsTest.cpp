@@ -7,7 +7,8 @@
 // windows that draw an average heart-rate curve leave it out of that; a tag on
 // such a second stays a tag. A tag at a second without a sample is seen and
 // kept at its own second without a grid row, and only a window that saves
-// tags takes typing into its Tag box.
+// tags takes typing into its Tag box. A window closed with its tags shown
+// goes alone.
 #include <gtest/gtest.h>
 
 #include <QApplication>
