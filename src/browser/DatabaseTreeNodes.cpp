@@ -19,19 +19,22 @@ std::string PersonText(const CIxoPerson& person) { return person.LastName + " " 
 
 }  // namespace
 
+TreeNode GroupTreeNode(const CIxoGroup& group) {
+    TreeNode node{TreeNodeKind::Group, group.Name, group.ID, TreeImage::kGroup, {}};
+    if (group.IsRecycleBin()) {
+        node.kind = TreeNodeKind::RecycleBin;
+        node.text = TextCtrl::Instance().GetText("IXODBTreeView", "_RecycleBin");
+        node.image = TreeImage::kRecycleBin;
+    }
+    node.hasPersons = !group.Members.empty();
+    return node;
+}
+
 std::vector<TreeNode> BuildDatabaseTree(CIxoBDataManager& data) {
     const TextCtrl& texts = TextCtrl::Instance();
     TreeNode root{TreeNodeKind::Database, texts.GetText("IXODBTreeView", "_Database"), -1, TreeImage::kDatabase, {}};
-    for (CIxoGroup* group = data.FirstGroup(); group; group = data.NextGroup()) {
-        TreeNode node{TreeNodeKind::Group, group->Name, group->ID, TreeImage::kGroup, {}};
-        if (group->IsRecycleBin()) {
-            node.kind = TreeNodeKind::RecycleBin;
-            node.text = texts.GetText("IXODBTreeView", "_RecycleBin");
-            node.image = TreeImage::kRecycleBin;
-        }
-        node.hasPersons = !group->Members.empty();
-        root.children.push_back(std::move(node));
-    }
+    for (CIxoGroup* group = data.FirstGroup(); group; group = data.NextGroup())
+        root.children.push_back(GroupTreeNode(*group));
     SortByText(root.children);
     std::vector<TreeNode> top;
     top.push_back(std::move(root));

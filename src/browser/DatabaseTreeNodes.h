@@ -38,6 +38,8 @@ struct TreeNode {
 // container node. The persons are left out: at clinic size they are nearly all
 // of the tree, and building them delayed the first paint of the main window.
 std::vector<TreeNode> BuildDatabaseTree(CIxoBDataManager& data);
+// A group's node as the tree shows it, without its persons; the recycle bin under its own text and picture.
+TreeNode GroupTreeNode(const CIxoGroup& group);
 // The person nodes of a group, sorted case-insensitively.
 std::vector<TreeNode> GroupPersonNodes(const CIxoGroup& group);
 

@@ -22,12 +22,6 @@ bool MovePersonRecord(CBaseIxoDataManager& data, CIxoPerson& person, CIxoGroup& 
     return false;
 }
 
-CIxoGroup* FindRecycleBinGroup(CBaseIxoDataManager& data) {
-    for (CIxoGroup* group = data.FirstGroup(); group; group = data.NextGroup())
-        if (group->IsRecycleBin()) return group;
-    return nullptr;
-}
-
 TreeNode RecycleBinPersonNode(const CIxoPerson& person) {
     return {TreeNodeKind::Person, person.FirstName + " " + person.LastName, person.ID,
             person.Sex == "M" ? TreeImage::kMale : TreeImage::kFemale, {}};

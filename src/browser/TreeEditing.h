@@ -20,8 +20,6 @@ class CIxoBDataManager;
 // place and the result is false.
 bool MovePersonRecord(CBaseIxoDataManager& data, CIxoPerson& person, CIxoGroup& target);
 
-CIxoGroup* FindRecycleBinGroup(CBaseIxoDataManager& data);
-
 // A person moved into the recycle bin: "FirstName LastName", the male picture only for "M".
 TreeNode RecycleBinPersonNode(const CIxoPerson& person);
 // A person added to a group: "LastName FirstName", the female picture only for "F".

@@ -69,6 +69,12 @@ bool CBaseIxoDataManager::LoadGroupsAndPersons() {
     return true;
 }
 
+CIxoGroup* CBaseIxoDataManager::EnsureRecycleBin() {
+    auto loaded = std::find_if(groups_.begin(), groups_.end(), [](const CIxoGroup& g) { return g.IsRecycleBin(); });
+    if (loaded != groups_.end()) return &*loaded;
+    return groupCtrl_->AppendRecycleBin(groups_) ? &groups_.back() : nullptr;
+}
+
 CIxoGroup* CBaseIxoDataManager::FirstGroup() {
     if (groups_.empty()) return nullptr;
     cursor_ = groups_.begin();

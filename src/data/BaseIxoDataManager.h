@@ -75,6 +75,11 @@ public:
 
     // Groups by Name, a recycle bin created in this load last; members by LastName.
     bool LoadGroupsAndPersons();
+    // The loaded recycle bin. A load that could not store one (the file was
+    // read-only then) left none: the file's own bin, or one stored now, is
+    // appended to the groups as a load appends a new one, without a reload.
+    // Null when it could be neither read nor stored (shown).
+    CIxoGroup* EnsureRecycleBin();
 
     // The one group walk; GetPersonCount, GetGroupCount, FindEqualGroup and
     // FindEqualPerson restart it.

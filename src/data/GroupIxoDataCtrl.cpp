@@ -1,13 +1,28 @@
 #include "data/GroupIxoDataCtrl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/DateTime.h"
 #include "data/SqliteStatement.h"
 #include "data/old/OldTable.h"
 
 namespace {
+
 const char kRecycleBin[] = "[RecycleBin]";
+
+// A row of "SELECT * FROM Groups".
+void ReadGroupRow(const SqliteStatement& row, CIxoGroup& g) {
+    g.ID = row.ColumnInt(0);
+    g.Name = row.ColumnText(1);
+    g.ContactLastName = row.ColumnText(2);
+    g.ContactFirstName = row.ColumnText(3);
+    g.ContactPhone = row.ColumnText(4);
+    g.ContactEmail = row.ColumnText(5);
+    g.Created = row.ColumnDouble(6);
+    g.AdditionalInfo = row.ColumnText(7);
+}
+
 }  // namespace
 
 CGroupIxoDataCtrl::CGroupIxoDataCtrl(CaIxoDatabase* db) : CaIxoDataCtrl(db) {
@@ -50,28 +65,37 @@ bool CGroupIxoDataCtrl::LoadGroups(std::list<CIxoGroup>& groups) {
     CtrlStatement st(*db_, "Select * FROM GROUPS ORDER BY Name ASC");
     if (!st.Prepared()) return false;
     const auto firstLoaded = groups.size();
-    const bool readAll = st.ReadRows([&](const SqliteStatement& row) {
-        CIxoGroup& g = groups.emplace_back();
-        g.ID = row.ColumnInt(0);
-        g.Name = row.ColumnText(1);
-        g.ContactLastName = row.ColumnText(2);
-        g.ContactFirstName = row.ColumnText(3);
-        g.ContactPhone = row.ColumnText(4);
-        g.ContactEmail = row.ColumnText(5);
-        g.Created = row.ColumnDouble(6);
-        g.AdditionalInfo = row.ColumnText(7);
-    });
+    const bool readAll =
+        st.ReadRows([&](const SqliteStatement& row) { ReadGroupRow(row, groups.emplace_back()); });
     // A read that broke off may have missed the bin.
     if (!readAll) return false;
     const bool hasBin = std::any_of(std::next(groups.begin(), static_cast<long>(firstLoaded)), groups.end(),
                                     [](const CIxoGroup& g) { return g.IsRecycleBin(); });
-    if (!hasBin) {
-        CIxoGroup bin;
-        bin.Name = bin.ContactLastName = bin.ContactFirstName = kRecycleBin;
-        // A bin that could not be stored is not shown: persons moved into it would be lost.
-        if (Insert(bin)) groups.push_back(bin);
-    }
+    if (!hasBin) StoreNewRecycleBin(groups);
     return true;
+}
+
+bool CGroupIxoDataCtrl::StoreNewRecycleBin(std::list<CIxoGroup>& groups) {
+    CIxoGroup bin;
+    bin.Name = bin.ContactLastName = bin.ContactFirstName = kRecycleBin;
+    // A bin that could not be stored is not shown: persons moved into it would be lost.
+    if (!Insert(bin)) return false;
+    groups.push_back(bin);
+    return true;
+}
+
+bool CGroupIxoDataCtrl::AppendRecycleBin(std::list<CIxoGroup>& groups) {
+    CtrlStatement st(*db_,
+                     "SELECT * FROM Groups WHERE ContactFirstName = ? AND ContactLastName = ? ORDER BY ID LIMIT 1");
+    if (!st.Prepared() || !st.Bind(std::string(kRecycleBin), std::string(kRecycleBin))) return false;
+    const std::optional<bool> found = st.HasRow();
+    if (!found) return false;
+    // Another program may have stored one since the groups were loaded.
+    if (*found) {
+        ReadGroupRow(st, groups.emplace_back());
+        return true;
+    }
+    return StoreNewRecycleBin(groups);
 }
 
 bool CGroupIxoDataCtrl::HasRecycleBin(CaIxoDatabase& db) {

@@ -25,7 +25,15 @@ public:
     // Whether the file holds its recycle bin; false also when the groups
     // cannot be read. Silent: it only asks whether loading will store one.
     static bool HasRecycleBin(CaIxoDatabase& db);
+    // Appends the file's recycle bin, for groups loaded while none could be
+    // stored: its row, or when the file holds none, one stored now as
+    // LoadGroups stores it. False, appending nothing, when it could be neither
+    // read nor stored (shown).
+    bool AppendRecycleBin(std::list<CIxoGroup>& groups);
     // Appends the groups of the old table "GROUPS" in `folder`, each with its
     // old ID; false when the table cannot be read.
     static bool ImportOldGroups(OldTableReader& reader, const std::string& folder, std::list<CIxoGroup>& groups);
+
+private:
+    bool StoreNewRecycleBin(std::list<CIxoGroup>& groups);
 };

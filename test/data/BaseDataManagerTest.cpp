@@ -106,6 +106,51 @@ TEST_F(BaseDataManagerTest, GroupsLoadInByteOrderOfNameWithANewBinLast) {
     EXPECT_EQ(reloads, 2);
 }
 
+// Groups loaded while no bin could be stored (the file was read-only then) get
+// one when it is needed: the file's own, which another program may have stored
+// meanwhile, else one stored now; never a second, and nothing is reloaded.
+TEST_F(BaseDataManagerTest, AMissingRecycleBinIsTheFilesOwnOrOneStoredNow) {
+    Load();
+    CIxoGroup* club = AddGroup("Club");
+    const int generation = m.LoadGeneration();
+    const std::string binRows =
+        "SELECT COUNT(*) FROM Groups WHERE ContactFirstName = '[RecycleBin]' AND ContactLastName = '[RecycleBin]'";
+    CIxoGroup* loaded = m.EnsureRecycleBin();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"[RecycleBin]", "Club"}));
+    EXPECT_EQ(m.FirstGroup(), loaded);
+    ASSERT_TRUE(m.RemoveGroup(loaded));
+    ASSERT_EQ(Int(binRows), 0);
+
+    {
+        RawConnection peer(Path());
+        ASSERT_EQ(peer.Exec("INSERT INTO Groups (ID, Name, ContactLastName, ContactFirstName, Created, AdditionalInfo) "
+                            "VALUES (40, 'Bin', '[RecycleBin]', '[RecycleBin]', 123.5, 'theirs')"),
+                  SQLITE_OK);
+    }
+    CIxoGroup* theirs = m.EnsureRecycleBin();
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs->ID, 40);
+    EXPECT_EQ(theirs->Created, 123.5);
+    EXPECT_EQ(theirs->AdditionalInfo, "theirs");
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Club", "Bin"}));
+    EXPECT_EQ(m.EnsureRecycleBin(), theirs);
+    EXPECT_EQ(Int(binRows), 1);
+    ASSERT_TRUE(m.RemoveGroup(theirs));
+
+    CIxoGroup* stored = m.EnsureRecycleBin();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->IsRecycleBin());
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Club", "[RecycleBin]"}));
+    EXPECT_EQ(m.EnsureRecycleBin(), stored);
+    EXPECT_EQ(Int(binRows), 1);
+    EXPECT_EQ(Int(binRows + " AND Name = '[RecycleBin]' AND ID = " + std::to_string(stored->ID)), 1);
+
+    EXPECT_EQ(m.LoadGeneration(), generation);
+    EXPECT_EQ(club->Name, "Club");
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
 TEST_F(BaseDataManagerTest, APersonOfAGroupThatIsNotLoadedIsStoredButNotListed) {
     Load();
     CIxoGroup elsewhere;

@@ -89,6 +89,10 @@ private:
     static QTreeWidgetItem* MakeNode(const TreeNode& node);
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const TreeNode& node);
     QTreeWidgetItem* RecycleBinNode() const;
+    // The data manager's recycle bin, appended now when the load left none (the
+    // file was read-only then), its node added where a fill puts it; null when
+    // it could be neither read nor stored (shown).
+    CIxoGroup* RecycleBinWithNode();
     // Whether the person has a node, or will have one when its group's nodes are made.
     bool ShowsPerson(const CIxoPerson& person) const;
     // Moves the person of `node` into the recycle bin: a new node under the bin's, the old one deleted.

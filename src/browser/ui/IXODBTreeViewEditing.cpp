@@ -41,6 +41,14 @@ void SortChildren(QTreeWidgetItem* node) {
 
 int NodeId(const QTreeWidgetItem* node) { return node->data(0, IXODBTreeView::kIdRole).toInt(); }
 
+// Where a fill would have put the node among its sorted siblings. The others
+// stay in place: taking them out would move the selection.
+void InsertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
+    int at = parent->childCount();
+    while (at > 0 && CompareTextNoCase(NodeText(parent->child(at - 1)), NodeText(node)) > 0) --at;
+    parent->insertChild(at, node);
+}
+
 }  // namespace
 
 void IXODBTreeView::SetBrowserHooks(TestContainer* container, std::function<void()> showRecycleBin) {
@@ -95,6 +103,12 @@ QTreeWidgetItem* IXODBTreeView::RecycleBinNode() const {
     for (int i = 0; root && i < root->childCount(); ++i)
         if (KindOf(root->child(i)) == TreeNodeKind::RecycleBin) return root->child(i);
     return nullptr;
+}
+
+CIxoGroup* IXODBTreeView::RecycleBinWithNode() {
+    CIxoGroup* bin = GetDataManager()->EnsureRecycleBin();
+    if (bin && !RecycleBinNode()) InsertSorted(RootNode(), MakeNode(GroupTreeNode(*bin)));
+    return bin;
 }
 
 bool IXODBTreeView::EditGroup(bool isNew) {
@@ -176,7 +190,7 @@ void IXODBTreeView::RemovePerson() {
             delete node;
             return;
         }
-        if (CIxoGroup* bin = FindRecycleBinGroup(data)) MoveIntoRecycleBin(node, *person, *bin);
+        if (CIxoGroup* bin = RecycleBinWithNode()) MoveIntoRecycleBin(node, *person, *bin);
     } catch (const IXODBError& error) {
         UserPrompts::Instance().ShowMessage(error.what());
     }
@@ -201,7 +215,7 @@ void IXODBTreeView::RemoveGroup() {
         return;
     CIxoBDataManager& data = *GetDataManager();
     try {
-        CIxoGroup* bin = FindRecycleBinGroup(data);
+        CIxoGroup* bin = RecycleBinWithNode();
         if (!bin) return;
         MakePersonNodes(groupNode);
         MakePersonNodes(RecycleBinNode());

@@ -17,7 +17,6 @@ namespace {
 class BrowserCommands : public BrowserWindowFixture {
 protected:
     static std::string Text(const char* key) { return TextCtrl::Instance().GetText("MainBrowserForm", key); }
-    std::string DatabaseFile() const { return root_ + "IxoDB30/ixo.s3db"; }
 
     RecordingPrompts prompts;
     ScriptedFileDialogs files;

@@ -27,8 +27,10 @@ protected:
         karl = AddPerson("Berg", "Karl", "M");
     }
 
-    CIxoPerson* AddPerson(const std::string& last, const std::string& first, const std::string& sex) {
-        CIxoPerson person(runners);
+    // Into Runners unless another group is given.
+    CIxoPerson* AddPerson(const std::string& last, const std::string& first, const std::string& sex,
+                          CIxoGroup* group = nullptr) {
+        CIxoPerson person(group ? group : runners);
         person.LastName = last;
         person.FirstName = first;
         person.Sex = sex;
@@ -40,9 +42,10 @@ protected:
         EXPECT_TRUE(GetDataManager()->AddAstrandTest(&test, false));
         return static_cast<CIxoAstrand*>(GetDataManager()->FindTest(TestKind::Astrand, person->ID, test.ID));
     }
+    std::string DatabaseFile() const { return root_ + "IxoDB30/ixo.s3db"; }
     std::unique_ptr<CaIxoDatabase> OpenSameFile() {
         auto database = std::make_unique<CIxoDatabase_BDE>("Ixo Database v.3.0");
-        database->Open(root_ + "IxoDB30/ixo.s3db");
+        database->Open(DatabaseFile());
         return database;
     }
 

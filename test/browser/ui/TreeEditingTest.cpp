@@ -10,6 +10,7 @@
 #include "browser/TreeEditing.h"
 #include "support/RecordingPrompts.h"
 #include "support/SqliteTestFile.h"
+#include "support/WriteRefusals.h"
 #include "support/ui/ScriptedModalRunner.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         BrowserWindowFixture::SetUp();
         browser->RebuildDatabaseTree(-1, -1);
-        bin = FindRecycleBinGroup(*GetDataManager());
+        bin = GetDataManager()->GetRecycleBinGroup();
         ASSERT_NE(bin, nullptr);
     }
     static std::string Text(const char* key) { return TextCtrl::Instance().GetText("IXODBTreeView", key); }
@@ -178,6 +179,81 @@ TEST_F(TreeEditing, RemoveGroupMovesItsPersonsToTheBinAfterTwoYes) {
     EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Groups WHERE ID = " + std::to_string(runnersId)), 0);
 }
 
+// A file without a recycle bin that was read-only when the program opened it
+// (here by the immutable flag, which binds root too): the load could not store
+// the bin. While the file stays read-only a removal moves nothing and says why;
+// once it can be written, removals store the bin and fill it, without a restart.
+TEST_F(TreeEditing, RemovalsStoreTheBinThatAFileReadOnlyAtTheStartCouldNotStore) {
+    CIxoGroup group;
+    group.Name = "Walkers";
+    CIxoGroup* walkers = GetDataManager()->AddGroup(group);
+    const int runnersId = runners->ID, walkersId = walkers->ID, annaId = anna->ID,
+              olaId = AddPerson("Ahl", "Ola", "M", walkers)->ID;
+    sqlite3* db = GetDataManager()->GetDatabase()->GetHandle();
+    ASSERT_EQ(ExecSql(db, "DELETE FROM Groups WHERE ID = " + std::to_string(bin->ID)), 0);
+    bin = nullptr;  // gone with the reload below
+    ScopedImmutable immutable(DatabaseFile());
+    if (!immutable.Refused().empty())
+        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+    GetDataManager()->SetDatabase(OpenSameFile());
+    ASSERT_TRUE(GetDataManager()->GetDatabase()->IsReadOnly());
+    ASSERT_EQ(GetDataManager()->GetRecycleBinGroup(), nullptr);
+    browser->RebuildDatabaseTree(-1, -1);
+
+    const auto binRows = [&] {
+        return QueryInt(GetDataManager()->GetDatabase()->GetHandle(),
+                        "SELECT COUNT(*) FROM Groups WHERE ContactFirstName = '[RecycleBin]' AND "
+                        "ContactLastName = '[RecycleBin]'");
+    };
+    const auto binNode = [&]() -> QTreeWidgetItem* {
+        const CIxoGroup* loaded = GetDataManager()->GetRecycleBinGroup();
+        return loaded ? GroupNode(loaded->ID) : nullptr;
+    };
+    const auto removeAnnaAndWalkers = [&] {
+        Tree().setCurrentItem(Tree().PersonNode(annaId));
+        prompts.ScriptYesNo({true});
+        Tree().RemovePerson();
+        Tree().setCurrentItem(GroupNode(walkersId));
+        prompts.ScriptYesNo({true, true});
+        Tree().RemoveGroup();
+    };
+    const size_t saidAtTheStart = prompts.Count();
+    removeAnnaAndWalkers();
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    ASSERT_EQ(prompts.Count(), saidAtTheStart + 2);
+    for (size_t i = saidAtTheStart; i < prompts.Count(); ++i) {
+        EXPECT_NE(prompts.Messages()[i].text.find(readOnly), std::string::npos) << prompts.Messages()[i].text;
+        EXPECT_NE(prompts.Messages()[i].text.find(DatabaseFile()), std::string::npos) << prompts.Messages()[i].text;
+    }
+    EXPECT_EQ(GetDataManager()->FindPersonById(annaId)->Group->ID, runnersId);
+    EXPECT_EQ(GetDataManager()->FindPersonById(olaId)->Group->ID, walkersId);
+    EXPECT_EQ(Tree().PersonNode(annaId)->parent(), GroupNode(runnersId));
+    EXPECT_EQ(Tree().PersonNode(olaId)->parent(), GroupNode(walkersId));
+    EXPECT_EQ(GetDataManager()->GetRecycleBinGroup(), nullptr);
+    EXPECT_EQ(ChildTexts(Tree().RootNode()), (std::vector<std::string>{"Runners", "Walkers"}));
+    EXPECT_EQ(binRows(), 0);
+
+    ASSERT_EQ(immutable.Clear(), "");
+    removeAnnaAndWalkers();
+    EXPECT_EQ(prompts.Count(), saidAtTheStart + 2);
+    const CIxoGroup* stored = GetDataManager()->GetRecycleBinGroup();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(binRows(), 1);
+    ASSERT_NE(binNode(), nullptr);
+    EXPECT_EQ(ChildTexts(binNode()), (std::vector<std::string>{"Anna Svensson", "Ola Ahl"}));
+    EXPECT_EQ(GetDataManager()->FindPersonById(annaId)->Group, stored);
+    EXPECT_EQ(GetDataManager()->FindPersonById(olaId)->Group, stored);
+    EXPECT_EQ(GetDataManager()->FindGroupById(walkersId), nullptr);
+    EXPECT_EQ(GroupNode(walkersId), nullptr);
+    const std::string inStoredBin = "SELECT COUNT(*) FROM Persons WHERE GroupID = " + std::to_string(stored->ID);
+    EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(), inStoredBin), 2);
+    // Among the groups where a fill puts it.
+    const std::vector<std::string> shown = ChildTexts(Tree().RootNode());
+    EXPECT_EQ(shown, (std::vector<std::string>{Text("_RecycleBin"), "Runners"}));
+    browser->RebuildDatabaseTree(-1, -1);
+    EXPECT_EQ(ChildTexts(Tree().RootNode()), shown);
+}
+
 TEST_F(TreeEditing, EmptyingTheBinDeletesItsPersonsAndShowsItsView) {
     const int annaId = anna->ID;
     Tree().setCurrentItem(PersonNode(anna));
@@ -283,19 +359,12 @@ protected:
         CIxoGroup group;
         group.Name = "Others";
         others = GetDataManager()->AddGroup(group);
-        kim = AddPersonTo(others, "Ek", "Kim", "M");
-        lis = AddPersonTo(others, "Bo", "Lis", "F");
+        kim = AddPerson("Ek", "Kim", "M", others);
+        lis = AddPerson("Bo", "Lis", "F", others);
         ASSERT_TRUE(MovePersonRecord(*GetDataManager(), *lis, *bin));
         group.Name = "Empty";
         empty = GetDataManager()->AddGroup(group);
         browser->RebuildDatabaseTree(-1, -1);
-    }
-    CIxoPerson* AddPersonTo(CIxoGroup* group, const std::string& last, const std::string& first, const char* sex) {
-        CIxoPerson person(group);
-        person.LastName = last;
-        person.FirstName = first;
-        person.Sex = sex;
-        return GetDataManager()->AddPerson(person);
     }
     QTreeWidgetItem* OthersNode() { return GroupNode(others->ID); }
     static bool Made(const QTreeWidgetItem* node) { return IXODBTreeView::PersonNodesMade(node); }
