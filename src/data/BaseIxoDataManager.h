@@ -40,6 +40,11 @@ public:
         std::function<void(const OldImportProblem&)> problem;
         // Told, when the import stops because its groups or persons cannot be read, what it stored before.
         std::function<void(const ImportStored&)> stopped;
+        // Told, when the database takes no write of the import (its connection
+        // can only read, or a write failed for the file or its disk), the reason
+        // as a refused write names it. The import wrote nothing after that; what
+        // it stored before stays.
+        std::function<void(const std::string& reason)> writeRefused;
     };
 
     // No database: nothing may be called before SetDatabase.
@@ -117,7 +122,8 @@ public:
     // Adds the old database's groups and persons that have no equal here, in
     // one transaction, then (importOtherData) their tests. `oldFolder` ends
     // with a separator. False when the old groups or a group's persons cannot
-    // be read; what was written before stays.
+    // be read, or when the database refuses the import's writes; what was
+    // written before stays.
     bool ImportGroupsAndPersons(OldTableReader& reader, const std::string& oldFolder, const ImportHooks& hooks,
                                 bool importOtherData);
 
@@ -126,6 +132,10 @@ public:
     int EndTransaction();
 
 protected:
+    // A write of the import failed for the file or its disk (noted since the
+    // import began): every further one would fail too, so the import writes
+    // nothing more.
+    bool ImportWritesRefused() const { return db_->FirstFileFailure().has_value(); }
     // After the database took a connection that may write in place of one
     // that could only read (CaIxoDatabase::ReopenWritable), which any write
     // may do: what was read on the old connection and kept is read again.

@@ -1,7 +1,10 @@
+#include <sqlite3.h>
+
 #include <set>
 
 #include "config/TextCtrl.h"
 #include "data/BaseIxoDataManager.h"
+#include "data/DatabaseErrorText.h"
 #include "data/GroupIxoDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
 #include "data/old/OldTable.h"
@@ -24,6 +27,11 @@ private:
 
 void Yield(const CBaseIxoDataManager::ImportHooks& hooks) {
     if (hooks.yield) hooks.yield();
+}
+
+// The reason a write on a connection that can only read is refused for.
+std::string ReadOnlyRefusalReason(const CaIxoDatabase& db) {
+    return DatabaseErrorReason(db.GetPath(), SQLITE_READONLY, 0, sqlite3_errstr(SQLITE_READONLY));
 }
 
 // The import cannot go on without the table: says which and why, unless its
@@ -73,6 +81,19 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
 
     BeginTransaction();
     TransactionEnd end(*this);
+    CaIxoDatabase& db = *GetDatabase();
+    db.ForgetFileFailure();
+    // Still read-only after the reopen: SQLite begins the transaction all the
+    // same, and would refuse each write on its own.
+    if (db.IsReadOnly()) {
+        if (hooks.writeRefused) hooks.writeRefused(ReadOnlyRefusalReason(db));
+        return false;
+    }
+    const auto writesRefused = [&] {
+        if (!ImportWritesRefused()) return false;
+        if (hooks.writeRefused) hooks.writeRefused(*db.FirstFileFailure());
+        return true;
+    };
     // Counted with the write lock held: no other program's tests among them.
     const int testsBefore = hooks.stopped ? CountAllTests() : 0;
     ImportStored stored;
@@ -97,6 +118,7 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     for (CIxoGroup& group : oldGroups) {
         Yield(hooks);
         if (!FindEqualGroup(group) && groupCtrl_->Insert(group)) ++stored.groups;
+        if (writesRefused()) return false;
         if (!CPersonIxoDataCtrl::ImportOldPersons(reader, oldFolder, group)) return stop("PERSONS");
         if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Persons"));
         if (hooks.progress) hooks.progress(position, groupCount);
@@ -108,10 +130,11 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
                 person.ID = equal->ID;
             else if (personCtrl_->Insert(person))
                 ++stored.persons;
+            if (writesRefused()) return false;
         }
         ++position;
     }
     ReportPersonsWithoutGroup(reader, oldFolder, oldGroups, hooks);
     if (importOtherData) ImportTests(reader, oldFolder, oldGroups, hooks, personCount);
-    return true;
+    return !writesRefused();
 }

@@ -47,6 +47,12 @@ std::optional<FileFailureReason> ReasonOfSystem(int systemErrno, const std::stri
     return std::nullopt;
 }
 
+// The phrase of the system's reason for the failure; nullopt when the file is not its cause.
+std::optional<std::string> SystemReasonText(const std::string& path, int extendedCode, int systemErrno) {
+    const std::optional<FileFailureReason> reason = FileFailureReasonOf(extendedCode, systemErrno, path);
+    return reason ? FileFailureReasonText(*reason) : std::nullopt;
+}
+
 }  // namespace
 
 int SystemWriteAccess(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
@@ -117,13 +123,17 @@ std::string ReadOnlyDatabaseText(const std::string& path, const WriteAccess& acc
                       {path, FileFailureReasonText(reason).value_or("")});
 }
 
+std::string DatabaseErrorReason(const std::string& path, int extendedCode, int systemErrno,
+                                const std::string& sqliteText) {
+    return SystemReasonText(path, extendedCode, systemErrno).value_or(sqliteText);
+}
+
 std::string DatabaseErrorText(const std::string& path, int extendedCode, int systemErrno,
                               const std::string& sqliteText) {
     if (IsLockedCode(extendedCode)) return DatabaseInUseText(path, sqliteText);
     // A database that was never opened on a file has only SQLite's word.
     if (path.empty()) return sqliteText;
-    const std::optional<FileFailureReason> reason = FileFailureReasonOf(extendedCode, systemErrno, path);
-    const std::optional<std::string> reasonText = reason ? FileFailureReasonText(*reason) : std::nullopt;
+    const std::optional<std::string> reasonText = SystemReasonText(path, extendedCode, systemErrno);
     const TextCtrl& texts = TextCtrl::Instance();
     if (reasonText)
         if (const auto format = texts.FindText("CIxoBDataManager", "_DatabaseFileFailed"))

@@ -59,3 +59,8 @@ std::string ReadOnlyDatabaseText(const std::string& path, const WriteAccess& acc
 // when there is one, and SQLite's text.
 std::string DatabaseErrorText(const std::string& path, int extendedCode, int systemErrno,
                               const std::string& sqliteText);
+
+// The reason that message names for the failure: the system's reason when the
+// file or its disk caused it, otherwise SQLite's text.
+std::string DatabaseErrorReason(const std::string& path, int extendedCode, int systemErrno,
+                                const std::string& sqliteText);

@@ -73,6 +73,8 @@ void ReportTestsLeftBehind(OldTableSet& tables, const std::list<CIxoGroup>& grou
 int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& oldFolder,
                                   std::list<CIxoGroup>& oldGroups, const ImportHooks& hooks,
                                   int oldPersonCount) {
+    // Each write is left out once one was refused for the file or its disk
+    // (ImportWritesRefused): the user is told that once, not once per row.
     // An old protocol equal to a stored one is not stored again; it takes the
     // stored one's ID. Its information text counts: two protocols differing
     // only there are two protocols, and merging them would lose one text.
@@ -87,18 +89,18 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                 });
             if (equal != customProtocols_.end())
                 protocol.SetID(equal->ID);
-            else
+            else if (!ImportWritesRefused())
                 protocolCtrl->Insert(protocol);
         }
     }
     std::vector<TestTag> tags;
     if (CIxoTagDataCtrl::ImportOldTags(reader, oldFolder, tags))
         for (TestTag& tag : tags)
-            if (!TagExists(tag)) AddTag(tag);
+            if (!ImportWritesRefused() && !TagExists(tag)) AddTag(tag);
     std::vector<TestSignal> signals;
     if (CIxoSignalsDataCtrl::ImportOldSignals(reader, oldFolder, signals))
         for (TestSignal& signal : signals)
-            if (!SignalExists(signal)) AddSignal(signal);
+            if (!ImportWritesRefused() && !SignalExists(signal)) AddSignal(signal);
 
     OldTableSet tables(reader, oldFolder, [&](const std::string& table) {
         if (hooks.problem)
@@ -134,7 +136,8 @@ void CIxoBDataManager::ImportOldSettingsOfPerson(OldTableSet& tables, CIxoPerson
         CIxoTestSettings settings(nullptr);
         if (!CIxoTestSettingsDataCtrl::ImportOldTestSettings(table, person, settings)) return false;
         CIxoTestSettings stored(&person);
-        if (settings.Person && !GetTestSettings(&stored) && !TestSettingsExist(settings))
+        if (settings.Person && !ImportWritesRefused() && !GetTestSettings(&stored) &&
+            !TestSettingsExist(settings))
             AddTestSettings(&settings);
         return true;
     });
@@ -142,7 +145,8 @@ void CIxoBDataManager::ImportOldSettingsOfPerson(OldTableSet& tables, CIxoPerson
         CIxoTesvalZorqTestSettings settings;
         if (!CIxoTesvalZorqTestSettingsDataCtrl::ImportParadoxSettings(table, person, settings)) return false;
         CIxoTesvalZorqTestSettings stored(&person);
-        if (settings.Person && !GetZorqTestSettings(stored) && !ZorqTestSettingsExist(settings))
+        if (settings.Person && !ImportWritesRefused() && !GetZorqTestSettings(stored) &&
+            !ZorqTestSettingsExist(settings))
             AddZorqTestSettings(&settings);
         return true;
     });

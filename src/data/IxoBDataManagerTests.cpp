@@ -501,7 +501,7 @@ void CIxoBDataManager::ImportOldTestsOf(OldTableSet& tables, CIxoPerson& person,
         if (!CaIxoTestDataCtrl<R>::ImportOldTests(table, person, oldProtocols, tests, &damagedRows))
             return false;
         for (R& test : tests)
-            if (!TestExists(test)) CtrlOf<R>().InsertTest(test, true);
+            if (!ImportWritesRefused() && !TestExists(test)) CtrlOf<R>().InsertTest(test, true);
         ReportLostSamples(hooks, table, person, LostBlobs(table, "ID", person.OldID, "DataFile"));
         for (int r : damagedRows)
             damaged[CaIxoTestDataCtrl<R>::OldTableName()].push_back(
@@ -524,7 +524,7 @@ void CIxoBDataManager::ImportOldTestsOfPerson(OldTableSet& tables, CIxoPerson& p
         std::vector<int> damagedRows;
         if (!CIxoTesvalZorqTestDataCtrl::ImportParadoxTests(table, person, tests, &damagedRows)) return false;
         for (CIxoTesvalZorqTest& test : tests)
-            if (!TestExists(test)) zorqTestCtrl->Insert(test);
+            if (!ImportWritesRefused() && !TestExists(test)) zorqTestCtrl->Insert(test);
         ReportLostSamples(hooks, table, person, LostBlobs(table, "PersonID", person.OldID, "FlywheelLog"));
         for (int r : damagedRows) damaged["WatTable"].push_back(OldTestRowName(table, r, "TestID", "DateTime"));
         return true;

@@ -11,7 +11,11 @@ std::string CaIxoDatabase::LastErrorMessage() {
 }
 
 void CaIxoDatabase::ShowLastError() {
-    const int code = sqlite3_extended_errcode(GetHandle());
+    sqlite3* handle = GetHandle();
+    const int code = sqlite3_extended_errcode(handle);
+    if (IsFileFailure(code) && !firstFileFailure_)
+        firstFileFailure_ =
+            DatabaseErrorReason(GetPath(), code, sqlite3_system_errno(handle), sqlite3_errmsg(handle));
     const std::string text = LastErrorMessage();
     if (holdFileFailures_ && IsFileFailure(code)) {
         if (heldFailure_.empty()) heldFailure_ = text;

@@ -85,6 +85,12 @@ public:
     void HoldFileFailures(bool hold);
     // The message of the failure kept while held; empty when there was none.
     const std::string& HeldFileFailure() const { return heldFailure_; }
+    // The reason its message names (DatabaseErrorReason) of the first failure
+    // the file or its disk caused that was shown or held since
+    // ForgetFileFailure; nullopt when there was none. Every further write would
+    // meet it too.
+    const std::optional<std::string>& FirstFileFailure() const { return firstFileFailure_; }
+    void ForgetFileFailure() { firstFileFailure_.reset(); }
     // After a failed commit or rollback: rolls back whatever is still open, so
     // nothing later is stored inside a transaction that can never be committed.
     void EndFailedTransaction();
@@ -98,5 +104,6 @@ private:
     UserPrompts& prompts_;
     bool holdFileFailures_ = false;
     std::string heldFailure_;
+    std::optional<std::string> firstFileFailure_;
     std::function<void()> reopenListener_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,10 @@ protected:
     }
     std::string Old() const { return dir.File("old"); }
     bool Import() {
-        hooks.status = [this](const std::string& s) { statuses.push_back(s); };
+        hooks.status = [this](const std::string& s) {
+            statuses.push_back(s);
+            if (onStatus) onStatus(s);
+        };
         hooks.progress = [this](int p, int max) { progress.emplace_back(p, max); };
         hooks.yield = [this] {
             ++yields;
@@ -39,6 +43,8 @@ protected:
     FakeOldTableReader reader{&px};  // in-memory tables first, then the files
     CBaseIxoDataManager::ImportHooks hooks;
     std::vector<std::string> statuses;
+    // Called as each status is told, where the test steps in at that point of the import.
+    std::function<void(const std::string&)> onStatus;
     std::vector<std::pair<int, int>> progress;
     int yields = 0;
     bool other = false;

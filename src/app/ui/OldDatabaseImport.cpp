@@ -46,6 +46,12 @@ void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
         hooks.yield);
     std::optional<CBaseIxoDataManager::ImportStored> storedBeforeStop;
     hooks.stopped = [&](const CBaseIxoDataManager::ImportStored& stored) { storedBeforeStop = stored; };
+    std::optional<std::string> writeRefusal;
+    hooks.writeRefused = [&](const std::string& reason) { writeRefusal = reason; };
+    const auto endProgress = [&] {
+        dialog.hide();
+        ui.EndWaitCursor();
+    };
     const auto closing = [&](const std::string& first) {
         std::string text = first;
         for (const std::string& line : problems) text += "\n" + line;
@@ -59,15 +65,23 @@ void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
             ui.ShowMessage(std::string(e.what()) + "\n\n" +
                            TextCtrl::Instance().GetText("TesvalMainForm", "_FilePermissions") + "\n\n" +
                            TextCtrl::Instance().GetText("TesvalMainForm", "_ApplicationTerminates"));
-            dialog.hide();
-            ui.EndWaitCursor();
+            endProgress();
             throw;
         }
     };
-    if (GetDataManager()->ImportGroupsAndPersons(reader, dialog.Folder(), hooks, dialog.ImportOther())) {
+    const bool imported =
+        GetDataManager()->ImportGroupsAndPersons(reader, dialog.Folder(), hooks, dialog.ImportOther());
+    // The way to import later is named: the start does not offer the import again.
+    if (writeRefusal) {
+        endProgress();
+        ui.ShowMessage(
+            FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_ImportDatabaseNotWritable"),
+                       {GetDataManager()->GetDatabase()->GetPath(), *writeRefusal}));
+        return;
+    }
+    if (imported) {
         reload();
-        dialog.hide();
-        ui.EndWaitCursor();
+        endProgress();
         if (problems.empty())
             ui.ShowInformation(TextCtrl::Instance().GetText("IxoBDataManager", "_ImportCompleted"));
         else
@@ -84,8 +98,7 @@ void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
             FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_ImportStoppedStored"),
                        {storedBeforeStop->groups, storedBeforeStop->persons, storedBeforeStop->tests}));
     }
-    dialog.hide();
-    ui.EndWaitCursor();
+    endProgress();
     ui.ShowMessage(closing(TextCtrl::Instance().GetText("TesvalMainForm", "_OldDBFilesMissing")));
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "StartedMainFormFixture.h"
+#include "app/ui/OldDatabaseImport.h"
 #include "base/DateTime.h"
 #include "base/FormatSettings.h"
 #include "base/IniFile.h"
@@ -14,6 +15,7 @@
 #include "data/DBTools.h"
 #include "data/DatabaseErrorText.h"
 #include "data/IxoDatabase_BDE.h"
+#include "support/OldDatabaseFixture.h"
 #include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
 #include "support/SqliteTestFile.h"
@@ -408,6 +410,40 @@ TEST_F(MainFormStartup, TheOldDatabaseIsOfferedOnceWhenItsFolderExists) {
         EXPECT_NE(SavedSettings().find("ParadoxImported=" + std::string(c.imported ? "1" : "0")), std::string::npos)
             << "the flag is not saved by the start-up";
     }
+}
+
+// The offer taken at a start on a file it may only read (here by the immutable
+// flag, which binds root too): the import stores nothing, says so once, naming
+// the file, the reason and how to import later, and nothing says it imported.
+TEST_F(MainFormStartup, TheOldDatabaseOfferedAtAReadOnlyStartIsNotImportedAndSaysHowToImportLater) {
+    const std::string path = DatabaseOfAnEarlierStart();
+    WriteSettings("[Database]\nOptional Path=" + path + "\n[Settings]\nParadoxImported=0\n");
+    TempDir old;
+    old_db::WriteGroups(old.path());
+    old_db::WritePersons(old.path());
+    ScopedEnv oldDatabase("TESVAL_OLD_DB_DIR", old.path());
+    windows.Register(AppWindow::OldDatabaseImport, [](WindowContext& c) {
+        return RunOldDatabaseImport(c, [](TDBConvertForm&) { return static_cast<int>(QDialog::Accepted); });
+    });
+    ScopedImmutable immutable(path);
+    if (!immutable.Refused().empty())
+        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+    RecordingPrompts prompts;
+    ui.yesNoAnswers = {true};
+    form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+
+    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ReadOnlyDatabaseText(path)});
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{Text("TesvalMainForm", "_ImportOlderDatabase"),
+                                        FormatText(Text("TesvalMainForm", "_ImportDatabaseNotWritable"),
+                                                   {path, Text("CIxoBDataManager", "_FileReadOnly")})}));
+    sqlite3* file = GetDataManager()->GetDatabase()->GetHandle();
+    EXPECT_EQ(QueryInt(file, "SELECT COUNT(*) FROM Groups WHERE Name IN ('Runners', 'Swimmers')"), 0);
+    EXPECT_EQ(QueryInt(file, "SELECT COUNT(*) FROM Persons"), 0);
+    // The manager outlives these prompts and the flag.
+    static StderrPrompts quiet;
+    GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
 }
 
 TEST_F(MainFormStartup, FormatsAreFixedWhateverTheyWereBefore) {

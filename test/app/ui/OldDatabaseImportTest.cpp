@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "MainFormFixture.h"
@@ -10,8 +11,11 @@
 #include "browser/ui/DBConvertForm.h"
 #include "data/old/ChildOldTableReader.h"
 #include "support/OldDatabaseFixture.h"
+#include "support/OpenDatabase.h"
+#include "support/RecordingPrompts.h"
 #include "support/SimulatedPort.h"
 #include "support/SqliteTestFile.h"
+#include "support/WriteRefusals.h"
 
 namespace {
 
@@ -33,6 +37,12 @@ protected:
             });
         });
     }
+    void TearDown() override {
+        MainFormFixture::TearDown();
+        // The manager outlives the fixture: its database must not tell these prompts.
+        static StderrPrompts quiet;
+        GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
+    }
     std::string Old() const { return oldDir_.File("IxoDB20"); }
     std::vector<std::string> GroupNames() const {
         std::vector<std::string> names;
@@ -41,6 +51,8 @@ protected:
         return names;
     }
 
+    // The database's own messages, such as a refused write.
+    RecordingPrompts prompts;
     TempDir oldDir_;
     std::string dirText = Old() + "/GROUPS.DB";
     int answer = QDialog::Accepted;
@@ -217,6 +229,77 @@ TEST_F(OldDatabaseImport, ARefusedImportSaysWhatItStoredAndImportingAgainAddsOnl
     EXPECT_EQ(names, (std::vector<std::string>{"Runners", "Swimmers", "[RecycleBin]"}));
     EXPECT_EQ(GetDataManager()->GetPersonCount(), 3);
     EXPECT_EQ(GetDataManager()->CountAllTests(), 2);
+}
+
+// The database file takes no write of the import: read-only when it was opened
+// (the immutable flag, which binds root too), or writable in a folder that is
+// not, where the first insert fails. The import stores and reloads nothing and
+// says so once, naming the file and the reason a refused write names; once the
+// file can be written, importing again stores the old persons and their tests.
+TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyOnce) {
+    old_db::WriteAstrand(Old());
+    withTests = true;
+    struct Case {
+        const char* what;
+        bool folder;           // the flag on the file's folder rather than on the file
+        size_t refusedWrites;  // told by the database before the import's message
+    };
+    const Case cases[] = {{"a file read-only when it was opened", false, 0},
+                          {"a writable file in a folder that cannot be written", true, 1}};
+    // The reasons a refused write may name.
+    const std::vector<std::string> reasons = {Text("CIxoBDataManager", "_FileReadOnly"),
+                                              Text("CIxoBDataManager", "_NoWritePermission")};
+    int fileNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = databaseDir_.File("case" + std::to_string(++fileNumber) + ".s3db");
+        GetDataManager()->SetDatabase(OpenDatabase(path, prompts));
+        ScopedImmutable immutable(c.folder ? databaseDir_.path() : path);
+        if (!immutable.Refused().empty())
+            GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+        GetDataManager()->SetDatabase(OpenDatabase(path, prompts));
+        ASSERT_EQ(GetDataManager()->GetDatabase()->IsReadOnly(), !c.folder);
+        const auto stored = [] {
+            sqlite3* file = GetDataManager()->GetDatabase()->GetHandle();
+            return std::vector<long long>{QueryInt(file, "SELECT COUNT(*) FROM Groups"),
+                                          QueryInt(file, "SELECT COUNT(*) FROM Persons"),
+                                          GetDataManager()->CountAllTests()};
+        };
+        const auto before = stored();
+        const int generation = GetDataManager()->LoadGeneration();
+        prompts.Clear();
+        ui.boxes.clear();
+
+        form->ImportOldDatabase();
+        ASSERT_EQ(prompts.Texts().size(), c.refusedWrites);
+        std::string reason = reasons.front();
+        if (c.refusedWrites > 0) {
+            const std::string refusal = prompts.Texts().front();
+            EXPECT_NE(refusal.find(path), std::string::npos) << refusal;
+            const auto named = std::find_if(reasons.begin(), reasons.end(), [&](const std::string& r) {
+                return refusal.find(r) != std::string::npos;
+            });
+            ASSERT_NE(named, reasons.end()) << refusal;
+            reason = *named;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::Message);
+        EXPECT_EQ(ui.boxes[0].text,
+                  FormatText(Text("TesvalMainForm", "_ImportDatabaseNotWritable"), {path, reason}));
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(GetDataManager()->LoadGeneration(), generation);
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+        EXPECT_TRUE(form->TriggerTimer().isActive());
+
+        ASSERT_EQ(immutable.Clear(), "");
+        prompts.Clear();
+        ui.boxes.clear();
+        form->ImportOldDatabase();
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("IxoBDataManager", "_ImportCompleted")});
+        EXPECT_TRUE(prompts.Texts().empty());
+        EXPECT_EQ(GetDataManager()->GetPersonCount(), 3);
+        EXPECT_EQ(GetDataManager()->CountAllTests(), 2);
+    }
 }
 
 TEST_F(OldDatabaseImport, CancelImportsNothingAndRestartsThePoll) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "data/old/ChildOldTableReader.h"
 #include "data/old/OldImportProblem.h"
@@ -124,6 +127,71 @@ TEST_F(ImportOldTestsTest, StoresEveryKindOfTestOfEachPersonOnlyOnce) {
     EXPECT_EQ(Int("SELECT ProtocolID FROM TesvalR60CustomTests"), protocolId);
     EXPECT_TRUE(prompts.Messages().empty());
     for (const auto& [path, bytes] : files) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+}
+
+// The file stops taking writes at a point of the import (query_only refuses
+// them as read-only, as a disk or a mode would): the first refused write is
+// told once, the import writes nothing after it and says why through its hook,
+// and what it stored before stays.
+TEST_F(ImportOldTestsTest, AWriteRefusedForTheFileIsTheLastTheImportTries) {
+    WriteAstrand();
+    AddOtherTables();
+    const auto status = [](const char* section, const char* key) {
+        return TextCtrl::Instance().GetText(section, key);
+    };
+    struct Case {
+        const char* what;
+        bool personsImportedBefore;  // by an import without the tests, so the first write is a protocol
+        std::string refusingFrom;    // the status from which on the file takes no write
+        std::map<std::string, long long> added;
+    };
+    const Case cases[] = {
+        {"the first group", false, status("CBaseIxoDataManager", "_Groups"), {}},
+        {"the first group's persons", false, status("CBaseIxoDataManager", "_Persons"), {{"Groups", 1}}},
+        {"the first person's settings and tests",
+         false,
+         status("IxoBDataManager", "_Tests"),
+         {{"Groups", 2}, {"Persons", 3}, {"TesvalR60Protocols", 1}}},
+        {"the protocols", true, status("CBaseIxoDataManager", "_Groups"), {}},
+    };
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.reset();
+        std::filesystem::remove(Path());
+        Open();
+        onStatus = nullptr;
+        if (c.personsImportedBefore) {
+            other = false;
+            ASSERT_TRUE(Import());
+            Reload();
+            other = true;
+        }
+        const auto before = Counts();
+        prompts.Clear();
+        std::vector<std::string> refusals;
+        hooks.writeRefused = [&](const std::string& reason) { refusals.push_back(reason); };
+        int stops = 0;
+        hooks.stopped = [&](const CBaseIxoDataManager::ImportStored&) { ++stops; };
+        onStatus = [&](const std::string& text) {
+            if (text == c.refusingFrom) Exec("PRAGMA query_only = 1");
+        };
+
+        EXPECT_FALSE(Import());
+        EXPECT_FALSE(InTransaction());
+        EXPECT_EQ(refusals, std::vector<std::string>{readOnly});
+        EXPECT_EQ(stops, 0);
+        ASSERT_EQ(prompts.Texts().size(), 1u) << "one refused write";
+        EXPECT_NE(prompts.Texts()[0].find(Path()), std::string::npos) << prompts.Texts()[0];
+        EXPECT_NE(prompts.Texts()[0].find(readOnly), std::string::npos) << prompts.Texts()[0];
+        const auto after = Counts();
+        for (const auto& [table, count] : after) {
+            const auto added = c.added.find(table);
+            EXPECT_EQ(count - before.at(table), added == c.added.end() ? 0 : added->second) << table;
+        }
+        hooks.writeRefused = nullptr;
+        hooks.stopped = nullptr;
+    }
 }
 
 TEST_F(ImportOldTestsTest, MissingTablesAreAskedForOnceAndTheRestIsImported) {
