@@ -47,8 +47,7 @@ std::vector<const QGraphicsSimpleTextItem*> LabelledPointSeries::Marks() const {
 }
 
 void LabelledPointSeries::RebuildMarks() {
-    // Only while the chart lives: it deletes its child items before its QObject children, this one among
-    // them.
+    // Runs only while the chart lives; with the chart, the marks go as its child items.
     for (QGraphicsSimpleTextItem* mark : marks_) delete mark;
     marks_.clear();
     if (!marksVisible_) return;
