@@ -11,6 +11,7 @@
 
 #include "config/TextCtrl.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/ScreenFit.h"
 #include "base/ui/Translate.h"
 #include "device/ui/CommandTypeGroup.h"
 
@@ -25,7 +26,7 @@ public:
     }
     void SetStatusText(const std::string& text) override {
         const QString qtext = QString::fromStdString(text);
-        QMetaObject::invokeMethod(form_, [f = form_, qtext] { f->MainLabel->setText(qtext); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(form_, [f = form_, qtext] { f->ShowStatus(qtext); }, Qt::QueuedConnection);
     }
     void SetWaiting(bool on) override {
         Post([](TResetCmdForm& f, int o) { o ? f.PointTimer->start() : f.PointTimer->stop(); }, on ? 1 : 0);
@@ -123,8 +124,8 @@ void TResetCmdForm::SaveButtonClick() {
 }
 
 void TResetCmdForm::PointTimerTimer() {
-    MainLabel->setText(QString::fromStdString(TextCtrl::Instance().GetText("ResetCmdForm", "_SwitchOnOff")) +
-                       QString(dots_, '.'));
+    ShowStatus(QString::fromStdString(TextCtrl::Instance().GetText("ResetCmdForm", "_SwitchOnOff")) +
+               QString(dots_, '.'));
     dots_ = dots_ > 5 ? 0 : dots_ + 1;
 }
 
@@ -133,3 +134,13 @@ void TResetCmdForm::reject() {
     if (rebooting_) return;
     QDialog::reject();
 }
+
+void TResetCmdForm::ShowStatus(const QString& text) { screen_fit::ShowWithin(*MainLabel, *this, text, Area()); }
+
+void TResetCmdForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // It grows to the right and down from where it opened, centred for its first texts.
+    if (isVisible()) screen_fit::MoveWithin(*this, Area());
+}
+
+QRect TResetCmdForm::Area() const { return area_ ? *area_ : screen_fit::AvailableArea(*this); }

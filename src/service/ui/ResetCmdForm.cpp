@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "service/ui/RadioGroup.h"
+#include "service/ui/ScreenFit.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr QChar kWordJoiner(0x2060);
 
 // Qt also wraps a line after a hyphen, which would split a device path
 // ("/dev/serial/by-id/usb-…-port0") over two lines; a word joiner at each such
-// place leaves white space the only place to wrap at.
+// place leaves white space the only place to wrap at. (A path wider than the
+// screen arrives already broken.)
 QString WrappingAtSpacesOnly(const QString& text) {
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     QString shown;
@@ -31,15 +33,13 @@ QString WrappingAtSpacesOnly(const QString& text) {
     return shown += QStringView(text).sliced(from);
 }
 
-QString ShownText(const QLabel& label) { return label.text().remove(kWordJoiner); }
-
 }  // namespace
 
 ResetCmdForm::ResetCmdForm(std::function<void(int)> sendCommandType, QWidget* parent)
     : ExchangeDialog(parent), sendCommandType_(std::move(sendCommandType)) {
     setObjectName("TResetCmdForm");
     setWindowTitle("Change Control Mode");
-    mainLabel_ = new QLabel("Initializing serial port...", this);
+    mainLabel_ = new QLabel(this);
     mainLabel_->setObjectName("MainLabel");
     QFont bold = mainLabel_->font();
     bold.setBold(true);
@@ -82,6 +82,7 @@ ResetCmdForm::ResetCmdForm(std::function<void(int)> sendCommandType, QWidget* pa
     outer->addWidget(progressBar_);
     outer->addWidget(type_);
     outer->addLayout(buttons);
+    Show(*mainLabel_, "Initializing serial port...");
 }
 
 void ResetCmdForm::SetProgress(int position) {
@@ -90,7 +91,7 @@ void ResetCmdForm::SetProgress(int position) {
 }
 
 void ResetCmdForm::SetStatusText(const QString& text) {
-    mainLabel_->setText(WrappingAtSpacesOnly(text));
+    Show(*mainLabel_, text);
     FitTexts();
     mainLabel_->repaint();
 }
@@ -120,9 +121,15 @@ void ResetCmdForm::CloseDialog() {
 }
 
 void ResetCmdForm::SetRefusals(const QString& text) {
-    refusalLabel_->setText(WrappingAtSpacesOnly(text));
+    Show(*refusalLabel_, text);
     refusalLabel_->setVisible(!text.isEmpty());
     FitTexts();
+}
+
+void ResetCmdForm::Show(QLabel& label, const QString& text) {
+    label.setText(WrappingAtSpacesOnly(
+        screen_fit::BrokenToWidth(text, label.fontMetrics(), screen_fit::LabelRoomWithin(*this, Area()))));
+    label.setAccessibleName(text);
 }
 
 void ResetCmdForm::FitTexts() {
@@ -134,6 +141,14 @@ void ResetCmdForm::FitTexts() {
     layout()->activate();
     resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
 }
+
+void ResetCmdForm::resizeEvent(QResizeEvent* event) {
+    ExchangeDialog::resizeEvent(event);
+    // It grows to the right and down from where it opened, centred for its first texts.
+    if (isVisible()) screen_fit::MoveWithin(*this, Area());
+}
+
+QRect ResetCmdForm::Area() const { return area_ ? *area_ : screen_fit::AvailableArea(*this); }
 
 void ResetCmdForm::PointTimerTimer() {
     SetStatusText("Switch power off and back on - Waiting" + QString(dots_, '.'));
@@ -150,10 +165,10 @@ void ResetCmdForm::SaveButtonClick() {
 
 bool ResetCmdForm::IsWaiting() const { return pointTimer_->isActive(); }
 
-QString ResetCmdForm::StatusText() const { return ShownText(*mainLabel_); }
+QString ResetCmdForm::StatusText() const { return mainLabel_->accessibleName(); }
 
 QString ResetCmdForm::RefusalText() const {
-    return refusalLabel_->isHidden() ? QString() : ShownText(*refusalLabel_);
+    return refusalLabel_->isHidden() ? QString() : refusalLabel_->accessibleName();
 }
 
 int ResetCmdForm::Progress() const { return progressBar_->value(); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QRect>
 #include <functional>
+#include <optional>
 
 #include "service/ui/ExchangeDialog.h"
 
@@ -11,7 +13,8 @@ class RadioGroup;
 
 // "Change Control Mode": asks the technician to switch the ergometer off and
 // on, then offers its command type. Abort closes it until Save is pressed;
-// from then on the controller's exchange runs and closing is refused.
+// from then on the controller's exchange runs and closing is refused. As its
+// texts arrive it grows, staying within the screen's available area.
 class ResetCmdForm : public ExchangeDialog {
     Q_OBJECT
 public:
@@ -32,6 +35,8 @@ public:
     void CloseDialog();
     // The candidate ports the system refused, one a line, below the status; hidden while "".
     void SetRefusals(const QString& text);
+    // Keeps the dialog within `area` in place of its screen's available area.
+    void KeepWithin(const QRect& area) { area_ = area; }
 
     void PointTimerTimer();
     void SaveButtonClick();
@@ -45,10 +50,14 @@ public:
 
 protected:
     bool ExchangeRunning() const override { return busy_; }
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows `text` in `label`, and gives a screen reader the text as it is.
+    void Show(QLabel& label, const QString& text);
     // Takes the height the texts need at the dialog's width, and never less than it has.
     void FitTexts();
+    QRect Area() const;
 
     std::function<void(int)> sendCommandType_;
     QLabel* mainLabel_;
@@ -60,4 +69,5 @@ private:
     QTimer* pointTimer_;
     int dots_ = 0;
     bool busy_ = false;
+    std::optional<QRect> area_;
 };

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 #include "config/TextCtrl.h"
@@ -19,6 +20,7 @@
 #include "support/ScriptedUiServices.h"
 #include "support/SimulatedPort.h"
 #include "support/ui/EventWait.h"
+#include "support/ui/ShownWhole.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -176,4 +178,49 @@ TEST_F(ResetCmdFormTest, ScreenshotsShowEveryCaption) {
     TResetCmdForm form(5, nullptr);
     for (const auto& shot : widget_shots::ShootAtFontSizes(form, "reset-cmd-form"))
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
+}
+
+// The dialog opens centred for its first text and grows as the reset's texts arrive: on any
+// screen it stays within the available area, moving left or up, and only a line wider than
+// that area is broken (a path after a "/", "-" or "_").
+TEST_F(ResetCmdFormTest, StaysOnTheScreenWithEveryLineWholeAsItGrows) {
+    SimulatedPort port(*ergosim::Profile::Named("special"));
+    const auto refusal = [](const QString& name, const QString& device) {
+        return name + " (" + device + ") cannot be opened: permission denied";
+    };
+    QStringList eight;
+    for (int i = 0; i < 8; ++i) eight << refusal("COM" + QString::number(3 + i), "/dev/ttyUSB" + QString::number(i));
+    const struct {
+        const char* name;
+        QString status;
+    } cases[] = {
+        {"its port refused, named by its id", refusal("COM5", widget_shots::kAdapterById)},
+        {"eight ports refused", eight.join('\n')},
+    };
+    for (const QRect& area : widget_shots::ScreenAreas())
+        for (const int pointSize : {9, 12}) {
+            const widget_shots::ScopedFontSize font(pointSize);
+            for (const auto& c : cases) {
+                const std::string where = std::string(c.name) + " at " + std::to_string(pointSize) + " pt on " +
+                                          widget_shots::Described(area);
+                TResetCmdForm form(5, nullptr);
+                form.KeepWithin(area);
+                const QPoint openedAt = widget_shots::ShownCentredIn(form, area);
+                // The silent ergometer's waiting dots would replace the text the test shows.
+                form.PointTimer->stop();
+                form.ShowStatus(c.status);
+                QApplication::processEvents();
+                EXPECT_EQ(widget_shots::WhatIsNotWhole(form), std::vector<std::string>{}) << where;
+                EXPECT_EQ(widget_shots::OffTheArea(form, area, openedAt), std::vector<std::string>{}) << where;
+                EXPECT_EQ(widget_shots::ScreenReaderName(*form.MainLabel), c.status) << where;
+                // Only a line the area cannot hold is broken.
+                int widest = 0;
+                for (const QString& line : c.status.split('\n'))
+                    widest = std::max(widest, form.MainLabel->fontMetrics().horizontalAdvance(line));
+                const int around = form.frameGeometry().width() - form.MainLabel->width();
+                if (form.MainLabel->text() != c.status) {
+                    EXPECT_GT(widest + around, area.width()) << where << " broke a line that fits";
+                }
+            }
+        }
 }

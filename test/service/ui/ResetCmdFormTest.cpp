@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -22,12 +21,15 @@
 #include "service/ui/ServiceDialogs.h"
 #include "service/ui/ServiceForm.h"
 #include "service/ui/TesvalCmdCtrl.h"
+#include "support/ui/ShownWhole.h"
 #include "support/ui/WidgetShots.h"
 #include "support/WaitLimit.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using widget_shots::ScopedFontSize;
+using widget_shots::WhatIsNotWhole;
 
 // An ergometer in another command type: it only echoes (the search takes it
 // for one in special mode) and, once switched off and on, asks for a terminal;
@@ -208,38 +210,6 @@ TEST(ResetCmdForm, CaptionsFitAtNineAndTwelvePoints) {
         EXPECT_TRUE(shot.clipped.empty()) << shot.pointSize << " pt: " << shot.clipped.front();
 }
 
-// Words a wrapped label cannot break: wider than its label, they are cut at its edge.
-std::vector<std::string> CutWords(const QWidget& window) {
-    std::vector<std::string> cut;
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        const int room = label->contentsRect().width() - 2 * label->margin();
-        for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-            if (label->fontMetrics().horizontalAdvance(word) > room)
-                cut.push_back(word.toStdString() + " needs " +
-                              std::to_string(label->fontMetrics().horizontalAdvance(word)) + " of " +
-                              widget_shots::Named(*label) + "'s " + std::to_string(room));
-    }
-    return cut;
-}
-
-// Widgets the window's edge cuts, squeezed below what its layout can give them.
-std::vector<std::string> PastTheEdge(const QWidget& window) {
-    std::vector<std::string> past;
-    for (const QWidget* child : window.findChildren<QWidget*>())
-        if (child->isVisible() &&
-            !window.rect().contains(QRect(child->mapTo(&window, QPoint()), child->size())))
-            past.push_back(widget_shots::Named(*child));
-    return past;
-}
-
-std::vector<std::string> WhatIsNotWhole(const QWidget& window) {
-    std::vector<std::string> faults = widget_shots::ClippedCaptions(window);
-    for (std::vector<std::string> more : {CutWords(window), PastTheEdge(window)})
-        faults.insert(faults.end(), more.begin(), more.end());
-    return faults;
-}
-
 // The refusals of `count` candidates on USB adapters, one a line.
 QString RefusalLines(int count) {
     QStringList lines;
@@ -248,22 +218,6 @@ QString RefusalLines(int count) {
             RefusedServicePorts::Refusal("COM" + std::to_string(3 + i), "/dev/ttyUSB" + std::to_string(i)));
     return lines.join('\n');
 }
-
-// Sets the font a user picked; the dialogs made after it take it.
-class ScopedFontSize {
-public:
-    explicit ScopedFontSize(int pointSize) : original_(QApplication::font()) {
-        QFont font = original_;
-        font.setPointSize(pointSize);
-        QApplication::setFont(font);
-    }
-    ~ScopedFontSize() { QApplication::setFont(original_); }
-    ScopedFontSize(const ScopedFontSize&) = delete;
-    ScopedFontSize& operator=(const ScopedFontSize&) = delete;
-
-private:
-    QFont original_;
-};
 
 // The reset's texts reach the dialog once it is on screen, so its first size was
 // taken for other texts: each new one must still be read whole.
@@ -333,6 +287,43 @@ TEST(ResetCmdForm, KeepsItsSizeWhileTheTextsOfAResetFollowEachOther) {
             check(status);
         }
     }
+}
+
+// The dialog opens centred for its first texts and grows as the reset's texts arrive:
+// on any screen it stays within the available area, moving left or up, and only a
+// path wider than that area is split, after a "/", "-" or "_".
+TEST(ResetCmdForm, StaysOnTheScreenWithEveryLineWholeAsItGrows) {
+    const QString byId = QString::fromStdString(RefusedServicePorts::Refusal("COM5", widget_shots::kAdapterById));
+    const struct {
+        const char* name;
+        QString status;
+        QString refusals;
+    } cases[] = {
+        {"every candidate refused, one named by its id", byId + "\n" + RefusalLines(1), ""},
+        {"eight refused beside an open one", "Switch power off and back on - Waiting...", RefusalLines(8)},
+    };
+    for (const QRect& area : widget_shots::ScreenAreas())
+        for (const int pointSize : {9, 12}) {
+            const ScopedFontSize font(pointSize);
+            for (const auto& c : cases) {
+                const std::string where = std::string(c.name) + " at " + std::to_string(pointSize) + " pt on " +
+                                          widget_shots::Described(area);
+                ResetCmdForm form([](int) {});
+                form.KeepWithin(area);
+                const QPoint openedAt = widget_shots::ShownCentredIn(form, area);
+                form.SetStatusText(c.status);
+                form.SetRefusals(c.refusals);
+                QApplication::processEvents();
+                EXPECT_EQ(WhatIsNotWhole(form), std::vector<std::string>{}) << where;
+                EXPECT_EQ(widget_shots::OffTheArea(form, area, openedAt), std::vector<std::string>{}) << where;
+                // A box, a log or a screen reader gets the texts as they were given.
+                EXPECT_EQ(form.StatusText(), c.status) << where;
+                EXPECT_EQ(form.RefusalText(), c.refusals) << where;
+                EXPECT_EQ(widget_shots::ScreenReaderName(*form.findChild<QLabel*>("MainLabel")), c.status) << where;
+                EXPECT_EQ(widget_shots::ScreenReaderName(*form.findChild<QLabel*>("RefusalLabel")), c.refusals)
+                    << where;
+            }
+        }
 }
 
 // The installed reset runs from the main window's search: it opens the reset
