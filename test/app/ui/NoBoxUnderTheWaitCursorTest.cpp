@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include "app/ui/OldDatabaseImport.h"
-#include "base/Paths.h"
 #include "base/ui/QtUserPrompts.h"
 #include "base/ui/UiServices.h"
 #include "base/ui/WaitCursor.h"
@@ -122,7 +122,7 @@ protected:
     NotingQtUi ui{seen};
     QtUserPrompts programPrompts{ui, [this](int) {
                                      seen.push_back({"reset", OverrideCursors()});
-                                     // A reset that leaves a busy cursor behind leaves it to nobody.
+                                     // A busy cursor the reset leaves behind goes with it.
                                      QGuiApplication::setOverrideCursor(Qt::BusyCursor);
                                  }};
     BoxAnswerer answerer{seen};
