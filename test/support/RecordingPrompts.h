@@ -34,6 +34,7 @@ public:
         okCancelAnswers_.insert(okCancelAnswers_.end(), answers);
     }
     bool AskOkCancel(const std::string& text, const std::string& caption) override {
+        Shown(text);
         std::lock_guard lock(mutex_);
         questions_.push_back({text, caption});
         if (okCancelAnswers_.empty()) return false;
@@ -52,6 +53,7 @@ public:
         yesNoAnswers_.insert(yesNoAnswers_.end(), answers);
     }
     bool AskYesNo(const std::string& text, bool yesIsDefault, PromptIcon icon) override {
+        Shown(text);
         std::lock_guard lock(mutex_);
         yesNoQuestions_.push_back({text, yesIsDefault, icon});
         questions_.push_back({text, ""});
@@ -66,6 +68,7 @@ public:
         return yesNoQuestions_;
     }
     void ShowInformation(const std::string& text) override {
+        Shown(text);
         std::lock_guard lock(mutex_);
         messages_.push_back({text, "", true});
     }
@@ -77,6 +80,7 @@ public:
     }
     StoreChoice AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
                                       const std::string& discardCaption) override {
+        Shown(text);
         std::lock_guard lock(mutex_);
         storeQuestions_.push_back({text, storeCaption, discardCaption});
         questions_.push_back({text, ""});
@@ -92,6 +96,9 @@ public:
         std::lock_guard lock(mutex_);
         return storeQuestions_;
     }
+
+    // Runs as each message or question comes, before it is recorded: a test's look at the world then.
+    std::function<void(const std::string& text)> onShown;
 
     // Runs after a reset has been recorded (the test's stand-in for the reset itself).
     std::function<void(int portNumber)> onCommandModeReset;
@@ -127,7 +134,11 @@ public:
     }
 
 private:
+    void Shown(const std::string& text) {
+        if (onShown) onShown(text);
+    }
     void Record(const std::string& text, const std::string& caption) {
+        Shown(text);
         std::lock_guard lock(mutex_);
         messages_.push_back({text, caption});
     }

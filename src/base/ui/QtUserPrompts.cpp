@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "base/ui/NormalCursorWhileAsking.h"
 #include "base/ui/UiServices.h"
 
 namespace {
@@ -53,5 +54,10 @@ void QtUserPrompts::ShowInformation(const std::string& text) {
 }
 
 void QtUserPrompts::RunCommandModeReset(int portNumber) {
-    if (commandModeReset_) OnGuiThread([&] { commandModeReset_(portNumber); });
+    if (!commandModeReset_) return;
+    OnGuiThread([&] {
+        // The reset's dialog waits for the user as a box does.
+        const NormalCursorWhileAsking asking;
+        commandModeReset_(portNumber);
+    });
 }

@@ -40,7 +40,8 @@ public:
     virtual void TerminateApplication() = 0;
 };
 
-// Shows the boxes with QMessageBox; must be used on the GUI thread.
+// Shows the boxes with QMessageBox, each with the normal cursor and the wait
+// cursors on before it back after it; must be used on the GUI thread.
 class QtUiServices : public UiServices {
 public:
     void ShowMessage(const std::string& text, const std::string& caption = kApplicationTitle) override;

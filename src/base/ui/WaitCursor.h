@@ -7,7 +7,11 @@
 
 class WaitCursor {
 public:
-    explicit WaitCursor(UiServices& ui) : ui_(&ui) { ui.BeginWaitCursor(); }
+    explicit WaitCursor(UiServices& ui) : WaitCursor(&ui) {}
+    // None without the services (a window opened without the main window).
+    explicit WaitCursor(UiServices* ui) : ui_(ui) {
+        if (ui_) ui_->BeginWaitCursor();
+    }
     ~WaitCursor() { End(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;

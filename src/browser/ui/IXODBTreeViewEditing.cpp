@@ -11,6 +11,8 @@
 #include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/WaitCursor.h"
 #include "browser/ContentsCells.h"
 #include "browser/DataReference.h"
 #include "browser/ContainerCommands.h"
@@ -183,6 +185,7 @@ void IXODBTreeView::RemovePerson() {
     const TextCtrl& t = TextCtrl::Instance();
     if (!AskNoByDefault(FormatText(t.GetText("IXODBTreeView", "_RemovePerson"), {NodeText(node)}))) return;
     CIxoBDataManager& data = *GetDataManager();
+    WaitCursor storing(mainWindow_.Ui());
     try {
         if (person->Group && person->Group->IsRecycleBin()) {
             if (!data.RemovePerson(person)) return;
@@ -192,6 +195,7 @@ void IXODBTreeView::RemovePerson() {
         }
         if (CIxoGroup* bin = RecycleBinWithNode()) MoveIntoRecycleBin(node, *person, *bin);
     } catch (const IXODBError& error) {
+        storing.End();
         UserPrompts::Instance().ShowMessage(error.what());
     }
 }
@@ -214,6 +218,8 @@ void IXODBTreeView::RemoveGroup() {
         !AskNoByDefault(t.GetText("IXODBTreeView", "_RemoveGroupReally")))
         return;
     CIxoBDataManager& data = *GetDataManager();
+    // One commit per member: on a busy disk a large group takes a second.
+    WaitCursor storing(mainWindow_.Ui());
     try {
         CIxoGroup* bin = RecycleBinWithNode();
         if (!bin) return;
@@ -231,6 +237,7 @@ void IXODBTreeView::RemoveGroup() {
         }
         if (data.RemoveGroup(group)) delete groupNode;
     } catch (const IXODBError& error) {
+        storing.End();
         UserPrompts::Instance().ShowMessage(error.what());
     }
 }

@@ -203,11 +203,11 @@ bool TCompareForm::Open(const std::function<void()>& endWaitCursor) {
         deleteLater();
         return false;
     }
+    // Recorded before it is drawn; a refused write's box comes with the normal cursor as every box does.
+    OnOpened();
     chart_->AttachCursors();
     RefreshComparison();
-    // Recording the comparison writes, and a refused write shows its box.
     readingDone();
-    OnOpened();
     return true;
 }
 

@@ -34,8 +34,9 @@ public:
     ~TCompareForm() override;
 
     // Loads the rows and fills the window; without a row it tells "_CompNoTests",
-    // closes itself and answers false. `endWaitCursor` runs once the rows are
-    // read and shown, before any box.
+    // closes itself and answers false. The comparison is recorded as the last
+    // used before it is drawn. `endWaitCursor` runs once the rows are read and
+    // drawn, and before "_CompNoTests".
     bool Open(const std::function<void()>& endWaitCursor = {});
 
     ComparisonModel& Model() { return model_; }

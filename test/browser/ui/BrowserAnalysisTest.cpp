@@ -169,7 +169,8 @@ private:
 
 // A comparison opened from the Compare menu reads its tests under the wait
 // cursor, which is off once the window shows itself or, where its opening
-// fails, before it says why.
+// fails, before it says why. A person's or group's comparison is recorded as
+// the last used while the cursor is on, before it is drawn.
 TEST_F(BrowserAnalysis, AComparisonReadsItsTestsUnderTheWaitCursorAndShowsWithoutIt) {
     for (CIxoPerson* person : {anna, karl})
         for (int hour : {9, 10}) {
@@ -226,7 +227,9 @@ TEST_F(BrowserAnalysis, AComparisonReadsItsTestsUnderTheWaitCursorAndShowsWithou
         ASSERT_NE(CompareItem(c.tag), nullptr);
         ui.boxes.clear();
         const int begun = ui.waitCursorsBegun;
+        const size_t recordedBefore = GetDataManager()->GetLastUsedObjects(2).size();
         std::optional<int> cursorsWhileOpening, cursorsWhenRead;
+        std::optional<size_t> recordedWhenRead;
         int result = -1;
         onOpen = [&](AppWindow window, WindowContext& context) {
             cursorsWhileOpening = ui.waitCursorDepth;
@@ -235,6 +238,7 @@ TEST_F(BrowserAnalysis, AComparisonReadsItsTestsUnderTheWaitCursorAndShowsWithou
             ASSERT_TRUE(end);
             context.endWaitCursor = [&, end] {
                 cursorsWhenRead = ui.waitCursorDepth;
+                recordedWhenRead = GetDataManager()->GetLastUsedObjects(2).size();
                 end();
             };
             switch (window) {
@@ -251,6 +255,10 @@ TEST_F(BrowserAnalysis, AComparisonReadsItsTestsUnderTheWaitCursorAndShowsWithou
         EXPECT_EQ(cursorsWhileOpening, 1);
         EXPECT_EQ(cursorsWhenRead, 1);
         EXPECT_EQ(ui.waitCursorDepth, 0);
+        // The container's comparison is not one to reopen; one whose group is gone records nothing.
+        const bool recorded = c.tag != 10 + who && !c.groupLost;
+        EXPECT_EQ(recordedWhenRead, recordedBefore + (recorded ? 1 : 0));
+        EXPECT_EQ(GetDataManager()->GetLastUsedObjects(2).size(), recordedBefore + (recorded ? 1 : 0));
         if (c.groupLost) {
             EXPECT_EQ(result, QDialog::Rejected);
             EXPECT_TRUE(shown.depths.empty());

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <functional>
 #include <memory>
 
 #include "BrowserWindowFixture.h"
@@ -177,6 +178,74 @@ TEST_F(TreeEditing, RemoveGroupMovesItsPersonsToTheBinAfterTwoYes) {
     EXPECT_EQ(ChildTexts(BinNode()), (std::vector<std::string>{"Anna Svensson", "Karl Berg"}));
     sqlite3* db = GetDataManager()->GetDatabase()->GetHandle();
     EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM Groups WHERE ID = " + std::to_string(runnersId)), 0);
+}
+
+// Remove stores what it moves or deletes, one commit after another, under the
+// wait cursor from the user's last answer on; the questions come before it, and
+// No begins none.
+TEST_F(TreeEditing, RemoveStoresUnderTheWaitCursorFromTheLastAnswerOn) {
+    CIxoPerson* ola = AddPerson("Ahl", "Ola", "M");
+    browser->RebuildDatabaseTree(-1, -1);
+    struct Case {
+        const char* what;
+        std::function<void()> remove;
+        std::vector<bool> answers;
+        size_t questions;
+        bool stored;
+    };
+    const int annaId = anna->ID, olaId = ola->ID;
+    const Case cases[] = {
+        {"a person answered No", [&] { Tree().setCurrentItem(PersonNode(anna)); Tree().RemovePerson(); }, {false}, 1,
+         false},
+        {"a person into the bin", [&] { Tree().setCurrentItem(PersonNode(anna)); Tree().RemovePerson(); }, {true}, 1,
+         true},
+        {"a person out of the bin for good",
+         [&] {
+             Tree().setCurrentItem(Tree().PersonNode(annaId));
+             Tree().RemovePerson();
+         },
+         {true}, 1, true},
+        {"a group answered Yes, then No",
+         [&] { Tree().setCurrentItem(GroupNode(runners->ID)); Tree().RemoveGroup(); }, {true, false}, 2, false},
+        {"a group of two", [&] { Tree().setCurrentItem(GroupNode(runners->ID)); Tree().RemoveGroup(); }, {true, true},
+         2, true},
+    };
+    struct Commits {
+        ScriptedUiServices* ui;
+        std::vector<int> cursors;  // the wait cursors on at each commit
+    } commits{&ui, {}};
+    sqlite3* db = GetDataManager()->GetDatabase()->GetHandle();
+    sqlite3_commit_hook(
+        db,
+        [](void* seen) {
+            auto* c = static_cast<Commits*>(seen);
+            c->cursors.push_back(c->ui->waitCursorDepth);
+            return 0;
+        },
+        &commits);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        commits.cursors.clear();
+        std::vector<int> cursorsWhenAsked;
+        prompts.onShown = [&](const std::string&) { cursorsWhenAsked.push_back(ui.waitCursorDepth); };
+        for (bool answer : c.answers) prompts.ScriptYesNo({answer});
+        const int begun = ui.waitCursorsBegun;
+        c.remove();
+        prompts.onShown = nullptr;
+        EXPECT_EQ(cursorsWhenAsked, std::vector<int>(c.questions, 0));
+        EXPECT_EQ(ui.waitCursorsBegun, begun + (c.stored ? 1 : 0));
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+        if (c.stored) {
+            EXPECT_FALSE(commits.cursors.empty());
+            EXPECT_EQ(commits.cursors, std::vector<int>(commits.cursors.size(), 1));
+        } else {
+            EXPECT_TRUE(commits.cursors.empty());
+        }
+    }
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    EXPECT_EQ(GetDataManager()->FindPersonById(annaId), nullptr);
+    EXPECT_EQ(GetDataManager()->FindPersonById(olaId)->Group, bin);
+    EXPECT_EQ(GetDataManager()->FindPersonById(karl->ID)->Group, bin);
 }
 
 // A file without a recycle bin that was read-only when the program opened it

@@ -17,6 +17,7 @@
 #include "base/DateTime.h"
 #include "base/Paths.h"
 #include "base/ui/ChartCursors.h"
+#include "base/ui/LongSeries.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "compare/NormFiles.h"
 #include "compare/ui/CompareChart.h"
@@ -178,6 +179,34 @@ TEST_F(CompareWindowsTest, OneAstrandTestChart) {
     EXPECT_EQ(objects[0].ObjectType, 2);
     EXPECT_EQ(objects[0].ReferenceID, 1);
     EXPECT_EQ(objects[0].Data, (std::vector<int32_t>{eva->ID, 0}));
+}
+
+// The opening is recorded before the chart is drawn: a record the file
+// refuses is told while the chart is still empty, and the window opens.
+TEST_F(CompareWindowsTest, TheComparisonIsRecordedBeforeItIsDrawn) {
+    CIxoYMCA test = Ymca(eva, 1);
+    ASSERT_TRUE(m->AddYMCATest(&test, false));
+    ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    WindowContext context = main.Context();
+    auto* form = new TOnePersonCompareForm(context, eva->ID, CompareTestType::YMCA, *m);
+    // What the chart was given, whether or not its size lets it show the points yet.
+    const auto drawn = [&] {
+        qsizetype points = 0;
+        for (int c = 0; c < CompareChart::kClassCount; ++c)
+            points += chart_kit::ManyPoints(*form->Chart()->ClassSeries(c)).size();
+        return static_cast<int>(points);
+    };
+    std::vector<int> pointsWhenTold;
+    prompts.onShown = [&](const std::string&) { pointsWhenTold.push_back(drawn()); };
+    const bool opened = form->Open();
+    prompts.onShown = nullptr;
+    ASSERT_EQ(Exec("PRAGMA query_only = 0"), SQLITE_OK);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(pointsWhenTold, std::vector<int>{0});
+    ASSERT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_NE(prompts.Texts()[0].find(Path()), std::string::npos) << prompts.Texts()[0];
+    EXPECT_EQ(drawn(), 1);
+    EXPECT_TRUE(LastUsedComparisons().empty());
 }
 
 TEST_F(CompareWindowsTest, ZerosGiveALeftAxisEndingAtOne) {

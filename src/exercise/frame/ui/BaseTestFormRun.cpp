@@ -1,13 +1,12 @@
 // The run of a test window: set-up, start and stop, the beats, the end of a
 // test and closing.
-#include <QApplication>
 #include <QTimer>
-
 
 #include "base/DateTime.h"
 #include "base/UserPrompts.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/ShellOpener.h"
+#include "base/ui/WaitCursor.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
@@ -26,13 +25,6 @@
 #include "exercise/frame/ui/WorkloadSelForm.h"
 
 namespace {
-
-// The ergometer's special-mode question may leave a busy cursor behind.
-struct DefaultCursorAfterwards {
-    ~DefaultCursorAfterwards() {
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    }
-};
 
 constexpr int kLongestBorgWaitMs = 16000;  // the panel itself closes its prompt after 15 s
 
@@ -60,15 +52,20 @@ void TBaseTestForm::StartToolButtonClick() {
     tagWindow_->StartTagClock();
     pollBeat_->Pause();
     try {
-        DefaultCursorAfterwards cursor;
-        if (restart_) {
-            if (!PrepareTest()) return;
-            restart_ = false;
-            ShowReadyState();
+        bool started = false;
+        {
+            // The test connects at its start; finding the model may ask a silent ergometer for seconds.
+            WaitCursor connecting(mainWindow_ ? &mainWindow_->Ui() : nullptr);
+            if (restart_) {
+                if (!PrepareTest()) return;
+                restart_ = false;
+                ShowReadyState();
+            }
+            // Cleared before the start, so a start workload over the maximum stays marked.
+            workloadOverMax_ = false;
+            started = StartTest();
         }
-        // Cleared before the start, so a start workload over the maximum stays marked.
-        workloadOverMax_ = false;
-        if (StartTest()) BeginRun();
+        if (started) BeginRun();
     } catch (const Test::EConnectFailed& failure) {
         ShowConnectionFailed(failure.opening);
     }

@@ -1,6 +1,5 @@
 // The manual run window's run: connection, start, ticks, stop and storing,
 // settings, help, analysis and the report.
-#include <QApplication>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -21,6 +20,7 @@
 #include "base/ui/QtText.h"
 #include "base/ui/ReportPreviewForm.h"
 #include "base/ui/ShellOpener.h"
+#include "base/ui/WaitCursor.h"
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
@@ -71,6 +71,8 @@ PortOpening TManualForm::Connect() {
         bike_ = std::move(found.link);
         opening = std::move(found.opening);
     };
+    // Finding the model may ask an ergometer that stays silent several times, for seconds.
+    WaitCursor connecting(mainWindow_ ? &mainWindow_->Ui() : nullptr);
     try {
         connect();
         if (bike_ && bike_->SpecialMode) {
@@ -79,7 +81,6 @@ PortOpening TManualForm::Connect() {
             if (prompts.AskOkCancel(TextCtrl::Instance().GetText("ManualForm", "_FoundErgometer"),
                                     TextCtrl::Instance().GetText("ManualForm", "_Search")))
                 prompts.RunCommandModeReset(Settings::Instance().GetComPort());
-            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
             connect();
         }
         if (bike_ && bike_->SpecialMode) bike_.reset();

@@ -216,6 +216,11 @@ protected:
     AstrandRunWindowWithoutErgometer() : AstrandRunFixture(*ergosim::Profile::Named("silent")) {}
 };
 
+class AstrandRunWindowOnACommandModeErgometer : public AstrandRunFixture {
+protected:
+    AstrandRunWindowOnACommandModeErgometer() : AstrandRunFixture(*ergosim::Profile::Named("special")) {}
+};
+
 }  // namespace
 
 TEST_F(AstrandRunWindowOnV3, CooldownChosenBeforeTheRunIsRunAndEndsItAsPassed) {
@@ -397,10 +402,17 @@ TEST_F(AstrandRunWindowWithoutErgometer, StartSaysSoKeepsTheWindowReadyAndCloses
     for (int i = 0; i < 5; ++i) Beat(window->PollBeat(), clock, std::chrono::milliseconds(100));
     EXPECT_EQ(window->HeartRateLabel->text(), NoHeartRateText());
 
+    std::vector<int> cursorsWhenTold;
+    prompts.onShown = [&](const std::string&) { cursorsWhenTold.push_back(main.ui.waitCursorDepth); };
+    const int begun = main.ui.waitCursorsBegun;
     window->StartToolButtonClick();
     window->StartToolButtonClick();
+    prompts.onShown = nullptr;
     const std::string failed = Text("BaseTestForm", "_ConnectionFailed");
     EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{failed, failed}));
+    // Each Start connects under the wait cursor, which is off before it says the connection failed.
+    EXPECT_EQ(main.ui.waitCursorsBegun, begun + 2);
+    EXPECT_EQ(cursorsWhenTold, (std::vector<int>{0, 0}));
     EXPECT_EQ(window->State(), RunState::Ready);
     EXPECT_TRUE(window->StartSpeedButton->isEnabled());
     EXPECT_TRUE(window->PollBeat().IsPaused());
@@ -409,6 +421,25 @@ TEST_F(AstrandRunWindowWithoutErgometer, StartSaysSoKeepsTheWindowReadyAndCloses
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->TickBeat().IsStopped());
     EXPECT_TRUE(window->PollBeat().IsStopped());
+}
+
+// Start connects under the wait cursor: the command-mode question comes during
+// the connection (with the normal cursor, by the rule every box of the
+// program follows), and the cursor is off before Start says it failed.
+TEST_F(AstrandRunWindowOnACommandModeErgometer, StartConnectsUnderTheWaitCursorAndEndsItBeforeItSaysItFailed) {
+    Open({});
+    ASSERT_EQ(window->State(), RunState::Ready);
+    std::vector<std::pair<std::string, int>> told;
+    prompts.onShown = [&](const std::string& text) { told.push_back({text, main.ui.waitCursorDepth}); };
+    const int begun = main.ui.waitCursorsBegun;
+    window->StartToolButtonClick();  // the question answered Cancel
+    prompts.onShown = nullptr;
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{{Text("Test", "_FoundSomething"), 1},
+                                                             {Text("BaseTestForm", "_ConnectionFailed"), 0}}));
+    EXPECT_EQ(main.ui.waitCursorsBegun, begun + 1);
+    EXPECT_EQ(main.ui.waitCursorDepth, 0);
+    EXPECT_EQ(window->State(), RunState::Ready);
+    EXPECT_TRUE(window->StartSpeedButton->isEnabled());
 }
 
 // A user outside the serial-port group is told so at Start, not to check the cable; every

@@ -161,6 +161,58 @@ TEST_F(ManualRunWindow, AnErgometerInItsCommandModeIsResetWhenTheUserAgrees) {
     EXPECT_NE(window->Ergometer(), nullptr);
 }
 
+// Finding the model may take seconds: the window connects under the wait
+// cursor at its opening, again after the command-mode question, and at a Start
+// without an ergometer; the cursor is off once the connection ends, before
+// Start says it failed. (The question itself comes with the normal cursor by
+// the rule every box of the program follows.)
+TEST_F(ManualRunWindow, ItConnectsUnderTheWaitCursorWhichIsOffWhenStartSaysItFailed) {
+    enum class Found { Nothing, CommandMode, Ergometer };
+    struct Case {
+        const char* what;
+        std::vector<Found> connections;  // what each connection finds, in order
+        bool start;
+        std::vector<std::pair<std::string, int>> told;  // text, wait cursors on when it came
+    };
+    const Case cases[] = {
+        {"an ergometer at the opening", {Found::Ergometer}, false, {}},
+        {"one in its command mode, reset after the question",
+         {Found::CommandMode, Found::Ergometer},
+         false,
+         {{Text("_FoundErgometer"), 1}}},
+        {"none at the opening, one at Start", {Found::Nothing, Found::Ergometer}, true, {}},
+        {"none at the opening nor at Start",
+         {Found::Nothing, Found::Nothing},
+         true,
+         {{Text("_ConnectionFailed"), 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        if (c.connections.front() == Found::CommandMode) prompts.ScriptOkCancel({true});
+        std::vector<std::pair<std::string, int>> told;
+        prompts.onShown = [&](const std::string& text) { told.push_back({text, main.ui.waitCursorDepth}); };
+        std::vector<int> cursorsWhileConnecting;
+        size_t next = 0;
+        const int begun = main.ui.waitCursorsBegun;
+        WindowContext context = main.Context();
+        window = std::make_unique<TManualForm>(context, clock.Get(), [&](bool, const std::string&) {
+            cursorsWhileConnecting.push_back(main.ui.waitCursorDepth);
+            const Found found = next < c.connections.size() ? c.connections[next++] : Found::Nothing;
+            if (found == Found::Nothing) return std::unique_ptr<Bike>();
+            return std::unique_ptr<Bike>(std::make_unique<FakeBike>(ergometer, true, found == Found::CommandMode));
+        });
+        if (c.start) window->StartToolButtonClick();
+        prompts.onShown = nullptr;
+        EXPECT_EQ(next, c.connections.size());
+        EXPECT_EQ(cursorsWhileConnecting, std::vector<int>(c.connections.size(), 1));
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(main.ui.waitCursorsBegun, begun + (c.start ? 2 : 1));
+        EXPECT_EQ(main.ui.waitCursorDepth, 0);
+        EXPECT_EQ(window->Ergometer() != nullptr, c.connections.back() == Found::Ergometer);
+    }
+}
+
 TEST_F(ManualRunWindow, PrintingBeforeAnyTestShowsTheStartTextsAndAFailureIsReported) {
     Open(10);
     report::Report shown;
