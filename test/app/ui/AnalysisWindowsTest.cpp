@@ -8,27 +8,35 @@
 // such a second stays a tag. A tag at a second without a sample is seen and
 // kept at its own second without a grid row, and only a window that saves
 // tags takes typing into its Tag box. A window closed with its tags shown
-// goes alone.
+// goes alone. A test that read no heart rate still draws every tag, in the
+// window and in the report's test graph.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QGraphicsSimpleTextItem>
+#include <QImage>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -36,8 +44,10 @@
 
 #include "base/FormatSettings.h"
 #include "base/ui/ReportPreviewForm.h"
+#include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "exercise/astrand/ui/AstrandAnalyzeForm.h"
+#include "exercise/frame/AnalyzeReport.h"
 #include "exercise/frame/ui/GridCells.h"
 #include "exercise/frame/ui/LabelledPointSeries.h"
 #include "exercise/manual/ui/ManualAnalyzeForm.h"
@@ -648,6 +658,170 @@ TYPED_TEST(AnalysisWindows, ClosingWithItsTagsShownEndsOnlyTheWindow) {
         form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(opened.isNull());
+    }
+}
+
+// Where the report's picture of the test chart draws each tag point and its
+// mark: the chart laid out at the picture's size, as the picture lays it out.
+struct TagInPicture {
+    QPointF point;
+    QRectF mark;
+};
+std::vector<TagInPicture> TagsAtPictureSize(TBaseAnalyzeForm& w, QSize size) {
+    QChart& chart = *w.TestChartChart();
+    const QRectF geometry = chart.geometry();
+    chart.setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    std::vector<TagInPicture> tags;
+    const auto marks = w.TagSeries->Marks();
+    for (int i = 0; i < w.TagSeries->Count(); ++i)
+        tags.push_back({chart.mapToPosition(w.TagSeries->Point(i), w.TagSeries->Series()),
+                        marks.at(static_cast<size_t>(i))->sceneBoundingRect()});
+    chart.setGeometry(geometry);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return tags;
+}
+
+// The report's picture of the test chart; null where the report has no test graph.
+QImage TestGraphPicture(StoredTestAnalyzeForm& w) {
+    report::Report report = w.BuildReport();
+    report::Page* page = TBaseAnalyzeForm::FindReportPage(report, analyze_report::kTestGraphPage);
+    report::ImageItem* image =
+        page ? TBaseAnalyzeForm::FindReportImage(*page, analyze_report::kTestGraphBitmap) : nullptr;
+    if (!image) return {};
+    return QImage::fromData(image->png.data(), static_cast<int>(image->png.size()), "PNG");
+}
+
+// A pixel of the tag points' yellow within `radius` of `at`.
+bool TagYellowNear(const QImage& picture, QPointF at, int radius) {
+    const QPoint centre = at.toPoint();
+    for (int y = centre.y() - radius; y <= centre.y() + radius; ++y)
+        for (int x = centre.x() - radius; x <= centre.x() + radius; ++x) {
+            if (!picture.valid(x, y)) continue;
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 220 && c.green() > 220 && c.blue() < 60) return true;
+        }
+    return false;
+}
+
+// A dark pixel inside `box` that the picture without marks does not have.
+bool MarkDrawnIn(const QImage& withMarks, const QImage& withoutMarks, QRectF box) {
+    const QRect inside = box.toAlignedRect().intersected(withMarks.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(withMarks.pixel(x, y)) < 100 && withMarks.pixel(x, y) != withoutMarks.pixel(x, y))
+                return true;
+    return false;
+}
+
+// Sets the report type for the scope: 1 adds the test graph page.
+class ScopedReportType {
+public:
+    explicit ScopedReportType(int type) : previous_(Settings::Instance().ReportType) {
+        Settings::Instance().ReportType = type;
+    }
+    ~ScopedReportType() { Settings::Instance().ReportType = previous_; }
+    ScopedReportType(const ScopedReportType&) = delete;
+    ScopedReportType& operator=(const ScopedReportType&) = delete;
+
+private:
+    int previous_;
+};
+
+// The older manual window's report has no test graph.
+bool ReportShowsTheTestGraph(const TManualAnalyzeForm&) { return false; }
+bool ReportShowsTheTestGraph(const StoredTestAnalyzeForm&) { return true; }
+
+// A test whose belt read no heart rate at all, or that has no sample, still
+// shows each stored tag: its point stands at its second at the foot of the
+// left axis as the window sets it, inside the plot, and its mark shows when
+// the tags are ticked, in the window and in the report's test graph. A tag
+// saved or edited in the tag editor, while the chart is zoomed in, stands
+// there too, not at the foot of the zoomed view.
+TYPED_TEST(AnalysisWindows, EveryTagOfATestWithoutAHeartRateIsDrawnInsideThePlot) {
+    struct Case {
+        const char* what;
+        bool samples;
+        std::map<int, std::string> stored;
+        // Saved in the editor where the window saves tags: a new tag, or a stored one's new text.
+        std::map<int, QString> saved;
+        std::vector<std::string> storedAfterSaving;  // "second:text", sorted
+    };
+    const std::vector<Case> cases = {
+        {"a belt that read nothing",
+         true,
+         {{0, "first"}, {30, "middle"}, {60, "newest"}, {70, "after the newest sample"}},
+         {{45, "saved"}, {30, "edited"}, {70, "edited after"}},
+         {"0:first", "30:edited", "45:saved", "60:newest", "70:edited after"}},
+        {"no sample", false, {{7, "seven"}}, {{7, "edited"}}, {"7:edited"}},
+    };
+    const ScopedReportType graphs(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        this->test.Created += 1;
+        for (auto& sample : this->test.Data) sample.HeartRate = 0;
+        if (!c.samples) this->test.Data.clear();
+        GiveStages(this->test);
+        this->StoreTest();
+        for (const auto& [second, info] : c.stored) this->AddTag(this->test, this->Table(), second, info);
+        auto* form = this->OpenStored();
+        ASSERT_TRUE(form);
+        auto& w = *form;
+        w.resize(900, 700);
+        w.show();
+        w.AnalyzePageControl->setCurrentWidget(w.TestGraphTabSheet);
+        w.ShowTagsCheckBox->setChecked(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const double foot = w.TestChartLeftAxis()->min();
+
+        const auto expectDrawn = [&](const std::set<int>& seconds, const std::string& when) {
+            std::vector<QPointF> points;
+            for (int second : seconds) points.emplace_back(second, foot);
+            EXPECT_EQ(TagPointsByX(*w.TagSeries), points) << when;
+            QChart& chart = *w.TestChartChart();
+            const auto marks = w.TagSeries->Marks();
+            ASSERT_EQ(marks.size(), static_cast<size_t>(w.TagSeries->Count())) << when;
+            for (int i = 0; i < w.TagSeries->Count(); ++i) {
+                const QPointF point = w.TagSeries->Point(i);
+                EXPECT_TRUE(chart.plotArea().contains(chart.mapToPosition(point, w.TagSeries->Series())))
+                    << when << ": the point at " << point.x();
+                EXPECT_TRUE(marks[static_cast<size_t>(i)]->isVisible())
+                    << when << ": the mark at " << point.x();
+                EXPECT_FALSE(marks[static_cast<size_t>(i)]->text().isEmpty()) << when;
+            }
+            if (!ReportShowsTheTestGraph(w)) return;
+            const QImage withMarks = TestGraphPicture(w);
+            ASSERT_FALSE(withMarks.isNull()) << when;
+            w.ShowTagsCheckBox->setChecked(false);
+            const QImage withoutMarks = TestGraphPicture(w);
+            w.ShowTagsCheckBox->setChecked(true);
+            const std::vector<TagInPicture> inPicture = TagsAtPictureSize(w, withMarks.size());
+            for (size_t i = 0; i < inPicture.size(); ++i) {
+                const double second = w.TagSeries->Point(static_cast<int>(i)).x();
+                EXPECT_TRUE(TagYellowNear(withMarks, inPicture[i].point, 3))
+                    << when << ": the report's point at " << second;
+                EXPECT_TRUE(MarkDrawnIn(withMarks, withoutMarks, inPicture[i].mark))
+                    << when << ": the report's mark at " << second;
+            }
+        };
+        std::set<int> seconds;
+        for (const auto& tag : c.stored) seconds.insert(tag.first);
+        expectDrawn(seconds, "opened");
+        if (!EditsTags(w)) continue;
+
+        // Saved while the chart shows the upper half of its left axis.
+        QChart& chart = *w.TestChartChart();
+        const QRectF plot = chart.plotArea();
+        w.TestChartZoom(QRectF(plot.left(), plot.top(), plot.width(), plot.height() / 2));
+        ASSERT_GT(w.TestChartLeftAxis()->min(), foot + 50);
+        for (const auto& [second, info] : c.saved) {
+            analysis_window::SaveTag(w, second, info);
+            seconds.insert(second);
+        }
+        chart.zoomReset();
+        expectDrawn(seconds, "saved in the editor");
+        EXPECT_EQ(this->StoredTags(), c.storedAfterSaving);
+        EXPECT_TRUE(this->prompts.Texts().empty());
     }
 }
 

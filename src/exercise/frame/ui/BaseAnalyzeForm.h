@@ -315,7 +315,8 @@ protected:
     double TestChartEndWithTags(double end) const;
     // The tag point of `second` on the heart-rate curve (samples newest first,
     // analyze_frame::TagPointHeartRate), whether or not a sample has that
-    // second; none when the test read no heart rate at all.
+    // second; on a test that read no heart rate at all, at the foot of the
+    // left axis, so that the point and its mark are still drawn.
     void AddTagPointOnCurve(int second, const std::string& info, const std::vector<TestParams::TestData>& newestFirst);
     // Shows `signals` as grid columns after the first `fixedColumns`, as test
     // chart series and as the delete menu's items, which call `deleteSignal`
@@ -361,6 +362,10 @@ private:
     bool selecting_ = false;
     double timeStep_ = 60;
     bool relabelling_ = false;
+    // The left (heart-rate and rpm) axis as the window sets it: a zoom or a
+    // pan moves the axis, and a tag's point must not follow that view.
+    static constexpr double kLeftAxisMinimum = 1;
+    static constexpr double kLeftAxisMaximum = 220;
     QChart* chart_ = nullptr;
     QCategoryAxis* bottomAxis_ = nullptr;
     QValueAxis* leftAxis_ = nullptr;

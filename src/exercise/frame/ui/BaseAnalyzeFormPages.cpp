@@ -306,7 +306,7 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     bottomAxis_ = new QCategoryAxis;
     bottomAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     leftAxis_ = new QValueAxis;
-    leftAxis_->setRange(1, 220);
+    leftAxis_->setRange(kLeftAxisMinimum, kLeftAxisMaximum);
     leftAxis_->setTickType(QValueAxis::TicksDynamic);
     leftAxis_->setTickAnchor(0);
     leftAxis_->setTickInterval(10);

@@ -164,8 +164,8 @@ bool TBaseAnalyzeForm::SaveTagAt(CIxoBDataManager& data, std::vector<TestTag>& t
 
 void TBaseAnalyzeForm::AddTagPointOnCurve(int second, const std::string& info,
                                           const std::vector<TestParams::TestData>& newestFirst) {
-    if (const auto heartRate = analyze_frame::TagPointHeartRate(newestFirst, second))
-        TagSeries->Add(second, *heartRate, ToQString(info));
+    const double height = analyze_frame::TagPointHeartRate(newestFirst, second).value_or(kLeftAxisMinimum);
+    TagSeries->Add(second, height, ToQString(info));
 }
 
 bool TBaseAnalyzeForm::DeleteSignalAt(CIxoBDataManager& data, std::vector<TestSignal>& signals, int index) {
