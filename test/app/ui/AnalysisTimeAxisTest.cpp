@@ -70,12 +70,6 @@ QCategoryAxis& TimeAxisOf(const QChartView& view) {
     return *qobject_cast<QCategoryAxis*>(view.chart()->axes(Qt::Horizontal).front());
 }
 
-std::string Faults(const minute_axis_reading::Reading& reading) {
-    std::string all;
-    for (const std::string& fault : reading.faults) all += fault + "; ";
-    return all;
-}
-
 TYPED_TEST(LongTestTimeAxes, EveryChartAndItsPictureLabelWholeMinutesReadably) {
     for (const int minutes : {20, 40, 60, 180})
         for (const int points : {9, 12}) {
@@ -90,7 +84,7 @@ TYPED_TEST(LongTestTimeAxes, EveryChartAndItsPictureLabelWholeMinutesReadably) {
                 const minute_axis_reading::Reading shown =
                     minute_axis_reading::Read(*view, TimeAxisOf(*view));
                 const std::string chart = at + view->objectName().toStdString();
-                EXPECT_TRUE(shown.faults.empty()) << chart << ": " << Faults(shown);
+                EXPECT_TRUE(shown.faults.empty()) << chart << ": " << minute_axis_reading::FaultList(shown);
                 EXPECT_GE(shown.labels, 2) << chart;
             }
 
@@ -106,7 +100,8 @@ TYPED_TEST(LongTestTimeAxes, EveryChartAndItsPictureLabelWholeMinutesReadably) {
                 const std::string picture = at + "picture of " + charts[i].first->objectName().toStdString();
                 ASSERT_EQ(drawn[i]->readings.size(), 1u) << picture;
                 const minute_axis_reading::Reading reading = drawn[i]->readings.front();
-                EXPECT_TRUE(reading.faults.empty()) << picture << ": " << Faults(reading);
+                EXPECT_TRUE(reading.faults.empty())
+                    << picture << ": " << minute_axis_reading::FaultList(reading);
                 if (minutes == 20) EXPECT_EQ(reading.stepMinutes, 1) << picture << ": 21 labels have room";
             }
             drawn.clear();

@@ -22,12 +22,6 @@ namespace {
 
 QString MinuteText(double seconds) { return QString::number(seconds / 60); }
 
-std::string Faults(const minute_axis_reading::Reading& reading) {
-    std::string all;
-    for (const std::string& fault : reading.faults) all += fault + "; ";
-    return all;
-}
-
 class MinuteAxisTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,7 +55,7 @@ TEST_F(MinuteAxisTest, EveryWidthAndLengthGetsReadableWholeMinutes) {
             ShowAt(width);
             const minute_axis_reading::Reading reading = Reading();
             EXPECT_TRUE(reading.faults.empty())
-                << minutes << " min in " << width << " px: " << Faults(reading);
+                << minutes << " min in " << width << " px: " << minute_axis_reading::FaultList(reading);
             EXPECT_GE(reading.labels, 2) << minutes << " min in " << width << " px";
         }
 }
@@ -73,7 +67,7 @@ TEST_F(MinuteAxisTest, ANarrowerChartWidensTheStepAndAWiderOneNarrowsItBackToEve
     ShowAt(400);
     const minute_axis_reading::Reading narrow = Reading();
     EXPECT_GT(narrow.stepMinutes, 1);
-    EXPECT_TRUE(narrow.faults.empty()) << Faults(narrow);
+    EXPECT_TRUE(narrow.faults.empty()) << minute_axis_reading::FaultList(narrow);
     ShowAt(1600);
     EXPECT_EQ(Reading().stepMinutes, 1);
 }
@@ -90,7 +84,7 @@ TEST_F(MinuteAxisTest, AZoomIsLabelledWithinItsRangeAndTheResetAsBefore) {
         QRectF(plot.left() + plot.width() * 0.3, plot.top(), plot.width() * 0.15, plot.height()));
     for (int round = 0; round < 5; ++round) QApplication::processEvents();
     const minute_axis_reading::Reading zoomed = Reading();
-    EXPECT_TRUE(zoomed.faults.empty()) << Faults(zoomed);
+    EXPECT_TRUE(zoomed.faults.empty()) << minute_axis_reading::FaultList(zoomed);
     EXPECT_EQ(zoomed.stepMinutes, 1) << "nine minutes have room for a label each";
     const QStringList labels = axis.categoriesLabels();
     ASSERT_FALSE(labels.isEmpty());
@@ -121,7 +115,7 @@ TEST_F(MinuteAxisTest, APictureIsLabelledAtItsOwnSizeAndTheScreenAsBefore) {
     axis.setRange(0, 60 * 60);
     ShowAt(360);
     const minute_axis_reading::Reading onScreen = Reading();
-    ASSERT_TRUE(onScreen.faults.empty()) << Faults(onScreen);
+    ASSERT_TRUE(onScreen.faults.empty()) << minute_axis_reading::FaultList(onScreen);
     const QStringList shown = axis.categoriesLabels();
 
     auto* drawn = new minute_axis_reading::ReadWhileDrawn(*view, axis);
@@ -130,7 +124,8 @@ TEST_F(MinuteAxisTest, APictureIsLabelledAtItsOwnSizeAndTheScreenAsBefore) {
         chart_kit::ChartPicture(*view, size);
         ASSERT_EQ(drawn->readings.size(), 1u) << "drawn once, into the picture";
         const minute_axis_reading::Reading picture = drawn->readings.front();
-        EXPECT_TRUE(picture.faults.empty()) << size.width() << " px: " << Faults(picture);
+        EXPECT_TRUE(picture.faults.empty())
+            << size.width() << " px: " << minute_axis_reading::FaultList(picture);
         if (size.width() > 360)
             EXPECT_LT(picture.stepMinutes, onScreen.stepMinutes);
         else

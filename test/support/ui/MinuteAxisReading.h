@@ -104,6 +104,13 @@ inline Reading Read(const QChartView& view, QCategoryAxis& axis) {
     return reading;
 }
 
+// The faults in one line, for a failure message.
+inline std::string FaultList(const Reading& reading) {
+    std::string all;
+    for (const std::string& fault : reading.faults) all += fault + "; ";
+    return all;
+}
+
 // Reads the axis each time its chart's scene is drawn, on the screen or into
 // a picture, as the chart is laid out for that drawing; leaves the scene with
 // its own end.

@@ -240,7 +240,7 @@ TEST_F(ProtocolBuilderFormTest, ALongRampsTimeAxisKeepsReadableWholeMinutes) {
             for (int round = 0; round < 5; ++round) QApplication::processEvents();
             const minute_axis_reading::Reading reading = minute_axis_reading::Read(*view, axis);
             const std::string at = std::to_string(points) + " pt, " + std::to_string(form->width()) + " px: ";
-            for (const std::string& fault : reading.faults) ADD_FAILURE() << at << fault;
+            EXPECT_TRUE(reading.faults.empty()) << at << minute_axis_reading::FaultList(reading);
             EXPECT_GE(reading.labels, 2) << at;
             EXPECT_NE(axis.categoriesLabels().front(), "0")
                 << at << "the builder labels from its first minute on";
