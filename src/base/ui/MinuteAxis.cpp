@@ -16,7 +16,7 @@ namespace minute_axis {
 
 namespace {
 
-constexpr double kSecondsPerMinute = 60;
+constexpr double kSecondsPerAxisMinute = 60;
 // Qt Charts keeps this much room on each side of a label, and its text item
 // half a pixel more on each side of the text.
 constexpr double kMinuteLabelPadding = 4;
@@ -52,8 +52,8 @@ private:
     double LabelExtent(double minimum, double maximum) const {
         const QFontMetricsF metrics(axis_.labelsFont());
         double widest = 0;
-        for (const double value : {std::ceil(minimum / kSecondsPerMinute) * kSecondsPerMinute,
-                                   std::floor(maximum / kSecondsPerMinute) * kSecondsPerMinute})
+        for (const double value : {std::ceil(minimum / kSecondsPerAxisMinute) * kSecondsPerAxisMinute,
+                                   std::floor(maximum / kSecondsPerAxisMinute) * kSecondsPerAxisMinute})
             widest = std::max(widest, metrics.horizontalAdvance(text_(value)));
         return std::ceil(widest) + kMinuteTextItemMargins + 2 * kMinuteLabelPadding;
     }
@@ -86,7 +86,7 @@ private:
         if (!chart_ || !text_) return;
         const double minimum = axis_.min();
         const double maximum = axis_.max();
-        const double step = axis_ticks::ReadableStep(kSecondsPerMinute, maximum - minimum,
+        const double step = axis_ticks::ReadableStep(kSecondsPerAxisMinute, maximum - minimum,
                                                      axis_ticks::AxisLength(*chart_, Qt::Horizontal),
                                                      LabelExtent(minimum, maximum), kCategoryEndShares);
         const MinuteLabels labels = LabelsAt(step, minimum, maximum);

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString MinuteText(double seconds) { return QString::number(seconds / 60); }
+QString MinuteAxisText(double seconds) { return QString::number(seconds / 60); }
 
 class MinuteAxisTest : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
         // The time axis is what is read here, not a legend too long for the smallest picture.
         parts.chart->legend()->hide();
         view.reset(chart_kit::MakeChartView(parts.chart, nullptr, "TestChart", {100, 100}, false));
-        minute_axis::KeepReadable(*parts.chart, axis, MinuteText);
+        minute_axis::KeepReadable(*parts.chart, axis, MinuteAxisText);
     }
     void ShowAt(int width) {
         view->resize(width, 300);
@@ -104,9 +104,9 @@ TEST_F(MinuteAxisTest, ALaterCallRelabelsAtOnceWithItsTextAndStart) {
     ShowAt(800);
     minute_axis::KeepReadable(*parts.chart, axis, [](double seconds) { return QString::number(seconds); });
     EXPECT_EQ(axis.categoriesLabels(), (QStringList{"0", "60", "120", "180", "240", "300"}));
-    minute_axis::KeepReadable(*parts.chart, axis, MinuteText);
+    minute_axis::KeepReadable(*parts.chart, axis, MinuteAxisText);
     EXPECT_EQ(axis.categoriesLabels(), (QStringList{"0", "1", "2", "3", "4", "5"}));
-    minute_axis::KeepReadable(*parts.chart, axis, MinuteText, false);
+    minute_axis::KeepReadable(*parts.chart, axis, MinuteAxisText, false);
     EXPECT_EQ(axis.categoriesLabels(), (QStringList{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(axis.endValue("1"), 60);
 }
