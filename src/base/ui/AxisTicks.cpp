@@ -53,8 +53,7 @@ void Fit(QChart& chart, QValueAxis& axis) {
     if (!applied.isValid() || applied.toDouble() != axis.tickInterval())
         axis.setProperty(kDesignStep, axis.tickInterval());
     const Qt::Orientation orientation = axis.orientation();
-    const QRectF plot = PlotOrChartArea(chart);
-    const double length = orientation == Qt::Vertical ? plot.height() : plot.width();
+    const double length = AxisLength(chart, orientation);
     if (length <= 0) return;
     const double step = ReadableStep(axis.property(kDesignStep).toDouble(), axis.max() - axis.min(), length,
                                      LabelExtent(axis, orientation));
@@ -153,16 +152,21 @@ void KeepTitlesWhole(QChart* chart) {
     });
 }
 
-double ReadableStep(double designStep, double span, double axisLength, double labelExtent) {
+double ReadableStep(double designStep, double span, double axisLength, double labelExtent, int emptySlots) {
     if (designStep <= 0 || span <= 0 || axisLength <= 0) return designStep;
     static constexpr double kFactors[] = {1, 2, 5};
     for (double decade = 1; decade <= 1e6; decade *= 10)
         for (const double factor : kFactors) {
             const double step = designStep * factor * decade;
             const double labels = std::floor(span / step) + 1;
-            if (axisLength / labels >= labelExtent || labels <= 1) return step;
+            if (axisLength / (labels + emptySlots) >= labelExtent || labels <= 1) return step;
         }
     return designStep;
+}
+
+double AxisLength(const QChart& chart, Qt::Orientation orientation) {
+    const QRectF area = PlotOrChartArea(chart);
+    return orientation == Qt::Vertical ? area.height() : area.width();
 }
 
 void SetDesignedStep(QChart& chart, QValueAxis& axis, double step) {

@@ -3,6 +3,8 @@
 // closer together than their text is tall (or wide, on a horizontal axis); the
 // designed tick steps suit the designed window size only. A chart set up here
 // keeps each axis's designed step where it fits and widens it where it does not.
+#include <QtCore/qnamespace.h>
+
 class QAbstractAxis;
 class QChart;
 class QFont;
@@ -13,8 +15,14 @@ namespace axis_ticks {
 
 // The step to label an axis of `span` units at: `designStep` × 1, 2, 5, 10, 20,
 // 50 … the first at which each label gets `labelExtent` pixels (text and its
-// padding) of the axis's `axisLength`.
-double ReadableStep(double designStep, double span, double axisLength, double labelExtent);
+// padding) of the axis's `axisLength`, shared with `emptySlots` more that take
+// a label's room without showing one.
+double ReadableStep(double designStep, double span, double axisLength, double labelExtent,
+                    int emptySlots = 0);
+
+// The pixels `chart`'s plot gives an axis along `orientation`; before the
+// chart was first laid out, what its own size or its view's stands in for.
+double AxisLength(const QChart& chart, Qt::Orientation orientation);
 
 // Keeps the labels of `chart`'s value axes with dynamic ticks readable as the
 // chart is resized or an axis re-ranged; a step a window sets later becomes

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "base/ui/ChartCursors.h"
+#include "base/ui/MinuteAxis.h"
 
 namespace chart_kit {
 
@@ -167,13 +168,12 @@ QList<QPointF> Stairs(const std::vector<ChartPoint>& points) {
     return list;
 }
 
-void SetMinuteAxis(QCategoryAxis& axis, double maximum,
-                   const std::function<std::string(double seconds)>& label) {
-    for (const QString& text : axis.categoriesLabels()) axis.remove(text);
-    axis.setStartValue(0);
-    for (double value = 0; value <= maximum; value += 60)
-        axis.append(QString::fromStdString(label(value)), value);
+void SetMinuteAxis(QChart& chart, QCategoryAxis& axis, double maximum,
+                   std::function<std::string(double seconds)> label) {
     axis.setRange(0, std::max(maximum, 1.0));
+    minute_axis::KeepReadable(chart, axis, [label = std::move(label)](double seconds) {
+        return QString::fromStdString(label(seconds));
+    });
 }
 
 std::vector<std::uint8_t> ChartPicture(QChartView& view, QSize size) {

@@ -75,10 +75,11 @@ std::vector<ChartPoint> CorePoints(const QList<QPointF>& points);
 // rises or falls straight.
 QList<QPointF> Stairs(const std::vector<ChartPoint>& points);
 
-// Labels `axis` from 0 to `maximum` at every 60 s with `label`'s text of the
-// second; the axis then shows 0 .. maximum (at least 1).
-void SetMinuteAxis(QCategoryAxis& axis, double maximum,
-                   const std::function<std::string(double seconds)>& label);
+// Sets `axis`, a time axis of `chart`, to show 0 .. maximum (at least 1),
+// labelled in whole minutes with `label`'s text of the second at the readable
+// step of minute_axis::KeepReadable.
+void SetMinuteAxis(QChart& chart, QCategoryAxis& axis, double maximum,
+                   std::function<std::string(double seconds)> label);
 
 // `view`'s chart drawn on a white background as PNG bytes of `size` pixels:
 // the chart is laid out at that size for the drawing and put back after it.

@@ -46,14 +46,17 @@ TEST(ChartKit, PointsGoBetweenTheCoreAndASeriesUnchanged) {
 }
 
 TEST(ChartKit, MinuteAxisIsRelabelledAtEveryMinute) {
-    QCategoryAxis axis;
+    const chart_kit::TimeChart parts = chart_kit::MakeTimeChart();
+    QChartView view(parts.chart);
+    view.resize(800, 400);
+    QCategoryAxis& axis = *parts.bottom;
     const auto minutes = [](double seconds) { return std::to_string(static_cast<int>(seconds) / 60); };
-    chart_kit::SetMinuteAxis(axis, 150, minutes);
+    chart_kit::SetMinuteAxis(*parts.chart, axis, 150, minutes);
     EXPECT_EQ(axis.categoriesLabels(), (QStringList{"0", "1", "2"}));
     EXPECT_EQ(axis.endValue("2"), 120);
     EXPECT_EQ(axis.max(), 150);
     // A second labelling replaces the first; an empty test still shows a range.
-    chart_kit::SetMinuteAxis(axis, 0, minutes);
+    chart_kit::SetMinuteAxis(*parts.chart, axis, 0, minutes);
     EXPECT_EQ(axis.categoriesLabels(), (QStringList{"0"}));
     EXPECT_EQ(axis.min(), 0);
     EXPECT_EQ(axis.max(), 1);

@@ -195,7 +195,8 @@ void TAstrandAnalyzeForm::FillCharts() {
 }
 
 void TAstrandAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, astrand_display::AnalyzeChartAxisLabel);
+    chart_kit::SetMinuteAxis(*analyzeChart_, *analyzeBottomAxis_, maximum,
+                             astrand_display::AnalyzeChartAxisLabel);
 }
 
 QStringList TAstrandAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }

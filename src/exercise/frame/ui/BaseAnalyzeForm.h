@@ -124,9 +124,9 @@ public:
                              QChartView& chart);
 
     // ---- test chart ----
-    // Sets the time axis to minimum .. maximum with a label at each multiple
-    // of `step` (TestChartAxisLabel decides its text).
-    void SetTestChartTimeRange(double minimum, double maximum, double step = 60);
+    // Sets the time axis to minimum .. maximum, labelled in whole minutes at
+    // a readable step (TestChartAxisLabel decides a label's text).
+    void SetTestChartTimeRange(double minimum, double maximum);
     double TestChartTimeMin() const;
     double TestChartTimeMax() const;
     // The text of the time axis at `value`; the value itself here.
@@ -347,7 +347,6 @@ private:
     void FillBorgExplanation(QTableWidgetItem* item);
     void SelectTagRow(int row);
     void ShowTagWithoutSample(int second);
-    void RelabelTimeAxis();
 
     MainWindowAccess* mainWindow_;
     CIxoPerson personCopy_;
@@ -360,8 +359,6 @@ private:
     std::optional<int> shownTagWithoutSample_;
     int tagColumn_ = 4;
     bool selecting_ = false;
-    double timeStep_ = 60;
-    bool relabelling_ = false;
     // The left (heart-rate and rpm) axis as the window sets it: a zoom or a
     // pan moves the axis, and a tag's point must not follow that view.
     static constexpr double kLeftAxisMinimum = 1;

@@ -360,7 +360,6 @@ void TBaseAnalyzeForm::BuildTestChart(QWidget* parent) {
     TestChart = chart_kit::MakeChartView(chart_, parent, "TestChart", {400, 250});
     axis_ticks::KeepLabelsReadable(chart_);
     SetTestChartTimeRange(0, 25);
-    connect(bottomAxis_, &QCategoryAxis::rangeChanged, this, [this] { RelabelTimeAxis(); });
 }
 
 std::vector<QLineEdit*> TBaseAnalyzeForm::AddTestParametersGroupBox(

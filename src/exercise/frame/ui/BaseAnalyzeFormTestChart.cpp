@@ -7,9 +7,9 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
-#include <cmath>
 
 #include "base/ui/ChartKit.h"
+#include "base/ui/MinuteAxis.h"
 #include "base/ui/QtText.h"
 #include "config/TextCtrl.h"
 #include "exercise/frame/AnalyzeFrame.h"
@@ -48,12 +48,11 @@ std::string TBaseAnalyzeForm::LineLabel(const QScatterSeries* series) {
                                                                : "";
 }
 
-void TBaseAnalyzeForm::SetTestChartTimeRange(double minimum, double maximum, double step) {
-    timeStep_ = step > 0 ? step : 60;
-    relabelling_ = true;
+void TBaseAnalyzeForm::SetTestChartTimeRange(double minimum, double maximum) {
     bottomAxis_->setRange(minimum, maximum);
-    relabelling_ = false;
-    RelabelTimeAxis();
+    // The label texts are the kind's, known once its window is built.
+    minute_axis::KeepReadable(*chart_, *bottomAxis_,
+                              [this](double seconds) { return ToQString(TestChartAxisLabel(seconds)); });
 }
 
 double TBaseAnalyzeForm::TestChartTimeMin() const { return bottomAxis_->min(); }
@@ -61,25 +60,6 @@ double TBaseAnalyzeForm::TestChartTimeMax() const { return bottomAxis_->max(); }
 
 std::string TBaseAnalyzeForm::TestChartAxisLabel(double value) const {
     return QString::number(value).toStdString();
-}
-
-void TBaseAnalyzeForm::RelabelTimeAxis() {
-    if (relabelling_) return;
-    relabelling_ = true;
-    const double minimum = bottomAxis_->min();
-    const double maximum = bottomAxis_->max();
-    for (const QString& label : bottomAxis_->categoriesLabels()) bottomAxis_->remove(label);
-    bottomAxis_->setStartValue(minimum);
-    // Category labels must differ: repeated texts get invisible padding.
-    QStringList used;
-    for (double value = std::ceil(minimum / timeStep_) * timeStep_; value <= maximum; value += timeStep_) {
-        QString label = ToQString(TestChartAxisLabel(value));
-        while (used.contains(label)) label += QChar(0x200B);
-        used.append(label);
-        bottomAxis_->append(label, value);
-    }
-    bottomAxis_->setRange(minimum, maximum);
-    relabelling_ = false;
 }
 
 void TBaseAnalyzeForm::TestChartZoom(const QRectF& plotRect) { chart_->zoomIn(plotRect); }

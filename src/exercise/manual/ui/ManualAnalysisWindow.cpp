@@ -232,7 +232,7 @@ void ManualAnalysisWindow::ShowWorkloadAxis(std::optional<double> curveMaximum) 
 }
 
 void ManualAnalysisWindow::SetAnalyzeTimeRange(double maximum) {
-    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, manual_pages::MinuteLabel);
+    chart_kit::SetMinuteAxis(*analyzeChart_, *analyzeBottomAxis_, maximum, manual_pages::MinuteLabel);
 }
 
 QStringList ManualAnalysisWindow::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }

@@ -269,7 +269,7 @@ void TCustomAnalyzeForm::FillProtocolProgression() {
 }
 
 void TCustomAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::TestChartAxisLabel);
+    chart_kit::SetMinuteAxis(*analyzeChart_, *analyzeBottomAxis_, maximum, analyze_frame::TestChartAxisLabel);
 }
 
 QStringList TCustomAnalyzeForm::AnalyzeChartLabels() const { return analyzeBottomAxis_->categoriesLabels(); }

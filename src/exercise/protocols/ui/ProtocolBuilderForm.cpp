@@ -19,6 +19,7 @@
 #include "base/ui/ChartCursors.h"
 #include "base/ui/DialogButtons.h"
 #include "base/ui/GuardedSlot.h"
+#include "base/ui/MinuteAxis.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
 #include "base/ui/ReadableColours.h"
@@ -310,11 +311,13 @@ void TProtocolBuilderForm::FillChart() {
         leftAxis_->setRange(low - 1, high + 1);
         leftAxis_->applyNiceNumbers();
     }
-    for (const QString& label : bottomAxis_->categoriesLabels()) bottomAxis_->remove(label);
-    const double end = chartPoints_.back().first;
-    bottomAxis_->setRange(0, std::max(end, 60.0));
-    for (long long tick = 60; tick <= static_cast<long long>(std::max(end, 60.0)); tick += 60)
-        bottomAxis_->append(ToQString(ProtocolMinuteLabel(std::to_string(tick))), static_cast<double>(tick));
+    bottomAxis_->setRange(0, std::max(chartPoints_.back().first, 60.0));
+    minute_axis::KeepReadable(
+        *chart_, *bottomAxis_,
+        [](double seconds) {
+            return ToQString(ProtocolMinuteLabel(std::to_string(static_cast<long long>(seconds))));
+        },
+        false);
 }
 
 int TProtocolBuilderForm::FirstSelectedRow() const {

@@ -188,7 +188,8 @@ void TPWCAnalyzeForm::DrawCharts() {
 }
 
 void TPWCAnalyzeForm::SetAnalyzeTimeRange(double maximum) {
-    chart_kit::SetMinuteAxis(*analyzeBottomAxis_, maximum, analyze_frame::AnalyzeChartAxisLabel);
+    chart_kit::SetMinuteAxis(*analyzeChart_, *analyzeBottomAxis_, maximum,
+                             analyze_frame::AnalyzeChartAxisLabel);
 }
 
 void TPWCAnalyzeForm::AnalyzeChartZoom(const QRectF& plotRect) { analyzeChart_->zoomIn(plotRect); }

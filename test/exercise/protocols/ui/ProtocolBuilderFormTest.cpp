@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <set>
@@ -12,6 +16,7 @@
 #include "exercise/protocols/ui/ProtocolBuilderForm.h"
 #include "exercise/protocols/ui/ProtocolModeForm.h"
 #include "support/DataManagerFixture.h"
+#include "support/ui/MinuteAxisReading.h"
 #include "support/ui/RecordingShell.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
@@ -203,6 +208,45 @@ TEST_F(ProtocolBuilderFormTest, GeneratorsReplaceTheStepsOnlyAfterYes) {
     EXPECT_EQ(form->Editor().GetStepCount(), 2);
     form->IncrementalSpeedButtonClick();
     EXPECT_EQ(form->Editor().GetSteps(), (Steps{{60, 50}, {60, 60}, {60, 70}}));
+}
+
+// The longest ramps have a label for each of up to a thousand minutes: the
+// time axis labels whole minutes from its first, at a step with room.
+TEST_F(ProtocolBuilderFormTest, ALongRampsTimeAxisKeepsReadableWholeMinutes) {
+    CIxoCustomProtocol protocol;
+    auto form = Builder(&protocol);
+    dialogs.On<TCreateRampForm>([](TCreateRampForm& dialog) {
+        dialog.Initial().SetLevel(25);
+        dialog.Increase().SetLevel(1);
+        dialog.MinEdit()->setValue(999);
+        dialog.SecEdit()->setValue(0);
+        dialog.OkBitBtnClick();
+        return dialog.result();
+    });
+    form->RampSpeedButtonClick();
+    ASSERT_GE(form->ChartPoints().back().first, 999 * 60);
+    const auto* view = form->findChild<QChartView*>("ProtocolChart");
+    ASSERT_TRUE(view);
+    auto& axis = *qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Horizontal).front());
+    const QFont original = QApplication::font();
+    for (const int points : {9, 12})
+        for (const int width : {0, 1600}) {
+            QFont font = original;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+            form->setFont(font);
+            form->show();
+            if (width > 0) form->resize(width, form->height());
+            for (int round = 0; round < 5; ++round) QApplication::processEvents();
+            const minute_axis_reading::Reading reading = minute_axis_reading::Read(*view, axis);
+            const std::string at = std::to_string(points) + " pt, " + std::to_string(form->width()) + " px: ";
+            EXPECT_TRUE(reading.faults.empty()) << at << minute_axis_reading::FaultList(reading);
+            EXPECT_GE(reading.labels, 2) << at;
+            EXPECT_NE(axis.categoriesLabels().front(), "0")
+                << at << "the builder labels from its first minute on";
+        }
+    QApplication::setFont(original);
+    form->hide();
 }
 
 TEST_F(ProtocolBuilderFormTest, SaveNeedsANameAndAStepAndStaysOpenWhenTheInsertFails) {
