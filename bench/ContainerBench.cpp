@@ -13,26 +13,21 @@
 // the add read them before.
 // Usage: tesval_bench_container [--runs n] [--persons n]
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
 #include "RawDatabase.h"
-#include "base/UserPrompts.h"
+#include "TwoGroupFile.h"
 #include "browser/ContainerCommands.h"
 #include "browser/DataReference.h"
 #include "browser/TreeEditing.h"
 #include "data/IxoBDataManager.h"
-#include "data/IxoDatabase_BDE.h"
-#include "data/IxoGroup.h"
 #include "data/TestKindRecords.h"
 
 namespace {
@@ -106,12 +101,6 @@ double FloorSeconds(const std::string& path, int groupId, KindCounts& counts) {
     return seconds;
 }
 
-std::unique_ptr<CIxoBDataManager> OpenManager(const std::string& path, UserPrompts& prompts) {
-    auto db = std::make_unique<CIxoDatabase_BDE>("bench", prompts);
-    if (!db->Open(path)) throw std::runtime_error("cannot open " + path);
-    return std::make_unique<CIxoBDataManager>(std::move(db));
-}
-
 KindCounts CountsOf(const TestContainer& container) {
     KindCounts counts{};
     for (const TestContainer::Entry& e : container.Entries()) ++counts[static_cast<size_t>(e->Kind)];
@@ -120,7 +109,7 @@ KindCounts CountsOf(const TestContainer& container) {
 
 double AddSeconds(const std::string& path, int groupId, KindCounts& counts) {
     StderrPrompts prompts;
-    auto data = OpenManager(path, prompts);
+    auto data = bench::OpenManager(path, prompts);
     CIxoGroup* group = data->FindGroupById(groupId);
     if (!group) throw std::runtime_error("the group is not loaded");
     TestContainer container;
@@ -132,7 +121,7 @@ double AddSeconds(const std::string& path, int groupId, KindCounts& counts) {
 // The add as it was: each member's lists read on their own.
 double MemberByMemberSeconds(const std::string& path, int groupId) {
     StderrPrompts prompts;
-    auto data = OpenManager(path, prompts);
+    auto data = bench::OpenManager(path, prompts);
     CIxoGroup* group = data->FindGroupById(groupId);
     if (!group) throw std::runtime_error("the group is not loaded");
     TestContainer container;
@@ -141,80 +130,27 @@ double MemberByMemberSeconds(const std::string& path, int groupId) {
     });
 }
 
-template <class R>
-void AddTests(CIxoBDataManager& data, bool (CIxoBDataManager::*store)(R*, bool), CIxoPerson* person, int n,
-              int& test) {
-    for (int i = 0; i < n; ++i, ++test) {
-        R record(person);
-        record.SetName("Test " + std::to_string(test % 7));
-        record.SetCreated(46000 + test / 86400.0);
-        record.SetSupervisor("Sue");
-        if (!(data.*store)(&record, false)) throw std::runtime_error("a test was not stored");
+// A group of 9.5 tests a person on average, of every kind, beside a group
+// whose WHO tests the add must not read.
+void FillContainerGroups(CIxoBDataManager& data, CIxoPerson* person, int p, bool inGroup, int& test) {
+    if (!inGroup) {
+        bench::AddTests(data, &CIxoBDataManager::AddWHOTest, person, 5, test);
+        return;
+    }
+    bench::AddTests(data, &CIxoBDataManager::AddAstrandTest, person, 2, test);
+    bench::AddTests(data, &CIxoBDataManager::AddWHOTest, person, 2, test);
+    bench::AddTests(data, &CIxoBDataManager::AddYMCATest, person, 1, test);
+    bench::AddTests(data, &CIxoBDataManager::AddCustomTest, person, 1, test);
+    bench::AddTests(data, &CIxoBDataManager::AddManualTest, person, 1, test);
+    bench::AddTests(data, &CIxoBDataManager::AddPWCTest, person, 1, test);
+    bench::AddTests(data, &CIxoBDataManager::AddRampTest, person, 1, test);
+    if (p % 2 == 0) {
+        CIxoTesvalZorqTest zorq(person);
+        zorq.SetName("Sprint");
+        zorq.SetCreated(46000 + test++ / 86400.0);
+        if (!data.AddZorqTest(&zorq)) throw std::runtime_error("a test was not stored");
     }
 }
-
-// A group of `persons` with 9.5 tests each on average, of every kind, beside
-// a group of 1,000 holding WHO tests; tests with their head columns, no samples.
-class ContainerFile {
-public:
-    explicit ContainerFile(int persons)
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("tesval-bench-container-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        StderrPrompts prompts;
-        auto data = OpenManager(Path(), prompts);
-        data->BeginTransaction();
-        CIxoGroup large, other;
-        large.SetName("Container group");
-        other.SetName("Other group");
-        CIxoGroup* members = data->AddGroup(large);
-        CIxoGroup* others = data->AddGroup(other);
-        if (!members || !others) throw std::runtime_error("a group was not stored");
-        groupId_ = members->ID;
-        int test = 0;
-        for (int p = 0; p < persons + 1000; ++p) {
-            const bool inGroup = p < persons;
-            CIxoPerson person(inGroup ? members : others);
-            person.SetLastName("Last " + std::to_string(p % 700));
-            person.SetFirstName("First " + std::to_string(p));
-            person.SetSex(p % 2 ? "F" : "M");
-            CIxoPerson* stored = data->AddPerson(person);
-            if (!stored) throw std::runtime_error("a person was not stored");
-            if (!inGroup) {
-                AddTests(*data, &CIxoBDataManager::AddWHOTest, stored, 5, test);
-                continue;
-            }
-            AddTests(*data, &CIxoBDataManager::AddAstrandTest, stored, 2, test);
-            AddTests(*data, &CIxoBDataManager::AddWHOTest, stored, 2, test);
-            AddTests(*data, &CIxoBDataManager::AddYMCATest, stored, 1, test);
-            AddTests(*data, &CIxoBDataManager::AddCustomTest, stored, 1, test);
-            AddTests(*data, &CIxoBDataManager::AddManualTest, stored, 1, test);
-            AddTests(*data, &CIxoBDataManager::AddPWCTest, stored, 1, test);
-            AddTests(*data, &CIxoBDataManager::AddRampTest, stored, 1, test);
-            if (p % 2 == 0) {
-                CIxoTesvalZorqTest zorq(stored);
-                zorq.SetName("Sprint");
-                zorq.SetCreated(46000 + test++ / 86400.0);
-                if (!data->AddZorqTest(&zorq)) throw std::runtime_error("a test was not stored");
-            }
-        }
-        if (data->EndTransaction() != SQLITE_OK) throw std::runtime_error("the file was not stored");
-    }
-    ~ContainerFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    ContainerFile(const ContainerFile&) = delete;
-    ContainerFile& operator=(const ContainerFile&) = delete;
-
-    std::string Path() const { return (folder_ / "container.s3db").string(); }
-    int GroupId() const { return groupId_; }
-
-private:
-    std::filesystem::path folder_;
-    int groupId_ = 0;
-};
 
 long long Sum(const KindCounts& counts) {
     long long n = 0;
@@ -234,7 +170,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        const ContainerFile file(persons);
+        const bench::TwoGroupFile file("container", "Container group", persons, FillContainerGroups);
         std::vector<double> add, floor;
         KindCounts added{}, read{};
         for (int run = -1; run < runs; ++run) {
