@@ -55,6 +55,7 @@
 #include "FirstPaint.h"
 #include "ProgramHome.h"
 #include "RawDatabase.h"
+#include "TwoGroupFile.h"
 #include "UnrecordedGroupCompare.h"
 #include "base/Paths.h"
 #include "base/UserPrompts.h"
@@ -410,17 +411,11 @@ constexpr std::array<const char*, 5> kMenuTables{"TesvalR60AstrandTests", "Tesva
                                                  "TesvalR60RampTests"};
 using MenuCounts = std::array<int, kMenuTables.size()>;
 
-std::unique_ptr<CIxoBDataManager> OpenManager(const std::string& path, UserPrompts& prompts) {
-    auto db = std::make_unique<CIxoDatabase_BDE>("bench", prompts);
-    if (!db->Open(path)) throw std::runtime_error("cannot open " + path);
-    return std::make_unique<CIxoBDataManager>(std::move(db));
-}
-
 // The press on a data manager opened just before; with `selected`, after the
 // group's contents were shown, as the browser shows them before the press.
 double MenuSeconds(const std::string& path, int groupId, bool selected, CompareMenu& menu) {
     StderrPrompts prompts;
-    auto data = OpenManager(path, prompts);
+    auto data = bench::OpenManager(path, prompts);
     CIxoGroup* group = data->FindGroupById(groupId);
     if (!group) throw std::runtime_error("the group is not loaded");
     if (selected) GroupView(*data, *group);
@@ -504,75 +499,21 @@ void PrintMenuFigures(const std::string& path, const MenuGroup& group, int runs)
 
 constexpr int kMenuGroupPersons = 5000;
 
-// Tests a second apart, each with its head columns.
-template <class R>
-void AddMenuTests(CIxoBDataManager& data, bool (CIxoBDataManager::*store)(R*, bool), CIxoPerson* person,
-                  int n, int& test) {
-    for (int i = 0; i < n; ++i, ++test) {
-        R record(person);
-        record.SetName("Test " + std::to_string(test));
-        record.SetCreated(46000 + test / 86400.0);
-        record.SetSupervisor("Sue");
-        if (!(data.*store)(&record, false)) throw std::runtime_error("a test was not stored");
+// A group of 5,000 persons holding WHO, Astrand, PWC and incremental tests
+// but no YMCA test, beside a group of 1,000 whose YMCA and WHO tests the menu
+// must not count.
+void FillMenuGroups(CIxoBDataManager& data, CIxoPerson* person, int p, bool inGroup, int& test) {
+    if (inGroup) {
+        bench::AddTests(data, &CIxoBDataManager::AddWHOTest, person, 6, test);
+        bench::AddTests(data, &CIxoBDataManager::AddAstrandTest, person, 2, test);
+        bench::AddTests(data, &CIxoBDataManager::AddPWCTest, person, 1, test);
+        bench::AddTests(data, &CIxoBDataManager::AddRampTest, person, p % 2, test);
+        bench::AddTests(data, &CIxoBDataManager::AddCustomTest, person, p % 3 == 0 ? 1 : 0, test);
+    } else {
+        bench::AddTests(data, &CIxoBDataManager::AddWHOTest, person, 5, test);
+        bench::AddTests(data, &CIxoBDataManager::AddYMCATest, person, 1, test);
     }
 }
-
-// A file of a group of 5,000 persons holding WHO, Astrand, PWC and incremental
-// tests but no YMCA test, beside a group of 1,000 whose YMCA and WHO tests
-// the menu must not count; tests with their head columns, no samples.
-class MenuFile {
-public:
-    MenuFile()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("tesval-bench-menu-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        StderrPrompts prompts;
-        auto data = OpenManager(Path(), prompts);
-        data->BeginTransaction();
-        CIxoGroup large, other;
-        large.SetName("Menu group");
-        other.SetName("Other group");
-        CIxoGroup* members = data->AddGroup(large);
-        CIxoGroup* others = data->AddGroup(other);
-        if (!members || !others) throw std::runtime_error("a group was not stored");
-        group_ = {members->ID, members->Name, kMenuGroupPersons};
-        int test = 0;
-        for (int p = 0; p < kMenuGroupPersons + 1000; ++p) {
-            const bool inGroup = p < kMenuGroupPersons;
-            CIxoPerson person(inGroup ? members : others);
-            person.SetLastName("Last " + std::to_string(p % 700));
-            person.SetFirstName("First " + std::to_string(p));
-            person.SetSex(p % 2 ? "F" : "M");
-            CIxoPerson* stored = data->AddPerson(person);
-            if (!stored) throw std::runtime_error("a person was not stored");
-            if (inGroup) {
-                AddMenuTests(*data, &CIxoBDataManager::AddWHOTest, stored, 6, test);
-                AddMenuTests(*data, &CIxoBDataManager::AddAstrandTest, stored, 2, test);
-                AddMenuTests(*data, &CIxoBDataManager::AddPWCTest, stored, 1, test);
-                AddMenuTests(*data, &CIxoBDataManager::AddRampTest, stored, p % 2, test);
-                AddMenuTests(*data, &CIxoBDataManager::AddCustomTest, stored, p % 3 == 0 ? 1 : 0, test);
-            } else {
-                AddMenuTests(*data, &CIxoBDataManager::AddWHOTest, stored, 5, test);
-                AddMenuTests(*data, &CIxoBDataManager::AddYMCATest, stored, 1, test);
-            }
-        }
-        data->EndTransaction();
-    }
-    ~MenuFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    MenuFile(const MenuFile&) = delete;
-    MenuFile& operator=(const MenuFile&) = delete;
-
-    std::string Path() const { return (folder_ / "menu.s3db").string(); }
-    const MenuGroup& Group() const { return group_; }
-
-private:
-    std::filesystem::path folder_;
-    MenuGroup group_;
-};
 
 }  // namespace
 
@@ -650,8 +591,9 @@ int main(int argc, char* argv[]) {
         std::printf("\n");
         PrintMenuFigures(database, {group->ID, group->Name, group->Members.size()}, runs);
         std::printf("\n");
-        const MenuFile menuFile;
-        PrintMenuFigures(menuFile.Path(), menuFile.Group(), runs);
+        const bench::TwoGroupFile menuFile("menu", "Menu group", kMenuGroupPersons, FillMenuGroups);
+        const MenuGroup menuGroup{menuFile.GroupId(), menuFile.GroupName(), static_cast<size_t>(menuFile.Persons())};
+        PrintMenuFigures(menuFile.Path(), menuGroup, runs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         return 1;

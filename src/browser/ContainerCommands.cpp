@@ -13,7 +13,7 @@ void AddPersonTests(TestContainer& container, CIxoBDataManager& data, CIxoPerson
 }
 
 void AddGroupTests(TestContainer& container, CIxoBDataManager& data, CIxoGroup& group) {
-    for (CIxoPerson& member : group.Members) AddPersonTests(container, data, member);
+    for (const auto& [kind, test] : GroupTests(data, group)) container.Add(kind, test);
 }
 
 void RemoveTestOfRow(TestContainer& container, const ContentsRow& row) {

@@ -72,24 +72,35 @@ bool AcceptsDrop(const DraggedItem& item, TreeNodeKind target) {
            (target == TreeNodeKind::Group || target == TreeNodeKind::RecycleBin);
 }
 
-std::vector<std::pair<TestKind, CIxoBaseTest*>> PersonTests(CIxoBDataManager& data, CIxoPerson& person) {
-    std::vector<std::pair<TestKind, CIxoBaseTest*>> tests;
+namespace {
+
+void AppendPersonTests(CIxoBDataManager& data, CIxoPerson& person,
+                       std::vector<std::pair<TestKind, CIxoBaseTest*>>& tests) {
     for (int k = 0; k <= static_cast<int>(TestKind::Anaerobic); ++k) {
         const auto kind = static_cast<TestKind>(k);
         for (CIxoBaseTest* test : TestsOf(data, person, kind)) tests.emplace_back(kind, test);
     }
+}
+
+}  // namespace
+
+std::vector<std::pair<TestKind, CIxoBaseTest*>> PersonTests(CIxoBDataManager& data, CIxoPerson& person) {
+    std::vector<std::pair<TestKind, CIxoBaseTest*>> tests;
+    AppendPersonTests(data, person, tests);
+    return tests;
+}
+
+std::vector<std::pair<TestKind, CIxoBaseTest*>> GroupTests(CIxoBDataManager& data, CIxoGroup& group) {
+    data.CacheTestsOfGroup(group);
+    std::vector<std::pair<TestKind, CIxoBaseTest*>> tests;
+    for (CIxoPerson& member : group.Members) AppendPersonTests(data, member, tests);
     return tests;
 }
 
 std::vector<std::pair<TestKind, CIxoBaseTest*>> ContainerTestsOf(CIxoBDataManager& data, const DraggedItem& row) {
     if (row.kind == RowKind::kGroup) {
-        std::vector<std::pair<TestKind, CIxoBaseTest*>> tests;
-        if (CIxoGroup* group = data.FindGroupById(row.id))
-            for (CIxoPerson& member : group->Members) {
-                const auto more = PersonTests(data, member);
-                tests.insert(tests.end(), more.begin(), more.end());
-            }
-        return tests;
+        CIxoGroup* group = data.FindGroupById(row.id);
+        return group ? GroupTests(data, *group) : std::vector<std::pair<TestKind, CIxoBaseTest*>>{};
     }
     if (row.kind == RowKind::kPerson) {
         CIxoPerson* person = data.FindPersonById(row.id);

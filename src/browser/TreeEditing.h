@@ -50,6 +50,9 @@ bool AcceptsDrop(const DraggedItem& item, TreeNodeKind target);
 std::vector<std::pair<TestKind, CIxoBaseTest*>> ContainerTestsOf(CIxoBDataManager& data, const DraggedItem& row);
 // Every cached test of the person, kind after kind in TestKind order.
 std::vector<std::pair<TestKind, CIxoBaseTest*>> PersonTests(CIxoBDataManager& data, CIxoPerson& person);
+// The tests of every member, member after member, each as PersonTests gives them;
+// the lists not read yet are read for the whole group at once.
+std::vector<std::pair<TestKind, CIxoBaseTest*>> GroupTests(CIxoBDataManager& data, CIxoGroup& group);
 
 // The quick search: "FirstName LastName" begins with the text, upper-cased
 // alike; an empty text matches nobody.

@@ -3,8 +3,8 @@
 namespace {
 constexpr TestTableTexts kTexts{
     own_schema::kAstrandTests,
-    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Workload, "
-    "AcceptedHr, Misc, BorgOn FROM TesvalR60AstrandTests WHERE PersonID = ? ORDER BY Name ASC",
+    "ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Workload, "
+    "AcceptedHr, Misc, BorgOn",
     "Select WorkloadInfo, BorgScale, Data FROM TesvalR60AstrandTests WHERE ID = ?",
     "INSERT INTO TesvalR60AstrandTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
     "MaxHeartRate, Workload, AcceptedHr, Misc, BorgOn, WorkloadInfo, BorgScale, Data) VALUES (?, ?, ?, ?, ?, ?, ?, "
@@ -18,8 +18,9 @@ constexpr TestTableTexts kTexts{
 
 CIxoAstrandDataCtrl::CIxoAstrandDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
 
-bool CIxoAstrandDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoAstrand>& cache) {
-    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoAstrand& test) {
+bool CIxoAstrandDataCtrl::LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons,
+                                             TestCache<CIxoAstrand>& cache) {
+    return LoadTestsOfPersonsWith(persons, cache, [](const SqliteStatement& row, CIxoAstrand& test) {
         test.Workload = row.ColumnInt(8);
         test.AcceptedHr = row.ColumnInt(9);
         test.Recorded = row.ColumnInt(10);

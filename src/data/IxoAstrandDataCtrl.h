@@ -6,7 +6,7 @@ class CIxoAstrandDataCtrl : public CaIxoTestDataCtrl<CIxoAstrand> {
 public:
     explicit CIxoAstrandDataCtrl(CaIxoDatabase* db);
 
-    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoAstrand>& cache);
+    bool LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoAstrand>& cache);
 
 protected:
     void AddKindColumns(RowBinder& row, const CIxoAstrand& test) override;

@@ -160,6 +160,11 @@ public:
     std::list<CIxoYMCA>& GetYMCATests(CIxoPerson* person);
     std::list<CIxoRamp>& GetRampTests(CIxoPerson* person);
     std::list<CIxoTesvalZorqTest>& GetZorqTests(CIxoPerson* person);
+    // Reads the lists of every kind that the group's members have not had read
+    // yet, as the Get…Tests above would read them, but each kind with one
+    // statement for the whole group and all under one shared lock. `group` is
+    // found among the loaded groups by its ID.
+    void CacheTestsOfGroup(CIxoGroup& group);
     // Whether the person's tests of that kind are cached (read or stored since
     // the last load): the Get…Tests above then answer without reading the file.
     bool TestsCached(TestKind kind, const CIxoPerson& person);
@@ -258,7 +263,9 @@ private:
     template <class R>
     auto& CtrlOf();
     template <class R>
-    bool ReadTests(CIxoPerson* person, TestCache<R>& into);
+    bool ReadTests(const std::vector<CIxoPerson*>& persons, TestCache<R>& into);
+    template <class R>
+    void CacheTestsOfMembers(CIxoGroup& group, TestCache<R>& cache);
     template <class R>
     std::list<R>& TestsOf(CIxoPerson* person);
     template <class R>

@@ -55,15 +55,15 @@ auto& CIxoBDataManager::CtrlOf() {
 }
 
 template <class R>
-bool CIxoBDataManager::ReadTests(CIxoPerson* person, TestCache<R>& into) {
+bool CIxoBDataManager::ReadTests(const std::vector<CIxoPerson*>& persons, TestCache<R>& into) {
     if constexpr (std::is_same_v<R, CIxoCustom>)
-        return customCtrl->LoadTestsOfPerson(person, into, customProtocols_);
+        return customCtrl->LoadTestsOfPersons(persons, into, customProtocols_);
     else if constexpr (std::is_same_v<R, CIxoRamp>)
-        return rampCtrl->LoadTestsOfPerson(person, into, rampProtocols_);
+        return rampCtrl->LoadTestsOfPersons(persons, into, rampProtocols_);
     else if constexpr (std::is_same_v<R, CIxoTesvalZorqTest>)
-        return zorqTestCtrl->ReadTestsOfPerson(person, into, zorqProtocols_);
+        return zorqTestCtrl->ReadTestsOfPersons(persons, into, zorqProtocols_);
     else
-        return CtrlOf<R>().LoadTestsOfPerson(person, into);
+        return CtrlOf<R>().LoadTestsOfPersons(persons, into);
 }
 
 template <class R>
@@ -77,8 +77,28 @@ std::list<R>& CIxoBDataManager::TestsOf(CIxoPerson* person) {
     // own element, not a caller's copy that may be gone by the next read.
     if (CIxoPerson* own = person ? OwnPerson(*person) : nullptr) person = own;
     // A failed read is not retried: the person shows no tests until the next reload.
-    ReadTests<R>(person, cache);
+    ReadTests<R>({person}, cache);
     return cache[key];
+}
+
+template <class R>
+void CIxoBDataManager::CacheTestsOfMembers(CIxoGroup& group, TestCache<R>& cache) {
+    std::vector<CIxoPerson*> unread;
+    for (CIxoPerson& member : group.Members)
+        if (cache.find(member.ID) == cache.end()) unread.push_back(&member);
+    if (unread.empty()) return;
+    ReadTests<R>(unread, cache);
+    // Not retried after a failure either, as TestsOf does not retry a person's.
+    for (CIxoPerson* member : unread) cache[member->ID];
+}
+
+void CIxoBDataManager::CacheTestsOfGroup(CIxoGroup& group) {
+    AssertOwnerThread();
+    // The records keep the person they were read for: the loaded group's own element.
+    CIxoGroup* own = FindGroupById(group.ID);
+    if (!own || own->Members.empty()) return;
+    const ReadTransaction reading(GetDatabase());
+    std::apply([&](auto&... cache) { (CacheTestsOfMembers(*own, cache), ...); }, caches_);
 }
 
 template <class R>
@@ -90,7 +110,7 @@ std::list<R>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson* person, TestCach
     // that one: looking up the group's own element walks the group's list,
     // once per member of a group compared.
     scratch.clear();
-    ReadTests<R>(person, scratch);
+    ReadTests<R>({person}, scratch);
     return scratch[key];
 }
 
@@ -338,7 +358,7 @@ bool CIxoBDataManager::DeleteTestsOfPerson(CIxoPerson* person) {
             for (int pass = 0; pass < 2; ++pass) {
                 while (!tests.empty())
                     if (!DeleteTest(&tests.front())) return false;
-                if (!ReadTests<R>(person, Cache<R>())) return false;
+                if (!ReadTests<R>({person}, Cache<R>())) return false;
                 if (tests.empty()) return true;
             }
             return false;

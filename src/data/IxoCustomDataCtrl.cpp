@@ -5,8 +5,8 @@
 namespace {
 constexpr TestTableTexts kTexts{
     own_schema::kCustomTests,
-    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, ProtocolID, KCal, "
-    "Misc, BorgOn FROM TesvalR60CustomTests WHERE PersonID = ? ORDER BY Name ASC",
+    "ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, ProtocolID, "
+    "KCal, Misc, BorgOn",
     "Select BorgScale, Data FROM TesvalR60CustomTests WHERE ID = ?",
     "INSERT INTO TesvalR60CustomTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
     "MaxHeartRate, ProtocolID, KCal, Misc, BorgOn,BorgScale, Data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -19,9 +19,10 @@ constexpr TestTableTexts kTexts{
 
 CIxoCustomDataCtrl::CIxoCustomDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
 
-bool CIxoCustomDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoCustom>& cache,
-                                           std::list<CIxoCustomProtocol>& protocols) {
-    return LoadTestsOfPersonWith(person, cache, [&](const SqliteStatement& row, CIxoCustom& test) {
+bool CIxoCustomDataCtrl::LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons,
+                                            TestCache<CIxoCustom>& cache,
+                                            std::list<CIxoCustomProtocol>& protocols) {
+    return LoadTestsOfPersonsWith(persons, cache, [&](const SqliteStatement& row, CIxoCustom& test) {
         if (!row.ColumnIsNull(8)) test.Protocol = FindById(protocols, row.ColumnInt(8));
         test.KCal = row.ColumnInt(9);
         test.Recorded = row.ColumnInt(10);

@@ -11,7 +11,8 @@ public:
     explicit CIxoCustomDataCtrl(CaIxoDatabase* db);
 
     // Links each test to the element of `protocols` with its ProtocolID, else null.
-    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoCustom>& cache, std::list<CIxoCustomProtocol>& protocols);
+    bool LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoCustom>& cache,
+                            std::list<CIxoCustomProtocol>& protocols);
 
 protected:
     void AddKindColumns(RowBinder& row, const CIxoCustom& test) override;

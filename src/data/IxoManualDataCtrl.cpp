@@ -3,8 +3,8 @@
 namespace {
 constexpr TestTableTexts kTexts{
     own_schema::kManualTests,
-    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Distance, KCal, "
-    "Mode, Misc, BorgOn FROM TesvalR60ManualTests WHERE PersonID = ? ORDER BY Name ASC",
+    "ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Distance, "
+    "KCal, Mode, Misc, BorgOn",
     "Select WorkloadInfo, BorgScale, Data FROM TesvalR60ManualTests WHERE ID = ?",
     "INSERT INTO TesvalR60ManualTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
     "MaxHeartRate, Distance, KCal, Mode, Misc, BorgOn, WorkloadInfo, BorgScale, Data) VALUES (?, ?, ?, ?, ?, ?, ?, "
@@ -18,8 +18,9 @@ constexpr TestTableTexts kTexts{
 
 CIxoManualDataCtrl::CIxoManualDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
 
-bool CIxoManualDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoManual>& cache) {
-    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoManual& test) {
+bool CIxoManualDataCtrl::LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons,
+                                            TestCache<CIxoManual>& cache) {
+    return LoadTestsOfPersonsWith(persons, cache, [](const SqliteStatement& row, CIxoManual& test) {
         test.Distance = row.ColumnInt(8);
         test.KCal = row.ColumnInt(9);
         test.Mode = row.ColumnInt(10);

@@ -7,7 +7,7 @@ class CIxoManualDataCtrl : public CaIxoTestDataCtrl<CIxoManual> {
 public:
     explicit CIxoManualDataCtrl(CaIxoDatabase* db);
 
-    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoManual>& cache);
+    bool LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoManual>& cache);
 
 protected:
     void AddKindColumns(RowBinder& row, const CIxoManual& test) override;

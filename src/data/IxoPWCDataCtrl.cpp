@@ -3,8 +3,8 @@
 namespace {
 constexpr TestTableTexts kTexts{
     own_schema::kPWCTests,
-    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, HRLimit, StartWatt, "
-    "IncreaseWatt, TimePeriod, Misc, BorgOn FROM TesvalR60PWCTests WHERE PersonID = ? ORDER BY Name ASC",
+    "ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, HRLimit, "
+    "StartWatt, IncreaseWatt, TimePeriod, Misc, BorgOn",
     "Select BorgScale, Data FROM TesvalR60PWCTests WHERE ID = ?",
     "INSERT INTO TesvalR60PWCTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
     "MaxHeartRate, HRLimit, StartWatt, IncreaseWatt, TimePeriod, Misc, BorgOn, BorgScale, Data) VALUES (?, ?, ?, ?, "
@@ -18,8 +18,8 @@ constexpr TestTableTexts kTexts{
 
 CIxoPWCDataCtrl::CIxoPWCDataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
 
-bool CIxoPWCDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoPWC>& cache) {
-    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoPWC& test) {
+bool CIxoPWCDataCtrl::LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoPWC>& cache) {
+    return LoadTestsOfPersonsWith(persons, cache, [](const SqliteStatement& row, CIxoPWC& test) {
         test.HRLimit = row.ColumnInt(8);
         test.StartWatt = row.ColumnInt(9);
         test.IncreaseWatt = row.ColumnInt(10);

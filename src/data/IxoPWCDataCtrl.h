@@ -7,7 +7,7 @@ class CIxoPWCDataCtrl : public CaIxoTestDataCtrl<CIxoPWC> {
 public:
     explicit CIxoPWCDataCtrl(CaIxoDatabase* db);
 
-    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoPWC>& cache);
+    bool LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoPWC>& cache);
 
 protected:
     void AddKindColumns(RowBinder& row, const CIxoPWC& test) override;

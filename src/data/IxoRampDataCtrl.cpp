@@ -6,9 +6,8 @@
 namespace {
 constexpr TestTableTexts kTexts{
     own_schema::kRampTests,
-    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Power1, Power2, "
-    "Power3, Rate1, Rate2, Rate3, ProtocolID, Misc, IsManual, BorgOn FROM TesvalR60RampTests WHERE PersonID = ? "
-    "ORDER BY Name ASC",
+    "ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Power1, "
+    "Power2, Power3, Rate1, Rate2, Rate3, ProtocolID, Misc, IsManual, BorgOn",
     "Select BorgScale, Data FROM TesvalR60RampTests WHERE ID = ?",
     "INSERT INTO TesvalR60RampTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
     "MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, Rate3, ProtocolID, Misc, IsManual, BorgOn, BorgScale, "
@@ -26,9 +25,9 @@ bool CIxoRampDataCtrl::Update(CIxoRamp& test) {
     return Write("Update TesvalR60RampTests SET MaxHeartRate = ? WHERE ID = ?", test.MaxHeartRate, test.ID);
 }
 
-bool CIxoRampDataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoRamp>& cache,
-                                         std::list<CIxoRampProtocol>& protocols) {
-    return LoadTestsOfPersonWith(person, cache, [&](const SqliteStatement& row, CIxoRamp& test) {
+bool CIxoRampDataCtrl::LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoRamp>& cache,
+                                          std::list<CIxoRampProtocol>& protocols) {
+    return LoadTestsOfPersonsWith(persons, cache, [&](const SqliteStatement& row, CIxoRamp& test) {
         ThreeStageColumns::Read(row, test);
         if (!row.ColumnIsNull(14)) test.Protocol = FindById(protocols, row.ColumnInt(14));
         test.Misc = row.ColumnInt(15);

@@ -14,7 +14,8 @@ public:
     bool Update(CIxoRamp& test) override;
 
     // Links each test to the element of `protocols` with its ProtocolID, else null.
-    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoRamp>& cache, std::list<CIxoRampProtocol>& protocols);
+    bool LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoRamp>& cache,
+                            std::list<CIxoRampProtocol>& protocols);
 
 protected:
     void AddKindColumns(RowBinder& row, const CIxoRamp& test) override;

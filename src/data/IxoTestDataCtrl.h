@@ -9,12 +9,15 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "data/IxoDataCtrl.h"
 #include "data/IxoPerson.h"
 #include "data/IxoTests.h"
 #include "data/TestCache.h"
+#include "data/TestsOfPersons.h"
 
 class CIxoCustomProtocol;
 class OldTable;
@@ -22,7 +25,7 @@ class OldTable;
 // The statement texts of one test table, used word for word.
 struct TestTableTexts {
     OwnTable table;
-    const char* selectOfPerson;  // head, kind columns, BorgOn; WHERE PersonID = ?
+    const char* listColumns;     // head, kind columns, BorgOn: what a person's list reads
     const char* selectLists;     // [WorkloadInfo,] BorgScale, Data; WHERE ID = ?
     const char* insert;
     const char* count;
@@ -98,35 +101,33 @@ protected:
         : CaIxoDataCtrl<R>(db),
           texts_(texts),
           exists_(db, texts.exists),
-          testsOfPerson_(db, texts.selectOfPerson),
+          selectOfPerson_(SelectOfTests(texts, "PersonID = ?")),
+          selectOfPersons_(SelectOfTests(texts, "PersonID IN (SELECT value FROM json_each(?))")),
+          testsOfPerson_(db, selectOfPerson_.c_str()),
+          testsOfPersons_(db, selectOfPersons_.c_str()),
           lists_(db, texts.selectLists) {
         this->CreateOrCount(texts_.table);
     }
 
-    // Reads the person's tests, ordered by Name, into cache[person ID]. When
-    // no test is read the cache gets no entry; when reading fails it is left
-    // as it was. `readKind` reads the kind's columns, from column 8 on.
-    bool LoadTestsOfPersonWith(CIxoPerson* person, TestCache<R>& cache,
-                               const std::function<void(const SqliteStatement&, R&)>& readKind) {
-        if (!person) return false;
-        std::list<R> tests;
-        const bool ok = testsOfPerson_.ReadRows(
-            [&](const SqliteStatement& row) {
-                R& test = tests.emplace_back(person);
-                test.ID = row.ColumnInt(0);
-                test.Created = row.ColumnDouble(2);
-                test.Name = row.ColumnText(3);
-                test.Supervisor = row.ColumnText(4);
-                test.AdditionalInfo = row.ColumnText(5);
-                test.PersonWeight = row.ColumnDouble(6);
-                test.MaxHeartRate = row.ColumnInt(7);
-                readKind(row, test);
-                test.BorgOn = row.ColumnInt(row.ColumnCount() - 1) != 0;
-            },
-            person->ID);
-        if (!ok) return false;
-        if (!tests.empty()) cache[person->ID] = std::move(tests);
-        return true;
+    // Reads the tests of the persons, each person's ordered by Name (equal
+    // names by ID), into cache[person ID]: a person with one statement, many
+    // with one statement for all. A person without tests gets no entry; when
+    // reading fails the cache is left as it was. `readKind` reads the kind's
+    // columns, from column 8 on.
+    bool LoadTestsOfPersonsWith(const std::vector<CIxoPerson*>& persons, TestCache<R>& cache,
+                                const std::function<void(const SqliteStatement&, R&)>& readKind) {
+        return ReadTestsOfPersons(testsOfPerson_, testsOfPersons_, persons, cache,
+                                  [&](const SqliteStatement& row, R& test) {
+                                      test.ID = row.ColumnInt(0);
+                                      test.Created = row.ColumnDouble(2);
+                                      test.Name = row.ColumnText(3);
+                                      test.Supervisor = row.ColumnText(4);
+                                      test.AdditionalInfo = row.ColumnText(5);
+                                      test.PersonWeight = row.ColumnDouble(6);
+                                      test.MaxHeartRate = row.ColumnInt(7);
+                                      readKind(row, test);
+                                      test.BorgOn = row.ColumnInt(row.ColumnCount() - 1) != 0;
+                                  });
     }
 
     // Binds the kind's columns, which follow MaxHeartRate in the INSERT.
@@ -147,12 +148,21 @@ private:
     static std::optional<int32_t> PersonIdOf(const R& test) {
         return test.Person ? std::optional<int32_t>(test.Person->ID) : std::nullopt;
     }
+    // Equal names in ID order, as the PersonID index gives them: the same order
+    // whether a person's list is read alone or with others.
+    static std::string SelectOfTests(const TestTableTexts& texts, const char* persons) {
+        return std::string("Select ") + texts.listColumns + " FROM " + texts.table.name + " WHERE " +
+               persons + " ORDER BY PersonID, Name ASC, ID ASC";
+    }
 
     const TestTableTexts texts_;
     KeptQuery exists_;
+    const std::string selectOfPerson_;
+    const std::string selectOfPersons_;
     // Prepared once: a synchronisation and a group's first comparison read the tests of
     // every member in turn.
     KeptQuery testsOfPerson_;
+    KeptQuery testsOfPersons_;
     // A synchronisation reads the lists of every test it moves.
     KeptQuery lists_;
 };

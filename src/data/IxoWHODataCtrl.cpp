@@ -5,8 +5,8 @@
 namespace {
 constexpr TestTableTexts kTexts{
     own_schema::kWHOTests,
-    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Power1, Power2, "
-    "Power3, Rate1, Rate2, Rate3, Misc, BorgOn FROM TesvalR60WHOTests WHERE PersonID = ? ORDER BY Name ASC",
+    "ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Power1, "
+    "Power2, Power3, Rate1, Rate2, Rate3, Misc, BorgOn",
     "Select BorgScale, Data FROM TesvalR60WHOTests WHERE ID = ?",
     "INSERT INTO TesvalR60WHOTests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
     "MaxHeartRate, Power1, Power2, Power3, Rate1, Rate2, Rate3, Misc, BorgOn, BorgScale, Data) VALUES (?, ?, ?, ?, "
@@ -20,8 +20,8 @@ constexpr TestTableTexts kTexts{
 
 CIxoWHODataCtrl::CIxoWHODataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
 
-bool CIxoWHODataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoWHO>& cache) {
-    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoWHO& test) {
+bool CIxoWHODataCtrl::LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoWHO>& cache) {
+    return LoadTestsOfPersonsWith(persons, cache, [](const SqliteStatement& row, CIxoWHO& test) {
         ThreeStageColumns::Read(row, test);
         test.Recorded = row.ColumnInt(14);
     });

@@ -7,7 +7,7 @@ class CIxoWHODataCtrl : public CaIxoTestDataCtrl<CIxoWHO> {
 public:
     explicit CIxoWHODataCtrl(CaIxoDatabase* db);
 
-    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoWHO>& cache);
+    bool LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoWHO>& cache);
 
 protected:
     void AddKindColumns(RowBinder& row, const CIxoWHO& test) override;

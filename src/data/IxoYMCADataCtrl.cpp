@@ -5,9 +5,8 @@
 namespace {
 constexpr TestTableTexts kTexts{
     own_schema::kYMCATests,
-    "Select ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Passed3, "
-    "Workload2, Workload3, Rate1, Rate2, Rate3, Misc, BorgOn FROM TesvalR60YMCATests WHERE PersonID = ? ORDER BY "
-    "Name ASC",
+    "ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, MaxHeartRate, Passed3, "
+    "Workload2, Workload3, Rate1, Rate2, Rate3, Misc, BorgOn",
     "Select BorgScale, Data FROM TesvalR60YMCATests WHERE ID = ?",
     "INSERT INTO TesvalR60YMCATests (ID, PersonID, Created, Name, Supervisor, AdditionalInfo, PersonWeight, "
     "MaxHeartRate, Passed3, Workload2, Workload3, Rate1, Rate2, Rate3, Misc, BorgOn, BorgScale, Data) VALUES (?, ?, "
@@ -21,8 +20,9 @@ constexpr TestTableTexts kTexts{
 
 CIxoYMCADataCtrl::CIxoYMCADataCtrl(CaIxoDatabase* db) : CaIxoTestDataCtrl(db, kTexts) {}
 
-bool CIxoYMCADataCtrl::LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoYMCA>& cache) {
-    return LoadTestsOfPersonWith(person, cache, [](const SqliteStatement& row, CIxoYMCA& test) {
+bool CIxoYMCADataCtrl::LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons,
+                                          TestCache<CIxoYMCA>& cache) {
+    return LoadTestsOfPersonsWith(persons, cache, [](const SqliteStatement& row, CIxoYMCA& test) {
         test.Passed3 = row.ColumnInt(8) != 0;
         test.Workload2 = static_cast<float>(row.ColumnInt(9));
         test.Workload3 = static_cast<float>(row.ColumnInt(10));

@@ -7,7 +7,7 @@ class CIxoYMCADataCtrl : public CaIxoTestDataCtrl<CIxoYMCA> {
 public:
     explicit CIxoYMCADataCtrl(CaIxoDatabase* db);
 
-    bool LoadTestsOfPerson(CIxoPerson* person, TestCache<CIxoYMCA>& cache);
+    bool LoadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoYMCA>& cache);
 
 protected:
     void AddKindColumns(RowBinder& row, const CIxoYMCA& test) override;

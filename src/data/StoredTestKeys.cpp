@@ -5,6 +5,7 @@
 
 #include "base/TextEncoding.h"
 #include "data/IxoTests.h"
+#include "data/JsonIdArray.h"
 
 namespace {
 
@@ -56,14 +57,9 @@ bool StoredTestKeys::ReadEach(KeptQuery& query, const std::vector<int>& personId
     std::vector<int> ids = personIds;
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    std::string array = "[";
-    for (const int id : ids) {
-        if (array.size() > 1) array += ',';
-        array += std::to_string(id);
-        keys[id].rows_.clear();
-    }
-    array += ']';
+    for (const int id : ids) keys[id].rows_.clear();
     if (ids.empty()) return true;
+    const std::string array = JsonIdArray(ids);
 
     // The last person's keys are found again for the rows that follow it.
     int lastId = 0;

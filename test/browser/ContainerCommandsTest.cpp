@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "BrowserDataFixture.h"
 #include "browser/AnalysisDispatch.h"
 #include "browser/ContainerCommands.h"
 #include "browser/ContentsViews.h"
+#include "browser/TreeEditing.h"
 
 namespace {
 
@@ -59,6 +63,78 @@ TEST_F(ContainerCommandsTest, AGroupAddsMemberAfterMemberEachKindByKind) {
     TestContainer none;
     AddGroupTests(none, *m, *AddGroup("Empty"));
     EXPECT_TRUE(none.Empty());
+}
+
+// With the group's lists read at once, the menus' add and a drop of the group
+// give the container the records of the data manager's lists, member after
+// member and kind by kind in list order, as reading member by member gave them;
+// a list read before keeps its records.
+TEST_F(ContainerCommandsTest, AGroupReadAtOnceAddsWhatReadingMemberByMemberAdds) {
+    CIxoPerson* ola = AddPerson(club, "Berg");
+    AddPerson(club, "Ek");  // no tests
+    // Equal names and times out of ID order: a list's order is its own, not the store's.
+    const std::pair<const char*, int> astrands[] = {{"B", 12}, {"A", 11}, {"B", 10}};
+    for (const auto& [name, hour] : astrands) {
+        CIxoAstrand test = NewTest<CIxoAstrand>(eva, name);
+        test.SetCreated(At(hour));
+        ASSERT_TRUE(m->AddAstrandTest(&test, false));
+    }
+    AddWHO(eva, At(10));
+    AddCustom(eva, At(11));
+    AddZorq(eva);
+    AddRamp(ola, At(9));
+    AddAstrand(ola, At(8));
+    AddTest(ola, At(7), &CIxoBDataManager::AddPWCTest);
+    AddTest(ola, At(6), &CIxoBDataManager::AddManualTest);
+    const int clubId = club->ID, evaId = eva->ID;
+
+    using Added = std::vector<std::pair<TestKind, CIxoBaseTest*>>;
+    struct AddPath {
+        const char* name;
+        std::function<Added(CIxoBDataManager&, CIxoGroup&)> add;
+    };
+    const AddPath paths[] = {
+        {"the menus",
+         [](CIxoBDataManager& data, CIxoGroup& group) {
+             TestContainer added;
+             AddGroupTests(added, data, group);
+             Added entries;
+             for (const TestContainer::Entry& e : added.Entries()) entries.emplace_back(e->Kind, e->Test);
+             return entries;
+         }},
+        {"a drop",
+         [](CIxoBDataManager& data, CIxoGroup& group) {
+             return ContainerTestsOf(data, DraggedRowOf({RowKind::kGroup, &group, nullptr, nullptr, {}}));
+         }},
+    };
+    for (const AddPath& path : paths)
+        for (const bool oneListRead : {false, true}) {
+            SCOPED_TRACE(std::string(path.name) + (oneListRead ? ", one list read before" : ""));
+            CIxoBDataManager memberByMember(OpenDatabase(Path(), prompts));
+            std::vector<std::pair<TestKind, int>> before;
+            for (CIxoPerson& member : memberByMember.FindGroupById(clubId)->Members)
+                for (const auto& [kind, test] : PersonTests(memberByMember, member))
+                    before.emplace_back(kind, test->ID);
+
+            Open();
+            CIxoGroup& group = *m->FindGroupById(clubId);
+            CIxoBaseTest* readBefore =
+                oneListRead ? &m->GetAstrandTests(m->FindPersonById(evaId)).front() : nullptr;
+            const Added added = path.add(*m, group);
+            Added cached;
+            for (CIxoPerson& member : group.Members) {
+                const Added more = PersonTests(*m, member);
+                cached.insert(cached.end(), more.begin(), more.end());
+            }
+            EXPECT_EQ(added, cached);
+            std::vector<std::pair<TestKind, int>> ids;
+            for (const auto& [kind, test] : added) ids.emplace_back(kind, test->ID);
+            EXPECT_EQ(ids, before);
+            EXPECT_EQ(ids.size(), 10u);
+            if (readBefore)
+                EXPECT_NE(std::find(added.begin(), added.end(), std::pair{TestKind::Astrand, readBefore}),
+                          added.end());
+        }
 }
 
 TEST_F(ContainerCommandsTest, AnaerobicEntriesStayButAreNeitherListedNorCounted) {

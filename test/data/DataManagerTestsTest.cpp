@@ -341,6 +341,59 @@ const KindStore kKindStores[] = {
      }},
 };
 
+// A group's lists not read yet are read with one statement per kind, all
+// under one read transaction, whatever the group's size; a list read before
+// stays the one it was, and a member without tests is not asked again.
+TEST_F(DataManagerTestsTest, AGroupsUnreadListsAreReadWithAStatementPerKindUnderOneLock) {
+    CIxoPerson* ola = AddPerson(club, "Berg");
+    const int kimId = AddPerson(club, "Ek")->ID;  // no tests
+    for (CIxoPerson* person : {eva, ola})
+        for (const KindStore& kind : kKindStores) ASSERT_TRUE(kind.store(*m, person)) << kind.table;
+    const int clubId = club->ID, evaId = eva->ID;
+    Open();
+    CIxoGroup* group = m->FindGroupById(clubId);
+    ASSERT_NE(group, nullptr);
+    const CIxoWHO* readBefore = &m->GetWHOTests(m->FindPersonById(evaId)).front();
+
+    struct Reads {
+        sqlite3* db;
+        int ofTestTables = 0;
+        int outsideTransaction = 0;
+    };
+    const auto readsOf = [&](const std::function<void()>& f) {
+        Reads reads{Db()};
+        sqlite3_trace_v2(
+            Db(), SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void* statement, void*) {
+                auto& r = *static_cast<Reads*>(context);
+                if (std::string(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).find("FROM Tesval") ==
+                    std::string::npos)
+                    return 0;
+                ++r.ofTestTables;
+                if (sqlite3_get_autocommit(r.db)) ++r.outsideTransaction;
+                return 0;
+            },
+            &reads);
+        f();
+        sqlite3_trace_v2(Db(), 0, nullptr, nullptr);
+        return reads;
+    };
+    const Reads first = readsOf([&] { m->CacheTestsOfGroup(*group); });
+    EXPECT_EQ(first.ofTestTables, static_cast<int>(std::size(kKindStores)));
+    EXPECT_EQ(first.outsideTransaction, 0);
+
+    const Reads again = readsOf([&] {
+        m->CacheTestsOfGroup(*group);
+        for (CIxoPerson& member : group->Members) {
+            EXPECT_EQ(m->GetAstrandTests(&member).size(), member.ID == kimId ? 0u : 1u);
+            EXPECT_EQ(m->GetZorqTests(&member).size(), member.ID == kimId ? 0u : 1u);
+            for (const CIxoRamp& test : m->GetRampTests(&member)) EXPECT_EQ(test.Person, &member);
+        }
+    });
+    EXPECT_EQ(again.ofTestTables, 0);
+    EXPECT_EQ(&m->GetWHOTests(m->FindPersonById(evaId)).front(), readBefore);
+}
+
 // Another program's connection on the same file.
 class AnotherProgramsDeletion : public DataManagerTestsTest {
 protected:

@@ -41,8 +41,8 @@ struct AstrandKind {
     static constexpr bool kMiscCarriesRecorded = true;
     static constexpr bool kStoresRecorded = true;
     static constexpr int kMisc = 5;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
-        return c.LoadTestsOfPerson(p, cache);
+    static bool Load(Ctrl& c, const std::vector<CIxoPerson*>& p, TestCache<Record>& cache, Protocols&) {
+        return c.LoadTestsOfPersons(p, cache);
     }
     static void FillKind(Record& t, Protocols&) {
         t.SetWorkload(900);
@@ -64,8 +64,9 @@ struct CustomKind {
     static constexpr bool kMiscCarriesRecorded = true;
     static constexpr bool kStoresRecorded = true;
     static constexpr int kMisc = 5;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols& protocols) {
-        return c.LoadTestsOfPerson(p, cache, protocols);
+    static bool Load(Ctrl& c, const std::vector<CIxoPerson*>& p, TestCache<Record>& cache,
+                     Protocols& protocols) {
+        return c.LoadTestsOfPersons(p, cache, protocols);
     }
     static void FillKind(Record& t, Protocols& protocols) {
         t.SetKCal(250);
@@ -87,8 +88,8 @@ struct ManualKind {
     static constexpr bool kMiscCarriesRecorded = false;
     static constexpr bool kStoresRecorded = false;
     static constexpr int kMisc = 3;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
-        return c.LoadTestsOfPerson(p, cache);
+    static bool Load(Ctrl& c, const std::vector<CIxoPerson*>& p, TestCache<Record>& cache, Protocols&) {
+        return c.LoadTestsOfPersons(p, cache);
     }
     static void FillKind(Record& t, Protocols&) {
         t.SetDistance(4200);
@@ -112,8 +113,8 @@ struct PWCKind {
     static constexpr bool kMiscCarriesRecorded = false;
     static constexpr bool kStoresRecorded = false;
     static constexpr int kMisc = 7;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
-        return c.LoadTestsOfPerson(p, cache);
+    static bool Load(Ctrl& c, const std::vector<CIxoPerson*>& p, TestCache<Record>& cache, Protocols&) {
+        return c.LoadTestsOfPersons(p, cache);
     }
     static void FillKind(Record& t, Protocols&) {
         t.SetHRLimit(170);
@@ -139,8 +140,8 @@ struct WHOKind {
     static constexpr bool kMiscCarriesRecorded = true;
     static constexpr bool kStoresRecorded = true;
     static constexpr int kMisc = 5;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
-        return c.LoadTestsOfPerson(p, cache);
+    static bool Load(Ctrl& c, const std::vector<CIxoPerson*>& p, TestCache<Record>& cache, Protocols&) {
+        return c.LoadTestsOfPersons(p, cache);
     }
     static void FillKind(Record& t, Protocols&) {
         t.SetPower1(99.9f);
@@ -170,8 +171,8 @@ struct YMCAKind {
     static constexpr bool kMiscCarriesRecorded = true;
     static constexpr bool kStoresRecorded = true;
     static constexpr int kMisc = 5;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols&) {
-        return c.LoadTestsOfPerson(p, cache);
+    static bool Load(Ctrl& c, const std::vector<CIxoPerson*>& p, TestCache<Record>& cache, Protocols&) {
+        return c.LoadTestsOfPersons(p, cache);
     }
     static void FillKind(Record& t, Protocols&) {
         t.SetPassed3(true);
@@ -203,8 +204,9 @@ struct RampKind {
     static constexpr bool kMiscCarriesRecorded = false;  // IsManual does
     static constexpr bool kStoresRecorded = true;
     static constexpr int kMisc = 7;  // the record's Misc when stored
-    static bool Load(Ctrl& c, CIxoPerson* p, TestCache<Record>& cache, Protocols& protocols) {
-        return c.LoadTestsOfPerson(p, cache, protocols);
+    static bool Load(Ctrl& c, const std::vector<CIxoPerson*>& p, TestCache<Record>& cache,
+                     Protocols& protocols) {
+        return c.LoadTestsOfPersons(p, cache, protocols);
     }
     static void FillKind(Record& t, Protocols& protocols) {
         t.SetPower1(200.9f);
@@ -251,7 +253,7 @@ protected:
     }
     std::list<Record> LoadAll() {
         TestCache<Record> cache;
-        EXPECT_TRUE(K::Load(*ctrl, person, cache, protocols));
+        EXPECT_TRUE(K::Load(*ctrl, {person}, cache, protocols));
         return cache[person->ID];
     }
     std::string Sql(const std::string& select, int id) {
@@ -376,7 +378,7 @@ TYPED_TEST(TestTableTest, ListsWrittenByAnotherProgramReadAsWholeEntries) {
 
 TYPED_TEST(TestTableTest, ListingCountingAndIdentity) {
     TestCache<typename TypeParam::Record> cache;
-    EXPECT_TRUE(TypeParam::Load(*this->ctrl, this->person, cache, this->protocols));
+    EXPECT_TRUE(TypeParam::Load(*this->ctrl, {this->person}, cache, this->protocols));
     EXPECT_TRUE(cache.empty());  // no tests, no entry
     EXPECT_EQ(this->ctrl->CountTests(), 0);
 
@@ -410,6 +412,58 @@ TYPED_TEST(TestTableTest, ListingCountingAndIdentity) {
     ASSERT_TRUE(this->ctrl->Delete(a));
     EXPECT_EQ(this->ctrl->CountTests(), 1);
     EXPECT_FALSE(this->ctrl->TestExists(a, 7));
+}
+
+// Read together, each person gets the list reading the person alone gives:
+// the same records in the same order, equal names by ID whatever their Created.
+TYPED_TEST(TestTableTest, PersonsReadTogetherGetWhatEachGetsAlone) {
+    using K = TypeParam;
+    CIxoPerson p;
+    p.SetID(9);
+    CIxoPerson* other = this->group.AddPerson(p);
+    p.SetID(8);
+    CIxoPerson* without = this->group.AddPerson(p);
+    struct Stored {
+        CIxoPerson* person;
+        const char* name;
+        double created;
+    };
+    const Stored stored[] = {{this->person, "B", 45004}, {other, "C", 45000}, {this->person, "A", 45003},
+                             {this->person, "B", 45002}, {other, "A", 45000}, {this->person, "A", 45001}};
+    for (const Stored& s : stored) {
+        auto test = this->NewTest(s.name);
+        test.Person = s.person;
+        test.SetCreated(s.created);
+        ASSERT_TRUE(this->ctrl->InsertTest(test, true));
+    }
+    const std::vector<CIxoPerson*> persons = {other, without, this->person};
+    TestCache<typename K::Record> alone, together;
+    for (CIxoPerson* person : persons) ASSERT_TRUE(K::Load(*this->ctrl, {person}, alone, this->protocols));
+    ASSERT_TRUE(K::Load(*this->ctrl, persons, together, this->protocols));
+
+    EXPECT_EQ(together.count(without->ID), 0u);  // no tests, no entry
+    ASSERT_EQ(together.size(), alone.size());
+    for (const auto& [id, list] : alone) {
+        SCOPED_TRACE(id);
+        const auto& read = together[id];
+        ASSERT_EQ(read.size(), list.size());
+        for (auto a = list.begin(), b = read.begin(); a != list.end(); ++a, ++b) {
+            EXPECT_EQ(b->ID, a->ID);
+            EXPECT_EQ(b->Person, a->Person);
+            EXPECT_EQ(b->Created, a->Created);
+            EXPECT_EQ(b->Name, a->Name);
+            EXPECT_EQ(b->Supervisor, a->Supervisor);
+            EXPECT_EQ(b->AdditionalInfo, a->AdditionalInfo);
+            EXPECT_EQ(b->PersonWeight, a->PersonWeight);
+            EXPECT_EQ(b->MaxHeartRate, a->MaxHeartRate);
+            EXPECT_EQ(b->BorgOn, a->BorgOn);
+            K::ExpectSameKind(*b, *a);
+        }
+    }
+    std::vector<int> ids;
+    for (const auto& test : together[this->person->ID]) ids.push_back(test.ID);
+    EXPECT_EQ(ids, (std::vector<int>{3, 6, 1, 4}));
+    EXPECT_TRUE(this->t.prompts.Texts().empty());
 }
 
 TYPED_TEST(TestTableTest, AReadOnlyFileRefusesTheInsertAndLeavesTheRecord) {
@@ -497,7 +551,7 @@ TEST_F(AstrandTableTest, ALockedFileFailsTheInsertAndLeavesTheRecord) {
 
     TestCache<CIxoAstrand> cache;
     cache[7].push_back(stored);
-    EXPECT_FALSE(ctrl->LoadTestsOfPerson(person, cache));
+    EXPECT_FALSE(ctrl->LoadTestsOfPersons({person}, cache));
     ASSERT_EQ(cache[7].size(), 1u);
     EXPECT_EQ(cache[7].front().Name, "Stored");
 
@@ -509,11 +563,14 @@ TEST_F(AstrandTableTest, ADroppedTableIsReportedByItsReaders) {
     RawConnection other(t.Path());
     ASSERT_EQ(other.Exec("DROP TABLE TesvalR60AstrandTests"), SQLITE_OK);
     TestCache<CIxoAstrand> cache;
-    EXPECT_FALSE(ctrl->LoadTestsOfPerson(person, cache));
+    EXPECT_FALSE(ctrl->LoadTestsOfPersons({person}, cache));
+    CIxoPerson second;
+    second.SetID(8);
+    EXPECT_FALSE(ctrl->LoadTestsOfPersons({person, group.AddPerson(second)}, cache));
     EXPECT_TRUE(cache.empty());
     EXPECT_EQ(ctrl->CountTests(), 0);
     const auto texts = t.prompts.Texts();
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     for (const auto& text : texts) EXPECT_NE(text.find("no such table"), std::string::npos) << text;
 }
 

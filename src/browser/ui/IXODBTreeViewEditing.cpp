@@ -319,6 +319,8 @@ void IXODBTreeView::TreeDragDrop(const QMimeData* data, QTreeWidgetItem* target)
     if (!item || !target || !AcceptsDrop(*item, KindOf(target))) return;
     if (item->source == DraggedItem::Source::List) {
         if (!container_) return;
+        // A group's lists take seconds to read when it is large.
+        const WaitCursor reading(mainWindow_.Ui());
         for (const auto& [kind, test] : ContainerTestsOf(*GetDataManager(), *item)) container_->Add(kind, test);
         return;
     }

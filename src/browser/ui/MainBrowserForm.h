@@ -111,6 +111,7 @@ public:
     void AddPersonsTestsToContainerItemClick();
     void AddGroupsTestToContainerItemClick();
     void DBTreePopupAddGroupTestsItemClick();
+    void AddGroupTestsWaiting(CIxoGroup& group);
     void RemoveContainerMenuItemClick();
     void RemoveAllContainerMenuItemClick();
 

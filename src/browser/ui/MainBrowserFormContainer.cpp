@@ -1,6 +1,8 @@
 // The test container's commands: adding from the list and the tree, removing and emptying.
 #include <QAction>
 
+#include "base/ui/MainWindowAccess.h"
+#include "base/ui/WaitCursor.h"
 #include "browser/ContainerCommands.h"
 #include "browser/ui/IXODBTreeView.h"
 #include "browser/ui/MainBrowserForm.h"
@@ -35,11 +37,17 @@ void TMainBrowserForm::AddPersonsTestsToContainerItemClick() {
 
 void TMainBrowserForm::AddGroupsTestToContainerItemClick() {
     const ContentsRow* row = FirstSelectedRow();
-    if (row && row->kind == RowKind::kGroup && row->group) AddGroupTests(container_, *GetDataManager(), *row->group);
+    if (row && row->kind == RowKind::kGroup && row->group) AddGroupTestsWaiting(*row->group);
 }
 
 void TMainBrowserForm::DBTreePopupAddGroupTestsItemClick() {
-    if (CIxoGroup* group = tree_->GetSelectedGroup()) AddGroupTests(container_, *GetDataManager(), *group);
+    if (CIxoGroup* group = tree_->GetSelectedGroup()) AddGroupTestsWaiting(*group);
+}
+
+// A large group's lists take seconds to read.
+void TMainBrowserForm::AddGroupTestsWaiting(CIxoGroup& group) {
+    const WaitCursor reading(mainWindow_.Ui());
+    AddGroupTests(container_, *GetDataManager(), group);
 }
 
 void TMainBrowserForm::RemoveContainerMenuItemClick() {

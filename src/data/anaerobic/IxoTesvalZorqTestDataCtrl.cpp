@@ -22,7 +22,10 @@ CIxoTesvalZorqTestDataCtrl::CIxoTesvalZorqTestDataCtrl(CaIxoDatabase* db)
       exists_(db,
               "SELECT ID FROM TesvalZorqTests WHERE PersonID = ? AND Created = ? AND Supervisor = ? AND "
               "AdditionalInfo = ?"),
-      testsOfPerson_(db, "Select * FROM TesvalZorqTests WHERE PersonID = ? ORDER BY Name ASC") {
+      testsOfPerson_(db, "Select * FROM TesvalZorqTests WHERE PersonID = ? ORDER BY Name ASC, ID ASC"),
+      testsOfPersons_(db,
+                      "Select * FROM TesvalZorqTests WHERE PersonID IN (SELECT value FROM json_each(?)) "
+                      "ORDER BY PersonID, Name ASC, ID ASC") {
     CreateOrCount(own_schema::kZorqTests);
 }
 
@@ -63,34 +66,30 @@ bool CIxoTesvalZorqTestDataCtrl::Update(CIxoTesvalZorqTest& test) {
     return row.Ok() && st.Write();
 }
 
-bool CIxoTesvalZorqTestDataCtrl::ReadTestsOfPerson(CIxoPerson* person, TestCache<CIxoTesvalZorqTest>& cache,
-                                                   std::list<CIxoTesvalZorqProtocol>& protocols) {
-    if (!person) return false;
-    std::list<CIxoTesvalZorqTest> tests;
-    const bool ok = testsOfPerson_.ReadRows(
-        [&](const SqliteStatement& row) {
-            CIxoTesvalZorqTest& t = tests.emplace_back(person);
-            t.ID = row.ColumnInt(0);
-            t.Created = row.ColumnDouble(2);
-            t.Name = row.ColumnText(3);
-            t.Supervisor = row.ColumnText(4);
-            t.AdditionalInfo = row.ColumnText(5);
-            t.PersonWeight = row.ColumnDouble(6);
-            t.BrakeWeight = row.ColumnRealAsInt(7);
-            t.TestDuration = row.ColumnInt(8);
-            t.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlobView(9));
-            t.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlobView(10));
-            t.Inertia = row.ColumnInt(11) != 0;
-            const int protocolId = row.ColumnInt(12);
-            t.Protocol = protocolId != 0 ? FindById(protocols, protocolId) : nullptr;
-            // Databases of older versions count magnets; one magnet is today's default.
-            const int magnets = row.ColumnInt(13);
-            t.SamplingMagnets = magnets == 1 ? CIxoTesvalZorqTest::kSamplingMagnets : magnets;
-        },
-        person->ID);
-    if (!ok) return false;
-    if (!tests.empty()) cache[person->ID] = std::move(tests);
-    return true;
+bool CIxoTesvalZorqTestDataCtrl::ReadTestsOfPersons(const std::vector<CIxoPerson*>& persons,
+                                                    TestCache<CIxoTesvalZorqTest>& cache,
+                                                    std::list<CIxoTesvalZorqProtocol>& protocols) {
+    return ::ReadTestsOfPersons(testsOfPerson_, testsOfPersons_, persons, cache,
+                                [&](const SqliteStatement& row, CIxoTesvalZorqTest& t) {
+                                    t.ID = row.ColumnInt(0);
+                                    t.Created = row.ColumnDouble(2);
+                                    t.Name = row.ColumnText(3);
+                                    t.Supervisor = row.ColumnText(4);
+                                    t.AdditionalInfo = row.ColumnText(5);
+                                    t.PersonWeight = row.ColumnDouble(6);
+                                    t.BrakeWeight = row.ColumnRealAsInt(7);
+                                    t.TestDuration = row.ColumnInt(8);
+                                    t.FlyWheelLog = BlobCodec::Decode<int32_t>(row.ColumnBlobView(9));
+                                    t.HeartRateLog = BlobCodec::Decode<int32_t>(row.ColumnBlobView(10));
+                                    t.Inertia = row.ColumnInt(11) != 0;
+                                    const int protocolId = row.ColumnInt(12);
+                                    t.Protocol = protocolId != 0 ? FindById(protocols, protocolId) : nullptr;
+                                    // Databases of older versions count magnets; one magnet is today's
+                                    // default.
+                                    const int magnets = row.ColumnInt(13);
+                                    t.SamplingMagnets =
+                                        magnets == 1 ? CIxoTesvalZorqTest::kSamplingMagnets : magnets;
+                                });
 }
 
 int CIxoTesvalZorqTestDataCtrl::CountTests() { return CountRows("SELECT COUNT(*) as 'Amount' FROM TesvalZorqTests"); }

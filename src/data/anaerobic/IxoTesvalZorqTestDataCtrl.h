@@ -23,12 +23,13 @@ public:
     // Every column but ID and Created.
     bool Update(CIxoTesvalZorqTest& test) override;
 
-    // Reads the person's tests with their logs, ordered by Name, into
-    // cache[person ID], linked to the element of `protocols` with their
-    // ProtocolID. No entry when no test is read; the cache is left as it was
+    // Reads the persons' tests with their logs, each person's ordered by Name
+    // (equal names by ID), into cache[person ID], linked to the element of
+    // `protocols` with their ProtocolID: one statement for a person or for
+    // many. No entry for a person without tests; the cache is left as it was
     // when reading fails.
-    bool ReadTestsOfPerson(CIxoPerson* person, TestCache<CIxoTesvalZorqTest>& cache,
-                           std::list<CIxoTesvalZorqProtocol>& protocols);
+    bool ReadTestsOfPersons(const std::vector<CIxoPerson*>& persons, TestCache<CIxoTesvalZorqTest>& cache,
+                            std::list<CIxoTesvalZorqProtocol>& protocols);
     int CountTests();
     int CountTestsOfProtocol(const CIxoTesvalZorqProtocol& protocol);
     // Equal person ID, Created (exactly), Supervisor and AdditionalInfo.
@@ -46,4 +47,5 @@ public:
 private:
     KeptQuery exists_;
     KeptQuery testsOfPerson_;
+    KeptQuery testsOfPersons_;
 };

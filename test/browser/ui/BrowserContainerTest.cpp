@@ -1,8 +1,14 @@
+#include <sqlite3.h>
+
 #include <QAction>
 #include <QMenu>
+#include <QMimeData>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "BrowserWindowFixture.h"
+#include "browser/TreeEditing.h"
 
 namespace {
 
@@ -73,6 +79,87 @@ TEST_F(BrowserContainer, TheTreesItemsAddTheSelectedPersonOrGroupAndClearTheCont
     Trigger("IXODBTreePopup", "DBTreePopupAddPersonTestsItem");
     Trigger("IXODBTreePopup", "DBTreePopupAddGroupTestsItem");
     EXPECT_TRUE(browser->Container().Empty());
+}
+
+// The wait cursor's depth at each statement of the browser's connection that
+// reads a test table.
+class TestReadsProbe {
+public:
+    TestReadsProbe(sqlite3* db, const ScriptedUiServices& ui) : db_(db), ui_(ui) {
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &TestReadsProbe::Traced, this);
+    }
+    ~TestReadsProbe() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    TestReadsProbe(const TestReadsProbe&) = delete;
+    TestReadsProbe& operator=(const TestReadsProbe&) = delete;
+
+    std::vector<int> depths;
+
+private:
+    static int Traced(unsigned, void* self, void* statement, void*) {
+        auto& probe = *static_cast<TestReadsProbe*>(self);
+        if (std::string(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).find("FROM Tesval") !=
+            std::string::npos)
+            probe.depths.push_back(probe.ui_.waitCursorDepth);
+        return 0;
+    }
+    sqlite3* db_;
+    const ScriptedUiServices& ui_;
+};
+
+// The tree's menu, the database view's menu and a group row dropped on the
+// container read the group's lists under the wait cursor, which is off again
+// afterwards, and add what the data manager then lists for each member.
+TEST_F(BrowserContainer, AGroupsTestsAreReadUnderTheWaitCursor) {
+    AddAstrand(anna, 9);
+    AddAstrand(karl, 10);
+    CIxoWHO who(karl);
+    ASSERT_TRUE(GetDataManager()->AddWHOTest(&who, false));
+    const int runnersId = runners->ID;
+    struct Case {
+        const char* name;
+        std::function<void()> select;  // as the user shows what the add starts from
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"the tree's menu", [&] { browser->RebuildDatabaseTree(runnersId, -1); },
+         [&] { Trigger("IXODBTreePopup", "DBTreePopupAddGroupTestsItem"); }},
+        {"the database view's menu",
+         [&] {
+             browser->RebuildDatabaseTree(-1, -1);
+             const std::vector<std::string> groups = ListTexts();
+             SelectRows(
+                 {static_cast<int>(std::find(groups.begin(), groups.end(), "Runners") - groups.begin())});
+         },
+         [&] { Trigger("DatabasePopupMenu", "AddGroupsTestToContainerItem"); }},
+        {"a drop", [&] { browser->RebuildDatabaseTree(-1, -1); },
+         [&] {
+             const std::unique_ptr<QMimeData> dragged(
+                 IXODBTreeView::DragData({DraggedItem::Source::List, RowKind::kGroup, runnersId, -1}));
+             Tree().TreeDragDrop(dragged.get(), Tree().ContainerNode());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser->Container().Clear();
+        GetDataManager()->Reload();  // no list read yet
+        c.select();
+        const int begun = ui.waitCursorsBegun;
+        {
+            TestReadsProbe reads(GetDataManager()->GetDatabase()->GetHandle(), ui);
+            c.add();
+            ASSERT_FALSE(reads.depths.empty());
+            EXPECT_EQ(reads.depths, std::vector<int>(reads.depths.size(), 1));
+        }
+        EXPECT_EQ(ui.waitCursorsBegun, begun + 1);
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+        std::vector<CIxoBaseTest*> listed;
+        for (CIxoPerson& member : GetDataManager()->FindGroupById(runnersId)->Members)
+            for (const auto& [kind, test] : PersonTests(*GetDataManager(), member)) listed.push_back(test);
+        std::vector<CIxoBaseTest*> added;
+        for (const TestContainer::Entry& e : browser->Container().Entries()) added.push_back(e->Test);
+        EXPECT_EQ(added, listed);
+        EXPECT_EQ(added.size(), 3u);
+    }
 }
 
 TEST_F(BrowserContainer, TheContainerViewsMenuRemovesOneTestOrAllAndOffersNoDeletion) {

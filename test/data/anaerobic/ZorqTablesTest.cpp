@@ -27,7 +27,7 @@ protected:
     }
     std::list<CIxoTesvalZorqTest> ReadAll() {
         TestCache<CIxoTesvalZorqTest> cache;
-        EXPECT_TRUE(tests.ReadTestsOfPerson(person, cache, protocols));
+        EXPECT_TRUE(tests.ReadTestsOfPersons({person}, cache, protocols));
         return cache[person->ID];
     }
 

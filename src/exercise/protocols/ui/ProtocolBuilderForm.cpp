@@ -300,11 +300,17 @@ void TProtocolBuilderForm::RefreshProtocol() {
 
 void TProtocolBuilderForm::FillChart() {
     chartPoints_ = ProtocolChartPoints(editor_.GetSteps(), editor_.GetMode());
-    // Qt draws no stairs: each level is held to the next point's second.
+    // Qt draws no stairs: each level is held to the next point's second. The
+    // points go over at once: each append to a shown series lays its whole
+    // line out again, so a long ramp's tens of thousands of steps took minutes.
+    QList<QPointF> stairs;
+    stairs.reserve(2 * static_cast<qsizetype>(chartPoints_.size()));
     for (std::size_t i = 0; i < chartPoints_.size(); ++i) {
-        if (i > 0) series_->append(chartPoints_[i].first, chartPoints_[i - 1].second);
-        series_->append(chartPoints_[i].first, chartPoints_[i].second);
+        if (i > 0) stairs.append(QPointF(chartPoints_[i].first, chartPoints_[i - 1].second));
+        stairs.append(QPointF(chartPoints_[i].first, chartPoints_[i].second));
     }
+    series_->replace(stairs);
+    if (chartPoints_.empty()) return;
     if (!ProtocolAxis(editor_.GetSteps(), editor_.GetMode())) {
         double low = chartPoints_.front().second, high = low;
         for (const auto& p : chartPoints_) low = std::min(low, p.second), high = std::max(high, p.second);

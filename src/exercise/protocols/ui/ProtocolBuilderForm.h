@@ -42,7 +42,10 @@ public:
     void SetReportShower(ReportShower shower) { showReport_ = std::move(shower); }
 
     const ProtocolEditor& Editor() const { return editor_; }
+    // The table, then the chart.
     void RefreshProtocol();
+    // The chart of the editor's steps alone, drawn anew.
+    void FillChart();
     void UpdateButtons();
     void ClearProtocol();
     void DisableEditing();
@@ -86,7 +89,6 @@ private:
     QWidget* BuildDescription();
     void TranslateTexts();
     void ApplyModeTexts();
-    void FillChart();
     void RemoveRows(int first, int count);
     void CollapseSelection();
     bool AskToReplaceSteps();

@@ -98,7 +98,9 @@ TEST_F(ProtocolBuilderFormTest, TwoStepsShowAsRowsAndStairs) {
             EXPECT_EQ(Cell(*form, row, column), expected[row][column]) << row << "," << column;
     EXPECT_EQ(form->ProtocolStringGrid()->item(2, 2)->foreground().color(), QColor(Qt::blue));
     EXPECT_EQ(form->ChartPoints(), (std::vector<std::pair<double, double>>{{0, 100}, {90, 150}, {120, 150}}));
-    EXPECT_EQ(form->PowerForceSeries()->count(), 5) << "each level held to the next second";
+    // Each level held to the next step's second.
+    EXPECT_EQ(form->PowerForceSeries()->points(),
+              (QList<QPointF>{{0, 100}, {90, 100}, {90, 150}, {120, 150}, {120, 150}}));
     EXPECT_DOUBLE_EQ(form->LeftAxis()->min(), 90);
     EXPECT_DOUBLE_EQ(form->LeftAxis()->max(), 160);
     EXPECT_EQ(form->NameEdit()->text(), "Stairs");
