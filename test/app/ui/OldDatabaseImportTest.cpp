@@ -9,6 +9,7 @@
 #include "app/ui/OldDatabaseImport.h"
 #include "base/TextFormat.h"
 #include "browser/ui/DBConvertForm.h"
+#include "data/DatabaseErrorText.h"
 #include "data/old/ChildOldTableReader.h"
 #include "support/OldDatabaseFixture.h"
 #include "support/OpenDatabase.h"
@@ -234,8 +235,9 @@ TEST_F(OldDatabaseImport, ARefusedImportSaysWhatItStoredAndImportingAgainAddsOnl
 // The database file takes no write of the import: read-only when it was opened
 // (the immutable flag, which binds root too), or writable in a folder that is
 // not, where the first insert fails. The import stores and reloads nothing and
-// says so once, naming the file and the reason a refused write names; once the
-// file can be written, importing again stores the old persons and their tests.
+// says so once, naming the file and the reason a refused write names, which is
+// the start's for a file opened read-only; once the file can be written,
+// importing again stores the old persons and their tests.
 TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyOnce) {
     old_db::WriteAstrand(Old());
     withTests = true;
@@ -272,8 +274,12 @@ TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyO
 
         form->ImportOldDatabase();
         ASSERT_EQ(prompts.Texts().size(), c.refusedWrites);
-        std::string reason = reasons.front();
-        if (c.refusedWrites > 0) {
+        // The immutable flag refuses root as it refuses a user without permission; the start says so too.
+        std::string reason = Text("CIxoBDataManager", "_NoWritePermission");
+        if (c.refusedWrites == 0) {
+            EXPECT_NE(ReadOnlyDatabaseText(path).find(reason), std::string::npos)
+                << ReadOnlyDatabaseText(path);
+        } else {
             const std::string refusal = prompts.Texts().front();
             EXPECT_NE(refusal.find(path), std::string::npos) << refusal;
             const auto named = std::find_if(reasons.begin(), reasons.end(), [&](const std::string& r) {
