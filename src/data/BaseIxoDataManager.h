@@ -24,8 +24,9 @@ public:
     // Progress reports of the old-database import.
     using ImportStatusCallback = std::function<void(const std::string& text)>;
     using ImportProgressCallback = std::function<void(int position, int maximum)>;
-    // What an import that stopped had stored: it stays, and an import of the
-    // repaired old database finds it equal and adds only the rest.
+    // What an import that stopped at an old table it could not read had stored:
+    // it stays, and an import of the repaired old database finds it equal and
+    // adds only the rest.
     struct ImportStored {
         int groups = 0;
         int persons = 0;
@@ -38,12 +39,13 @@ public:
         std::function<void()> yield;
         // Told of what could not be read: a table, or a person's tests without samples.
         std::function<void(const OldImportProblem&)> problem;
-        // Told, when the import stops because its groups or persons cannot be read, what it stored before.
+        // Told, when the import stops because its groups or persons cannot be
+        // read, what it stored before, once that is committed.
         std::function<void(const ImportStored&)> stopped;
         // Told, when the database takes no write of the import (its connection
-        // can only read, or a write failed for the file or its disk), the reason
-        // as a refused write names it. The import wrote nothing after that; what
-        // it stored before stays.
+        // can only read, another program keeps it locked, or a write or the
+        // commit failed for the file or its disk), the reason as a refused write
+        // names it. Nothing of the import is stored then.
         std::function<void(const std::string& reason)> writeRefused;
     };
 
@@ -121,9 +123,10 @@ public:
 
     // Adds the old database's groups and persons that have no equal here, in
     // one transaction, then (importOtherData) their tests. `oldFolder` ends
-    // with a separator. False when the old groups or a group's persons cannot
-    // be read, or when the database refuses the import's writes; what was
-    // written before stays.
+    // with a separator. True once that transaction is committed. False when
+    // the old groups or a group's persons cannot be read (what was written
+    // before is committed and stays), or when the database refuses a write
+    // or the commit (nothing is stored). An exception leaving it stores nothing.
     bool ImportGroupsAndPersons(OldTableReader& reader, const std::string& oldFolder, const ImportHooks& hooks,
                                 bool importOtherData);
 

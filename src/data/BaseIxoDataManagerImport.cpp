@@ -13,16 +13,37 @@
 
 namespace {
 
-// The import's transaction ends however the import does.
-class TransactionEnd {
+// The import's transaction: what the import wrote is stored by Commit alone.
+// However else the import ends (a refused write, an exception) it is rolled
+// back, unless SQLite rolled it back itself when it refused a write; a
+// transaction that is no longer open is never ended, which SQLite would refuse.
+class ImportTransaction {
 public:
-    explicit TransactionEnd(CBaseIxoDataManager& m) : m_(m) {}
-    ~TransactionEnd() { m_.EndTransaction(); }
-    TransactionEnd(const TransactionEnd&) = delete;
-    TransactionEnd& operator=(const TransactionEnd&) = delete;
+    explicit ImportTransaction(CBaseIxoDataManager& m) : db_(*m.GetDatabase()) { m.BeginTransaction(); }
+    ~ImportTransaction() {
+        if (open_) db_.EndFailedTransaction();
+    }
+    ImportTransaction(const ImportTransaction&) = delete;
+    ImportTransaction& operator=(const ImportTransaction&) = delete;
+
+    // Stores what the import wrote; nullopt when it is stored, else the reason
+    // the refusal named (the refusal itself is shown) and nothing is stored.
+    std::optional<std::string> Commit() {
+        open_ = false;
+        if (!db_.InTransaction())
+            return db_.FirstFileFailure().value_or(sqlite3_errstr(SQLITE_ABORT_ROLLBACK));
+        sqlite3* handle = db_.GetHandle();
+        if (sqlite3_exec(handle, "END TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return std::nullopt;
+        const std::string reason = db_.LastErrorReason();
+        db_.ShowLastError();
+        db_.EndFailedTransaction();
+        return reason;
+    }
 
 private:
-    CBaseIxoDataManager& m_;
+    CaIxoDatabase& db_;
+    bool open_ = true;
 };
 
 void Yield(const CBaseIxoDataManager::ImportHooks& hooks) {
@@ -79,30 +100,33 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_ReadingOldTables"));
     PreloadedOldTables reader(oldReader, oldFolder, names, hooks.problem, hooks.progress);
 
-    BeginTransaction();
-    TransactionEnd end(*this);
+    ImportTransaction transaction(*this);
     CaIxoDatabase& db = *GetDatabase();
     db.ForgetFileFailure();
+    const auto refused = [&](const std::string& reason) {
+        if (hooks.writeRefused) hooks.writeRefused(reason);
+        return false;
+    };
+    // Another program kept its write lock past the wait: not one write was tried.
+    if (!db.InTransaction()) return refused(db.LastErrorReason());
     // Still read-only after the reopen: SQLite begins the transaction all the
     // same, and would refuse each write on its own.
-    if (db.IsReadOnly()) {
-        if (hooks.writeRefused) hooks.writeRefused(ReadOnlyRefusalReason(db));
-        return false;
-    }
-    const auto writesRefused = [&] {
-        if (!ImportWritesRefused()) return false;
-        if (hooks.writeRefused) hooks.writeRefused(*db.FirstFileFailure());
-        return true;
+    if (db.IsReadOnly()) return refused(ReadOnlyRefusalReason(db));
+    // After a write refused for the file or its disk (shown; ImportWritesRefused):
+    // every later one would be refused too, so the import ends there and stores nothing.
+    const auto writeWasRefused = [&] { return refused(*db.FirstFileFailure()); };
+    const auto commit = [&] {
+        const std::optional<std::string> refusal = transaction.Commit();
+        return refusal ? refused(*refusal) : true;
     };
     // Counted with the write lock held: no other program's tests among them.
     const int testsBefore = hooks.stopped ? CountAllTests() : 0;
     ImportStored stored;
+    // What was stored before the table that could not be read stays, once it is committed.
     const auto stop = [&](const char* table) {
         ReportOldTableRefusal(reader, oldFolder, table, hooks);
-        if (hooks.stopped) {
-            stored.tests = CountAllTests() - testsBefore;
-            hooks.stopped(stored);
-        }
+        if (hooks.stopped) stored.tests = CountAllTests() - testsBefore;
+        if (commit() && hooks.stopped) hooks.stopped(stored);
         return false;
     };
     std::list<CIxoGroup> oldGroups;
@@ -118,7 +142,7 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     for (CIxoGroup& group : oldGroups) {
         Yield(hooks);
         if (!FindEqualGroup(group) && groupCtrl_->Insert(group)) ++stored.groups;
-        if (writesRefused()) return false;
+        if (ImportWritesRefused()) return writeWasRefused();
         if (!CPersonIxoDataCtrl::ImportOldPersons(reader, oldFolder, group)) return stop("PERSONS");
         if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Persons"));
         if (hooks.progress) hooks.progress(position, groupCount);
@@ -130,11 +154,12 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
                 person.ID = equal->ID;
             else if (personCtrl_->Insert(person))
                 ++stored.persons;
-            if (writesRefused()) return false;
+            if (ImportWritesRefused()) return writeWasRefused();
         }
         ++position;
     }
     ReportPersonsWithoutGroup(reader, oldFolder, oldGroups, hooks);
     if (importOtherData) ImportTests(reader, oldFolder, oldGroups, hooks, personCount);
-    return !writesRefused();
+    if (ImportWritesRefused()) return writeWasRefused();
+    return commit();
 }

@@ -47,6 +47,12 @@ std::optional<FileFailureReason> ReasonOfSystem(int systemErrno, const std::stri
     return std::nullopt;
 }
 
+// Why the system lets the program only read the file; read-only where it does not tell.
+// SQLite carries no errno of its own for this.
+FileFailureReason ReadOnlyReasonOfSystem(const std::string& path, const WriteAccess& access) {
+    return ReasonOfSystem(0, path, access).value_or(FileFailureReason::ReadOnly);
+}
+
 // The phrase of the system's reason for the failure; nullopt when the file is not its cause.
 std::optional<std::string> SystemReasonText(const std::string& path, int extendedCode, int systemErrno) {
     const std::optional<FileFailureReason> reason = FileFailureReasonOf(extendedCode, systemErrno, path);
@@ -79,8 +85,10 @@ std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int syste
         case SQLITE_FULL: return FileFailureReason::NoSpace;
         case SQLITE_READONLY:
             // SQLite finds the file unlinked or renamed under it and takes it as read-only.
-            return extendedCode == SQLITE_READONLY_DBMOVED ? FileFailureReason::Gone
-                                                           : FileFailureReason::ReadOnly;
+            if (extendedCode == SQLITE_READONLY_DBMOVED) return FileFailureReason::Gone;
+            // SQLite's word for every file it could open for reading only, whatever the
+            // system refused: the start's notice asks the system, and so does each refusal.
+            return ReadOnlyReasonOfSystem(path, access);
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return FileFailureReason::Damaged;
         case SQLITE_IOERR:
@@ -118,9 +126,8 @@ std::optional<std::string> FileFailureReasonText(FileFailureReason reason) {
 }
 
 std::string ReadOnlyDatabaseText(const std::string& path, const WriteAccess& access) {
-    const FileFailureReason reason = ReasonOfSystem(0, path, access).value_or(FileFailureReason::ReadOnly);
     return FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_DatabaseReadOnly"),
-                      {path, FileFailureReasonText(reason).value_or("")});
+                      {path, FileFailureReasonText(ReadOnlyReasonOfSystem(path, access)).value_or("")});
 }
 
 std::string DatabaseErrorReason(const std::string& path, int extendedCode, int systemErrno,

@@ -36,8 +36,11 @@ int SystemWriteAccess(const std::string& path);
 // while the file and its folder are there (left by its read-only retry of a
 // journal it could not create, as on a read-only mount), the reason is the
 // one `access` gives for the file and its folder: gone, a read-only disk, or
-// no permission (the immutable flag included). nullopt when the file is not
-// the cause.
+// no permission (the immutable flag included). SQLite's "read-only" (a file
+// it opened for reading only) is asked of `access` the same way, as the
+// start's notice is (ReadOnlyDatabaseText), and stays read-only where `access`
+// finds no cause; a file moved under the connection is gone. nullopt when the
+// file is not the cause.
 std::optional<FileFailureReason> FileFailureReasonOf(int extendedCode, int systemErrno,
                                                      const std::string& path,
                                                      const WriteAccess& access = SystemWriteAccess);

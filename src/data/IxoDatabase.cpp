@@ -10,12 +10,15 @@ std::string CaIxoDatabase::LastErrorMessage() {
                              sqlite3_errmsg(handle));
 }
 
-void CaIxoDatabase::ShowLastError() {
+std::string CaIxoDatabase::LastErrorReason() {
     sqlite3* handle = GetHandle();
-    const int code = sqlite3_extended_errcode(handle);
-    if (IsFileFailure(code) && !firstFileFailure_)
-        firstFileFailure_ =
-            DatabaseErrorReason(GetPath(), code, sqlite3_system_errno(handle), sqlite3_errmsg(handle));
+    return DatabaseErrorReason(GetPath(), sqlite3_extended_errcode(handle), sqlite3_system_errno(handle),
+                               sqlite3_errmsg(handle));
+}
+
+void CaIxoDatabase::ShowLastError() {
+    const int code = sqlite3_extended_errcode(GetHandle());
+    if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
     const std::string text = LastErrorMessage();
     if (holdFileFailures_ && IsFileFailure(code)) {
         if (heldFailure_.empty()) heldFailure_ = text;

@@ -77,6 +77,8 @@ public:
     // The latest error of this connection as the user is told it: the file,
     // the system's reason when the file or its disk caused it, and SQLite's text.
     std::string LastErrorMessage();
+    // The reason that message names (DatabaseErrorReason).
+    std::string LastErrorReason();
     // Shows LastErrorMessage.
     void ShowLastError();
     // While held, a failure the file or its disk causes (IsFileFailure) is

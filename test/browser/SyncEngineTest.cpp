@@ -224,8 +224,9 @@ TEST_F(SyncEngineTest, ADestinationThatCannotBeginATransactionIsNotWritten) {
 }
 
 // A destination that was read-only when it was opened (here by the immutable
-// flag, which binds root too) refuses the transfer, naming read-only; once it
-// can be written, the same managers transfer everything, once.
+// flag, which binds root too) refuses the transfer, naming the cause the start
+// names (no write permission); once it can be written, the same managers
+// transfer everything, once.
 TEST_F(SyncEngineTest, ADestinationReadOnlyWhenOpenedTakesTheTransferOnceItCanBeWritten) {
     FillWithEveryKind(*a);
     ScopedImmutable immutable(dir.File("b.s3db"));
@@ -233,7 +234,7 @@ TEST_F(SyncEngineTest, ADestinationReadOnlyWhenOpenedTakesTheTransferOnceItCanBe
         GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
     b = Open("b.s3db");
     ASSERT_TRUE(b->GetDatabase()->IsReadOnly());
-    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_NoWritePermission");
     try {
         SyncEngine(*a, *b).Run();
         ADD_FAILURE() << "a read-only destination took the transfer";

@@ -1,8 +1,8 @@
 // A file the system lets the program only read when it opens it: SQLite opens
 // it for reading only, without a word. The start says so, naming the file and
-// the reason; a test's store fails as read-only; once the cause is gone, Save
-// again stores the test once, on a connection that may write, and another
-// program's change made meanwhile is still reported.
+// the reason; a test's store is refused for the same reason; once the cause is
+// gone, Save again stores the test once, on a connection that may write, and
+// another program's change made meanwhile is still reported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFormat.h"
 #include "config/TextCtrl.h"
 #include "data/DatabaseErrorText.h"
 #include "data/ReadTransaction.h"
+#include "data/old/PxOldTableReader.h"
 #include "support/ChildProcess.h"
 #include "support/DataManagerFixture.h"
+#include "support/OldDatabaseFixture.h"
 #include "support/WriteRefusals.h"
 
 namespace {
@@ -99,8 +102,8 @@ protected:
     }
     const std::string& Refused() const { return refused_; }
 
-    // The start names the file and `reasonKey`; the store fails as read-only;
-    // Save again stores the test once and nothing is said; the other
+    // The start names the file and `reasonKey`; the store's refusal names the
+    // same cause; Save again stores the test once and nothing is said; the other
     // program's change is reported once, the own store not.
     void ExpectStoredBySaveAgain(const ReadOnlyStart& start, const char* reasonKey) {
         EXPECT_EQ(start.openedAs, "read-only");
@@ -109,7 +112,7 @@ protected:
         EXPECT_NE(start.notice.find("read-only"), std::string::npos) << start.notice;
         EXPECT_EQ(start.firstStore.rfind("refused\n", 0), 0u) << start.firstStore;
         EXPECT_NE(start.firstStore.find(Path()), std::string::npos) << start.firstStore;
-        EXPECT_NE(start.firstStore.find(T("_FileReadOnly")), std::string::npos) << start.firstStore;
+        EXPECT_NE(start.firstStore.find(T(reasonKey)), std::string::npos) << start.firstStore;
         EXPECT_EQ(start.saveAgain, "stored");
         EXPECT_EQ(start.changes, "changed, unchanged");
         EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests"), 1);
@@ -182,6 +185,9 @@ class WritesAfterAReadOnlyStart : public DataManagerTextsFixture {
 protected:
     void SetUp() override {
         DataManagerTextsFixture::SetUp();
+        std::filesystem::create_directory(OldFolder());
+        old_db::WriteGroups(OldFolder());
+        old_db::WritePersons(OldFolder());
         TestTag old;
         old.TestCreated = 45000.5;
         old.TableName = "TesvalR60WHOTests";
@@ -191,7 +197,11 @@ protected:
         ASSERT_NE(oldTagId_, 0);
     }
 
+    // An old database to import: two groups, three persons.
+    std::string OldFolder() const { return dir.File("old"); }
+
     std::vector<WriteOfAFamily> Writes() const {
+        const std::string oldFolder = OldFolder() + "/";
         const int clubId = club->ID;
         const int evaId = eva->ID;
         const int oldTagId = oldTagId_;
@@ -299,6 +309,20 @@ protected:
                  return program.EndTransaction() == SQLITE_OK;
              },
              "SELECT COUNT(*) FROM Groups WHERE Name = 'Synchronised'", 1},
+            // Its refusal as the import's caller shows it.
+            {"an old import",
+             [oldFolder](CIxoBDataManager& program) {
+                 PxOldTableReader old;
+                 CBaseIxoDataManager::ImportHooks hooks;
+                 CaIxoDatabase& database = *program.GetDatabase();
+                 hooks.writeRefused = [&database](const std::string& reason) {
+                     database.Prompts().ShowMessage(FormatText(
+                         TextCtrl::Instance().GetText("TesvalMainForm", "_ImportDatabaseNotWritable"),
+                         {database.GetPath(), reason}));
+                 };
+                 return program.ImportGroupsAndPersons(old, oldFolder, hooks, false);
+             },
+             "SELECT COUNT(*) FROM Persons WHERE LastName IN ('Lund', 'Ny', 'Vik') AND Height = 168", 3},
         };
     }
 
@@ -349,9 +373,10 @@ protected:
     }
     const std::string& Refused() const { return refused_; }
 
-    // Each write was refused, naming the file and that it is read-only, then
-    // done without a word, and the file holds it once.
-    void ExpectEachRefusedThenDoneOnce(const std::vector<FamilyWriteOutcome>& outcomes) {
+    // Each write was refused, naming the file and `reasonKey` as the start
+    // does, then done without a word, and the file holds it once.
+    void ExpectEachRefusedThenDoneOnce(const std::vector<FamilyWriteOutcome>& outcomes,
+                                       const char* reasonKey) {
         const std::vector<WriteOfAFamily> writes = Writes();
         ASSERT_EQ(outcomes.size(), writes.size());
         for (size_t i = 0; i < writes.size(); ++i) {
@@ -361,8 +386,7 @@ protected:
             EXPECT_EQ(outcome.openedAs, "read-only");
             EXPECT_EQ(outcome.whileReadOnly.rfind("refused | ", 0), 0u) << outcome.whileReadOnly;
             EXPECT_NE(outcome.whileReadOnly.find(Path()), std::string::npos) << outcome.whileReadOnly;
-            EXPECT_NE(outcome.whileReadOnly.find(T("_FileReadOnly")), std::string::npos)
-                << outcome.whileReadOnly;
+            EXPECT_NE(outcome.whileReadOnly.find(T(reasonKey)), std::string::npos) << outcome.whileReadOnly;
             EXPECT_EQ(outcome.onceWritable, "done");
             EXPECT_EQ(Int(writes[i].check), writes[i].once);
         }
@@ -393,7 +417,7 @@ TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceTheImmutableFlagIsGone) {
     // The child set the flag and took it away; should it have stopped in
     // between, the flag is taken away here (set first, so that Clear clears).
     ScopedImmutable(Path()).Clear();
-    ExpectEachRefusedThenDoneOnce(outcomes);
+    ExpectEachRefusedThenDoneOnce(outcomes, "_NoWritePermission");
 }
 
 TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceAReadOnlyMountIsWritable) {
@@ -411,7 +435,7 @@ TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceAReadOnlyMountIsWritable) {
         },
         [&] { RemountWritable(folder); });
     if (!Refused().empty()) GTEST_SKIP() << "the system refuses a read-only mount here (" << Refused() << ")";
-    ExpectEachRefusedThenDoneOnce(outcomes);
+    ExpectEachRefusedThenDoneOnce(outcomes, "_FileReadOnly");
 }
 
 TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceTheFileMayBeWritten) {
@@ -422,7 +446,7 @@ TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceTheFileMayBeWritten) {
         {.user = user}, [&] { fs::permissions(Path(), fs::perms(0444)); },
         [&] { fs::permissions(Path(), fs::perms(0644)); });
     ASSERT_TRUE(Refused().empty()) << Refused();
-    ExpectEachRefusedThenDoneOnce(outcomes);
+    ExpectEachRefusedThenDoneOnce(outcomes, "_NoWritePermission");
 }
 
 // A group's test counts read while the file could only be read are read again

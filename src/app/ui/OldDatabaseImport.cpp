@@ -71,7 +71,8 @@ void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
     };
     const bool imported =
         GetDataManager()->ImportGroupsAndPersons(reader, dialog.Folder(), hooks, dialog.ImportOther());
-    // The way to import later is named: the start does not offer the import again.
+    // Nothing of the import is stored, so nothing is reloaded. The way to import
+    // later is named: the start does not offer the import again.
     if (writeRefusal) {
         endProgress();
         ui.ShowMessage(

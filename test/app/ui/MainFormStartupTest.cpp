@@ -433,11 +433,14 @@ TEST_F(MainFormStartup, TheOldDatabaseOfferedAtAReadOnlyStartIsNotImportedAndSay
     form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
 
     EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+    // The start's notice and the import's box name one cause: the flag refuses root as it refuses a user.
+    const std::string cause = Text("CIxoBDataManager", "_NoWritePermission");
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ReadOnlyDatabaseText(path)});
+    EXPECT_NE(ReadOnlyDatabaseText(path).find(cause), std::string::npos) << ReadOnlyDatabaseText(path);
     EXPECT_EQ(ui.Texts(),
-              (std::vector<std::string>{Text("TesvalMainForm", "_ImportOlderDatabase"),
-                                        FormatText(Text("TesvalMainForm", "_ImportDatabaseNotWritable"),
-                                                   {path, Text("CIxoBDataManager", "_FileReadOnly")})}));
+              (std::vector<std::string>{
+                  Text("TesvalMainForm", "_ImportOlderDatabase"),
+                  FormatText(Text("TesvalMainForm", "_ImportDatabaseNotWritable"), {path, cause})}));
     sqlite3* file = GetDataManager()->GetDatabase()->GetHandle();
     EXPECT_EQ(QueryInt(file, "SELECT COUNT(*) FROM Groups WHERE Name IN ('Runners', 'Swimmers')"), 0);
     EXPECT_EQ(QueryInt(file, "SELECT COUNT(*) FROM Persons"), 0);

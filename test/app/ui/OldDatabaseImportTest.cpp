@@ -1,15 +1,21 @@
 #include <sqlite3.h>
 #include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "MainFormFixture.h"
 #include "app/ui/OldDatabaseImport.h"
 #include "base/TextFormat.h"
 #include "browser/ui/DBConvertForm.h"
+#include "data/DatabaseErrorText.h"
 #include "data/old/ChildOldTableReader.h"
+#include "support/FullDiskVfs.h"
 #include "support/OldDatabaseFixture.h"
 #include "support/OpenDatabase.h"
 #include "support/RecordingPrompts.h"
@@ -33,6 +39,7 @@ protected:
                 pollOnWhileOpen = form->TriggerTimer().isActive();
                 dialog.DirEdit->setText(QString::fromStdString(dirText));
                 dialog.OtherCheckBox->setChecked(withTests);
+                if (onDialog) onDialog(dialog);
                 return answer;
             });
         });
@@ -44,6 +51,12 @@ protected:
         GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
     }
     std::string Old() const { return oldDir_.File("IxoDB20"); }
+    // The groups, persons and tests in the data manager's file.
+    static std::vector<long long> Stored() {
+        sqlite3* file = GetDataManager()->GetDatabase()->GetHandle();
+        return {QueryInt(file, "SELECT COUNT(*) FROM Groups"), QueryInt(file, "SELECT COUNT(*) FROM Persons"),
+                GetDataManager()->CountAllTests()};
+    }
     std::vector<std::string> GroupNames() const {
         std::vector<std::string> names;
         for (CIxoGroup* g = GetDataManager()->FirstGroup(); g; g = GetDataManager()->NextGroup())
@@ -58,6 +71,21 @@ protected:
     int answer = QDialog::Accepted;
     bool withTests = false;
     bool pollOnWhileOpen = true;
+    // Called with the dialog before it is accepted.
+    std::function<void(TDBConvertForm&)> onDialog;
+};
+
+// Runs `onHide` when the watched widget is hidden.
+class HideWatch : public QObject {
+public:
+    explicit HideWatch(std::function<void()> onHide) : onHide_(std::move(onHide)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) onHide_();
+        return false;
+    }
+
+private:
+    std::function<void()> onHide_;
 };
 
 TEST_F(OldDatabaseImport, ImportsTheChosenFolderAndReloads) {
@@ -234,8 +262,9 @@ TEST_F(OldDatabaseImport, ARefusedImportSaysWhatItStoredAndImportingAgainAddsOnl
 // The database file takes no write of the import: read-only when it was opened
 // (the immutable flag, which binds root too), or writable in a folder that is
 // not, where the first insert fails. The import stores and reloads nothing and
-// says so once, naming the file and the reason a refused write names; once the
-// file can be written, importing again stores the old persons and their tests.
+// says so once, naming the file and the reason a refused write names, which is
+// the start's for a file opened read-only; once the file can be written,
+// importing again stores the old persons and their tests.
 TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyOnce) {
     old_db::WriteAstrand(Old());
     withTests = true;
@@ -259,21 +288,19 @@ TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyO
             GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
         GetDataManager()->SetDatabase(OpenDatabase(path, prompts));
         ASSERT_EQ(GetDataManager()->GetDatabase()->IsReadOnly(), !c.folder);
-        const auto stored = [] {
-            sqlite3* file = GetDataManager()->GetDatabase()->GetHandle();
-            return std::vector<long long>{QueryInt(file, "SELECT COUNT(*) FROM Groups"),
-                                          QueryInt(file, "SELECT COUNT(*) FROM Persons"),
-                                          GetDataManager()->CountAllTests()};
-        };
-        const auto before = stored();
+        const auto before = Stored();
         const int generation = GetDataManager()->LoadGeneration();
         prompts.Clear();
         ui.boxes.clear();
 
         form->ImportOldDatabase();
         ASSERT_EQ(prompts.Texts().size(), c.refusedWrites);
-        std::string reason = reasons.front();
-        if (c.refusedWrites > 0) {
+        // The immutable flag refuses root as it refuses a user without permission; the start says so too.
+        std::string reason = Text("CIxoBDataManager", "_NoWritePermission");
+        if (c.refusedWrites == 0) {
+            EXPECT_NE(ReadOnlyDatabaseText(path).find(reason), std::string::npos)
+                << ReadOnlyDatabaseText(path);
+        } else {
             const std::string refusal = prompts.Texts().front();
             EXPECT_NE(refusal.find(path), std::string::npos) << refusal;
             const auto named = std::find_if(reasons.begin(), reasons.end(), [&](const std::string& r) {
@@ -286,7 +313,7 @@ TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyO
         EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::Message);
         EXPECT_EQ(ui.boxes[0].text,
                   FormatText(Text("TesvalMainForm", "_ImportDatabaseNotWritable"), {path, reason}));
-        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(Stored(), before);
         EXPECT_EQ(GetDataManager()->LoadGeneration(), generation);
         EXPECT_EQ(ui.waitCursorDepth, 0);
         EXPECT_TRUE(form->TriggerTimer().isActive());
@@ -297,6 +324,88 @@ TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyO
         form->ImportOldDatabase();
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("IxoBDataManager", "_ImportCompleted")});
         EXPECT_TRUE(prompts.Texts().empty());
+        EXPECT_EQ(GetDataManager()->GetPersonCount(), 3);
+        EXPECT_EQ(GetDataManager()->CountAllTests(), 2);
+    }
+}
+
+// The disk fills up under the import: at its commit (an import that fits in
+// SQLite's cache meets the full disk only there), or at a write halfway, where
+// SQLite rolls the transaction back by itself. The refused write is told once,
+// while the import runs, then the import's own box with its reason; never
+// "imported", nothing stored or reloaded. With room on the disk again, the next
+// import stores the old database once.
+TEST_F(OldDatabaseImport, AFullDiskAtTheCommitOrHalfwayStoresNothingAndSaysSoOnce) {
+    using Kind = ScriptedUiServices::Kind;
+    old_db::WriteAstrand(Old());
+    withTests = true;
+    ScopedFullDiskVfs disk;
+    const std::string noSpace = Text("CIxoBDataManager", "_NoSpaceLeft");
+    const QString persons = QString::fromStdString(Text("CBaseIxoDataManager", "_Persons"));
+    struct Case {
+        const char* what;
+        bool atCommit;  // else as the first group's persons are stored
+    };
+    const Case cases[] = {{"the commit", true}, {"a write halfway", false}};
+    int fileNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Opened while the full disk is the default, so its writes go there.
+        const std::string path = databaseDir_.File("full" + std::to_string(++fileNumber) + ".s3db");
+        GetDataManager()->SetDatabase(OpenDatabase(path, prompts));
+        sqlite3* file = GetDataManager()->GetDatabase()->GetHandle();
+        const auto before = Stored();
+        const int generation = GetDataManager()->LoadGeneration();
+        prompts.Clear();
+        ui.boxes.clear();
+        if (c.atCommit)
+            sqlite3_commit_hook(
+                file,
+                [](void* full) {
+                    static_cast<ScopedFullDiskVfs*>(full)->FailFromWrite(1);
+                    return 0;
+                },
+                &disk);
+        bool filled = false;
+        // What was shown when the import's progress closed, before its own box.
+        std::pair<size_t, size_t> shownAtTheEnd{0, 0};
+        HideWatch end([&] { shownAtTheEnd = {prompts.Texts().size(), ui.boxes.size()}; });
+        onDialog = [&](TDBConvertForm& dialog) {
+            dialog.installEventFilter(&end);
+            if (c.atCommit) return;
+            QObject::connect(dialog.ProgressBar, &QProgressBar::valueChanged,
+                             [&dialog, &disk, &filled, persons] {
+                                 if (filled || dialog.ProgressLabel->text() != persons) return;
+                                 filled = true;
+                                 disk.FailFromWrite(1);
+                             });
+        };
+
+        form->ImportOldDatabase();
+        sqlite3_commit_hook(file, nullptr, nullptr);
+        disk.FailNothing();
+        onDialog = nullptr;
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{DatabaseFailureMessage(
+                                       path, SQLITE_FULL, sqlite3_errstr(SQLITE_FULL))})
+            << "the refused write, and no other database box";
+        EXPECT_EQ(shownAtTheEnd, (std::pair<size_t, size_t>{1, 0}));
+        EXPECT_EQ(ui.Texts(Kind::Message),
+                  std::vector<std::string>{
+                      FormatText(Text("TesvalMainForm", "_ImportDatabaseNotWritable"), {path, noSpace})});
+        EXPECT_EQ(ui.boxes.size(), 1u) << "no other box";
+        EXPECT_EQ(Stored(), before);
+        EXPECT_EQ(GetDataManager()->LoadGeneration(), generation);
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+        EXPECT_TRUE(form->TriggerTimer().isActive());
+
+        prompts.Clear();
+        ui.boxes.clear();
+        form->ImportOldDatabase();
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("IxoBDataManager", "_ImportCompleted")});
+        EXPECT_TRUE(prompts.Texts().empty());
+        auto names = GroupNames();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Runners", "Swimmers", "[RecycleBin]"}));
         EXPECT_EQ(GetDataManager()->GetPersonCount(), 3);
         EXPECT_EQ(GetDataManager()->CountAllTests(), 2);
     }

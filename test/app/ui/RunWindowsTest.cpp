@@ -649,8 +649,8 @@ TEST_F(WhoRunWithoutItsPerson, ATestWhosePersonAnotherProgramDeletedIsKeptUntilD
 TEST_F(WhoRunWithoutItsPerson, ATestIsNotStoredForAPersonWhoTookItsPersonsID) { KeptUntilDiscard(true); }
 
 // A database file that is read-only when the program opens it (here by its immutable flag, which binds
-// root too): the store fails as read-only and the window keeps the test; once the flag is gone, Save
-// again stores it, once.
+// root too): the store is refused for the cause the start names and the window keeps the test; once
+// the flag is gone, Save again stores it, once.
 using WhoRunOnAReadOnlyFile = RunWindows<WhoRow>;
 TEST_F(WhoRunOnAReadOnlyFile, ATestKeptAfterAReadOnlyStartIsStoredBySaveAgain) {
     ScopedImmutable immutable(DatabasePath());
@@ -660,7 +660,7 @@ TEST_F(WhoRunOnAReadOnlyFile, ATestKeptAfterAReadOnlyStartIsStoredBySaveAgain) {
     GetDataManager()->SetDatabase(OpenDatabase(DatabasePath(), prompts));
     main.person = GetDataManager()->FindPersonById(person);
     ASSERT_TRUE(GetDataManager()->GetDatabase()->IsReadOnly());
-    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_NoWritePermission");
     const auto readOnlySaid = [&] {
         const std::vector<std::string> texts = prompts.Texts();
         return std::count_if(texts.begin(), texts.end(), [&](const std::string& text) {

@@ -218,8 +218,8 @@ TEST_F(BrowserCommands, MenuItemsReachTheirCommands) {
 }
 
 // A file read-only when the program opened it (here by the immutable flag, which binds root too):
-// Add Group and Add Person are refused, saying so; once the flag is gone each is stored once,
-// without a restart.
+// Add Group and Add Person are refused, naming the cause the start names; once the flag is gone each
+// is stored once, without a restart.
 TEST_F(BrowserCommands, AddGroupAndAddPersonAreStoredOnceAFileReadOnlyAtTheStartCanBeWritten) {
     const int runnersId = runners->ID;
     ScopedImmutable immutable(DatabaseFile());
@@ -228,7 +228,7 @@ TEST_F(BrowserCommands, AddGroupAndAddPersonAreStoredOnceAFileReadOnlyAtTheStart
     GetDataManager()->SetDatabase(OpenSameFile());
     ASSERT_TRUE(GetDataManager()->GetDatabase()->IsReadOnly());
     browser->RebuildDatabaseTree(-1, -1);
-    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_NoWritePermission");
     const auto refusalsSaid = [&] {
         int said = 0;
         for (const auto& message : prompts.Messages())

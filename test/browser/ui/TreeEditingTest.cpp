@@ -288,7 +288,8 @@ TEST_F(TreeEditing, RemovalsStoreTheBinThatAFileReadOnlyAtTheStartCouldNotStore)
     };
     const size_t saidAtTheStart = prompts.Count();
     removeAnnaAndWalkers();
-    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
+    // The cause the start names for the immutable flag.
+    const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_NoWritePermission");
     ASSERT_EQ(prompts.Count(), saidAtTheStart + 2);
     for (size_t i = saidAtTheStart; i < prompts.Count(); ++i) {
         EXPECT_NE(prompts.Messages()[i].text.find(readOnly), std::string::npos) << prompts.Messages()[i].text;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "data/IxoDatabase_BDE.h"
 #include "data/old/OldImportProblem.h"
 #include "support/OldImportFixture.h"
 
@@ -89,6 +90,32 @@ TEST_F(ImportGroupsAndPersonsTest, WithoutGroupsNothingIsWritten) {
     EXPECT_FALSE(Import());
     EXPECT_FALSE(InTransaction());
     EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups);
+}
+
+// Another program holds the file's write lock past the wait: the import's
+// transaction cannot begin, so it writes nothing and says why through its hook,
+// without a box per refused row; once the lock is gone it stores everything.
+TEST_F(ImportGroupsAndPersonsTest, AFileAnotherProgramKeepsLockedIsNotWrittenAndSaysWhy) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    static_cast<CIxoDatabase_BDE*>(m->GetDatabase())->SetBusyLimit(0);
+    RawConnection other(Path());
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    const long long persons = Int("SELECT COUNT(*) FROM Persons");
+    std::vector<std::string> refusals;
+    hooks.writeRefused = [&](const std::string& reason) { refusals.push_back(reason); };
+    prompts.Clear();
+
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(refusals, std::vector<std::string>{sqlite3_errstr(SQLITE_BUSY)});
+    EXPECT_TRUE(prompts.Texts().empty());
+    ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons);
+
+    refusals.clear();
+    EXPECT_TRUE(Import());
+    EXPECT_TRUE(refusals.empty());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons + 3);
 }
 
 // The import cannot go on without its groups and persons; it says which table

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/old/ChildOldTableReader.h"
 #include "data/old/OldImportProblem.h"
+#include "support/FullDiskVfs.h"
 #include "support/OldImportFixture.h"
 #include "support/OldTestRows.h"
 
@@ -32,11 +34,7 @@ protected:
     void WriteAstrand(bool withWorkloadInfo = true) { old_db::WriteAstrand(Old(), withWorkloadInfo); }
     // The other tables, held in memory.
     void AddOtherTables(bool anaerobic = true) {
-        reader.Add(MakeOldTable("ProtoR30", {{{"ID", std::string("07")},
-                                              {"Name", std::string("Oxygen")},
-                                              {"Creator", std::string("Sue")},
-                                              {"ProtocolInfo", std::string("")},
-                                              {"DataFile", OldBlob{'P', 60, 0, 0, 0, 50, 0, 0, 0}}}}));
+        AddOldProtocols(1);
         reader.Add(MakeOldTable("WHOR30", {TestRow("10", Samples({1, 0}), {}, {})}));
         reader.Add(MakeOldTable("YMCAR30", {TestRow("11", Samples({0}), {}, {})}));
         reader.Add(
@@ -49,6 +47,17 @@ protected:
         reader.Add(MakeOldTable(
             "TestSet",
             {{{"PersonID", std::string("12")}, {"SeatHeight", int64_t{6}}, {"TestDuration", int64_t{30}}}}));
+    }
+    // ProtoR30 with `count` protocols, the first the one the custom tests name.
+    void AddOldProtocols(int count) {
+        std::vector<OldRow> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({{"ID", std::string(i == 0 ? "07" : "08")},
+                            {"Name", std::string(i == 0 ? "Oxygen" : "Lactate")},
+                            {"Creator", std::string("Sue")},
+                            {"ProtocolInfo", std::string("")},
+                            {"DataFile", OldBlob{'P', 60, 0, 0, 0, 50, 0, 0, 0}}});
+        reader.Add(MakeOldTable("ProtoR30", rows));
     }
     std::map<std::string, long long> Counts() {
         std::map<std::string, long long> counts;
@@ -130,9 +139,11 @@ TEST_F(ImportOldTestsTest, StoresEveryKindOfTestOfEachPersonOnlyOnce) {
 }
 
 // The file stops taking writes at a point of the import (query_only refuses
-// them as read-only, as a disk or a mode would): the first refused write is
-// told once, the import writes nothing after it and says why through its hook,
-// and what it stored before stays.
+// them as read-only, as a disk or a mode would, and SQLite keeps the
+// transaction open): the first refused write is told once, the import writes
+// nothing after it and says why through its hook, and nothing of the import is
+// stored. With two old protocols, a second protocol write after the refused
+// first would be told too.
 TEST_F(ImportOldTestsTest, AWriteRefusedForTheFileIsTheLastTheImportTries) {
     WriteAstrand();
     AddOtherTables();
@@ -143,16 +154,13 @@ TEST_F(ImportOldTestsTest, AWriteRefusedForTheFileIsTheLastTheImportTries) {
         const char* what;
         bool personsImportedBefore;  // by an import without the tests, so the first write is a protocol
         std::string refusingFrom;    // the status from which on the file takes no write
-        std::map<std::string, long long> added;
+        int oldProtocols;
     };
     const Case cases[] = {
-        {"the first group", false, status("CBaseIxoDataManager", "_Groups"), {}},
-        {"the first group's persons", false, status("CBaseIxoDataManager", "_Persons"), {{"Groups", 1}}},
-        {"the first person's settings and tests",
-         false,
-         status("IxoBDataManager", "_Tests"),
-         {{"Groups", 2}, {"Persons", 3}, {"TesvalR60Protocols", 1}}},
-        {"the protocols", true, status("CBaseIxoDataManager", "_Groups"), {}},
+        {"the first group", false, status("CBaseIxoDataManager", "_Groups"), 1},
+        {"the first group's persons", false, status("CBaseIxoDataManager", "_Persons"), 1},
+        {"the first person's settings and tests", false, status("IxoBDataManager", "_Tests"), 1},
+        {"the protocols", true, status("CBaseIxoDataManager", "_Groups"), 2},
     };
     const std::string readOnly = TextCtrl::Instance().GetText("CIxoBDataManager", "_FileReadOnly");
     for (const Case& c : cases) {
@@ -160,6 +168,7 @@ TEST_F(ImportOldTestsTest, AWriteRefusedForTheFileIsTheLastTheImportTries) {
         m.reset();
         std::filesystem::remove(Path());
         Open();
+        AddOldProtocols(c.oldProtocols);
         onStatus = nullptr;
         if (c.personsImportedBefore) {
             other = false;
@@ -184,13 +193,106 @@ TEST_F(ImportOldTestsTest, AWriteRefusedForTheFileIsTheLastTheImportTries) {
         ASSERT_EQ(prompts.Texts().size(), 1u) << "one refused write";
         EXPECT_NE(prompts.Texts()[0].find(Path()), std::string::npos) << prompts.Texts()[0];
         EXPECT_NE(prompts.Texts()[0].find(readOnly), std::string::npos) << prompts.Texts()[0];
-        const auto after = Counts();
-        for (const auto& [table, count] : after) {
-            const auto added = c.added.find(table);
-            EXPECT_EQ(count - before.at(table), added == c.added.end() ? 0 : added->second) << table;
-        }
+        EXPECT_EQ(Counts(), before) << "nothing of the import is stored";
         hooks.writeRefused = nullptr;
         hooks.stopped = nullptr;
+    }
+}
+
+// A disk that fills up under the import, at its commit or at a write halfway
+// (where SQLite rolls the transaction back by itself), or an exception that
+// leaves the import: nothing of it is stored and, but for the exception, the
+// refusal is told once and the hook names its reason. The same holds at the
+// commit of an import that stops at a PERSONS row it cannot read, which keeps
+// its part only once that is stored. Importing again stores the set once.
+TEST_F(ImportOldTestsTest, AFullDiskAtAWriteOrAtTheCommitOrAnExceptionStoresNothing) {
+    WriteAstrand();
+    AddOtherTables();
+    const std::string noSpace = TextCtrl::Instance().GetText("CIxoBDataManager", "_NoSpaceLeft");
+    struct Case {
+        const char* what;
+        bool atCommit;     // the disk fills at the commit; else at the status `from`
+        const char* from;  // the status at which the disk fills or the exception is thrown
+        bool throws;
+        bool personsRowUnreadable;
+    };
+    const Case cases[] = {
+        {"the commit", true, nullptr, false, false},
+        {"a write halfway", false, "_Persons", false, false},
+        {"the commit of an import that stops at PERSONS", true, nullptr, false, true},
+        {"an exception halfway", false, "_Persons", true, false},
+    };
+    ScopedFullDiskVfs disk;
+    const auto fresh = [&] {
+        m.reset();
+        std::filesystem::remove(Path());
+        Open();
+    };
+    fresh();
+    ASSERT_TRUE(Import());
+    const auto once = Counts();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        if (c.personsRowUnreadable) old_db::WritePersons(Old(), "persons", "heavy");
+        const auto before = Counts();
+        prompts.Clear();
+        std::vector<std::string> refusals;
+        std::vector<bool> inTransactionAtRefusal;
+        hooks.writeRefused = [&](const std::string& reason) {
+            refusals.push_back(reason);
+            inTransactionAtRefusal.push_back(InTransaction());
+        };
+        int stops = 0;
+        hooks.stopped = [&](const CBaseIxoDataManager::ImportStored&) { ++stops; };
+        onStatus = [&](const std::string& text) {
+            if (c.from && text == TextCtrl::Instance().GetText("CBaseIxoDataManager", c.from)) {
+                if (c.throws) throw std::runtime_error("halfway");
+                disk.FailFromWrite(1);
+            }
+        };
+        if (c.atCommit)
+            sqlite3_commit_hook(
+                Db(),
+                [](void* full) {
+                    static_cast<ScopedFullDiskVfs*>(full)->FailFromWrite(1);
+                    return 0;
+                },
+                &disk);
+        const int failedBefore = disk.FailedWrites();
+
+        if (c.throws)
+            EXPECT_THROW(Import(), std::runtime_error);
+        else
+            EXPECT_FALSE(Import());
+        sqlite3_commit_hook(Db(), nullptr, nullptr);
+        disk.FailNothing();
+        onStatus = nullptr;
+        EXPECT_FALSE(InTransaction());
+        EXPECT_EQ(Counts(), before) << "nothing of the import is stored";
+        EXPECT_EQ(stops, 0);
+        if (c.throws) {
+            EXPECT_TRUE(refusals.empty());
+            EXPECT_TRUE(prompts.Texts().empty());
+        } else {
+            EXPECT_GT(disk.FailedWrites(), failedBefore) << "the disk refused a write";
+            EXPECT_EQ(refusals, std::vector<std::string>{noSpace});
+            EXPECT_EQ(prompts.Texts(), std::vector<std::string>{DatabaseFailureMessage(
+                                           Path(), SQLITE_FULL, sqlite3_errstr(SQLITE_FULL))})
+                << "one refused write";
+            if (!c.atCommit) {
+                EXPECT_EQ(inTransactionAtRefusal, std::vector<bool>{false}) << "SQLite rolled back itself";
+            }
+        }
+
+        hooks.writeRefused = nullptr;
+        hooks.stopped = nullptr;
+        if (c.personsRowUnreadable) old_db::WritePersons(Old());
+        prompts.Clear();
+        ASSERT_TRUE(Import());
+        EXPECT_TRUE(prompts.Texts().empty());
+        EXPECT_EQ(Counts(), once);
     }
 }
 
