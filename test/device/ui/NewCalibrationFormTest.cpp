@@ -15,6 +15,7 @@
 #include "device/ui/DeviceWindowTest.h"
 #include "device/ui/NewCalibrationForm.h"
 #include "ergosim/Fault.h"
+#include "support/CalibrationEndings.h"
 #include "support/RecordingBeeper.h"
 #include "support/SimulatedPort.h"
 #include "support/SteppedPauses.h"
@@ -149,23 +150,6 @@ TEST_F(CalibrationForm, RunsTheCalibrationOnTheSimulatorAndReleasesTheBrakeOnClo
 
 namespace {
 
-// What the ergometer says after "cal", the fault switched once the window shows
-// that many of its lines, and the potentiometer values its listing holds.
-struct CalibrationEnding {
-    const char* name;
-    std::vector<std::string> said;
-    std::optional<ergosim::Fault> fault;
-    int faultAfterLines;
-    std::vector<std::pair<std::string, std::string>> pots;
-    const char* reason;  // the key of the line that says why the run did not finish; null when it finished
-};
-
-void PrintTo(const CalibrationEnding& ending, std::ostream* out) { *out << ending.name; }
-
-const std::vector<std::string> kFiveLines = {"Set 0 kp", "Hold 0 kp", "Hold 2 kp", "Hold 4 kp", "Hold 6 kp"};
-const std::vector<std::pair<std::string, std::string>> kFourPots = {
-    {"pot0", "112"}, {"pot2", "401"}, {"pot4", "469"}, {"pot6", "538"}};
-
 // The memo's lines however the ergometer's lines fell into the run's reads.
 QStringList ReadLines(const TNewCalibrationForm& form) {
     return form.CalMemo->toPlainText().remove('\r').split('\n', Qt::SkipEmptyParts);
@@ -177,15 +161,12 @@ class CalibrationEndingOnSimulator : public CalibrationForm,
 }  // namespace
 
 // A run whose ergometer is lost or sends no readings never says it finished: it ends as after
-// "ERROR", with a line that says why; a listing with readings finishes, a missing one leaving its label
-// empty.
+// "ERROR", with a line that says why; a listing with readings finishes, a missing one leaving its
+// label empty.
 TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThatStayed) {
+    using End = CalibrationEnding::End;
     const CalibrationEnding& c = GetParam();
-    ergosim::Profile profile;
-    profile.calibration.clear();
-    for (const std::string& line : c.said) profile.calibration.push_back({0ms, line});
-    profile.calibratedPots = c.pots;
-    SimulatedPort port(profile);
+    SimulatedPort port(c.Profile({}));
     SteppedPauses rounds;
     DeviceToolTiming timing = Rounds(20);
     timing.pause = rounds.Pause();
@@ -211,23 +192,25 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
     rounds.Open();
     ASSERT_TRUE(ProcessEventsUntil([&] { return form.PressCounter() != 2; }));
 
+    const char* pots[] = {"pot0", "pot2", "pot4", "pot6"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(form.PotLabels[i]->text().toStdString(), c.PotShown(pots[i])) << pots[i];
     QStringList lines;
-    for (const std::string& line : c.said) lines << QString::fromStdString(line);
-    if (c.fault) lines = lines.mid(0, c.faultAfterLines);
-    QStringList potTexts;
-    for (const char* pot : {"pot0", "pot2", "pot4", "pot6"}) {
-        const auto it =
-            std::find_if(c.pots.begin(), c.pots.end(), [&](const auto& p) { return p.first == pot; });
-        potTexts << (it == c.pots.end() || c.reason ? QString() : QString::fromStdString(it->second));
-    }
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(form.PotLabels[i]->text(), potTexts[i]) << "pot" << 2 * i;
+    for (const std::string& line : c.LinesShown()) lines << QString::fromStdString(line);
     const std::vector<Tone> tones = beeper_.Tones();
     ASSERT_FALSE(tones.empty());
-    if (c.reason) {
+    if (c.end == End::Finished) {
+        EXPECT_EQ(ReadLines(form), lines << Text("_CalibrationFinished"));
+        EXPECT_EQ(std::vector<Tone>(tones.end() - 3, tones.end()),
+                  (std::vector<Tone>{{1000, 300}, {1000, 300}, {1000, 300}}));
+        EXPECT_EQ(form.PressCounter(), 3);
+        EXPECT_FALSE(form.ContinueButton->isEnabled());
+        EXPECT_EQ(form.ArrowStep(), 6);
+    } else {
         const QString why =
-            c.reason == std::string("_CalibrationLinkLost")
-                ? QString::fromStdString(FormatText(Text(c.reason).toStdString(), {port.name}))
-                : Text(c.reason);
+            c.end == End::LinkLost
+                ? QString::fromStdString(FormatText(Text("_CalibrationLinkLost").toStdString(), {port.name}))
+                : Text("_CalibrationNoReadings");
         EXPECT_EQ(ReadLines(form), lines << why);
         EXPECT_EQ(tones.back(), (Tone{2000, 200}));
         EXPECT_EQ(std::count(tones.begin(), tones.end(), Tone{1000, 300}), 0) << "no finish beeps";
@@ -236,35 +219,12 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
         EXPECT_EQ(form.ContinueButton->text(), "Start");
         EXPECT_NE(form.ArrowStep(), 6);
         EXPECT_FALSE(form.StepLabels[6]->font().bold());
-    } else {
-        EXPECT_EQ(ReadLines(form), lines << Text("_CalibrationFinished"));
-        EXPECT_EQ(std::vector<Tone>(tones.end() - 3, tones.end()),
-                  (std::vector<Tone>{{1000, 300}, {1000, 300}, {1000, 300}}));
-        EXPECT_EQ(form.PressCounter(), 3);
-        EXPECT_FALSE(form.ContinueButton->isEnabled());
-        EXPECT_EQ(form.ArrowStep(), 6);
     }
     EXPECT_TRUE(form.AbortBitBtn->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, CalibrationEndingOnSimulator,
-    ::testing::Values(
-        CalibrationEnding{
-            "LinkLostBeforeAnyLine", {}, ergosim::Fault::Disconnect, 0, kFourPots, "_CalibrationLinkLost"},
-        CalibrationEnding{"LinkLostAfterTwoLines",
-                          {"Set 0 kp", "Hold 0 kp"},
-                          ergosim::Fault::Disconnect,
-                          2,
-                          kFourPots,
-                          "_CalibrationLinkLost"},
-        CalibrationEnding{"LinkLostAfterFiveLines", kFiveLines, ergosim::Fault::Disconnect, 5, kFourPots,
-                          "_CalibrationLinkLost"},
-        CalibrationEnding{"SilentAfterItsLines", kFiveLines, ergosim::Fault::Silent, 5, kFourPots,
-                          "_CalibrationNoReadings"},
-        CalibrationEnding{"OneReading", kFiveLines, std::nullopt, 0, {{"pot4", "469"}}, nullptr},
-        CalibrationEnding{"FourReadings", kFiveLines, std::nullopt, 0, kFourPots, nullptr}),
-    [](const ::testing::TestParamInfo<CalibrationEnding>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, CalibrationEndingOnSimulator, ::testing::ValuesIn(CalibrationEndings()),
+                         CalibrationEndingName);
 
 TEST_F(CalibrationForm, WithoutAnErgometerFurtherPressesDoNothing) {
     SimulatedPort port(*ergosim::Profile::Named("silent"));

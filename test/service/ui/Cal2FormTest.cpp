@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "../ServiceTestSupport.h"
 #include "ScriptedServiceUi.h"
 #include "ergosim/Fault.h"
 #include "service/ui/Cal2Form.h"
 #include "service/ui/ServiceBeeper.h"
+#include "support/CalibrationEndings.h"
 #include "support/WaitLimit.h"
 #include "support/ui/WidgetShots.h"
 
@@ -132,52 +134,25 @@ TEST(Cal2Form, WithoutErgometerTheRunIsSilent) {
     EXPECT_TRUE(Memo(form).isEmpty());
 }
 
-// What the ergometer says after "cal", the fault switched once the window shows
-// that many of its lines, and the potentiometer values its listing holds.
-struct CalibrationEnding {
-    const char* name;
-    std::vector<std::string> said;
-    std::optional<ergosim::Fault> fault;
-    int faultAfterLines;
-    std::vector<std::pair<std::string, std::string>> pots;
-    const char* why;  // the line that says why the run did not finish; null when it finished
-};
-
-void PrintTo(const CalibrationEnding& ending, std::ostream* out) { *out << ending.name; }
-
-const std::vector<std::string> kFiveLines = {"Set 0 kp", "Hold 0 kp", "Hold 2 kp", "Hold 4 kp", "Hold 6 kp"};
-const std::vector<std::pair<std::string, std::string>> kFourPots = {
-    {"pot0", "112"}, {"pot2", "401"}, {"pot4", "469"}, {"pot6", "538"}};
-constexpr const char* kLinkLost =
-    "The connection to the ergometer on COM3 was lost. The calibration did not finish: "
-    "run it again once the ergometer answers.";
-constexpr const char* kNoReadings =
-    "The ergometer sent no readings. The calibration did not finish: run it again once the ergometer "
-    "answers.";
-
 // The memo's lines however the ergometer's lines fell into the run's reads.
 QStringList ReadLines(QWidget& form) { return Memo(form).remove('\r').split('\n', Qt::SkipEmptyParts); }
 
 class CalibrationEndingOnSimulator : public ::testing::TestWithParam<CalibrationEnding> {};
 
 // A run whose ergometer is lost or sends no readings never says it finished: it ends as after
-// "ERROR", with a line that says why; a listing with readings finishes, a missing one leaving its label
-// empty.
+// "ERROR", with a line that says why; a listing with readings finishes, a missing one leaving its
+// label empty.
 TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThatStayed) {
+    using End = CalibrationEnding::End;
     const CalibrationEnding& c = GetParam();
-    ergosim::Profile profile = ProfileAnswering("V11");
-    profile.calibration.clear();
-    for (const std::string& line : c.said) profile.calibration.push_back({0ms, line});
-    profile.calibratedPots = c.pots;
-    SimulatedErgometers ports({{3, profile}});
+    SimulatedErgometers ports({{3, c.Profile(ProfileAnswering("V11"))}});
     ServiceSettings::Instance().SetPort(3);
     // The run pauses before each of its reads: there the fault is switched once the window shows the lines.
     Cal2Form* shown = nullptr;
     bool switched = !c.fault;
     ServiceTiming timing = FastServiceTiming();
     timing.readSilence = 30ms;
-    timing.calibrationPass =
-        1ms;  // the only pause that is not nothing, so the only one that reaches the hook
+    timing.calibrationPass = 1ms;  // the one pause that is not nothing, so the one that reaches the hook
     timing.pause = [&](ServiceTiming::ms) {
         if (switched || !shown->IsRunning() || ReadLines(*shown).size() < c.faultAfterLines) return;
         ergosim::SwitchFault(ports.At(3), *c.fault, true);
@@ -192,21 +167,29 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
     form.ContinueButtonClick();
     ASSERT_TRUE(switched) << "the run ended before the ergometer's lines";
 
+    for (const char* pot : {"pot0", "pot2", "pot4", "pot6"})
+        EXPECT_EQ(Text(form, ("Pot" + std::string(pot + 3) + "Label").c_str()).toStdString(), c.PotShown(pot))
+            << pot;
     QStringList lines;
-    for (const std::string& line : c.said) lines << QString::fromStdString(line);
-    if (c.fault) lines = lines.mid(0, c.faultAfterLines);
-    for (int i = 0; i < 4; ++i) {
-        const std::string pot = "pot" + std::to_string(2 * i);
-        const auto it =
-            std::find_if(c.pots.begin(), c.pots.end(), [&](const auto& p) { return p.first == pot; });
-        const QString value = it == c.pots.end() || c.why ? QString() : QString::fromStdString(it->second);
-        EXPECT_EQ(Text(form, ("Pot" + std::to_string(2 * i) + "Label").c_str()), value) << pot;
-    }
+    for (const std::string& line : c.LinesShown()) lines << QString::fromStdString(line);
     const auto& beeps = beeper.beeps;
     ASSERT_FALSE(beeps.empty());
     const std::pair<int, int> finishBeep{1000, 300};
-    if (c.why) {
-        EXPECT_EQ(ReadLines(form), lines << c.why);
+    if (c.end == End::Finished) {
+        EXPECT_EQ(ReadLines(form), lines << "Calibration finished!");
+        const std::vector<std::pair<int, int>> last(beeps.end() - 3, beeps.end());
+        EXPECT_EQ(last, (std::vector<std::pair<int, int>>{finishBeep, finishBeep, finishBeep}));
+        EXPECT_EQ(form.Counter(), 3);
+        EXPECT_FALSE(Button(form, "ContinueButton")->isEnabled());
+        EXPECT_EQ(form.ArrowStep(), 6);
+    } else {
+        const char* why =
+            c.end == End::LinkLost
+                ? "The connection to the ergometer on COM3 was lost. The calibration did not "
+                  "finish: run it again once the ergometer answers."
+                : "The ergometer sent no readings. The calibration did not finish: run it again "
+                  "once the ergometer answers.";
+        EXPECT_EQ(ReadLines(form), lines << why);
         EXPECT_EQ(beeps.back(), (std::pair<int, int>{2000, 200}));
         EXPECT_EQ(std::count(beeps.begin(), beeps.end(), finishBeep), 0) << "no finish beeps";
         EXPECT_EQ(form.Counter(), 0);
@@ -214,35 +197,13 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
         EXPECT_EQ(Button(form, "ContinueButton")->text(), "Start");
         EXPECT_NE(form.ArrowStep(), 6);
         EXPECT_FALSE(Bold(form, "FinishedLabel"));
-    } else {
-        EXPECT_EQ(ReadLines(form), lines << "Calibration finished!");
-        const std::vector<std::pair<int, int>> last(beeps.end() - 3, beeps.end());
-        EXPECT_EQ(last, (std::vector<std::pair<int, int>>{finishBeep, finishBeep, finishBeep}));
-        EXPECT_EQ(form.Counter(), 3);
-        EXPECT_FALSE(Button(form, "ContinueButton")->isEnabled());
-        EXPECT_EQ(form.ArrowStep(), 6);
     }
     EXPECT_TRUE(Button(form, "AbortBitBtn")->isEnabled());
     EXPECT_TRUE(ui.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, CalibrationEndingOnSimulator,
-    ::testing::Values(
-        CalibrationEnding{"LinkLostBeforeAnyLine", {}, ergosim::Fault::Disconnect, 0, kFourPots, kLinkLost},
-        CalibrationEnding{"LinkLostAfterTwoLines",
-                          {"Set 0 kp", "Hold 0 kp"},
-                          ergosim::Fault::Disconnect,
-                          2,
-                          kFourPots,
-                          kLinkLost},
-        CalibrationEnding{"LinkLostAfterFiveLines", kFiveLines, ergosim::Fault::Disconnect, 5, kFourPots,
-                          kLinkLost},
-        CalibrationEnding{"SilentAfterItsLines", kFiveLines, ergosim::Fault::Silent, 5, kFourPots,
-                          kNoReadings},
-        CalibrationEnding{"OneReading", kFiveLines, std::nullopt, 0, {{"pot4", "469"}}, nullptr},
-        CalibrationEnding{"FourReadings", kFiveLines, std::nullopt, 0, kFourPots, nullptr}),
-    [](const ::testing::TestParamInfo<CalibrationEnding>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, CalibrationEndingOnSimulator, ::testing::ValuesIn(CalibrationEndings()),
+                         CalibrationEndingName);
 
 TEST(Cal2Form, CaptionsFitAtNineAndTwelvePoints) {
     Cal2Form form;
