@@ -1,7 +1,5 @@
 #include "device/CalibrationRun.h"
 
-#include <thread>
-
 #include "device/TesvalFactory.h"
 
 CalibrationRun::CalibrationRun(Handler handler, DeviceToolTiming timing)
@@ -73,16 +71,26 @@ void CalibrationRun::Run(std::string portName) {
     if (!ergometer) return finish({Event::NoErgometer, 0, {}, std::move(found.opening)});
 
     handler_({Event::Started, 0, {}});
+    // A lost ergometer fails every read at once; its empty replies must not pass for a finished run.
+    const auto linkLost = [&] { finish({Event::LinkLost, 0, portName}); };
     ergometer->SetServo(false);
     ergometer->Calibrate();
+    if (ergometer->PortFailed()) return linkLost();
     for (int round = 1; round <= timing_.calibrationRounds; ++round) {
-        std::this_thread::sleep_for(timing_.calibrationRound);
+        timing_.Pause(timing_.calibrationRound);
         Event event{Event::Round, round, ergometer->ReadReply()};
+        if (ergometer->PortFailed()) return linkLost();
         if (event.text.find("ERROR") != std::string::npos) return finish(event);
         handler_(event);
     }
     std::string listing = ergometer->GetEnvListing();
-    finish({Event::Finished, 0, std::move(listing)});
+    if (ergometer->PortFailed()) return linkLost();
+    const Event::Kind end = HoldsReadings(listing) ? Event::Finished : Event::NoReadings;
+    finish({end, 0, std::move(listing)});
+}
+
+bool CalibrationRun::HoldsReadings(const std::string& listing) {
+    return listing.find('=') != std::string::npos;
 }
 
 std::map<std::string, std::string> CalibrationRun::PotReadings(const std::string& listing) {

@@ -21,7 +21,9 @@ public:
             NoErgometer,  // no ergometer to be had (opening tells why); the run did not start
             Started,      // servo off and "cal" sent; the rounds begin
             Round,        // one round's reply (often empty); a reply with "ERROR" is the last event
-            Finished,     // all rounds done; text is the environment listing
+            Finished,     // all rounds done; text is the environment listing, which holds readings
+            LinkLost,     // a read or write of the port failed; the run ended there. text is the port's name
+            NoReadings,   // all rounds done, but the listing holds no "name=value" line; text is the listing
         } kind;
         int round = 0;
         std::string text;
@@ -46,6 +48,8 @@ public:
     bool Close();
     bool HasErgometer() const;
 
+    // Whether an environment listing holds any "name=value" line at all.
+    static bool HoldsReadings(const std::string& listing);
     // The pot0, pot2, pot4 and pot6 values of an environment listing.
     static std::map<std::string, std::string> PotReadings(const std::string& listing);
 

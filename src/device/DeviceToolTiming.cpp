@@ -1,6 +1,7 @@
 #include "device/DeviceToolTiming.h"
 
 #include <mutex>
+#include <thread>
 
 namespace {
 std::mutex g_mutex;
@@ -15,4 +16,11 @@ DeviceToolTiming DeviceToolTiming::Current() {
 void DeviceToolTiming::SetCurrent(const DeviceToolTiming& timing) {
     std::lock_guard lock(g_mutex);
     g_current = timing;
+}
+
+void DeviceToolTiming::Pause(ms duration) const {
+    if (pause)
+        pause(duration);
+    else
+        std::this_thread::sleep_for(duration);
 }

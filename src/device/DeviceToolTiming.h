@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 
 // The pauses of the device tools (command-mode reset, command type,
 // calibration, terminal). The defaults are what the ergometer needs; tests
@@ -23,6 +24,11 @@ struct DeviceToolTiming {
     ms terminalIdPause{50};
     int terminalTries = 10;
     ms terminalPoll{300};
+
+    // How a calibration round's pause is spent; empty: the calling thread sleeps.
+    // A test steps the rounds through it.
+    std::function<void(ms)> pause;
+    void Pause(ms duration) const;
 
     static DeviceToolTiming Current();
     static void SetCurrent(const DeviceToolTiming& timing);

@@ -4,13 +4,20 @@
 #include "service/TesvalInterface.h"
 #include "service/VariableListing.h"
 
-bool RunCalibration(TesvalInterface& ergometer, const CalibrationEvents& events,
-                    std::map<std::string, std::string>& positions) {
+CalibrationEnd RunCalibration(TesvalInterface& ergometer, const CalibrationEvents& events,
+                              std::map<std::string, std::string>& positions) {
+    const auto unfinished = [&events](CalibrationEnd end) {
+        events.beep(2000, 200);
+        return end;
+    };
+    // A lost ergometer fails every read at once; its empty replies must not pass for a finished run.
     ergometer.SetServo(false);
     ergometer.Calibrate();
+    if (ergometer.PortFailed()) return unfinished(CalibrationEnd::LinkLost);
     for (int pass = 0; pass < kCalibrationPasses; ++pass) {
         ServiceTiming::Current().Pause(ServiceTiming::Current().calibrationPass);
         const std::string text = ergometer.ReadReply();
+        if (ergometer.PortFailed()) return unfinished(CalibrationEnd::LinkLost);
         if (text.find("Hold") != std::string::npos) {
             events.beep(1000, 100);
             // One read may hold several prompts; the arrow ends at the last load.
@@ -19,15 +26,15 @@ bool RunCalibration(TesvalInterface& ergometer, const CalibrationEvents& events,
                 if (text.find(digit) != std::string::npos) events.showStep(step);
         }
         if (!text.empty()) events.addLine(text);
-        if (text.find("ERROR") != std::string::npos) {
-            events.beep(2000, 200);
-            return false;
-        }
+        if (text.find("ERROR") != std::string::npos) return unfinished(CalibrationEnd::Error);
         events.passDone();
     }
+    const std::string listing = ergometer.GetEnvListing();
+    if (ergometer.PortFailed()) return unfinished(CalibrationEnd::LinkLost);
+    if (listing.find('=') == std::string::npos) return unfinished(CalibrationEnd::NoReadings);
     events.showStep(6);
     events.beep(1000, 300);
-    for (const auto& [name, value] : SplitVariableListing(ergometer.GetEnvListing()))
+    for (const auto& [name, value] : SplitVariableListing(listing))
         if (name == "pot0" || name == "pot2" || name == "pot4" || name == "pot6") positions[name] = value;
-    return true;
+    return CalibrationEnd::Finished;
 }

@@ -17,7 +17,16 @@ struct CalibrationEvents {
 
 inline constexpr int kCalibrationPasses = 70;
 
+// How a run ended. Only Finished moves the arrow to FINISHED; every other end
+// has had the high beep.
+enum class CalibrationEnd {
+    Finished,    // the 70 reads, then a listing with lines
+    Error,       // the ergometer said "ERROR"
+    LinkLost,    // a read or write of the port failed; the run ended there
+    NoReadings,  // the 70 reads, then a listing without any "name=value" line
+};
+
 // Servo off, "cal", the 70 reads; when finished, the stored positions of the
-// listing ("pot0".."pot6") go into `positions`. Returns false after "ERROR".
-bool RunCalibration(TesvalInterface& ergometer, const CalibrationEvents& events,
-                    std::map<std::string, std::string>& positions);
+// listing ("pot0".."pot6") go into `positions`.
+CalibrationEnd RunCalibration(TesvalInterface& ergometer, const CalibrationEvents& events,
+                              std::map<std::string, std::string>& positions);

@@ -147,6 +147,7 @@ bool ComPortConnection::WriteText(const std::string& text) {
     if (fd_ < 0) return false;
     const auto deadline = Clock::now() + timing_.WriteWait(text.size());
     size_t done = 0;
+    failed_ = true;
     while (done < text.size()) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n > 0) {
@@ -156,11 +157,15 @@ bool ComPortConnection::WriteText(const std::string& text) {
         if (n < 0 && errno == EINTR) continue;
         if (!(n < 0 && errno == EAGAIN)) return false;
         const int left = MillisecondsLeft(deadline);
-        if (left == 0) return false;
+        if (left == 0) {  // held up by flow control, not broken
+            failed_ = false;
+            return false;
+        }
         pollfd p{fd_, POLLOUT, 0};
         if (::poll(&p, 1, left) < 0 && errno != EINTR) return false;
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
     }
+    failed_ = false;
     return true;
 }
 
@@ -170,6 +175,11 @@ std::string ComPortConnection::ReadAll() {
     if (fd_ < 0) return "";
     std::string text;
     const auto capTime = Clock::now() + timing_.replyTimeCap;
+    failed_ = false;
+    const auto portFailed = [this] {
+        failed_ = true;
+        return std::string();
+    };
     for (;;) {
         const auto deadline = Clock::now() + timing_.readSilence;
         pollfd p{fd_, POLLIN, 0};
@@ -177,14 +187,15 @@ std::string ComPortConnection::ReadAll() {
         if (ready == 0) return TrimControlCharacters(text);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            return "";
+            return portFailed();
         }
-        if (!(p.revents & POLLIN)) return "";  // hang-up or error with nothing to read
+        if (!(p.revents & POLLIN)) return portFailed();  // hang-up or error with nothing to read
         char byte = 0;
         const ssize_t n = ::read(fd_, &byte, 1);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n != 1) return "";
+        if (n != 1) return portFailed();  // end of file after a hang-up, or EIO
         text.push_back(byte);
+        // A device that never falls silent still answers: the reply is dropped, the port has not failed.
         if (text.size() >= timing_.replyByteCap || Clock::now() >= capTime) return "";
     }
 }
@@ -193,8 +204,12 @@ std::optional<std::string> ComPortConnection::ReadWaiting(ServiceTiming::ms wait
     if (fd_ < 0) return std::nullopt;
     pollfd p{fd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
+    failed_ = false;
     if (ready == 0 || (ready < 0 && errno == EINTR)) return std::string();
-    if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) || !(p.revents & POLLIN)) return std::nullopt;
+    if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) || !(p.revents & POLLIN)) {
+        failed_ = true;
+        return std::nullopt;
+    }
     std::string text;
     char buffer[256];
     while (text.size() < timing_.replyByteCap) {
@@ -206,6 +221,7 @@ std::optional<std::string> ComPortConnection::ReadWaiting(ServiceTiming::ms wait
         } else if (n == 0 || (n < 0 && errno == EAGAIN)) {
             break;  // a raw line without a minimum count reads 0 bytes when nothing is waiting
         } else {
+            failed_ = true;
             return std::nullopt;
         }
     }

@@ -27,7 +27,8 @@ public:
     // Raw line, `baud`, `byteSize` data bits, no parity, one stop bit for code 1 else two, XON/XOFF.
     bool SetUpCom(int baud, unsigned short byteSize, unsigned short stopBitCode);
     void CloseCom();
-    // Input that arrived before the write stays readable.
+    // Input that arrived before the write stays readable. False also when flow control
+    // held the line past the write wait, which LastCallFailed does not count.
     bool WriteText(const std::string& text);
     bool WriteChar(char c);
     // Everything until the line is silent, trimmed of codes 0 to 32 at both ends;
@@ -39,6 +40,10 @@ public:
     // Drops exactly the input waiting now, then lets the output drain.
     void Purge();
 
+    // The last read or write ended on an error of the port (a hang-up, a vanished
+    // device), not on silence, a reply over the caps or flow control.
+    bool LastCallFailed() const { return failed_; }
+
     bool IsOpen() const { return fd_ >= 0; }
     int PortNumber() const { return portNumber_; }
     int Handle() const { return fd_; }
@@ -46,6 +51,7 @@ public:
 private:
     int fd_ = -1;
     int portNumber_ = 0;
+    bool failed_ = false;
     ServiceTiming timing_;
 };
 

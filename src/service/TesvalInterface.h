@@ -37,6 +37,9 @@ public:
     void SendSetting(const std::string& name, const std::string& value);
     void Calibrate();
     std::string ReadReply();
+    // The last exchange ended on an error of the port (a hang-up, a vanished device)
+    // rather than on silence.
+    bool PortFailed() const { return connection_->LastCallFailed(); }
     void SetSpecialMode(bool on) { specialMode_ = on; }
     bool IsSpecialMode() const { return specialMode_; }
 

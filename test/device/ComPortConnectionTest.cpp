@@ -41,6 +41,7 @@ public:
         const bool blank = conn_.ReadChar() == ' ';
         return blank && conn_.LastCallFailed();
     }
+    bool LastCallFailed() const override { return conn_.LastCallFailed(); }
     std::string Refusal() const override { return opening_.Refusal(); }
     bool CancelOnStop(std::stop_token stop) override {
         LinkCancel::SetForThisThread(std::move(stop));

@@ -32,6 +32,7 @@ public:
     std::string ReadAll() override { return connection_.ReadAll(); }
     // The reset threads learn of a hung-up port this way.
     bool ReadFails() override { return !connection_.ReadWaiting(0ms).has_value(); }
+    bool LastCallFailed() const override { return connection_.LastCallFailed(); }
     std::string Refusal() const override { return opening_.Refusal(); }
     bool CancelOnStop(std::stop_token) override { return false; }
 
@@ -144,6 +145,7 @@ TEST(ServiceComPortConnection, NeverSilentDeviceGivesAnEmptyReplyAtTheCap) {
     ASSERT_TRUE(connection.OpenCom("COM5"));
     ASSERT_TRUE(connection.SetUpCom(4800, 8, 1));
     EXPECT_EQ(connection.ReadAll(), "");
+    EXPECT_FALSE(connection.LastCallFailed()) << "the device still answers; the port has not failed";
 }
 
 TEST(ServiceComPortConnection, ClosedConnectionNeitherWritesNorReads) {

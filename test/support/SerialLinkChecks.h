@@ -39,6 +39,8 @@ public:
     virtual std::string ReadAll() = 0;
     // Whether a read now fails on an error of the port, rather than finding the line silent.
     virtual bool ReadFails() = 0;
+    // Whether the last read or write ended on an error of the port (what a calibration asks).
+    virtual bool LastCallFailed() const = 0;
     // Why the system refused the last Open ("" when it did not).
     virtual std::string Refusal() const = 0;
     // Lets the calling thread's waits end once `stop` is requested; false when the
@@ -85,6 +87,7 @@ TEST_P(SerialLinkBehaviour, ASilentLineEndsTheReplyAfterTheReadSilence) {
     EXPECT_EQ(link->ReadAll(), "");
     EXPECT_GE(Since(start), std::chrono::milliseconds(180));
     EXPECT_LT(Since(start), kWaitLimit) << "the reply ends";
+    EXPECT_FALSE(link->LastCallFailed());
     EXPECT_FALSE(link->ReadFails());
 }
 
@@ -111,20 +114,28 @@ TEST_P(SerialLinkBehaviour, APortOpensForOneConnectionAtATime) {
 }
 
 // A pulled adapter fails every read and write at once (no read waits for bytes
-// that cannot come) and keeps failing.
+// that cannot come) and keeps failing; the first call after it, a read or a
+// write, already counts as failed on an error of the port.
 TEST_P(SerialLinkBehaviour, AVanishedPortFailsAtOnce) {
-    SimulatedCom5 port;
-    const auto link = GetParam().make(2 * kWaitLimit);
-    ASSERT_TRUE(link->Open("COM5"));
-    ASSERT_TRUE(link->SetUp());
-    port.sim.Disconnect();
-    const auto start = Clock::now();
-    EXPECT_EQ(link->ReadAll(), "");
-    EXPECT_TRUE(link->ReadFails());
-    EXPECT_FALSE(link->Write("id\r"));
-    EXPECT_EQ(link->ReadAll(), "");
-    EXPECT_TRUE(link->ReadFails());
-    EXPECT_LT(Since(start), kWaitLimit);  // far below one read silence
+    for (const bool writeFirst : {false, true}) {
+        SimulatedCom5 port;
+        const auto link = GetParam().make(2 * kWaitLimit);
+        ASSERT_TRUE(link->Open("COM5"));
+        ASSERT_TRUE(link->SetUp());
+        port.sim.Disconnect();
+        const auto start = Clock::now();
+        if (writeFirst) {
+            EXPECT_FALSE(link->Write("id\r"));
+            EXPECT_TRUE(link->LastCallFailed()) << "the write";
+        }
+        EXPECT_EQ(link->ReadAll(), "");
+        EXPECT_TRUE(link->LastCallFailed()) << "the read";
+        EXPECT_TRUE(link->ReadFails());
+        EXPECT_FALSE(link->Write("id\r"));
+        EXPECT_EQ(link->ReadAll(), "");
+        EXPECT_TRUE(link->ReadFails());
+        EXPECT_LT(Since(start), kWaitLimit);  // far below one read silence
+    }
 }
 
 // A port the user may not open (not in the serial-port group) is named as

@@ -15,6 +15,7 @@
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
 #include "base/Beeper.h"
+#include "base/TextFormat.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/Translate.h"
 
@@ -183,16 +184,19 @@ void TNewCalibrationForm::OnRunEvent(const CalibrationRun::Event& event) {
                     if (reply.find(digits[i]) != std::string::npos) ShowStep(2 + i);
             }
             if (!reply.empty()) AddToMemo(QString::fromStdString(reply));
-            if (reply.find("ERROR") != std::string::npos) {
-                Beeper::Instance().Tone(2000, 200);
-                pressCounter_ = 0;
-                ContinueButton->setEnabled(true);
-                AbortBitBtn->setEnabled(true);
-                ContinueButton->setText(
-                    QString::fromStdString(TextCtrl::Instance().GetText("NewCalibrationForm", "ContinueButton")));
-            }
+            if (reply.find("ERROR") != std::string::npos) StartOver();
             return;
         }
+        case Event::LinkLost:
+            AddToMemo(QString::fromStdString(FormatText(
+                TextCtrl::Instance().GetText("NewCalibrationForm", "_CalibrationLinkLost"), {event.text})));
+            StartOver();
+            return;
+        case Event::NoReadings:
+            AddToMemo(QString::fromStdString(
+                TextCtrl::Instance().GetText("NewCalibrationForm", "_CalibrationNoReadings")));
+            StartOver();
+            return;
         case Event::Finished: {
             ShowStep(6);
             Beeper::Instance().Tone(1000, 300);
@@ -209,6 +213,15 @@ void TNewCalibrationForm::OnRunEvent(const CalibrationRun::Event& event) {
             return;
         }
     }
+}
+
+void TNewCalibrationForm::StartOver() {
+    Beeper::Instance().Tone(2000, 200);
+    pressCounter_ = 0;
+    ContinueButton->setEnabled(true);
+    AbortBitBtn->setEnabled(true);
+    ContinueButton->setText(
+        QString::fromStdString(TextCtrl::Instance().GetText("NewCalibrationForm", "ContinueButton")));
 }
 
 void TNewCalibrationForm::SetBold(QLabel* label, bool bold) {

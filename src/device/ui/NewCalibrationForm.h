@@ -47,6 +47,8 @@ public:
 private:
     void TranslateForm();
     void AddToMemo(const QString& text);
+    // A run that did not finish: the high beep, and the next press shows the first instructions.
+    void StartOver();
     void SetBold(QLabel* label, bool bold);
 
     QGridLayout* stepsGrid_;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "service/CalibrationRun.h"
+#include "service/ServiceSettings.h"
 #include "service/ui/ResponsivePause.h"
 #include "service/ui/ServiceBeeper.h"
 
@@ -145,9 +146,18 @@ void Cal2Form::Run() {
     events.addLine = [this](const std::string& line) { AddLine(QString::fromStdString(line)); };
     events.beep = [](int hertz, int ms) { ServiceBeeper::Current().Beep(hertz, ms); };
     events.passDone = [] { ProcessPaintEvents(); };
-    const bool finished = RunCalibration(*ergometer, events, stored);
+    const CalibrationEnd end = RunCalibration(*ergometer, events, stored);
     running_ = false;
-    if (!finished) {
+    if (end == CalibrationEnd::LinkLost)
+        AddLine(QString::fromStdString(
+            "The connection to the ergometer on " + ServiceSettings::Instance().GetPortName() +
+            " was lost. The calibration did not finish: run it again once the ergometer "
+            "answers."));
+    if (end == CalibrationEnd::NoReadings)
+        AddLine(
+            "The ergometer sent no readings. The calibration did not finish: run it again once the ergometer "
+            "answers.");
+    if (end != CalibrationEnd::Finished) {
         counter_ = 0;
         continue_->setEnabled(true);
         close_->setEnabled(true);

@@ -5,15 +5,20 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
+#include "base/Paths.h"
+#include "base/TextFormat.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/Paths.h"
 #include "device/ComPortConnection.h"
-#include "device/ui/NewCalibrationForm.h"
-#include "support/RecordingBeeper.h"
 #include "device/ui/DeviceWindowTest.h"
+#include "device/ui/NewCalibrationForm.h"
+#include "ergosim/Fault.h"
+#include "support/CalibrationEndings.h"
+#include "support/RecordingBeeper.h"
 #include "support/SimulatedPort.h"
+#include "support/SteppedPauses.h"
 #include "support/WaitLimit.h"
 #include "support/ui/EventWait.h"
 #include "support/ui/WidgetShots.h"
@@ -142,6 +147,84 @@ TEST_F(CalibrationForm, RunsTheCalibrationOnTheSimulatorAndReleasesTheBrakeOnClo
     ComPortConnection again;
     EXPECT_TRUE(again.OpenCom(port.name)) << "the port is closed";
 }
+
+namespace {
+
+// The memo's lines however the ergometer's lines fell into the run's reads.
+QStringList ReadLines(const TNewCalibrationForm& form) {
+    return form.CalMemo->toPlainText().remove('\r').split('\n', Qt::SkipEmptyParts);
+}
+
+class CalibrationEndingOnSimulator : public CalibrationForm,
+                                     public ::testing::WithParamInterface<CalibrationEnding> {};
+
+}  // namespace
+
+// A run whose ergometer is lost or sends no readings never says it finished: it ends as after
+// "ERROR", with a line that says why; a listing with readings finishes, a missing one leaving its
+// label empty.
+TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThatStayed) {
+    using End = CalibrationEnding::End;
+    const CalibrationEnding& c = GetParam();
+    SimulatedPort port(c.Profile({}));
+    SteppedPauses rounds;
+    DeviceToolTiming timing = Rounds(20);
+    timing.pause = rounds.Pause();
+    TNewCalibrationForm form(nullptr, timing);
+    const auto letTheRunEnd = qScopeGuard([&] { rounds.Open(); });  // before the window waits for it
+    form.ContinueButton->click();
+    form.ContinueButton->click();
+
+    if (c.fault) {
+        // Round by round until the window shows the lines; the run waits before its next read.
+        const auto heldAtNextRound = [&] {
+            const bool held = ProcessEventsUntil([&] { return rounds.Held() || form.PressCounter() != 2; });
+            QCoreApplication::sendPostedEvents();
+            return held && form.PressCounter() == 2;
+        };
+        ASSERT_TRUE(heldAtNextRound());
+        while (ReadLines(form).size() < c.faultAfterLines) {
+            rounds.Step();
+            ASSERT_TRUE(heldAtNextRound()) << "the run ended before the ergometer's lines";
+        }
+        ergosim::SwitchFault(port.sim, *c.fault, true);
+    }
+    rounds.Open();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form.PressCounter() != 2; }));
+
+    const char* pots[] = {"pot0", "pot2", "pot4", "pot6"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(form.PotLabels[i]->text().toStdString(), c.PotShown(pots[i])) << pots[i];
+    QStringList lines;
+    for (const std::string& line : c.LinesShown()) lines << QString::fromStdString(line);
+    const std::vector<Tone> tones = beeper_.Tones();
+    ASSERT_FALSE(tones.empty());
+    if (c.end == End::Finished) {
+        EXPECT_EQ(ReadLines(form), lines << Text("_CalibrationFinished"));
+        EXPECT_EQ(std::vector<Tone>(tones.end() - 3, tones.end()),
+                  (std::vector<Tone>{{1000, 300}, {1000, 300}, {1000, 300}}));
+        EXPECT_EQ(form.PressCounter(), 3);
+        EXPECT_FALSE(form.ContinueButton->isEnabled());
+        EXPECT_EQ(form.ArrowStep(), 6);
+    } else {
+        const QString why =
+            c.end == End::LinkLost
+                ? QString::fromStdString(FormatText(Text("_CalibrationLinkLost").toStdString(), {port.name}))
+                : Text("_CalibrationNoReadings");
+        EXPECT_EQ(ReadLines(form), lines << why);
+        EXPECT_EQ(tones.back(), (Tone{2000, 200}));
+        EXPECT_EQ(std::count(tones.begin(), tones.end(), Tone{1000, 300}), 0) << "no finish beeps";
+        EXPECT_EQ(form.PressCounter(), 0);
+        EXPECT_TRUE(form.ContinueButton->isEnabled());
+        EXPECT_EQ(form.ContinueButton->text(), "Start");
+        EXPECT_NE(form.ArrowStep(), 6);
+        EXPECT_FALSE(form.StepLabels[6]->font().bold());
+    }
+    EXPECT_TRUE(form.AbortBitBtn->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, CalibrationEndingOnSimulator, ::testing::ValuesIn(CalibrationEndings()),
+                         CalibrationEndingName);
 
 TEST_F(CalibrationForm, WithoutAnErgometerFurtherPressesDoNothing) {
     SimulatedPort port(*ergosim::Profile::Named("silent"));

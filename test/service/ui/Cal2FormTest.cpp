@@ -3,12 +3,17 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "../ServiceTestSupport.h"
 #include "ScriptedServiceUi.h"
+#include "ergosim/Fault.h"
 #include "service/ui/Cal2Form.h"
 #include "service/ui/ServiceBeeper.h"
-#include "support/ui/WidgetShots.h"
+#include "support/CalibrationEndings.h"
 #include "support/WaitLimit.h"
+#include "support/ui/WidgetShots.h"
 
 namespace {
 
@@ -128,6 +133,77 @@ TEST(Cal2Form, WithoutErgometerTheRunIsSilent) {
     form.ContinueButtonClick();
     EXPECT_TRUE(Memo(form).isEmpty());
 }
+
+// The memo's lines however the ergometer's lines fell into the run's reads.
+QStringList ReadLines(QWidget& form) { return Memo(form).remove('\r').split('\n', Qt::SkipEmptyParts); }
+
+class CalibrationEndingOnSimulator : public ::testing::TestWithParam<CalibrationEnding> {};
+
+// A run whose ergometer is lost or sends no readings never says it finished: it ends as after
+// "ERROR", with a line that says why; a listing with readings finishes, a missing one leaving its
+// label empty.
+TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThatStayed) {
+    using End = CalibrationEnding::End;
+    const CalibrationEnding& c = GetParam();
+    SimulatedErgometers ports({{3, c.Profile(ProfileAnswering("V11"))}});
+    ServiceSettings::Instance().SetPort(3);
+    // The run pauses before each of its reads: there the fault is switched once the window shows the lines.
+    Cal2Form* shown = nullptr;
+    bool switched = !c.fault;
+    ServiceTiming timing = FastServiceTiming();
+    timing.readSilence = 30ms;
+    timing.calibrationPass = 1ms;  // the one pause that is not nothing, so the one that reaches the hook
+    timing.pause = [&](ServiceTiming::ms) {
+        if (switched || !shown->IsRunning() || ReadLines(*shown).size() < c.faultAfterLines) return;
+        ergosim::SwitchFault(ports.At(3), *c.fault, true);
+        switched = true;
+    };
+    ScopedServiceTiming installed(timing);
+    RecordingBeeper beeper;
+    ScriptedServiceUi ui;
+    Cal2Form form;
+    shown = &form;
+    form.ContinueButtonClick();
+    form.ContinueButtonClick();
+    ASSERT_TRUE(switched) << "the run ended before the ergometer's lines";
+
+    for (const char* pot : {"pot0", "pot2", "pot4", "pot6"})
+        EXPECT_EQ(Text(form, ("Pot" + std::string(pot + 3) + "Label").c_str()).toStdString(), c.PotShown(pot))
+            << pot;
+    QStringList lines;
+    for (const std::string& line : c.LinesShown()) lines << QString::fromStdString(line);
+    const auto& beeps = beeper.beeps;
+    ASSERT_FALSE(beeps.empty());
+    const std::pair<int, int> finishBeep{1000, 300};
+    if (c.end == End::Finished) {
+        EXPECT_EQ(ReadLines(form), lines << "Calibration finished!");
+        const std::vector<std::pair<int, int>> last(beeps.end() - 3, beeps.end());
+        EXPECT_EQ(last, (std::vector<std::pair<int, int>>{finishBeep, finishBeep, finishBeep}));
+        EXPECT_EQ(form.Counter(), 3);
+        EXPECT_FALSE(Button(form, "ContinueButton")->isEnabled());
+        EXPECT_EQ(form.ArrowStep(), 6);
+    } else {
+        const char* why =
+            c.end == End::LinkLost
+                ? "The connection to the ergometer on COM3 was lost. The calibration did not "
+                  "finish: run it again once the ergometer answers."
+                : "The ergometer sent no readings. The calibration did not finish: run it again "
+                  "once the ergometer answers.";
+        EXPECT_EQ(ReadLines(form), lines << why);
+        EXPECT_EQ(beeps.back(), (std::pair<int, int>{2000, 200}));
+        EXPECT_EQ(std::count(beeps.begin(), beeps.end(), finishBeep), 0) << "no finish beeps";
+        EXPECT_EQ(form.Counter(), 0);
+        EXPECT_TRUE(Button(form, "ContinueButton")->isEnabled());
+        EXPECT_EQ(Button(form, "ContinueButton")->text(), "Start");
+        EXPECT_NE(form.ArrowStep(), 6);
+        EXPECT_FALSE(Bold(form, "FinishedLabel"));
+    }
+    EXPECT_TRUE(Button(form, "AbortBitBtn")->isEnabled());
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, CalibrationEndingOnSimulator, ::testing::ValuesIn(CalibrationEndings()),
+                         CalibrationEndingName);
 
 TEST(Cal2Form, CaptionsFitAtNineAndTwelvePoints) {
     Cal2Form form;
