@@ -2,7 +2,6 @@
 // of the core) come with the normal cursor, and the cursors on before them
 // come back after them, as deep as they were.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -27,9 +26,9 @@
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/NomogramLayout.h"
 #include "support/DataManagerFixture.h"
+#include "support/FullDiskVfs.h"
 #include "support/OldDatabaseFixture.h"
 #include "support/OpenDatabase.h"
-#include "support/SqliteTestFile.h"
 #include "support/ui/RunWindowHarness.h"
 
 namespace {
@@ -186,14 +185,15 @@ TEST_F(NoBoxUnderTheWaitCursor, ABoxFromAComparisonsReadComesWithTheNormalCursor
     delete form.data();
 }
 
-// A write the database file refuses in the middle of an old import: the
-// refusal comes from inside the import, while its wait cursor is on.
+// A disk that fills up under an old import's commit: the refusal comes from
+// inside the import, while its wait cursor is on.
 TEST_F(NoBoxUnderTheWaitCursor, ABoxFromInsideTheOldImportComesWithTheNormalCursor) {
     const TempDir oldFolder;
     old_db::WriteGroups(oldFolder.path());
     old_db::WritePersons(oldFolder.path());
+    ScopedFullDiskVfs disk;
     GetDataManager()->SetDatabase(OpenDatabase(dir.File("imported.s3db"), programPrompts));
-    ASSERT_EQ(ExecSql(GetDataManager()->GetDatabase()->GetHandle(), "PRAGMA query_only = 1"), SQLITE_OK);
+    disk.FailFromWrite(1);
     class ProgramMainWindow : public FakeMainWindow {
     public:
         explicit ProgramMainWindow(UiServices& ui) : programUi(ui) {}
