@@ -71,20 +71,23 @@ void CalibrationRun::Run(std::string portName) {
     if (!ergometer) return finish({Event::NoErgometer, 0, {}, std::move(found.opening)});
 
     handler_({Event::Started, 0, {}});
-    // A lost ergometer fails every read at once; its empty replies must not pass for a finished run.
-    const auto linkLost = [&] { finish({Event::LinkLost, 0, portName}); };
+    // A lost ergometer fails every read at once, and one that never falls silent has every reply
+    // dropped; their empty replies must not pass for a finished run.
+    const auto endFailed = [&] {
+        finish({ergometer->ReplyTooLong() ? Event::Unreadable : Event::LinkLost, 0, portName});
+    };
     ergometer->SetServo(false);
     ergometer->Calibrate();
-    if (ergometer->PortFailed()) return linkLost();
+    if (ergometer->PortFailed()) return endFailed();
     for (int round = 1; round <= timing_.calibrationRounds; ++round) {
         timing_.Pause(timing_.calibrationRound);
         Event event{Event::Round, round, ergometer->ReadReply()};
-        if (ergometer->PortFailed()) return linkLost();
+        if (ergometer->PortFailed()) return endFailed();
         if (event.text.find("ERROR") != std::string::npos) return finish(event);
         handler_(event);
     }
     std::string listing = ergometer->GetEnvListing();
-    if (ergometer->PortFailed()) return linkLost();
+    if (ergometer->PortFailed()) return endFailed();
     const Event::Kind end = HoldsReadings(listing) ? Event::Finished : Event::NoReadings;
     finish({end, 0, std::move(listing)});
 }

@@ -23,6 +23,7 @@ public:
             Round,        // one round's reply (often empty); a reply with "ERROR" is the last event
             Finished,     // all rounds done; text is the environment listing, which holds readings
             LinkLost,     // a read or write of the port failed; the run ended there. text is the port's name
+            Unreadable,   // a reply ran past the connection's cap, the port still there; else as LinkLost
             NoReadings,   // all rounds done, but the listing holds no "name=value" line; text is the listing
         } kind;
         int round = 0;

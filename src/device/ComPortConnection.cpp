@@ -165,7 +165,7 @@ void ComPortConnection::Purge() {
 bool ComPortConnection::WriteText(const std::string& text) {
     if (fd_ < 0) return false;
     if (LinkCancel::Requested()) {
-        failed_ = true;
+        lastEnd_ = CallEnd::Failed;
         return false;
     }
     Purge();
@@ -176,7 +176,7 @@ bool ComPortConnection::WriteBytes(const std::string& text) {
     if (fd_ < 0) return false;
     const auto deadline = Clock::now() + timing_.WriteWait(text.size());
     size_t done = 0;
-    failed_ = true;
+    lastEnd_ = CallEnd::Failed;
     while (done < text.size()) {
         const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n > 0) {
@@ -187,14 +187,14 @@ bool ComPortConnection::WriteBytes(const std::string& text) {
         if (!(n < 0 && errno == EAGAIN)) return false;
         const int left = MillisecondsLeft(deadline);
         if (left == 0) {  // held up by flow control, not broken
-            failed_ = false;
+            lastEnd_ = CallEnd::Done;
             return false;
         }
         pollfd p{fd_, POLLOUT, 0};
         if (::poll(&p, 1, left) < 0 && errno != EINTR) return false;
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
     }
-    failed_ = false;
+    lastEnd_ = CallEnd::Done;
     return true;
 }
 
@@ -204,7 +204,7 @@ bool ComPortConnection::WriteChar(unsigned char c) {
 
 ComPortConnection::ReadResult ComPortConnection::ReadOne(unsigned char& byte) {
     const ReadResult result = WaitAndRead(byte);
-    failed_ = result == ReadResult::Failed;
+    lastEnd_ = result == ReadResult::Failed ? CallEnd::Failed : CallEnd::Done;
     return result;
 }
 
@@ -247,7 +247,7 @@ std::string ComPortConnection::ReadAll() {
                     CIxoConsoleLogger::Instance().Write("ReadAll: reply of " + std::to_string(text.size()) +
                                                        " bytes without a pause dropped");
                     // A line that never falls silent is a failed read, so the poller rests.
-                    failed_ = true;
+                    lastEnd_ = CallEnd::ReplyTooLong;
                     return "";
                 }
                 break;

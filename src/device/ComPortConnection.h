@@ -46,16 +46,21 @@ public:
 
     const LinkTiming& Timing() const { return timing_; }
     // The last read or write ended on an error of the port (a hang-up, a
-    // vanished device), not on a time-out.
-    bool LastCallFailed() const { return failed_; }
+    // vanished device), not on a time-out; or its reply ran past the cap, which
+    // counts as failed too, so that a poller rests.
+    bool LastCallFailed() const { return lastEnd_ != CallEnd::Done; }
+    // The last read dropped a reply that ran past the cap: the port still works,
+    // but the device never fell silent.
+    bool LastReplyTooLong() const { return lastEnd_ == CallEnd::ReplyTooLong; }
 
 private:
     enum class ReadResult { Byte, Silence, Failed };
+    enum class CallEnd { Done, Failed, ReplyTooLong };
     ReadResult ReadOne(unsigned char& byte);
     ReadResult WaitAndRead(unsigned char& byte);
 
     int fd_ = -1;
     // Read by whoever watches the link while the port's own thread sets it.
-    std::atomic<bool> failed_{false};
+    std::atomic<CallEnd> lastEnd_{CallEnd::Done};
     LinkTiming timing_;
 };

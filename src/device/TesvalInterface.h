@@ -68,6 +68,8 @@ public:
     const LinkTiming& Timing() const { return connection_->Timing(); }
     // The last exchange ended on an error of the port rather than on silence.
     bool PortFailed() const { return connection_->LastCallFailed(); }
+    // The last reply was dropped because the ergometer never fell silent (PortFailed too).
+    bool ReplyTooLong() const { return connection_->LastReplyTooLong(); }
 
     void SetSpecialMode(bool on) { specialMode_ = on; }
     bool IsSpecialMode() const { return specialMode_; }

@@ -2,9 +2,11 @@
 
 #include "device/CalibrationRun.h"
 #include "device/ComPortConnection.h"
+#include "ergosim/Fault.h"
 #include "support/SimulatedPort.h"
 #include "support/ThreadEvents.h"
 #include "support/WaitLimit.h"
+#include "support/WaitUntil.h"
 
 using namespace std::chrono_literals;
 using Event = CalibrationRun::Event;
@@ -88,6 +90,42 @@ TEST(CalibrationRun, AnErrorEndsTheRunAtItsRoundAndKeepsTheErgometer) {
     const std::string wire = port.sim.ReceivedBytes();
     EXPECT_EQ(wire.find("servo on\r"), 0u);
     EXPECT_NE(wire.find("cal\r"), std::string::npos);
+}
+
+// A line that floods is still there: the run ends on it as on a lost port, but says which it was, and
+// the ergometer it holds still takes the brake's release.
+TEST(CalibrationRun, AFloodingLineEndsTheRunAsUnreadableAndALostPortAsLost) {
+    const struct {
+        ergosim::Fault fault;
+        Event::Kind end;
+    } cases[] = {{ergosim::Fault::Endless, Event::Unreadable}, {ergosim::Fault::Disconnect, Event::LinkLost}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end == Event::Unreadable ? "endless" : "disconnect");
+        ergosim::Profile profile;
+        profile.calibration.clear();
+        SimulatedPort port(profile);
+        LinkTiming timing = FastLinkTiming();
+        timing.replyLimit = 300ms;
+        ScopedLinkTiming shortCap(timing);
+        EventLog log;
+        // Switched while round 2 is reported, so that round 3 reads the faulty line.
+        log.onEvent = [&](const Event& e) {
+            if (e.kind == Event::Round && e.round == 2) ergosim::SwitchFault(port.sim, c.fault, true);
+        };
+        CalibrationRun run(log.Handler(), Rounds(12));
+        ASSERT_TRUE(run.Start(port.name));
+        run.Join();
+        const auto events = log.Events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, c.end);
+        EXPECT_EQ(events.back().text, port.name);
+        EXPECT_EQ(port.sim.CountReceived("env\r"), 0u) << "no listing after a failed read";
+        EXPECT_TRUE(run.HasErgometer());
+        if (c.fault != ergosim::Fault::Endless) continue;
+        ASSERT_TRUE(WaitUntil([&] { return port.sim.ServoState() == "off"; }));
+        EXPECT_TRUE(run.Close());
+        EXPECT_TRUE(WaitUntil([&] { return port.sim.ServoState() == "on"; })) << "the brake is released";
+    }
 }
 
 TEST(CalibrationRun, NoErgometerEndsThePressWithoutARun) {

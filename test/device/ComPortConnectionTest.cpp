@@ -206,7 +206,12 @@ TEST(ComPortConnection, ADeviceThatNeverFallsSilentGivesAnEmptyReplyAtEitherCap)
         testing::internal::CaptureStderr();
         EXPECT_EQ(conn.ReadAll(), "");
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.logged), std::string::npos);
+        EXPECT_TRUE(conn.LastCallFailed()) << "so that a poller rests";
+        EXPECT_TRUE(conn.LastReplyTooLong()) << "and who asks learns the port is still there";
         port.sim.SetNeverSilent(false);
+        EXPECT_TRUE(conn.WriteText("id\r"));
+        EXPECT_FALSE(conn.LastCallFailed());
+        EXPECT_FALSE(conn.LastReplyTooLong()) << "the next call starts afresh";
     }
 }
 

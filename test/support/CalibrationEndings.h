@@ -4,6 +4,8 @@
 // lines, after two and after five; silent after its lines, so that its listing
 // comes back empty; a listing with one reading and one with all four. The two
 // programs share no code, so the one table holds their windows to one behaviour.
+// One row is the main program's only: a line that floods after the five lines,
+// whose replies its connection drops at the cap as unreadable.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +19,7 @@
 #include "ergosim/Profile.h"
 
 struct CalibrationEnding {
-    enum class End { Finished, LinkLost, NoReadings };
+    enum class End { Finished, LinkLost, NoReadings, Unreadable };
 
     const char* name;
     std::vector<std::string> said;  // what the ergometer says at once after "cal"
@@ -25,6 +27,9 @@ struct CalibrationEnding {
     int faultAfterLines;  // the fault is switched once the window shows that many lines
     std::vector<std::pair<std::string, std::string>> pots;  // what its listing holds after "cal"
     End end;
+    // The service tool's connection drops an endless reply without failing the read, so its run
+    // goes on through every round; a flood is no ending of its.
+    bool serviceTool = true;
 
     // `base` saying the lines and listing the pots.
     ergosim::Profile Profile(ergosim::Profile base) const {
@@ -57,10 +62,18 @@ inline std::vector<CalibrationEnding> CalibrationEndings() {
         {"LinkLostBeforeAnyLine", {}, ergosim::Fault::Disconnect, 0, four, End::LinkLost},
         {"LinkLostAfterTwoLines", {"Set 0 kp", "Hold 0 kp"}, ergosim::Fault::Disconnect, 2, four, End::LinkLost},
         {"LinkLostAfterFiveLines", five, ergosim::Fault::Disconnect, 5, four, End::LinkLost},
+        {"FloodAfterFiveLines", five, ergosim::Fault::Endless, 5, four, End::Unreadable, false},
         {"SilentAfterItsLines", five, ergosim::Fault::Silent, 5, four, End::NoReadings},
         {"OneReading", five, std::nullopt, 0, {{"pot4", "469"}}, End::Finished},
         {"FourReadings", five, std::nullopt, 0, four, End::Finished},
     };
+}
+
+inline std::vector<CalibrationEnding> ServiceToolCalibrationEndings() {
+    std::vector<CalibrationEnding> endings;
+    for (const CalibrationEnding& ending : CalibrationEndings())
+        if (ending.serviceTool) endings.push_back(ending);
+    return endings;
 }
 
 inline std::string CalibrationEndingName(const ::testing::TestParamInfo<CalibrationEnding>& info) {

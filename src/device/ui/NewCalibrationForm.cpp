@@ -192,6 +192,11 @@ void TNewCalibrationForm::OnRunEvent(const CalibrationRun::Event& event) {
                 TextCtrl::Instance().GetText("NewCalibrationForm", "_CalibrationLinkLost"), {event.text})));
             StartOver();
             return;
+        case Event::Unreadable:
+            AddToMemo(QString::fromStdString(FormatText(
+                TextCtrl::Instance().GetText("NewCalibrationForm", "_CalibrationUnreadable"), {event.text})));
+            StartOver();
+            return;
         case Event::NoReadings:
             AddToMemo(QString::fromStdString(
                 TextCtrl::Instance().GetText("NewCalibrationForm", "_CalibrationNoReadings")));

@@ -114,7 +114,6 @@ private:
     QWidget* BuildChart();
     QWidget* BuildBottom();
     void TranslateTexts();
-    void Connect();
     void StartReading();
     void DrawMaxHrLines();
     // What one frame does to the test, as the frame steps decided it.

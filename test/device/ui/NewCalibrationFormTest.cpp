@@ -207,10 +207,12 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
         EXPECT_FALSE(form.ContinueButton->isEnabled());
         EXPECT_EQ(form.ArrowStep(), 6);
     } else {
-        const QString why =
-            c.end == End::LinkLost
-                ? QString::fromStdString(FormatText(Text("_CalibrationLinkLost").toStdString(), {port.name}))
-                : Text("_CalibrationNoReadings");
+        const auto onPort = [&](const char* key) {
+            return QString::fromStdString(FormatText(Text(key).toStdString(), {port.name}));
+        };
+        const QString why = c.end == End::LinkLost     ? onPort("_CalibrationLinkLost")
+                            : c.end == End::Unreadable ? onPort("_CalibrationUnreadable")
+                                                       : Text("_CalibrationNoReadings");
         EXPECT_EQ(ReadLines(form), lines << why);
         EXPECT_EQ(tones.back(), (Tone{2000, 200}));
         EXPECT_EQ(std::count(tones.begin(), tones.end(), Tone{1000, 300}), 0) << "no finish beeps";

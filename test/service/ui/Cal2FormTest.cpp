@@ -202,8 +202,8 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
     EXPECT_TRUE(ui.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, CalibrationEndingOnSimulator, ::testing::ValuesIn(CalibrationEndings()),
-                         CalibrationEndingName);
+INSTANTIATE_TEST_SUITE_P(Endings, CalibrationEndingOnSimulator,
+                         ::testing::ValuesIn(ServiceToolCalibrationEndings()), CalibrationEndingName);
 
 TEST(Cal2Form, CaptionsFitAtNineAndTwelvePoints) {
     Cal2Form form;
