@@ -24,11 +24,15 @@ double LabelExtent(const QValueAxis& axis, Qt::Orientation orientation) {
     const QFontMetricsF metrics(axis.labelsFont());
     if (orientation == Qt::Vertical) return metrics.height() + 2 * kLabelPadding;
     const QString format = axis.labelFormat().isEmpty() ? QStringLiteral("%g") : axis.labelFormat();
+    const QByteArray conversion = format.toLatin1();
+    const bool integer = format.contains('d') || format.contains('i');
     double widest = 0;
-    for (const double value : {axis.min(), axis.max()})
-        widest = std::max(widest, metrics.horizontalAdvance(QString::asprintf(
-                                      format.toLatin1().constData(),
-                                      format.contains('d') || format.contains('i') ? static_cast<int>(value) : value)));
+    for (const double value : {axis.min(), axis.max()}) {
+        // Each branch its own call: one conditional would hand an integer conversion a double.
+        const QString label = integer ? QString::asprintf(conversion.constData(), static_cast<int>(value))
+                                      : QString::asprintf(conversion.constData(), value);
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    }
     return widest + 2 * kLabelPadding;
 }
 

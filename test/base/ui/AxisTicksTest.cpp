@@ -94,7 +94,7 @@ TEST_F(AxisTicksChartTest, ADesignedStepIsFittedAtOnceAndKeptAsTheDesign) {
 }
 
 // A comparison's axis of test numbers 1 to `tests` on `chart`: designed with a label per test.
-QValueAxis* AddTestNumberAxis(QChart* chart, int tests) {
+QValueAxis* AddTestNumberAxis(QChart* chart, int tests, const char* format = "%.0f") {
     auto* series = new QLineSeries;
     series->append(1, 0);
     series->append(tests, 1);
@@ -104,7 +104,7 @@ QValueAxis* AddTestNumberAxis(QChart* chart, int tests) {
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(1);
     axis->setTickInterval(1);
-    axis->setLabelFormat("%.0f");
+    axis->setLabelFormat(format);
     chart->addAxis(axis, Qt::AlignBottom);
     series->attachAxis(axis);
     chart->legend()->hide();
@@ -128,6 +128,29 @@ TEST(AxisTicks, TheFirstLayoutAlreadyLabelsAReadableStep) {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_GT(firstLaidOutStep, 1) << "1,500 labels were laid out before the step was widened";
     EXPECT_GT(axis->tickInterval(), 1);
+}
+
+// An integer conversion measures the numbers it writes, as a decimal one does:
+// long numbers widen the step until none is shortened.
+TEST(AxisTicks, EveryFormatMeasuresTheLabelsItWrites) {
+    double steps[2] = {};
+    int i = 0;
+    for (const char* format : {"%.0f", "%d"}) {
+        SCOPED_TRACE(format);
+        auto* chart = new QChart;
+        QChartView view(chart);
+        QValueAxis* axis = AddTestNumberAxis(chart, 100'000, format);
+        axis_ticks::KeepLabelsReadable(chart);
+        view.resize(400, 300);
+        view.show();
+        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+        for (const QGraphicsItem* item : view.scene()->items())
+            if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+                EXPECT_FALSE(text->isVisible() && text->toPlainText().endsWith("..."))
+                    << text->toPlainText().toStdString();
+        steps[i++] = axis->tickInterval();
+    }
+    EXPECT_EQ(steps[0], steps[1]);
 }
 
 TEST(AxisTicks, ARangeWidenedByThousandsOfStepsNeverLabelsEachStep) {

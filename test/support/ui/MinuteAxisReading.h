@@ -1,9 +1,10 @@
 #pragma once
-// What a time axis over seconds labelled in whole minutes shows a reader, as
-// its chart is laid out now: the step between its labels and what is wrong
-// with them: a text the chart shortened, a label that is not its whole
-// minute, labels at uneven steps, labels that run into each other or are not
+// What a time axis labelled in whole minutes shows a reader, as its chart is
+// laid out now: the step between its labels and what is wrong with them: a
+// text the chart shortened, a label that is not its whole minute, labels at
+// uneven steps, labels drawn off their place, running into each other or not
 // drawn, and a step coarser than needed where a smaller one clearly has room.
+// The axis is a category axis over seconds or a value axis over minutes.
 // The room is judged with a wide margin over what the chart needs (its text
 // plus 4 px each side), so that the check says what a reader sees, not how
 // the program computes its step.
@@ -14,11 +15,14 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/ui/ValueAxisLines.h"
 #include "support/ui/WidgetShots.h"
 
 namespace minute_axis_reading {
@@ -40,7 +44,16 @@ inline double SmallerRoundStep(double minutes) {
 
 inline QString WithoutPadding(QString text) { return text.remove(QChar(0x200B)); }
 
-inline Reading Read(const QChartView& view, QCategoryAxis& axis) {
+// An axis's labels as the chart shows them, each with the second it stands
+// at, and what the check of a coarser step needs: their font and the range.
+struct Labels {
+    std::vector<std::pair<QString, double>> atSeconds;
+    QFont font;
+    double minSeconds = 0;
+    double maxSeconds = 0;
+};
+
+inline Reading Read(const QChartView& view, const Labels& axis) {
     Reading reading;
     const QChart& chart = *view.chart();
     const QRectF plot = chart.plotArea();
@@ -51,11 +64,11 @@ inline Reading Read(const QChartView& view, QCategoryAxis& axis) {
     for (const std::string& text : widget_shots::ElidedChartTexts(view))
         reading.faults.push_back("shortened \"" + text + "\"");
 
-    const QStringList labels = axis.categoriesLabels();
-    reading.labels = static_cast<int>(labels.size());
+    QStringList labels;
+    reading.labels = static_cast<int>(axis.atSeconds.size());
     std::vector<double> values;
-    for (const QString& label : labels) {
-        const double value = axis.endValue(label);
+    for (const auto& [label, value] : axis.atSeconds) {
+        labels.append(label);
         values.push_back(value);
         if (std::fmod(value, 60) != 0 || WithoutPadding(label) != QString::number(value / 60))
             reading.faults.push_back("\"" + label.toStdString() + "\" at " +
@@ -69,15 +82,24 @@ inline Reading Read(const QChartView& view, QCategoryAxis& axis) {
                                          " s");
     }
 
-    // The drawn labels of the axis: texts of its labels below the plot.
+    // The drawn labels of the axis: texts of its labels below the plot, each
+    // centred on its second's place.
     std::vector<QRectF> drawn;
     QStringList drawnTexts;
     for (const QGraphicsItem* item : view.scene()->items()) {
         const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
         if (!text || !text->isVisible() || text->sceneBoundingRect().top() < plot.bottom() - 1) continue;
-        if (!labels.contains(text->toPlainText())) continue;
+        const qsizetype index = labels.indexOf(text->toPlainText());
+        if (index < 0) continue;
         drawn.push_back(text->sceneBoundingRect());
         drawnTexts.append(text->toPlainText());
+        const double place = plot.left() + (values[index] - axis.minSeconds) /
+                                               (axis.maxSeconds - axis.minSeconds) * plot.width();
+        constexpr double kPixelTolerance = 1.5;
+        if (std::abs(drawn.back().center().x() - place) > kPixelTolerance)
+            reading.faults.push_back("\"" + labels[index].toStdString() + "\" drawn at x " +
+                                     QString::number(drawn.back().center().x()).toStdString() +
+                                     ", its place " + QString::number(place).toStdString());
     }
     for (const QString& label : labels)
         if (!drawnTexts.contains(label))
@@ -92,9 +114,9 @@ inline Reading Read(const QChartView& view, QCategoryAxis& axis) {
     if (reading.stepMinutes > 1) {
         // Minute numbers are widest at the end of the axis.
         const double widest =
-            QFontMetricsF(axis.labelsFont()).horizontalAdvance(QString::number(std::floor(axis.max() / 60)));
+            QFontMetricsF(axis.font).horizontalAdvance(QString::number(std::floor(axis.maxSeconds / 60)));
         const double smaller = SmallerRoundStep(reading.stepMinutes);
-        const double count = std::floor((axis.max() - axis.min()) / (smaller * 60)) + 1;
+        const double count = std::floor((axis.maxSeconds - axis.minSeconds) / (smaller * 60)) + 1;
         constexpr double kWideMargin = 10;
         if ((count + 2) * (widest + kWideMargin) <= plot.width())
             reading.faults.push_back("a label every " + QString::number(reading.stepMinutes).toStdString() +
@@ -102,6 +124,21 @@ inline Reading Read(const QChartView& view, QCategoryAxis& axis) {
                                      " min has room");
     }
     return reading;
+}
+
+inline Reading Read(const QChartView& view, QCategoryAxis& axis) {
+    Labels labels{{}, axis.labelsFont(), axis.min(), axis.max()};
+    for (const QString& label : axis.categoriesLabels())
+        labels.atSeconds.emplace_back(label, axis.endValue(label));
+    return Read(view, labels);
+}
+
+// A value axis over minutes, its labels where its own settings put them.
+inline Reading Read(const QChartView& view, const QValueAxis& minutes) {
+    Labels labels{{}, minutes.labelsFont(), minutes.min() * 60, minutes.max() * 60};
+    for (const value_axis_lines::Line& line : value_axis_lines::LinesOf(minutes))
+        labels.atSeconds.emplace_back(line.label, line.value * 60);
+    return Read(view, labels);
 }
 
 // The faults in one line, for a failure message.

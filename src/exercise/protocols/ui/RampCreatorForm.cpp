@@ -10,6 +10,8 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "base/ui/AxisTicks.h"
+#include "base/ui/ChartKit.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
@@ -194,6 +196,8 @@ QWidget* TRampCreatorForm::BuildChart() {
     bottomAxis_ = new QValueAxis(chart_);
     bottomAxis_->setTitleText("Time [min]");
     bottomAxis_->setLabelFormat("%d");
+    // Qt's default five ticks quarter the length, off the minutes for most lengths.
+    chart_kit::SetTickStep(*bottomAxis_, 1);
     leftAxis_ = new QValueAxis(chart_);
     leftAxis_->setTitleText("Power [W]");
     leftAxis_->setRange(0, 770);
@@ -205,6 +209,7 @@ QWidget* TRampCreatorForm::BuildChart() {
     chart_->addAxis(leftAxis_, Qt::AlignLeft);
     series_->attachAxis(bottomAxis_);
     series_->attachAxis(leftAxis_);
+    axis_ticks::KeepLabelsReadable(chart_);
     auto* view = new QChartView(chart_, box);
     view->setObjectName("ProtocolChart");
     view->setRenderHint(QPainter::Antialiasing);
@@ -274,7 +279,7 @@ void TRampCreatorForm::ModeRadioGroupClick() {
     }
     leftAxis_->setTitleText(ToQString(LeftAxisTitleOf(index)));
     leftAxis_->setRange(0, limits.maximum * 1.1);
-    leftAxis_->setTickInterval(limits.maximum / 7.0);
+    axis_ticks::SetDesignedStep(*chart_, *leftAxis_, limits.maximum / 7.0);
     DrawProtocolChart();
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QChartView>
 #include <QFocusEvent>
 #include <QLineSeries>
 #include <QTest>
 #include <QValueAxis>
+#include <string>
+#include <vector>
 
+#include "base/ui/ChartKit.h"
 #include "config/TextCtrl.h"
 #include "data/IxoProtocols.h"
 #include "exercise/frame/ui/RadioGroup.h"
@@ -12,6 +16,9 @@
 #include "exercise/protocols/ui/SelectRampForm.h"
 #include "support/DataManagerFixture.h"
 #include "support/ScriptedUiServices.h"
+#include "support/ui/MinuteAxisReading.h"
+#include "support/ui/ShownWhole.h"
+#include "support/ui/ValueAxisLines.h"
 #include "support/ui/WidgetShots.h"
 
 namespace {
@@ -105,6 +112,48 @@ TEST_F(RampCreatorFormTest, TheChartFollowsTheFields) {
     EXPECT_EQ(capped[0].y(), 690);
     EXPECT_EQ(capped[2].y(), 700) << "no stair above the increase field's maximum";
     EXPECT_EQ(capped[18].y(), 700);
+}
+
+// Qt's own five ticks quarter the length, so that an 11-minute protocol read
+// "0 2 5 8 11" at 0, 2.75, 5.5, 8.25 and 11 minutes.
+TEST_F(RampCreatorFormTest, TheTimeAxisLabelsWholeMinutesFromZeroAtTheirPlaces) {
+    struct Length {
+        int warmupSeconds;  // 0: unticked
+        int stepSeconds;
+        int cooldownSeconds;  // 0: unticked
+    };
+    std::vector<Length> lengths;
+    for (int minutes = 1; minutes <= 60; ++minutes) lengths.push_back({0, 6 * minutes, 0});
+    lengths.push_back({90, 60, 15});           // 11 min 45 s
+    lengths.push_back({300, 630, 180});        // 113 min
+    lengths.push_back({59999, 59999, 59999});  // the longest the fields take
+    const auto set = [](QCheckBox* box, const TRampCreatorForm::Duration& phase, int seconds) {
+        if (box && box->isChecked() != (seconds > 0)) box->click();
+        if (seconds == 0) return;
+        phase.minutes->setValue(seconds / 60);
+        phase.seconds->setValue(seconds % 60);
+    };
+    for (const int points : {9, 12}) {
+        const widget_shots::ScopedFontSize fontSize(points);
+        TRampCreatorForm form(nullptr, nullptr, *m);
+        form.show();
+        const auto* view = form.findChild<QChartView*>("ProtocolChart");
+        ASSERT_TRUE(view);
+        const QValueAxis& axis = *chart_kit::ValueAxis(*view, Qt::Horizontal);
+        for (const Length& l : lengths) {
+            set(form.WarmupCheckBox(), form.WarmupDuration(), l.warmupSeconds);
+            set(nullptr, form.StepDuration(), l.stepSeconds);
+            set(form.CooldownCheckBox(), form.CooldownDuration(), l.cooldownSeconds);
+            for (int round = 0; round < 5; ++round) QApplication::processEvents();
+            const int seconds = l.warmupSeconds + 10 * l.stepSeconds + l.cooldownSeconds;
+            const std::string at = std::to_string(seconds) + " s at " + std::to_string(points) + " pt: ";
+            ASSERT_DOUBLE_EQ(axis.max(), seconds / 60.0) << at;
+            const minute_axis_reading::Reading reading = minute_axis_reading::Read(*view, axis);
+            EXPECT_TRUE(reading.faults.empty()) << at << minute_axis_reading::FaultList(reading);
+            EXPECT_GE(reading.labels, 2) << at;
+            EXPECT_EQ(value_axis_lines::LinesOf(axis).front().value, 0) << at;
+        }
+    }
 }
 
 TEST_F(RampCreatorFormTest, AnUncheckedPhaseOfANewProtocolIsStoredAsZero) {
