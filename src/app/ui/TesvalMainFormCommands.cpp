@@ -8,12 +8,13 @@
 #include <QToolButton>
 #include <new>
 
+#include "app/ui/TesvalMainForm.h"
 #include "base/Paths.h"
+#include "base/ui/ShellOpener.h"
+#include "base/ui/UiServices.h"
+#include "base/ui/WaitCursor.h"
 #include "config/Settings.h"
 #include "config/TextCtrl.h"
-#include "base/ui/ShellOpener.h"
-#include "app/ui/TesvalMainForm.h"
-#include "base/ui/UiServices.h"
 #include "device/DeviceSearch.h"
 
 namespace {
@@ -49,9 +50,12 @@ bool TTesvalMainForm::PersonCheck(bool restartOnFailure) {
 
 bool TTesvalMainForm::CheckErgometerConnection() {
     const std::string port = Settings::Instance().GetComPortName();
+    // Finding the model may ask a silent ergometer for seconds.
+    WaitCursor asking(services_.ui);
     if (services_.ergometers.ErgometerAnswers(port)) return true;
     // A port the system refuses is no matter of cables or power.
     const std::string refusal = services_.ergometers.OpenRefusal(port);
+    asking.End();
     services_.ui.ShowMessage(refusal.empty() ? TextCtrl::Instance().GetText("TesvalErrors", "_ConnectionFailed")
                                              : refusal);
     return false;

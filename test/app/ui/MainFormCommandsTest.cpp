@@ -167,6 +167,62 @@ TEST_F(MainFormCommands, APortTheUserMayNotOpenIsSaidInsteadOfASilentErgometer) 
     EXPECT_TRUE(OpenedKinds().empty());
 }
 
+// Asking an ergometer that stays silent takes seconds: the check shows the wait
+// cursor, and ends it before its box and before the window the command opens.
+// The custom list asks the main window when its Run is pressed.
+TEST_F(MainFormCommands, TheConnectionCheckShowsTheWaitCursorUntilItsBoxOrTheWindow) {
+    SelectNewPerson();
+    std::vector<std::string> seen;  // each step, with the wait cursors on at it
+    const auto note = [&](const std::string& what) {
+        seen.push_back(what + " " + std::to_string(ui.waitCursorDepth));
+    };
+    ergometers.onAsk = note;
+    onOpen = [&](AppWindow w, WindowContext& c) {
+        note(Name(w));
+        if (w == AppWindow::CustomProtocolList) c.mainWindow->CheckErgometerConnection();
+    };
+    for (const bool ergometerAnswers : {false, true}) {
+        ergometers.answers = ergometerAnswers;
+        for (const TestCommand& c : kTestCommands) {
+            const bool list = c.windows.front() == AppWindow::CustomProtocolList;
+            if (!c.checksConnection && !list) continue;
+            SCOPED_TRACE(std::string(c.control) +
+                         (ergometerAnswers ? " with ergometer" : " without ergometer"));
+            seen.clear();
+            ui.boxes.clear();
+            Activate(c.control);
+
+            std::vector<std::string> expected;
+            if (list) expected.push_back("CustomProtocolList 0");
+            expected.push_back("answers 1");
+            if (!ergometerAnswers)
+                expected.push_back("refusal 1");
+            else if (!list)
+                for (AppWindow w : c.windows) expected.push_back(std::string(Name(w)) + " 0");
+            EXPECT_EQ(seen, expected);
+            ASSERT_EQ(ui.boxes.size(), ergometerAnswers ? 0u : 1u);
+            for (const auto& box : ui.boxes) EXPECT_EQ(box.waitCursorDepth, 0) << box.text;
+            EXPECT_EQ(ui.waitCursorDepth, 0);
+        }
+    }
+}
+
+TEST_F(MainFormCommands, ACheckThatFailsByAnExceptionLeavesNoWaitCursorBehind) {
+    SelectNewPerson();
+    ergometers.onAsk = [](const std::string&) { throw std::runtime_error("port vanished"); };
+    TesvalApplication::Deliver(
+        [&] {
+            Item("TestAstrandItem")->trigger();
+            return true;
+        },
+        [&](std::exception_ptr e) { form->AppException(e); });
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "port vanished");
+    EXPECT_EQ(ui.boxes[0].waitCursorDepth, 0);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+    EXPECT_TRUE(OpenedKinds().empty());
+}
+
 TEST_F(MainFormCommands, FunctionKeysStartTheTests) {
     const std::pair<const char*, QKeySequence> keys[] = {
         {"TestAstrandItem", Qt::Key_F4}, {"TestWhoItem", Qt::Key_F5},         {"TestYMCAItem", Qt::Key_F6},

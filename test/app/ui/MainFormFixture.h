@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -45,6 +46,7 @@ class FakeErgometers : public ErgometerAccess {
 public:
     bool ErgometerAnswers(const std::string& portName) override {
         checkedPorts.push_back(portName);
+        if (onAsk) onAsk("answers");
         return answers;
     }
     std::unique_ptr<DeviceSearch> StartSearch() override {
@@ -55,12 +57,15 @@ public:
     }
     std::vector<std::string> TakePortNotices() override { return std::exchange(portNotices, {}); }
     std::string OpenRefusal(const std::string& portName) override {
+        if (onAsk) onAsk("refusal");
         return portName == refusedPort ? "COM9 (/dev/ttyUSB0) cannot be opened: permission denied" : "";
     }
     bool answers = false;
     std::vector<std::string> portNotices;
     std::string refusedPort;
     std::vector<std::string> checkedPorts;
+    // Runs inside each question to the port ("answers", "refusal").
+    std::function<void(const std::string&)> onAsk;
     int searchesStarted = 0;
     std::shared_ptr<int> searchesStopped = std::make_shared<int>(0);
     std::shared_ptr<DeviceSearchResult> results = std::make_shared<DeviceSearchResult>();
