@@ -43,10 +43,14 @@ public:
         // read, what it stored before, once that is committed.
         std::function<void(const ImportStored&)> stopped;
         // Told, when the database takes no write of the import (its connection
-        // can only read, another program keeps it locked, or a write or the
-        // commit failed for the file or its disk), the reason as a refused write
-        // names it. Nothing of the import is stored then.
+        // can only read, or a write or the commit failed for the file or its
+        // disk), the reason as a refused write names it. Nothing of the import
+        // is stored then.
         std::function<void(const std::string& reason)> writeRefused;
+        // Told instead, when another program kept the database locked past the
+        // wait, at the import's start or at its commit: what the user is told.
+        // Nothing of the import is stored then.
+        std::function<void(const std::string& message)> databaseInUse;
     };
 
     // No database: nothing may be called before SetDatabase.

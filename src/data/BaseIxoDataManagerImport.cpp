@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/TextFormat.h"
 #include "config/TextCtrl.h"
 #include "data/BaseIxoDataManager.h"
 #include "data/DatabaseErrorText.h"
@@ -26,19 +27,30 @@ public:
     ImportTransaction(const ImportTransaction&) = delete;
     ImportTransaction& operator=(const ImportTransaction&) = delete;
 
-    // Stores what the import wrote; nullopt when it is stored, else the reason
-    // the refusal named (the refusal itself is shown) and nothing is stored.
-    std::optional<std::string> Commit() {
+    struct Refusal {
+        // As the refused write names it (the refusal itself is shown).
+        std::string reason;
+        // Another program kept the file locked past the wait: nothing is shown,
+        // the import's own message tells it.
+        bool locked = false;
+    };
+    // Stores what the import wrote; nullopt when it is stored, else why not,
+    // and nothing is stored.
+    std::optional<Refusal> Commit() {
         open_ = false;
         if (!db_.InTransaction())
-            return db_.FirstFileFailure().value_or(sqlite3_errstr(SQLITE_ABORT_ROLLBACK));
+            return Refusal{db_.FirstFileFailure().value_or(sqlite3_errstr(SQLITE_ABORT_ROLLBACK))};
         sqlite3* handle = db_.GetHandle();
         if (sqlite3_exec(handle, "END TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK)
             return std::nullopt;
-        const std::string reason = db_.LastErrorReason();
+        if (db_.LastErrorLocked()) {
+            db_.EndFailedTransaction();
+            return Refusal{{}, true};
+        }
+        Refusal refusal{db_.LastErrorReason()};
         db_.ShowLastError();
         db_.EndFailedTransaction();
-        return reason;
+        return refusal;
     }
 
 private:
@@ -107,8 +119,17 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
         if (hooks.writeRefused) hooks.writeRefused(reason);
         return false;
     };
-    // Another program kept its write lock past the wait: not one write was tried.
-    if (!db.InTransaction()) return refused(db.LastErrorReason());
+    // Another program's lock is no fault of the file: the user is sent to wait
+    // for that program, not to the file's permissions.
+    const auto inUse = [&] {
+        if (hooks.databaseInUse)
+            hooks.databaseInUse(FormatText(
+                TextCtrl::Instance().GetText("CBaseIxoDataManager", "_ImportDatabaseInUse"), {db.GetPath()}));
+        return false;
+    };
+    // The transaction did not begin, mostly as another program kept its write
+    // lock past the wait: not one write was tried.
+    if (!db.InTransaction()) return db.LastErrorLocked() ? inUse() : refused(db.LastErrorReason());
     // Still read-only after the reopen: SQLite begins the transaction all the
     // same, and would refuse each write on its own.
     if (db.IsReadOnly()) return refused(ReadOnlyRefusalReason(db));
@@ -116,8 +137,9 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     // every later one would be refused too, so the import ends there and stores nothing.
     const auto writeWasRefused = [&] { return refused(*db.FirstFileFailure()); };
     const auto commit = [&] {
-        const std::optional<std::string> refusal = transaction.Commit();
-        return refusal ? refused(*refusal) : true;
+        const std::optional<ImportTransaction::Refusal> refusal = transaction.Commit();
+        if (!refusal) return true;
+        return refusal->locked ? inUse() : refused(refusal->reason);
     };
     // Counted with the write lock held: no other program's tests among them.
     const int testsBefore = hooks.stopped ? CountAllTests() : 0;

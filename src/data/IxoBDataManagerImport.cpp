@@ -102,10 +102,13 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
         for (TestSignal& signal : signals)
             if (!ImportWritesRefused() && !SignalExists(signal)) AddSignal(signal);
 
-    OldTableSet tables(reader, oldFolder, [&](const std::string& table) {
-        if (hooks.problem)
-            hooks.problem(OldImportProblem::NotRead(
-                table, TextCtrl::Instance().GetText("IxoBDataManager", "_OldTableFields")));
+    OldTableSet tables(reader, oldFolder, [&](const std::string& table, OldTableSet::Failure why) {
+        if (!hooks.problem) return;
+        const TextCtrl& texts = TextCtrl::Instance();
+        const std::string reason = why == OldTableSet::Failure::Fields
+                                       ? texts.GetText("IxoBDataManager", "_OldTableFields")
+                                       : texts.GetText("IxoBDataManager", "_OldTableNotOpened");
+        hooks.problem(OldImportProblem::NotRead(table, reason));
     });
     int position = 0;
     DamagedOldTests damaged;

@@ -46,8 +46,13 @@ void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
         hooks.yield);
     std::optional<CBaseIxoDataManager::ImportStored> storedBeforeStop;
     hooks.stopped = [&](const CBaseIxoDataManager::ImportStored& stored) { storedBeforeStop = stored; };
-    std::optional<std::string> writeRefusal;
-    hooks.writeRefused = [&](const std::string& reason) { writeRefusal = reason; };
+    // Why nothing of the import was stored, when the database took none of it.
+    std::optional<std::string> notStored;
+    hooks.writeRefused = [&](const std::string& reason) {
+        notStored = FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_ImportDatabaseNotWritable"),
+                               {GetDataManager()->GetDatabase()->GetPath(), reason});
+    };
+    hooks.databaseInUse = [&](const std::string& message) { notStored = message; };
     const auto endProgress = [&] {
         dialog.hide();
         ui.EndWaitCursor();
@@ -73,11 +78,9 @@ void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
         GetDataManager()->ImportGroupsAndPersons(reader, dialog.Folder(), hooks, dialog.ImportOther());
     // Nothing of the import is stored, so nothing is reloaded. The way to import
     // later is named: the start does not offer the import again.
-    if (writeRefusal) {
+    if (notStored) {
         endProgress();
-        ui.ShowMessage(
-            FormatText(TextCtrl::Instance().GetText("TesvalMainForm", "_ImportDatabaseNotWritable"),
-                       {GetDataManager()->GetDatabase()->GetPath(), *writeRefusal}));
+        ui.ShowMessage(*notStored);
         return;
     }
     if (imported) {

@@ -11,8 +11,12 @@
 // failed on, is not asked again.
 class OldTableSet {
 public:
-    // Told once of a table that a reader failed on (a field it needs is missing or unreadable).
-    using Failed = std::function<void(const std::string& table)>;
+    enum class Failure {
+        Fields,   // a reader failed on it: a field it needs is missing or unreadable
+        Opening,  // its opening threw something other than the old tables' own error
+    };
+    // Told once of each table that is no longer read, and why.
+    using Failed = std::function<void(const std::string& table, Failure why)>;
 
     OldTableSet(OldTableReader& reader, std::string folder, Failed failed = {})
         : reader_(reader), folder_(std::move(folder)), failed_(std::move(failed)) {}
@@ -24,7 +28,7 @@ public:
         const OldTable* table = Get(name);
         if (table && !read(*table)) {
             tables_[name].reset();
-            if (failed_) failed_(name);
+            if (failed_) failed_(name, Failure::Fields);
         }
     }
 
@@ -34,7 +38,12 @@ private:
         if (added) {
             try {
                 it->second = reader_.Open(folder_, name);
-            } catch (const OldTableError&) {}
+            } catch (const OldTableError&) {
+            } catch (...) {
+                // Left empty, so it is not opened again; the exception is the caller's.
+                if (failed_) failed_(name, Failure::Opening);
+                throw;
+            }
         }
         return it->second.get();
     }

@@ -411,6 +411,38 @@ TEST_F(OldDatabaseImport, AFullDiskAtTheCommitOrHalfwayStoresNothingAndSaysSoOnc
     }
 }
 
+// Another program keeps the database locked past the wait: the import stores
+// and reloads nothing and says so in a box of its own, that another program
+// uses the database, not that the file cannot be written; once the other
+// program has finished, importing again stores the old persons.
+TEST_F(OldDatabaseImport, ADatabaseAnotherProgramKeepsLockedIsNotWrittenAndSaysWhoHoldsIt) {
+    const std::string path = databaseDir_.File("locked.s3db");
+    GetDataManager()->SetDatabase(OpenDatabase(path, prompts));
+    static_cast<CIxoDatabase_BDE*>(GetDataManager()->GetDatabase())->SetBusyLimit(0);
+    RawConnection other(path);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    const auto before = Stored();
+    const int generation = GetDataManager()->LoadGeneration();
+    prompts.Clear();
+    ui.boxes.clear();
+
+    form->ImportOldDatabase();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, ScriptedUiServices::Kind::Message);
+    EXPECT_EQ(ui.boxes[0].text, FormatText(Text("CBaseIxoDataManager", "_ImportDatabaseInUse"), {path}));
+    EXPECT_TRUE(prompts.Texts().empty());
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(GetDataManager()->LoadGeneration(), generation);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+    EXPECT_TRUE(form->TriggerTimer().isActive());
+
+    ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+    ui.boxes.clear();
+    form->ImportOldDatabase();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("IxoBDataManager", "_ImportCompleted")});
+    EXPECT_EQ(GetDataManager()->GetPersonCount(), 3);
+}
+
 TEST_F(OldDatabaseImport, CancelImportsNothingAndRestartsThePoll) {
     answer = QDialog::Rejected;
     form->ImportOldDatabase();

@@ -92,30 +92,53 @@ TEST_F(ImportGroupsAndPersonsTest, WithoutGroupsNothingIsWritten) {
     EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups);
 }
 
-// Another program holds the file's write lock past the wait: the import's
-// transaction cannot begin, so it writes nothing and says why through its hook,
-// without a box per refused row; once the lock is gone it stores everything.
+// Another program holds the file's lock past the wait: its write lock, so the
+// import's transaction cannot begin, or a read that keeps the import's commit
+// from writing the file. The import stores nothing and says why once through
+// its hook, in the words the program uses for a lock elsewhere, without a box
+// per refused row; once the lock is gone it stores everything.
 TEST_F(ImportGroupsAndPersonsTest, AFileAnotherProgramKeepsLockedIsNotWrittenAndSaysWhy) {
     old_db::WriteGroups(Old());
     old_db::WritePersons(Old());
-    static_cast<CIxoDatabase_BDE*>(m->GetDatabase())->SetBusyLimit(0);
-    RawConnection other(Path());
-    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
-    const long long persons = Int("SELECT COUNT(*) FROM Persons");
-    std::vector<std::string> refusals;
-    hooks.writeRefused = [&](const std::string& reason) { refusals.push_back(reason); };
-    prompts.Clear();
+    const std::string inUseText =
+        "Another program is using the database\n\n" + Path() +
+        "\n\nand kept it locked for too long, so the old database was not imported. "
+        "Once the other program has finished, choose Import Paradox Database to "
+        "import it.";
+    struct Case {
+        const char* what;
+        const char* lock;
+    };
+    const Case cases[] = {{"at the start", "BEGIN IMMEDIATE"},
+                          {"at the commit", "BEGIN; SELECT COUNT(*) FROM Persons"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.reset();
+        std::filesystem::remove(Path());
+        Open();
+        static_cast<CIxoDatabase_BDE*>(m->GetDatabase())->SetBusyLimit(0);
+        RawConnection other(Path());
+        ASSERT_EQ(other.Exec(c.lock), SQLITE_OK);
+        const long long persons = Int("SELECT COUNT(*) FROM Persons");
+        std::vector<std::string> refusals, inUse;
+        hooks.writeRefused = [&](const std::string& reason) { refusals.push_back(reason); };
+        hooks.databaseInUse = [&](const std::string& message) { inUse.push_back(message); };
+        prompts.Clear();
 
-    EXPECT_FALSE(Import());
-    EXPECT_EQ(refusals, std::vector<std::string>{sqlite3_errstr(SQLITE_BUSY)});
-    EXPECT_TRUE(prompts.Texts().empty());
-    ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons);
+        EXPECT_FALSE(Import());
+        EXPECT_FALSE(InTransaction());
+        EXPECT_EQ(inUse, std::vector<std::string>{inUseText});
+        EXPECT_TRUE(refusals.empty());
+        EXPECT_TRUE(prompts.Texts().empty());
+        ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons);
 
-    refusals.clear();
-    EXPECT_TRUE(Import());
-    EXPECT_TRUE(refusals.empty());
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons + 3);
+        inUse.clear();
+        EXPECT_TRUE(Import());
+        EXPECT_TRUE(inUse.empty());
+        EXPECT_TRUE(refusals.empty());
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons + 3);
+    }
 }
 
 // The import cannot go on without its groups and persons; it says which table

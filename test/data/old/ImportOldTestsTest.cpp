@@ -451,6 +451,26 @@ TEST_F(ImportOldTestsTest, AnErrorInAGroupNamesThePersonAndTheNextGroupIsImporte
     EXPECT_EQ(reader.Opens("YMCAR30"), 1);
 }
 
+// The same error, as the closing message tells it: the table is named once
+// among what was left behind, for the first person's group and the later ones
+// alike, beside what is left behind without the error (a custom test whose
+// protocol is missing).
+TEST_F(ImportOldTestsTest, ATableThatFailsToOpenIsNamedOnceAmongWhatWasLeftBehind) {
+    AddOtherTables();
+    reader.Break("YMCAR30");
+    std::vector<std::string> lines;
+    hooks.problem = [&](const OldImportProblem& p) { lines.push_back(OldImportProblemText(p)); };
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(prompts.Messages().size(), 1u);
+    const std::vector<std::string> expected{
+        "The table YMCAR30 could not be read: an error occurred while opening it, so none of its rows were "
+        "imported.",
+        "CustomR30: 1 tests whose protocol is missing were left behind (old IDs): 10 (15.3.2003 10:25:00)"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(reader.Opens("YMCAR30"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60PWCTests WHERE PersonID = " + kOla), 1);
+}
+
 // Old databases in which a few bytes of a test's data were changed, or whose
 // blob file was cut, read as the import reads them: through the reader
 // program. Imported again and again, each gives the same problems every time,
