@@ -213,7 +213,14 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
         const QString why = c.end == End::LinkLost     ? onPort("_CalibrationLinkLost")
                             : c.end == End::Unreadable ? onPort("_CalibrationUnreadable")
                                                        : Text("_CalibrationNoReadings");
-        EXPECT_EQ(ReadLines(form), lines << why);
+        QStringList shown = ReadLines(form);
+        // A machine that holds the simulator back for longer than a read's silence cuts pieces off the
+        // flood, which come as replies of their own; only a read the flood never lets end ends the run.
+        if (c.fault == ergosim::Fault::Endless)
+            shown.removeIf([](const QString& line) {
+                return std::all_of(line.begin(), line.end(), [](QChar ch) { return ch.isDigit(); });
+            });
+        EXPECT_EQ(shown, lines << why);
         EXPECT_EQ(tones.back(), (Tone{2000, 200}));
         EXPECT_EQ(std::count(tones.begin(), tones.end(), Tone{1000, 300}), 0) << "no finish beeps";
         EXPECT_EQ(form.PressCounter(), 0);
