@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
@@ -160,7 +161,7 @@ TEST_F(NoBoxUnderTheWaitCursor, EveryBoxDialogAndTheResetComeWithTheNormalCursor
     struct Ask {
         const char* what;
         std::function<void()> ask;
-        std::string shown;  // what the user sees; "box: <what>" when empty
+        std::string shown = {};  // what the user sees; "box: <what>" when empty
     };
     const std::vector<Ask> asks = {
         {"message", [&] { ui.ShowMessage("message"); }},
