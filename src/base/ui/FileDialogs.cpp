@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/ui/NormalCursorWhileAsking.h"
+
 namespace {
 
 FileDialogs*& Installed() {
@@ -27,7 +29,7 @@ std::string RunFileDialog(QFileDialog& dialog, const std::string& filter, const 
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QString::fromStdString(filter));
     dialog.setDefaultSuffix(QString::fromStdString(defaultSuffix));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (ExecWithNormalCursor(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst().toStdString();
 }
 

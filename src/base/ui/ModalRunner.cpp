@@ -1,6 +1,6 @@
 #include "base/ui/ModalRunner.h"
 
-#include <QDialog>
+#include "base/ui/NormalCursorWhileAsking.h"
 
 namespace {
 ModalRunner& InstalledModalRunner() {
@@ -10,7 +10,7 @@ ModalRunner& InstalledModalRunner() {
 }  // namespace
 
 int RunModal(QDialog& dialog) {
-    return InstalledModalRunner() ? InstalledModalRunner()(dialog) : dialog.exec();
+    return InstalledModalRunner() ? InstalledModalRunner()(dialog) : ExecWithNormalCursor(dialog);
 }
 
 void InstallModalRunner(ModalRunner runner) { InstalledModalRunner() = std::move(runner); }

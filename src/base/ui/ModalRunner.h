@@ -1,6 +1,7 @@
 #pragma once
-// Shows dialogs modally. The program runs each one's own event loop; tests
-// install a runner that fills the dialog in and closes it as a user would.
+// Shows dialogs modally. The program runs each one's own event loop, with the
+// normal cursor as for a box; tests install a runner that fills the dialog in
+// and closes it as a user would.
 #include <functional>
 
 class QDialog;

@@ -1,5 +1,6 @@
 #include "base/ui/NormalCursorWhileAsking.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 
 NormalCursorWhileAsking::NormalCursorWhileAsking() {
@@ -14,4 +15,9 @@ NormalCursorWhileAsking::~NormalCursorWhileAsking() {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     for (auto cursor = setAside_.rbegin(); cursor != setAside_.rend(); ++cursor)
         QGuiApplication::setOverrideCursor(*cursor);
+}
+
+int ExecWithNormalCursor(QDialog& dialog) {
+    const NormalCursorWhileAsking asking;
+    return dialog.exec();
 }

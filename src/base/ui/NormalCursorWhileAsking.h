@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <vector>
 
+class QDialog;
+
 class NormalCursorWhileAsking {
 public:
     NormalCursorWhileAsking();
@@ -17,3 +19,9 @@ public:
 private:
     std::vector<QCursor> setAside_;  // the innermost first
 };
+
+// Runs `dialog` in its own event loop with the normal cursor and answers its
+// result: every box, dialog runner and file dialog of the program asks here.
+// Nothing inside the dialog may end a cursor begun before it: that cursor is
+// set aside while it shows and put back after it.
+int ExecWithNormalCursor(QDialog& dialog);

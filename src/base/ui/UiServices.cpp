@@ -10,18 +10,13 @@
 
 namespace {
 
-// Every box of the program is shown here: with the normal cursor, whatever operation is under way.
-int Answer(QMessageBox& box) {
-    const NormalCursorWhileAsking asking;
-    return box.exec();
-}
-
 QMessageBox::StandardButton Box(QMessageBox::Icon icon, const std::string& caption, const std::string& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), buttons,
                     QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(Answer(box));
+    // With the normal cursor, whatever operation is under way.
+    return static_cast<QMessageBox::StandardButton>(ExecWithNormalCursor(box));
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ bool QtUiServices::AskRetryQuit(const std::string& text, const std::string& quit
                     QMessageBox::Retry | QMessageBox::Abort, QApplication::activeWindow());
     box.button(QMessageBox::Abort)->setText(QString::fromStdString(quitCaption));
     box.setDefaultButton(QMessageBox::Retry);
-    return Answer(box) == QMessageBox::Retry;
+    return ExecWithNormalCursor(box) == QMessageBox::Retry;
 }
 
 StoreChoice QtUiServices::AskStoreDiscardCancel(const std::string& text, const std::string& storeCaption,
@@ -81,7 +76,7 @@ StoreChoice QtUiServices::AskStoreDiscardCancel(const std::string& text, const s
     box.button(QMessageBox::Discard)->setText(QString::fromStdString(discardCaption));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    switch (Answer(box)) {
+    switch (ExecWithNormalCursor(box)) {
         case QMessageBox::Save: return StoreChoice::Store;
         case QMessageBox::Discard: return StoreChoice::Discard;
         default: return StoreChoice::Cancel;

@@ -1,7 +1,6 @@
 #include "browser/ui/DBConvertForm.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,23 +11,11 @@
 #include <cstdlib>
 
 #include "base/Paths.h"
+#include "base/ui/FileDialogs.h"
 #include "base/ui/GuardedSlot.h"
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
-
-namespace {
-
-QString ChooseWithFileDialog(QWidget* owner, const QString& title, const QString& filter, const QString& folder) {
-    QFileDialog dialog(owner, title, folder, filter);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("db");
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
-
-}  // namespace
 
 TDBConvertForm::TDBConvertForm(QWidget* owner, FileChooser chooseFile)
     : QDialog(owner), folder_(DefaultFolder()), chooseFile_(std::move(chooseFile)) {
@@ -37,7 +24,8 @@ TDBConvertForm::TDBConvertForm(QWidget* owner, FileChooser chooseFile)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint);
     if (!chooseFile_)
         chooseFile_ = [this](const QString& t, const QString& f, const QString& d) {
-            return ChooseWithFileDialog(this, t, f, d);
+            return ToQString(FileDialogs::Instance().GetOpenOrNewFileName(
+                this, t.toStdString(), f.toStdString(), "db", d.toStdString()));
         };
 
     auto* layout = new QVBoxLayout(this);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "base/ui/FileDialogs.h"
 #include "base/ui/MainWindowAccess.h"
 #include "base/ui/NamedWidgets.h"
 #include "base/ui/QtText.h"
@@ -31,17 +31,6 @@
 #include "data/SchemaCheck.h"
 
 namespace {
-
-// The folder must exist; the file need not (a new name makes a new database).
-std::string ChooseWithFileDialog(QWidget* owner, const std::string& title, const std::string& filter,
-                                 const std::string& folder) {
-    QFileDialog dialog(owner, ToQString(title), ToQString(folder), ToQString(filter));
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("s3db");
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first().toStdString();
-}
 
 QIcon TargetTreeIcon(int image) {
     switch (image) {
@@ -74,8 +63,9 @@ TSyncForm::TSyncForm(QWidget* owner, UiServices& ui, CIxoBDataManager& current, 
     setWindowTitle("Synchronize Databases");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     if (!chooseFile_)
+        // The folder must exist; the file need not (a new name makes a new database).
         chooseFile_ = [this](const std::string& t, const std::string& f, const std::string& d) {
-            return ChooseWithFileDialog(this, t, f, d);
+            return FileDialogs::Instance().GetOpenOrNewFileName(this, t, f, "s3db", d);
         };
     BuildControls();
     TranslateForm();

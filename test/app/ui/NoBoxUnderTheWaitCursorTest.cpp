@@ -1,15 +1,21 @@
 // The program's own boxes (QtUiServices, and through QtUserPrompts every box
-// of the core) come with the normal cursor, and the cursors on before them
-// come back after them, as deep as they were.
+// of the core) and the dialogs of its shared runners come with the normal
+// cursor, and the cursors on before them come back after them, as deep as
+// they were.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -17,6 +23,8 @@
 #include <vector>
 
 #include "app/ui/OldDatabaseImport.h"
+#include "base/ui/FileDialogs.h"
+#include "base/ui/ModalRunner.h"
 #include "base/ui/QtUserPrompts.h"
 #include "base/ui/UiServices.h"
 #include "base/ui/WaitCursor.h"
@@ -25,6 +33,7 @@
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/frame/NomogramLayout.h"
+#include "exercise/frame/ui/DialogRunner.h"
 #include "support/DataManagerFixture.h"
 #include "support/FullDiskVfs.h"
 #include "support/OldDatabaseFixture.h"
@@ -52,10 +61,10 @@ using Cursors = std::vector<Qt::CursorShape>;
 const Cursors kNone;
 const Cursors kWait{Qt::WaitCursor};
 
-// What the user sees, in order: each box with the cursors on while it shows,
-// and each end of an operation's wait cursor with the cursors on just before.
+// What the user sees, in order: each box or dialog with the cursors on while
+// it shows, and each end of an operation's wait cursor with the cursors on just before.
 struct Seen {
-    std::string what;  // "box: <text>" or "end"
+    std::string what;  // "box: <text>", "dialog: <class>" or "end"
     Cursors cursors;
     bool operator==(const Seen& other) const { return what == other.what && cursors == other.cursors; }
 };
@@ -79,28 +88,44 @@ private:
     std::vector<Seen>& seen_;
 };
 
-// Notes every message box as it shows and answers it with its default button.
-class BoxAnswerer : public QObject {
+// Notes every box and dialog as it shows; answers a box with its default
+// button and cancels any other dialog but the old import's progress window,
+// which waits for no answer.
+class DialogAnswerer : public QObject {
 public:
-    explicit BoxAnswerer(std::vector<Seen>& seen) : seen_(seen) { qApp->installEventFilter(this); }
-    ~BoxAnswerer() override { qApp->removeEventFilter(this); }
+    explicit DialogAnswerer(std::vector<Seen>& seen) : seen_(seen) { qApp->installEventFilter(this); }
+    ~DialogAnswerer() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            seen_.push_back({"box: " + box->text().toStdString(), OverrideCursors()});
-            QPointer<QMessageBox> shown(box);
-            QMetaObject::invokeMethod(
-                box,
-                [shown] {
-                    if (shown) shown->done(shown->standardButton(shown->defaultButton()));
-                },
-                Qt::QueuedConnection);
-        }
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || event->type() != QEvent::Show) return false;
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        seen_.push_back({box ? "box: " + box->text().toStdString()
+                             : std::string("dialog: ") + dialog->metaObject()->className(),
+                         OverrideCursors()});
+        if (qobject_cast<TDBConvertForm*>(dialog)) return false;
+        QPointer<QDialog> shown(dialog);
+        QMetaObject::invokeMethod(
+            dialog,
+            [shown] {
+                if (auto* box = qobject_cast<QMessageBox*>(shown.data()))
+                    box->done(box->standardButton(box->defaultButton()));
+                else if (shown)
+                    shown->reject();
+            },
+            Qt::QueuedConnection);
         return false;
     }
 
 private:
     std::vector<Seen>& seen_;
+};
+
+// The main window as the run and import windows see it, with the program's boxes and cursors.
+class ProgramMainWindow : public FakeMainWindow {
+public:
+    explicit ProgramMainWindow(UiServices& ui) : programUi(ui) {}
+    UiServices& Ui() override { return programUi; }
+    UiServices& programUi;
 };
 
 // The program's boxes as main() installs them, over a data manager of the test's own.
@@ -124,13 +149,21 @@ protected:
                                      // A busy cursor the reset leaves behind goes with it.
                                      QGuiApplication::setOverrideCursor(Qt::BusyCursor);
                                  }};
-    BoxAnswerer answerer{seen};
+    DialogAnswerer answerer{seen};
 };
 
-// Each kind of box and the command-mode reset, under two cursors of operations
-// around it: the outer one's shape as well as the wait cursor comes back.
-TEST_F(NoBoxUnderTheWaitCursor, EveryBoxAndTheResetComeWithTheNormalCursorAndTheCursorsComeBack) {
-    const std::vector<std::pair<const char*, std::function<void()>>> asks = {
+// Each kind of box, the command-mode reset and the dialog of each shared
+// runner (a window's, RunModal's and the file dialogs), under two cursors of
+// operations around it: the outer one's shape as well as the wait cursor comes back.
+TEST_F(NoBoxUnderTheWaitCursor, EveryBoxDialogAndTheResetComeWithTheNormalCursorAndTheCursorsComeBack) {
+    QtFileDialogs files;
+    const std::string textFiles = "Text files (*.txt)";
+    struct Ask {
+        const char* what;
+        std::function<void()> ask;
+        std::string shown = {};  // what the user sees; "box: <what>" when empty
+    };
+    const std::vector<Ask> asks = {
         {"message", [&] { ui.ShowMessage("message"); }},
         {"warning", [&] { ui.ShowWarning("warning"); }},
         {"error", [&] { ui.ShowError("error"); }},
@@ -140,21 +173,44 @@ TEST_F(NoBoxUnderTheWaitCursor, EveryBoxAndTheResetComeWithTheNormalCursorAndThe
         {"yes or no with an icon", [&] { ui.AskYesNo("yes or no with an icon", true, PromptIcon::None); }},
         {"OK or Cancel", [&] { ui.AskOkCancel("OK or Cancel", "caption"); }},
         {"retry or quit", [&] { ui.AskRetryQuit("retry or quit", "Quit"); }},
-        {"store, discard or cancel", [&] { ui.AskStoreDiscardCancel("store, discard or cancel", "Store", "Discard"); }},
+        {"store, discard or cancel",
+         [&] { ui.AskStoreDiscardCancel("store, discard or cancel", "Store", "Discard"); }},
         {"a core box", [&] { UserPrompts::Instance().ShowMessage("a core box"); }},
-        {"reset", [&] { UserPrompts::Instance().RunCommandModeReset(3); }},
+        {"reset", [&] { UserPrompts::Instance().RunCommandModeReset(3); }, "reset"},
+        {"a run window's dialog",
+         [] {
+             QDialog dialog;
+             EXPECT_EQ(RunDialogModally(dialog), QDialog::Rejected);
+         },
+         "dialog: QDialog"},
+        {"RunModal's dialog",
+         [] {
+             QDialog dialog;
+             EXPECT_EQ(RunModal(dialog), QDialog::Rejected);
+         },
+         "dialog: QDialog"},
+        {"a save dialog", [&] { EXPECT_EQ(files.GetSaveFileName(nullptr, textFiles, "txt"), ""); },
+         "dialog: QFileDialog"},
+        {"an open dialog",
+         [&] { EXPECT_EQ(files.GetOpenOrNewFileName(nullptr, "Open", textFiles, "txt", dir.path()), ""); },
+         "dialog: QFileDialog"},
+        {"a titled save dialog",
+         [&] {
+             EXPECT_EQ(files.GetSaveFileNameIn(nullptr, "Save", textFiles, "txt", dir.path(), "a.txt"), "");
+         },
+         "dialog: QFileDialog"},
     };
-    for (const auto& [what, ask] : asks) {
-        SCOPED_TRACE(what);
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.what);
         seen.clear();
         QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
         {
             WaitCursor busy(ui);
-            ask();
+            ask.ask();
             EXPECT_EQ(OverrideCursors(), (Cursors{Qt::SizeAllCursor, Qt::WaitCursor}));
         }
         QGuiApplication::restoreOverrideCursor();
-        const std::string shown = std::string(what) == "reset" ? "reset" : std::string("box: ") + what;
+        const std::string shown = ask.shown.empty() ? std::string("box: ") + ask.what : ask.shown;
         EXPECT_EQ(seen, (std::vector<Seen>{{shown, kNone}, {"end", (Cursors{Qt::SizeAllCursor, Qt::WaitCursor})}}));
     }
 }
@@ -194,12 +250,7 @@ TEST_F(NoBoxUnderTheWaitCursor, ABoxFromInsideTheOldImportComesWithTheNormalCurs
     ScopedFullDiskVfs disk;
     GetDataManager()->SetDatabase(OpenDatabase(dir.File("imported.s3db"), programPrompts));
     disk.FailFromWrite(1);
-    class ProgramMainWindow : public FakeMainWindow {
-    public:
-        explicit ProgramMainWindow(UiServices& ui) : programUi(ui) {}
-        UiServices& Ui() override { return programUi; }
-        UiServices& programUi;
-    } main(ui);
+    ProgramMainWindow main(ui);
     WindowContext context = main.Context();
     RunOldDatabaseImport(context, [&](TDBConvertForm& dialog) {
         dialog.DirEdit->setText(QString::fromStdString(oldFolder.File("GROUPS.DB")));
@@ -208,8 +259,12 @@ TEST_F(NoBoxUnderTheWaitCursor, ABoxFromInsideTheOldImportComesWithTheNormalCurs
     static StderrPrompts quiet;
     GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
 
-    // Every box comes with the normal cursor; the import's wait cursor is back
-    // after the refusal's box and ended before the import's own box.
+    // The progress window keeps the import's hourglass. Every box comes with the
+    // normal cursor; the import's wait cursor is back after the refusal's box
+    // and ended before the import's own box.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), (Seen{"dialog: TDBConvertForm", kWait}));
+    seen.erase(seen.begin());
     const auto end = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.what == "end"; });
     ASSERT_NE(end, seen.end()) << ::testing::PrintToString(seen);
     EXPECT_EQ(end->cursors, kWait);
@@ -220,6 +275,37 @@ TEST_F(NoBoxUnderTheWaitCursor, ABoxFromInsideTheOldImportComesWithTheNormalCurs
         if (box != end) EXPECT_EQ(box->cursors, kNone) << *box;
     const std::string notWritable = TextCtrl::Instance().GetText("TesvalMainForm", "_ImportDatabaseNotWritable");
     EXPECT_EQ(seen.back().what.rfind("box: " + notWritable.substr(0, notWritable.find('%')), 0), 0u) << seen.back();
+}
+
+// The old import's progress window keeps the hourglass, but its "..." stays
+// clickable while the import lets events through: the file dialog it opens
+// asks with the normal cursor, and the hourglass is back for the rest of the
+// import.
+TEST_F(NoBoxUnderTheWaitCursor, TheFileDialogOpenedDuringTheOldImportComesWithTheNormalCursor) {
+    const TempDir oldFolder;
+    old_db::WriteGroups(oldFolder.path());
+    old_db::WritePersons(oldFolder.path());
+    GetDataManager()->SetDatabase(OpenDatabase(dir.File("imported.s3db"), programPrompts));
+    ProgramMainWindow main(ui);
+    WindowContext context = main.Context();
+    RunOldDatabaseImport(context, [&](TDBConvertForm& dialog) {
+        dialog.DirEdit->setText(QString::fromStdString(oldFolder.File("GROUPS.DB")));
+        dialog.OtherCheckBox->setChecked(false);
+        // Runs at the first events the import lets through, with the progress window shown.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
+                              dialog.DirButton->mapTo(&dialog, dialog.DirButton->rect().center()));
+        });
+        return static_cast<int>(QDialog::Accepted);
+    });
+    static StderrPrompts quiet;
+    GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
+
+    const std::string completed = TextCtrl::Instance().GetText("IxoBDataManager", "_ImportCompleted");
+    EXPECT_EQ(seen, (std::vector<Seen>{{"dialog: TDBConvertForm", kWait},
+                                       {"dialog: QFileDialog", kNone},
+                                       {"end", kWait},
+                                       {"box: " + completed, kNone}}));
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include "base/ui/QtText.h"
 #include "base/ui/Translate.h"
 #include "config/TextCtrl.h"
+#include "exercise/frame/ui/DialogRunner.h"
 #include "exercise/frame/ui/WindowCaption.h"
 
 TAstrandTestSettingsForm::TAstrandTestSettingsForm(QWidget* parent, CIxoTestSettings* testSettings,
                                                    CIxoPerson* person, TestPersonData* personData,
                                                    TestSettings* runSettings, double today)
     : TTestSettingsForm(parent, true, testSettings, person, personData, runSettings),
-      runLevelDialog_([](QDialog& dialog) { return dialog.exec(); }) {
+      runLevelDialog_(RunDialogModally) {
     setObjectName("AstrandTestSettingsForm");
     setWindowTitle(QString::fromUtf8("\u00c5strand Test Settings"));
     if (today != 0) SetToday(today);

@@ -52,17 +52,18 @@ void TBaseTestForm::StartToolButtonClick() {
     tagWindow_->StartTagClock();
     pollBeat_->Pause();
     try {
+        // A restart asks its questions again, as at the window's opening, with the normal cursor.
+        if (restart_) {
+            if (!PrepareTest()) return;
+            restart_ = false;
+            ShowReadyState();
+        }
+        // Cleared before the start, so a start workload over the maximum stays marked.
+        workloadOverMax_ = false;
         bool started = false;
         {
             // The test connects at its start; finding the model may ask a silent ergometer for seconds.
             WaitCursor connecting(mainWindow_ ? &mainWindow_->Ui() : nullptr);
-            if (restart_) {
-                if (!PrepareTest()) return;
-                restart_ = false;
-                ShowReadyState();
-            }
-            // Cleared before the start, so a start workload over the maximum stays marked.
-            workloadOverMax_ = false;
             started = StartTest();
         }
         if (started) BeginRun();

@@ -4,6 +4,9 @@
 #include <QDialog>
 #include <functional>
 
+#include "base/ui/NormalCursorWhileAsking.h"
+
 using DialogRunner = std::function<int(QDialog& dialog)>;
 
-inline int RunDialogModally(QDialog& dialog) { return dialog.exec(); }
+// The program's runner: the dialog waits for the user with the normal cursor, as a box does.
+inline int RunDialogModally(QDialog& dialog) { return ExecWithNormalCursor(dialog); }

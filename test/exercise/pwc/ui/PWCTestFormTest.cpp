@@ -11,8 +11,9 @@
 #include "base/FormatSettings.h"
 #include "base/TextFormat.h"
 #include "data/IxoDatabase.h"
-#include "data/TestTag.h"
 #include "data/IxoLastObject.h"
+#include "data/TestTag.h"
+#include "device/TesvalFactory.h"
 #include "exercise/frame/ui/AnalysisOpeners.h"
 #include "exercise/frame/ui/TagForm.h"
 #include "exercise/pwc/PWCAnalyze.h"
@@ -158,6 +159,43 @@ TEST_F(PwcRunWindow, StopFailsOnceAndAStoppedSecondRunShowsNoValueOfTheFirst) {
     EXPECT_EQ(endPwc[1], "0,00");
     RecordingPrompts readPrompts;
     EXPECT_EQ(StoredTests(readPrompts).size(), 2u);
+}
+
+// After a run ends, Start asks the questionnaire and the settings again, as
+// the window's opening does: they wait for the user with the normal cursor,
+// and only the connection at the start runs under the wait cursor.
+TEST_F(PwcRunWindow, ARestartAsksItsDialogsWithTheNormalCursorAndConnectsUnderTheWaitCursor) {
+    std::vector<int> connectedUnder;  // the wait cursors on at each connection of a start
+    Open({}, [this, &connectedUnder](const std::string& port, int rpm, bool cooldown) {
+        return std::make_unique<PWCTest>(port, rpm, cooldown,
+                                         [this, &connectedUnder](bool mustConnect, const std::string& name) {
+                                             if (mustConnect)
+                                                 connectedUnder.push_back(main.ui.waitCursorDepth);
+                                             return TesvalFactory::Instance().GetBike(mustConnect, name);
+                                         });
+    });
+    WaitForReadings(120);
+    Start();
+    for (int i = 0; i < 5; ++i) Second();
+    window->StopToolButtonClick();
+    for (int i = 0; i < 5; ++i) Second();
+    ASSERT_EQ(window->State(), RunState::Finished);
+
+    std::vector<std::pair<std::string, int>> asked;  // the dialog, the wait cursors on while it asked
+    dialogs.On<TPWCPrepForm>([&](TPWCPrepForm&) {
+        asked.push_back({"questionnaire", main.ui.waitCursorDepth});
+        return static_cast<int>(QDialog::Accepted);
+    });
+    dialogs.On<TPWCSettingsForm>([&](TPWCSettingsForm&) {
+        asked.push_back({"settings", main.ui.waitCursorDepth});
+        return static_cast<int>(QDialog::Accepted);
+    });
+    connectedUnder.clear();
+    window->StartToolButtonClick();
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"questionnaire", 0}, {"settings", 0}}));
+    EXPECT_EQ(connectedUnder, std::vector<int>{1});
+    EXPECT_EQ(main.ui.waitCursorDepth, 0);
+    EXPECT_EQ(window->State(), RunState::Running);
 }
 
 // A lost chest belt reads 0 bpm: the load must not keep rising blind.
