@@ -43,16 +43,18 @@ public:
     // False once after another connection changed a counted table.
     virtual bool IsUnchanged() { return false; }
     // The file is open for reading only: SQLite falls back to that, without a
-    // word, when the system refuses writing at the open; every write then
-    // fails as read-only, even once the cause is gone.
+    // word, when the system refuses writing the file at the open, and then
+    // fails every write even once the cause is gone. Or SQLite opened it for
+    // writing but cannot make its journal beside it (a folder that refuses
+    // writing), which the open finds out by a write it rolls back (ProbeWrite).
     virtual bool IsReadOnly() { return false; }
     // Asked where a write begins (an outermost savepoint, a transaction that
     // writes, a writing statement outside any transaction): while the file is
     // open for reading only, no transaction is open and no statement is still
     // reading, opens it again, and takes the new connection only when it may
-    // write (the cause may be gone since the open). Other programs' changes
-    // made before are still reported once by IsUnchanged. True when it took
-    // one; the reopen listener is told then.
+    // write, the probe's write included (the cause may be gone since the
+    // open). Other programs' changes made before are still reported once by
+    // IsUnchanged. True when it took one; the reopen listener is told then.
     bool ReopenWritable();
     // Told after ReopenWritable took a new connection: what its owner read on
     // the old one (such as counts kept until the file changes) is to be read again.

@@ -16,6 +16,7 @@
 #include "config/TextCtrl.h"
 #include "data/OwnSchema.h"
 #include "data/SqliteStatement.h"
+#include "data/WriteProbe.h"
 
 namespace {
 
@@ -79,8 +80,17 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
     // SQLite made the file with the umask's mode; its journals take the file's mode.
     if (!existed) SharedPlace::ShareNewFile(path);
     Adopt(db);
+    writeRefused_ = sqlite3_db_readonly(handle_, "main") == 0 && WriteRefused(handle_);
     IsUnchanged();  // start level with the file's counter
     return true;
+}
+
+bool CIxoDatabase_BDE::WriteRefused(sqlite3* db) {
+    const int busyLimit = busyLimit_;
+    busyLimit_ = std::min(busyLimit_, kWriteProbeBusyLimit);
+    const bool refused = ProbeWrite(db) == WriteProbe::Refused;
+    busyLimit_ = busyLimit;
+    return refused;
 }
 
 void CIxoDatabase_BDE::Adopt(sqlite3* db) {
@@ -90,7 +100,9 @@ void CIxoDatabase_BDE::Adopt(sqlite3* db) {
     sqlite3_busy_handler(handle_, &CIxoDatabase_BDE::OnBusy, this);
 }
 
-bool CIxoDatabase_BDE::IsReadOnly() { return handle_ && sqlite3_db_readonly(handle_, "main") == 1; }
+bool CIxoDatabase_BDE::IsReadOnly() {
+    return handle_ && (writeRefused_ || sqlite3_db_readonly(handle_, "main") == 1);
+}
 
 bool CIxoDatabase_BDE::TakeWritableConnection() {
     // Between transactions only: one open would end with the connection that holds it.
@@ -108,7 +120,8 @@ bool CIxoDatabase_BDE::TakeWritableConnection() {
         // Another program's write lock is waited for, as by every statement.
         sqlite3_busy_handler(writable, &CIxoDatabase_BDE::OnBusy, this) == SQLITE_OK &&
         sqlite3_exec(writable, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!opened) {
+    // SQLite opens the file for writing even where it cannot make its journal beside it.
+    if (!opened || WriteRefused(writable)) {
         sqlite3_close(writable);
         return false;
     }
@@ -120,6 +133,7 @@ bool CIxoDatabase_BDE::TakeWritableConnection() {
     // (KeptQuery); until then the old one stays, closed, beside them.
     sqlite3_close_v2(handle_);
     Adopt(writable);
+    writeRefused_ = false;
     counterTableSeen_ = false;
     for (const std::string& table : countedTables_) InstallTriggers(table);
     return true;
@@ -139,6 +153,7 @@ bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
 }
 
 void CIxoDatabase_BDE::Close() {
+    writeRefused_ = false;
     counterTableSeen_ = false;
     countedTables_.clear();
     nextIdQueries_.clear();

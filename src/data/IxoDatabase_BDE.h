@@ -19,10 +19,14 @@ class SqliteStatement;
 class CIxoDatabase_BDE : public CaIxoDatabase {
 public:
     static constexpr int kDefaultBusyLimit = 120000;
+    // The open's and the reopen's write probe waits no longer for another program's lock: a lock is
+    // no refusal to write, and must not hold the start up.
+    static constexpr int kWriteProbeBusyLimit = 100;
 
     explicit CIxoDatabase_BDE(std::string displayName, UserPrompts& prompts = UserPrompts::Instance());
     ~CIxoDatabase_BDE() override;
 
+    // Also asks SQLite whether it can write the file (ProbeWrite) where it opened it for writing.
     bool Open(const std::string& path) override;
     void Close() override;
     std::string GetPath() const override { return path_; }
@@ -66,11 +70,16 @@ private:
     // Takes the connection on, with this object's hooks and busy handler.
     void Adopt(sqlite3* db);
     int InstallTriggers(const std::string& table);
+    // ProbeWrite on a connection with this object's busy handler, waiting at most kWriteProbeBusyLimit.
+    bool WriteRefused(sqlite3* db);
 
     sqlite3* handle_ = nullptr;
     std::string path_;
     std::string openFailure_;
     bool openFailedLocked_ = false;
+    // SQLite opened the file for writing but refused the probe's write (its journal
+    // cannot be made beside the file): every write fails as if it were read-only.
+    bool writeRefused_ = false;
     int ownChanges_ = 0;
     // Rows changed inside the open transaction: they count once it commits.
     int pendingChanges_ = 0;

@@ -1,8 +1,10 @@
 // A file the system lets the program only read when it opens it: SQLite opens
-// it for reading only, without a word. The start says so, naming the file and
-// the reason; a test's store is refused for the same reason; once the cause is
-// gone, Save again stores the test once, on a connection that may write, and
-// another program's change made meanwhile is still reported.
+// it for reading only, without a word, and a file in a folder that refuses
+// SQLite's journal for writing, which the open's probe finds out. The start
+// says so, naming the file and the reason; a test's store is refused for the
+// same reason, and the program stays read-only; once the cause is gone, Save
+// again stores the test once, on a connection that may write, and another
+// program's change made meanwhile is still reported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,12 +36,13 @@ struct ReadOnlyStart {
     std::string openedAs;    // "read-only" or "writable"
     std::string notice;      // what the start says of a file it may only read
     std::string firstStore;  // "stored" or "refused", then what was said
+    std::string afterFirst;  // "read-only" or "writable" after the first store
     std::string saveAgain;   // after the cause was removed
     std::string changes;     // IsUnchanged twice after Save again
 
     std::string Sent() const {
         std::string sent;
-        for (const std::string* part : {&openedAs, &notice, &firstStore, &saveAgain, &changes})
+        for (const std::string* part : {&openedAs, &notice, &firstStore, &afterFirst, &saveAgain, &changes})
             sent += *part + kReadOnlyStartSeparator;
         return sent;
     }
@@ -48,8 +51,8 @@ struct ReadOnlyStart {
         for (size_t from = 0, at; (at = text.find(kReadOnlyStartSeparator, from)) != std::string::npos;
              from = at + sizeof kReadOnlyStartSeparator - 1)
             parts.push_back(text.substr(from, at - from));
-        parts.resize(5);
-        return {parts[0], parts[1], parts[2], parts[3], parts[4]};
+        parts.resize(6);
+        return {parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
     }
 };
 
@@ -77,6 +80,7 @@ protected:
                 return outcome;
             };
             start.firstStore = store();
+            start.afterFirst = program.GetDatabase()->IsReadOnly() ? "read-only" : "writable";
             removeCause();
             {
                 RecordingPrompts otherSaid;
@@ -103,8 +107,9 @@ protected:
     const std::string& Refused() const { return refused_; }
 
     // The start names the file and `reasonKey`; the store's refusal names the
-    // same cause; Save again stores the test once and nothing is said; the other
-    // program's change is reported once, the own store not.
+    // same cause and leaves the program read-only; Save again stores the test
+    // once and nothing is said; the other program's change is reported once,
+    // the own store not.
     void ExpectStoredBySaveAgain(const ReadOnlyStart& start, const char* reasonKey) {
         EXPECT_EQ(start.openedAs, "read-only");
         EXPECT_NE(start.notice.find(Path()), std::string::npos) << start.notice;
@@ -113,6 +118,7 @@ protected:
         EXPECT_EQ(start.firstStore.rfind("refused\n", 0), 0u) << start.firstStore;
         EXPECT_NE(start.firstStore.find(Path()), std::string::npos) << start.firstStore;
         EXPECT_NE(start.firstStore.find(T(reasonKey)), std::string::npos) << start.firstStore;
+        EXPECT_EQ(start.afterFirst, "read-only");
         EXPECT_EQ(start.saveAgain, "stored");
         EXPECT_EQ(start.changes, "changed, unchanged");
         EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60WHOTests"), 1);
@@ -156,6 +162,19 @@ TEST_F(ReadOnlyAtStart, AFileWithoutWritePermissionIsStoredToBySaveAgainOnceItMa
     fs::permissions(Path(), fs::perms(0444));
     const ReadOnlyStart start = StartOnTheFile(
         {.user = user}, [] {}, [&] { fs::permissions(Path(), fs::perms(0644)); });
+    ASSERT_TRUE(Refused().empty()) << Refused();
+    ExpectStoredBySaveAgain(start, "_NoWritePermission");
+}
+
+// A file the user may write in a folder the user may not (chmod 555): SQLite
+// opens the file for writing but cannot make its journal beside it. The user
+// owns the folder and makes it writable again (chmod 755).
+TEST_F(ReadOnlyAtStart, AFileInAFolderWithoutWritePermissionIsStoredToBySaveAgainOnceTheFolderMayBeWritten) {
+    const std::optional<ChildUser> user = UnprivilegedUser();
+    if (user) GiveTo(dir.path(), *user);
+    FolderForChild closed(dir.path(), false);
+    const ReadOnlyStart start = StartOnTheFile(
+        {.user = user}, [] {}, [&] { fs::permissions(dir.path(), fs::perms(0755)); });
     ASSERT_TRUE(Refused().empty()) << Refused();
     ExpectStoredBySaveAgain(start, "_NoWritePermission");
 }
@@ -445,6 +464,17 @@ TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceTheFileMayBeWritten) {
     const auto outcomes = WriteEach(
         {.user = user}, [&] { fs::permissions(Path(), fs::perms(0444)); },
         [&] { fs::permissions(Path(), fs::perms(0644)); });
+    ASSERT_TRUE(Refused().empty()) << Refused();
+    ExpectEachRefusedThenDoneOnce(outcomes, "_NoWritePermission");
+}
+
+TEST_F(WritesAfterAReadOnlyStart, EachIsDoneOnceTheFolderMayBeWritten) {
+    const std::optional<ChildUser> user = UnprivilegedUser();
+    if (user) GiveTo(dir.path(), *user);
+    FolderForChild open(dir.path(), true);
+    const auto outcomes = WriteEach(
+        {.user = user}, [&] { fs::permissions(dir.path(), fs::perms(0555)); },
+        [&] { fs::permissions(dir.path(), fs::perms(0755)); });
     ASSERT_TRUE(Refused().empty()) << Refused();
     ExpectEachRefusedThenDoneOnce(outcomes, "_NoWritePermission");
 }

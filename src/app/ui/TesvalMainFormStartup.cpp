@@ -332,8 +332,9 @@ bool TTesvalMainForm::AttachDatabase(std::unique_ptr<CaIxoDatabase> database, co
     CIxoBDataManager& data = *GetDataManager();
     data.SetDatabase(std::move(database));
     if (data.GetDatabase()->InTransaction()) data.EndTransaction();
-    // SQLite opens a file it may not write for reading only, without a word:
-    // said before a test is run whose store would fail.
+    // SQLite opens a file it may not write for reading only, and one in a folder
+    // that refuses its journal for writing, without a word (the open's probe
+    // finds the latter out): said before a test is run whose store would fail.
     CaIxoDatabase& opened = *data.GetDatabase();
     if (opened.IsReadOnly()) opened.Prompts().ShowMessage(ReadOnlyDatabaseText(path));
     return true;

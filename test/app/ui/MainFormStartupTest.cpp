@@ -269,28 +269,50 @@ TEST_F(MainFormStartup, AnotherProgramWritingDoesNotHoldUpAStartThatOnlyReads) {
     EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
     EXPECT_EQ(AttachedPath(), path);
     EXPECT_FALSE(GetDataManager()->GetDatabase()->InTransaction());
+    // The lock kept the start's write probe out: no refusal to write.
+    EXPECT_FALSE(GetDataManager()->GetDatabase()->IsReadOnly());
     EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(), "SELECT COUNT(*) FROM PeerTable"), 0);
     EXPECT_EQ(peer.Exec("COMMIT"), SQLITE_OK);
 }
 
-// SQLite opens a file the program may not write for reading only, without a word: the start says so
-// once, naming the file and the reason (here the immutable flag, which binds root too).
-TEST_F(MainFormStartup, AFileOpenedReadOnlyIsNamedOnceWithItsReason) {
-    const std::string path = DatabaseOfAnEarlierStart();
-    ScopedImmutable immutable(path);
-    if (!immutable.Refused().empty())
-        GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
-    RecordingPrompts prompts;
-    form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+// SQLite opens a file the program may not write for reading only, and a writable file in a folder that
+// refuses its journal for writing, each without a word: the start says so once, naming the file and the
+// reason (here the immutable flag, which binds root too), and once the flag is gone a write is stored
+// without a word.
+TEST_F(MainFormStartup, AFileOrItsFolderThatRefusesWritingIsNamedOnceWithItsReason) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "the folder" : "the file");
+        const std::string path = DatabaseOfAnEarlierStart();
+        ScopedImmutable immutable(folder ? fs::path(path).parent_path().string() : path);
+        if (!immutable.Refused().empty())
+            GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
+        RecordingPrompts prompts;
+        ui.boxes.clear();
+        form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
 
-    EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
-    EXPECT_EQ(AttachedPath(), path);
-    EXPECT_TRUE(GetDataManager()->GetDatabase()->IsReadOnly());
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ReadOnlyDatabaseText(path)});
-    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
-    // The manager outlives these prompts and the flag.
-    static StderrPrompts quiet;
-    GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
+        EXPECT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+        EXPECT_EQ(AttachedPath(), path);
+        EXPECT_TRUE(GetDataManager()->GetDatabase()->IsReadOnly());
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ReadOnlyDatabaseText(path)});
+        EXPECT_NE(ReadOnlyDatabaseText(path).find(Text("CIxoBDataManager", "_NoWritePermission")),
+                  std::string::npos)
+            << ReadOnlyDatabaseText(path);
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+
+        ASSERT_EQ(immutable.Clear(), "");
+        prompts.Clear();
+        CIxoGroup group;
+        group.SetName(folder ? "Lab B" : "Lab A");
+        EXPECT_NE(GetDataManager()->AddGroup(group), nullptr);
+        EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+        EXPECT_FALSE(GetDataManager()->GetDatabase()->IsReadOnly());
+        EXPECT_EQ(QueryInt(GetDataManager()->GetDatabase()->GetHandle(),
+                           std::string("SELECT COUNT(*) FROM Groups WHERE Name = '") + group.Name + "'"),
+                  1);
+        // The manager outlives these prompts.
+        static StderrPrompts quiet;
+        GetDataManager()->SetDatabase(OpenDatabase(":memory:", quiet));
+    }
 }
 
 // Another program's SQLite file is not changed without asking: No leads back to the choice of the

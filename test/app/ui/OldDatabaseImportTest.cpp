@@ -260,21 +260,24 @@ TEST_F(OldDatabaseImport, ARefusedImportSaysWhatItStoredAndImportingAgainAddsOnl
 }
 
 // The database file takes no write of the import: read-only when it was opened
-// (the immutable flag, which binds root too), or writable in a folder that is
-// not, where the first insert fails. The import stores and reloads nothing and
-// says so once, naming the file and the reason a refused write names, which is
-// the start's for a file opened read-only; once the file can be written,
-// importing again stores the old persons and their tests.
+// (the immutable flag, which binds root too, on the file or on its folder), or
+// writable in a folder that stopped taking writes after the open, where the
+// first insert fails. The import stores and reloads nothing and says so once,
+// naming the file and the reason a refused write names, which is the start's
+// for a file opened read-only; once the file can be written, importing again
+// stores the old persons and their tests.
 TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyOnce) {
     old_db::WriteAstrand(Old());
     withTests = true;
     struct Case {
         const char* what;
         bool folder;           // the flag on the file's folder rather than on the file
+        bool flagAtTheOpen;    // the file opened again once the flag is set
         size_t refusedWrites;  // told by the database before the import's message
     };
-    const Case cases[] = {{"a file read-only when it was opened", false, 0},
-                          {"a writable file in a folder that cannot be written", true, 1}};
+    const Case cases[] = {{"a file read-only when it was opened", false, true, 0},
+                          {"a file in a folder that could not be written when it was opened", true, true, 0},
+                          {"a file in a folder that cannot be written since it was opened", true, false, 1}};
     // The reasons a refused write may name.
     const std::vector<std::string> reasons = {Text("CIxoBDataManager", "_FileReadOnly"),
                                               Text("CIxoBDataManager", "_NoWritePermission")};
@@ -286,8 +289,8 @@ TEST_F(OldDatabaseImport, AnImportTheDatabaseFileRefusesStoresNothingAndSaysWhyO
         ScopedImmutable immutable(c.folder ? databaseDir_.path() : path);
         if (!immutable.Refused().empty())
             GTEST_SKIP() << "the system refuses the immutable flag here (" << immutable.Refused() << ")";
-        GetDataManager()->SetDatabase(OpenDatabase(path, prompts));
-        ASSERT_EQ(GetDataManager()->GetDatabase()->IsReadOnly(), !c.folder);
+        if (c.flagAtTheOpen) GetDataManager()->SetDatabase(OpenDatabase(path, prompts));
+        ASSERT_EQ(GetDataManager()->GetDatabase()->IsReadOnly(), c.flagAtTheOpen);
         const auto before = Stored();
         const int generation = GetDataManager()->LoadGeneration();
         prompts.Clear();
