@@ -47,15 +47,20 @@ double TimeSeconds(F&& f) {
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
+// The calling thread's CPU time so far, in seconds.
+inline double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The calling thread's CPU time for f: a loaded machine's preemptions do not
 // count, so figures of work that never waits stay comparable with their floor.
 template <class F>
 double CpuSeconds(F&& f) {
-    timespec start{}, end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const double start = ThreadCpuSeconds();
     f();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+    return ThreadCpuSeconds() - start;
 }
 
 inline double Median(std::vector<double> values) {

@@ -5,6 +5,9 @@
 #include <QEvent>
 #include <QWidget>
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -17,6 +20,26 @@ public:
     }
     bool painted = false;
 };
+
+// Runs the event loop until every one of `watched` has painted.
+inline void UntilPainted(std::initializer_list<QWidget*> watched) {
+    std::vector<std::unique_ptr<PaintWatch>> watches;
+    for (QWidget* w : watched) {
+        watches.push_back(std::make_unique<PaintWatch>());
+        w->installEventFilter(watches.back().get());
+    }
+    const auto allPainted = [&] {
+        for (const auto& watch : watches)
+            if (!watch->painted) return false;
+        return true;
+    };
+    for (int turns = 0; !allPainted(); ++turns) {
+        if (turns > 100'000) std::abort();
+        QApplication::processEvents();
+    }
+    size_t i = 0;
+    for (QWidget* w : watched) w->removeEventFilter(watches[i++].get());
+}
 
 // Shows `window` at 1000 x 700 and runs the event loop until `watched` has painted.
 inline void ShowUntilPainted(QWidget& window, QWidget& watched) {

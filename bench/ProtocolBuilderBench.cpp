@@ -46,26 +46,6 @@ constexpr int kRampMinutes = 999;
 constexpr int kRampSeconds = 59;
 constexpr int kWattsPerMinute = 60;
 
-// Runs the event loop until every one of `watched` has painted.
-void UntilPainted(std::initializer_list<QWidget*> watched) {
-    std::vector<std::unique_ptr<bench::PaintWatch>> watches;
-    for (QWidget* w : watched) {
-        watches.push_back(std::make_unique<bench::PaintWatch>());
-        w->installEventFilter(watches.back().get());
-    }
-    const auto allPainted = [&] {
-        for (const auto& watch : watches)
-            if (!watch->painted) return false;
-        return true;
-    };
-    for (int turns = 0; !allPainted(); ++turns) {
-        if (turns > 100'000) std::abort();
-        QApplication::processEvents();
-    }
-    size_t i = 0;
-    for (QWidget* w : watched) w->removeEventFilter(watches[i++].get());
-}
-
 // ---- the floor ----
 
 class FloorSteps : public QAbstractTableModel {
@@ -127,7 +107,7 @@ public:
     void Fill(const Steps& steps) {
         model_->SetSteps(steps);
         FillChart(steps);
-        UntilPainted({table_->viewport(), view_->viewport()});
+        bench::UntilPainted({table_->viewport(), view_->viewport()});
     }
     void FillChart(const Steps& steps) {
         QList<QPointF> stairs;
@@ -147,7 +127,7 @@ public:
     double ChartSeconds(const Steps& steps) {
         return bench::TimeSeconds([&] {
             FillChart(steps);
-            UntilPainted({view_->viewport()});
+            bench::UntilPainted({view_->viewport()});
         });
     }
     int Rows() const { return model_->rowCount(); }
@@ -190,14 +170,14 @@ BuilderFigures BuilderSeconds(CIxoBDataManager& data, ShellOpener& shell) {
     BuilderFigures figures;
     figures.refresh = bench::TimeSeconds([&] {
         form.RampSpeedButtonClick();
-        UntilPainted({form.ProtocolStringGrid()->viewport(), chart->viewport()});
+        bench::UntilPainted({form.ProtocolStringGrid()->viewport(), chart->viewport()});
     });
     figures.chart = bench::TimeSeconds([&] {
         form.FillChart();
-        UntilPainted({chart->viewport()});
+        bench::UntilPainted({chart->viewport()});
     });
     figures.fill = bench::TimeSeconds([&] { form.FillChart(); });
-    UntilPainted({chart->viewport()});
+    bench::UntilPainted({chart->viewport()});
     figures.steps = form.Editor().GetSteps();
     figures.rows = form.ProtocolStringGrid()->rowCount();
     const QLineSeries* series = form.PowerForceSeries();

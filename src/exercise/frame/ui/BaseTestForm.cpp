@@ -30,6 +30,7 @@
 #include "exercise/frame/AnalyzeFrame.h"
 #include "exercise/frame/ElapsedTimeText.h"
 #include "exercise/frame/ui/BorgsIndexForm.h"
+#include "exercise/frame/ui/ComingWorkload.h"
 #include "exercise/frame/ui/LinkLossNotice.h"
 #include "exercise/frame/ui/MetronomeForm.h"
 #include "exercise/frame/ui/RunWindowFrame.h"
@@ -298,9 +299,10 @@ void TBaseTestForm::ScrollTimeAxisByOne() {
 }
 
 void TBaseTestForm::AddComingWorkloadPoint(unsigned level, unsigned second, int mode) {
-    if (level > 1500) return;
-    Series1->append(2.0 * second, mode == 2 ? level * 0.1 : level);
+    if (const auto point = ComingWorkload::Point(level, second, mode)) Series1->append(*point);
 }
+
+void TBaseTestForm::DrawComingWorkload(const ComingWorkload& drawing) { Series1->replace(drawing.Points()); }
 
 void TBaseTestForm::AddInfoLine(const std::string& text) {
     InfoMemo->appendPlainText(QString::fromStdString(text));

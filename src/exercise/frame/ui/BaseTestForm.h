@@ -39,6 +39,7 @@
 
 class CIxoBaseTest;
 class CIxoPerson;
+class ComingWorkload;
 class MainWindowAccess;
 class PortOpening;
 class QChart;
@@ -167,7 +168,10 @@ protected:
                     bool inCooldown, bool servoOff);
     void AddChartPoints(unsigned second, unsigned rpm, unsigned heartRate, int measuredWorkload, int mode,
                         bool servoOff);
+    // One point more, as a running test's look-ahead adds it.
     void AddComingWorkloadPoint(unsigned level, unsigned second, int mode);
+    // A whole drawing at once, in place of what the coming workload showed.
+    void DrawComingWorkload(const ComingWorkload& drawing);
     void AddInfoLine(const std::string& text);
     void ShowElapsedTime(unsigned second);
     void AddHeartRateRow(int second, int heartRate);

@@ -18,6 +18,7 @@
 #include "data/IxoPerson.h"
 #include "data/RecordLookup.h"
 #include "data/TestKind.h"
+#include "exercise/frame/ui/ComingWorkload.h"
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/WindowCaption.h"
 #include "exercise/protocols/CustomRunRules.h"
@@ -132,7 +133,7 @@ void TCustomProtocolRunForm::UpdateCaption() {
 
 // Each step is drawn from its start second through its end second; the level
 // jumps at the shared second.
-void TCustomProtocolRunForm::WalkForDrawing(bool firstTenSeconds) {
+void TCustomProtocolRunForm::WalkForDrawing(bool firstTenSeconds, ComingWorkload& drawing) {
     test_->ResetToFirstStep();
     std::uint32_t drawn = 0;
     for (int i = 0; !test_->IsProtocolFinished(); ++i) {
@@ -141,17 +142,16 @@ void TCustomProtocolRunForm::WalkForDrawing(bool firstTenSeconds) {
         const std::uint32_t duration = test_->GetStepStart();
         for (std::uint32_t t = drawn; t <= drawn + duration; ++t) {
             if (test_->IsProtocolFinished() || (firstTenSeconds && t > kLookAheadSeconds)) break;
-            if (t != 0)
-                AddComingWorkloadPoint(static_cast<unsigned>(test_->GetCurrentLevel()), t, protocol_.Mode);
+            if (t != 0) drawing.Add(static_cast<unsigned>(test_->GetCurrentLevel()), t);
         }
         drawn += duration;
     }
 }
 
 void TCustomProtocolRunForm::RedrawComingWorkload() {
-    if (!RenewTest()) return;
-    if (option_ == WholeProtocol) WalkForDrawing(false);
-    if (option_ == TenSecondsAhead) WalkForDrawing(true);
+    ComingWorkload drawing(protocol_.Mode);
+    if (RenewTest() && option_ != DontDraw) WalkForDrawing(option_ == TenSecondsAhead, drawing);
+    DrawComingWorkload(drawing);
 }
 
 void TCustomProtocolRunForm::SettingsSpeedButtonClick() {
@@ -159,12 +159,10 @@ void TCustomProtocolRunForm::SettingsSpeedButtonClick() {
     options.SelectDrawRadioGroup()->SetItemIndex(option_);
     RunDialog(options);
     option_ = options.Option();
-    Series1->clear();
     RedrawComingWorkload();
 }
 
 bool TCustomProtocolRunForm::PrepareTest() {
-    if (option_ == TenSecondsAhead) Series1->clear();
     RedrawComingWorkload();
     testStopped_ = false;
     return RenewTest();

@@ -15,6 +15,8 @@
 #include "exercise/frame/ui/BaseTestForm.h"
 #include "exercise/protocols/CustomProtocol.h"
 
+class ComingWorkload;
+
 class TCustomProtocolRunForm : public TBaseTestForm {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ public:
     QPushButton* SettingsSpeedButton() const { return settingsButton_; }
 
     void SettingsSpeedButtonClick();
+    // A fresh engine, and the drawing the option asks for in place of the one shown.
     virtual void RedrawComingWorkload();
 
 protected:
@@ -51,7 +54,7 @@ private:
     std::unique_ptr<CustomProtocol> MakeTest();
     // A fresh engine; false, with the load failure shown, for a protocol the engine refuses.
     bool RenewTest();
-    void WalkForDrawing(bool firstTenSeconds);
+    void WalkForDrawing(bool firstTenSeconds, ComingWorkload& drawing);
     void ActOnMessage(const TestParams::Message& message, unsigned second);
     void ShowTickSample(unsigned second);
     void ApplyModeTexts();

@@ -13,6 +13,7 @@
 #include "data/IxoPerson.h"
 #include "data/RecordLookup.h"
 #include "data/TestKind.h"
+#include "exercise/frame/ui/ComingWorkload.h"
 #include "exercise/frame/ui/WorkloadSelForm.h"
 #include "exercise/protocols/RampStages.h"
 
@@ -60,19 +61,21 @@ bool TRampTestForm::PrepareTest() {
 }
 
 void TRampTestForm::DrawPlannedWorkload() {
+    ComingWorkload drawing(0);
     int offset = 0;
     if (protocol_.Warmup) {
         offset = AtLeastOneSecond(protocol_.WarmupDuration);
         for (int i = 0; i < offset; ++i)
-            AddComingWorkloadPoint(static_cast<unsigned>(std::max(protocol_.WarmupWorkload, 0)),
-                                   static_cast<unsigned>(i), 0);
+            drawing.Add(static_cast<unsigned>(std::max(protocol_.WarmupWorkload, 0)),
+                        static_cast<unsigned>(i));
     }
     const int step = AtLeastOneSecond(protocol_.StepDuration);
     long long w = protocol_.StartWorkload;
     for (int i = 0; w < kPlannedWorkloadEnd && i < kPlannedStepPoints; ++i) {
         if (i > 0 && i % step == 0) w = std::max<long long>(w + protocol_.StepWorkload, 0);
-        AddComingWorkloadPoint(static_cast<unsigned>(w), static_cast<unsigned>(i + offset), 0);
+        drawing.Add(static_cast<unsigned>(w), static_cast<unsigned>(i + offset));
     }
+    DrawComingWorkload(drawing);
 }
 
 bool TRampTestForm::StartTest() {

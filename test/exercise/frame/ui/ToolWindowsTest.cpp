@@ -54,6 +54,8 @@ TEST_F(ToolWindows, WorkloadSelectorHoldsAButtonDownAndRepeats) {
 
     QTest::mousePress(plus, Qt::RightButton);
     EXPECT_EQ(form.ShownValue(), "600") << "other mouse buttons do nothing";
+    // QTest keeps the buttons held for the whole process: a later click would come with this one down.
+    QTest::mouseRelease(plus, Qt::RightButton);
 
     form.LockSimpleButtons(true);
     EXPECT_FALSE(plus->isEnabled());

@@ -119,6 +119,52 @@ TEST_F(CustomRunWindow, TheWholeProtocolIsDrawnWhenTheRunStarts) {
     EXPECT_EQ(window->AdjustedPowerGroupBox->title().toStdString(), Text("BaseTestForm", "_WorkloadW"));
 }
 
+// The whole drawing keeps the rule of each point: mode 2's tenths of l/min in
+// l/min, and a level over 1500 (a mode the program does not know bounds none)
+// left out.
+TEST_F(CustomRunWindow, TheWholeProtocolIsDrawnByTheRuleOfEachPoint) {
+    struct Row {
+        const char* what;
+        Steps steps;
+        int mode;
+        QList<QPointF> expected;
+    };
+    const Row rows[] = {
+        {"mode 2", {{3, 20}, {2, 35}}, 2, {{2, 2}, {4, 2}, {6, 2}, {6, 3.5}, {8, 3.5}, {10, 3.5}}},
+        {"a level over 1500",
+         {{2, 100}, {2, 1600}, {2, 200}},
+         4,
+         {{2, 100}, {4, 100}, {8, 200}, {10, 200}, {12, 200}}},
+    };
+    DrawWith(2);
+    for (const Row& row : rows) {
+        ASSERT_TRUE(Open(Stored(row.steps, row.mode))) << row.what;
+        Start();
+        EXPECT_EQ(ComingPoints(), row.expected) << row.what;
+        window->done(QDialog::Rejected);
+        window.reset();
+    }
+}
+
+// After a run, the option chosen again and the restart each draw the protocol
+// in place of what the chart showed: once, as at the first start.
+TEST_F(CustomRunWindow, AfterARunTheWholeProtocolIsDrawnOnce) {
+    DrawWith(2);
+    ASSERT_TRUE(Open(Stored({{5, 100}, {5, 150}})));
+    Start();
+    const QList<QPointF> first = ComingPoints();
+    ASSERT_EQ(first.size(), 11);
+    RunTo(2);
+    ClickThroughWindow(*window->StopSpeedButton);
+    for (int i = 0; i < 3 && window->State() == RunState::Running; ++i) Second();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    ClickThroughWindow(*window->SettingsSpeedButton());
+    EXPECT_EQ(ComingPoints(), first) << "the option chosen again";
+    ClickThroughWindow(*window->StartSpeedButton);
+    ASSERT_EQ(window->State(), RunState::Running);
+    EXPECT_EQ(ComingPoints(), first) << "the restart";
+}
+
 TEST_F(CustomRunWindow, OptionZeroDrawsNothing) {
     ASSERT_TRUE(Open(Stored({{60, 100}, {60, 150}})));
     EXPECT_TRUE(ComingPoints().isEmpty());

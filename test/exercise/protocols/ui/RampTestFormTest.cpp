@@ -175,6 +175,21 @@ TEST_F(RampRunWindow, PlannedWorkloadIsDrawnUpToSixHundredWatts) {
     }
 }
 
+// The restart prepares the test again and starts it: the plan is drawn once, as at the first start.
+TEST_F(RampRunWindow, ARestartDrawsThePlannedWorkloadOnce) {
+    Open(PlainRamp());
+    Start();
+    const QList<QPointF> first = window->Series1->points();
+    ASSERT_EQ(first.size(), 3421);
+    RunTo(2);
+    ClickThroughWindow(*window->StopSpeedButton);
+    for (int i = 0; i < 3 && window->State() == RunState::Running; ++i) Second();
+    ASSERT_EQ(window->State(), RunState::Finished);
+    ClickThroughWindow(*window->StartSpeedButton);
+    ASSERT_EQ(window->State(), RunState::Running);
+    EXPECT_EQ(window->Series1->points(), first);
+}
+
 TEST_F(RampRunWindow, HeartRateLabelBlinksFromEightyFiveAndCalmsBelowSeventyFivePercent) {
     Open(PlainRamp(), false, 180);
     Start();
