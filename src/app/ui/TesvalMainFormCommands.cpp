@@ -114,7 +114,7 @@ void TTesvalMainForm::TestYMCAItemClick() {
 }
 
 void TTesvalMainForm::TestCustomItemClick() {
-    // The protocol list checks the connection itself when a test is run.
+    // The custom protocols' entry checks the connection before each test it runs.
     RunTestWindow(
         {.kind = LastTest::Custom, .window = AppWindow::CustomProtocolList, .checkConnection = false});
 }

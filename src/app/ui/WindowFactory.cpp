@@ -105,7 +105,8 @@ WindowFactory::WindowFactory() {
     Register(AppWindow::GroupComparison, ShowGroupComparison);
     Register(AppWindow::ContainerComparison, ShowContainerComparison);
     Register(AppWindow::IncrementalProtocolList, RunIncrementalProtocolList);
-    Register(AppWindow::CustomProtocolList, RunCustomProtocolList);
+    Register(AppWindow::CustomProtocolList,
+             [](WindowContext& context) { return RunCustomProtocolList(context); });
     Register(AppWindow::IncrementalTest, RunIncrementalTestWindow);
     Register(AppWindow::MultiErgometer, RunMultiErgometerTest);
     Register(AppWindow::OldDatabaseImport, [](WindowContext& context) { return RunOldDatabaseImport(context); });

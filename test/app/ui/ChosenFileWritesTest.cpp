@@ -69,8 +69,7 @@ protected:
         protocol.Creator = "Sue";
         protocol.Steps = {{60, 100}, {60, 150}, {60, 200}};
         ASSERT_TRUE(m->AddCustomProtocol(protocol));
-        protocols = std::make_unique<TSelectProtForm>(nullptr, main, *m,
-                                                      [](const CIxoCustomProtocol&) { return 0; });
+        protocols = std::make_unique<TSelectProtForm>(nullptr, main, *m);
         protocols->SetDialogRunner(dialogs.Runner());
         protocols->SelectProtocol(m->CustomProtocols().back().ID);
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "support/SimulatedPort.h"
 #include "support/SqliteTestFile.h"
 #include "support/WriteRefusals.h"
+#include "support/ui/ModalSteps.h"
+#include "support/ui/WindowSystemInput.h"
 
 namespace {
 
@@ -101,6 +104,36 @@ TEST_F(OldDatabaseImport, ImportsTheChosenFolderAndReloads) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("IxoBDataManager", "_ImportCompleted")});
     EXPECT_EQ(ui.waitCursorDepth, 0);
     EXPECT_EQ(sqlite3_get_autocommit(GetDataManager()->GetDatabase()->GetHandle()), 1);
+}
+
+// The dialog's own exec() ends before the import; the progress then shows
+// application-modal with no loop of its own. Once it is hidden, a click
+// through the window system runs a tool button's command again, and the main
+// window's close is accepted.
+TEST_F(OldDatabaseImport, AfterTheImportTheMainWindowTakesClicksAndCloses) {
+    windows.Register(AppWindow::OldDatabaseImport, [](WindowContext& c) { return RunOldDatabaseImport(c); });
+    SelectNewPerson();
+    ergometers.answers = true;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    BlockingWatch blocking(*form);
+    ModalSteps user;
+    user.Then<TDBConvertForm>([&](TDBConvertForm& dialog) {
+        dialog.DirEdit->setText(QString::fromStdString(dirText));
+        ASSERT_TRUE(ClickReaches(*dialog.ConvertButton));
+    });
+    form->ImportOldDatabase();
+    EXPECT_EQ(user.Left(), 0u);
+    EXPECT_EQ(GetDataManager()->GetPersonCount(), 4);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("IxoBDataManager", "_ImportCompleted")});
+
+    EXPECT_GE(blocking.blocked, 2) << "by the dialog, then by the progress";
+    EXPECT_EQ(blocking.last, QEvent::WindowUnblocked);
+    opened.clear();
+    EXPECT_TRUE(ClickReaches(*Button("WHOToolButton")));
+    EXPECT_EQ(OpenedKinds(), std::vector<AppWindow>{AppWindow::WhoTest});
+    EXPECT_TRUE(form->windowHandle()->close());
+    EXPECT_EQ(ui.terminations, 1);
 }
 
 TEST_F(OldDatabaseImport, WithTheTestsBoxTickedThePersonsComeWithTheirTests) {

@@ -53,9 +53,8 @@ std::string ReadWholeFile(const std::string& path) {
 
 }  // namespace
 
-TSelectProtForm::TSelectProtForm(QWidget* parent, MainWindowAccess& mainWindow, CIxoBDataManager& data,
-                                 RunWindowOpener runWindow)
-    : QDialog(parent), mainWindow_(mainWindow), data_(data), runWindow_(std::move(runWindow)) {
+TSelectProtForm::TSelectProtForm(QWidget* parent, MainWindowAccess& mainWindow, CIxoBDataManager& data)
+    : QDialog(parent), mainWindow_(mainWindow), data_(data) {
     setObjectName("SelectProtForm");
     setWindowTitle("Custom Protocols");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
@@ -178,13 +177,11 @@ void TSelectProtForm::Refresh() {
 
 void TSelectProtForm::RunBitBtnClick() {
     const CIxoCustomProtocol* protocol = SelectedProtocol();
-    if (!protocol || !mainWindow_.CheckErgometerConnection()) return;
-    const CIxoCustomProtocol run = *protocol;
-    hide();
-    const int result = runWindow_ ? runWindow_(run) : QDialog::Rejected;
-    if (result == QDialog::Accepted) setResult(QDialog::Accepted);
-    show();
-    Refresh();
+    if (!protocol) return;
+    // The test runs after the list's exec() has returned (RunCustomProtocolList):
+    // a dialog hidden inside its own exec() leaves every other window blocked.
+    chosen_ = *protocol;
+    accept();
 }
 
 void TSelectProtForm::OpenBuilder(CIxoCustomProtocol copy, bool readOnly, const std::string& caption) {

@@ -1,6 +1,6 @@
 #pragma once
-// The list of stored custom protocols: run one, create, duplicate, edit or
-// view, delete, import and export protocol files.
+// The list of stored custom protocols: choose one to run, create, duplicate,
+// edit or view, delete, import and export protocol files.
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <functional>
+#include <optional>
 
 #include "data/IxoProtocols.h"
 #include "exercise/frame/ui/DialogRunner.h"
@@ -20,11 +20,7 @@ class ShellOpener;
 class TSelectProtForm : public QDialog {
     Q_OBJECT
 public:
-    // Runs a test of the protocol for the selected person; answers the run window's result.
-    using RunWindowOpener = std::function<int(const CIxoCustomProtocol& protocol)>;
-
-    TSelectProtForm(QWidget* parent, MainWindowAccess& mainWindow, CIxoBDataManager& data,
-                    RunWindowOpener runWindow);
+    TSelectProtForm(QWidget* parent, MainWindowAccess& mainWindow, CIxoBDataManager& data);
 
     // Tests script the builder.
     void SetDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
@@ -42,6 +38,8 @@ public:
     void ExportBitBtnClick();
     // Selects the item of the protocol with that ID, as a click does.
     void SelectProtocol(int id);
+    // A copy of the protocol Run (or a double click) ended the list with; empty before.
+    const std::optional<CIxoCustomProtocol>& ChosenProtocol() const { return chosen_; }
 
     QListView* ProtListView() const { return list_; }
     QStandardItemModel* Items() const { return items_; }
@@ -59,7 +57,7 @@ private:
 
     MainWindowAccess& mainWindow_;
     CIxoBDataManager& data_;
-    RunWindowOpener runWindow_;
+    std::optional<CIxoCustomProtocol> chosen_;
     DialogRunner runDialog_ = RunDialogModally;
     QStandardItemModel* items_;
     QListView* list_;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "base/DateTime.h"
 #include "base/TextFormat.h"
+#include "config/Settings.h"
+#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
@@ -15,6 +15,7 @@
 #include "exercise/frame/ui/RadioGroup.h"
 #include "exercise/frame/ui/TestSettingsForm.h"
 #include "exercise/protocols/ui/CustomProtocolRunForm.h"
+#include "exercise/protocols/ui/CustomProtocolWindows.h"
 #include "exercise/protocols/ui/HowToDrawComingWorkload.h"
 #include "exercise/protocols/ui/SelectProtForm.h"
 #include "support/OpenDatabase.h"
@@ -23,10 +24,12 @@
 #include "support/SimulatedPort.h"
 #include "support/SqliteTestFile.h"
 #include "support/TempDir.h"
+#include "support/ui/ModalSteps.h"
 #include "support/ui/RunWindowDriving.h"
 #include "support/ui/RunWindowFixture.h"
 #include "support/ui/RunWindowHarness.h"
 #include "support/ui/WidgetShots.h"
+#include "support/ui/WindowSystemInput.h"
 
 using namespace std::chrono_literals;
 using RunState = TBaseTestForm::RunState;
@@ -262,7 +265,15 @@ TEST_F(CustomRunWindow, ARunFromTheListIsStoredOnceWithItsProtocolAndEnergy) {
     const int protocolId = protocol.ID;
     float kcal = 0;
     int result = -1;
-    TSelectProtForm list(nullptr, main, *GetDataManager(), [&](const CIxoCustomProtocol& chosen) {
+    ModalSteps user;
+    user.Then<TSelectProtForm>([&](TSelectProtForm& list) {
+        list.SelectProtocol(protocolId);
+        ClickReaches(*list.Button("RunBitBtn"));
+    });
+    user.Then<TSelectProtForm>([](TSelectProtForm& list) { ClickReaches(*list.Button("CloseBitBtn")); });
+    WindowContext context = main.Context();
+    const int listResult = RunCustomProtocolList(context, [&](WindowContext&,
+                                                              const CIxoCustomProtocol& chosen) {
         EXPECT_TRUE(Open(chosen));
         Start();
         EXPECT_TRUE(port.sim.WaitForReceived("power 100\r", 10s));
@@ -283,8 +294,8 @@ TEST_F(CustomRunWindow, ARunFromTheListIsStoredOnceWithItsProtocolAndEnergy) {
         EXPECT_TRUE(port.sim.WaitForReceived("power 50\r", 10s, fiftyBefore + 1)) << "closing leaves 50 W";
         return result;
     });
-    list.SelectProtocol(protocolId);
-    list.RunBitBtnClick();
+    EXPECT_EQ(user.Left(), 0u);
+    EXPECT_EQ(listResult, QDialog::Rejected);
     ASSERT_EQ(main.connectionChecks, 1);
     ASSERT_NE(result, -1) << "the run window was opened";
     EXPECT_EQ(StoredRows(), 1);

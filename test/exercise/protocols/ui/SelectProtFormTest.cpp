@@ -41,10 +41,7 @@ protected:
         ASSERT_TRUE(m->AddCustomTest(&test, true));
     }
     std::unique_ptr<TSelectProtForm> List() {
-        auto form = std::make_unique<TSelectProtForm>(nullptr, main, *m, [this](const CIxoCustomProtocol& p) {
-            runs.push_back(p.ID);
-            return static_cast<int>(QDialog::Rejected);
-        });
+        auto form = std::make_unique<TSelectProtForm>(nullptr, main, *m);
         form->SetDialogRunner(dialogs.Runner());
         return form;
     }
@@ -68,7 +65,6 @@ protected:
     FakeMainWindow main;
     DialogScript dialogs;
     ScriptedFileDialogs files;
-    std::vector<int> runs;
 };
 
 constexpr const char* kSelectionButtons[] = {"RunBitBtn", "duplicateBitBtn", "EditBitBtn", "ExportBitBtn",
@@ -211,20 +207,25 @@ TEST_F(SelectProtFormTest, ExportProposesTheNameUpToAForbiddenCharacterAndAddsTh
     EXPECT_EQ(prompts.Texts().back(), T("_ErrorExporting") + "\n" + nowhere + ": " + std::strerror(ENOENT));
 }
 
-TEST_F(SelectProtFormTest, RunChecksTheConnectionFirst) {
+// The list only chooses: its entry checks the ergometer and runs the test once
+// the list's exec() has ended (CustomProtocolListTest).
+TEST_F(SelectProtFormTest, RunEndsTheListWithACopyOfTheSelectedProtocol) {
+    AddProtocol("Other");
     const int id = AddProtocol("Go")->ID;
     auto form = List();
-    form->SelectProtocol(id);
-    main.ergometerAnswers = false;
+    form->show();
     form->RunBitBtnClick();
-    EXPECT_EQ(main.connectionChecks, 1);
-    EXPECT_TRUE(runs.empty());
+    EXPECT_TRUE(form->isVisible()) << "nothing selected";
+    EXPECT_FALSE(form->ChosenProtocol());
 
-    main.ergometerAnswers = true;
     form->SelectProtocol(id);
     form->RunBitBtnClick();
-    EXPECT_EQ(runs, std::vector<int>{id});
-    EXPECT_FALSE(Enabled(*form, "RunBitBtn")) << "refreshed without a selection";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    ASSERT_TRUE(form->ChosenProtocol());
+    EXPECT_EQ(form->ChosenProtocol()->ID, id);
+    EXPECT_EQ(form->ChosenProtocol()->Steps, (Steps{{60, 100}, {60, 150}}));
+    EXPECT_EQ(main.connectionChecks, 0);
 }
 
 TEST_F(SelectProtFormTest, CaptionsFitAtLargeFonts) {
