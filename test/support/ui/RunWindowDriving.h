@@ -3,8 +3,6 @@
 // every test kind.
 #include <QLabel>
 #include <QString>
-#include <QTest>
-#include <QWindow>
 #include <chrono>
 
 #include "exercise/frame/Test.h"
@@ -23,13 +21,6 @@ inline bool PollUntilHeartRate(TBaseTestForm& window, ManualClock& clock, int he
 // clock starts (a new connection reads a turn later), so the ticks that follow each count.
 inline bool WaitForFirstReading(TBaseTestForm& window) {
     return ProcessUntil([&] { return !window.CurrentTest() || window.CurrentTest()->ReadyForTick(); }, 10000);
-}
-
-// Clicks `button` as the user does: through its window, the way the system delivers a click.
-inline void ClickThroughWindow(QWidget& button) {
-    QWidget* top = button.window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      button.mapTo(top, button.rect().center()));
 }
 
 // One second of the run: two ticks.

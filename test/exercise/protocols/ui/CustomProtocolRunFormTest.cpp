@@ -158,12 +158,12 @@ TEST_F(CustomRunWindow, AfterARunTheWholeProtocolIsDrawnOnce) {
     const QList<QPointF> first = ComingPoints();
     ASSERT_EQ(first.size(), 11);
     RunTo(2);
-    ClickThroughWindow(*window->StopSpeedButton);
+    ASSERT_TRUE(ClickReaches(*window->StopSpeedButton));
     for (int i = 0; i < 3 && window->State() == RunState::Running; ++i) Second();
     ASSERT_EQ(window->State(), RunState::Finished);
-    ClickThroughWindow(*window->SettingsSpeedButton());
+    ASSERT_TRUE(ClickReaches(*window->SettingsSpeedButton()));
     EXPECT_EQ(ComingPoints(), first) << "the option chosen again";
-    ClickThroughWindow(*window->StartSpeedButton);
+    ASSERT_TRUE(ClickReaches(*window->StartSpeedButton));
     ASSERT_EQ(window->State(), RunState::Running);
     EXPECT_EQ(ComingPoints(), first) << "the restart";
 }

@@ -14,6 +14,7 @@
 #include "exercise/protocols/ui/RampTestForm.h"
 #include "support/SqliteTestFile.h"
 #include "support/ui/RunWindowFixture.h"
+#include "support/ui/WindowSystemInput.h"
 #include "support/ui/WidgetShots.h"
 
 using namespace std::chrono_literals;
@@ -182,10 +183,10 @@ TEST_F(RampRunWindow, ARestartDrawsThePlannedWorkloadOnce) {
     const QList<QPointF> first = window->Series1->points();
     ASSERT_EQ(first.size(), 3421);
     RunTo(2);
-    ClickThroughWindow(*window->StopSpeedButton);
+    ASSERT_TRUE(ClickReaches(*window->StopSpeedButton));
     for (int i = 0; i < 3 && window->State() == RunState::Running; ++i) Second();
     ASSERT_EQ(window->State(), RunState::Finished);
-    ClickThroughWindow(*window->StartSpeedButton);
+    ASSERT_TRUE(ClickReaches(*window->StartSpeedButton));
     ASSERT_EQ(window->State(), RunState::Running);
     EXPECT_EQ(window->Series1->points(), first);
 }
