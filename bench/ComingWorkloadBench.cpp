@@ -44,11 +44,10 @@
 
 #include "BenchReport.h"
 #include "FirstPaint.h"
-#include "base/Paths.h"
+#include "ProgramTexts.h"
 #include "base/UserPrompts.h"
 #include "base/ui/WindowContext.h"
 #include "config/Settings.h"
-#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoGroup.h"
 #include "data/IxoPerson.h"
@@ -393,10 +392,7 @@ int main(int argc, char* argv[]) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (!TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml")) {
-        std::fprintf(stderr, "cannot read the language file in %s\n", Paths::ProgramFolder().c_str());
-        return 1;
-    }
+    if (!bench::LoadProgramTexts()) return 1;
     // The settings the windows store go to a folder of the benchmark's own.
     char folder[] = "/tmp/tesval-bench-coming-XXXXXX";
     if (!mkdtemp(folder)) return 1;

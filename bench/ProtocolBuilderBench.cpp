@@ -31,9 +31,8 @@
 #include "BenchReport.h"
 #include "ColumnExtremes.h"
 #include "FirstPaint.h"
-#include "base/Paths.h"
+#include "ProgramTexts.h"
 #include "base/ui/ShellOpener.h"
-#include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
 #include "exercise/protocols/ui/CreateRampForm.h"
 #include "exercise/protocols/ui/ProtocolBuilderForm.h"
@@ -195,10 +194,7 @@ int main(int argc, char* argv[]) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (!TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml")) {
-        std::fprintf(stderr, "cannot read the language file in %s\n", Paths::ProgramFolder().c_str());
-        return 1;
-    }
+    if (!bench::LoadProgramTexts()) return 1;
     try {
         CIxoBDataManager data;
         ShellOpener shell;
