@@ -1,8 +1,22 @@
 #include "service/CalibrationRun.h"
 
+#include <optional>
+
 #include "service/ServiceTiming.h"
 #include "service/TesvalInterface.h"
 #include "service/VariableListing.h"
+
+namespace {
+
+// A lost ergometer fails every read at once, and one that never falls silent has every reply dropped
+// at the caps; their empty replies must not pass for a finished run.
+std::optional<CalibrationEnd> CalibrationEndAfterRead(const TesvalInterface& ergometer) {
+    if (ergometer.PortFailed()) return CalibrationEnd::LinkLost;
+    if (ergometer.ReplyDropped()) return CalibrationEnd::Unreadable;
+    return std::nullopt;
+}
+
+}  // namespace
 
 CalibrationEnd RunCalibration(TesvalInterface& ergometer, const CalibrationEvents& events,
                               std::map<std::string, std::string>& positions) {
@@ -10,14 +24,13 @@ CalibrationEnd RunCalibration(TesvalInterface& ergometer, const CalibrationEvent
         events.beep(2000, 200);
         return end;
     };
-    // A lost ergometer fails every read at once; its empty replies must not pass for a finished run.
     ergometer.SetServo(false);
     ergometer.Calibrate();
     if (ergometer.PortFailed()) return unfinished(CalibrationEnd::LinkLost);
     for (int pass = 0; pass < kCalibrationPasses; ++pass) {
         ServiceTiming::Current().Pause(ServiceTiming::Current().calibrationPass);
         const std::string text = ergometer.ReadReply();
-        if (ergometer.PortFailed()) return unfinished(CalibrationEnd::LinkLost);
+        if (const auto end = CalibrationEndAfterRead(ergometer)) return unfinished(*end);
         if (text.find("Hold") != std::string::npos) {
             events.beep(1000, 100);
             // One read may hold several prompts; the arrow ends at the last load.
@@ -30,7 +43,7 @@ CalibrationEnd RunCalibration(TesvalInterface& ergometer, const CalibrationEvent
         events.passDone();
     }
     const std::string listing = ergometer.GetEnvListing();
-    if (ergometer.PortFailed()) return unfinished(CalibrationEnd::LinkLost);
+    if (const auto end = CalibrationEndAfterRead(ergometer)) return unfinished(*end);
     if (listing.find('=') == std::string::npos) return unfinished(CalibrationEnd::NoReadings);
     events.showStep(6);
     events.beep(1000, 300);

@@ -23,6 +23,7 @@ enum class CalibrationEnd {
     Finished,    // the 70 reads, then a listing with lines
     Error,       // the ergometer said "ERROR"
     LinkLost,    // a read or write of the port failed; the run ended there
+    Unreadable,  // a reply or the listing was dropped at the caps, the port still there; the run ended there
     NoReadings,  // the 70 reads, then a listing without any "name=value" line
 };
 

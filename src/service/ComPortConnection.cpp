@@ -176,6 +176,7 @@ std::string ComPortConnection::ReadAll() {
     std::string text;
     const auto capTime = Clock::now() + timing_.replyTimeCap;
     failed_ = false;
+    dropped_ = false;
     const auto portFailed = [this] {
         failed_ = true;
         return std::string();
@@ -196,7 +197,10 @@ std::string ComPortConnection::ReadAll() {
         if (n != 1) return portFailed();  // end of file after a hang-up, or EIO
         text.push_back(byte);
         // A device that never falls silent still answers: the reply is dropped, the port has not failed.
-        if (text.size() >= timing_.replyByteCap || Clock::now() >= capTime) return "";
+        if (text.size() >= timing_.replyByteCap || Clock::now() >= capTime) {
+            dropped_ = true;
+            return "";
+        }
     }
 }
 
@@ -205,6 +209,7 @@ std::optional<std::string> ComPortConnection::ReadWaiting(ServiceTiming::ms wait
     pollfd p{fd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
     failed_ = false;
+    dropped_ = false;
     if (ready == 0 || (ready < 0 && errno == EINTR)) return std::string();
     if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) || !(p.revents & POLLIN)) {
         failed_ = true;

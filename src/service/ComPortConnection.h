@@ -32,7 +32,7 @@ public:
     bool WriteText(const std::string& text);
     bool WriteChar(char c);
     // Everything until the line is silent, trimmed of codes 0 to 32 at both ends;
-    // "" on a failed read or when the reply outgrows the caps.
+    // "" on a failed read or when the reply outgrows the caps (LastReplyDropped).
     std::string ReadAll();
     // Waits up to `wait` for input, then takes what is waiting without waiting
     // more (at most the reply cap), untrimmed; nullopt on a failed read or a hang-up.
@@ -43,6 +43,9 @@ public:
     // The last read or write ended on an error of the port (a hang-up, a vanished
     // device), not on silence, a reply over the caps or flow control.
     bool LastCallFailed() const { return failed_; }
+    // The last read dropped a reply that outgrew the caps: the port works, but the
+    // device never fell silent, so what it said could not be read.
+    bool LastReplyDropped() const { return dropped_; }
 
     bool IsOpen() const { return fd_ >= 0; }
     int PortNumber() const { return portNumber_; }
@@ -52,6 +55,7 @@ private:
     int fd_ = -1;
     int portNumber_ = 0;
     bool failed_ = false;
+    bool dropped_ = false;
     ServiceTiming timing_;
 };
 

@@ -11,7 +11,7 @@ struct ServiceTiming {
 
     // A reply ends when no byte arrives for this long.
     ms readSilence{202};
-    // A reply that grows past either cap is treated as a failed read, so a
+    // A reply that grows past either cap is dropped as unreadable, so a
     // device that never falls silent cannot hold the tool.
     std::size_t replyByteCap = 4096;
     ms replyTimeCap{2000};

@@ -40,6 +40,8 @@ public:
     // The last exchange ended on an error of the port (a hang-up, a vanished device)
     // rather than on silence.
     bool PortFailed() const { return connection_->LastCallFailed(); }
+    // The last reply was dropped at the caps: the ergometer never fell silent.
+    bool ReplyDropped() const { return connection_->LastReplyDropped(); }
     void SetSpecialMode(bool on) { specialMode_ = on; }
     bool IsSpecialMode() const { return specialMode_; }
 

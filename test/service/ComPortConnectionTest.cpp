@@ -146,6 +146,17 @@ TEST(ServiceComPortConnection, NeverSilentDeviceGivesAnEmptyReplyAtTheCap) {
     ASSERT_TRUE(connection.SetUpCom(4800, 8, 1));
     EXPECT_EQ(connection.ReadAll(), "");
     EXPECT_FALSE(connection.LastCallFailed()) << "the device still answers; the port has not failed";
+    EXPECT_TRUE(connection.LastReplyDropped()) << "but what it said could not be read";
+
+    ports.At(5).SetNeverSilent(false);
+    // What it sent before it stopped may fill a read or more; the first read that ends in silence
+    // is no dropped reply.
+    bool dropped = true;
+    for (int read = 0; read < 100 && dropped; ++read) {
+        connection.ReadAll();
+        dropped = connection.LastReplyDropped();
+    }
+    EXPECT_FALSE(dropped) << "every read starts afresh";
 }
 
 TEST(ServiceComPortConnection, ClosedConnectionNeitherWritesNorReads) {

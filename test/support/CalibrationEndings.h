@@ -1,11 +1,11 @@
 #pragma once
 // How a brake calibration on the simulated ergometer can end, one table for
 // both programs' calibration windows: the ergometer lost before any of its
-// lines, after two and after five; silent after its lines, so that its listing
-// comes back empty; a listing with one reading and one with all four. The two
-// programs share no code, so the one table holds their windows to one behaviour.
-// One row is the main program's only: a line that floods after the five lines,
-// whose replies its connection drops at the cap as unreadable.
+// lines, after two and after five; a line that floods after the five lines, so
+// that its replies are dropped at the cap as unreadable; silent after its lines,
+// so that its listing comes back empty; a listing with one reading and one with
+// all four. The two programs share no code, so the one table holds their windows
+// to one behaviour.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,9 +27,6 @@ struct CalibrationEnding {
     int faultAfterLines;  // the fault is switched once the window shows that many lines
     std::vector<std::pair<std::string, std::string>> pots;  // what its listing holds after "cal"
     End end;
-    // The service tool's connection drops an endless reply without failing the read, so its run
-    // goes on through every round; a flood is no ending of its.
-    bool serviceTool = true;
 
     // `base` saying the lines and listing the pots.
     ergosim::Profile Profile(ergosim::Profile base) const {
@@ -62,18 +59,11 @@ inline std::vector<CalibrationEnding> CalibrationEndings() {
         {"LinkLostBeforeAnyLine", {}, ergosim::Fault::Disconnect, 0, four, End::LinkLost},
         {"LinkLostAfterTwoLines", {"Set 0 kp", "Hold 0 kp"}, ergosim::Fault::Disconnect, 2, four, End::LinkLost},
         {"LinkLostAfterFiveLines", five, ergosim::Fault::Disconnect, 5, four, End::LinkLost},
-        {"FloodAfterFiveLines", five, ergosim::Fault::Endless, 5, four, End::Unreadable, false},
+        {"FloodAfterFiveLines", five, ergosim::Fault::Endless, 5, four, End::Unreadable},
         {"SilentAfterItsLines", five, ergosim::Fault::Silent, 5, four, End::NoReadings},
         {"OneReading", five, std::nullopt, 0, {{"pot4", "469"}}, End::Finished},
         {"FourReadings", five, std::nullopt, 0, four, End::Finished},
     };
-}
-
-inline std::vector<CalibrationEnding> ServiceToolCalibrationEndings() {
-    std::vector<CalibrationEnding> endings;
-    for (const CalibrationEnding& ending : CalibrationEndings())
-        if (ending.serviceTool) endings.push_back(ending);
-    return endings;
 }
 
 inline std::string CalibrationEndingName(const ::testing::TestParamInfo<CalibrationEnding>& info) {

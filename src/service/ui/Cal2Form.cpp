@@ -27,6 +27,26 @@ void SetBold(QLabel* label, bool bold) {
     label->setFont(font);
 }
 
+// The line that says why a run did not finish; "ERROR" says it itself.
+std::string CalibrationEndWords(CalibrationEnd end) {
+    const std::string port = ServiceSettings::Instance().GetPortName();
+    switch (end) {
+        case CalibrationEnd::LinkLost:
+            return "The connection to the ergometer on " + port +
+                   " was lost. The calibration did not finish: run it again once the ergometer answers.";
+        case CalibrationEnd::Unreadable:
+            return "The replies of the ergometer on " + port +
+                   " could not be read: it does not stop sending. The calibration did not finish: switch the "
+                   "ergometer off and on, check its cable and run it again.";
+        case CalibrationEnd::NoReadings:
+            return "The ergometer sent no readings. The calibration did not finish: run it again once the "
+                   "ergometer answers.";
+        case CalibrationEnd::Finished:
+        case CalibrationEnd::Error: break;
+    }
+    return "";
+}
+
 }  // namespace
 
 Cal2Form::Cal2Form(QWidget* parent) : ExchangeDialog(parent) {
@@ -148,15 +168,7 @@ void Cal2Form::Run() {
     events.passDone = [] { ProcessPaintEvents(); };
     const CalibrationEnd end = RunCalibration(*ergometer, events, stored);
     running_ = false;
-    if (end == CalibrationEnd::LinkLost)
-        AddLine(QString::fromStdString(
-            "The connection to the ergometer on " + ServiceSettings::Instance().GetPortName() +
-            " was lost. The calibration did not finish: run it again once the ergometer "
-            "answers."));
-    if (end == CalibrationEnd::NoReadings)
-        AddLine(
-            "The ergometer sent no readings. The calibration did not finish: run it again once the ergometer "
-            "answers.");
+    if (const std::string why = CalibrationEndWords(end); !why.empty()) AddLine(QString::fromStdString(why));
     if (end != CalibrationEnd::Finished) {
         counter_ = 0;
         continue_->setEnabled(true);

@@ -139,7 +139,7 @@ QStringList ReadLines(QWidget& form) { return Memo(form).remove('\r').split('\n'
 
 class CalibrationEndingOnSimulator : public ::testing::TestWithParam<CalibrationEnding> {};
 
-// A run whose ergometer is lost or sends no readings never says it finished: it ends as after
+// A run whose ergometer is lost, floods or sends no readings never says it finished: it ends as after
 // "ERROR", with a line that says why; a listing with readings finishes, a missing one leaving its
 // label empty.
 TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThatStayed) {
@@ -151,7 +151,8 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
     Cal2Form* shown = nullptr;
     bool switched = !c.fault;
     ServiceTiming timing = FastServiceTiming();
-    timing.readSilence = 30ms;
+    // A flood's bytes come 5 ms apart: only a stalled simulator could make it fall silent for 100 ms.
+    timing.readSilence = c.fault == ergosim::Fault::Endless ? 100ms : 30ms;
     timing.calibrationPass = 1ms;  // the one pause that is not nothing, so the one that reaches the hook
     timing.pause = [&](ServiceTiming::ms) {
         if (switched || !shown->IsRunning() || ReadLines(*shown).size() < c.faultAfterLines) return;
@@ -187,8 +188,12 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
             c.end == End::LinkLost
                 ? "The connection to the ergometer on COM3 was lost. The calibration did not "
                   "finish: run it again once the ergometer answers."
-                : "The ergometer sent no readings. The calibration did not finish: run it again "
-                  "once the ergometer answers.";
+            : c.end == End::Unreadable
+                ? "The replies of the ergometer on COM3 could not be read: it does not stop sending. The "
+                  "calibration did not finish: switch the ergometer off and on, check its cable and run it "
+                  "again."
+                : "The ergometer sent no readings. The calibration did not finish: run it again once the "
+                  "ergometer answers.";
         EXPECT_EQ(ReadLines(form), lines << why);
         EXPECT_EQ(beeps.back(), (std::pair<int, int>{2000, 200}));
         EXPECT_EQ(std::count(beeps.begin(), beeps.end(), finishBeep), 0) << "no finish beeps";
@@ -202,8 +207,8 @@ TEST_P(CalibrationEndingOnSimulator, FinishesOnlyWithReadingsFromAnErgometerThat
     EXPECT_TRUE(ui.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, CalibrationEndingOnSimulator,
-                         ::testing::ValuesIn(ServiceToolCalibrationEndings()), CalibrationEndingName);
+INSTANTIATE_TEST_SUITE_P(Endings, CalibrationEndingOnSimulator, ::testing::ValuesIn(CalibrationEndings()),
+                         CalibrationEndingName);
 
 TEST(Cal2Form, CaptionsFitAtNineAndTwelvePoints) {
     Cal2Form form;
