@@ -215,7 +215,8 @@ TEST_F(ImportGroupsAndPersonsTest, ATableTheFolderListsWithoutAFileIsNamedOnce) 
     struct Case {
         const char* what;
         std::function<void()> write;
-        // Called as each old table's turn to be read comes, with the number read before it.
+        // Called at each progress step; while the old tables are read, with
+        // the number read before the table whose turn it is.
         std::function<void(int read)> atTurn;
         bool imported;
         std::vector<std::string> problems;
@@ -275,8 +276,8 @@ TEST_F(ImportGroupsAndPersonsTest, ATableTheFolderListsWithoutAFileIsNamedOnce) 
         hooks.progress = [&](int read, int) {
             if (c.atTurn) c.atTurn(read);
         };
-        ChildOldTableReader reader;
-        EXPECT_EQ(m->ImportGroupsAndPersons(reader, Old() + "/", hooks, true), c.imported);
+        ChildOldTableReader fileReader;
+        EXPECT_EQ(m->ImportGroupsAndPersons(fileReader, Old() + "/", hooks, true), c.imported);
         EXPECT_FALSE(InTransaction());
         EXPECT_EQ(problems, c.problems);
         EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), c.persons);
