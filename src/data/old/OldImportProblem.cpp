@@ -64,6 +64,7 @@ std::string OldTableFailureReason(const OldTableError& error) {
         case OldTableError::Kind::TimedOut: return texts.GetText("IxoBDataManager", "_OldTableTimedOut");
         case OldTableError::Kind::Crashed: return texts.GetText("IxoBDataManager", "_OldTableCrashed");
         case OldTableError::Kind::BadHeader: return texts.GetText("IxoBDataManager", "_OldTableHeader");
+        case OldTableError::Kind::NotAFile: return texts.GetText("IxoBDataManager", "_OldTableNotAFile");
         default: return texts.GetText("IxoBDataManager", "_OldTableDamaged");
     }
 }

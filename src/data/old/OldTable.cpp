@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/FormatSettings.h"
+#include "data/old/OldFolderEntries.h"
 
 // An import looks up every person's rows: one pass per field instead of one per person.
 struct OldTable::RowIndexes {
@@ -181,7 +182,7 @@ std::string FindOldTableFile(const std::string& folder, const std::string& fileN
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (strcasecmp(name.c_str(), fileName.c_str()) == 0 && entry.is_regular_file(ec))
+        if (IsOldFileNamed(name, fileName) && entry.is_regular_file(ec))
             return entry.path().string();
     }
     return "";

@@ -22,6 +22,10 @@ public:
         TimedOut,   // reading it took longer than its time cap
         Crashed,    // the reader ended on it without an answer
         BadHeader,  // its header contradicts itself: no row of it can be trusted
+        // The folder listed the table, but no file of it was there when it was
+        // read: the entry is a folder or the like, or the file went since.
+        // Told by the import, which lists the folder first; no reader tells it.
+        NotAFile,
     };
     explicit OldTableError(const std::string& what, Kind kind = Kind::Damaged)
         : std::runtime_error(what), kind_(kind) {}
@@ -123,7 +127,8 @@ private:
     std::shared_ptr<std::vector<BlobInFile>> blobsInFile_;
 };
 
-// The file in `folder` named `fileName` without regard to ASCII case; "" when none.
+// The file in `folder` named `fileName` without regard to ASCII case; "" when
+// none. Another entry of the name (a folder) hides no file of it beside it.
 std::string FindOldTableFile(const std::string& folder, const std::string& fileName);
 
 class OldTableReader {

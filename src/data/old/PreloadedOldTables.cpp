@@ -1,5 +1,7 @@
 #include "data/old/PreloadedOldTables.h"
 
+#include "data/old/OldFolderEntries.h"
+
 namespace {
 
 // A table whose file claims more records, in its header or its blocks, than
@@ -11,11 +13,21 @@ void ReportPartialRead(const OldTable& table, const PreloadedOldTables::Problem&
     problem(OldImportProblem::ReadInPart(table.Name(), {counts->header, counts->blocks, table.RowCount()}));
 }
 
+// Only a table the folder did not list is one the database lacks; one it
+// listed but whose file is not there now (a folder of its name, a file gone
+// since: a share or a stick that dropped) was meant to be read.
+OldTableError ErrorOfListedTable(const OldTableError& error, const OldFolderEntries& listed,
+                                 const std::string& name) {
+    if (error.kind() != OldTableError::Kind::Missing || !listed.Has(name + ".DB")) return error;
+    return OldTableError(error.what(), OldTableError::Kind::NotAFile);
+}
+
 }  // namespace
 
 PreloadedOldTables::PreloadedOldTables(OldTableReader& reader, const std::string& folder,
                                        const std::vector<std::string>& names, const Problem& problem,
                                        const Progress& progress) {
+    const OldFolderEntries listed(folder);
     int done = 0;
     for (const std::string& name : names) {
         if (progress) progress(done, static_cast<int>(names.size()));
@@ -24,9 +36,9 @@ PreloadedOldTables::PreloadedOldTables(OldTableReader& reader, const std::string
             entry.table = reader.Open(folder, name);
             ReportPartialRead(*entry.table, problem);
         } catch (const OldTableError& error) {
-            entry.error = error;
-            if (error.kind() != OldTableError::Kind::Missing && problem)
-                problem(OldImportProblem::NotRead(name, OldTableFailureReason(error)));
+            entry.error = ErrorOfListedTable(error, listed, name);
+            if (entry.error->kind() != OldTableError::Kind::Missing && problem)
+                problem(OldImportProblem::NotRead(name, OldTableFailureReason(*entry.error)));
         } catch (const std::exception&) {
             entry.other = std::current_exception();
         }

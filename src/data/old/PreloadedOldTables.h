@@ -16,7 +16,9 @@
 class PreloadedOldTables : public OldTableReader {
 public:
     // Told of every table that is there but could not be read, or was read in
-    // part; a missing table is no problem (older databases lack some).
+    // part. The folder is listed first: a table it does not list is no problem
+    // (older databases lack some), one it lists whose file cannot be found
+    // when its turn comes is one (NotAFile).
     // `progress` gets the number of tables read so far and of all.
     using Problem = std::function<void(const OldImportProblem&)>;
     using Progress = std::function<void(int done, int all)>;

@@ -45,6 +45,7 @@ protected:
                 case OldTableError::Kind::TimedOut: return "timed out";
                 case OldTableError::Kind::Crashed: return "crashed";
                 case OldTableError::Kind::BadHeader: return "bad header";
+                case OldTableError::Kind::NotAFile: return "not a file";
             }
         }
         return "?";

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "data/IxoDatabase_BDE.h"
+#include "data/old/ChildOldTableReader.h"
 #include "data/old/OldImportProblem.h"
 #include "support/OldImportFixture.h"
 
@@ -17,6 +19,21 @@ std::string Doubles(std::initializer_list<double> values) {
     std::string bytes;
     for (double v : values) bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
     return bytes;
+}
+
+// `name` in every spelling of its letters' case.
+std::vector<std::string> EveryLetterCase(const std::string& name) {
+    std::vector<std::string> spellings{""};
+    for (char c : name) {
+        std::vector<std::string> longer;
+        for (const std::string& start : spellings) {
+            longer.push_back(start + static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+            if (std::isalpha(static_cast<unsigned char>(c)))
+                longer.push_back(start + static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        }
+        spellings = std::move(longer);
+    }
+    return spellings;
 }
 
 // Tags, signals and the test settings of Eva (old ID "10", two rows) and Ola ("12").
@@ -177,6 +194,94 @@ TEST_F(ImportGroupsAndPersonsTest, ARefusalNamesTheTableAndWhy) {
         EXPECT_FALSE(Import());
         EXPECT_EQ(lines, std::vector<std::string>{c.problem});
         EXPECT_FALSE(InTransaction());
+    }
+}
+
+// Through the import's own reader, which looks for each table's file: only a
+// table the folder does not list at all is one an older database lacks. A
+// folder of a table's name, or a table file gone after the folder was listed
+// (a share that dropped while the tables before it were read), is named once;
+// for GROUPS or PERSONS it stops the import. A folder beside the real file of
+// the same name hides nothing.
+TEST_F(ImportGroupsAndPersonsTest, ATableTheFolderListsWithoutAFileIsNamedOnce) {
+    const std::string notAFile =
+        " could not be read: what the chosen folder holds under its name is not a file, or is no longer "
+        "there.";
+    const auto folderNamed = [&](const char* name) { std::filesystem::create_directory(Old() + "/" + name); };
+    const auto groupsAndPersons = [&] {
+        old_db::WriteGroups(Old());
+        old_db::WritePersons(Old());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        // Called at each progress step; while the old tables are read, with
+        // the number read before the table whose turn it is.
+        std::function<void(int read)> atTurn;
+        bool imported;
+        std::vector<std::string> problems;
+        long long persons;
+        long long astrandTests;
+    };
+    const Case cases[] = {
+        {"a folder of AstraR30's name",
+         [&] {
+             groupsAndPersons();
+             folderNamed("AstraR30.DB");
+         },
+         {}, true, {"The table AstraR30" + notAFile}, 3, 0},
+        {"AstraR30 removed when PERSONS is read",
+         [&] {
+             groupsAndPersons();
+             old_db::WriteAstrand(Old());
+         },
+         [&](int read) {
+             if (read == 1) std::filesystem::remove(Old() + "/AstraR30.DB");
+         },
+         true, {"The table AstraR30" + notAFile}, 3, 0},
+        {"a folder of PERSONS's name",
+         [&] {
+             old_db::WriteGroups(Old());
+             folderNamed("persons.DB");
+         },
+         {}, false, {"The table PERSONS" + notAFile}, 0, 0},
+        {"a folder of GROUPS's name",
+         [&] {
+             old_db::WritePersons(Old());
+             folderNamed("GROUPS.db");
+         },
+         {}, false, {"The table GROUPS" + notAFile}, 0, 0},
+        // Folders in every other spelling, so that some are listed before the
+        // file in whatever order the file system lists them.
+        {"folders astrar30.db and the like beside AstraR30.DB",
+         [&] {
+             groupsAndPersons();
+             old_db::WriteAstrand(Old());
+             for (const std::string& name : EveryLetterCase("AstraR30.DB"))
+                 if (name != "AstraR30.DB") folderNamed(name.c_str());
+         },
+         {}, true, {}, 3, 2},
+        {"no AstraR30 at all", groupsAndPersons, {}, true, {}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.reset();
+        std::filesystem::remove(Path());
+        Open();
+        std::filesystem::remove_all(Old());
+        std::filesystem::create_directory(Old());
+        c.write();
+        std::vector<std::string> problems;
+        hooks.problem = [&](const OldImportProblem& p) { problems.push_back(OldImportProblemText(p)); };
+        hooks.progress = [&](int read, int) {
+            if (c.atTurn) c.atTurn(read);
+        };
+        ChildOldTableReader fileReader;
+        EXPECT_EQ(m->ImportGroupsAndPersons(fileReader, Old() + "/", hooks, true), c.imported);
+        EXPECT_FALSE(InTransaction());
+        EXPECT_EQ(problems, c.problems);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), c.persons);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests"), c.astrandTests);
     }
 }
 
