@@ -131,9 +131,10 @@ TEST_F(ContainerCommandsTest, AGroupReadAtOnceAddsWhatReadingMemberByMemberAdds)
             for (const auto& [kind, test] : added) ids.emplace_back(kind, test->ID);
             EXPECT_EQ(ids, before);
             EXPECT_EQ(ids.size(), 10u);
-            if (readBefore)
+            if (readBefore) {
                 EXPECT_NE(std::find(added.begin(), added.end(), std::pair{TestKind::Astrand, readBefore}),
                           added.end());
+            }
         }
 }
 
