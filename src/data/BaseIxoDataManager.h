@@ -48,8 +48,9 @@ public:
         // is stored then.
         std::function<void(const std::string& reason)> writeRefused;
         // Told instead, when another program kept the database locked past the
-        // wait, at the import's start or at its commit: what the user is told.
-        // Nothing of the import is stored then.
+        // wait, at the import's start or at its commit, or when the import was
+        // called inside a transaction it did not begin (which it leaves open):
+        // what the user is told. Nothing of the import is stored then.
         std::function<void(const std::string& message)> databaseInUse;
     };
 
@@ -130,7 +131,9 @@ public:
     // with a separator. True once that transaction is committed. False when
     // the old groups or a group's persons cannot be read (what was written
     // before is committed and stays), or when the database refuses a write
-    // or the commit (nothing is stored). An exception leaving it stores nothing.
+    // or the commit (nothing is stored), or when it is called inside a
+    // transaction (nothing is stored, that transaction stays open). An
+    // exception leaving it stores nothing.
     bool ImportGroupsAndPersons(OldTableReader& reader, const std::string& oldFolder, const ImportHooks& hooks,
                                 bool importOtherData);
 

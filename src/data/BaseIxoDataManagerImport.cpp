@@ -17,10 +17,12 @@ namespace {
 // The import's transaction: what the import wrote is stored by Commit alone.
 // However else the import ends (a refused write, an exception) it is rolled
 // back, unless SQLite rolled it back itself when it refused a write; a
-// transaction that is no longer open is never ended, which SQLite would refuse.
+// transaction that is no longer open is never ended, which SQLite would refuse,
+// nor one it did not begin.
 class ImportTransaction {
 public:
-    explicit ImportTransaction(CBaseIxoDataManager& m) : db_(*m.GetDatabase()) { m.BeginTransaction(); }
+    explicit ImportTransaction(CBaseIxoDataManager& m)
+        : db_(*m.GetDatabase()), open_(m.BeginTransaction() == SQLITE_OK) {}
     ~ImportTransaction() {
         if (open_) db_.EndFailedTransaction();
     }
@@ -55,8 +57,16 @@ public:
 
 private:
     CaIxoDatabase& db_;
-    bool open_ = true;
+    bool open_;
 };
+
+// The database is used elsewhere, so the import stores nothing: `text` tells
+// the user by whom, with the file's path, and to import later.
+bool ImportFindsTheDatabaseInUse(const CBaseIxoDataManager::ImportHooks& hooks, const std::string& text,
+                                 const CaIxoDatabase& db) {
+    if (hooks.databaseInUse) hooks.databaseInUse(FormatText(text, {db.GetPath()}));
+    return false;
+}
 
 void Yield(const CBaseIxoDataManager::ImportHooks& hooks) {
     if (hooks.yield) hooks.yield();
@@ -105,6 +115,12 @@ void ReportPersonsWithoutGroup(OldTableReader& reader, const std::string& folder
 
 bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, const std::string& oldFolder,
                                                  const ImportHooks& hooks, bool importOtherData) {
+    CaIxoDatabase& db = *GetDatabase();
+    // Inside another caller's transaction the import's writes would be that
+    // caller's to keep or drop, and the import's commit would end its transaction.
+    if (db.InTransaction())
+        return ImportFindsTheDatabaseInUse(
+            hooks, TextCtrl::Instance().GetText("CBaseIxoDataManager", "_ImportInOpenTransaction"), db);
     // Every old table is read before the transaction begins: no other program's
     // writes wait while an old file is read, however long that takes.
     std::vector<std::string> names = kOldGroupTables;
@@ -113,7 +129,6 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     PreloadedOldTables reader(oldReader, oldFolder, names, hooks.problem, hooks.progress);
 
     ImportTransaction transaction(*this);
-    CaIxoDatabase& db = *GetDatabase();
     db.ForgetFileFailure();
     const auto refused = [&](const std::string& reason) {
         if (hooks.writeRefused) hooks.writeRefused(reason);
@@ -122,10 +137,8 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     // Another program's lock is no fault of the file: the user is sent to wait
     // for that program, not to the file's permissions.
     const auto inUse = [&] {
-        if (hooks.databaseInUse)
-            hooks.databaseInUse(FormatText(
-                TextCtrl::Instance().GetText("CBaseIxoDataManager", "_ImportDatabaseInUse"), {db.GetPath()}));
-        return false;
+        return ImportFindsTheDatabaseInUse(
+            hooks, TextCtrl::Instance().GetText("CBaseIxoDataManager", "_ImportDatabaseInUse"), db);
     };
     // The transaction did not begin, mostly as another program kept its write
     // lock past the wait: not one write was tried.

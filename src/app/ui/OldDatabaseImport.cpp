@@ -106,11 +106,29 @@ void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
     ui.ShowMessage(closing(TextCtrl::Instance().GetText("TesvalMainForm", "_OldDBFilesMissing")));
 }
 
+// Another import would run inside this one's open transaction.
+class OneOldDatabaseImportAtATime {
+public:
+    OneOldDatabaseImportAtATime() : refused_(running_) { running_ = true; }
+    ~OneOldDatabaseImportAtATime() {
+        if (!refused_) running_ = false;
+    }
+    OneOldDatabaseImportAtATime(const OneOldDatabaseImportAtATime&) = delete;
+    OneOldDatabaseImportAtATime& operator=(const OneOldDatabaseImportAtATime&) = delete;
+    bool Refused() const { return refused_; }
+
+private:
+    static inline bool running_ = false;
+    const bool refused_;
+};
+
 }  // namespace
 
 int RunOldDatabaseImport(WindowContext& context, const std::function<int(TDBConvertForm&)>& runDialog) {
     MainWindowAccess* main = context.mainWindow;
     if (!main) throw std::logic_error("The old-database import needs the main window.");
+    const OneOldDatabaseImportAtATime turn;
+    if (turn.Refused()) return QDialog::Rejected;
     QTimer& poll = main->TriggerTimer();
     poll.stop();
     TDBConvertForm dialog(context.owner);

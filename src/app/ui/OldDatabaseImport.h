@@ -8,4 +8,5 @@ struct WindowContext;
 
 // Shows the dialog modally (through `runDialog`, exec() by default) and, on
 // Convert, imports the chosen folder. The change poll is off meanwhile.
+// While one runs, another call does nothing and answers Rejected.
 int RunOldDatabaseImport(WindowContext& context, const std::function<int(TDBConvertForm&)>& runDialog = {});

@@ -120,9 +120,16 @@ bool TDBConvertForm::ImportOther() const { return OtherCheckBox->isChecked(); }
 bool TDBConvertForm::ImportGroups() const { return GroupsCheckBox->isChecked(); }
 
 void TDBConvertForm::SetImporting() {
+    importing_ = true;
     ConvertButton->setEnabled(false);
     GroupsCheckBox->setEnabled(false);
     OtherCheckBox->setEnabled(false);
+}
+
+// Hidden, the progress would no longer block the program's other windows,
+// which must take no input while the import's transaction is open.
+void TDBConvertForm::reject() {
+    if (!importing_) QDialog::reject();
 }
 
 void TDBConvertForm::DirButtonClick() {

@@ -26,8 +26,10 @@ public:
     std::string Folder() const;
     bool ImportOther() const;
     bool ImportGroups() const;
-    // Disables the choices while the import runs.
+    // Disables the choices while the import runs; the window then stays to the import's end.
     void SetImporting();
+    // Escape, the close button and the window manager's close cancel the dialog before Convert only.
+    void reject() override;
 
     void ShowProgress(int position, int maximum);
     void ShowStatus(const std::string& text);
@@ -49,4 +51,5 @@ private:
 
     std::string folder_;
     FileChooser chooseFile_;
+    bool importing_ = false;
 };

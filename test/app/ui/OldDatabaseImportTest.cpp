@@ -136,6 +136,54 @@ TEST_F(OldDatabaseImport, AfterTheImportTheMainWindowTakesClicksAndCloses) {
     EXPECT_EQ(ui.terminations, 1);
 }
 
+// From Convert to its end the import keeps its window, and the main window
+// stays blocked: Escape and a close request through the window system, at a
+// yield while the persons are stored, leave the progress shown. A second
+// import asked for meanwhile (every command reaches it through
+// ImportOldDatabase) opens nothing and leaves the poll off, so the one import
+// stores the old database once.
+TEST_F(OldDatabaseImport, WhileItRunsItKeepsItsWindowAndASecondImportDoesNothing) {
+    old_db::WriteAstrand(Old());
+    withTests = true;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    BlockingWatch blocking(*form);
+    const auto before = Stored();
+    const QString persons = QString::fromStdString(Text("CBaseIxoDataManager", "_Persons"));
+    int dialogs = 0;
+    bool scheduled = false, tried = false;
+    const auto tryToLeave = [&](TDBConvertForm& dialog) {
+        tried = true;
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible()) << "after Escape";
+        EXPECT_FALSE(dialog.windowHandle()->close());
+        EXPECT_TRUE(dialog.isVisible()) << "after the close request";
+        EXPECT_EQ(blocking.last, QEvent::WindowBlocked);
+        form->ImportOldDatabase();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_FALSE(form->TriggerTimer().isActive());
+    };
+    onDialog = [&](TDBConvertForm& dialog) {
+        if (++dialogs > 1) return;
+        TDBConvertForm* shown = &dialog;
+        QObject::connect(shown->ProgressBar, &QProgressBar::valueChanged, shown, [&, shown, persons] {
+            if (scheduled || shown->ProgressLabel->text() != persons) return;
+            scheduled = true;
+            // Run by the import's next yield.
+            QTimer::singleShot(0, shown, [&tryToLeave, shown] { tryToLeave(*shown); });
+        });
+    };
+
+    form->ImportOldDatabase();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Text("IxoBDataManager", "_ImportCompleted")});
+    EXPECT_EQ(Stored(), (std::vector<long long>{before[0] + 2, before[1] + 3, before[2] + 2}));
+    EXPECT_EQ(blocking.last, QEvent::WindowUnblocked);
+    EXPECT_TRUE(form->TriggerTimer().isActive());
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+}
+
 TEST_F(OldDatabaseImport, WithTheTestsBoxTickedThePersonsComeWithTheirTests) {
     old_db::WriteAstrand(Old());
     withTests = true;
@@ -486,6 +534,44 @@ TEST_F(OldDatabaseImport, CancelImportsNothingAndRestartsThePoll) {
     EXPECT_TRUE(form->TriggerTimer().isActive());
     EXPECT_EQ(GetDataManager()->GetPersonCount(), 0);
     EXPECT_TRUE(ui.Texts().empty());
+}
+
+// Before Convert, Escape and a close request through the window system
+// cancel the dialog: nothing is imported and the poll runs again.
+TEST_F(OldDatabaseImport, BeforeConvertEscapeAndTheCloseRequestCancel) {
+    int result = -1;
+    windows.Register(AppWindow::OldDatabaseImport, [&result](WindowContext& c) {
+        result = RunOldDatabaseImport(c);
+        return result;
+    });
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    struct Case {
+        const char* what;
+        std::function<void(TDBConvertForm&)> leave;
+    };
+    const Case cases[] = {
+        {"Escape", [](TDBConvertForm& dialog) { QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape); }},
+        {"the close request", [](TDBConvertForm& dialog) { EXPECT_TRUE(dialog.windowHandle()->close()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlockingWatch blocking(*form);
+        ModalSteps user;
+        user.Then<TDBConvertForm>([&](TDBConvertForm& dialog) {
+            dialog.DirEdit->setText(QString::fromStdString(dirText));
+            EXPECT_FALSE(form->TriggerTimer().isActive());
+            c.leave(dialog);
+        });
+        result = -1;
+        form->ImportOldDatabase();
+        EXPECT_EQ(user.Left(), 0u);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(GetDataManager()->GetPersonCount(), 0);
+        EXPECT_TRUE(ui.Texts().empty());
+        EXPECT_EQ(blocking.last, QEvent::WindowUnblocked);
+        EXPECT_TRUE(form->TriggerTimer().isActive());
+    }
 }
 
 TEST_F(OldDatabaseImport, AFolderWithoutTheOldTablesIsReportedByTheTableItLacks) {

@@ -158,6 +158,35 @@ TEST_F(ImportGroupsAndPersonsTest, AFileAnotherProgramKeepsLockedIsNotWrittenAnd
     }
 }
 
+// Called inside a transaction another caller began, the import stores nothing
+// and reads no old table: that transaction stays open and is the caller's to
+// end, and its commit stores the caller's own rows only.
+TEST_F(ImportGroupsAndPersonsTest, InsideAnotherCallersTransactionNothingIsImportedAndItStaysOpen) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    const long long groups = Int("SELECT COUNT(*) FROM Groups");
+    const long long persons = Int("SELECT COUNT(*) FROM Persons");
+    std::vector<std::string> refusals, inUse;
+    hooks.writeRefused = [&](const std::string& reason) { refusals.push_back(reason); };
+    hooks.databaseInUse = [&](const std::string& message) { inUse.push_back(message); };
+    ASSERT_EQ(m->BeginTransaction(), SQLITE_OK);
+    ASSERT_NE(AddGroup("Cyclists"), nullptr);
+
+    EXPECT_FALSE(Import());
+    EXPECT_TRUE(InTransaction());
+    EXPECT_EQ(inUse, std::vector<std::string>{"The database\n\n" + Path() +
+                                              "\n\nis in the middle of another change, so the old database "
+                                              "was not imported. Once that change has finished, choose "
+                                              "Import Paradox Database to import it."});
+    EXPECT_TRUE(refusals.empty());
+    EXPECT_TRUE(statuses.empty());
+
+    ASSERT_EQ(m->EndTransaction(), SQLITE_OK);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups + 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups WHERE Name = 'Cyclists'"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons);
+}
+
 // The import cannot go on without its groups and persons; it says which table
 // stopped it and why.
 TEST_F(ImportGroupsAndPersonsTest, ARefusalNamesTheTableAndWhy) {
