@@ -81,16 +81,15 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
     if (!existed) SharedPlace::ShareNewFile(path);
     Adopt(db);
     writeRefused_ = sqlite3_db_readonly(handle_, "main") == 0 && WriteRefused(handle_);
-    IsUnchanged();  // start level with the file's counter
+    // Under the busy limit as it stands, not the poll's: a start level left unread would make the
+    // first tick after another program's lock reload for nothing.
+    CounterUnchanged();
     return true;
 }
 
 bool CIxoDatabase_BDE::WriteRefused(sqlite3* db) {
-    const int busyLimit = busyLimit_;
-    busyLimit_ = std::min(busyLimit_, kWriteProbeBusyLimit);
-    const bool refused = ProbeWrite(db) == WriteProbe::Refused;
-    busyLimit_ = busyLimit;
-    return refused;
+    const BusyLimitAtMost probeLimit(*this, kWriteProbeBusyLimit);
+    return ProbeWrite(db) == WriteProbe::Refused;
 }
 
 void CIxoDatabase_BDE::Adopt(sqlite3* db) {
@@ -263,12 +262,18 @@ bool CIxoDatabase_BDE::ReadChangeCounter(int& n) {
 }
 
 bool CIxoDatabase_BDE::IsUnchanged() {
+    const BusyLimitAtMost pollLimit(*this, kChangePollBusyLimit);
+    return CounterUnchanged();
+}
+
+bool CIxoDatabase_BDE::CounterUnchanged() {
     if (handle_ && sqlite3_get_autocommit(handle_)) {
         AddWrapping(ownChanges_, pendingChanges_);
         pendingChanges_ = 0;
     }
     int n = 0;
-    // An unreadable counter (a new file, a locked one) is no reason to reload.
+    // An unreadable counter (a new file, a locked one) is no reason to reload: once it can be
+    // read, a change made meanwhile is still found.
     if (!ReadChangeCounter(n) || n == ownChanges_) return true;
     ownChanges_ = n;
     return false;

@@ -6,6 +6,7 @@
 // every row changed through a connection that installed them. Each object
 // counts the changes its own connection made to the counted tables, so its
 // poll reports only what other connections did.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,9 @@ public:
     // The open's and the reopen's write probe waits no longer for another program's lock: a lock is
     // no refusal to write, and must not hold the start up.
     static constexpr int kWriteProbeBusyLimit = 100;
+    // The change poll's read of the counter waits no more than one retry for another program's lock:
+    // the poll runs on the window's thread, and a counter it cannot read is unchanged for that tick.
+    static constexpr int kChangePollBusyLimit = 0;
 
     explicit CIxoDatabase_BDE(std::string displayName, UserPrompts& prompts = UserPrompts::Instance());
     ~CIxoDatabase_BDE() override;
@@ -45,6 +49,7 @@ public:
     int DropChangeCounter() override { return -1; }
     bool ReadChangeCounter(int& n) override;
     bool IsReadOnly() override;
+    // The change poll's question: reads the counter under kChangePollBusyLimit.
     bool IsUnchanged() override;
     std::optional<std::string> GetVersionText() override;
     bool CheckIntegrity(std::string& report) override;
@@ -58,6 +63,22 @@ public:
     int BusyLimit() const { return busyLimit_; }
     void SetBusyLimit(int retries) { busyLimit_ = retries; }
 
+    // For its lifetime the busy limit is at most `retries`; then the former limit is back.
+    class BusyLimitAtMost {
+    public:
+        BusyLimitAtMost(CIxoDatabase_BDE& database, int retries)
+            : database_(database), former_(database.BusyLimit()) {
+            database.SetBusyLimit(std::min(former_, retries));
+        }
+        ~BusyLimitAtMost() { database_.SetBusyLimit(former_); }
+        BusyLimitAtMost(const BusyLimitAtMost&) = delete;
+        BusyLimitAtMost& operator=(const BusyLimitAtMost&) = delete;
+
+    private:
+        CIxoDatabase_BDE& database_;
+        const int former_;
+    };
+
 protected:
     bool TakeWritableConnection() override;
 
@@ -70,6 +91,8 @@ private:
     // Takes the connection on, with this object's hooks and busy handler.
     void Adopt(sqlite3* db);
     int InstallTriggers(const std::string& table);
+    // IsUnchanged under the busy limit as it stands.
+    bool CounterUnchanged();
     // ProbeWrite on a connection with this object's busy handler, waiting at most kWriteProbeBusyLimit.
     bool WriteRefused(sqlite3* db);
 

@@ -206,6 +206,25 @@ TEST_F(DatabaseTest, BusyHandlerGivesUpAfterItsLimit) {
     EXPECT_EQ(db->GetNextId("Groups"), 1);
 }
 
+// A hang guard: the open's write probe would wait the whole busy limit behind another program's write
+// lock, which lets every read through.
+TEST_F(DatabaseTest, AnotherProgramsWriteLockNeitherHoldsTheOpenUpNorMakesTheFileReadOnly) {
+    Exec(*OpenDb(), kCreateGroups);
+    RawConnection other(dir.File("ixo.s3db"));
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO Groups (ID) VALUES (1)"), SQLITE_OK);
+
+    CIxoDatabase_BDE db("Ixo Database v.3.0", prompts);
+    db.SetBusyLimit(20000);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(db.Open(dir.File("ixo.s3db")));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(db.IsReadOnly());
+    EXPECT_EQ(db.BusyLimit(), 20000);
+
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    Exec(db, "INSERT INTO Groups (ID) VALUES (2)");
+}
+
 TEST_F(DatabaseTest, MaintenanceNeedsAnOpenFile) {
     auto db = OpenDb();
     std::string report = "before\n";

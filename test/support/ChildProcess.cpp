@@ -70,6 +70,7 @@ RefusedStep TakeOnChildSetup(const ChildSetup& setup) {
         if (::getuid() != user->uid || ::geteuid() != user->uid) return {"still root after setuid", 0};
     }
     if (setup.umask) ::umask(*setup.umask);
+    if (setup.timeLimitSeconds) ::alarm(*setup.timeLimitSeconds);
     return {};
 }
 

@@ -3,8 +3,9 @@
 // itself must not: tests run as root, which passes every permission check, so a
 // refusal the system makes to an ordinary user is met only in a child that has
 // dropped root; a file-size limit or a mount namespace would reach the test's
-// own files. Nothing but the standard library and POSIX, so that the service
-// tool's tests link it without the main program.
+// own files; a work that may never return ends at a time limit instead of
+// holding the test run up. Nothing but the standard library and POSIX, so that
+// the service tool's tests link it without the main program.
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -45,6 +46,8 @@ struct ChildSetup {
     std::optional<mode_t> umask = std::nullopt;
     // A write beyond this many bytes of a file fails with EFBIG (SIGXFSZ is ignored).
     std::optional<long> fileSizeLimit = std::nullopt;
+    // The child is ended by SIGALRM once this many seconds have passed since its setup (outcome Died).
+    std::optional<unsigned> timeLimitSeconds = std::nullopt;
 };
 
 enum class ChildEnd {

@@ -284,11 +284,7 @@ TTesvalMainForm::OpenOutcome TTesvalMainForm::WhileLocked(const std::string& pat
 
 TTesvalMainForm::OpenOutcome TTesvalMainForm::OpenUnlessLocked(CIxoDatabase_BDE& database,
                                                                const std::string& path, std::string& reason) {
-    database.SetBusyLimit(kFirstContactBusyLimit);
-    struct LimitBack {
-        CIxoDatabase_BDE& database;
-        ~LimitBack() { database.SetBusyLimit(CIxoDatabase_BDE::kDefaultBusyLimit); }
-    } limitBack{database};
+    const CIxoDatabase_BDE::BusyLimitAtMost firstContact(database, kFirstContactBusyLimit);
 
     OpenOutcome outcome = WhileLocked(path, [&](bool& locked) {
         if (database.OpenPath(path)) return true;

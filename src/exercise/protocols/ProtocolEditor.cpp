@@ -74,8 +74,10 @@ bool ProtocolEditor::GenerateRamp(int increasePerMinute, int totalDuration, int 
     std::int64_t pending = 0;
     while (covered < totalDuration) {
         ++pending;
-        // Re-anchoring removes the drift of the repeated additions.
-        if (covered > 0 && covered % 60 == 0)
+        // Re-anchoring removes the drift of the repeated additions. Only on the first pass at a
+        // whole minute: where the drift already carried a step to that minute's level, the next
+        // passes must rise from there, else they would re-anchor below the next level for ever.
+        if (covered > 0 && covered % 60 == 0 && pending == 1)
             level = static_cast<float>(static_cast<std::int64_t>(startLevel) +
                                        std::int64_t{increasePerMinute} * (covered / 60));
         if (static_cast<std::int64_t>(std::trunc(level)) > emitted) {

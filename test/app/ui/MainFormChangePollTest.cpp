@@ -1,8 +1,10 @@
 #include <QDialog>
 #include <QTimer>
+#include <chrono>
 
 #include "StartedMainFormFixture.h"
 #include "data/IxoBDataManager.h"
+#include "support/SqliteTestFile.h"
 
 namespace {
 
@@ -118,4 +120,27 @@ TEST_F(MainFormChangePoll, NoReloadUnderAModalDialogTheFirstTickAfterItPicksTheC
     form->TriggerTimerTimer();
     EXPECT_EQ(Reloads(), 1);
     EXPECT_EQ(form->SelectedPerson()->ID, personId_);
+}
+
+// A hang guard: another program importing a large set holds the file's exclusive lock for long, and
+// a tick waiting the busy limit for it would freeze the window that long.
+TEST_F(MainFormChangePoll, ATickUnderAnotherProgramsLockReturnsAtOnceAndTheFirstAfterItReloads) {
+    auto& database = static_cast<CIxoDatabase_BDE&>(*GetDataManager()->GetDatabase());
+    database.SetBusyLimit(20000);
+    form->Browser()->RebuildDatabaseTree(-1, personId_);
+    sqlite3* importer = Other().GetDatabase()->GetHandle();
+    ASSERT_EQ(ExecSql(importer, "BEGIN EXCLUSIVE"), SQLITE_OK);
+    AddTestInOther();
+
+    const auto start = std::chrono::steady_clock::now();
+    form->TriggerTimerTimer();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(Reloads(), 0);
+    EXPECT_EQ(database.BusyLimit(), 20000);
+
+    ASSERT_EQ(ExecSql(importer, "COMMIT"), SQLITE_OK);
+    form->TriggerTimerTimer();
+    EXPECT_EQ(Reloads(), 1);
+    ASSERT_NE(form->SelectedPerson(), nullptr);
+    EXPECT_EQ(GetDataManager()->GetAstrandTests(form->SelectedPerson()).size(), 1u);
 }
