@@ -130,6 +130,21 @@ std::string ReadOnlyDatabaseText(const std::string& path, const WriteAccess& acc
                       {path, FileFailureReasonText(ReadOnlyReasonOfSystem(path, access)).value_or("")});
 }
 
+std::optional<std::string> InterruptedWriteReason(const std::string& path, int extendedCode, int systemErrno,
+                                                  const WriteAccess& access) {
+    if (extendedCode != SQLITE_IOERR_DELETE && extendedCode != SQLITE_READONLY_ROLLBACK) return std::nullopt;
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path + "-journal", ec)) return std::nullopt;
+    const auto format = TextCtrl::Instance().FindText("CIxoBDataManager", "_InterruptedWriteKept");
+    // No language file yet (a tool): SQLite's text tells it.
+    if (!format) return std::nullopt;
+    // SQLite sets an errno for the journal it could not remove, none for a file it may only read.
+    const int errnoOfTheFailure = extendedCode == SQLITE_IOERR_DELETE ? systemErrno : 0;
+    const FileFailureReason cause =
+        ReasonOfSystem(errnoOfTheFailure, path, access).value_or(FileFailureReason::ReadOnly);
+    return FormatText(*format, {FileFailureReasonText(cause).value_or("")});
+}
+
 std::string DatabaseErrorReason(const std::string& path, int extendedCode, int systemErrno,
                                 const std::string& sqliteText) {
     return SystemReasonText(path, extendedCode, systemErrno).value_or(sqliteText);

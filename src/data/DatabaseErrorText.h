@@ -57,6 +57,18 @@ std::optional<std::string> FileFailureReasonText(FileFailureReason reason);
 // refuses writing it as `access` answers for the file and its folder.
 std::string ReadOnlyDatabaseText(const std::string& path, const WriteAccess& access = SystemWriteAccess);
 
+// SQLite finds the journal of a write that was interrupted (a crash, a power
+// cut) beside the file and must undo the write from it before anything is
+// read, which it cannot where the file or its folder takes no writes: it cannot
+// remove the journal (SQLITE_IOERR_DELETE), or may only read the file
+// (SQLITE_READONLY_ROLLBACK). The reason the user is told for that: the change
+// kept beside the file, and why it cannot be undone as the system's errno or
+// `access` for the file and its folder tells it (read-only where neither does).
+// nullopt for any other failure, where no journal is beside the file, and
+// without a language file.
+std::optional<std::string> InterruptedWriteReason(const std::string& path, int extendedCode, int systemErrno,
+                                                  const WriteAccess& access = SystemWriteAccess);
+
 // The whole message: "database is locked" and its kind name the other
 // program (DatabaseInUseText); other failures name the file, the reason
 // when there is one, and SQLite's text.

@@ -144,9 +144,11 @@ bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
     if (!Open(path)) return false;
     if (sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    openFailedLocked_ = IsLockedCode(sqlite3_errcode(handle_));
-    openFailure_ =
-        openFailedLocked_ ? DatabaseInUseText(path, sqlite3_errmsg(handle_)) : sqlite3_errmsg(handle_);
+    const int code = sqlite3_extended_errcode(handle_);
+    openFailedLocked_ = IsLockedCode(code);
+    openFailure_ = openFailedLocked_ ? DatabaseInUseText(path, sqlite3_errmsg(handle_))
+                                     : InterruptedWriteReason(path, code, sqlite3_system_errno(handle_))
+                                           .value_or(sqlite3_errmsg(handle_));
     Close();
     return false;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/TextFormat.h"
 #include "config/TextCtrl.h"
 #include "support/ChildProcess.h"
 #include "support/DataManagerFixture.h"
@@ -86,6 +87,65 @@ TEST(DatabaseErrorText, TheSystemsReasonComesFromTheCodeTheErrnoAndTheFilesAcces
         };
         EXPECT_EQ(FileFailureReasonOf(c.code, c.systemErrno, file, access), c.reason) << c.what;
         EXPECT_EQ(IsFileFailure(c.code), c.fileFailure) << c.what;
+    }
+}
+
+// SQLite must undo an interrupted write from the journal beside the file before
+// it reads anything; where it cannot, that is told by SQLite's code and the
+// journal, never by its words ("disk I/O error" is said of every failed read or
+// write), with why the file or its folder takes no writes.
+TEST(DatabaseErrorText, AnInterruptedWriteThatCannotBeUndoneIsToldByTheCodeAndTheJournal) {
+    TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml");
+    struct Case {
+        const char* what;
+        int code;
+        int systemErrno;
+        bool journal;
+        int fileAccess;
+        int folderAccess;
+        const char* reasonKey;  // null: not this failure
+    };
+    const Case cases[] = {
+        {"journal not removed, folder not ours", SQLITE_IOERR_DELETE, EACCES, true, 0, EACCES,
+         "_NoWritePermission"},
+        {"journal not removed, immutable folder", SQLITE_IOERR_DELETE, EPERM, true, 0, EPERM,
+         "_NoWritePermission"},
+        {"journal not removed, read-only mount", SQLITE_IOERR_DELETE, EROFS, true, EROFS, EROFS,
+         "_FileReadOnly"},
+        {"journal not removed, errno unknown", SQLITE_IOERR_DELETE, 0, true, 0, EACCES, "_NoWritePermission"},
+        {"file only read, not ours", SQLITE_READONLY_ROLLBACK, 0, true, EACCES, 0, "_NoWritePermission"},
+        {"file only read, errno of an older call", SQLITE_READONLY_ROLLBACK, ENOSPC, true, EACCES, EACCES,
+         "_NoWritePermission"},
+        {"file only read, read-only mount", SQLITE_READONLY_ROLLBACK, 0, true, EROFS, EROFS, "_FileReadOnly"},
+        {"file only read, access finds no cause", SQLITE_READONLY_ROLLBACK, 0, true, 0, 0, "_FileReadOnly"},
+        {"no journal beside the file", SQLITE_IOERR_DELETE, EACCES, false, 0, EACCES, nullptr},
+        {"no journal beside a file only read", SQLITE_READONLY_ROLLBACK, 0, false, EACCES, 0, nullptr},
+        {"another disk I/O error beside a journal", SQLITE_IOERR_READ, EIO, true, 0, 0, nullptr},
+        {"another I/O error, folder not ours", SQLITE_IOERR_WRITE, EACCES, true, 0, EACCES, nullptr},
+        {"a read-only file beside a journal", SQLITE_READONLY, 0, true, EACCES, 0, nullptr},
+    };
+    TempDir dir;
+    const std::string file = dir.File("ixo.s3db");
+    WriteFileBytes(file, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.journal)
+            WriteFileBytes(file + "-journal", "");
+        else
+            std::filesystem::remove(file + "-journal");
+        const WriteAccess access = [&](const std::string& path) {
+            if (path == file) return c.fileAccess;
+            EXPECT_EQ(path, dir.path());
+            return c.folderAccess;
+        };
+        const std::optional<std::string> reason = InterruptedWriteReason(file, c.code, c.systemErrno, access);
+        if (!c.reasonKey) {
+            EXPECT_EQ(reason, std::nullopt);
+            continue;
+        }
+        const TextCtrl& texts = TextCtrl::Instance();
+        EXPECT_EQ(reason, FormatText(texts.GetText("CIxoBDataManager", "_InterruptedWriteKept"),
+                                     {texts.GetText("CIxoBDataManager", c.reasonKey)}));
     }
 }
 
