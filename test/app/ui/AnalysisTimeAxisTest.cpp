@@ -102,7 +102,9 @@ TYPED_TEST(LongTestTimeAxes, EveryChartAndItsPictureLabelWholeMinutesReadably) {
                 const minute_axis_reading::Reading reading = drawn[i]->readings.front();
                 EXPECT_TRUE(reading.faults.empty())
                     << picture << ": " << minute_axis_reading::FaultList(reading);
-                if (minutes == 20) EXPECT_EQ(reading.stepMinutes, 1) << picture << ": 21 labels have room";
+                if (minutes == 20) {
+                    EXPECT_EQ(reading.stepMinutes, 1) << picture << ": 21 labels have room";
+                }
             }
             drawn.clear();
         }

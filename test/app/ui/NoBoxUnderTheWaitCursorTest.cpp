@@ -271,8 +271,11 @@ TEST_F(NoBoxUnderTheWaitCursor, ABoxFromInsideTheOldImportComesWithTheNormalCurs
     ASSERT_GE(end - seen.begin(), 1) << "the refusal comes from inside the import";
     EXPECT_NE(seen.front().what.find(dir.File("imported.s3db")), std::string::npos) << seen.front();
     ASSERT_EQ(seen.end() - end, 2) << ::testing::PrintToString(seen);
-    for (auto box = seen.begin(); box != seen.end(); ++box)
-        if (box != end) EXPECT_EQ(box->cursors, kNone) << *box;
+    for (auto box = seen.begin(); box != seen.end(); ++box) {
+        if (box != end) {
+            EXPECT_EQ(box->cursors, kNone) << *box;
+        }
+    }
     const std::string notWritable = TextCtrl::Instance().GetText("TesvalMainForm", "_ImportDatabaseNotWritable");
     EXPECT_EQ(seen.back().what.rfind("box: " + notWritable.substr(0, notWritable.find('%')), 0), 0u) << seen.back();
 }
