@@ -144,10 +144,12 @@ TEST(AxisTicks, EveryFormatMeasuresTheLabelsItWrites) {
         view.resize(400, 300);
         view.show();
         for (int round = 0; round < 5; ++round) QApplication::processEvents();
-        for (const QGraphicsItem* item : view.scene()->items())
-            if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item))
+        for (const QGraphicsItem* item : view.scene()->items()) {
+            if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item)) {
                 EXPECT_FALSE(text->isVisible() && text->toPlainText().endsWith("..."))
                     << text->toPlainText().toStdString();
+            }
+        }
         steps[i++] = axis->tickInterval();
     }
     EXPECT_EQ(steps[0], steps[1]);
