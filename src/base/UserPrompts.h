@@ -45,6 +45,13 @@ public:
     // Resets the ergometer on port "COM<portNumber>" out of its special command
     // mode, with its status dialog; returns when the reset has finished.
     virtual void RunCommandModeReset(int portNumber) {}
+    // A statement of the calling thread has waited a moment for another
+    // program's lock on the database file, and waits on: the user is shown
+    // that the program waits (the wait cursor) until WaitForLockEnded. Called
+    // inside SQLite's busy handler, so it returns at once, runs no event loop
+    // and shows no box; only the GUI thread's waits are shown.
+    virtual void WaitForLockBegan() {}
+    virtual void WaitForLockEnded() {}
 
     // The process-wide instance: the installed one, else the stderr fallback.
     static UserPrompts& Instance();

@@ -41,17 +41,23 @@ std::string ItemCaption(CompareTestType type, int count, bool withRing) {
     return name + TextCtrl::Instance().GetText("MainBrowserForm", "_Tests") + " - " + std::to_string(count);
 }
 
-// Title and separator, one item per kind that has tests, or only the "no tests" item.
+// Title and separator, one item per kind that has tests, or only the "no tests"
+// item. A kind another program's lock kept from being counted has no item, and
+// where no kind was found with tests for that reason there is no menu: the
+// read's box told it, and no count says "no tests".
 template <class CountOf>
 CompareMenu BuildMenu(const std::string& title, const std::string& noTests, int firstTag, bool withRing,
                       CountOf countOf) {
     CompareMenu menu{{title, std::nullopt}, {"-", std::nullopt}};
+    bool unread = false;
     for (size_t i = 0; i < kComparable.size(); ++i) {
-        const int count = countOf(kComparable[i].kind);
-        if (count > 0)
-            menu.push_back({ItemCaption(kComparable[i].type, count, withRing), firstTag + static_cast<int>(i)});
+        const std::optional<int> count = countOf(kComparable[i].kind);
+        unread = unread || !count;
+        if (count.value_or(0) > 0)
+            menu.push_back(
+                {ItemCaption(kComparable[i].type, *count, withRing), firstTag + static_cast<int>(i)});
     }
-    if (menu.size() == 2) return {{noTests, std::nullopt}};
+    if (menu.size() == 2) return unread ? CompareMenu{} : CompareMenu{{noTests, std::nullopt}};
     return menu;
 }
 
@@ -108,12 +114,20 @@ CompareChoice CompareChoiceOfTag(int tag) {
 }
 
 CompareMenu PersonCompareMenu(CIxoBDataManager& data, CIxoPerson& person) {
-    return BuildMenu(FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectToCompare"), {person.LastName, person.FirstName}),
-                     FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_NoTests"), {person.LastName, person.FirstName}), kPersonFirstTag, true,
-                     [&](TestKind kind) { return static_cast<int>(TestsOf(data, person, kind).size()); });
+    const CaIxoDatabase::ViewRead reading(data.GetDatabase());
+    return BuildMenu(FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectToCompare"),
+                                {person.LastName, person.FirstName}),
+                     FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_NoTests"),
+                                {person.LastName, person.FirstName}),
+                     kPersonFirstTag, true, [&](TestKind kind) -> std::optional<int> {
+                         const auto n = static_cast<int>(TestsOf(data, person, kind).size());
+                         if (!data.TestsCached(kind, person)) return std::nullopt;
+                         return n;
+                     });
 }
 
 CompareMenu GroupCompareMenu(CIxoBDataManager& data, CIxoGroup& group) {
+    const CaIxoDatabase::ViewRead reading(data.GetDatabase());
     return BuildMenu(
         FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectToCompareGroup"), {group.Name}),
         FormatText(TextCtrl::Instance().GetText("MainBrowserForm", "_NoTestsGroup"), {group.Name}),
@@ -124,8 +138,11 @@ CompareMenu GroupCompareMenu(CIxoBDataManager& data, CIxoGroup& group) {
 }
 
 CompareMenu ContainerCompareMenu(const TestContainer& container) {
-    return BuildMenu(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectFromContainer"), TextCtrl::Instance().GetText("MainBrowserForm", "_NoTestsToCompare"), kContainerFirstTag, false, [&](TestKind kind) {
-        return static_cast<int>(std::count_if(container.Entries().begin(), container.Entries().end(),
-                                              [&](const TestContainer::Entry& e) { return e->Kind == kind; }));
-    });
+    return BuildMenu(TextCtrl::Instance().GetText("MainBrowserForm", "_SelectFromContainer"),
+                     TextCtrl::Instance().GetText("MainBrowserForm", "_NoTestsToCompare"), kContainerFirstTag,
+                     false, [&](TestKind kind) -> std::optional<int> {
+                         return static_cast<int>(
+                             std::count_if(container.Entries().begin(), container.Entries().end(),
+                                           [&](const TestContainer::Entry& e) { return e->Kind == kind; }));
+                     });
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iterator>
+#include <optional>
 
 #include "config/TextCtrl.h"
 #include "data/IxoBDataManager.h"
@@ -64,18 +65,21 @@ std::string ContainerRadioText(TestKind kind) {
     return FolderText(kind);
 }
 
-std::string Counted(const std::string& text, int n) { return text + " - " + std::to_string(n); }
+// A count another program's lock kept from being read: a dash, never a false 0.
+const char kUnreadCountText[] = "\u2013";
+
+std::string CountText(const std::optional<int>& n) { return n ? std::to_string(*n) : kUnreadCountText; }
+
+std::string Counted(const std::string& text, const std::optional<int>& n) {
+    return text + " - " + CountText(n);
+}
+
+// The sum of counts, unread when one of them is.
+void AddCount(std::optional<int>& sum, const std::optional<int>& n) {
+    sum = sum && n ? std::optional<int>(*sum + *n) : std::nullopt;
+}
 
 std::string PersonName(const CIxoPerson& person) { return person.LastName + " " + person.FirstName; }
-
-// The data manager counts the anaerobic table only with the other seven kinds;
-// the database's count is what that total holds beyond them.
-int CountAnaerobicTests(CIxoBDataManager& data, CIxoGroup* group) {
-    if (group) return data.CountZorqTests(group);
-    return data.CountAllTests() - data.CountAstrandTests(nullptr) - data.CountWHOTests(nullptr) -
-           data.CountYMCATests(nullptr) - data.CountCustomTests(nullptr) - data.CountManualTests(nullptr) -
-           data.CountPWCTests(nullptr) - data.CountRampTests(nullptr);
-}
 
 template <class R>
 std::vector<CIxoBaseTest*> Pointers(std::list<R>& tests) {
@@ -88,14 +92,15 @@ std::vector<CIxoBaseTest*> Pointers(std::list<R>& tests) {
 // show them, and the anaerobic tests' count beside them.
 void AddKindCounts(ContentsView& view, CIxoBDataManager& data, CIxoGroup* group, const char* const (&labels)[std::size(kListedKinds)],
                    const char* zorqLabel, const char* sumLabel) {
-    int sum = 0;
+    const CaIxoDatabase::ViewRead reading(data.GetDatabase());
+    std::optional<int> sum = 0;
     for (size_t i = 0; i < std::size(kListedKinds); ++i) {
-        const int n = CountTestsOf(data, group, kListedKinds[i]);
-        sum += n;
-        view.counts.emplace_back(labels[i], std::to_string(n));
+        const std::optional<int> n = CountTestsOf(data, group, kListedKinds[i]);
+        AddCount(sum, n);
+        view.counts.emplace_back(labels[i], CountText(n));
     }
-    view.counts.emplace_back(zorqLabel, std::to_string(CountTestsOf(data, group, TestKind::Anaerobic)));
-    view.counts.emplace_back(sumLabel, std::to_string(sum));
+    view.counts.emplace_back(zorqLabel, CountText(CountTestsOf(data, group, TestKind::Anaerobic)));
+    view.counts.emplace_back(sumLabel, CountText(sum));
 }
 
 // Adds rows until one throws; what was added stays and the message is kept for the user.
@@ -117,7 +122,7 @@ size_t Latin1Length(const std::string& utf8) {
 
 }  // namespace
 
-int CountTestsOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind) {
+std::optional<int> CountTestsOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind) {
     switch (kind) {
         case TestKind::Astrand: return data.CountAstrandTests(group);
         case TestKind::WHO: return data.CountWHOTests(group);
@@ -126,7 +131,7 @@ int CountTestsOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind) {
         case TestKind::Manual: return data.CountManualTests(group);
         case TestKind::PWC: return data.CountPWCTests(group);
         case TestKind::Incremental: return data.CountRampTests(group);
-        case TestKind::Anaerobic: return CountAnaerobicTests(data, group);
+        case TestKind::Anaerobic: return data.CountZorqTests(group);
     }
     return 0;
 }
@@ -233,14 +238,16 @@ ContentsView PersonView(CIxoBDataManager& data, CIxoPerson& person, int showFilt
     view.headers = {t.GetText("MainBrowserForm", "_IDS_NAME"), t.GetText("MainBrowserForm", "_IDS_OWNER"),
                     t.GetText("MainBrowserForm", "_IDS_PROTOCOL"), t.GetText("MainBrowserForm", "_IDS_SUPERVISOR")};
     std::array<std::string, 8> radio;
-    int sum = 0;
+    std::optional<int> sum = 0;
+    const CaIxoDatabase::ViewRead reading(data.GetDatabase());
     AddRows(view, [&] {
         for (size_t i = 0; i < std::size(kListedKinds); ++i) {
             const TestKind kind = kListedKinds[i];
             const std::vector<CIxoBaseTest*> tests = TestsOf(data, person, kind);
             const int n = static_cast<int>(tests.size());
-            sum += n;
-            radio[i + 1] = Counted(PersonRadioText(kind), n);
+            const bool read = data.TestsCached(kind, person);
+            AddCount(sum, read ? std::optional<int>(n) : std::nullopt);
+            radio[i + 1] = Counted(PersonRadioText(kind), read ? std::optional<int>(n) : std::nullopt);
             if (n == 0) continue;
             ContentsNode folder;
             folder.row.kind = RowKind::OfFolder(kind);

@@ -59,8 +59,9 @@ ContentsView RecycleBinView(CIxoBDataManager& data);
 
 // The tests of a kind the group's members hold, or the whole file's without a
 // group, as the database and group panels show them: counted without reading
-// any member's list.
-int CountTestsOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind);
+// any member's list. Nullopt where another program's lock kept a view read
+// from counting them (CIxoBDataManager's counts).
+std::optional<int> CountTestsOf(CIxoBDataManager& data, CIxoGroup* group, TestKind kind);
 
 // The title's font size: smaller for longer titles.
 int TitlePointSize(const std::string& title);

@@ -23,9 +23,16 @@ std::string DropCharacters(const std::string& text, size_t characters) {
 }  // namespace
 
 bool ShowsInstructions(CIxoBDataManager& data) {
-    const int tests = data.CountPWCTests(nullptr) + data.CountAstrandTests(nullptr) + data.CountWHOTests(nullptr) +
-                      data.CountYMCATests(nullptr) + data.CountCustomTests(nullptr) +
-                      data.CountManualTests(nullptr) + data.CountRampTests(nullptr);
+    const CaIxoDatabase::ViewRead reading(data.GetDatabase());
+    int tests = 0;
+    for (const std::optional<int> count :
+         {data.CountPWCTests(nullptr), data.CountAstrandTests(nullptr), data.CountWHOTests(nullptr),
+          data.CountYMCATests(nullptr), data.CountCustomTests(nullptr), data.CountManualTests(nullptr),
+          data.CountRampTests(nullptr)}) {
+        // Tests another program's lock kept from being counted may well be there: no advice for a new user.
+        if (!count) return false;
+        tests += *count;
+    }
     return tests < 3;
 }
 

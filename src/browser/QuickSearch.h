@@ -10,7 +10,8 @@
 
 class CIxoBDataManager;
 
-// Fewer than 3 stored tests of the seven aerobic kinds in the whole database.
+// Fewer than 3 stored tests of the seven aerobic kinds in the whole database;
+// false where another program's lock kept one kind from being counted.
 bool ShowsInstructions(CIxoBDataManager& data);
 
 // "FirstName LastName (Group)" of every person, groups and members in the data manager's order.

@@ -98,6 +98,7 @@ std::vector<std::pair<TestKind, CIxoBaseTest*>> GroupTests(CIxoBDataManager& dat
 }
 
 std::vector<std::pair<TestKind, CIxoBaseTest*>> ContainerTestsOf(CIxoBDataManager& data, const DraggedItem& row) {
+    const CaIxoDatabase::ViewRead reading(data.GetDatabase());
     if (row.kind == RowKind::kGroup) {
         CIxoGroup* group = data.FindGroupById(row.id);
         return group ? GroupTests(data, *group) : std::vector<std::pair<TestKind, CIxoBaseTest*>>{};

@@ -152,6 +152,7 @@ public:
     Loader(ComparisonModel& model, CIxoBDataManager& data, const std::string& dataFolder)
         : model_(model),
           data_(data),
+          viewRead_(data.GetDatabase()),
           reading_(data.GetDatabase()),
           calculators_(data, model.Type(), dataFolder) {}
 
@@ -195,6 +196,8 @@ public:
 private:
     ComparisonModel& model_;
     CIxoBDataManager& data_;
+    // A lock that stops one read is not waited for again by the next member's.
+    CaIxoDatabase::ViewRead viewRead_;
     // Every test list, sample and nomogram row read while loading.
     ReadTransaction reading_;
     Calculators calculators_;

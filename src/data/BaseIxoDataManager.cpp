@@ -7,6 +7,7 @@
 
 #include "data/GroupIxoDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
+#include "data/SqliteStatement.h"
 
 CBaseIxoDataManager::CBaseIxoDataManager() = default;
 
@@ -205,12 +206,7 @@ int CBaseIxoDataManager::EndTransaction() {
     return rc;
 }
 
-int CBaseIxoDataManager::Exec(const char* sql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db_->GetHandle(), sql, nullptr, nullptr, &error);
-    sqlite3_free(error);
-    return rc;
-}
+int CBaseIxoDataManager::Exec(const char* sql) { return SqliteExec(db_->GetHandle(), sql); }
 
 CIxoGroup* CBaseIxoDataManager::FindLoadedGroup(int id) {
     auto it = std::find_if(groups_.begin(), groups_.end(), [id](const CIxoGroup& g) { return g.ID == id; });

@@ -8,6 +8,7 @@
 #include "data/DatabaseErrorText.h"
 #include "data/GroupIxoDataCtrl.h"
 #include "data/PersonIxoDataCtrl.h"
+#include "data/SqliteStatement.h"
 #include "data/old/OldTable.h"
 #include "data/old/OldTableNames.h"
 #include "data/old/PreloadedOldTables.h"
@@ -43,8 +44,7 @@ public:
         if (!db_.InTransaction())
             return Refusal{db_.FirstFileFailure().value_or(sqlite3_errstr(SQLITE_ABORT_ROLLBACK))};
         sqlite3* handle = db_.GetHandle();
-        if (sqlite3_exec(handle, "END TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK)
-            return std::nullopt;
+        if (SqliteExec(handle, "END TRANSACTION") == SQLITE_OK) return std::nullopt;
         if (db_.LastErrorLocked()) {
             db_.EndFailedTransaction();
             return Refusal{{}, true};

@@ -12,13 +12,19 @@ bool CtrlStatement::Write() { return Finished(Step()); }
 
 std::optional<bool> CtrlStatement::HasRow() {
     const int rc = Step();
-    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_ROW) {
+        db_.FileSeenFree();
+        return true;
+    }
     if (Finished(rc)) return false;
     return std::nullopt;
 }
 
 bool CtrlStatement::Finished(int rc) {
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        db_.FileSeenFree();
+        return true;
+    }
     db_.ShowLastError();
     return false;
 }

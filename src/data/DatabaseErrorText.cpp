@@ -59,19 +59,24 @@ std::optional<std::string> SystemReasonText(const std::string& path, int extende
     return reason ? FileFailureReasonText(*reason) : std::nullopt;
 }
 
+// The file in the words of `format`, and the reason on a line of its own.
+std::string InUseText(const std::optional<std::string>& format, const std::string& path,
+                      const std::string& reason) {
+    // No language file yet (a tool, the first moments of start-up): the file and the reason still tell it.
+    if (!format || format->empty()) return path + "\n" + reason;
+    return FormatText(*format, {path}) + "\n" + reason;
+}
+
 }  // namespace
 
 int SystemWriteAccess(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? 0 : errno; }
 
 std::string DatabaseInUseText(const std::string& path, const std::string& reason) {
-    try {
-        return FormatText(TextCtrl::Instance().GetText("CIxoBDataManager", "_DatabaseInUse"), {path}) + "\n" +
-               reason;
-    } catch (const TextCtrl::ETextError&) {
-        // No language file yet (a tool, the first moments of start-up): the file and the reason still tell
-        // it.
-        return path + "\n" + reason;
-    }
+    return InUseText(TextCtrl::Instance().FindText("CIxoBDataManager", "_DatabaseInUse"), path, reason);
+}
+
+std::string DatabaseInUseForReadingText(const std::string& path, const std::string& reason) {
+    return InUseText(TextCtrl::Instance().FindText("CIxoBDataManager", "_DatabaseInUseRead"), path, reason);
 }
 
 bool IsLockedCode(int code) {

@@ -11,6 +11,9 @@
 // SQLite's "database is locked" as the user is told it: the file, that another
 // program uses it, and SQLite's reason on a line of its own.
 std::string DatabaseInUseText(const std::string& path, const std::string& reason);
+// The same for a read that gave up on the lock: nothing was changed, and what
+// is shown may be incomplete until the other program has finished.
+std::string DatabaseInUseForReadingText(const std::string& path, const std::string& reason);
 // A result code of another connection's lock (SQLITE_BUSY, SQLITE_LOCKED, extended or not).
 bool IsLockedCode(int code);
 

@@ -10,6 +10,7 @@
 #include "data/IxoBDataManagerTables.h"
 #include "data/SchemaCheck.h"
 #include "data/SearchIndexes.h"
+#include "data/SqliteStatement.h"
 #include "data/TestKindRecords.h"
 
 namespace {
@@ -55,9 +56,7 @@ bool OpenChangesFile(CaIxoDatabase& db) {
     return !unlisted || !unlisted->empty() || !HasWholeSchema(db) || !CGroupIxoDataCtrl::HasRecycleBin(db);
 }
 
-bool ExecOpenStatement(sqlite3* handle, const char* sql) {
-    return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool ExecOpenStatement(sqlite3* handle, const char* sql) { return SqliteExec(handle, sql) == SQLITE_OK; }
 
 }  // namespace
 
@@ -113,6 +112,7 @@ bool CIxoBDataManager::Init() {
     for (TestKind kind : TestKindOrder::kCaches)
         WithRecordOf(kind, [&](auto record) { Cache<typename decltype(record)::type>().clear(); });
     storedTestCounts_.Clear();
+    for (std::set<int>& unread : unreadLists_) unread.clear();
     customProtocols_.clear();
     rampProtocols_.clear();
     zorqProtocols_.clear();

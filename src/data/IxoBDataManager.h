@@ -12,6 +12,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -167,6 +169,9 @@ public:
     void CacheTestsOfGroup(CIxoGroup& group);
     // Whether the person's tests of that kind are cached (read or stored since
     // the last load): the Get…Tests above then answer without reading the file.
+    // A list that another program's lock kept from being read for a view
+    // (CaIxoDatabase::ViewRead) is not: its entry stays, empty, for those who
+    // hold it, and every call above reads it again until a read gets through.
     bool TestsCached(TestKind kind, const CIxoPerson& person);
     // The person's tests for a look that keeps nothing, such as a comparison of
     // a group's members: the cached list when there is one, otherwise read
@@ -196,15 +201,17 @@ public:
     bool YMCATestExists(CIxoYMCA& test);
     bool RampTestExists(CIxoRamp& test);
     bool ZorqTestExists(CIxoTesvalZorqTest& test);
-    // With a group: its members' cached tests; with null: every row of the table.
-    int CountAstrandTests(CIxoGroup* group);
-    int CountCustomTests(CIxoGroup* group);
-    int CountManualTests(CIxoGroup* group);
-    int CountPWCTests(CIxoGroup* group);
-    int CountWHOTests(CIxoGroup* group);
-    int CountZorqTests(CIxoGroup* group);
-    int CountYMCATests(CIxoGroup* group);
-    int CountRampTests(CIxoGroup* group);
+    // With a group: its members' cached tests; with null: every row of the
+    // table. Nullopt where another program's lock kept a view read
+    // (CaIxoDatabase::ViewRead) from counting them, which the read told.
+    std::optional<int> CountAstrandTests(CIxoGroup* group);
+    std::optional<int> CountCustomTests(CIxoGroup* group);
+    std::optional<int> CountManualTests(CIxoGroup* group);
+    std::optional<int> CountPWCTests(CIxoGroup* group);
+    std::optional<int> CountWHOTests(CIxoGroup* group);
+    std::optional<int> CountZorqTests(CIxoGroup* group);
+    std::optional<int> CountYMCATests(CIxoGroup* group);
+    std::optional<int> CountRampTests(CIxoGroup* group);
     // The cached test of that kind, person and ID (read on first use), or null.
     CIxoBaseTest* FindTest(TestKind kind, int personId, int testId);
 
@@ -262,6 +269,11 @@ private:
     }
     template <class R>
     auto& CtrlOf();
+    // The person's list of R is cached and was read (not left unread by a lock).
+    template <class R>
+    bool HoldsReadList(int personId);
+    template <class R>
+    void MarkListRead(int personId, bool read);
     template <class R>
     bool ReadTests(const std::vector<CIxoPerson*>& persons, TestCache<R>& into);
     template <class R>
@@ -288,7 +300,7 @@ private:
     template <class R>
     bool TestExists(R& test);
     template <class R>
-    int CountTests(CIxoGroup* group);
+    std::optional<int> CountTests(CIxoGroup* group);
     template <class R>
     void Uncache(const R* test, int personId);
     template <class R, class P>
@@ -340,6 +352,9 @@ private:
         caches_;
     // For the members whose lists are not read yet.
     TestCountsByPerson storedTestCounts_;
+    // By kind, the persons whose cached list a view read could not read for
+    // another program's lock: empty entries that are read again at their next use.
+    std::array<std::set<int>, kTestKindCount> unreadLists_;
 
     CIxoGroup* recycleBinGroup_ = nullptr;
     std::vector<std::unique_ptr<CIxoPerson>> recentPersons_;

@@ -67,17 +67,35 @@ bool CIxoBDataManager::ReadTests(const std::vector<CIxoPerson*>& persons, TestCa
 }
 
 template <class R>
+bool CIxoBDataManager::HoldsReadList(int personId) {
+    return Cache<R>().count(personId) != 0 &&
+           unreadLists_[static_cast<size_t>(TestKindOf<R>::kind)].count(personId) == 0;
+}
+
+template <class R>
+void CIxoBDataManager::MarkListRead(int personId, bool read) {
+    std::set<int>& unread = unreadLists_[static_cast<size_t>(TestKindOf<R>::kind)];
+    if (read)
+        unread.erase(personId);
+    else
+        unread.insert(personId);
+}
+
+template <class R>
 std::list<R>& CIxoBDataManager::TestsOf(CIxoPerson* person) {
     AssertOwnerThread();
     TestCache<R>& cache = Cache<R>();
     const int key = person ? person->ID : 0;
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (HoldsReadList<R>(key)) return cache.find(key)->second;
     // The records keep the person they were read for: that must be the group's
     // own element, not a caller's copy that may be gone by the next read.
     if (CIxoPerson* own = person ? OwnPerson(*person) : nullptr) person = own;
-    // A failed read is not retried: the person shows no tests until the next reload.
+    // A failed read is not retried: the person shows no tests until the next
+    // reload. A view read that another program's lock stopped gave no answer at
+    // all: its entry is read again at the next call.
+    const CaIxoDatabase::LockStopCheck lock(GetDatabase());
     ReadTests<R>({person}, cache);
+    MarkListRead<R>(key, !lock.Stopped());
     return cache[key];
 }
 
@@ -85,11 +103,15 @@ template <class R>
 void CIxoBDataManager::CacheTestsOfMembers(CIxoGroup& group, TestCache<R>& cache) {
     std::vector<CIxoPerson*> unread;
     for (CIxoPerson& member : group.Members)
-        if (cache.find(member.ID) == cache.end()) unread.push_back(&member);
+        if (!HoldsReadList<R>(member.ID)) unread.push_back(&member);
     if (unread.empty()) return;
+    const CaIxoDatabase::LockStopCheck lock(GetDatabase());
     ReadTests<R>(unread, cache);
     // Not retried after a failure either, as TestsOf does not retry a person's.
-    for (CIxoPerson* member : unread) cache[member->ID];
+    for (CIxoPerson* member : unread) {
+        cache[member->ID];
+        MarkListRead<R>(member->ID, !lock.Stopped());
+    }
 }
 
 void CIxoBDataManager::CacheTestsOfGroup(CIxoGroup& group) {
@@ -105,7 +127,7 @@ template <class R>
 std::list<R>& CIxoBDataManager::TestsWithoutCaching(CIxoPerson* person, TestCache<R>& scratch) {
     AssertOwnerThread();
     const int key = person ? person->ID : 0;
-    if (auto cached = Cache<R>().find(key); cached != Cache<R>().end()) return cached->second;
+    if (HoldsReadList<R>(key)) return Cache<R>().find(key)->second;
     // The records go before the person the caller read them for, so they keep
     // that one: looking up the group's own element walks the group's list,
     // once per member of a group compared.
@@ -198,37 +220,49 @@ bool CIxoBDataManager::TestExists(R& test) {
 }
 
 template <class R>
-int CIxoBDataManager::CountTests(CIxoGroup* group) {
-    if (!group) return CtrlOf<R>().CountTests();
+std::optional<int> CIxoBDataManager::CountTests(CIxoGroup* group) {
+    CaIxoDatabase* db = GetDatabase();
+    const CaIxoDatabase::LockStopCheck lock(db);
+    if (!group) {
+        const int count = CtrlOf<R>().CountTests();
+        if (lock.Stopped()) return std::nullopt;
+        return count;
+    }
     // A read list counts as the person's view shows it; the others are counted
     // instead of a read of every member's list.
     std::vector<int> unread;
     for (CIxoPerson& member : group->Members)
-        if (Cache<R>().find(member.ID) == Cache<R>().end()) unread.push_back(member.ID);
+        if (!HoldsReadList<R>(member.ID)) unread.push_back(member.ID);
     const TestCountsByPerson::Counts* stored = nullptr;
     if (!unread.empty()) {
         // Under one shared lock, not one taken and checked for every member.
-        ReadTransaction read(GetDatabase());
-        stored = storedTestCounts_.Of(GetDatabase() ? GetDatabase()->GetHandle() : nullptr,
-                                      TestKindOf<R>::table, unread);
+        ReadTransaction read(db);
+        stored = storedTestCounts_.Of(db ? db->GetHandle() : nullptr, TestKindOf<R>::table, unread);
+        if (stored) {
+            db->FileSeenFree();
+        } else if (lock.Stopped()) {
+            // Told once, in a read's words; a read of each member's list
+            // instead would wait for the lock once more for every member.
+            db->ShowLastError();
+            return std::nullopt;
+        }
     }
     int count = 0;
     for (CIxoPerson& member : group->Members) {
-        if (auto cached = Cache<R>().find(member.ID); cached != Cache<R>().end())
-            count += static_cast<int>(cached->second.size());
+        if (HoldsReadList<R>(member.ID))
+            count += static_cast<int>(Cache<R>().find(member.ID)->second.size());
         else if (!stored)
             count += static_cast<int>(TestsOf<R>(&member).size());
         else if (auto counted = stored->find(member.ID); counted != stored->end())
             count += counted->second;
     }
+    if (lock.Stopped()) return std::nullopt;
     return count;
 }
 
 bool CIxoBDataManager::TestsCached(TestKind kind, const CIxoPerson& person) {
-    return WithRecordOf(kind, [&](auto record) {
-        using R = typename decltype(record)::type;
-        return Cache<R>().count(person.ID) != 0;
-    });
+    return WithRecordOf(
+        kind, [&](auto record) { return HoldsReadList<typename decltype(record)::type>(person.ID); });
 }
 
 CIxoPerson* CIxoBDataManager::OwnPerson(const CIxoPerson& person) {
@@ -367,6 +401,7 @@ bool CIxoBDataManager::DeleteTestsOfPerson(CIxoPerson* person) {
     }
     // Person IDs are given again: a later person must not find these entries.
     std::apply([&](auto&... cache) { (cache.erase(person->ID), ...); }, caches_);
+    for (std::set<int>& unread : unreadLists_) unread.erase(person->ID);
     return true;
 }
 
@@ -464,14 +499,16 @@ bool CIxoBDataManager::YMCATestExists(CIxoYMCA& t) { return TestExists(t); }
 bool CIxoBDataManager::RampTestExists(CIxoRamp& t) { return TestExists(t); }
 bool CIxoBDataManager::ZorqTestExists(CIxoTesvalZorqTest& t) { return TestExists(t); }
 
-int CIxoBDataManager::CountAstrandTests(CIxoGroup* g) { return CountTests<CIxoAstrand>(g); }
-int CIxoBDataManager::CountCustomTests(CIxoGroup* g) { return CountTests<CIxoCustom>(g); }
-int CIxoBDataManager::CountManualTests(CIxoGroup* g) { return CountTests<CIxoManual>(g); }
-int CIxoBDataManager::CountPWCTests(CIxoGroup* g) { return CountTests<CIxoPWC>(g); }
-int CIxoBDataManager::CountWHOTests(CIxoGroup* g) { return CountTests<CIxoWHO>(g); }
-int CIxoBDataManager::CountYMCATests(CIxoGroup* g) { return CountTests<CIxoYMCA>(g); }
-int CIxoBDataManager::CountZorqTests(CIxoGroup* g) { return CountTests<CIxoTesvalZorqTest>(g); }
-int CIxoBDataManager::CountRampTests(CIxoGroup* g) { return CountTests<CIxoRamp>(g); }
+std::optional<int> CIxoBDataManager::CountAstrandTests(CIxoGroup* g) { return CountTests<CIxoAstrand>(g); }
+std::optional<int> CIxoBDataManager::CountCustomTests(CIxoGroup* g) { return CountTests<CIxoCustom>(g); }
+std::optional<int> CIxoBDataManager::CountManualTests(CIxoGroup* g) { return CountTests<CIxoManual>(g); }
+std::optional<int> CIxoBDataManager::CountPWCTests(CIxoGroup* g) { return CountTests<CIxoPWC>(g); }
+std::optional<int> CIxoBDataManager::CountWHOTests(CIxoGroup* g) { return CountTests<CIxoWHO>(g); }
+std::optional<int> CIxoBDataManager::CountYMCATests(CIxoGroup* g) { return CountTests<CIxoYMCA>(g); }
+std::optional<int> CIxoBDataManager::CountZorqTests(CIxoGroup* g) {
+    return CountTests<CIxoTesvalZorqTest>(g);
+}
+std::optional<int> CIxoBDataManager::CountRampTests(CIxoGroup* g) { return CountTests<CIxoRamp>(g); }
 
 int CIxoBDataManager::CountAllTests() {
     int count = 0;

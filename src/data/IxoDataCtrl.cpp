@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "data/Savepoint.h"
+#include "data/SqliteStatement.h"
 
 void IxoDataCtrlBase::CreateOrCount(const OwnTable& table) {
     if (db_->IsTableMissing(table.name) == 1 && CreateTable(table.create)) return;
@@ -24,10 +25,7 @@ bool IxoDataCtrlBase::AddColumnIfMissing(const std::string& table, const std::st
 }
 
 bool IxoDataCtrlBase::CreateTable(const char* createSql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db_->GetHandle(), createSql, nullptr, nullptr, &error);
-    sqlite3_free(error);
-    return rc == SQLITE_OK;
+    return SqliteExec(db_->GetHandle(), createSql) == SQLITE_OK;
 }
 
 bool IxoDataCtrlBase::InsertWithNextId(const char* table, std::string_view sql,

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "data/DatabaseErrorText.h"
+#include "data/SqliteStatement.h"
 
 std::string CaIxoDatabase::LastErrorMessage() {
     sqlite3* handle = GetHandle();
@@ -18,6 +19,13 @@ std::string CaIxoDatabase::LastErrorReason() {
 
 void CaIxoDatabase::ShowLastError() {
     const int code = sqlite3_extended_errcode(GetHandle());
+    if (InViewRead() && IsLockedCode(code)) {
+        // One box for every view read a lock stops until the file is seen free: the one that waited.
+        if (!viewReadsWait_ && !giveUpUntold_) return;
+        giveUpUntold_ = false;
+        prompts_.ShowMessage(DatabaseInUseForReadingText(GetPath(), LastErrorText()));
+        return;
+    }
     if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
     const std::string text = LastErrorMessage();
     if (holdFileFailures_ && IsFileFailure(code)) {
@@ -45,12 +53,18 @@ bool CaIxoDatabase::ReopenWritable() {
 }
 
 bool CaIxoDatabase::BeginWrite() {
-    return GetHandle() &&
-           sqlite3_exec(GetHandle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return GetHandle() && SqliteExec(GetHandle(), "BEGIN IMMEDIATE") == SQLITE_OK;
 }
 
 void CaIxoDatabase::EndFailedTransaction() {
     sqlite3* handle = GetHandle();
     // ROLLBACK needs no lock that a reader could hold, so it does not fail with SQLITE_BUSY.
-    if (handle && !sqlite3_get_autocommit(handle)) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (handle && !sqlite3_get_autocommit(handle)) SqliteExec(handle, "ROLLBACK");
+}
+
+void CaIxoDatabase::ViewReadStopped(bool waitedWholeLimit) {
+    ++stoppedViewReads_;
+    if (!waitedWholeLimit) return;
+    viewReadsWait_ = false;
+    giveUpUntold_ = true;
 }

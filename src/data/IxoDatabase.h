@@ -99,9 +99,55 @@ public:
     // nothing later is stored inside a transaction that can never be committed.
     void EndFailedTransaction();
 
+    // ---- reads that fill a view ----
+    // Held around the reads that fill a view (a person's tests, a group's
+    // counts, a list, a comparison). Another program's lock is waited for once:
+    // after a view read gave up at the whole busy limit, view reads run without
+    // the wait, and one that fails then shows no box of its own (the one that
+    // waited showed it), until the file is seen free (FileSeenFree). A view read
+    // that a lock stopped is told in a read's words, not a change's; writes and
+    // every statement of a change keep their whole wait and their words.
+    class ViewRead {
+    public:
+        explicit ViewRead(CaIxoDatabase* db) : db_(db) {
+            if (db_) ++db_->viewReads_;
+        }
+        ~ViewRead() {
+            if (db_) --db_->viewReads_;
+        }
+        ViewRead(const ViewRead&) = delete;
+        ViewRead& operator=(const ViewRead&) = delete;
+
+    private:
+        CaIxoDatabase* db_;
+    };
+    bool InViewRead() const { return viewReads_ > 0; }
+    // Whether another program's lock stopped a view read of `db` since it was made:
+    // a read that it stopped gave no answer, which is not one of nothing found.
+    class LockStopCheck {
+    public:
+        explicit LockStopCheck(const CaIxoDatabase* db) : db_(db), before_(db ? db->stoppedViewReads_ : 0) {}
+        bool Stopped() const { return db_ && db_->stoppedViewReads_ != before_; }
+
+    private:
+        const CaIxoDatabase* db_;
+        unsigned long before_;
+    };
+    // False from a view read's give-up at the whole limit until the file is seen free.
+    bool ViewReadsWait() const { return viewReadsWait_; }
+    // A statement of this object got through, its change poll read the
+    // counter, or it opened the file anew: view reads wait for a lock again.
+    void FileSeenFree() {
+        viewReadsWait_ = true;
+        giveUpUntold_ = false;
+    }
+
 protected:
     // The reopen of ReopenWritable; true when the new connection was taken.
     virtual bool TakeWritableConnection() { return false; }
+    // The busy handler stopped a statement of a view read; `waitedWholeLimit`
+    // when it gave up after the whole limit, so that view reads stop waiting.
+    void ViewReadStopped(bool waitedWholeLimit);
 
 private:
     std::string displayName_;
@@ -110,4 +156,9 @@ private:
     std::string heldFailure_;
     std::optional<std::string> firstFileFailure_;
     std::function<void()> reopenListener_;
+    int viewReads_ = 0;
+    unsigned long stoppedViewReads_ = 0;
+    bool viewReadsWait_ = true;
+    // The view read that gave up has not shown its box yet.
+    bool giveUpUntold_ = false;
 };

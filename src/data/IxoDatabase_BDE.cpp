@@ -14,6 +14,7 @@
 #include "base/SharedPlace.h"
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
+#include "data/LockWait.h"
 #include "data/OwnSchema.h"
 #include "data/SqliteStatement.h"
 #include "data/WriteProbe.h"
@@ -66,6 +67,7 @@ CIxoDatabase_BDE::~CIxoDatabase_BDE() {
 bool CIxoDatabase_BDE::Open(const std::string& path) {
     ownChanges_ = pendingChanges_ = 0;
     Close();
+    FileSeenFree();
     path_ = path;
     sqlite3* db = nullptr;
     const bool existed = ::access(path.c_str(), F_OK) == 0;
@@ -112,13 +114,12 @@ bool CIxoDatabase_BDE::TakeWritableConnection() {
         if (sqlite3_stmt_busy(st)) return false;
     sqlite3* writable = nullptr;
     // Never created anew: a file removed meanwhile stays removed.
-    const bool opened =
-        sqlite3_open_v2(path_.c_str(), &writable, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_db_readonly(writable, "main") == 0 &&
-        // Another program's write lock is waited for, as by every statement.
-        sqlite3_busy_handler(writable, &CIxoDatabase_BDE::OnBusy, this) == SQLITE_OK &&
-        sqlite3_exec(writable, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool opened = sqlite3_open_v2(path_.c_str(), &writable, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                        nullptr) == SQLITE_OK &&
+                        sqlite3_db_readonly(writable, "main") == 0 &&
+                        // Another program's write lock is waited for, as by every statement.
+                        sqlite3_busy_handler(writable, &CIxoDatabase_BDE::OnBusy, this) == SQLITE_OK &&
+                        SqliteExec(writable, "SELECT count(*) FROM sqlite_master") == SQLITE_OK;
     // SQLite opens the file for writing even where it cannot make its journal beside it.
     if (!opened || WriteRefused(writable)) {
         sqlite3_close(writable);
@@ -134,6 +135,7 @@ bool CIxoDatabase_BDE::TakeWritableConnection() {
     Adopt(writable);
     writeRefused_ = false;
     counterTableSeen_ = false;
+    FileSeenFree();
     for (const std::string& table : countedTables_) InstallTriggers(table);
     return true;
 }
@@ -142,8 +144,7 @@ bool CIxoDatabase_BDE::OpenPath(const std::string& path) {
     openFailure_.clear();
     openFailedLocked_ = false;
     if (!Open(path)) return false;
-    if (sqlite3_exec(handle_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return true;
+    if (SqliteExec(handle_, "SELECT count(*) FROM sqlite_master") == SQLITE_OK) return true;
     const int code = sqlite3_extended_errcode(handle_);
     openFailedLocked_ = IsLockedCode(code);
     openFailure_ = openFailedLocked_ ? DatabaseInUseText(path, sqlite3_errmsg(handle_))
@@ -164,7 +165,19 @@ void CIxoDatabase_BDE::Close() {
 }
 
 int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
-    if (retries > static_cast<CIxoDatabase_BDE*>(self)->busyLimit_) return 0;
+    auto& db = *static_cast<CIxoDatabase_BDE*>(self);
+    if (db.InViewRead() && !db.ViewReadsWait()) {
+        db.ViewReadStopped(false);
+        return 0;
+    }
+    if (retries > db.busyLimit_) {
+        lock_wait::End();
+        // Only a wait through the whole limit says that waiting is in vain:
+        // a lowered limit (the poll, the probe, the start's tries) ends early on purpose.
+        if (db.InViewRead()) db.ViewReadStopped(db.loweredLimits_ == 0);
+        return 0;
+    }
+    lock_wait::Waiting(db.Prompts(), retries);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;
 }
@@ -182,12 +195,7 @@ void CIxoDatabase_BDE::OnRowChanged(void* self, int, const char*, const char* ta
     }
 }
 
-bool CIxoDatabase_BDE::Exec(const std::string& sql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
-    sqlite3_free(error);
-    return rc == SQLITE_OK;
-}
+bool CIxoDatabase_BDE::Exec(const std::string& sql) { return SqliteExec(handle_, sql) == SQLITE_OK; }
 
 int CIxoDatabase_BDE::IsTableMissing(const std::string& table) {
     SqliteStatement st(handle_, "select * from sqlite_master where type='table' and name=?");
@@ -276,7 +284,9 @@ bool CIxoDatabase_BDE::CounterUnchanged() {
     int n = 0;
     // An unreadable counter (a new file, a locked one) is no reason to reload: once it can be
     // read, a change made meanwhile is still found.
-    if (!ReadChangeCounter(n) || n == ownChanges_) return true;
+    if (!ReadChangeCounter(n)) return true;
+    FileSeenFree();
+    if (n == ownChanges_) return true;
     ownChanges_ = n;
     return false;
 }

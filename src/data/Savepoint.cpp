@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "data/SqliteStatement.h"
+
 Savepoint::Savepoint(CaIxoDatabase& db, std::string name) : db_(db), name_(std::move(name)) {
     outermost_ = db_.GetHandle() && sqlite3_get_autocommit(db_.GetHandle());
     // A file read-only at the open may be writable by now: the transaction
@@ -38,6 +40,4 @@ void Savepoint::Rollback() {
     Exec("RELEASE " + name_);
 }
 
-bool Savepoint::Exec(const std::string& sql) {
-    return sqlite3_exec(db_.GetHandle(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool Savepoint::Exec(const std::string& sql) { return SqliteExec(db_.GetHandle(), sql) == SQLITE_OK; }

@@ -5,6 +5,7 @@
 #include "data/IxoDatabase.h"
 #include "data/OwnSchema.h"
 #include "data/Savepoint.h"
+#include "data/SqliteStatement.h"
 
 void CreateSearchIndexes(CaIxoDatabase& db) {
     sqlite3* handle = db.GetHandle();
@@ -12,6 +13,6 @@ void CreateSearchIndexes(CaIxoDatabase& db) {
     // A failing statement undoes only itself; the others stay in the savepoint.
     Savepoint all(db, "SearchIndexes");
     for (const char* index : own_schema::kIndexes)
-        sqlite3_exec(handle, own_schema::CreateIndexIfMissing(index).c_str(), nullptr, nullptr, nullptr);
+        SqliteExec(handle, own_schema::CreateIndexIfMissing(index));
     all.Commit();
 }

@@ -9,6 +9,14 @@ void SqliteStatement::Prepare(sqlite3* db, std::string_view sql) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
+    // Reading the schema may have waited for another program's lock.
+    lock_wait::StatementReturned();
+}
+
+int SqliteExec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    lock_wait::StatementReturned();
+    return rc;
 }
 
 bool SqliteStatement::BindText(int pos, const std::string& v) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/LockWait.h"
+
 // One prepared statement, finalized when it goes out of scope.
 class SqliteStatement {
 public:
@@ -35,7 +37,11 @@ public:
     }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return sqlite3_step(stmt_); }
+    int Step() {
+        const int rc = sqlite3_step(stmt_);
+        lock_wait::StatementReturned();
+        return rc;
+    }
 
     int ColumnInt(int col) const { return sqlite3_column_int(stmt_, col); }
     sqlite3_int64 ColumnInt64(int col) const { return sqlite3_column_int64(stmt_, col); }
@@ -68,3 +74,9 @@ protected:
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// sqlite3_exec without callback or error text, for statements the program
+// runs through no SqliteStatement (transactions, savepoints, schema changes):
+// SQLite's result code.
+int SqliteExec(sqlite3* db, const char* sql);
+inline int SqliteExec(sqlite3* db, const std::string& sql) { return SqliteExec(db, sql.c_str()); }

@@ -27,9 +27,7 @@ int WriteUserVersionBack(sqlite3* db) {
     if (read.Step() != SQLITE_ROW) return sqlite3_extended_errcode(db);
     const std::string write = "PRAGMA user_version = " + std::to_string(read.ColumnInt64(0));
     read.Reset();
-    return sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
-               ? SQLITE_OK
-               : sqlite3_extended_errcode(db);
+    return SqliteExec(db, write) == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(db);
 }
 
 }  // namespace
@@ -38,9 +36,8 @@ WriteProbe ProbeWrite(sqlite3* db) {
     if (!db) return WriteProbe::Unknown;
     // A transaction already open would end with the probe's rollback.
     if (!sqlite3_get_autocommit(db)) return WriteProbe::Unknown;
-    const int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK
-                         ? WriteUserVersionBack(db)
-                         : sqlite3_extended_errcode(db);
-    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int code = SqliteExec(db, "BEGIN IMMEDIATE") == SQLITE_OK ? WriteUserVersionBack(db)
+                                                                    : sqlite3_extended_errcode(db);
+    if (!sqlite3_get_autocommit(db)) SqliteExec(db, "ROLLBACK");
     return ProbeOutcomeOf(code);
 }

@@ -7,6 +7,8 @@
 #include "base/TextFormat.h"
 #include "browser/AnalysisDispatch.h"
 #include "browser/ContentsViews.h"
+#include "browser/QuickSearch.h"
+#include "support/OtherProgramsLock.h"
 
 namespace {
 
@@ -185,6 +187,31 @@ TEST_F(AnalysisDispatchTest, AGroupsMenuCountsEachKindAsTheGroupsPanelShowsIt) {
                 tail);
         }
     }
+}
+
+// Under another program's lock past the wait no menu calls a count it could
+// not read "no tests", nor do the quick start's instructions: the read's one
+// box is all the user gets. Once the lock is gone the menus count again.
+TEST_F(AnalysisDispatchTest, ACountAnotherProgramsLockKeptFromBeingReadIsNeverNoTests) {
+    eva->FirstName = "Eva";
+    AddWHO(eva, At(9));
+    const int clubId = club->ID, evaId = eva->ID;
+    ASSERT_TRUE(m->Init());  // nothing read or counted yet
+    const auto personMenu = [&] { return PersonCompareMenu(*m, *m->FindPersonById(evaId)); };
+    const auto groupMenu = [&] { return GroupCompareMenu(*m, *m->FindGroupById(clubId)); };
+    {
+        OtherProgramsLock other(m->GetDatabase(), Path());
+        EXPECT_EQ(groupMenu(), CompareMenu{});
+        EXPECT_EQ(personMenu(), CompareMenu{});
+        EXPECT_FALSE(ShowsInstructions(*m));
+        EXPECT_EQ(prompts.Count(), 1u);
+    }
+    const std::string who = "WHO " + T("_Tests") + " - 1";
+    EXPECT_EQ(Captions(groupMenu()),
+              (std::vector<std::string>{FormatText(T("_SelectToCompareGroup"), {"Club"}), "-", who}));
+    EXPECT_EQ(Captions(personMenu()),
+              (std::vector<std::string>{FormatText(T("_SelectToCompare"), {"Lund", "Eva"}), "-", who}));
+    EXPECT_TRUE(ShowsInstructions(*m));
 }
 
 TEST_F(AnalysisDispatchTest, TheContainersMenuCountsEveryEntryOfAComparableKind) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "BrowserDataFixture.h"
 #include "browser/ContentsViews.h"
+#include "support/OtherProgramsLock.h"
 
 namespace {
 
@@ -122,6 +127,60 @@ TEST_F(ContentsViews, DatabaseGroupAndRecycleBinRows) {
     EXPECT_EQ(recycled.rows[0].row.kind, 20);
     EXPECT_EQ(recycled.rows[0].row.text, "Karl Berg");
     EXPECT_FALSE(recycled.setsShown);
+}
+
+// Another program holds the file past the wait: each panel shows "\u2013" where
+// a count or list was not read, never a false 0, the first one tells it once,
+// and the next fill after the lock counts again, without a reload.
+TEST_F(ContentsViews, WhatAnotherProgramsLockKeptFromBeingReadShowsADash) {
+    AddAstrand(eva, At(9));
+    AddWHO(eva, At(10));
+    const int clubId = club->ID, evaId = eva->ID;
+    m->Init();  // nothing read or counted yet
+    const auto countsOf = [](const ContentsView& view, std::vector<std::string> labels) {
+        for (std::string& label : labels)
+            for (const auto& [name, text] : view.counts)
+                if (name == label) label = text;
+        return labels;
+    };
+    struct Panel {
+        const char* name;
+        std::function<std::vector<std::string>()> shown;
+        std::vector<std::string> underTheLock, afterIt;
+    };
+    const std::string dash = "\u2013";
+    const std::vector<Panel> panels = {
+        {"database",
+         [&] {
+             return countsOf(DatabaseView(*m), {"GroupCountLabel", "PersonCountLabel", "AstrandTestsLabel",
+                                                "ZorqTestsLabel", "TestCountLabel"});
+         },
+         {"1", "1", dash, dash, dash},
+         {"1", "1", "1", "0", "2"}},
+        {"group",
+         [&] {
+             return countsOf(GroupView(*m, *m->FindGroupById(clubId)),
+                             {"GPersonsCountLabel", "GWHOTestsLabel", "GZorqTestsLabel", "GTestsCountLabel"});
+         },
+         {"1", dash, dash, dash},
+         {"1", "1", "0", "2"}},
+        {"person",
+         [&] {
+             const ContentsView view = PersonView(*m, *m->FindPersonById(evaId), 0);
+             std::vector<std::string> shown(view.radioItems->begin(), view.radioItems->begin() + 3);
+             shown.push_back(std::to_string(view.rows.size()) + " folders");
+             return shown;
+         },
+         {T("_AllTests") + " - " + dash, "Astrand - " + dash, "WHO - " + dash, "0 folders"},
+         {T("_AllTests") + " - 2", "Astrand - 1", "WHO - 1", "2 folders"}},
+    };
+    {
+        OtherProgramsLock other(m->GetDatabase(), Path());
+        for (const Panel& panel : panels) EXPECT_EQ(panel.shown(), panel.underTheLock) << panel.name;
+        EXPECT_EQ(prompts.Count(), 1u) << "the first read that gave up tells it, the rest wait no more";
+    }
+    for (const Panel& panel : panels) EXPECT_EQ(panel.shown(), panel.afterIt) << panel.name;
+    EXPECT_EQ(prompts.Count(), 1u);
 }
 
 TEST_F(ContentsViews, TitleSizeFallsWithLength) {

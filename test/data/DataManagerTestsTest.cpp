@@ -11,6 +11,7 @@
 #include "data/IxoYMCADataCtrl.h"
 #include "data/TestKindRecords.h"
 #include "support/DataManagerFixture.h"
+#include "support/OtherProgramsLock.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ TEST_F(DataManagerTestsTest, GroupCountsCostTheSameWhateverTheRestOfTheFileHolds
                 return 0;
             },
             &steps);
-        const int counted = m->CountWHOTests(group) + m->CountZorqTests(group) + m->CountAstrandTests(group);
+        const int counted = m->CountWHOTests(group).value() + m->CountZorqTests(group).value() +
+                            m->CountAstrandTests(group).value();
         sqlite3_progress_handler(Db(), 0, nullptr, nullptr);
         EXPECT_EQ(counted, 1);
         return steps;
@@ -203,8 +205,8 @@ TEST_F(DataManagerTestsTest, GroupCountsEqualTheMembersListsAfterEveryChange) {
         SCOPED_TRACE(change);
         apply();
         // Counted first, so that the lists read below play no part in the counts.
-        const int counted[] = {m->CountWHOTests(club), m->CountWHOTests(other), m->CountYMCATests(club),
-                               m->CountYMCATests(other)};
+        const std::optional<int> counted[] = {m->CountWHOTests(club), m->CountWHOTests(other),
+                                              m->CountYMCATests(club), m->CountYMCATests(other)};
         RecordingPrompts freshPrompts;
         CIxoBDataManager fresh(OpenDatabase(Path(), freshPrompts));
         auto listed = [&](CIxoGroup* group, auto list) {
@@ -697,6 +699,63 @@ TEST_F(DataManagerTestsTest, AfterTheDatabaseIsOpenedOnAnotherFileEveryTestQuery
     ASSERT_TRUE(m->AddWHOTest(&stored, false));
     EXPECT_EQ(Text("SELECT group_concat(Name) FROM TesvalR60WHOTests"), "There");
     EXPECT_EQ(RawConnection(Path()).Text("SELECT group_concat(Name) FROM TesvalR60WHOTests"), "Here");
+}
+
+// Another program holds the file past the wait while the browser shows a group
+// of two and one member: a read that gave up gave no answer. Each view tells it
+// once, as a read; nothing unread is kept as "no tests": the next view reads it
+// again, without a reload. A change keeps its own words.
+class DataManagerUnderAnotherProgramsLock : public DataManagerTextsFixture {};
+
+TEST_F(DataManagerUnderAnotherProgramsLock, AReadThatGaveUpIsToldOnceAsAReadAndReadAgainAtTheNextView) {
+    CIxoPerson* bo = AddPerson(club, "Berg");
+    CIxoWHO test = NewTest<CIxoWHO>(eva, "t");
+    ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(test, false));
+    const int clubId = club->ID, evaId = eva->ID, boId = bo->ID;
+    m->Init();  // nothing read or counted yet
+    club = m->FindGroupById(clubId);
+    eva = m->FindPersonById(evaId);
+    CaIxoDatabase* db = m->GetDatabase();
+    const std::string readWords = DatabaseInUseForReadingText(Path(), "database is locked");
+
+    {
+        OtherProgramsLock other(db, Path());
+        {
+            const CaIxoDatabase::ViewRead view(db);
+            EXPECT_EQ(m->CountWHOTests(club), std::nullopt)
+                << "its own read gave up: no member's read after it";
+        }
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{readWords});
+        EXPECT_FALSE(m->TestsCached(TestKind::WHO, *m->FindPersonById(boId)));
+    }
+    db->IsUnchanged();  // the poll's read gets through: the file is free again
+    prompts.Clear();
+    {
+        OtherProgramsLock other(db, Path());
+        {
+            const CaIxoDatabase::ViewRead view(db);
+            EXPECT_TRUE(m->GetWHOTests(eva).empty());
+            EXPECT_FALSE(m->TestsCached(TestKind::WHO, *eva));
+            EXPECT_EQ(m->CountWHOTests(club), std::nullopt);
+            EXPECT_EQ(m->FindTest(TestKind::WHO, evaId, test.ID), nullptr);
+        }
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{readWords}) << "one view, one box";
+
+        prompts.Clear();
+        CIxoGroup added;
+        added.SetName("Added");
+        EXPECT_EQ(m->AddGroup(added), nullptr);
+        ASSERT_FALSE(prompts.Texts().empty());
+        EXPECT_EQ(prompts.Texts().back(), DatabaseInUseText(Path(), "database is locked"));
+    }
+    prompts.Clear();
+    const std::list<CIxoWHO>& hers = m->GetWHOTests(eva);
+    ASSERT_EQ(hers.size(), 1u);
+    EXPECT_EQ(hers.front().ID, test.ID);
+    EXPECT_TRUE(m->TestsCached(TestKind::WHO, *eva));
+    EXPECT_EQ(m->CountWHOTests(club), 1);
+    EXPECT_NE(m->FindTest(TestKind::WHO, evaId, test.ID), nullptr);
+    EXPECT_TRUE(prompts.Texts().empty());
 }
 
 }  // namespace

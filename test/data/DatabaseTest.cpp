@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "config/TextCtrl.h"
+#include "data/CtrlStatement.h"
 #include "data/IxoDatabase_BDE.h"
+#include "data/LockWait.h"
 #include "support/RecordingPrompts.h"
 #include "support/SqliteTestFile.h"
 #include "support/TempDir.h"
@@ -204,6 +206,88 @@ TEST_F(DatabaseTest, BusyHandlerGivesUpAfterItsLimit) {
 
     other.Exec("ROLLBACK");
     EXPECT_EQ(db->GetNextId("Groups"), 1);
+}
+
+// Another program holds the file (a second copy importing a large set) longer
+// than the busy limit. Guards against hangs, with the lock ended from the wait's
+// own notice, not timings.
+TEST_F(DatabaseTest, AViewWaitsForAnotherProgramsLockOnceAndAgainOnceTheFileWasSeenFree) {
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+    auto db = OpenDb();
+    Exec(*db, kCreateGroups);
+    std::vector<std::string> seen;  // the lock waits shown and the boxes, in order
+    prompts.onLockWait = [&](bool began) { seen.push_back(began ? "wait" : "end"); };
+    prompts.onShown = [&](const std::string& text) { seen.push_back("box: " + text); };
+    const std::string readBox =
+        "box: " + DatabaseInUseForReadingText(dir.File("ixo.s3db"), "database is locked");
+    const auto viewRead = [&]() -> std::string {
+        const CaIxoDatabase::ViewRead reading(db.get());
+        const CaIxoDatabase::LockStopCheck lock(db.get());
+        CtrlStatement count(*db, "SELECT COUNT(*) FROM Groups");
+        if (count.Prepared() && count.HasRow()) return "read";
+        return lock.Stopped() ? "stopped by the lock" : "failed";
+    };
+    const std::chrono::milliseconds aTenthOfTheWait(2000);
+
+    RawConnection other(dir.File("ixo.s3db"));
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    // Past the moment a wait is shown, short of the default limit: it is shown,
+    // and ends at the give-up, before the read's one box.
+    db->SetBusyLimit(lock_wait::kShownAfterRetries + 50);
+    EXPECT_EQ(viewRead(), "stopped by the lock");
+    EXPECT_EQ(seen, (std::vector<std::string>{"wait", "end", readBox}));
+    EXPECT_FALSE(db->ViewReadsWait());
+
+    seen.clear();
+    db->SetBusyLimit(20000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(viewRead(), "stopped by the lock");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, aTenthOfTheWait);
+    EXPECT_EQ(seen, std::vector<std::string>{}) << "no second wait, no box of its own";
+    // The poll does not read the counter through the lock: that is no sign of a free file.
+    EXPECT_TRUE(db->IsUnchanged());
+    EXPECT_FALSE(db->ViewReadsWait());
+    EXPECT_EQ(db->BusyLimit(), 20000);
+
+    // A write still waits, shown, until the other program lets go.
+    prompts.onLockWait = [&](bool began) {
+        seen.push_back(began ? "wait" : "end");
+        if (began) other.Exec("COMMIT");
+    };
+    {
+        CtrlStatement insert(*db, "INSERT INTO Groups (ID) VALUES (1)");
+        EXPECT_TRUE(insert.Write());
+        EXPECT_EQ(seen, (std::vector<std::string>{"wait", "end"})) << "ended where the statement returned";
+    }
+    // It got through: the next lock is waited for again, by a view read too.
+    EXPECT_TRUE(db->ViewReadsWait());
+    seen.clear();
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    prompts.onLockWait = [&](bool began) {
+        seen.push_back(began ? "wait" : "end");
+        if (began) other.Exec("ROLLBACK");
+    };
+    EXPECT_EQ(viewRead(), "read");
+    EXPECT_EQ(seen, (std::vector<std::string>{"wait", "end"}));
+}
+
+// A view read that gives up under a lowered limit (the start's tries, the poll,
+// the probe) gave up early on purpose: view reads go on waiting.
+TEST_F(DatabaseTest, AViewReadGivingUpUnderALoweredLimitLeavesViewReadsWaiting) {
+    auto db = OpenDb();
+    Exec(*db, kCreateGroups);
+    RawConnection other(dir.File("ixo.s3db"));
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    {
+        const CIxoDatabase_BDE::BusyLimitAtMost lowered(*db, 10);
+        const CaIxoDatabase::ViewRead reading(db.get());
+        const CaIxoDatabase::LockStopCheck lock(db.get());
+        CtrlStatement count(*db, "SELECT COUNT(*) FROM Groups");
+        EXPECT_FALSE(count.Prepared() && count.HasRow());
+        EXPECT_TRUE(lock.Stopped());
+    }
+    EXPECT_TRUE(db->ViewReadsWait());
+    EXPECT_EQ(prompts.Count(), 1u) << "the read that gave up tells it";
 }
 
 // A hang guard: the open's write probe would wait the whole busy limit behind another program's write

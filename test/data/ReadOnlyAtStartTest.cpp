@@ -492,7 +492,7 @@ TEST_F(WritesAfterAReadOnlyStart, TestCountsReadBeforeTheReopenAreReadAgain) {
     const ChildOutcome child = RunInChild({}, [&] {
         RecordingPrompts said;
         CIxoBDataManager program(OpenDatabase(Path(), said));
-        const int before = program.CountWHOTests(program.FindGroupById(clubId));
+        const int before = program.CountWHOTests(program.FindGroupById(clubId)).value_or(-1);
         if (const std::string refused = immutable.Clear(); !refused.empty())
             throw std::runtime_error(refused);
         {
@@ -507,7 +507,7 @@ TEST_F(WritesAfterAReadOnlyStart, TestCountsReadBeforeTheReopenAreReadAgain) {
         const bool deleted = program.DeleteTag(absent);
         return std::string(program.GetDatabase()->IsReadOnly() ? "read-only" : "writable") +
                (deleted ? ", deleted, " : ", refused, ") + std::to_string(before) + " then " +
-               std::to_string(program.CountWHOTests(program.FindGroupById(clubId)));
+               std::to_string(program.CountWHOTests(program.FindGroupById(clubId)).value_or(-1));
     });
     immutable.Clear();
     ASSERT_TRUE(child.Returned()) << child.text;

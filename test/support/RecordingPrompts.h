@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -114,6 +115,21 @@ public:
         return resetPorts_;
     }
 
+    // Runs as a wait for another program's lock is shown (true) and as it
+    // ends (false), inside the busy handler or where the statement returns:
+    // a test may note it beside the boxes, or end the other program's lock there.
+    std::function<void(bool began)> onLockWait;
+    void WaitForLockBegan() override {
+        ++lockWaitsBegun_;
+        if (onLockWait) onLockWait(true);
+    }
+    void WaitForLockEnded() override {
+        ++lockWaitsEnded_;
+        if (onLockWait) onLockWait(false);
+    }
+    int LockWaitsBegun() const { return lockWaitsBegun_; }
+    int LockWaitsEnded() const { return lockWaitsEnded_; }
+
     std::vector<Entry> Messages() const {
         std::lock_guard lock(mutex_);
         return messages_;
@@ -152,4 +168,6 @@ private:
     std::vector<StoreQuestion> storeQuestions_;
     std::deque<StoreChoice> storeAnswers_;
     std::vector<int> resetPorts_;
+    std::atomic<int> lockWaitsBegun_{0};
+    std::atomic<int> lockWaitsEnded_{0};
 };

@@ -20,6 +20,11 @@ void OnGuiThread(Show show) {
     QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
 }
 
+bool OnGuiThreadNow() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 }  // namespace
 
 void QtUserPrompts::ShowMessage(const std::string& text) {
@@ -60,4 +65,16 @@ void QtUserPrompts::RunCommandModeReset(int portNumber) {
         const NormalCursorWhileAsking asking;
         commandModeReset_(portNumber);
     });
+}
+
+void QtUserPrompts::WaitForLockBegan() {
+    if (!OnGuiThreadNow()) return;
+    ++lockWaitCursors_;
+    ui_.BeginWaitCursor();
+}
+
+void QtUserPrompts::WaitForLockEnded() {
+    if (!OnGuiThreadNow() || lockWaitCursors_ == 0) return;
+    --lockWaitCursors_;
+    ui_.EndWaitCursor();
 }

@@ -25,8 +25,13 @@ public:
                                       const std::string& discardCaption) override;
     void ShowInformation(const std::string& text) override;
     void RunCommandModeReset(int portNumber) override;
+    // Through the services' wait cursor, on the GUI thread only.
+    void WaitForLockBegan() override;
+    void WaitForLockEnded() override;
 
 private:
     UiServices& ui_;
     CommandModeReset commandModeReset_;
+    // The lock waits whose wait cursor is on.
+    int lockWaitCursors_ = 0;
 };

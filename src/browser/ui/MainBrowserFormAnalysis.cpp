@@ -41,6 +41,8 @@ void TMainBrowserForm::AnalyzeSelectedTests() {
 }
 
 void TMainBrowserForm::PopupCompareMenu(const std::vector<CompareMenuItem>& items, QWidget* sender) {
+    // Nothing could be read: the read's box was all there is to say.
+    if (items.empty()) return;
     QMenu* menu = PopupMenu("ComparePopupMenu");
     menu->clear();
     for (const CompareMenuItem& item : items) {

@@ -31,13 +31,17 @@
 #include "browser/ui/DBConvertForm.h"
 #include "compare/ui/OnePersonCompareForm.h"
 #include "config/TextCtrl.h"
+#include "data/CtrlStatement.h"
 #include "data/IxoBDataManager.h"
+#include "data/IxoDatabase_BDE.h"
+#include "data/LockWait.h"
 #include "exercise/frame/NomogramLayout.h"
 #include "exercise/frame/ui/DialogRunner.h"
 #include "support/DataManagerFixture.h"
 #include "support/FullDiskVfs.h"
 #include "support/OldDatabaseFixture.h"
 #include "support/OpenDatabase.h"
+#include "support/SqliteTestFile.h"
 #include "support/ui/RunWindowHarness.h"
 
 namespace {
@@ -79,6 +83,12 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 class NotingQtUi : public QtUiServices {
 public:
     explicit NotingQtUi(std::vector<Seen>& seen) : seen_(seen) {}
+    void BeginWaitCursor() override {
+        QtUiServices::BeginWaitCursor();
+        if (onBegin) onBegin();
+    }
+    // Runs once a wait cursor is on.
+    std::function<void()> onBegin;
     void EndWaitCursor() override {
         seen_.push_back({"end", OverrideCursors()});
         QtUiServices::EndWaitCursor();
@@ -212,6 +222,44 @@ TEST_F(NoBoxUnderTheWaitCursor, EveryBoxDialogAndTheResetComeWithTheNormalCursor
         QGuiApplication::restoreOverrideCursor();
         const std::string shown = ask.shown.empty() ? std::string("box: ") + ask.what : ask.shown;
         EXPECT_EQ(seen, (std::vector<Seen>{{shown, kNone}, {"end", (Cursors{Qt::SizeAllCursor, Qt::WaitCursor})}}));
+    }
+}
+
+// A statement of the GUI thread that waits for another program's lock shows
+// the wait cursor once the wait has lasted a moment. It is gone when the
+// statement returns, whether the lock went first or the wait gave up, so the
+// box that follows comes with the normal cursor and nothing puts it back.
+TEST_F(NoBoxUnderTheWaitCursor, AWaitForAnotherProgramsLockShowsTheWaitCursorUntilTheStatementReturns) {
+    const std::string path = dir.File("shared.s3db");
+    CIxoDatabase_BDE db("Ixo Database v.3.0", programPrompts);
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_EQ(SqliteExec(db.GetHandle(), "CREATE TABLE Groups (ID integer primary key)"), SQLITE_OK);
+    RawConnection other(path);
+    for (const bool lockGoesFirst : {true, false}) {
+        SCOPED_TRACE(lockGoesFirst ? "the other program lets go" : "the wait gives up");
+        seen.clear();
+        ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+        // The whole default wait where the lock goes first: only its end lets the statement on.
+        db.SetBusyLimit(lockGoesFirst ? CIxoDatabase_BDE::kDefaultBusyLimit
+                                      : lock_wait::kShownAfterRetries + 50);
+        ui.onBegin = [&] {
+            seen.push_back({"begin", OverrideCursors()});
+            if (lockGoesFirst) other.Exec("ROLLBACK");
+        };
+        {
+            CtrlStatement insert(db, lockGoesFirst ? "INSERT INTO Groups (ID) VALUES (1)"
+                                                   : "INSERT INTO Groups (ID) VALUES (2)");
+            EXPECT_EQ(insert.Write(), lockGoesFirst);
+            seen.push_back({"returned", OverrideCursors()});
+        }
+        ui.onBegin = nullptr;
+        if (!lockGoesFirst) other.Exec("ROLLBACK");
+        std::vector<Seen> expected{{"begin", kWait}, {"end", kWait}};
+        if (!lockGoesFirst)
+            expected.push_back({"box: " + DatabaseInUseText(path, "database is locked"), kNone});
+        expected.push_back({"returned", kNone});
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(OverrideCursors(), kNone);
     }
 }
 
