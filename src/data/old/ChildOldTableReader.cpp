@@ -18,15 +18,35 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // How often the wait for the reader looks at the clock and lets the window repaint.
 constexpr std::chrono::milliseconds kPollStep{20};
 
-int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
+// The end of a table's time cap. The cap guards against a stuck reader, so it
+// counts the reading only: the time spent in the caller's yield, where the user
+// may hold a file dialog open for minutes, moves the end on.
+class ReadingDeadline {
+public:
+    ReadingDeadline(const ChildOldTableReader::Clock& clock, std::chrono::milliseconds cap)
+        : clock_(clock), end_(clock_() + cap) {}
+
+    void Yield(const ChildOldTableReader::Yield& yield) {
+        if (!yield) return;
+        const SteadyClock::time_point before = clock_();
+        yield();
+        end_ += clock_() - before;
+    }
+    // 0 once the end has passed.
+    int MillisecondsLeft() const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - clock_()).count();
+        return left > 0 ? static_cast<int>(left) : 0;
+    }
+
+private:
+    const ChildOldTableReader::Clock& clock_;
+    SteadyClock::time_point end_;
+};
 
 uintmax_t SizeOf(const std::string& path) {
     std::error_code ec;
@@ -55,16 +75,18 @@ public:
     }
     // Waits for the reader's end until the deadline; false when it is still running then.
     // Where another part of the process reaps children, the status reads as a clean exit.
-    bool Wait(int& status, Clock::time_point deadline, const std::function<void()>& yield) {
+    bool Wait(int& status, ReadingDeadline& deadline, const ChildOldTableReader::Yield& yield) {
         for (;;) {
+            // The clock is read before the reader is looked at: one that had ended by then is in time.
+            const bool late = deadline.MillisecondsLeft() == 0;
             const pid_t done = ::waitpid(pid_, &status, WNOHANG);
             if (done == pid_ || (done < 0 && errno != EINTR)) {
                 if (done < 0) status = 0;
                 pid_ = -1;
                 return true;
             }
-            if (MillisecondsLeft(deadline) == 0) return false;
-            if (yield) yield();
+            if (late) return false;
+            deadline.Yield(yield);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -98,8 +120,12 @@ void ChildOldTableReader::TimeCap::SetCurrent(const TimeCap& cap) {
 }
 
 ChildOldTableReader::ChildOldTableReader(BlobFileWarning warning, Yield yield, TimeCap cap,
-                                         std::string program)
-    : warning_(std::move(warning)), yield_(std::move(yield)), cap_(cap), program_(std::move(program)) {}
+                                         std::string program, Clock clock)
+    : warning_(std::move(warning)),
+      yield_(std::move(yield)),
+      cap_(cap),
+      program_(std::move(program)),
+      clock_(clock ? std::move(clock) : Clock(&SteadyClock::now)) {}
 
 std::string ChildOldTableReader::DefaultProgram() {
     std::error_code ec;
@@ -118,7 +144,7 @@ std::chrono::milliseconds ChildOldTableReader::CapOf(const std::string& folder,
 std::unique_ptr<OldTable> ChildOldTableReader::Open(const std::string& folder, const std::string& name) {
     if (FindOldTableFile(folder, name + ".DB").empty())
         throw OldTableError(TableText(name) + " is missing in " + folder + ".", OldTableError::Kind::Missing);
-    const Clock::time_point deadline = Clock::now() + CapOf(folder, name);
+    ReadingDeadline deadline(clock_, CapOf(folder, name));
 
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
@@ -146,11 +172,10 @@ std::unique_ptr<OldTable> ChildOldTableReader::Open(const std::string& folder, c
     old_table_stream::Parser parser(name, old_table_stream::Parser::Blobs::InTemporaryFile);
     char buffer[65536];
     for (bool open = true; open;) {
-        if (yield_) yield_();
-        const int left = MillisecondsLeft(deadline);
-        if (left == 0)
-            throw OldTableError(TableText(name) + " took longer to read than its time cap.",
-                                OldTableError::Kind::TimedOut);
+        deadline.Yield(yield_);
+        // The clock is read before the pipe, so what the reader had sent by then
+        // is read before the table is judged late.
+        const int left = deadline.MillisecondsLeft();
         pollfd p{child.Output(), POLLIN, 0};
         if (::poll(&p, 1, std::min(left, static_cast<int>(kPollStep.count()))) < 0 && errno != EINTR) break;
         for (;;) {
@@ -162,6 +187,9 @@ std::unique_ptr<OldTable> ChildOldTableReader::Open(const std::string& folder, c
             if (n == 0) open = false;  // the reader closed its output: it is done
             break;
         }
+        if (open && left == 0)
+            throw OldTableError(TableText(name) + " took longer to read than its time cap.",
+                                OldTableError::Kind::TimedOut);
     }
     child.CloseOutput();
     int status = 0;

@@ -12,7 +12,9 @@
 class ChildOldTableReader : public OldTableReader {
 public:
     // How long one table may take: generous, since a large table on a slow
-    // disk takes seconds; only a reader that is stuck meets it.
+    // disk takes seconds; only a reader that is stuck meets it. It counts the
+    // reading only: time spent in the yield, where the user may hold a file
+    // dialog open, does not count.
     struct TimeCap {
         std::chrono::milliseconds base{5000};
         std::chrono::milliseconds perMegabyte{3000};  // of the table's files together
@@ -25,9 +27,11 @@ public:
     using BlobFileWarning = std::function<void(const std::string& table)>;
     // Called every few milliseconds while a table is read, so a window stays responsive.
     using Yield = std::function<void()>;
+    // The clock the time cap is measured on; the steady clock when empty.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     ChildOldTableReader(BlobFileWarning warning = {}, Yield yield = {}, TimeCap cap = TimeCap::Current(),
-                        std::string program = DefaultProgram());
+                        std::string program = DefaultProgram(), Clock clock = {});
 
     std::unique_ptr<OldTable> Open(const std::string& folder, const std::string& name) override;
 
@@ -41,4 +45,5 @@ private:
     Yield yield_;
     TimeCap cap_;
     std::string program_;
+    Clock clock_;
 };

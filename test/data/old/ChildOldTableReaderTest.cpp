@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <variant>
 
 #include "data/old/ChildOldTableReader.h"
 #include "data/old/OldTableStream.h"
 #include "data/old/PxOldTableReader.h"
 #include "support/ParadoxWriter.h"
+#include "support/SteppedClock.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -50,9 +54,39 @@ protected:
         }
         return "?";
     }
+    // A reader program around the real one that writes its process ID to `pid`,
+    // closes its output after the table, then marks `sent` and lingers until
+    // `go` is there. The files are removed, so a new read starts afresh.
+    std::string LingeringReader() {
+        for (const std::string& file : {pid, sent, go}) std::filesystem::remove(file);
+        const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+        const std::string program = dir.File("lingering-reader");
+        WriteFileBytes(program, "#!/bin/sh\necho $$ > " + quoted(pid) + "\n" +
+                                    quoted(ChildOldTableReader::DefaultProgram()) + " \"$1\" \"$2\"\n" +
+                                    "exec >&-\n: > " + quoted(sent) + "\nwhile [ ! -e " + quoted(go) +
+                                    " ]; do sleep 0.01; done\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        return program;
+    }
+    // Whether the lingering reader has ended; it is left for the reader to reap.
+    bool LingeringReaderEnded() const {
+        pid_t id = 0;
+        std::ifstream(pid) >> id;
+        siginfo_t info{};
+        return id > 0 && ::waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == id;
+    }
+    // The table WriteTests wrote, whole: its rows, and its blob from the temporary file.
+    static void ExpectTheWrittenTests(const OldTable& table) {
+        ASSERT_EQ(table.RowCount(), 2);
+        EXPECT_EQ(table.AsInteger(0, "MaxHeartRate"), 185);
+        EXPECT_EQ(table.AsBlob(0, "DataFile").size(), 5000u);
+        EXPECT_DOUBLE_EQ(table.AsFloat(1, "Weight"), -1.5);
+    }
 
     TempDir dir;
     const std::string folder = dir.path() + "/";
+    const std::string pid = dir.File("pid"), sent = dir.File("sent"), go = dir.File("go");
 };
 
 TEST_F(ChildReaderTest, GivesTheTableAsTheLibraryReadsIt) {
@@ -83,6 +117,107 @@ TEST_F(ChildReaderTest, ATableThatHangsTheLibraryTimesOutAtItsCapWhileTheCallerG
     ChildOldTableReader next;
     EXPECT_EQ(next.Open(folder, "GROUPS")->FieldNames().empty(), false);
     EXPECT_GT(next.Open(folder, "PERSONS")->RowCount(), 0);
+}
+
+// The import's yield may open a file dialog, which the user holds open for as
+// long as they like: that pause is no time of the reader's. The lingering reader
+// makes the wait for its end yield too. On a clock that moves only when the test
+// moves it, one pause far past the cap, wherever it falls, leaves the table whole.
+TEST_F(ChildReaderTest, APauseInTheYieldPastTheCapLeavesTheTableWhole) {
+    WriteTests("AstraR30");
+    enum class PauseAt { FirstYield, WholeTableSent, ReadersEndAwaited };
+    struct Case {
+        const char* what;
+        PauseAt at;
+    };
+    const Case cases[] = {
+        {"at the first yield, the whole table still to come", PauseAt::FirstYield},
+        {"from the first yield until the reader has sent the whole table", PauseAt::WholeTableSent},
+        {"while the reader's end is awaited", PauseAt::ReadersEndAwaited},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = LingeringReader();
+        SteppedClock clock;
+        bool paused = false;
+        int yieldsSinceSent = 0;
+        const auto hangGuard = std::chrono::steady_clock::now() + kWaitLimit;
+        const auto yield = [&] {
+            const bool tableSent = std::filesystem::exists(sent);
+            yieldsSinceSent += tableSent ? 1 : 0;
+            // The first yield that finds the table sent is followed by the read
+            // of the pipe's end, so the second is one of the wait for the reader's end.
+            const bool pauseNow = c.at != PauseAt::ReadersEndAwaited || yieldsSinceSent == 2;
+            if (!paused && pauseNow) {
+                if (c.at == PauseAt::WholeTableSent) {
+                    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(sent); }));
+                }
+                clock.Advance(1h);
+                paused = true;
+            } else if ((paused && tableSent) || std::chrono::steady_clock::now() > hangGuard) {
+                WriteFileBytes(go, "");
+            }
+        };
+        ChildOldTableReader reader({}, yield, {1s, 0ms}, program, clock.Get());
+        std::unique_ptr<OldTable> table;
+        try {
+            table = reader.Open(folder, "AstraR30");
+        } catch (const OldTableError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        EXPECT_TRUE(paused);
+        ExpectTheWrittenTests(*table);
+    }
+}
+
+// A reader that has ended before the import looks at the clock is in time,
+// however late the import looks (a loaded machine may hold it back): what waits
+// in the pipe and the reader's end are taken before the cap is judged. No yield
+// here, so nothing moves the cap's end on. At one reading the clock lets the
+// reader end, waits for it, and has passed the cap by then.
+TEST_F(ChildReaderTest, AReaderThatEndedBeforeTheClockPassedItsCapIsInTime) {
+    WriteTests("AstraR30");
+    enum class PassAt { ReadingThePipe, AwaitingTheEnd };
+    struct Case {
+        const char* what;
+        PassAt at;
+    };
+    const Case cases[] = {
+        {"the first reading after the reader started, while the pipe is read", PassAt::ReadingThePipe},
+        {"while the reader's end is awaited", PassAt::AwaitingTheEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = LingeringReader();
+        SteppedClock stepped;
+        bool passed = false;
+        int readingsSinceSent = 0;
+        const auto clock = [&] {
+            readingsSinceSent += std::filesystem::exists(sent) ? 1 : 0;
+            // As with the yields: the first reading that finds the table sent is
+            // followed by the read of the pipe's end, the second belongs to the wait.
+            const bool passNow =
+                c.at == PassAt::ReadingThePipe ? std::filesystem::exists(pid) : readingsSinceSent == 2;
+            if (!passed && passNow) {
+                WriteFileBytes(go, "");
+                EXPECT_TRUE(WaitUntil([&] { return LingeringReaderEnded(); }));
+                stepped.Advance(1h);
+                passed = true;
+            }
+            return stepped.Now();
+        };
+        ChildOldTableReader reader({}, {}, {1s, 0ms}, program, clock);
+        std::unique_ptr<OldTable> table;
+        try {
+            table = reader.Open(folder, "AstraR30");
+        } catch (const OldTableError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        EXPECT_TRUE(passed);
+        ExpectTheWrittenTests(*table);
+    }
 }
 
 TEST_F(ChildReaderTest, MissingDamagedAndSilentReadersAreToldApart) {
