@@ -76,12 +76,18 @@ protected:
         return id > 0 && ::waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
                info.si_pid == id;
     }
-    // The table WriteTests wrote, whole: its rows, and its blob from the temporary file.
-    static void ExpectTheWrittenTests(const OldTable& table) {
-        ASSERT_EQ(table.RowCount(), 2);
-        EXPECT_EQ(table.AsInteger(0, "MaxHeartRate"), 185);
-        EXPECT_EQ(table.AsBlob(0, "DataFile").size(), 5000u);
-        EXPECT_DOUBLE_EQ(table.AsFloat(1, "Weight"), -1.5);
+    // The table WriteTests wrote comes whole through `reader`: its rows, and its blob from the temporary file.
+    void ExpectTheWrittenTestsThrough(ChildOldTableReader& reader) {
+        std::unique_ptr<OldTable> table;
+        try {
+            table = reader.Open(folder, "AstraR30");
+        } catch (const OldTableError& e) {
+            FAIL() << e.what();
+        }
+        ASSERT_EQ(table->RowCount(), 2);
+        EXPECT_EQ(table->AsInteger(0, "MaxHeartRate"), 185);
+        EXPECT_EQ(table->AsBlob(0, "DataFile").size(), 5000u);
+        EXPECT_DOUBLE_EQ(table->AsFloat(1, "Weight"), -1.5);
     }
 
     TempDir dir;
@@ -159,15 +165,8 @@ TEST_F(ChildReaderTest, APauseInTheYieldPastTheCapLeavesTheTableWhole) {
             }
         };
         ChildOldTableReader reader({}, yield, {1s, 0ms}, program, clock.Get());
-        std::unique_ptr<OldTable> table;
-        try {
-            table = reader.Open(folder, "AstraR30");
-        } catch (const OldTableError& e) {
-            ADD_FAILURE() << e.what();
-            continue;
-        }
+        ExpectTheWrittenTestsThrough(reader);
         EXPECT_TRUE(paused);
-        ExpectTheWrittenTests(*table);
     }
 }
 
@@ -208,15 +207,8 @@ TEST_F(ChildReaderTest, AReaderThatEndedBeforeTheClockPassedItsCapIsInTime) {
             return stepped.Now();
         };
         ChildOldTableReader reader({}, {}, {1s, 0ms}, program, clock);
-        std::unique_ptr<OldTable> table;
-        try {
-            table = reader.Open(folder, "AstraR30");
-        } catch (const OldTableError& e) {
-            ADD_FAILURE() << e.what();
-            continue;
-        }
+        ExpectTheWrittenTestsThrough(reader);
         EXPECT_TRUE(passed);
-        ExpectTheWrittenTests(*table);
     }
 }
 
