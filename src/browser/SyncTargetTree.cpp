@@ -39,6 +39,7 @@ SyncTreeNode PersonNode(CIxoBDataManager& target, CIxoPerson& person) {
 }  // namespace
 
 SyncTreeNode BuildSyncTargetTree(CIxoBDataManager& target, const std::string& path) {
+    const CaIxoDatabase::ViewRead reading(target.GetDatabase());
     SyncTreeNode root{path, SyncTreeImage::kDatabase, {}};
     std::vector<CIxoGroup*> groups;
     for (CIxoGroup* g = target.FirstGroup(); g; g = target.NextGroup()) groups.push_back(g);
