@@ -19,6 +19,10 @@ std::string CaIxoDatabase::LastErrorReason() {
 void CaIxoDatabase::ShowLastError() {
     const int code = sqlite3_extended_errcode(GetHandle());
     if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
+    if (holdFailures_) {
+        if (!heldFailureReason_) heldFailureReason_ = LastErrorReason();
+        return;
+    }
     const std::string text = LastErrorMessage();
     if (holdFileFailures_ && IsFileFailure(code)) {
         if (heldFailure_.empty()) heldFailure_ = text;
@@ -30,6 +34,11 @@ void CaIxoDatabase::ShowLastError() {
 void CaIxoDatabase::HoldFileFailures(bool hold) {
     holdFileFailures_ = hold;
     if (hold) heldFailure_.clear();
+}
+
+void CaIxoDatabase::HoldFailures(bool hold) {
+    holdFailures_ = hold;
+    if (hold) heldFailureReason_.reset();
 }
 
 std::string CaIxoDatabase::LastErrorText() { return sqlite3_errmsg(GetHandle()); }
