@@ -131,14 +131,13 @@ public:
 
     // Adds the old database's groups and persons that have no equal in the
     // file as it was when the import took its write lock, in one transaction,
-    // then (importOtherData) their tests. `oldFolder` ends
-    // with a separator. True once that transaction is committed. False when
-    // the old groups or a group's persons cannot be read (what was written
-    // before is committed and stays), or when the database refuses a write
-    // or the commit, or when the file's records cannot be read once the
-    // write lock is taken (nothing is stored), or when it is called inside a
-    // transaction (nothing is stored, that transaction stays open). An
-    // exception leaving it stores nothing.
+    // then (importOtherData) their tests. `oldFolder` ends with a separator.
+    // True once that transaction is committed. False when the old groups or a
+    // group's persons cannot be read (what was written before is committed and
+    // stays), or when the database refuses a write or the commit, or when the
+    // file's records cannot be read once the write lock is taken (nothing is
+    // stored), or when it is called inside a transaction (nothing is stored,
+    // that transaction stays open). An exception leaving it stores nothing.
     bool ImportGroupsAndPersons(OldTableReader& reader, const std::string& oldFolder, const ImportHooks& hooks,
                                 bool importOtherData);
 

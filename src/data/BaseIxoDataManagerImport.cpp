@@ -162,9 +162,9 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     // Still read-only after the reopen: SQLite begins the transaction all the
     // same, and would refuse each write on its own.
     if (db.IsReadOnly()) return refused(ReadOnlyRefusalReason(db));
-    // Another program may have imported the same old set since this manager
-    // loaded: what is stored is what the file holds now, while no other
-    // program can change it.
+    // An old record is found equal only among what the file holds now, while no
+    // other program can change it: another program may have imported the same
+    // old set since this manager loaded.
     ImportCandidates candidates;
     std::optional<std::string> unread;
     {

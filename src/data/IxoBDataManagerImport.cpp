@@ -83,8 +83,8 @@ int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& old
                                   int oldPersonCount, const ImportCandidates& candidates) {
     // Each write is left out once one was refused for the file or its disk
     // (ImportWritesRefused): the user is told that once, not once per row.
-    // An old protocol equal to a stored one is not stored again; it takes the
-    // stored one's ID.
+    // An old protocol equal to one the file held at the import's write lock is
+    // not stored again; it takes that one's ID.
     std::list<CIxoCustomProtocol> protocols;
     if (CIxoProtocolDataCtrl::ImportOldProtocols(reader, oldFolder, protocols)) {
         for (CIxoCustomProtocol& protocol : protocols) {
