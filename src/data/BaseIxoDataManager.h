@@ -16,6 +16,7 @@
 
 class CGroupIxoDataCtrl;
 class CPersonIxoDataCtrl;
+class ImportCandidates;
 
 class OldTableReader;
 
@@ -65,9 +66,11 @@ public:
 
     // False when the person's tests may not be deleted; nothing of the person is then removed.
     virtual bool DeleteTestsOfPerson(CIxoPerson* person) = 0;
-    // Imports the tests, settings and protocols of the old persons, inside the import's transaction.
-    virtual int ImportTests(OldTableReader& reader, const std::string& oldFolder, std::list<CIxoGroup>& oldGroups,
-                            const ImportHooks& hooks, int oldPersonCount) = 0;
+    // Imports the tests, settings and protocols of the old persons, inside the
+    // import's transaction; an old protocol is found equal among `candidates` only.
+    virtual int ImportTests(OldTableReader& reader, const std::string& oldFolder,
+                            std::list<CIxoGroup>& oldGroups, const ImportHooks& hooks, int oldPersonCount,
+                            const ImportCandidates& candidates) = 0;
     // Builds the other tables on the current database and empties every cache.
     virtual bool Init() = 0;
     virtual int CountAllTests() = 0;
@@ -126,14 +129,15 @@ public:
     // The newest persons as new objects, each referring to its loaded group or to none.
     void LoadRecentPersons(int count, std::vector<std::unique_ptr<CIxoPerson>>& persons);
 
-    // Adds the old database's groups and persons that have no equal here, in
-    // one transaction, then (importOtherData) their tests. `oldFolder` ends
-    // with a separator. True once that transaction is committed. False when
-    // the old groups or a group's persons cannot be read (what was written
-    // before is committed and stays), or when the database refuses a write
-    // or the commit (nothing is stored), or when it is called inside a
-    // transaction (nothing is stored, that transaction stays open). An
-    // exception leaving it stores nothing.
+    // Adds the old database's groups and persons that have no equal in the
+    // file as it was when the import took its write lock, in one transaction,
+    // then (importOtherData) their tests. `oldFolder` ends with a separator.
+    // True once that transaction is committed. False when the old groups or a
+    // group's persons cannot be read (what was written before is committed and
+    // stays), or when the database refuses a write or the commit, or when the
+    // file's records cannot be read once the write lock is taken (nothing is
+    // stored), or when it is called inside a transaction (nothing is stored,
+    // that transaction stays open). An exception leaving it stores nothing.
     bool ImportGroupsAndPersons(OldTableReader& reader, const std::string& oldFolder, const ImportHooks& hooks,
                                 bool importOtherData);
 
@@ -150,6 +154,11 @@ protected:
     // that could only read (CaIxoDatabase::ReopenWritable), which any write
     // may do: what was read on the old connection and kept is read again.
     virtual void ConnectionReplaced() {}
+    // Reads what the import finds old records equal to, with its write lock
+    // held and before its first write: the groups with their persons, and
+    // what the derived manager's part of the import adds. False when a read
+    // failed.
+    virtual bool ReadImportCandidates(ImportCandidates& candidates);
     CIxoGroup* FindLoadedGroup(int id);
     // Whether the person's own row (its ID and its Created) is in the file;
     // nullopt when the question failed (shown).

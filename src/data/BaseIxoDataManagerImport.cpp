@@ -7,6 +7,7 @@
 #include "data/BaseIxoDataManager.h"
 #include "data/DatabaseErrorText.h"
 #include "data/GroupIxoDataCtrl.h"
+#include "data/ImportCandidates.h"
 #include "data/PersonIxoDataCtrl.h"
 #include "data/SqliteStatement.h"
 #include "data/old/OldTable.h"
@@ -58,6 +59,21 @@ public:
 private:
     CaIxoDatabase& db_;
     bool open_;
+};
+
+// While it lives, a failure of the database is kept, not shown: the import
+// tells it once, in its own message.
+class ImportFailuresHeld {
+public:
+    explicit ImportFailuresHeld(CaIxoDatabase& db) : db_(db) { db_.HoldFailures(true); }
+    ~ImportFailuresHeld() { db_.HoldFailures(false); }
+    ImportFailuresHeld(const ImportFailuresHeld&) = delete;
+    ImportFailuresHeld& operator=(const ImportFailuresHeld&) = delete;
+
+    std::string Reason() const { return db_.HeldFailureReason().value_or(db_.LastErrorReason()); }
+
+private:
+    CaIxoDatabase& db_;
 };
 
 // The database is used elsewhere, so the import stores nothing: `text` tells
@@ -146,6 +162,16 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     // Still read-only after the reopen: SQLite begins the transaction all the
     // same, and would refuse each write on its own.
     if (db.IsReadOnly()) return refused(ReadOnlyRefusalReason(db));
+    // An old record is found equal only among what the file holds now, while no
+    // other program can change it: another program may have imported the same
+    // old set since this manager loaded.
+    ImportCandidates candidates;
+    std::optional<std::string> unread;
+    {
+        const ImportFailuresHeld held(db);
+        if (!ReadImportCandidates(candidates)) unread = held.Reason();
+    }
+    if (unread) return refused(*unread);
     // After a write refused for the file or its disk (shown; ImportWritesRefused):
     // every later one would be refused too, so the import ends there and stores nothing.
     const auto writeWasRefused = [&] { return refused(*db.FirstFileFailure()); };
@@ -168,15 +194,15 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     if (!CGroupIxoDataCtrl::ImportOldGroups(reader, oldFolder, oldGroups)) return stop("GROUPS");
     if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Groups"));
 
-    // The persons stored by this import join no loaded group, so the index of
-    // the loaded ones holds for the whole import.
-    const PersonKeyIndex loadedPersons = IndexPersonsByKey();
     const int groupCount = static_cast<int>(oldGroups.size());
     int position = 0;
     int personCount = 0;
     for (CIxoGroup& group : oldGroups) {
         Yield(hooks);
-        if (!FindEqualGroup(group) && groupCtrl_->Insert(group)) ++stored.groups;
+        if (const std::optional<int32_t> equal = candidates.EqualGroupId(group))
+            group.ID = *equal;
+        else if (groupCtrl_->Insert(group))
+            ++stored.groups;
         if (ImportWritesRefused()) return writeWasRefused();
         if (!CPersonIxoDataCtrl::ImportOldPersons(reader, oldFolder, group)) return stop("PERSONS");
         if (hooks.status) hooks.status(TextCtrl::Instance().GetText("CBaseIxoDataManager", "_Persons"));
@@ -184,7 +210,8 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
         for (CIxoPerson& person : group.Members) {
             Yield(hooks);
             ++personCount;
-            const CIxoPerson* equal = person.Group ? loadedPersons.Find(person.Group->ID, person) : nullptr;
+            const CIxoPerson* equal =
+                person.Group ? candidates.EqualPerson(person.Group->ID, person) : nullptr;
             if (equal)
                 person.ID = equal->ID;
             else if (personCtrl_->Insert(person))
@@ -194,7 +221,14 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
         ++position;
     }
     ReportPersonsWithoutGroup(reader, oldFolder, oldGroups, hooks);
-    if (importOtherData) ImportTests(reader, oldFolder, oldGroups, hooks, personCount);
+    if (importOtherData) ImportTests(reader, oldFolder, oldGroups, hooks, personCount, candidates);
     if (ImportWritesRefused()) return writeWasRefused();
     return commit();
+}
+
+bool CBaseIxoDataManager::ReadImportCandidates(ImportCandidates& candidates) {
+    std::list<CIxoGroup> groups;
+    if (!groupCtrl_->ReadGroups(groups) || !personCtrl_->LoadPersonsOfGroups(groups)) return false;
+    candidates.TakeGroups(std::move(groups));
+    return true;
 }

@@ -62,17 +62,19 @@ bool CGroupIxoDataCtrl::Update(CIxoGroup& group) {
 }
 
 bool CGroupIxoDataCtrl::LoadGroups(std::list<CIxoGroup>& groups) {
-    CtrlStatement st(*db_, "Select * FROM GROUPS ORDER BY Name ASC");
-    if (!st.Prepared()) return false;
     const auto firstLoaded = groups.size();
-    const bool readAll =
-        st.ReadRows([&](const SqliteStatement& row) { ReadGroupRow(row, groups.emplace_back()); });
     // A read that broke off may have missed the bin.
-    if (!readAll) return false;
+    if (!ReadGroups(groups)) return false;
     const bool hasBin = std::any_of(std::next(groups.begin(), static_cast<long>(firstLoaded)), groups.end(),
                                     [](const CIxoGroup& g) { return g.IsRecycleBin(); });
     if (!hasBin) StoreNewRecycleBin(groups);
     return true;
+}
+
+bool CGroupIxoDataCtrl::ReadGroups(std::list<CIxoGroup>& groups) {
+    CtrlStatement st(*db_, "Select * FROM GROUPS ORDER BY Name ASC");
+    if (!st.Prepared()) return false;
+    return st.ReadRows([&](const SqliteStatement& row) { ReadGroupRow(row, groups.emplace_back()); });
 }
 
 bool CGroupIxoDataCtrl::StoreNewRecycleBin(std::list<CIxoGroup>& groups) {

@@ -22,6 +22,9 @@ public:
     // Appends every stored group, ordered by Name. When none of them is a
     // recycle bin, one is stored and appended last.
     bool LoadGroups(std::list<CIxoGroup>& groups);
+    // The same without storing a bin: the file's groups as they are. False
+    // when they could not all be read (shown).
+    bool ReadGroups(std::list<CIxoGroup>& groups);
     // Whether the file holds its recycle bin; false also when the groups
     // cannot be read. Silent: it only asks whether loading will store one.
     static bool HasRecycleBin(CaIxoDatabase& db);

@@ -77,7 +77,8 @@ public:
     // stored yet: custom protocols, tags, signals, each person's settings (for a
     // person without settings) and tests. Always 1.
     int ImportTests(OldTableReader& reader, const std::string& oldFolder, std::list<CIxoGroup>& oldGroups,
-                    const ImportHooks& hooks, int oldPersonCount) override;
+                    const ImportHooks& hooks, int oldPersonCount,
+                    const ImportCandidates& candidates) override;
     // Builds every table, registers the program, upgrades older tables, empties
     // the caches and reloads the protocol lists. False, reported once, when the
     // file cannot be written (locked, read-only, damaged): the caches and lists
@@ -284,6 +285,8 @@ private:
     bool StoreTest(R* test, bool reverseSamples);
     // Forgets the per-person test counts read on the connection that went.
     void ConnectionReplaced() override;
+    // The groups and persons, and the custom protocols an old one is found equal to.
+    bool ReadImportCandidates(ImportCandidates& candidates) override;
     // Asked under a store's write lock, so that no other program can delete the
     // person before the test is written: whether the person's own row is in
     // the file, not one another program added under the person's ID since.

@@ -1,10 +1,10 @@
 // The second half of the old-database import: protocols, tags, signals and per-person settings.
-#include <algorithm>
 #include <set>
 
-#include "config/TextCtrl.h"
 #include "base/TextFormat.h"
 #include "base/UserPrompts.h"
+#include "config/TextCtrl.h"
+#include "data/ImportCandidates.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoBDataManagerTables.h"
 #include "data/old/OldTable.h"
@@ -70,24 +70,25 @@ void ReportTestsLeftBehind(OldTableSet& tables, const std::list<CIxoGroup>& grou
 
 }  // namespace
 
+bool CIxoBDataManager::ReadImportCandidates(ImportCandidates& candidates) {
+    std::list<CIxoCustomProtocol> protocols;
+    if (!CBaseIxoDataManager::ReadImportCandidates(candidates) || !protocolCtrl->LoadProtocols(protocols))
+        return false;
+    candidates.TakeCustomProtocols(std::move(protocols));
+    return true;
+}
+
 int CIxoBDataManager::ImportTests(OldTableReader& reader, const std::string& oldFolder,
                                   std::list<CIxoGroup>& oldGroups, const ImportHooks& hooks,
-                                  int oldPersonCount) {
+                                  int oldPersonCount, const ImportCandidates& candidates) {
     // Each write is left out once one was refused for the file or its disk
     // (ImportWritesRefused): the user is told that once, not once per row.
-    // An old protocol equal to a stored one is not stored again; it takes the
-    // stored one's ID. Its information text counts: two protocols differing
-    // only there are two protocols, and merging them would lose one text.
+    // An old protocol equal to one the file held at the import's write lock is
+    // not stored again; it takes that one's ID.
     std::list<CIxoCustomProtocol> protocols;
     if (CIxoProtocolDataCtrl::ImportOldProtocols(reader, oldFolder, protocols)) {
         for (CIxoCustomProtocol& protocol : protocols) {
-            auto equal =
-                std::find_if(customProtocols_.begin(), customProtocols_.end(), [&](const auto& stored) {
-                    return stored.Name == protocol.Name && stored.Creator == protocol.Creator &&
-                           stored.AdditionalInfo == protocol.AdditionalInfo && stored.Mode == protocol.Mode &&
-                           stored.Steps == protocol.Steps;
-                });
-            if (equal != customProtocols_.end())
+            if (const CIxoCustomProtocol* equal = candidates.EqualCustomProtocol(protocol))
                 protocol.SetID(equal->ID);
             else if (!ImportWritesRefused())
                 protocolCtrl->Insert(protocol);

@@ -27,6 +27,10 @@ void CaIxoDatabase::ShowLastError() {
         return;
     }
     if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
+    if (holdFailures_) {
+        if (!heldFailureReason_) heldFailureReason_ = LastErrorReason();
+        return;
+    }
     const std::string text = LastErrorMessage();
     if (holdFileFailures_ && IsFileFailure(code)) {
         if (heldFailure_.empty()) heldFailure_ = text;
@@ -38,6 +42,11 @@ void CaIxoDatabase::ShowLastError() {
 void CaIxoDatabase::HoldFileFailures(bool hold) {
     holdFileFailures_ = hold;
     if (hold) heldFailure_.clear();
+}
+
+void CaIxoDatabase::HoldFailures(bool hold) {
+    holdFailures_ = hold;
+    if (hold) heldFailureReason_.reset();
 }
 
 std::string CaIxoDatabase::LastErrorText() { return sqlite3_errmsg(GetHandle()); }

@@ -95,6 +95,11 @@ public:
     // meet it too.
     const std::optional<std::string>& FirstFileFailure() const { return firstFileFailure_; }
     void ForgetFileFailure() { firstFileFailure_.reset(); }
+    // While held, no failure is shown: the reason (DatabaseErrorReason) of the
+    // first one is kept instead, for a caller that tells it in a message of its
+    // own. Holding anew forgets what was kept.
+    void HoldFailures(bool hold);
+    const std::optional<std::string>& HeldFailureReason() const { return heldFailureReason_; }
     // After a failed commit or rollback: rolls back whatever is still open, so
     // nothing later is stored inside a transaction that can never be committed.
     void EndFailedTransaction();
@@ -154,6 +159,8 @@ private:
     UserPrompts& prompts_;
     bool holdFileFailures_ = false;
     std::string heldFailure_;
+    bool holdFailures_ = false;
+    std::optional<std::string> heldFailureReason_;
     std::optional<std::string> firstFileFailure_;
     std::function<void()> reopenListener_;
     int viewReads_ = 0;

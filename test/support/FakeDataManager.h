@@ -16,8 +16,8 @@ public:
         deletedTestsOf.push_back(person->ID);
         return refusing.count(person->ID) == 0;
     }
-    int ImportTests(OldTableReader&, const std::string&, std::list<CIxoGroup>&, const ImportHooks&,
-                    int) override {
+    int ImportTests(OldTableReader&, const std::string&, std::list<CIxoGroup>&, const ImportHooks&, int,
+                    const ImportCandidates&) override {
         return 0;
     }
     bool Init() override {

@@ -62,7 +62,7 @@ void Import(MainWindowAccess& main, TDBConvertForm& dialog) {
         for (const std::string& line : problems) text += "\n" + line;
         return text;
     };
-    // The manager shows what the import stored; a later import finds it equal only among what is loaded.
+    // Reloaded, the manager holds what the import stored, for every window to show.
     const auto reload = [&] {
         try {
             main.ReloadDatabase();

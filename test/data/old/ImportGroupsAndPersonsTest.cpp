@@ -6,10 +6,12 @@
 #include <map>
 #include <set>
 
+#include "data/CtrlStatement.h"
 #include "data/IxoDatabase_BDE.h"
 #include "data/old/ChildOldTableReader.h"
 #include "data/old/OldImportProblem.h"
 #include "support/OldImportFixture.h"
+#include "support/OldTestRows.h"
 
 namespace {
 
@@ -436,6 +438,153 @@ TEST_F(ImportGroupsAndPersonsTest, ImportsOldProtocolsAndNeverStoresOneTwice) {
     for (const auto& p : m->CustomProtocols())
         if (p.Name == "Oxygen") oxygenTexts.insert(p.AdditionalInfo);
     EXPECT_EQ(oxygenTexts, (std::multiset<std::string>{"info", "other text"}));
+}
+
+// An old set held in memory: groups "1" and "2" as GROUPS.DB has them, Eva
+// Lund ("10") and Åke Ny ("11") in group 1, Ola Vik ("12") in group 2, with
+// `evasTwin`, Eva again ("13", equal in group, names, sex and birth day), and
+// one protocol with one custom test of Eva's.
+void AddSmallOldSet(FakeOldTableReader& reader, bool evasTwin) {
+    using namespace old_rows;
+    const auto person = [](const char* id, const char* group, const char* first, const char* last) {
+        return OldRow{{"ID", std::string(id)},
+                      {"GroupID", std::string(group)},
+                      {"FirstName", std::string(first)},
+                      {"LastName", std::string(last)},
+                      {"StreetAddress", std::string("Main St 1")},
+                      {"PostCode", std::string("123")},
+                      {"Town", std::string("Town")},
+                      {"Country", std::string("Sweden")},
+                      {"Phone", std::string("999")},
+                      {"Email", std::string("x@example.org")},
+                      {"Sex", std::string("F")},
+                      {"DateOfBirth", OldDateTime{DateTime::EncodeDate(1970, 6, 15)}},
+                      {"Weight", int64_t{70000}},
+                      {"Height", int64_t{168}},
+                      {"AdditionalInfo", std::string("")},
+                      {"Created", OldDateTime{kCreated}}};
+    };
+    std::vector<OldRow> persons{person("10", "1", "Eva", "Lund"), person("11", "1", "Åke", "Ny"),
+                                person("12", "2", "Ola", "Vik")};
+    if (evasTwin) persons.push_back(person("13", "1", "Eva", "Lund"));
+    reader.Add(MakeOldTable("PERSONS", persons));
+    reader.Add(MakeOldTable("ProtoR30", {{{"ID", std::string("07")},
+                                          {"Name", std::string("Oxygen")},
+                                          {"Creator", std::string("Sue")},
+                                          {"ProtocolInfo", std::string("")},
+                                          {"DataFile", OldBlob{'P', 60, 0, 0, 0, 50, 0, 0, 0}}}}));
+    reader.Add(MakeOldTable("CustomR30", {TestRow("10", Samples({0}), {}, {})}));
+}
+
+// Two programs on one file import the same old set; the second one's manager
+// loaded before the first's import, and its records stay as loaded. The first
+// import ends before the second begins, or runs whole while the second reads
+// its old tables, before it takes the write lock. Either way the second finds
+// the first's groups, persons and protocol in the file, and the set is stored
+// once. Two equal persons of one old group are two persons: both are stored,
+// whichever program stores the set, and neither twice.
+TEST_F(ImportGroupsAndPersonsTest, TwoProgramsImportingOneOldSetStoreItOnce) {
+    old_db::WriteGroups(Old());
+    other = true;
+    enum class Other { None, Before, WhileTheOldTablesAreRead };
+    struct Case {
+        const char* what;
+        bool evasTwin;
+        Other other;
+        long long persons;
+    };
+    const Case cases[] = {
+        {"one program alone", false, Other::None, 3},
+        {"the other's import ended before", false, Other::Before, 3},
+        {"the other's import ran while the old tables were read", false, Other::WhileTheOldTablesAreRead, 3},
+        {"two equal persons, one program alone", true, Other::None, 4},
+        {"two equal persons, the other's import ran while the old tables were read", true,
+         Other::WhileTheOldTablesAreRead, 4},
+    };
+    const std::string reading = TextCtrl::Instance().GetText("CBaseIxoDataManager", "_ReadingOldTables");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.reset();
+        std::filesystem::remove(Path());
+        Open();
+        AddSmallOldSet(reader, c.evasTwin);
+        auto otherProgram = std::make_unique<CIxoBDataManager>(OpenDatabase(Path(), prompts));
+        const auto importByTheOther = [&] {
+            EXPECT_TRUE(otherProgram->ImportGroupsAndPersons(reader, Old() + "/", {}, true));
+        };
+        onStatus = [&](const std::string& text) {
+            if (text == reading && c.other == Other::WhileTheOldTablesAreRead) importByTheOther();
+        };
+        const long long groups = Int("SELECT COUNT(*) FROM Groups");
+        const long long persons = Int("SELECT COUNT(*) FROM Persons");
+        prompts.Clear();
+
+        if (c.other == Other::Before) importByTheOther();
+        EXPECT_TRUE(Import());
+        onStatus = nullptr;
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups + 2);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons + c.persons);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons WHERE LastName = 'Lund'"), c.evasTwin ? 2 : 1);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60Protocols"), 1);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60CustomTests WHERE ProtocolID = "
+                      "(SELECT ID FROM TesvalR60Protocols)"),
+                  1);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60CustomTests"), 1);
+        EXPECT_TRUE(prompts.Texts().empty());
+    }
+}
+
+int DenyReadingTable(void* table, int action, const char* tableName, const char*, const char*, const char*) {
+    return action == SQLITE_READ && tableName &&
+                   sqlite3_stricmp(tableName, static_cast<const char*>(table)) == 0
+               ? SQLITE_DENY
+               : SQLITE_OK;
+}
+
+// The file refuses reading its groups, persons or protocols once the import
+// holds the write lock (an authorizer refuses them on the import's connection
+// as a damaged or unreadable file would): without them nothing can be found
+// equal, so the import stores nothing and tells that read's reason once,
+// through the hook a refused write uses, with no box of the database's own
+// beside it. A later failure is shown again, and the next import stores the set.
+TEST_F(ImportGroupsAndPersonsTest, RecordsTheFileCannotGiveAtTheWriteLockStopTheImportWithTheirReason) {
+    old_db::WriteGroups(Old());
+    old_db::WritePersons(Old());
+    other = true;
+    const std::string reading = TextCtrl::Instance().GetText("CBaseIxoDataManager", "_ReadingOldTables");
+    for (const char* table : {"Groups", "Persons", "TesvalR60Protocols"}) {
+        SCOPED_TRACE(table);
+        const long long groups = Int("SELECT COUNT(*) FROM Groups");
+        const long long persons = Int("SELECT COUNT(*) FROM Persons");
+        std::vector<std::string> refusals, inUse;
+        hooks.writeRefused = [&](const std::string& reason) { refusals.push_back(reason); };
+        hooks.databaseInUse = [&](const std::string& message) { inUse.push_back(message); };
+        onStatus = [&](const std::string& text) {
+            if (text == reading) sqlite3_set_authorizer(Db(), DenyReadingTable, const_cast<char*>(table));
+        };
+        prompts.Clear();
+
+        EXPECT_FALSE(Import());
+        sqlite3_set_authorizer(Db(), nullptr, nullptr);
+        onStatus = nullptr;
+        EXPECT_FALSE(InTransaction());
+        EXPECT_EQ(refusals,
+                  std::vector<std::string>{DatabaseErrorReason(
+                      Path(), SQLITE_AUTH, 0, "access to " + std::string(table) + ".ID is prohibited")});
+        EXPECT_TRUE(inUse.empty());
+        EXPECT_TRUE(prompts.Texts().empty());
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups);
+        EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), persons);
+
+        const CtrlStatement failing(*m->GetDatabase(), "SELECT * FROM NoSuchTable");
+        EXPECT_EQ(prompts.Texts().size(), 1u) << "a failure after the import is shown";
+        hooks.writeRefused = nullptr;
+        hooks.databaseInUse = nullptr;
+    }
+    prompts.Clear();
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons WHERE Height = 168"), 3);
+    EXPECT_TRUE(prompts.Texts().empty());
 }
 
 TEST_F(ImportGroupsAndPersonsTest, MissingOtherTablesLeaveGroupsAndPersonsImported) {
