@@ -19,16 +19,16 @@ std::string CaIxoDatabase::LastErrorReason() {
 
 void CaIxoDatabase::ShowLastError() {
     const int code = sqlite3_extended_errcode(GetHandle());
+    if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
+    if (holdFailures_) {
+        if (!heldFailureReason_) heldFailureReason_ = LastErrorReason();
+        return;
+    }
     if (InViewRead() && IsLockedCode(code)) {
         // One box for every view read a lock stops until the file is seen free: the one that waited.
         if (!viewReadsWait_ && !giveUpUntold_) return;
         giveUpUntold_ = false;
         prompts_.ShowMessage(DatabaseInUseForReadingText(GetPath(), LastErrorText()));
-        return;
-    }
-    if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
-    if (holdFailures_) {
-        if (!heldFailureReason_) heldFailureReason_ = LastErrorReason();
         return;
     }
     const std::string text = LastErrorMessage();
