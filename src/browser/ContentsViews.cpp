@@ -164,8 +164,8 @@ std::vector<CIxoBaseTest*> TestsOf(CIxoBDataManager& data, CIxoPerson& person, T
 
 std::vector<std::pair<std::string, std::string>> DatabaseCounts(CIxoBDataManager& data) {
     ContentsView view;
-    view.counts.emplace_back("GroupCountLabel", std::to_string(data.GetGroupCount()));
-    view.counts.emplace_back("PersonCountLabel", std::to_string(data.GetPersonCount()));
+    view.counts.emplace_back("GroupCountLabel", CountText(data.GetGroupCount()));
+    view.counts.emplace_back("PersonCountLabel", CountText(data.GetPersonCount()));
     AddKindCounts(view, data, nullptr, kDatabaseCountLabels, "ZorqTestsLabel", "TestCountLabel");
     return std::move(view.counts);
 }

@@ -53,21 +53,39 @@ void CBaseIxoDataManager::ListenToReopens() {
 void CBaseIxoDataManager::Reload() {
     ready_ = false;
     ++loadGeneration_;
+    loadIncomplete_ = false;
     groupCtrl_.reset();
     personCtrl_.reset();
     groups_.clear();
     cursor_ = groups_.end();
-    BuildGroupAndPersonTables();
-    LoadGroupsAndPersons();
-    Init();
+    {
+        CaIxoDatabase::ViewRead reading(db_.get());
+        BuildGroupAndPersonTables();
+        LoadGroupsAndPersons();
+        if (reading.Stopped()) loadIncomplete_ = true;
+        // Inside the view read: after its give-up nothing here waits for the lock again.
+        if (loadIncomplete_) ForgetAfterIncompleteLoad();
+        reading.TellStopped();
+    }
+    if (!loadIncomplete_) Init();
+    // Half a list of groups or persons would pass for the file's contents.
+    if (loadIncomplete_) {
+        groups_.clear();
+        cursor_ = groups_.end();
+    }
     ready_ = true;
     if (reloadListener_) reloadListener_();
 }
 
+bool CBaseIxoDataManager::ReloadDue() {
+    if (!db_) return false;
+    if (!db_->IsUnchanged()) return true;
+    return loadIncomplete_ && db_->LastPollReadCounter();
+}
+
 bool CBaseIxoDataManager::LoadGroupsAndPersons() {
-    groupCtrl_->LoadGroups(groups_);
-    personCtrl_->LoadPersonsOfGroups(groups_);
-    return true;
+    const bool groupsRead = groupCtrl_->LoadGroups(groups_);
+    return personCtrl_->LoadPersonsOfGroups(groups_) && groupsRead;
 }
 
 CIxoGroup* CBaseIxoDataManager::EnsureRecycleBin() {
@@ -138,13 +156,15 @@ bool CBaseIxoDataManager::RemovePerson(CIxoPerson* person) {
     return true;
 }
 
-int CBaseIxoDataManager::GetPersonCount() {
+std::optional<int> CBaseIxoDataManager::GetPersonCount() {
+    if (loadIncomplete_) return std::nullopt;
     int count = 0;
     for (CIxoGroup* g = FirstGroup(); g; g = NextGroup()) count += static_cast<int>(g->Members.size());
     return count;
 }
 
-int CBaseIxoDataManager::GetGroupCount() {
+std::optional<int> CBaseIxoDataManager::GetGroupCount() {
+    if (loadIncomplete_) return std::nullopt;
     int count = 0;
     for (CIxoGroup* g = FirstGroup(); g; g = NextGroup()) count += g->IsRecycleBin() ? 0 : 1;
     return count;

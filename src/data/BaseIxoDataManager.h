@@ -80,7 +80,17 @@ public:
     // Loads everything again from the database held and runs Init. Every group,
     // person and cached record handed out before is gone afterwards: keep IDs
     // across a reload, and resolve them again when the listener is called.
+    // Its reads are a view's (CaIxoDatabase::ViewRead): another program's lock
+    // is waited for once and told once, in a read's words. A reload that the
+    // lock kept from reading every group, person and protocol is incomplete:
+    // it lists nothing and leaves Init's transaction to the next reload.
     void Reload();
+    // The last reload could not read everything: what is loaded is not what
+    // the file holds, and nothing is to be looked up or counted against it.
+    bool LoadIncomplete() const { return loadIncomplete_; }
+    // The change poll's question: another program changed the file, or the last
+    // reload was incomplete and the file could be read at this poll.
+    bool ReloadDue();
     CaIxoDatabase* GetDatabase() const { return db_.get(); }
     bool IsReady() const { return ready_; }
     // Changes with every reload.
@@ -114,10 +124,10 @@ public:
     // Deletes the person's tests, then the row, then the member.
     bool RemovePerson(CIxoPerson* person);
 
-    // Members of every group, the recycle bin included.
-    int GetPersonCount();
-    // Groups other than the recycle bin.
-    int GetGroupCount();
+    // Members of every group, the recycle bin included; nullopt while the load is incomplete.
+    std::optional<int> GetPersonCount();
+    // Groups other than the recycle bin; nullopt while the load is incomplete.
+    std::optional<int> GetGroupCount();
     // An equal loaded group (every text but Created, exactly) gives its ID to `group`.
     bool FindEqualGroup(CIxoGroup& group);
     // An equal member of the loaded group with the ID of the person's group
@@ -150,6 +160,12 @@ protected:
     // import began): every further one would fail too, so the import writes
     // nothing more.
     bool ImportWritesRefused() const { return db_->FirstFileFailure().has_value(); }
+    // Instead of Init after a reload that could not read everything: forgets
+    // what Init's caches hold, without Init's transaction and upgrade, which
+    // would wait for the lock again and speak of a change.
+    virtual void ForgetAfterIncompleteLoad() {}
+    // A read of Init's that another program's lock stopped.
+    void MarkLoadIncomplete() { loadIncomplete_ = true; }
     // After the database took a connection that may write in place of one
     // that could only read (CaIxoDatabase::ReopenWritable), which any write
     // may do: what was read on the old connection and kept is read again.
@@ -177,6 +193,7 @@ private:
     std::unique_ptr<CGroupIxoDataCtrl> groupCtrl_;
     std::unique_ptr<CPersonIxoDataCtrl> personCtrl_;
     bool ready_ = false;
+    bool loadIncomplete_ = false;
     int loadGeneration_ = 0;
     std::function<void()> reloadListener_;
 };

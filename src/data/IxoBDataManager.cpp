@@ -100,9 +100,7 @@ void CIxoBDataManager::DeleteControls() {
     lastObjectCtrl.reset();
 }
 
-bool CIxoBDataManager::Init() {
-    AssertOwnerThread();
-    DeleteControls();
+void CIxoBDataManager::ForgetLoadedRecords() {
     // Everything below refers to the groups and persons of the previous load.
     recycleBinGroup_ = nullptr;
     recentPersons_.clear();
@@ -116,15 +114,10 @@ bool CIxoBDataManager::Init() {
     customProtocols_.clear();
     rampProtocols_.clear();
     zorqProtocols_.clear();
+}
 
-    CaIxoDatabase* db = GetDatabase();
-    // Inside a caller's transaction everything below goes with it. Otherwise,
-    // when the file needs a change, the write lock comes first, so a file that
-    // is locked, read-only or damaged fails here, once, instead of at every
-    // statement below; and a new file's tables and every upgrade become one commit.
-    const bool callersTransaction = sqlite3_get_autocommit(db->GetHandle()) == 0;
-    const bool began = !callersTransaction && BeginOpenTransaction(*db);
-    if (!callersTransaction && !began) db->ShowLastError();
+void CIxoBDataManager::BuildControls(CaIxoDatabase* db) {
+    DeleteControls();
     // The controls exist whatever the file; their own statements are silent.
     versionCtrl = std::make_unique<CIxoVersionDataCtrl>(db);
     testrefCtrl = std::make_unique<CIxoTestrefDataCtrl>(db);
@@ -146,6 +139,31 @@ bool CIxoBDataManager::Init() {
     zorqProtocolCtrl = std::make_unique<CIxoZorqProtocolDataCtrl>(db);
     zorqTestSettingsCtrl = std::make_unique<CIxoTesvalZorqTestSettingsDataCtrl>(db);
     lastObjectCtrl = std::make_unique<CIxoLastObjectDataCtrl>(db);
+}
+
+void CIxoBDataManager::ForgetAfterIncompleteLoad() {
+    AssertOwnerThread();
+    DeleteControls();
+    ForgetLoadedRecords();
+    // Over the database held now, which SetDatabase may have replaced; the
+    // reload's view read lets none of their statements wait for the lock again.
+    BuildControls(GetDatabase());
+}
+
+bool CIxoBDataManager::Init() {
+    AssertOwnerThread();
+    DeleteControls();
+    ForgetLoadedRecords();
+
+    CaIxoDatabase* db = GetDatabase();
+    // Inside a caller's transaction everything below goes with it. Otherwise,
+    // when the file needs a change, the write lock comes first, so a file that
+    // is locked, read-only or damaged fails here, once, instead of at every
+    // statement below; and a new file's tables and every upgrade become one commit.
+    const bool callersTransaction = sqlite3_get_autocommit(db->GetHandle()) == 0;
+    const bool began = !callersTransaction && BeginOpenTransaction(*db);
+    if (!callersTransaction && !began) db->ShowLastError();
+    BuildControls(db);
     if (!callersTransaction && !began) return false;
 
     // Columns that files of earlier versions lack (own_schema::kAddedColumns).
@@ -161,9 +179,17 @@ bool CIxoBDataManager::Init() {
     RegisterTestTables();
     if (began && EndTransaction() != SQLITE_OK) return false;
 
+    // Read as a view: once the transaction has ended another program may hold
+    // the file; lists it kept from being read leave the load incomplete.
+    CaIxoDatabase::ViewRead reading(db);
     protocolCtrl->LoadProtocols(customProtocols_);
     rampProtocolCtrl->LoadProtocols(rampProtocols_);
     zorqProtocolCtrl->ReadAll(zorqProtocols_);
+    if (reading.Stopped()) {
+        MarkLoadIncomplete();
+        ForgetLoadedRecords();
+        reading.TellStopped();
+    }
     return true;
 }
 

@@ -82,7 +82,8 @@ public:
     // Builds every table, registers the program, upgrades older tables, empties
     // the caches and reloads the protocol lists. False, reported once, when the
     // file cannot be written (locked, read-only, damaged): the caches and lists
-    // stay empty and nothing else is tried.
+    // stay empty and nothing else is tried. Protocol lists that another
+    // program's lock kept from being read leave the load incomplete.
     bool Init() override;
     int CountAllTests() override;
     // Begins the transaction an open runs in. A file that opening changes (a
@@ -252,6 +253,9 @@ public:
     CIxoGroup* FindGroupById(int id);
     // In any loaded group, the recycle bin included.
     CIxoPerson* FindPersonById(int id);
+    // The last-used entries are noted beside the command that asked for them
+    // (CaIxoDatabase::BookkeepingWrites): another program's lock leaves one
+    // out at once, without a word; false then.
     bool AddLastUsedTest(const CIxoBaseTest& test, TestKind kind);
     // False when the person is listed already.
     bool AddLastUsedPerson(const CIxoPerson& person);
@@ -285,6 +289,10 @@ private:
     bool StoreTest(R* test, bool reverseSamples);
     // Forgets the per-person test counts read on the connection that went.
     void ConnectionReplaced() override;
+    void ForgetAfterIncompleteLoad() override;
+    // Empties every cache and list of records, those that point at the groups and persons loaded first.
+    void ForgetLoadedRecords();
+    void BuildControls(CaIxoDatabase* db);
     // The groups and persons, and the custom protocols an old one is found equal to.
     bool ReadImportCandidates(ImportCandidates& candidates) override;
     // Asked under a store's write lock, so that no other program can delete the

@@ -31,12 +31,17 @@ CIxoPerson* CIxoBDataManager::FindPersonById(int id) {
 }
 
 bool CIxoBDataManager::AddLastUsedTest(const CIxoBaseTest& test, TestKind kind) {
+    const CaIxoDatabase::BookkeepingWrites entry(*GetDatabase());
     return lastObjectCtrl->AddTest(test, static_cast<int>(kind));
 }
 
-bool CIxoBDataManager::AddLastUsedPerson(const CIxoPerson& person) { return lastObjectCtrl->AddPerson(person); }
+bool CIxoBDataManager::AddLastUsedPerson(const CIxoPerson& person) {
+    const CaIxoDatabase::BookkeepingWrites entry(*GetDatabase());
+    return lastObjectCtrl->AddPerson(person);
+}
 
 bool CIxoBDataManager::AddLastUsedComparison(std::vector<int32_t> ids, int referenceValue) {
+    const CaIxoDatabase::BookkeepingWrites entry(*GetDatabase());
     return lastObjectCtrl->AddComparison(std::move(ids), referenceValue);
 }
 
@@ -55,4 +60,7 @@ CIxoBaseTest* CIxoBDataManager::GetTestOfLastUsedObject(const CIxoLastObject& ob
     return FindTest(static_cast<TestKind>(object.ReferenceID), object.Data[1], object.Data[0]);
 }
 
-bool CIxoBDataManager::DeleteLastUsedObject(CIxoLastObject& object) { return lastObjectCtrl->Delete(object); }
+bool CIxoBDataManager::DeleteLastUsedObject(CIxoLastObject& object) {
+    const CaIxoDatabase::BookkeepingWrites entry(*GetDatabase());
+    return lastObjectCtrl->Delete(object);
+}

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "data/DatabaseErrorText.h"
+#include "data/LockWait.h"
 #include "data/SqliteStatement.h"
 
 std::string CaIxoDatabase::LastErrorMessage() {
@@ -21,13 +22,18 @@ void CaIxoDatabase::ShowLastError() {
     const int code = sqlite3_extended_errcode(GetHandle());
     if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
     if (holdFailures_) {
-        if (!heldFailureReason_) heldFailureReason_ = LastErrorReason();
+        if (!heldFailureReason_) {
+            heldFailureReason_ = LastErrorReason();
+            heldFailureMessage_ = LastErrorMessage();
+            heldFailureLocked_ = IsLockedCode(code);
+        }
         return;
     }
     if (InViewRead() && IsLockedCode(code)) {
         // One box for every view read a lock stops until the file is seen free: the one that waited.
         if (!viewReadsWait_ && !giveUpUntold_) return;
         giveUpUntold_ = false;
+        ++readBoxesShown_;
         prompts_.ShowMessage(DatabaseInUseForReadingText(GetPath(), LastErrorText()));
         return;
     }
@@ -46,7 +52,10 @@ void CaIxoDatabase::HoldFileFailures(bool hold) {
 
 void CaIxoDatabase::HoldFailures(bool hold) {
     holdFailures_ = hold;
-    if (hold) heldFailureReason_.reset();
+    if (!hold) return;
+    heldFailureReason_.reset();
+    heldFailureMessage_.clear();
+    heldFailureLocked_ = false;
 }
 
 std::string CaIxoDatabase::LastErrorText() { return sqlite3_errmsg(GetHandle()); }
@@ -71,9 +80,48 @@ void CaIxoDatabase::EndFailedTransaction() {
     if (handle && !sqlite3_get_autocommit(handle)) SqliteExec(handle, "ROLLBACK");
 }
 
-void CaIxoDatabase::ViewReadStopped(bool waitedWholeLimit) {
-    ++stoppedViewReads_;
-    if (!waitedWholeLimit) return;
-    viewReadsWait_ = false;
-    giveUpUntold_ = true;
+bool CaIxoDatabase::WaitOnLock(int retries) {
+    const bool viewRead = InViewRead();
+    const bool gaveUp = viewRead && !viewReadsWait_;
+    if (!gaveUp && retries <= busyLimit_) return true;
+    lock_wait::End();
+    if (besideCommand_ > 0) return false;
+    ++lockStops_;
+    // Only a wait through the whole limit says that waiting is in vain: a
+    // lowered limit (the start's tries) ends early on purpose.
+    if (viewRead && !gaveUp && loweredLimits_ == 0) {
+        viewReadsWait_ = false;
+        giveUpUntold_ = true;
+    }
+    return false;
+}
+
+void CaIxoDatabase::ViewRead::TellStopped() {
+    if (!db_ || !Stopped() || db_->readBoxesShown_ != readBoxesBefore_) return;
+    ++db_->readBoxesShown_;
+    db_->prompts_.ShowMessage(DatabaseInUseForReadingText(db_->GetPath(), sqlite3_errstr(SQLITE_BUSY)));
+}
+
+static_assert(CaIxoDatabase::BookkeepingWrites::kBusyLimit < lock_wait::kShownAfterRetries,
+              "a bookkeeping write must not show the wait cursor");
+
+CaIxoDatabase::BookkeepingWrites::BookkeepingWrites(CaIxoDatabase& db)
+    : db_(db),
+      limit_(db, kBusyLimit),
+      beside_(db),
+      heldBefore_(db.holdFailures_),
+      reasonBefore_(db.heldFailureReason_),
+      messageBefore_(db.heldFailureMessage_),
+      lockedBefore_(db.heldFailureLocked_) {
+    db_.HoldFailures(true);
+}
+
+CaIxoDatabase::BookkeepingWrites::~BookkeepingWrites() {
+    const bool shown = db_.heldFailureReason_ && !db_.heldFailureLocked_;
+    const std::string message = db_.heldFailureMessage_;
+    db_.holdFailures_ = heldBefore_;
+    db_.heldFailureReason_ = reasonBefore_;
+    db_.heldFailureMessage_ = messageBefore_;
+    db_.heldFailureLocked_ = lockedBefore_;
+    if (shown) db_.prompts_.ShowMessage(message);
 }

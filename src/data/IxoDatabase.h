@@ -1,6 +1,7 @@
 #pragma once
 // The program's connection to its SQLite file. Every operation is virtual so
 // that tests can fake the database under a data control.
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,12 +9,14 @@
 
 #include "base/UserPrompts.h"
 #include "data/DatabaseErrorText.h"
+#include "data/LockWait.h"
 
 struct sqlite3;
 
 
 class CaIxoDatabase {
 public:
+    static constexpr int kDefaultBusyLimit = 120000;
     // `prompts` shows SQLite's error texts for this object and its data controls.
     explicit CaIxoDatabase(std::string displayName, UserPrompts& prompts = UserPrompts::Instance())
         : displayName_(std::move(displayName)), prompts_(prompts) {}
@@ -100,21 +103,109 @@ public:
     // own. Holding anew forgets what was kept.
     void HoldFailures(bool hold);
     const std::optional<std::string>& HeldFailureReason() const { return heldFailureReason_; }
+    // The first held failure as it would have been shown, and whether another
+    // program's lock caused it.
+    const std::string& HeldFailureMessage() const { return heldFailureMessage_; }
+    bool HeldFailureLocked() const { return heldFailureLocked_; }
     // After a failed commit or rollback: rolls back whatever is still open, so
     // nothing later is stored inside a transaction that can never be committed.
     void EndFailedTransaction();
 
+    // ---- another program's lock ----
+    // While another connection holds a lock, a statement sleeps 1 ms per retry
+    // and fails once SQLite's retry count exceeds this limit; one that waits
+    // longer than a moment (lock_wait) is shown to the user through the prompts.
+    // A view read (ViewRead) waits only while view reads wait.
+    int BusyLimit() const { return busyLimit_; }
+    void SetBusyLimit(int retries) { busyLimit_ = retries; }
+
+    // For its lifetime the busy limit is at most `retries`; then the former limit is back.
+    // A view read that gives up under it gave up early on purpose: view reads go on waiting.
+    class BusyLimitAtMost {
+    public:
+        BusyLimitAtMost(CaIxoDatabase& database, int retries) : database_(database), former_(database.BusyLimit()) {
+            database.SetBusyLimit(std::min(former_, retries));
+            ++database.loweredLimits_;
+        }
+        ~BusyLimitAtMost() {
+            --database_.loweredLimits_;
+            database_.SetBusyLimit(former_);
+        }
+        BusyLimitAtMost(const BusyLimitAtMost&) = delete;
+        BusyLimitAtMost& operator=(const BusyLimitAtMost&) = delete;
+
+    private:
+        CaIxoDatabase& database_;
+        const int former_;
+    };
+
+    // Held around what the program reads or writes beside what the user asked
+    // for (the change poll's counter read, the write probe, the last-used
+    // entries a command notes): another program's lock stopping one of these
+    // is no stop of the command's own reads (LockStopCheck).
+    class BesideCommand {
+    public:
+        explicit BesideCommand(CaIxoDatabase& db) : db_(db) { ++db_.besideCommand_; }
+        ~BesideCommand() { --db_.besideCommand_; }
+        BesideCommand(const BesideCommand&) = delete;
+        BesideCommand& operator=(const BesideCommand&) = delete;
+
+    private:
+        CaIxoDatabase& db_;
+    };
+
+    // Around what a command writes for its own bookkeeping, beside what the
+    // user asked for (the last-used entries): another program's lock is waited
+    // for only a moment, too short to show the wait, and leaves the entry out
+    // without a word, so that the command goes on at once; a give-up here is no
+    // stop of the command's reads and leaves view reads waiting. Any other
+    // failure (a full disk, a read-only file) is shown as every write's. The
+    // hold of failures found is put back afterwards.
+    class BookkeepingWrites {
+    public:
+        static constexpr int kBusyLimit = 100;
+        explicit BookkeepingWrites(CaIxoDatabase& db);
+        ~BookkeepingWrites();
+        BookkeepingWrites(const BookkeepingWrites&) = delete;
+        BookkeepingWrites& operator=(const BookkeepingWrites&) = delete;
+
+    private:
+        CaIxoDatabase& db_;
+        BusyLimitAtMost limit_;
+        BesideCommand beside_;
+        bool heldBefore_;
+        std::optional<std::string> reasonBefore_;
+        std::string messageBefore_;
+        bool lockedBefore_;
+    };
+
+    // Whether another program's lock stopped a read of `db` since it was made,
+    // marked as a view read or not: a read that it stopped gave no answer, which
+    // is not one of nothing found. What the program runs beside a command
+    // (BesideCommand) never counts.
+    class LockStopCheck {
+    public:
+        explicit LockStopCheck(const CaIxoDatabase* db) : db_(db), before_(db ? db->lockStops_ : 0) {}
+        bool Stopped() const { return db_ && db_->lockStops_ != before_; }
+
+    private:
+        const CaIxoDatabase* db_;
+        unsigned long before_;
+    };
+
     // ---- reads that fill a view ----
-    // Held around the reads that fill a view (a person's tests, a group's
-    // counts, a list, a comparison). Another program's lock is waited for once:
-    // after a view read gave up at the whole busy limit, view reads run without
-    // the wait, and one that fails then shows no box of its own (the one that
-    // waited showed it), until the file is seen free (FileSeenFree). A view read
-    // that a lock stopped is told in a read's words, not a change's; writes and
-    // every statement of a change keep their whole wait and their words.
+    // Held around the reads that fill a view or answer a command that only
+    // reads (a person's tests, a group's counts, a list, a comparison, the
+    // quick start, a reload). Another program's lock is waited for once: after
+    // a view read gave up at the whole busy limit, view reads run without the
+    // wait, and one that fails then shows no box of its own (the one that
+    // waited showed it), until the file is seen free (FileSeenFree). A view
+    // read that a lock stopped is told in a read's words, not a change's;
+    // writes and every statement of a change keep their whole wait and their words.
     class ViewRead {
     public:
-        explicit ViewRead(CaIxoDatabase* db) : db_(db) {
+        explicit ViewRead(CaIxoDatabase* db)
+            : db_(db), stops_(db), readBoxesBefore_(db ? db->readBoxesShown_ : 0) {
             if (db_) ++db_->viewReads_;
         }
         ~ViewRead() {
@@ -123,21 +214,19 @@ public:
         ViewRead(const ViewRead&) = delete;
         ViewRead& operator=(const ViewRead&) = delete;
 
-    private:
-        CaIxoDatabase* db_;
-    };
-    bool InViewRead() const { return viewReads_ > 0; }
-    // Whether another program's lock stopped a view read of `db` since it was made:
-    // a read that it stopped gave no answer, which is not one of nothing found.
-    class LockStopCheck {
-    public:
-        explicit LockStopCheck(const CaIxoDatabase* db) : db_(db), before_(db ? db->stoppedViewReads_ : 0) {}
-        bool Stopped() const { return db_ && db_->stoppedViewReads_ != before_; }
+        // Another program's lock stopped a read since this view began.
+        bool Stopped() const { return stops_.Stopped(); }
+        // For a view or command that, because of the lock, ends with nothing of
+        // its own to show or with less than it should: says so once, in a
+        // read's words, unless a box since this view began said it already.
+        void TellStopped();
 
     private:
-        const CaIxoDatabase* db_;
-        unsigned long before_;
+        CaIxoDatabase* db_;
+        LockStopCheck stops_;
+        unsigned long readBoxesBefore_;
     };
+    bool InViewRead() const { return viewReads_ > 0; }
     // False from a view read's give-up at the whole limit until the file is seen free.
     bool ViewReadsWait() const { return viewReadsWait_; }
     // A statement of this object got through, its change poll read the
@@ -146,13 +235,17 @@ public:
         viewReadsWait_ = true;
         giveUpUntold_ = false;
     }
+    // Whether the latest change poll (IsUnchanged) could read the counter:
+    // a counter it could not read answers "unchanged" as well.
+    bool LastPollReadCounter() const { return lastPollReadCounter_; }
 
 protected:
     // The reopen of ReopenWritable; true when the new connection was taken.
     virtual bool TakeWritableConnection() { return false; }
-    // The busy handler stopped a statement of a view read; `waitedWholeLimit`
-    // when it gave up after the whole limit, so that view reads stop waiting.
-    void ViewReadStopped(bool waitedWholeLimit);
+    // The busy handler's answer after `retries` retries: whether the statement
+    // waits on. A statement it stops counts as a stop of the command's reads.
+    bool WaitOnLock(int retries);
+    void SetLastPollReadCounter(bool read) { lastPollReadCounter_ = read; }
 
 private:
     std::string displayName_;
@@ -163,9 +256,19 @@ private:
     std::optional<std::string> heldFailureReason_;
     std::optional<std::string> firstFileFailure_;
     std::function<void()> reopenListener_;
+    std::string heldFailureMessage_;
+    bool heldFailureLocked_ = false;
+    int busyLimit_ = kDefaultBusyLimit;
+    // BusyLimitAtMost scopes now open.
+    int loweredLimits_ = 0;
+    // BesideCommand scopes now open.
+    int besideCommand_ = 0;
     int viewReads_ = 0;
-    unsigned long stoppedViewReads_ = 0;
+    unsigned long lockStops_ = 0;
+    // Boxes shown in a read's words for another program's lock.
+    unsigned long readBoxesShown_ = 0;
     bool viewReadsWait_ = true;
     // The view read that gave up has not shown its box yet.
     bool giveUpUntold_ = false;
+    bool lastPollReadCounter_ = false;
 };

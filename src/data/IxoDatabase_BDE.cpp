@@ -91,6 +91,7 @@ bool CIxoDatabase_BDE::Open(const std::string& path) {
 
 bool CIxoDatabase_BDE::WriteRefused(sqlite3* db) {
     const BusyLimitAtMost probeLimit(*this, kWriteProbeBusyLimit);
+    const BesideCommand probe(*this);
     return ProbeWrite(db) == WriteProbe::Refused;
 }
 
@@ -166,17 +167,7 @@ void CIxoDatabase_BDE::Close() {
 
 int CIxoDatabase_BDE::OnBusy(void* self, int retries) {
     auto& db = *static_cast<CIxoDatabase_BDE*>(self);
-    if (db.InViewRead() && !db.ViewReadsWait()) {
-        db.ViewReadStopped(false);
-        return 0;
-    }
-    if (retries > db.busyLimit_) {
-        lock_wait::End();
-        // Only a wait through the whole limit says that waiting is in vain:
-        // a lowered limit (the poll, the probe, the start's tries) ends early on purpose.
-        if (db.InViewRead()) db.ViewReadStopped(db.loweredLimits_ == 0);
-        return 0;
-    }
+    if (!db.WaitOnLock(retries)) return 0;
     lock_wait::Waiting(db.Prompts(), retries);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;
@@ -273,6 +264,8 @@ bool CIxoDatabase_BDE::ReadChangeCounter(int& n) {
 
 bool CIxoDatabase_BDE::IsUnchanged() {
     const BusyLimitAtMost pollLimit(*this, kChangePollBusyLimit);
+    // A tick may run inside a command's yield: its give-up is none of the command's.
+    const BesideCommand poll(*this);
     return CounterUnchanged();
 }
 
@@ -284,7 +277,8 @@ bool CIxoDatabase_BDE::CounterUnchanged() {
     int n = 0;
     // An unreadable counter (a new file, a locked one) is no reason to reload: once it can be
     // read, a change made meanwhile is still found.
-    if (!ReadChangeCounter(n)) return true;
+    SetLastPollReadCounter(ReadChangeCounter(n));
+    if (!LastPollReadCounter()) return true;
     FileSeenFree();
     if (n == ownChanges_) return true;
     ownChanges_ = n;

@@ -19,7 +19,6 @@ class SqliteStatement;
 
 class CIxoDatabase_BDE : public CaIxoDatabase {
 public:
-    static constexpr int kDefaultBusyLimit = 120000;
     // The open's and the reopen's write probe waits no longer for another program's lock: a lock is
     // no refusal to write, and must not hold the start up.
     static constexpr int kWriteProbeBusyLimit = 100;
@@ -58,34 +57,6 @@ public:
     bool Attach(const std::string& file, const std::string& alias) override;
     bool Detach(const std::string& alias) override;
 
-    // While another connection holds a lock, a statement sleeps 1 ms per retry
-    // and fails once SQLite's retry count exceeds this limit; one that waits
-    // longer than a moment (lock_wait) is shown to the user through the prompts.
-    // A view read (ViewRead) waits only while view reads wait.
-    int BusyLimit() const { return busyLimit_; }
-    void SetBusyLimit(int retries) { busyLimit_ = retries; }
-
-    // For its lifetime the busy limit is at most `retries`; then the former limit is back.
-    // A view read that gives up under it gave up early on purpose: view reads go on waiting.
-    class BusyLimitAtMost {
-    public:
-        BusyLimitAtMost(CIxoDatabase_BDE& database, int retries)
-            : database_(database), former_(database.BusyLimit()) {
-            database.SetBusyLimit(std::min(former_, retries));
-            ++database.loweredLimits_;
-        }
-        ~BusyLimitAtMost() {
-            --database_.loweredLimits_;
-            database_.SetBusyLimit(former_);
-        }
-        BusyLimitAtMost(const BusyLimitAtMost&) = delete;
-        BusyLimitAtMost& operator=(const BusyLimitAtMost&) = delete;
-
-    private:
-        CIxoDatabase_BDE& database_;
-        const int former_;
-    };
-
 protected:
     bool TakeWritableConnection() override;
 
@@ -113,9 +84,6 @@ private:
     int ownChanges_ = 0;
     // Rows changed inside the open transaction: they count once it commits.
     int pendingChanges_ = 0;
-    int busyLimit_ = kDefaultBusyLimit;
-    // BusyLimitAtMost scopes now open.
-    int loweredLimits_ = 0;
     bool counterTableSeen_ = false;
     // Every table whose change counter this connection was asked to install.
     std::vector<std::string> countedTables_;

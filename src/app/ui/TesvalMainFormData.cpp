@@ -20,9 +20,7 @@ void TTesvalMainForm::TriggerTimerTimer() {
     // A reload under an open dialog would pull the records it holds from under
     // it; the first tick after the dialog has closed picks the change up.
     if (QApplication::activeModalWidget()) return;
-    CIxoBDataManager& data = *GetDataManager();
-    CaIxoDatabase* database = data.GetDatabase();
-    if (!database || database->IsUnchanged()) return;
+    if (!GetDataManager()->ReloadDue()) return;
     ReloadDatabase();
 }
 
