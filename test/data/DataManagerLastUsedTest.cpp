@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "support/DataManagerFixture.h"
+#include "support/OtherProgramsLock.h"
 
 namespace {
 
@@ -103,6 +104,45 @@ TEST_F(DataManagerLastUsedTest, TransactionsReportSqlitesResult) {
     EXPECT_EQ(m->BeginTransaction(), SQLITE_ERROR);
     EXPECT_EQ(m->EndTransaction(), SQLITE_OK);
     EXPECT_EQ(m->EndTransaction(), SQLITE_ERROR);
+}
+
+// A command notes what the user opened beside what they asked for: another
+// program holding the file must not hold the command up, nor speak of a change.
+TEST_F(DataManagerLastUsedTest, AnEntryUnderAnotherProgramsLockIsLeftOutAtOnceWhileOtherFailuresAreShown) {
+    ASSERT_TRUE(TextCtrl::Instance().Load(SourceDir() + "/resources/Languages/English.xml"));
+    CaIxoDatabase* db = m->GetDatabase();
+    const auto entries = [&] { return Int("SELECT COUNT(*) FROM LastUsedObjects"); };
+    {
+        // A limit long past the moment a wait is shown: an entry waiting for
+        // it would show the wait, and the other program lets go there.
+        OtherProgramsLock other(db, Path(), 20000);
+        prompts.onLockWait = [&](bool began) {
+            if (began) other.Release();
+        };
+        const CaIxoDatabase::LockStopCheck command(db);
+        EXPECT_FALSE(m->AddLastUsedComparison({eva->ID}, 1));
+        EXPECT_FALSE(m->AddLastUsedPerson(*eva));
+        EXPECT_EQ(prompts.LockWaitsBegun(), 0);
+        EXPECT_TRUE(prompts.Texts().empty());
+        EXPECT_FALSE(command.Stopped()) << "no stop of the command's own reads";
+        EXPECT_TRUE(db->ViewReadsWait());
+        EXPECT_EQ(db->BusyLimit(), 20000);
+        prompts.onLockWait = nullptr;
+    }
+    EXPECT_EQ(entries(), 0);
+
+    for (int i = 0; i < 6; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // distinct Created times
+        EXPECT_TRUE(m->AddLastUsedComparison({eva->ID, i}, 1));
+    }
+    EXPECT_EQ(entries(), 5);
+    EXPECT_TRUE(m->AddLastUsedPerson(*eva));
+    EXPECT_TRUE(prompts.Texts().empty());
+
+    ASSERT_EQ(Exec("PRAGMA query_only = 1"), SQLITE_OK);
+    EXPECT_FALSE(m->AddLastUsedComparison({eva->ID}, 1));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{DatabaseFailureMessage(
+                                   Path(), SQLITE_READONLY, "attempt to write a readonly database")});
 }
 
 }  // namespace

@@ -759,3 +759,100 @@ TEST_F(DataManagerUnderAnotherProgramsLock, AReadThatGaveUpIsToldOnceAsAReadAndR
 }
 
 }  // namespace
+
+namespace {
+
+// A read outside any view that the lock stopped is no answer either, and a
+// change after a view's give-up still waits for the lock, in a change's words.
+TEST_F(DataManagerUnderAnotherProgramsLock, AListALockStoppedOutsideAViewIsReadAgainAndAChangeStillWaits) {
+    CIxoWHO kept = NewTest<CIxoWHO>(eva, "kept");
+    CIxoWHO removed = NewTest<CIxoWHO>(eva, "removed");
+    ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(kept, false));
+    ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(removed, false));
+    CIxoPerson* bo = AddPerson(club, "Berg");
+    CIxoWHO bos = NewTest<CIxoWHO>(bo, "his");
+    ASSERT_TRUE(CIxoWHODataCtrl(m->GetDatabase()).InsertTest(bos, false));
+    const int evaId = eva->ID, boId = bo->ID;
+    m->Init();
+    eva = m->FindPersonById(evaId);
+    ASSERT_EQ(m->GetWHOTests(eva).size(), 2u);  // read before the lock
+    CaIxoDatabase* db = m->GetDatabase();
+    // Past the moment a wait is shown, so that the other program can let go from the wait's notice.
+    OtherProgramsLock other(db, Path(), lock_wait::kShownAfterRetries + 50);
+
+    EXPECT_TRUE(m->GetWHOTests(m->FindPersonById(boId)).empty());
+    EXPECT_FALSE(m->TestsCached(TestKind::WHO, *m->FindPersonById(boId))) << "no mark around it, still no answer";
+    {
+        const CaIxoDatabase::ViewRead view(db);
+        EXPECT_EQ(m->CountWHOTests(nullptr), std::nullopt);
+    }
+    ASSERT_FALSE(db->ViewReadsWait());
+    prompts.Clear();
+
+    struct Row {
+        const char* what;
+        bool otherLetsGo;
+        bool removedNow;
+        std::vector<std::string> texts;
+    };
+    const Row rows[] = {
+        {"the lock outlasts the wait", false, false, {DatabaseInUseText(Path(), "database is locked")}},
+        {"the other program lets go while it waits", true, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        prompts.Clear();
+        const int waitsBefore = prompts.LockWaitsBegun();
+        prompts.onLockWait = [&](bool began) {
+            if (began && row.otherLetsGo) other.Release();
+        };
+        CIxoWHO* hers = &m->GetWHOTests(eva).back();
+        ASSERT_EQ(hers->Name, "removed");
+        EXPECT_EQ(m->DeleteWHOTest(hers), row.removedNow);
+        EXPECT_EQ(prompts.LockWaitsBegun(), waitsBefore + 1) << "it waited, shown";
+        EXPECT_EQ(prompts.Texts(), row.texts);
+    }
+    prompts.onLockWait = nullptr;
+    EXPECT_EQ(m->GetWHOTests(eva).size(), 1u);
+    EXPECT_EQ(m->GetWHOTests(m->FindPersonById(boId)).size(), 1u) << "read again once the file is free";
+}
+
+// The reload after another program's change, or the user's Refresh, while the
+// other program holds the file for longer than the wait.
+TEST_F(DataManagerUnderAnotherProgramsLock, AReloadTheLockStoppedIsIncompleteUntilThePollCanReadTheFile) {
+    CIxoCustomProtocol protocol;
+    protocol.SetName("Steps");
+    ASSERT_TRUE(m->AddCustomProtocol(protocol));
+    AddPerson(club, "Berg");
+    CaIxoDatabase* db = m->GetDatabase();
+    db->IsUnchanged();  // the poll has seen this program's own changes
+    const int generation = m->LoadGeneration();
+    const int clubId = club->ID;
+    std::string counterBefore;
+    {
+        OtherProgramsLock other(db, Path());
+        m->Reload();
+        EXPECT_TRUE(m->LoadIncomplete());
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{DatabaseInUseForReadingText(Path(), "database is locked")});
+        EXPECT_EQ(m->GetGroupCount(), std::nullopt);
+        EXPECT_EQ(m->GetPersonCount(), std::nullopt);
+        EXPECT_EQ(m->FirstGroup(), nullptr) << "nothing half read stands for the file";
+        EXPECT_TRUE(m->CustomProtocols().empty());
+        EXPECT_FALSE(m->ReloadDue()) << "the counter cannot be read yet";
+        EXPECT_FALSE(m->ReloadDue());
+    }
+    counterBefore = Text("SELECT n FROM counter_table");
+    EXPECT_TRUE(m->ReloadDue()) << "nobody changed the file, but the last reload missed it";
+    m->Reload();
+    EXPECT_FALSE(m->LoadIncomplete());
+    EXPECT_EQ(m->GetGroupCount(), 1);
+    EXPECT_EQ(m->GetPersonCount(), 2);
+    ASSERT_NE(m->FindGroupById(clubId), nullptr);
+    EXPECT_EQ(m->CustomProtocols().size(), 1u);
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_FALSE(m->ReloadDue());
+    EXPECT_EQ(Text("SELECT n FROM counter_table"), counterBefore) << "no change was needed for it";
+    EXPECT_EQ(m->LoadGeneration(), generation + 2);
+}
+
+}  // namespace

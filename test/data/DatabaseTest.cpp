@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "config/TextCtrl.h"
@@ -288,6 +289,41 @@ TEST_F(DatabaseTest, AViewReadGivingUpUnderALoweredLimitLeavesViewReadsWaiting) 
     }
     EXPECT_TRUE(db->ViewReadsWait());
     EXPECT_EQ(prompts.Count(), 1u) << "the read that gave up tells it";
+}
+
+// What the program runs beside a command (its poll, its bookkeeping) is no
+// stop of the command's reads; every read the command runs is, marked as a
+// view's or not. A wait given up before the moment it is shown shows none.
+TEST_F(DatabaseTest, AGiveUpIsAStopOfTheCommandUnlessTheProgramRanItBesideIt) {
+    auto db = OpenDb();
+    Exec(*db, kCreateGroups);
+    struct Row {
+        const char* what;
+        std::function<void()> run;
+        bool stopsTheCommand;
+    };
+    const std::vector<Row> rows = {
+        {"a read of the command", [&] { CtrlStatement(*db, "SELECT COUNT(*) FROM Groups").HasRow(); }, true},
+        {"a write of the command", [&] { CtrlStatement(*db, "INSERT INTO Groups (ID) VALUES (1)").Write(); }, true},
+        {"the change poll", [&] { db->IsUnchanged(); }, false},
+        {"a bookkeeping write",
+         [&] {
+             const CaIxoDatabase::BookkeepingWrites entry(*db);
+             CtrlStatement(*db, "INSERT INTO Groups (ID) VALUES (1)").Write();
+         },
+         false},
+    };
+    RawConnection other(dir.File("ixo.s3db"));
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    db->SetBusyLimit(lock_wait::kShownAfterRetries - 50);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const CaIxoDatabase::LockStopCheck command(db.get());
+        row.run();
+        EXPECT_EQ(command.Stopped(), row.stopsTheCommand);
+    }
+    EXPECT_EQ(prompts.LockWaitsBegun(), 0);
+    EXPECT_TRUE(db->ViewReadsWait());
 }
 
 // A hang guard: the open's write probe would wait the whole busy limit behind another program's write

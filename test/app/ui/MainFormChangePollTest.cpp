@@ -144,3 +144,25 @@ TEST_F(MainFormChangePoll, ATickUnderAnotherProgramsLockReturnsAtOnceAndTheFirst
     ASSERT_NE(form->SelectedPerson(), nullptr);
     EXPECT_EQ(GetDataManager()->GetAstrandTests(form->SelectedPerson()).size(), 1u);
 }
+
+// A reload (a Refresh, or one after another program's change) while another
+// program holds the file past the wait reads nothing: the first tick that can
+// read the file loads it again, though nobody changed it.
+TEST_F(MainFormChangePoll, AReloadTheLockStoppedIsDoneAgainAtTheFirstTickThatReadsTheFile) {
+    auto& database = static_cast<CIxoDatabase_BDE&>(*GetDataManager()->GetDatabase());
+    database.SetBusyLimit(50);
+    sqlite3* importer = Other().GetDatabase()->GetHandle();
+    ASSERT_EQ(ExecSql(importer, "BEGIN EXCLUSIVE"), SQLITE_OK);
+    form->ReloadDatabase();
+    ASSERT_TRUE(GetDataManager()->LoadIncomplete());
+    for (int i = 0; i < 2; ++i) form->TriggerTimerTimer();
+    EXPECT_EQ(Reloads(), 1) << "no reload while the file cannot be read";
+
+    ASSERT_EQ(ExecSql(importer, "ROLLBACK"), SQLITE_OK);
+    form->TriggerTimerTimer();
+    EXPECT_EQ(Reloads(), 2);
+    EXPECT_FALSE(GetDataManager()->LoadIncomplete());
+    EXPECT_NE(GetDataManager()->FindPersonById(personId_), nullptr);
+    form->TriggerTimerTimer();
+    EXPECT_EQ(Reloads(), 2);
+}
