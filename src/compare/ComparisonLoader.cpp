@@ -106,7 +106,8 @@ public:
         // A workload beyond the nomogram gives 0 and keeps its row as an overload.
         astrand_->SetPerson(age, sex, t.MaxHeartRate);
         astrand_->SetTestValues(t.Workload, t.AcceptedHr);
-        return {astrand_->CalculateVO2max(), {}};
+        if (const std::optional<double> value = astrand_->CalculateVO2max()) return {value, {}};
+        return Missing(ResultGap::HrFactorUnread);
     }
     Calculated Calculate(const CIxoWHO& t, int age, const std::string&) {
         const WhoResult result = CalculateWhoResult(t, age);

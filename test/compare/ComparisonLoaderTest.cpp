@@ -242,6 +242,27 @@ TEST_F(ComparisonLoaderTest, AnAstrandTestBeyondTheNomogramKeepsARowOfZeros) {
     EXPECT_EQ(model.ChartClass(0), ComparisonModel::kOverloadClass);
 }
 
+// A factor table that could not be read gives no value: the test is left out
+// under a reason of its own, not kept as a row of zeros as an overload is.
+TEST_F(ComparisonLoaderTest, AnAstrandTestWhoseFactorCouldNotBeReadIsLeftOutUnderItsOwnReason) {
+    ASSERT_TRUE(TextCtrl::Instance().Load(Paths::ProgramFolder() + "Languages/English.xml"));
+    eva->Sex = "M";
+    CIxoAstrand accepted = Astrand(eva, Day(1), 900), over = Astrand(eva, Day(2), 1650);
+    for (CIxoAstrand* t : {&accepted, &over}) ASSERT_TRUE(m->AddAstrandTest(t, false));
+    ComparisonModel read = Model(CompareTestType::Astrand);
+    ASSERT_TRUE(LoadPersonComparison(read, *m, *eva));
+    ASSERT_EQ(read.RowCount(), 2);
+    ASSERT_GT(read.Results[0], 0);
+
+    ASSERT_EQ(Exec("DROP TABLE TesvalR60HrFactor"), SQLITE_OK);
+    ComparisonModel unread = Model(CompareTestType::Astrand);
+    EXPECT_FALSE(LoadPersonComparison(unread, *m, *eva));
+    EXPECT_EQ(unread.RowCount(), 0);
+    ASSERT_EQ(unread.LeftOut().size(), 1u);
+    EXPECT_EQ(unread.LeftOut()[0].reason, ResultGapText(ResultGap::HrFactorUnread));
+    EXPECT_EQ(unread.LeftOut()[0].count, 2);
+}
+
 TEST_F(ComparisonLoaderTest, ATestWithoutWeightMakesARowWithoutRelativeValue) {
     CIxoYMCA weightless = Ymca(eva, Day(1), 0, 0);
     ASSERT_TRUE(m->AddYMCATest(&weightless, false));

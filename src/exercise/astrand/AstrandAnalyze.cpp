@@ -23,13 +23,16 @@ void AstrandAnalyze::Calculate() {
                      dataFolder_);
     calc.SetPerson(Age, sex_, test_->MaxHeartRate);
     calc.SetTestValues(test_->Workload, test_->AcceptedHr);
-    VO2lmin = calc.CalculateVO2max();
+    const std::optional<double> vo2 = calc.CalculateVO2max();
+    VO2lmin = vo2.value_or(0);
     Factor = calc.GetFactor();
     // Without a body weight there is no per-kilogram value: it stays 0, which
     // the window shows as a dash, and the class that of 0.
     VO2mlkgmin = test_->PersonWeight > 0 ? VO2lmin * 1000 / test_->PersonWeight : 0;
     if (test_->AcceptedHr <= 0)
         NoValueReason = ResultGap::NoAcceptedHeartRate;
+    else if (!vo2)
+        NoValueReason = ResultGap::HrFactorUnread;
     else if (VO2lmin <= 0)
         NoValueReason = ResultGap::OutsideNomogram;
     else if (test_->PersonWeight <= 0)
@@ -45,6 +48,11 @@ void AstrandAnalyze::ApplyValidityRule() {
 std::string AstrandAnalyze::VO2lminText() const { return analyze_frame::FixedOrDash(VO2lmin); }
 
 std::string AstrandAnalyze::VO2mlkgminText() const { return analyze_frame::FixedOrDash(VO2mlkgmin); }
+
+// A factor of 0 (a damaged table) is shown as it is: its own box said why.
+std::string AstrandAnalyze::FactorText() const {
+    return Factor ? Format::Fixed(*Factor, 2) : std::string(analyze_frame::kNoValue);
+}
 
 int AstrandAnalyze::TestSeconds() const {
     // A guided test on a mechanical ergometer types one heart rate a minute:

@@ -1,6 +1,7 @@
 #pragma once
 // Results of a stored Åstrand test: VO2max from the nomogram with its age and
 // maximal-heart-rate factor, classified by the norm tables.
+#include <optional>
 #include <string>
 
 #include "data/IxoBDataManager.h"
@@ -21,7 +22,7 @@ public:
 
     int Age = 0;         // at the test
     float TestTime = 0;  // minutes.seconds (6 min 30 s is 6.30); 0 for a hand-entered test
-    double Factor = 0;   // the nomogram's correction factor
+    std::optional<double> Factor;  // the nomogram's correction factor; none when it could not be read
 
     void Calculate() override;
     void ComputeTestTime();
@@ -35,6 +36,7 @@ public:
     // (NoValueReason says why); the window and the report show these.
     std::string VO2lminText() const;
     std::string VO2mlkgminText() const;
+    std::string FactorText() const;
 
 private:
     void ApplyValidityRule() override;

@@ -42,7 +42,7 @@ void SetValues(report::Report& report, const Input& in) {
     p["TimeOfTest"] = test.Recorded != 0 ? Format::Fixed(in.analysis.TestTime, 2) : "MANUAL";
     p["AcceptedHR"] = analyze_frame::HeartRateText(test.AcceptedHr);
     p["MaxHR"] = std::to_string(test.MaxHeartRate);
-    p["CorrelationFactor"] = Format::Fixed(in.analysis.Factor, 2);
+    p["CorrelationFactor"] = in.analysis.FactorText();
     p["MaximalO2lmin"] = in.analysis.VO2lminText();
     p["MaximalO2mlkgmin"] = in.analysis.VO2mlkgminText();
     p["TestClassification"] = in.analysis.ClassText;

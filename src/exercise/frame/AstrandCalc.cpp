@@ -27,19 +27,22 @@ void AstrandCalc::SetTestValues(int workload, int heartRate) {
     heartRate_ = heartRate;
 }
 
-double AstrandCalc::CalculateVO2max() {
+std::optional<double> AstrandCalc::CalculateVO2max() {
     ComputeFactor();
+    if (!factor_) return std::nullopt;
     const bool men = sex_ == "M";
     LookupNomogram(men ? men_ : women_, men);
-    return factor_ * static_cast<double>(nomogramValue_);
+    return *factor_ * static_cast<double>(nomogramValue_);
 }
 
 void AstrandCalc::ComputeFactor() {
-    factor_ = 0;
+    factor_.reset();
+    double factor = 0;
     int maxHeartRate = maxHeartRate_;
     int age = 0;
-    if (lookup_) lookup_(maxHeartRate, age, factor_);
-    if (factor_ != -1.0) return;
+    if (!lookup_ || !lookup_(maxHeartRate, age, factor)) return;
+    factor_ = factor;
+    if (factor != -1.0) return;
     if (maxHeartRate_ >= kFactorTableLast + 1) {
         factor_ = 1.13;
     } else if (maxHeartRate_ <= kFactorTableFirst - 1) {

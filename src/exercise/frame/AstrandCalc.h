@@ -3,6 +3,7 @@
 // by the heart-rate factor of the person's maximal heart rate.
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -28,11 +29,13 @@ public:
     static constexpr int kFactorTableFirst = 141;
     static constexpr int kFactorTableLast = 221;
 
-    // 0 when the nomogram has no value for the inputs, the factor query failed
-    // or the factor table lacks the row of a maximal heart rate it covers (told
-    // to the user once per heart rate and calculator).
-    double CalculateVO2max();
-    double GetFactor() const { return factor_; }
+    // No value when the factor query failed: nothing is known of the factor
+    // then, and a 0 would read as a measured result. 0 when the nomogram has no
+    // value for the inputs or the factor table lacks the row of a maximal heart
+    // rate it covers (told to the user once per heart rate and calculator).
+    std::optional<double> CalculateVO2max();
+    // The factor of the last calculation; no value when its query failed.
+    std::optional<double> GetFactor() const { return factor_; }
 
 private:
     using Table = std::array<float, NomogramLayout::kValueCount>;
@@ -44,7 +47,7 @@ private:
     HrFactorLookup lookup_;
     int workload_ = 0;
     int heartRate_ = 0;
-    double factor_ = 0;
+    std::optional<double> factor_;
     int maxHeartRate_ = 0;
     int age_ = 0;
     std::string sex_;

@@ -85,6 +85,9 @@ R ManualTestEntry::NewRecord(const ManualTestValues& v) {
 }
 
 ManualTestResults ManualTestEntry::Calculate(ManualTestKind kind, const ManualTestValues& v) {
+    // Nothing is changed here: another program's lock is waited for once, as a
+    // view's reads do, where the store keeps its whole wait.
+    const CaIxoDatabase::ViewRead reading(data_.GetDatabase());
     const int age = AgeAt(v.created);
     const double weight = v.weightKg;
     // The values the analysis of the stored test will show: none where it shows none.

@@ -74,6 +74,8 @@ public:
     // registered weight in whole kilograms.
     double WeightKg(int boxValue, bool metric) const;
 
+    // Its reads are a view's (CaIxoDatabase::ViewRead); a value that could
+    // not be read is shown as kNoValue.
     ManualTestResults Calculate(ManualTestKind kind, const ManualTestValues& values);
     // Builds the record of the kind and stores it. Failed when the store
     // refused or anything went wrong on the way.

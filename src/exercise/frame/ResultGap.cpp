@@ -18,6 +18,7 @@ std::string ResultGapText(ResultGap gap) {
         case ResultGap::EqualPwcHeartRates: return t.GetText("BaseAnalyze", "_NoResultEqualPwcHeartRates");
         case ResultGap::NoAcceptedHeartRate: return t.GetText("BaseAnalyze", "_NoResultNoAcceptedHeartRate");
         case ResultGap::OutsideNomogram: return t.GetText("BaseAnalyze", "_NoResultOutsideNomogram");
+        case ResultGap::HrFactorUnread: return t.GetText("BaseAnalyze", "_NoResultHrFactorUnread");
         case ResultGap::NoFinalHeartRate: return t.GetText("BaseAnalyze", "_NoResultNoFinalHeartRate");
     }
     return {};

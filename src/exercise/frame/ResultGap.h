@@ -16,6 +16,7 @@ enum class ResultGap {
     EqualPwcHeartRates,     // the last two stages' heart rates are equal (PWC)
     NoAcceptedHeartRate,    // the Åstrand test accepted no heart rate
     OutsideNomogram,        // the nomogram has no value for the workload and heart rate
+    HrFactorUnread,         // the heart-rate factor table could not be read (Åstrand)
     NoFinalHeartRate,       // no heart rate was read in the test's last 15 seconds (manual, custom)
 };
 

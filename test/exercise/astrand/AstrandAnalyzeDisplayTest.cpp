@@ -6,6 +6,7 @@
 #include "exercise/astrand/AstrandAnalyzeDisplay.h"
 #include "exercise/astrand/AstrandReport.h"
 #include "exercise/frame/AnalyzeReport.h"
+#include "exercise/frame/ResultGap.h"
 #include "support/AnalyzeFixture.h"
 
 namespace {
@@ -115,6 +116,20 @@ TEST_F(AstrandReportTest, WithoutABodyWeightThePerKilogramValueIsADash) {
     EXPECT_EQ(report.Parameter("MaximalO2mlkgmin"), "\u2013");
     EXPECT_NE(report.Parameter("MaximalO2lmin"), "0,00");
     EXPECT_EQ(report.Parameter("TestClassification"), TextCtrl::Instance().GetText("Classify", "Classify0"));
+}
+
+// A factor table that could not be read leaves no factor and no uptake, and
+// the note says why; a damaged table's factor 0, told by its own box, is
+// printed as it is.
+TEST_F(AstrandReportTest, AFactorThatCouldNotBeReadIsADashWithItsReason) {
+    ASSERT_EQ(Exec("DELETE FROM TesvalR60HrFactor WHERE MaxHR = 180"), SQLITE_OK);
+    EXPECT_EQ(Build(true, 0).Parameter("CorrelationFactor"), "0,00");
+    ASSERT_EQ(Exec("DROP TABLE TesvalR60HrFactor"), SQLITE_OK);
+    const report::Report unread = Build(true, 0);
+    for (const char* value : {"CorrelationFactor", "MaximalO2lmin", "MaximalO2mlkgmin"})
+        EXPECT_EQ(unread.Parameter(value), "\u2013") << value;
+    EXPECT_EQ(unread.Parameter("TestClassification"), TextCtrl::Instance().GetText("Classify", "Classify0"));
+    EXPECT_EQ(unread.Parameter(analyze_report::kResultNote), ResultGapText(ResultGap::HrFactorUnread));
 }
 
 // A class from a stand-in norm row is printed with the note that no

@@ -36,7 +36,7 @@ protected:
         AstrandCalc calc([this](int& m2, int& a, double& f) { return m->GetHrFactor(m2, a, f); });
         calc.SetPerson(age, sex, maxHr);
         calc.SetTestValues(workload, hr);
-        return calc.CalculateVO2max();
+        return calc.CalculateVO2max().value();
     }
 
 };
@@ -45,7 +45,7 @@ TEST_F(AstrandAnalyzeTest, ManOfFortyAtNineHundred) {
     CIxoAstrand test = Test(900, 150);
     AstrandAnalyze a(&test, *m);
     EXPECT_EQ(a.Age, 40);
-    EXPECT_NEAR(a.Factor, 0.84, 1e-9);
+    EXPECT_NEAR(a.Factor.value(), 0.84, 1e-9);
     EXPECT_DOUBLE_EQ(a.VO2lmin, NomogramVO2("M", 40, 180, 900, 150));
     EXPECT_NEAR(a.VO2lmin, 3.30 * 0.84, 1e-6);
     EXPECT_DOUBLE_EQ(a.VO2mlkgmin, a.VO2lmin * 1000 / 75.0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/Paths.h"
 #include "config/TextCtrl.h"
 #include "data/IxoHrFactorDataCtrl.h"
@@ -46,10 +48,12 @@ protected:
         AstrandCalc calc(lookup, dir.path());
         calc.SetPerson(40, sex, maxHr);
         calc.SetTestValues(workload, heartRate);
-        const double vo2 = calc.CalculateVO2max();
-        factor = calc.GetFactor();
+        // No value reads as NaN, which equals no expected number.
+        const double vo2 = calc.CalculateVO2max().value_or(kNaN);
+        factor = calc.GetFactor().value_or(kNaN);
         return vo2;
     }
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
     RecordingPrompts prompts;
     TempDir dir;
@@ -88,8 +92,8 @@ TEST_F(AstrandCalcTest, MissingRowInsideTheTableGivesNoResultAndSaysWhyOncePerHe
     for (int maxHr : {160, 141, 221, 160}) {
         calc.SetPerson(60, "M", maxHr);
         calc.SetTestValues(450, 120);
-        EXPECT_DOUBLE_EQ(calc.CalculateVO2max(), 0) << maxHr;
-        EXPECT_DOUBLE_EQ(calc.GetFactor(), 0) << maxHr;
+        EXPECT_EQ(calc.CalculateVO2max(), 0.0) << maxHr;
+        EXPECT_EQ(calc.GetFactor(), 0.0) << maxHr;
     }
     ASSERT_EQ(prompts.Count(), 3u);
     EXPECT_NE(prompts.Texts()[0].find("160 bpm"), std::string::npos) << prompts.Texts()[0];
@@ -120,10 +124,30 @@ TEST_F(AstrandCalcTest, FactorComesFromTheBuiltInTable) {
     }
 }
 
-TEST_F(AstrandCalcTest, FailedFactorQueryGivesZero) {
-    auto failing = [](int&, int&, double&) { return false; };
-    EXPECT_DOUBLE_EQ(Calculate("M", 190, 450, 120, failing), 0);
-    EXPECT_DOUBLE_EQ(factor, 0);
+// A factor table that could not be read gives no value, not the 0 of a damaged
+// table or of an overload; the next query that gets through gives the value again.
+TEST_F(AstrandCalcTest, FailedFactorQueryGivesNoValue) {
+    bool answers = false;
+    AstrandCalc calc(
+        [&](int&, int& age, double& f) {
+            age = 25;
+            f = 1.0;  // what a query would write before it fails
+            return answers;
+        },
+        dir.path());
+    struct Case { int maxHr; int workload; };
+    // In the table, beyond both its ends, and an overload.
+    for (const auto& c : {Case{190, 450}, Case{160, 450}, Case{230, 450}, Case{130, 450}, Case{190, 1650}}) {
+        calc.SetPerson(40, "M", c.maxHr);
+        calc.SetTestValues(c.workload, 120);
+        answers = false;
+        EXPECT_EQ(calc.CalculateVO2max(), std::nullopt) << c.maxHr << " " << c.workload;
+        EXPECT_EQ(calc.GetFactor(), std::nullopt) << c.maxHr << " " << c.workload;
+        answers = true;
+        EXPECT_EQ(calc.CalculateVO2max(), c.workload == 450 ? 19.0 : 0.0) << c.maxHr << " " << c.workload;
+        EXPECT_EQ(calc.GetFactor(), 1.0) << c.maxHr;
+    }
+    EXPECT_EQ(prompts.Count(), 0u);
 }
 
 TEST_F(AstrandCalcTest, MissingFileIsReportedOnceAndGivesZeroForBothSexes) {

@@ -90,7 +90,7 @@ TEST(ShippedDataFiles, NomogramAndNormsClassifyAWomanAtTheLowestWorkloadAsPublis
     });
     calc.SetPerson(35, "F", 185);
     calc.SetTestValues(300, 130);
-    const double perKg = calc.CalculateVO2max() * 1000 / 65;
+    const double perKg = calc.CalculateVO2max().value() * 1000 / 65;
     EXPECT_NEAR(perKg, 27.9, 0.2);
 
     const auto savedMale = TTestClassification::MaleNormTable;

@@ -10,7 +10,9 @@
 #include "exercise/frame/ui/ClassColors.h"
 #include "base/FormatSettings.h"
 #include "exercise/frame/ui/AddTestForm.h"
+#include "data/DatabaseErrorText.h"
 #include "support/AnalyzeFixture.h"
+#include "support/OtherProgramsLock.h"
 #include "support/ScriptedUiServices.h"
 #include "support/StepProtocol.h"
 #include "support/ui/WidgetShots.h"
@@ -195,6 +197,44 @@ TEST_F(AddTestFormTest, EnterNeitherStoresNorBreaksTheInfoLine) {
     EXPECT_EQ(form->AddInfoMemo->toPlainText(), "fine");
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(m->GetAstrandTests(eva).empty());
+}
+
+// The results are a view of what is typed: under another program's lock the
+// factor lookup waits once, is told once in a read's words, and leaves dashes;
+// after the release the values show. The store keeps its whole wait.
+TEST_F(AddTestFormTest, UnderAnotherProgramsLockTheResultsWaitOnceAndShowDashes) {
+    const auto typeHeartRate = [](TAddTestForm& form, const char* bpm) {
+        QTest::keyClick(form.ARateCSpinEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.ARateCSpinEdit, bpm);
+    };
+    auto reference = Shown();
+    typeHeartRate(*reference, "151");
+    const QString lmin = reference->VO2Edit->text(), mlkgmin = reference->VO2mlkgminEdit->text();
+    ASSERT_NE(lmin.toStdString(), ManualTestEntry::kNoValue);
+    ASSERT_EQ(prompts.Count(), 0u);
+
+    OtherProgramsLock other(m->GetDatabase(), Path());
+    auto form = Shown();
+    typeHeartRate(*form, "150");
+    ASSERT_EQ(form->ARateCSpinEdit->value(), 150);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{DatabaseInUseForReadingText(Path(), "database is locked")});
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(form->VO2Edit->text().toStdString(), ManualTestEntry::kNoValue);
+    EXPECT_EQ(form->VO2mlkgminEdit->text().toStdString(), ManualTestEntry::kNoValue);
+    EXPECT_EQ(form->ClassifyEdit->text().toStdString(), ClassifyText(0));
+
+    prompts.Clear();
+    QTest::mouseClick(form->OKBitBtn, Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_FALSE(prompts.Texts().empty());
+    EXPECT_EQ(prompts.Texts().back(), DatabaseInUseText(Path(), "database is locked")) << "a change's words";
+
+    other.Release();
+    prompts.Clear();
+    typeHeartRate(*form, "151");
+    EXPECT_EQ(form->VO2Edit->text(), lmin);
+    EXPECT_EQ(form->VO2mlkgminEdit->text(), mlkgmin);
+    EXPECT_EQ(prompts.Count(), 0u);
 }
 
 TEST_F(AddTestFormTest, CaptionsFitAtLargerFonts) {
