@@ -65,9 +65,6 @@ std::string ContainerRadioText(TestKind kind) {
     return FolderText(kind);
 }
 
-// A count another program's lock kept from being read: a dash, never a false 0.
-const char kUnreadCountText[] = "\u2013";
-
 std::string CountText(const std::optional<int>& n) { return n ? std::to_string(*n) : kUnreadCountText; }
 
 std::string Counted(const std::string& text, const std::optional<int>& n) {

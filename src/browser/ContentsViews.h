@@ -14,6 +14,10 @@
 
 class CIxoBDataManager;
 
+// A count not read (another program's lock kept it from being read, or it is
+// not read yet): a dash, never a false 0.
+inline constexpr char kUnreadCountText[] = "\u2013";
+
 struct ContentsView {
     enum class Panel { None, Database, Group, Person };
     enum class PopupMenu { None, Database, Group, Person, Container };

@@ -47,11 +47,21 @@ void NewestFirst(std::vector<RecentAction>& actions) {
                      [](const RecentAction& a, const RecentAction& b) { return a.created > b.created; });
 }
 
+// An entry that resolved to nothing is gone for good only when the file could
+// be read: not when another program's lock stopped the read that would have
+// found it, nor when the last reload could not load every group and person.
+bool RecentEntryGoneForGood(const CIxoBDataManager& data, const CaIxoDatabase::LockStopCheck& resolution) {
+    return !resolution.Stopped() && !data.LoadIncomplete();
+}
+
 }  // namespace
 
 std::vector<RecentAction> RecentPersonActions(CIxoBDataManager& data) {
     std::vector<RecentAction> actions;
-    for (const CIxoPerson* person : data.GetRecentPersons(kRecentPersons)) {
+    // Read from the file, but opened through the load: while it is incomplete they would open nothing.
+    const std::vector<CIxoPerson*> created =
+        data.LoadIncomplete() ? std::vector<CIxoPerson*>{} : data.GetRecentPersons(kRecentPersons);
+    for (const CIxoPerson* person : created) {
         RecentAction action;
         action.created = person->Created;
         action.personId = person->ID;
@@ -89,9 +99,10 @@ std::vector<RecentAction> RecentTestActions(CIxoBDataManager& data) {
     for (const CIxoLastObject* row : data.GetLastUsedObjects(1)) tests.push_back(*row);
     for (const CIxoLastObject* row : data.GetLastUsedObjects(2)) comparisons.push_back(*row);
     for (CIxoLastObject& row : tests) {
+        const CaIxoDatabase::LockStopCheck resolution(data.GetDatabase());
         const CIxoBaseTest* test = data.GetTestOfLastUsedObject(row);
         if (!test) {
-            data.DeleteLastUsedObject(row);
+            if (RecentEntryGoneForGood(data, resolution)) data.DeleteLastUsedObject(row);
             continue;
         }
         RecentAction action;
@@ -103,9 +114,10 @@ std::vector<RecentAction> RecentTestActions(CIxoBDataManager& data) {
         actions.push_back(std::move(action));
     }
     for (CIxoLastObject& row : comparisons) {
+        const CaIxoDatabase::LockStopCheck resolution(data.GetDatabase());
         RecentComparison comparison;
         if (!ResolveRecentComparison(data, row, comparison)) {
-            data.DeleteLastUsedObject(row);
+            if (RecentEntryGoneForGood(data, resolution)) data.DeleteLastUsedObject(row);
             continue;
         }
         RecentAction action;
@@ -123,6 +135,14 @@ std::vector<RecentAction> RecentTestActions(CIxoBDataManager& data) {
     }
     NewestFirst(actions);
     return actions;
+}
+
+RecentLists ReadRecentLists(CIxoBDataManager& data) {
+    const CaIxoDatabase::ViewRead reading(data.GetDatabase());
+    RecentLists lists;
+    lists.persons = RecentPersonActions(data);
+    lists.tests = RecentTestActions(data);
+    return lists;
 }
 
 CIxoPerson* PersonOfRecentAction(CIxoBDataManager& data, const RecentAction& action) {

@@ -25,10 +25,20 @@ struct RecentAction {
 // The recent-test entry's text for an analysed test of `kind`, without the person.
 std::string AnalyzedTestText(TestKind kind);
 
-// The 5 newest persons and the persons worked with; rows of persons no longer loaded are skipped.
+// The 5 newest persons and the persons worked with; rows of persons no longer loaded are
+// skipped, and so are the newest persons while the last reload is incomplete.
 std::vector<RecentAction> RecentPersonActions(CIxoBDataManager& data);
 // Tests analysed and comparisons made; rows whose test, person or group is gone are deleted.
+// A row not resolved because another program's lock stopped a read, or because the last
+// reload is incomplete, is skipped and kept.
 std::vector<RecentAction> RecentTestActions(CIxoBDataManager& data);
+
+// Both lists, read as one view (CaIxoDatabase::ViewRead): another program's lock is waited for once.
+struct RecentLists {
+    std::vector<RecentAction> persons;
+    std::vector<RecentAction> tests;
+};
+RecentLists ReadRecentLists(CIxoBDataManager& data);
 
 // The person an entry of the person list selects, or null.
 CIxoPerson* PersonOfRecentAction(CIxoBDataManager& data, const RecentAction& action);

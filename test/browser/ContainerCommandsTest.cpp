@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "BrowserDataFixture.h"
 #include "browser/AnalysisDispatch.h"
 #include "browser/ContainerCommands.h"
 #include "browser/ContentsViews.h"
 #include "browser/TreeEditing.h"
+#include "data/DatabaseErrorText.h"
+#include "support/OtherProgramsLock.h"
 
 namespace {
 
@@ -135,6 +138,63 @@ TEST_F(ContainerCommandsTest, AGroupReadAtOnceAddsWhatReadingMemberByMemberAdds)
                 EXPECT_NE(std::find(added.begin(), added.end(), std::pair{TestKind::Astrand, readBefore}),
                           added.end());
             }
+        }
+}
+
+// Another program holds the file past the wait when a command adds lists not
+// read yet: it waits once, not once per kind, adds what it could read (nothing
+// here) and says so once, as a read, also when an earlier view's give-up left it
+// neither a wait nor a box of its own. Her view then shows "\u2013", not 0, and
+// after the release, without a reload, her tests, which the command then adds.
+TEST_F(ContainerCommandsTest, ListsAnotherProgramsLockKeptFromBeingReadAreToldOnceAndReadAfterIt) {
+    AddAstrand(eva, At(9));
+    AddWHO(eva, At(10));
+    const int clubId = club->ID, evaId = eva->ID;
+    CaIxoDatabase* db = m->GetDatabase();
+    const std::string readWords = DatabaseInUseForReadingText(Path(), "database is locked");
+    const std::string dash = kUnreadCountText;
+    struct Command {
+        const char* name;
+        std::function<void(TestContainer&)> add;
+    };
+    const Command commands[] = {
+        {"Add all tests", [&](TestContainer& c) { AddPersonTests(c, *m, *m->FindPersonById(evaId)); }},
+        {"Add group's tests", [&](TestContainer& c) { AddGroupTests(c, *m, *m->FindGroupById(clubId)); }},
+        {"her row dropped on the container",
+         [&](TestContainer& c) {
+             AddDroppedTests(c, *m, {DraggedItem::Source::List, RowKind::kPerson, evaId, -1});
+         }},
+    };
+    const auto herView = [&] {
+        const ContentsView view = PersonView(*m, *m->FindPersonById(evaId), 0);
+        return std::vector<std::string>(view.radioItems->begin(), view.radioItems->begin() + 3);
+    };
+    for (const Command& command : commands)
+        for (const bool afterAGiveUp : {false, true}) {
+            SCOPED_TRACE(std::string(command.name) + (afterAGiveUp ? ", after another view gave up" : ""));
+            m->Reload();  // nothing read yet
+            prompts.Clear();
+            TestContainer added;
+            {
+                OtherProgramsLock other(db, Path());
+                if (afterAGiveUp) {
+                    {
+                        const CaIxoDatabase::ViewRead view(db);
+                        EXPECT_EQ(m->CountWHOTests(nullptr), std::nullopt);
+                    }
+                    prompts.Clear();
+                }
+                command.add(added);
+                EXPECT_TRUE(added.Empty());
+                EXPECT_EQ(prompts.Texts(), std::vector<std::string>{readWords});
+                EXPECT_EQ(herView(),
+                          (std::vector<std::string>{T("_AllTests") + " - " + dash, "Astrand - " + dash, "WHO - " + dash}));
+            }
+            prompts.Clear();
+            EXPECT_EQ(herView(), (std::vector<std::string>{T("_AllTests") + " - 2", "Astrand - 1", "WHO - 1"}));
+            command.add(added);
+            EXPECT_EQ(added.Entries().size(), 2u);
+            EXPECT_TRUE(prompts.Texts().empty());
         }
 }
 

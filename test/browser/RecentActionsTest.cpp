@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <optional>
 
 #include "BrowserDataFixture.h"
 #include "base/TextFormat.h"
+#include "browser/QuickStartFill.h"
 #include "browser/RecentActions.h"
+#include "data/DatabaseErrorText.h"
+#include "support/OtherProgramsLock.h"
 
 namespace {
 
@@ -92,6 +101,110 @@ TEST_F(RecentActionsTest, TestAndComparisonTextsNewestFirst) {
     EXPECT_EQ(comparison.id, eva->ID);
     EXPECT_EQ(comparison.type, CompareTestType::Incremental);
     EXPECT_EQ(m->GetTestOfLastUsedObject(actions[2].row), ramp);
+}
+
+// Another program holds the file past the wait while Home fills the quick
+// start, or held it at the last reload: an entry the file could not give is no
+// entry gone. Home waits once and says so at most once, as a read; every
+// last-used row stays, and each entry shows again once the file is read whole.
+TEST_F(RecentActionsTest, EntriesAnotherProgramsLockKeptFromBeingResolvedAreKeptAndShowAfterIt) {
+    CIxoAstrand* analysed = AddAstrand(eva, At(9));
+    ASSERT_TRUE(m->AddLastUsedTest(*analysed, TestKind::Astrand));
+    ASSERT_TRUE(m->AddLastUsedComparison({eva->ID, 0}, 2));
+    ASSERT_TRUE(m->AddLastUsedComparison({club->ID, 1}, 1));
+    ASSERT_TRUE(m->AddLastUsedPerson(*eva));
+    const std::string analysedText = T("_AnalyzedAstrand") + " - " + eva->FirstName + " " + eva->LastName;
+    const long long rows[] = {Rows(0), Rows(1), Rows(2)};
+    const QuickStartFill whole = ReadQuickStartFill(*m);
+    ASSERT_EQ(whole.recent.tests.size(), 3u);
+    ASSERT_EQ(Texts(whole.recent.tests).back(), analysedText);
+    ASSERT_EQ(whole.recent.persons.size(), 2u);
+    CaIxoDatabase* db = m->GetDatabase();
+    const std::string readWords = DatabaseInUseForReadingText(Path(), "database is locked");
+
+    // The lock comes as the analysed test's list is read, after the last-used
+    // rows were, and goes at the box that tells its give-up.
+    std::optional<OtherProgramsLock> late;
+    const auto lockAtTheTestsList = [](unsigned, void* context, void* statement, void*) {
+        const std::string sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        auto& call = *static_cast<std::function<void()>*>(context);
+        if (sql.find("FROM TesvalR60AstrandTests WHERE PersonID = ?") != std::string::npos) call();
+        return 0;
+    };
+    std::function<void()> takeLateLock = [&] {
+        if (!late) late.emplace(db, Path());
+    };
+    struct Case {
+        const char* name;
+        std::function<QuickStartFill()> home;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"under the lock",
+         [&] {
+             OtherProgramsLock other(db, Path());
+             return ReadQuickStartFill(*m);
+         },
+         1},
+        {"under the lock, after another view gave up",
+         [&] {
+             OtherProgramsLock other(db, Path());
+             {
+                 const CaIxoDatabase::ViewRead view(db);
+                 EXPECT_EQ(m->CountWHOTests(nullptr), std::nullopt);
+             }
+             prompts.Clear();
+             return ReadQuickStartFill(*m);
+         },
+         1},
+        {"a lock coming after the rows were read and going at its box",
+         [&] {
+             prompts.onShown = [&](const std::string&) {
+                 if (late) late->Release();
+             };
+             sqlite3_trace_v2(Db(), SQLITE_TRACE_STMT, lockAtTheTestsList, &takeLateLock);
+             QuickStartFill fill = ReadQuickStartFill(*m);
+             sqlite3_trace_v2(Db(), 0, nullptr, nullptr);
+             prompts.onShown = nullptr;
+             EXPECT_TRUE(late.has_value());
+             late.reset();
+             return fill;
+         },
+         1},
+        {"after a reload under the lock",
+         [&] {
+             {
+                 OtherProgramsLock other(db, Path());
+                 m->Reload();
+             }
+             EXPECT_TRUE(m->LoadIncomplete());
+             prompts.Clear();
+             return ReadQuickStartFill(*m);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m->Reload();  // nothing read yet
+        prompts.Clear();
+        const QuickStartFill fill = c.home();
+        const std::vector<std::string> shown = Texts(fill.recent.tests);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), analysedText), 0) << "left off, not listed";
+        for (const RecentAction& person : fill.recent.persons)
+            EXPECT_NE(PersonOfRecentAction(*m, person), nullptr) << person.text << " opens nobody";
+        const std::vector<std::string> told = prompts.Texts();
+        EXPECT_EQ(told.size(), c.messages);
+        EXPECT_EQ(std::count(told.begin(), told.end(), readWords), static_cast<std::ptrdiff_t>(told.size()));
+        EXPECT_EQ((std::vector<long long>{Rows(0), Rows(1), Rows(2)}), std::vector<long long>(rows, rows + 3));
+
+        // The poll's next tick, as the program runs it.
+        if (m->ReloadDue()) m->Reload();
+        prompts.Clear();
+        const QuickStartFill after = ReadQuickStartFill(*m);
+        EXPECT_EQ(Texts(after.recent.tests), Texts(whole.recent.tests));
+        EXPECT_EQ(Texts(after.recent.persons), Texts(whole.recent.persons));
+        EXPECT_TRUE(prompts.Texts().empty());
+    }
 }
 
 TEST(AnaerobicAnalysisChoice, OnlyOneBoutInTheOldStyleWithAFlywheelLogOpensTheSingleBoutWindow) {

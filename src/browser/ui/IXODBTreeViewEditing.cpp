@@ -321,7 +321,7 @@ void IXODBTreeView::TreeDragDrop(const QMimeData* data, QTreeWidgetItem* target)
         if (!container_) return;
         // A group's lists take seconds to read when it is large.
         const WaitCursor reading(mainWindow_.Ui());
-        for (const auto& [kind, test] : ContainerTestsOf(*GetDataManager(), *item)) container_->Add(kind, test);
+        AddDroppedTests(*container_, *GetDataManager(), *item);
         return;
     }
     if (QTreeWidgetItem* dragged = PersonNode(item->id)) MovePersonByDrop(dragged, target);

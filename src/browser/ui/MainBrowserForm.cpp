@@ -153,7 +153,8 @@ QLabel* TMainBrowserForm::AddCount(QGridLayout* grid, const char* captionName, c
     const int row = grid->rowCount();
     QWidget* panel = grid->parentWidget();
     grid->addWidget(NamedLabel(captionName, caption, panel), row, 0);
-    QLabel* value = NamedLabel(valueName, "0", panel);
+    // Nothing is counted until a view is read: a 0 would pass for a count.
+    QLabel* value = NamedLabel(valueName, QString::fromUtf8(kUnreadCountText), panel);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(value, row, 1);
     countLabels_[valueName] = value;

@@ -144,6 +144,7 @@ private:
     void BindCommands();
     void BindContainerCommands();
     void BindQuickStart();
+    void ShowRecentActions(RecentLists lists);
     // The quick start's clicks on the manual link and the database path; true when handled.
     bool QuickStartEvent(QObject* watched, QEvent* event);
     std::vector<const ContentsRow*> SelectedRows() const;

@@ -26,6 +26,7 @@
 #include "browser/AnalysisDispatch.h"
 #include "browser/BrowserCommands.h"
 #include "browser/QuickSearch.h"
+#include "browser/QuickStartFill.h"
 #include "browser/ui/IXODBTreeView.h"
 #include "browser/ui/MainBrowserForm.h"
 #include "config/Settings.h"
@@ -192,11 +193,11 @@ QWidget* TMainBrowserForm::BuildQuickStartPanel() {
 
 void TMainBrowserForm::ShowQuickStart() {
     if (quickStartShown_) return;
-    const bool instructions = ShowsInstructions(*GetDataManager());
-    findChild<QWidget*>("InstructionsPanel")->setVisible(instructions);
-    findChild<QWidget*>("MainLogo")->setVisible(!instructions);
+    QuickStartFill fill = ReadQuickStartFill(*GetDataManager());
+    findChild<QWidget*>("InstructionsPanel")->setVisible(fill.instructions);
+    findChild<QWidget*>("MainLogo")->setVisible(!fill.instructions);
     SetUpQuickSearch();
-    FillRecentActions();
+    ShowRecentActions(std::move(fill.recent));
     scrollBox_->hide();
     contentsView_->hide();
     quickStartPanel_->show();
@@ -236,10 +237,11 @@ void TMainBrowserForm::FillQuickSearch() {
     static_cast<QStringListModel*>(edit->completer()->model())->setStringList(texts);
 }
 
-void TMainBrowserForm::FillRecentActions() {
-    CIxoBDataManager& data = *GetDataManager();
-    recentPersons_ = RecentPersonActions(data);
-    recentTests_ = RecentTestActions(data);
+void TMainBrowserForm::FillRecentActions() { ShowRecentActions(ReadRecentLists(*GetDataManager())); }
+
+void TMainBrowserForm::ShowRecentActions(RecentLists lists) {
+    recentPersons_ = std::move(lists.persons);
+    recentTests_ = std::move(lists.tests);
     FillList(findChild<QTreeWidget*>("PreviousPersonActionsTree"), recentPersons_);
     FillList(findChild<QTreeWidget*>("PreviousTestActionsTree"), recentTests_);
 }

@@ -7,10 +7,14 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "BrowserWindowFixture.h"
 #include "base/TextFormat.h"
+#include "support/OtherProgramsLock.h"
+#include "support/RecordingPrompts.h"
 
 namespace {
 
@@ -93,6 +97,76 @@ TEST_F(BrowserQuickStart, LeavingThePanelShowsTheDatabasesCountsOfThatMoment) {
     Tree().setCurrentItem(GroupNode(runners->ID));
     Tree().setCurrentItem(Tree().RootNode());
     EXPECT_EQ(count("TestCountLabel"), "3");
+}
+
+class BrowserQuickStartUnderALock : public BrowserQuickStart {
+protected:
+    // The program started anew over the file as it is: its quick start covers counts nothing has read.
+    void StartAgain() {
+        form.reset();
+        form = std::make_unique<TTesvalMainForm>(TTesvalMainForm::Services{ui, windows, shell, ergometers});
+        ASSERT_EQ(Start(), TTesvalMainForm::StartupOutcome::Run);
+        browser = dynamic_cast<TMainBrowserForm*>(form->Browser());
+        ASSERT_NE(browser, nullptr);
+    }
+
+    RecordingPrompts prompts;  // the database's boxes
+};
+
+// Another program holds the file past the wait when the user leaves the quick
+// start of a fresh start for a group: behind the box of the group's read, and
+// in the panels after it, no count that was not read shows as 0.
+TEST_F(BrowserQuickStartUnderALock, LeavingItShowsADashForEveryCountNotRead) {
+    AddAstrand(anna, 9);
+    const int runnersId = runners->ID;
+    StartAgain();
+    form->show();
+    QApplication::processEvents();  // lays the window out
+    ASSERT_TRUE(browser->QuickStartShown());
+    QTreeWidgetItem* group = GroupNode(runnersId);
+    ASSERT_NE(group, nullptr);
+    QWidget* window = Tree().window();
+    const QPoint middle = Tree().viewport()->mapTo(window, Tree().visualItemRect(group).center());
+    // The count labels of the panel shown, with their texts.
+    const auto shownCounts = [&] {
+        const std::pair<const char*, std::vector<const char*>> panels[] = {
+            {"DatabasePanel",
+             {"GroupCountLabel", "PersonCountLabel", "TestCountLabel", "AstrandTestsLabel", "WHOTestsLabel",
+              "YMCATestsLabel", "CustomTestsLabel", "ManualTestsLabel", "PWCTestsLabel", "RampTestsLabel",
+              "ZorqTestsLabel"}},
+            {"GroupPanel",
+             {"GPersonsCountLabel", "GTestsCountLabel", "GAstrandTestsLabel", "GWHOTestsLabel", "GYMCATestsLabel",
+              "GCustomTestsLabel", "GManualTestsLabel", "GPWCTestsLabel", "GRampTestsLabel", "GZorqTestsLabel"}},
+        };
+        std::vector<std::string> shown;
+        for (const auto& [panel, labels] : panels) {
+            if (!browser->findChild<QWidget*>(panel)->isVisibleTo(browser)) continue;
+            for (const char* label : labels)
+                shown.push_back(std::string(label) + " " + browser->findChild<QLabel*>(label)->text().toStdString());
+        }
+        return shown;
+    };
+    std::vector<std::string> behindTheBox;
+    prompts.onShown = [&](const std::string&) {
+        if (behindTheBox.empty()) behindTheBox = shownCounts();
+    };
+    {
+        OtherProgramsLock other(GetDataManager()->GetDatabase(), DatabaseFile());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, middle);
+        prompts.onShown = nullptr;
+    }
+    ASSERT_FALSE(browser->QuickStartShown());
+    ASSERT_EQ(prompts.Count(), 1u);
+    const auto expectNoFalseZero = [](const std::vector<std::string>& counts, const char* when) {
+        EXPECT_FALSE(counts.empty()) << when;
+        for (const std::string& count : counts) {
+            EXPECT_NE(count.substr(count.rfind(' ') + 1), "0") << when << ": " << count;
+        }
+    };
+    expectNoFalseZero(behindTheBox, "behind the box");
+    expectNoFalseZero(shownCounts(), "after it");
+    EXPECT_EQ(browser->findChild<QLabel*>("GAstrandTestsLabel")->text().toStdString(), kUnreadCountText);
+    EXPECT_EQ(browser->findChild<QLabel*>("GPersonsCountLabel")->text().toStdString(), "2");
 }
 
 TEST_F(BrowserQuickStart, ThePanelCompletesEveryPersonsName) {
