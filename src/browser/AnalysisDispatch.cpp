@@ -98,8 +98,8 @@ bool LoadSamples(CIxoBDataManager& data, TestKind kind, CIxoBaseTest& test) {
     });
 }
 
-bool LoadForAnalysis(CIxoBDataManager& data, TestKind kind, CIxoBaseTest& test) {
-    return NeedsSamplesForAnalysis(kind, test) && LoadSamples(data, kind, test);
+bool ReadyForAnalysis(CIxoBDataManager& data, TestKind kind, CIxoBaseTest& test) {
+    return !NeedsSamplesForAnalysis(kind, test) || LoadSamples(data, kind, test);
 }
 
 CompareChoice CompareChoiceOfTag(int tag) {

@@ -18,8 +18,9 @@ class CIxoPerson;
 // when the cached record holds no samples. Anaerobic tests are not opened here.
 bool NeedsSamplesForAnalysis(TestKind kind, const CIxoBaseTest& test);
 // Reads the stored lists into the cached record when the analysis needs them;
-// true when it read them.
-bool LoadForAnalysis(CIxoBDataManager& data, TestKind kind, CIxoBaseTest& test);
+// false where it needs them and they could not be read: the analysis would
+// show a test without its samples.
+bool ReadyForAnalysis(CIxoBDataManager& data, TestKind kind, CIxoBaseTest& test);
 // Reads the stored samples, Borg ratings and workloads of an aerobic test into the cached record.
 bool LoadSamples(CIxoBDataManager& data, TestKind kind, CIxoBaseTest& test);
 

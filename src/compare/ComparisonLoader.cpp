@@ -194,10 +194,13 @@ public:
         for (auto& test : Kind::Tests(data_, person, scratch)) AddTest<Kind>(test, person);
     }
 
+    ComparisonLoad Answer() const { return {model_.RowCount() > 0, viewRead_.Stopped()}; }
+
 private:
     ComparisonModel& model_;
     CIxoBDataManager& data_;
-    // A lock that stops one read is not waited for again by the next member's.
+    // A lock that stops one read is not waited for again by the next member's,
+    // and what it stopped is no test missing (Answer).
     CaIxoDatabase::ViewRead viewRead_;
     // Every test list, sample and nomogram row read while loading.
     ReadTransaction reading_;
@@ -206,24 +209,25 @@ private:
 
 }  // namespace
 
-bool LoadPersonComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoPerson& person,
-                          const std::string& dataFolder) {
+ComparisonLoad LoadPersonComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoPerson& person,
+                                    const std::string& dataFolder) {
     Loader loader(model, data, dataFolder);
     WithCompareKind(model.Type(), [&](auto kind) { loader.AddTestsOf<decltype(kind)>(person); });
-    return model.RowCount() > 0;
+    return loader.Answer();
 }
 
-bool LoadGroupComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoGroup& group,
-                         const std::string& dataFolder) {
+ComparisonLoad LoadGroupComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoGroup& group,
+                                   const std::string& dataFolder) {
     Loader loader(model, data, dataFolder);
     WithCompareKind(model.Type(), [&](auto kind) {
         for (CIxoPerson& member : group.Members) loader.AddTestsOf<decltype(kind)>(member);
     });
-    return model.RowCount() > 0;
+    return loader.Answer();
 }
 
-bool LoadContainerComparison(ComparisonModel& model, CIxoBDataManager& data,
-                             const std::vector<ComparedTestIds>& entries, const std::string& dataFolder) {
+ComparisonLoad LoadContainerComparison(ComparisonModel& model, CIxoBDataManager& data,
+                                       const std::vector<ComparedTestIds>& entries,
+                                       const std::string& dataFolder) {
     Loader loader(model, data, dataFolder);
     const TestKind compared = ComparedKind(model.Type());
     WithCompareKind(model.Type(), [&](auto kind) {
@@ -235,5 +239,5 @@ bool LoadContainerComparison(ComparisonModel& model, CIxoBDataManager& data,
             loader.AddTest<Kind>(static_cast<typename Kind::Record&>(*test), *test->Person);
         }
     });
-    return model.RowCount() > 0;
+    return loader.Answer();
 }

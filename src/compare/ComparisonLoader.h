@@ -27,14 +27,23 @@ struct ComparedTestIds {
     int testId = -1;
 };
 
-// Each answers whether at least one row was made. dataFolder holds the
-// nomogram files (by default the program folder).
-bool LoadPersonComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoPerson& person,
-                          const std::string& dataFolder = {});
+// What a load made. Another program's lock that stopped one of its reads left
+// out what that read would have given: a load so stopped without rows is no
+// load without tests.
+struct ComparisonLoad {
+    bool rows = false;  // at least one
+    bool lockStopped = false;
+    explicit operator bool() const { return rows; }
+};
+
+// dataFolder holds the nomogram files (by default the program folder).
+ComparisonLoad LoadPersonComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoPerson& person,
+                                    const std::string& dataFolder = {});
 // The members in the order of the group's list, each with its own name, sex and age.
-bool LoadGroupComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoGroup& group,
-                         const std::string& dataFolder = {});
+ComparisonLoad LoadGroupComparison(ComparisonModel& model, CIxoBDataManager& data, CIxoGroup& group,
+                                   const std::string& dataFolder = {});
 // Entries of other kinds, and entries whose test is gone, are skipped; an entry
 // given twice makes two rows.
-bool LoadContainerComparison(ComparisonModel& model, CIxoBDataManager& data,
-                             const std::vector<ComparedTestIds>& entries, const std::string& dataFolder = {});
+ComparisonLoad LoadContainerComparison(ComparisonModel& model, CIxoBDataManager& data,
+                                       const std::vector<ComparedTestIds>& entries,
+                                       const std::string& dataFolder = {});

@@ -38,6 +38,9 @@ protected:
     }
 };
 
+// An analysis is ready once it has the samples it needs: read only where the
+// window needs them and the record holds none. Samples another program's lock
+// kept from being read leave it unready, and are read at the next opening.
 TEST_F(AnalysisDispatchTest, SamplesAreReadOnlyWhenTheAnalysisNeedsThem) {
     CIxoWHO* byHand = StoredWithSample(&CIxoBDataManager::AddWHOTest, 0);
     CIxoWHO* recorded = StoredWithSample(&CIxoBDataManager::AddWHOTest, 1);
@@ -46,17 +49,23 @@ TEST_F(AnalysisDispatchTest, SamplesAreReadOnlyWhenTheAnalysisNeedsThem) {
     ASSERT_TRUE(byHand && recorded && manual && astrand);
     ASSERT_TRUE(byHand->Data.empty());
 
-    EXPECT_EQ(Statements([&] { EXPECT_FALSE(LoadForAnalysis(*m, TestKind::WHO, *byHand)); }), 0);
+    EXPECT_EQ(Statements([&] { EXPECT_TRUE(ReadyForAnalysis(*m, TestKind::WHO, *byHand)); }), 0);
     EXPECT_TRUE(byHand->Data.empty());
 
-    EXPECT_GT(Statements([&] { EXPECT_TRUE(LoadForAnalysis(*m, TestKind::WHO, *recorded)); }), 0);
+    EXPECT_GT(Statements([&] { EXPECT_TRUE(ReadyForAnalysis(*m, TestKind::WHO, *recorded)); }), 0);
     EXPECT_EQ(recorded->Data.size(), 1u);
-    EXPECT_GT(Statements([&] { EXPECT_TRUE(LoadForAnalysis(*m, TestKind::Manual, *manual)); }), 0);
+    EXPECT_GT(Statements([&] { EXPECT_TRUE(ReadyForAnalysis(*m, TestKind::Manual, *manual)); }), 0);
     EXPECT_EQ(manual->Data.size(), 1u);
-    EXPECT_GT(Statements([&] { EXPECT_TRUE(LoadForAnalysis(*m, TestKind::Astrand, *astrand)); }), 0);
-
-    // Samples already there are never read again.
-    EXPECT_EQ(Statements([&] { EXPECT_FALSE(LoadForAnalysis(*m, TestKind::Manual, *manual)); }), 0);
+    {
+        OtherProgramsLock other(m->GetDatabase(), Path());
+        EXPECT_FALSE(ReadyForAnalysis(*m, TestKind::Astrand, *astrand));
+        EXPECT_TRUE(astrand->Data.empty());
+        // Samples already there, or none needed, are never read.
+        EXPECT_EQ(Statements([&] { EXPECT_TRUE(ReadyForAnalysis(*m, TestKind::Manual, *manual)); }), 0);
+        EXPECT_EQ(Statements([&] { EXPECT_TRUE(ReadyForAnalysis(*m, TestKind::WHO, *byHand)); }), 0);
+    }
+    EXPECT_GT(Statements([&] { EXPECT_TRUE(ReadyForAnalysis(*m, TestKind::Astrand, *astrand)); }), 0);
+    EXPECT_EQ(astrand->Data.size(), 1u);
 }
 
 TEST_F(AnalysisDispatchTest, WhichKindsNeedTheirSamples) {

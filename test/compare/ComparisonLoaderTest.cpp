@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "exercise/who_ymca/WhoAnalyze.h"
 #include "exercise/who_ymca/YmcaAnalyze.h"
 #include "support/DataManagerFixture.h"
+#include "support/OtherProgramsLock.h"
 
 namespace {
 
@@ -319,6 +321,69 @@ TEST_F(ComparisonLoaderTest, AContainerComparesItsEntriesOfTheKindEachWithItsOwn
     EXPECT_EQ(twice.RowCount(), 2);
     ComparisonModel ymca = Model(CompareTestType::YMCA);
     EXPECT_FALSE(LoadContainerComparison(ymca, *m, entries));
+}
+
+// Under another program's lock a load leaves out what the lock kept from
+// being read and says so: without rows it is no load without tests, and a
+// load with the rows read before the lock says it too; one without any read
+// is still without tests. After the lock every load has its rows.
+TEST_F(ComparisonLoaderTest, ALoadAnotherProgramsLockStoppedIsToldApartFromOneWithoutTests) {
+    const int evaId = eva->ID, clubId = club->ID;
+    const int boId = AddPerson(club, "Holm")->ID;
+    const int emptyId = AddGroup("Empty")->ID;
+    CIxoYMCA hers = Ymca(eva, Day(1)), his = Ymca(m->FindPersonById(boId), Day(2));
+    for (CIxoYMCA* t : {&hers, &his}) ASSERT_TRUE(m->AddYMCATest(t, false));
+    ASSERT_TRUE(m->Init());  // nothing read
+    for (const int id : {evaId, boId}) m->FindPersonById(id)->DateOfBirth = DateTime::EncodeDate(1980, 5, 10);
+    m->GetYMCATests(m->FindPersonById(evaId));  // only her list read before the lock
+
+    struct Case {
+        const char* name;
+        std::function<ComparisonLoad(ComparisonModel&)> load;
+        int rowsUnderTheLock;
+        bool lockStopped;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"his tests, their list kept from being read",
+         [&](ComparisonModel& model) { return LoadPersonComparison(model, *m, *m->FindPersonById(boId)); }, 0,
+         true, 1},
+        {"the group, his list kept from being read",
+         [&](ComparisonModel& model) { return LoadGroupComparison(model, *m, *m->FindGroupById(clubId)); }, 1, true,
+         2},
+        {"the container's entry of his test",
+         [&](ComparisonModel& model) {
+             return LoadContainerComparison(model, *m, {{TestKind::YMCA, boId, his.ID}});
+         },
+         0, true, 1},
+        {"her tests, read before the lock",
+         [&](ComparisonModel& model) { return LoadPersonComparison(model, *m, *m->FindPersonById(evaId)); }, 1,
+         false, 1},
+        {"a group without members",
+         [&](ComparisonModel& model) { return LoadGroupComparison(model, *m, *m->FindGroupById(emptyId)); }, 0,
+         false, 0},
+    };
+    {
+        OtherProgramsLock other(m->GetDatabase(), Path());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ComparisonModel model = Model(CompareTestType::YMCA);
+            const ComparisonLoad load = c.load(model);
+            EXPECT_EQ(model.RowCount(), c.rowsUnderTheLock);
+            EXPECT_EQ(load.rows, c.rowsUnderTheLock > 0);
+            EXPECT_EQ(load.lockStopped, c.lockStopped);
+        }
+        // The first read's own box, in a read's words; the loads add none.
+        EXPECT_EQ(prompts.Count(), 1u);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComparisonModel model = Model(CompareTestType::YMCA);
+        const ComparisonLoad load = c.load(model);
+        EXPECT_EQ(model.RowCount(), c.rowsAfter);
+        EXPECT_FALSE(load.lockStopped);
+    }
+    EXPECT_EQ(prompts.Count(), 1u);
 }
 
 // A test without a value has no row, mean or chart point, and the comparison

@@ -94,7 +94,8 @@ public:
     QMenu* PopupMenu(const char* name) const;
 
     // Opens the analysis window of a listed test beside the main window, its
-    // samples read first when the window needs them; Analyse is disabled afterwards.
+    // samples read first when the window needs them; one whose samples could
+    // not be read does not open. Analyse is disabled afterwards.
     void AnalyzeTest(const ContentsRow& row);
     // Every selected row, in list order.
     void AnalyzeSelectedTests() override;
@@ -135,6 +136,8 @@ protected:
 private:
     void BuildLayout();
     void PopupCompareMenu(const std::vector<CompareMenuItem>& items, QWidget* sender);
+    // The analyses of the rows, as one command.
+    void AnalyzeRows(const std::vector<ContentsRow>& rows);
     void DisableAnalyse();
     QWidget* BuildLeftPanel();
     QWidget* BuildInformationColumn();

@@ -21,27 +21,55 @@ void TMainBrowserForm::DisableAnalyse() {
     mainWindow_.SetToolStates(states);
 }
 
-void TMainBrowserForm::AnalyzeTest(const ContentsRow& row) {
-    if (RowKind::IsTest(row.kind) && row.test) {
-        const TestKind kind = RowKind::TestKindOf(row.kind);
-        LoadForAnalysis(*GetDataManager(), kind, *row.test);
-        WindowContext context;
-        context.metric = Settings::Instance().GetSI() == 1;
-        context.test = {static_cast<int>(kind), row.test->Person ? row.test->Person->ID : -1, row.test->ID};
-        mainWindow_.OpenAnalysisWindow(AnalysisWindowOf(kind), context);
-    }
-    DisableAnalyse();
-}
+void TMainBrowserForm::AnalyzeTest(const ContentsRow& row) { AnalyzeRows({row}); }
 
 void TMainBrowserForm::AnalyzeSelectedTests() {
     // Copied first: nothing an analysis window does may leave this loop with rows of another fill.
     std::vector<ContentsRow> rows;
     for (const ContentsRow* row : SelectedRows()) rows.push_back(*row);
-    for (const ContentsRow& row : rows) AnalyzeTest(row);
+    if (!rows.empty()) AnalyzeRows(rows);
 }
 
+void TMainBrowserForm::AnalyzeRows(const std::vector<ContentsRow>& rows) {
+    CIxoBDataManager& data = *GetDataManager();
+    // By IDs: nothing is taken from the rows' records after a box.
+    std::vector<std::pair<AnalysisWindow, WindowContext>> ready;
+    {
+        // The samples of every test as one view: another program's lock is
+        // waited for once however many tests the command opens, and said once.
+        CaIxoDatabase::ViewRead reading(data.GetDatabase());
+        for (const ContentsRow& row : rows) {
+            if (!RowKind::IsTest(row.kind) || !row.test) continue;
+            const TestKind kind = RowKind::TestKindOf(row.kind);
+            if (!ReadyForAnalysis(data, kind, *row.test)) continue;
+            WindowContext context;
+            context.metric = Settings::Instance().GetSI() == 1;
+            context.test = {static_cast<int>(kind), row.test->Person ? row.test->Person->ID : -1, row.test->ID};
+            ready.emplace_back(AnalysisWindowOf(kind), context);
+        }
+        reading.TellStopped();
+    }
+    for (auto& [window, context] : ready) mainWindow_.OpenAnalysisWindow(window, context);
+    DisableAnalyse();
+}
+
+namespace {
+
+// A person's or group's Compare menu, its counts read as one view. A menu
+// left without an item because no count could be read would leave the click
+// without an answer: it says why, unless the read's own box did.
+template <class Build>
+CompareMenu CountedCompareMenu(CIxoBDataManager& data, Build build) {
+    CaIxoDatabase::ViewRead counting(data.GetDatabase());
+    CompareMenu menu = build();
+    if (menu.empty()) counting.TellStopped();
+    return menu;
+}
+
+}  // namespace
+
 void TMainBrowserForm::PopupCompareMenu(const std::vector<CompareMenuItem>& items, QWidget* sender) {
-    // Nothing could be read: the read's box was all there is to say.
+    // Nothing could be read, which the click has said.
     if (items.empty()) return;
     QMenu* menu = PopupMenu("ComparePopupMenu");
     menu->clear();
@@ -64,12 +92,17 @@ void TMainBrowserForm::PopupCompareMenu(const std::vector<CompareMenuItem>& item
 }
 
 void TMainBrowserForm::PopupPersonCompareMenu(QWidget* sender) {
-    if (CIxoPerson* person = tree_->GetSelectedPerson())
-        PopupCompareMenu(PersonCompareMenu(*GetDataManager(), *person), sender);
+    CIxoPerson* person = tree_->GetSelectedPerson();
+    if (!person) return;
+    CIxoBDataManager& data = *GetDataManager();
+    PopupCompareMenu(CountedCompareMenu(data, [&] { return PersonCompareMenu(data, *person); }), sender);
 }
 
 void TMainBrowserForm::PopupGroupCompareMenu(QWidget* sender) {
-    if (CIxoGroup* group = tree_->GetSelectedGroup()) PopupCompareMenu(GroupCompareMenu(*GetDataManager(), *group), sender);
+    CIxoGroup* group = tree_->GetSelectedGroup();
+    if (!group) return;
+    CIxoBDataManager& data = *GetDataManager();
+    PopupCompareMenu(CountedCompareMenu(data, [&] { return GroupCompareMenu(data, *group); }), sender);
 }
 
 void TMainBrowserForm::PopupContainerCompareMenu(QWidget* sender) {

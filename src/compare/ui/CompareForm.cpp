@@ -35,6 +35,7 @@
 #include "compare/ui/CompareChart.h"
 #include "compare/ui/ComparisonGridModel.h"
 #include "config/TextCtrl.h"
+#include "data/IxoBDataManager.h"
 
 namespace cv = comparison_view;
 
@@ -194,10 +195,15 @@ bool TCompareForm::Open(const std::function<void()>& endWaitCursor) {
     const auto readingDone = [&] {
         if (endWaitCursor) endWaitCursor();
     };
-    if (!LoadTests()) {
+    // Begun before the load's reads, so that a box one of them showed is the only one.
+    CaIxoDatabase::ViewRead reading(data_.GetDatabase());
+    const ComparisonLoad load = LoadTests();
+    if (!load) {
         readingDone();
         const TextCtrl& t = TextCtrl::Instance();
-        if (mainWindow_)
+        if (load.lockStopped)
+            reading.TellStopped();
+        else if (mainWindow_)
             mainWindow_->Ui().ShowMessage(t.GetText("CompareForm", "_CompNoTests"),
                                           t.GetText("CompareForm", "_CompCaption"));
         deleteLater();
@@ -208,6 +214,8 @@ bool TCompareForm::Open(const std::function<void()>& endWaitCursor) {
     chart_->AttachCursors();
     RefreshComparison();
     readingDone();
+    // The rows read, where a lock kept others from being read.
+    reading.TellStopped();
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/Report.h"
 #include "base/ui/WindowContext.h"
+#include "compare/ComparisonLoader.h"
 #include "compare/ComparisonModel.h"
 #include "compare/ComparisonReports.h"
 #include "compare/ComparisonView.h"
@@ -34,9 +35,11 @@ public:
     ~TCompareForm() override;
 
     // Loads the rows and fills the window; without a row it tells "_CompNoTests",
-    // closes itself and answers false. The comparison is recorded as the last
-    // used before it is drawn. `endWaitCursor` runs once the rows are read and
-    // drawn, and before "_CompNoTests".
+    // closes itself and answers false. Where another program's lock stopped the
+    // load's reads it says that instead, in a read's words, unless a read said
+    // it already, and with rows it opens with them and says it once. The
+    // comparison is recorded as the last used before it is drawn.
+    // `endWaitCursor` runs once the rows are read and drawn, and before any box.
     bool Open(const std::function<void()>& endWaitCursor = {});
 
     ComparisonModel& Model() { return model_; }
@@ -72,8 +75,8 @@ public:
 protected:
     TCompareForm(WindowContext& context, CompareTestType type, CIxoBDataManager& data);
 
-    // Appends the rows; true when there is at least one.
-    virtual bool LoadTests() = 0;
+    // Appends the rows.
+    virtual ComparisonLoad LoadTests() = 0;
     // What an opened comparison records (the last-used list).
     virtual void OnOpened() {}
     virtual QString SubjectText() const = 0;

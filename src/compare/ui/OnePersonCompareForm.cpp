@@ -12,9 +12,9 @@ TOnePersonCompareForm::TOnePersonCompareForm(WindowContext& context, int personI
     setWindowTitle(ToQString(TextCtrl::Instance().GetText("OnePersonCompareForm", "Caption")));
 }
 
-bool TOnePersonCompareForm::LoadTests() {
+ComparisonLoad TOnePersonCompareForm::LoadTests() {
     CIxoPerson* person = data_.FindPersonById(personId_);
-    if (!person) return false;
+    if (!person) return {};
     personName_ = person->FirstName + " " + person->LastName;
     return LoadPersonComparison(model_, data_, *person);
 }

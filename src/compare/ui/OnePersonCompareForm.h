@@ -16,7 +16,7 @@ public:
     report::Report BuildReport() override;
 
 protected:
-    bool LoadTests() override;
+    ComparisonLoad LoadTests() override;
     void OnOpened() override;
     QString SubjectText() const override;
     QString WhoText() const override;

@@ -17,7 +17,7 @@ TWithinContainerCompareForm::TWithinContainerCompareForm(WindowContext& context,
     StatisticsLabel("NameLabel")->hide();
 }
 
-bool TWithinContainerCompareForm::LoadTests() { return LoadContainerComparison(model_, data_, entries_); }
+ComparisonLoad TWithinContainerCompareForm::LoadTests() { return LoadContainerComparison(model_, data_, entries_); }
 
 QString TWithinContainerCompareForm::SubjectText() const {
     return ToQString(TextCtrl::Instance().GetText("WithinContainerCompareForm", "_TestContainer"));

@@ -16,7 +16,7 @@ public:
     report::Report BuildReport() override;
 
 protected:
-    bool LoadTests() override;
+    ComparisonLoad LoadTests() override;
     QString SubjectText() const override;
 
 private:

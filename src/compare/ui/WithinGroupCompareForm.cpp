@@ -23,9 +23,9 @@ TWithinGroupCompareForm::TWithinGroupCompareForm(WindowContext& context, int gro
     connect(worst, &QAction::triggered, this, Guarded([this] { WorstItemClick(); }));
 }
 
-bool TWithinGroupCompareForm::LoadTests() {
+ComparisonLoad TWithinGroupCompareForm::LoadTests() {
     CIxoGroup* group = data_.FindGroupById(groupId_);
-    if (!group) return false;
+    if (!group) return {};
     groupName_ = group->Name;
     return LoadGroupComparison(model_, data_, *group);
 }

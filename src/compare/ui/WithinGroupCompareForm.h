@@ -22,7 +22,7 @@ public:
     bool ShowNames() const { return showNames_; }
 
 protected:
-    bool LoadTests() override;
+    ComparisonLoad LoadTests() override;
     void OnOpened() override;
     QString SubjectText() const override;
     QString WhoText() const override;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/ui/OldDatabaseImport.h"
+#include "base/DateTime.h"
 #include "base/ui/FileDialogs.h"
 #include "base/ui/ModalRunner.h"
 #include "base/ui/QtUserPrompts.h"
@@ -30,8 +31,10 @@
 #include "base/ui/WaitCursor.h"
 #include "browser/ui/DBConvertForm.h"
 #include "compare/ui/OnePersonCompareForm.h"
+#include "compare/ui/WithinGroupCompareForm.h"
 #include "config/TextCtrl.h"
 #include "data/CtrlStatement.h"
+#include "data/DatabaseErrorText.h"
 #include "data/IxoBDataManager.h"
 #include "data/IxoDatabase_BDE.h"
 #include "data/LockWait.h"
@@ -41,6 +44,7 @@
 #include "support/FullDiskVfs.h"
 #include "support/OldDatabaseFixture.h"
 #include "support/OpenDatabase.h"
+#include "support/OtherProgramsLock.h"
 #include "support/SqliteTestFile.h"
 #include "support/ui/RunWindowHarness.h"
 
@@ -287,6 +291,81 @@ TEST_F(NoBoxUnderTheWaitCursor, ABoxFromAComparisonsReadComesWithTheNormalCursor
                                         {"end", kWait}};
     EXPECT_EQ(seen, expected);
     delete form.data();
+}
+
+// Under another program's lock a comparison whose tests could not be read is
+// no comparison without tests: one box, the read's, whether its own read gave
+// up or a view's before it did, with the normal cursor, and no window. One
+// whose list was read before the lock opens without a wait and without a box;
+// one with some rows opens with them and says it once.
+TEST_F(NoBoxUnderTheWaitCursor, AComparisonAnotherProgramsLockKeptFromBeingReadSaysSoOnce) {
+    const int evaId = eva->ID, boId = AddPerson(club, "Holm")->ID, clubId = club->ID;
+    for (const int id : {evaId, boId}) {
+        CIxoYMCA test = NewTest<CIxoYMCA>(m->FindPersonById(id), "y");
+        test.PersonWeight = 80;
+        test.MaxHeartRate = 180;
+        test.Rate1 = 110, test.Rate2 = 125, test.Rate3 = 140;
+        test.Workload1 = 300, test.Workload2 = 450, test.Workload3 = 600;
+        test.Passed3 = true;
+        ASSERT_TRUE(m->AddYMCATest(&test, false));
+    }
+    // The file's boxes as the program shows them; of the lists only his read.
+    m = std::make_unique<CIxoBDataManager>(OpenDatabase(Path(), programPrompts));
+    m->FindPersonById(boId)->DateOfBirth = DateTime::EncodeDate(1980, 5, 10);
+    ASSERT_EQ(m->GetYMCATests(m->FindPersonById(boId)).size(), 1u);
+    ProgramMainWindow main(ui);
+    ui.onBegin = [&] { seen.push_back({"begin", OverrideCursors()}); };
+    const Seen read{"box: " + DatabaseInUseForReadingText(Path(), "database is locked"), kNone};
+    const Cursors waitInWait{Qt::WaitCursor, Qt::WaitCursor};
+    const auto person = [&](int id) {
+        return [&, id](WindowContext& context) -> TCompareForm* {
+            return new TOnePersonCompareForm(context, id, CompareTestType::YMCA, *m);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<TCompareForm*(WindowContext&)> form;
+        bool opens;
+        std::vector<Seen> expected;
+    };
+    const Case cases[] = {
+        {"her tests, their read waiting and giving up",
+         person(evaId),
+         false,
+         {{"begin", kWait}, {"begin", waitInWait}, {"end", waitInWait}, read, {"end", kWait}}},
+        {"her tests again, after that give-up", person(evaId), false, {{"begin", kWait}, {"end", kWait}, read}},
+        {"his tests, read before the lock", person(boId), true, {{"begin", kWait}, {"end", kWait}}},
+        {"the group: his tests, hers not read",
+         [&](WindowContext& context) -> TCompareForm* {
+             return new TWithinGroupCompareForm(context, clubId, CompareTestType::YMCA, *m);
+         },
+         true,
+         {{"begin", kWait}, {"end", kWait}, read}},
+    };
+    {
+        // A wait past the moment it shows itself, so that a second one would be seen.
+        OtherProgramsLock other(m->GetDatabase(), Path(), lock_wait::kShownAfterRetries + 50);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            seen.clear();
+            WindowContext context = main.Context();
+            QPointer<TCompareForm> form = c.form(context);
+            bool opened = false;
+            {
+                WaitCursor reading(ui);
+                opened = form->Open([&reading] { reading.End(); });
+            }
+            EXPECT_EQ(opened, c.opens);
+            EXPECT_EQ(seen, c.expected);
+            if (opened) {
+                EXPECT_EQ(form->Model().RowCount(), 1);
+                delete form.data();
+            }
+        }
+    }
+    ui.onBegin = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m.reset();
 }
 
 // A disk that fills up under an old import's commit: the refusal comes from

@@ -12,6 +12,10 @@
 #include "base/TextFormat.h"
 #include "compare/ui/CompareForm.h"
 #include "compare/ui/CompareWindows.h"
+#include "data/DatabaseErrorText.h"
+#include "support/OtherProgramsLock.h"
+#include "support/RecordingPrompts.h"
+#include "support/ui/WindowSystemInput.h"
 
 namespace {
 
@@ -273,6 +277,90 @@ TEST_F(BrowserAnalysis, AComparisonReadsItsTestsUnderTheWaitCursorAndShowsWithou
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TCompareForm*>(w)) w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The file's boxes recorded: installed before the start opens the file. The
+// window is shown, without the welcome window, for the clicks.
+class BrowserAnalysisUnderALock : public BrowserAnalysis {
+protected:
+    void SetUp() override {
+        BrowserAnalysis::SetUp();
+        Settings::Instance().WelcomingScreen = false;
+        form->show();
+    }
+    std::string ReadWords() const { return DatabaseInUseForReadingText(DatabaseFile(), "database is locked"); }
+    RecordingPrompts prompts;
+};
+
+// Under another program's lock an analysis whose samples could not be read
+// does not open: Analyse waits once for all its tests and says so once,
+// whether its own read gave up or a read before it did. After the lock the
+// same click opens them all.
+TEST_F(BrowserAnalysisUnderALock, AnAnalysisWhoseSamplesTheLockKeptFromBeingReadDoesNotOpen) {
+    for (int hour : {9, 10}) {
+        CIxoPWC pwc(anna);
+        pwc.SetCreated(DateTime::EncodeDate(2024, 3, 1) + DateTime::EncodeTime(hour, 0, 0));
+        ASSERT_TRUE(GetDataManager()->AddPWCTest(&pwc, false));
+    }
+    browser->RebuildDatabaseTree(-1, anna->ID);
+    const auto clickAnalyse = [&] {
+        SelectRows({0, 1}, 0);
+        ASSERT_TRUE(AnalyseEnabled());
+        opened.clear();
+        prompts.Clear();
+        EXPECT_TRUE(ClickReaches(*Button("AnalyseToolButton")));
+    };
+    {
+        OtherProgramsLock other(GetDataManager()->GetDatabase(), DatabaseFile());
+        for (const char* when : {"its own read giving up", "after that give-up"}) {
+            SCOPED_TRACE(when);
+            clickAnalyse();
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ReadWords()});
+        }
+    }
+    clickAnalyse();
+    EXPECT_EQ(OpenedKinds(), std::vector<AppWindow>(2, AppWindow::PwcAnalysis));
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
+// Under another program's lock, after the view of the person or group gave
+// up reading, a click on Compare has no count to show: it says so once, in
+// the read's words, and no menu opens. After the lock the click counts again.
+TEST_F(BrowserAnalysisUnderALock, ACompareClickWithoutACountItCouldReadSaysSoOnce) {
+    struct Case {
+        const char* name;
+        std::function<QTreeWidgetItem*()> node;
+        MainBrowser::Contents contents;
+        std::string noTests;
+    };
+    const Case cases[] = {
+        {"a person", [&] { return PersonNode(anna); }, MainBrowser::Contents::TestsOfPerson,
+         FormatText(T("_NoTests"), {"Svensson", "Anna"})},
+        {"a group", [&] { return GroupNode(runners->ID); }, MainBrowser::Contents::PersonsOfGroup,
+         FormatText(T("_NoTestsGroup"), {"Runners"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser->RebuildDatabaseTree(-1, -1);
+        {
+            OtherProgramsLock other(GetDataManager()->GetDatabase(), DatabaseFile());
+            prompts.Clear();
+            Tree().setCurrentItem(c.node());
+            ASSERT_EQ(browser->ShownContents(), c.contents);
+            EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ReadWords()});  // the view's own
+            prompts.Clear();
+            EXPECT_TRUE(ClickReaches(*Button("CompareToolButton")));
+            EXPECT_EQ(prompts.Texts(), std::vector<std::string>{ReadWords()});
+            EXPECT_FALSE(CompareMenu()->isVisible());
+        }
+        prompts.Clear();
+        EXPECT_TRUE(ClickReaches(*Button("CompareToolButton")));
+        EXPECT_TRUE(CompareMenu()->isVisible());
+        EXPECT_EQ(CompareCaptions(), std::vector<std::string>{c.noTests});
+        EXPECT_TRUE(prompts.Texts().empty());
+        CloseCompareMenu();
     }
 }
 
