@@ -57,7 +57,6 @@ public:
     void PreviousTestActionsTreeClick();
     void StaticText9Click();
     void DatabaseEditDblClick();
-    void OpenAnalysisOfTest(CIxoBaseTest& test, TestKind kind);
     void OpenRecentComparison(const CIxoLastObject& row);
 
     // Commands; the main window reaches the overrides.

@@ -287,6 +287,22 @@ void TMainBrowserForm::PreviousPersonActionsTreeClick() {
     }
 }
 
+namespace {
+
+// A recent test's samples or bouts are read, and its anaerobic window chosen; false when they could not be read.
+bool ReadyForRecentTestAnalysis(CIxoBDataManager& data, CIxoBaseTest& test, TestKind kind, AnalysisWindow& window) {
+    if (kind != TestKind::Anaerobic) return ReadyForAnalysis(data, kind, test);
+    auto& anaerobic = static_cast<CIxoTesvalZorqTest&>(test);
+    if (data.LoadZorqBouts(anaerobic) == 0) return false;
+    const int bouts = static_cast<int>(anaerobic.BoutCount());
+    if (AnaerobicAnalysisFor(bouts, Settings::Instance().OldStyleAnalyze, anaerobic.FlyWheelLog.empty()) ==
+        AnaerobicAnalysis::Wingate)
+        window = AnalysisWindow::AnaerobicWingate;
+    return true;
+}
+
+}  // namespace
+
 void TMainBrowserForm::PreviousTestActionsTreeClick() {
     const RecentAction* action = FocusedAction(findChild<QTreeWidget*>("PreviousTestActionsTree"), recentTests_);
     if (!action) return;
@@ -296,25 +312,20 @@ void TMainBrowserForm::PreviousTestActionsTreeClick() {
         OpenRecentComparison(chosen.row);
         return;
     }
-    if (CIxoBaseTest* test = GetDataManager()->GetTestOfLastUsedObject(chosen.row))
-        OpenAnalysisOfTest(*test, static_cast<TestKind>(chosen.row.ReferenceID));
-}
-
-void TMainBrowserForm::OpenAnalysisOfTest(CIxoBaseTest& test, TestKind kind) {
+    const TestKind kind = static_cast<TestKind>(chosen.row.ReferenceID);
     CIxoBDataManager& data = *GetDataManager();
     WindowContext context;
     context.metric = DBTools::SIPreferred();
-    context.test = {static_cast<int>(kind), test.Person ? test.Person->ID : -1, test.ID};
     AnalysisWindow window = AnalysisWindowOf(kind);
-    if (kind == TestKind::Anaerobic) {
-        auto& anaerobic = static_cast<CIxoTesvalZorqTest&>(test);
-        data.LoadZorqBouts(anaerobic);
-        const int bouts = static_cast<int>(anaerobic.BoutCount());
-        if (AnaerobicAnalysisFor(bouts, Settings::Instance().OldStyleAnalyze,
-                                 anaerobic.FlyWheelLog.empty()) == AnaerobicAnalysis::Wingate)
-            window = AnalysisWindow::AnaerobicWingate;
-    } else if (test.Data.empty()) {
-        LoadSamples(data, kind, test);
+    {
+        // The test, its samples or bouts as one view, as a listed test's
+        // analysis reads them: what the lock kept back opens no window.
+        CaIxoDatabase::ViewRead reading(data.GetDatabase());
+        CIxoBaseTest* test = data.GetTestOfLastUsedObject(chosen.row);
+        const bool ready = test && ReadyForRecentTestAnalysis(data, *test, kind, window);
+        reading.TellStopped();
+        if (!ready) return;
+        context.test = {static_cast<int>(kind), test->Person ? test->Person->ID : -1, test->ID};
     }
     mainWindow_.OpenAnalysisWindow(window, context);
 }

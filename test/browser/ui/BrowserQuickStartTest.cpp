@@ -169,6 +169,44 @@ TEST_F(BrowserQuickStartUnderALock, LeavingItShowsADashForEveryCountNotRead) {
     EXPECT_EQ(browser->findChild<QLabel*>("GPersonsCountLabel")->text().toStdString(), "2");
 }
 
+// A recent test clicked while another program holds the file past the wait:
+// its samples are not read, so its analysis does not open, and the click says
+// why once, whether its own read waited or an earlier view's did.
+TEST_F(BrowserQuickStartUnderALock, ARecentTestWhoseSamplesTheLockKeptBackOpensNoAnalysis) {
+    CIxoRamp ramp(anna);
+    ramp.SetData({TestParams::TestData{}});
+    ASSERT_TRUE(GetDataManager()->AddRampTest(&ramp, true));
+    ASSERT_TRUE(GetDataManager()->AddLastUsedTest(*GetDataManager()->FindTest(TestKind::Incremental, anna->ID, ramp.ID),
+                                                  TestKind::Incremental));
+    const int annaId = anna->ID;
+    StartAgain();
+    form->show();
+    QApplication::processEvents();  // lays the window out
+    ASSERT_TRUE(browser->QuickStartShown());
+    QTreeWidget* list = RecentList("PreviousTestActionsTree");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    const auto clickTheTest = [&] {
+        QWidget* window = list->window();
+        const QPoint at = list->viewport()->mapTo(window, list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    const std::string readWords = DatabaseInUseForReadingText(DatabaseFile(), "database is locked");
+    opened.clear();
+    {
+        OtherProgramsLock other(GetDataManager()->GetDatabase(), DatabaseFile());
+        clickTheTest();
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>{readWords}) << "its own read gave up";
+        clickTheTest();
+        EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, readWords)) << "after an earlier give-up";
+    }
+    EXPECT_TRUE(opened.empty());
+    clickTheTest();
+    ASSERT_EQ(OpenedKinds(), std::vector<AppWindow>{AppWindow::IncrementalAnalysis});
+    EXPECT_EQ(opened[0].context.test.testId, ramp.ID);
+    EXPECT_EQ(GetDataManager()->FindTest(TestKind::Incremental, annaId, ramp.ID)->Data.size(), 1u);
+    EXPECT_EQ(prompts.Count(), 2u);
+}
+
 TEST_F(BrowserQuickStart, ThePanelCompletesEveryPersonsName) {
     const QStringList everyone{"Anna Svensson (Runners)", "Karl Berg (Runners)"};
     auto* model = static_cast<QStringListModel*>(QuickSearch()->completer()->model());
@@ -282,6 +320,8 @@ TEST_F(BrowserQuickStart, AnAnaerobicTestWithOneBoutOpensTheSingleBoutWindowOnly
     zorq.AddBout(bout);
     CIxoTesvalZorqTest* cached = GetDataManager()->AddZorqTest(&zorq);
     ASSERT_NE(cached, nullptr);
+    ASSERT_TRUE(GetDataManager()->AddLastUsedTest(*cached, TestKind::Anaerobic));
+    ShowAgain();
     struct Case {
         bool oldStyle;
         bool withLog;
@@ -294,7 +334,7 @@ TEST_F(BrowserQuickStart, AnAnaerobicTestWithOneBoutOpensTheSingleBoutWindowOnly
         cached->FlyWheelLog = c.withLog ? std::vector<int32_t>{1, 2, 3} : std::vector<int32_t>{};
         cached->ClearBouts();
         opened.clear();
-        browser->OpenAnalysisOfTest(*cached, TestKind::Anaerobic);
+        ClickRecent("PreviousTestActionsTree", 0);
         ASSERT_EQ(OpenedKinds(), std::vector<AppWindow>{c.window}) << c.oldStyle << c.withLog;
         EXPECT_EQ(cached->BoutCount(), 1u);
     }
