@@ -21,7 +21,10 @@ void CaIxoDatabase::ShowLastError() {
     const int code = sqlite3_extended_errcode(GetHandle());
     if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
     if (holdFailures_) {
-        if (!heldFailureReason_) heldFailureReason_ = LastErrorReason();
+        if (!heldFailureReason_) {
+            heldFailureReason_ = LastErrorReason();
+            heldFailureMessage_ = LastReadErrorMessage();
+        }
         return;
     }
     if (InViewRead() && IsLockedCode(code)) {
@@ -46,7 +49,26 @@ void CaIxoDatabase::HoldFileFailures(bool hold) {
 
 void CaIxoDatabase::HoldFailures(bool hold) {
     holdFailures_ = hold;
-    if (hold) heldFailureReason_.reset();
+    if (!hold) return;
+    heldFailureReason_.reset();
+    heldFailureMessage_.reset();
+}
+
+std::string CaIxoDatabase::LastReadErrorMessage() {
+    if (LastErrorLocked()) return DatabaseInUseForReadingText(GetPath(), LastErrorText());
+    return LastErrorMessage();
+}
+
+CaIxoDatabase::FailuresHeld::FailuresHeld(CaIxoDatabase& db)
+    : db_(db), held_(db.holdFailures_), reason_(db.heldFailureReason_), message_(db.heldFailureMessage_) {
+    db_.HoldFailures(true);
+}
+
+CaIxoDatabase::FailuresHeld::~FailuresHeld() {
+    db_.holdFailures_ = held_;
+    if (held_ && !reason_) return;
+    db_.heldFailureReason_ = std::move(reason_);
+    db_.heldFailureMessage_ = std::move(message_);
 }
 
 std::string CaIxoDatabase::LastErrorText() { return sqlite3_errmsg(GetHandle()); }
