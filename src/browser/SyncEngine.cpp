@@ -1,6 +1,7 @@
 #include "browser/SyncEngine.h"
 
 #include <list>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -74,9 +75,12 @@ SyncEngine::SyncEngine(CIxoBDataManager& source, CIxoBDataManager& destination, 
 
 void SyncEngine::Run() {
     const HeldFileFailures held(*destination_.GetDatabase());
+    // A read of the source that fails ends the transfer, told once in its message.
+    const CaIxoDatabase::FailuresHeld sourceFailures(*source_.GetDatabase());
     if (destination_.BeginTransaction() != SQLITE_OK)
         throw EWriteFailed(destination_.GetDatabase()->LastErrorMessage());
     try {
+        ReadDestination();
         Transfer();
     } catch (...) {
         destination_.GetDatabase()->EndFailedTransaction();
@@ -95,6 +99,30 @@ void SyncEngine::StopAtFileFailure() const {
     if (!failure.empty()) throw EWriteFailed(failure);
 }
 
+void SyncEngine::ReadDestination() {
+    // The manager's records are those of its last load, and another program
+    // may have stored the same groups, persons or protocols since (the change
+    // poll does not run while the transfer's window is open); under the write
+    // lock the file can change no more. The reload listener drops what the
+    // windows show of the records this frees before the transfer's first
+    // yield lets anything be painted.
+    CaIxoDatabase& db = *destination_.GetDatabase();
+    std::optional<std::string> unread;
+    {
+        const CaIxoDatabase::FailuresHeld held(db);
+        destination_.Reload();
+        unread = db.HeldFailureMessage();
+    }
+    if (unread) throw EReadFailed(*unread);
+}
+
+void SyncEngine::StopAtSourceFailure(bool read) const {
+    CaIxoDatabase& db = *source_.GetDatabase();
+    // A list or a recording that could not be read would be taken as none.
+    if (const std::optional<std::string>& failure = db.HeldFailureMessage()) throw EReadFailed(*failure);
+    if (!read) throw EReadFailed(db.LastReadErrorMessage());
+}
+
 void SyncEngine::ReloadBoth() {
     source_.Reload();
     destination_.Reload();
@@ -109,10 +137,16 @@ void SyncEngine::Transfer() {
     TransferProtocols();
     TransferSignalsAndTags();
     destinationPersons_ = destination_.IndexPersonsByKey();
+    sourcePersons_ = source_.IndexPersonsByKey();
+    for (CIxoGroup* g = destination_.FirstGroup(); g; g = destination_.NextGroup())
+        destinationGroups_.Add(*g);
 
     // Taken first: the walk's cursor is shared by every group lookup of the source.
     std::vector<CIxoGroup*> groups;
-    for (CIxoGroup* g = source_.FirstGroup(); g; g = source_.NextGroup()) groups.push_back(g);
+    for (CIxoGroup* g = source_.FirstGroup(); g; g = source_.NextGroup()) {
+        groups.push_back(g);
+        sourceGroups_.Add(*g);
+    }
     // Every group is visited, the recycle bin too, so every one counts.
     const int groupCount = static_cast<int>(groups.size());
     size_t keysReadUpTo = 0;
@@ -136,19 +170,21 @@ size_t SyncEngine::ReadKeysOfGroups(const std::vector<CIxoGroup*>& groups, size_
     std::vector<int> sourceIds, destinationIds;
     size_t end = first;
     for (; end < groups.size() && (end == first || sourceIds.size() < kKeysReadTogether); ++end) {
-        CIxoGroup copy = groups[end]->WithoutMembers();
         // A group the destination lacks has no equal persons there; one that
         // an earlier group of this transfer adds is asked about test by test.
-        const int destinationGroupId = destination_.FindEqualGroup(copy) ? copy.ID : 0;
+        const CIxoGroup* equalGroup = EqualDestinationGroup(*groups[end]);
+        const int destinationGroupId = equalGroup ? equalGroup->ID : 0;
         for (CIxoPerson& person : groups[end]->Members) {
             sourceIds.push_back(person.ID);
             const CIxoPerson* equal =
-                destinationGroupId != 0 ? destinationPersons_.Find(destinationGroupId, person) : nullptr;
+                destinationGroupId != 0 ? EqualDestinationPerson(groups[end]->ID, person, destinationGroupId)
+                                        : nullptr;
             groupKeys_[&person].destinationPersonId = equal ? equal->ID : 0;
             if (equal) destinationIds.push_back(equal->ID);
         }
     }
     const bool sourceRead = StoredTestKeys::ReadEach(sourceKeys_, sourceIds, sourceKeysById_);
+    StopAtSourceFailure(sourceRead);
     const bool destinationRead =
         StoredTestKeys::ReadEach(destinationKeys_, destinationIds, destinationKeysById_);
     for (size_t g = first; g < end; ++g)
@@ -185,23 +221,38 @@ void SyncEngine::TransferProtocols() {
 
 void SyncEngine::TransferSignalsAndTags() {
     std::vector<TestSignal> signals;
-    source_.GetAllSignals(signals);
+    StopAtSourceFailure(source_.GetAllSignals(signals));
     for (const TestSignal& signal : signals) {
         if (!destination_.SignalExists(signal)) destination_.AddSignal(signal);
         StopAtFileFailure();
     }
     std::vector<TestTag> tags;
-    source_.GetAllTags(tags);
+    StopAtSourceFailure(source_.GetAllTags(tags));
     for (const TestTag& tag : tags) {
         if (!destination_.TagExists(tag)) destination_.AddTag(tag);
         StopAtFileFailure();
     }
 }
 
-void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount) {
+CIxoGroup* SyncEngine::EqualDestinationGroup(const CIxoGroup& group) {
+    if (CIxoGroup* ranked = destinationGroups_.Find(group, sourceGroups_.RankOf(group))) return ranked;
     CIxoGroup copy = group.WithoutMembers();
-    CIxoGroup* destinationGroup =
-        destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : destination_.AddGroup(copy);
+    return destination_.FindEqualGroup(copy) ? destination_.FindGroupById(copy.ID) : nullptr;
+}
+
+CIxoPerson* SyncEngine::EqualDestinationPerson(int sourceGroupId, const CIxoPerson& person,
+                                               int destinationGroupId) const {
+    const size_t rank = sourcePersons_.RankOf(sourceGroupId, person);
+    if (CIxoPerson* ranked = destinationPersons_.Find(destinationGroupId, person, rank)) return ranked;
+    return destinationPersons_.Find(destinationGroupId, person);
+}
+
+void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount) {
+    CIxoGroup* destinationGroup = EqualDestinationGroup(group);
+    if (!destinationGroup) {
+        CIxoGroup copy = group.WithoutMembers();
+        destinationGroup = destination_.AddGroup(copy);
+    }
     StopAtFileFailure();
     // A group that could not be stored (its error was shown) takes no members.
     if (!destinationGroup) return;
@@ -213,7 +264,7 @@ void SyncEngine::TransferGroup(CIxoGroup& group, int groupNumber, int groupCount
         if (hooks_.yield) hooks_.yield();
         Report(FormatText(TextCtrl::Instance().GetText("SyncForm", "_StatusText"),
                           {groupNumber, groupCount, ++number, memberCount}));
-        CIxoPerson* destinationPerson = TransferPerson(person, *destinationGroup);
+        CIxoPerson* destinationPerson = TransferPerson(group.ID, person, *destinationGroup);
         StopAtFileFailure();
         if (!destinationPerson) continue;
         TransferSettings(person, *destinationPerson);
@@ -231,6 +282,7 @@ void SyncEngine::ReadSourceOf(CIxoGroup& group) {
         ReadListsOfKinds<CIxoAstrand, CIxoWHO, CIxoYMCA, CIxoPWC, CIxoManual, CIxoCustom, CIxoRamp,
                          CIxoTesvalZorqTest>(person);
         SourceSettingsOf(person);
+        StopAtSourceFailure();
     }
 }
 
@@ -259,6 +311,8 @@ const SyncEngine::SourceSettings& SyncEngine::SourceSettingsOf(CIxoPerson& perso
             read->second.aerobic = settings;
         if (CIxoTesvalZorqTestSettings settings(&person); source_.GetZorqTestSettings(settings))
             read->second.anaerobic = settings;
+        // Found no row, or failed: only the held failure tells them apart.
+        StopAtSourceFailure();
     }
     return read->second;
 }
@@ -279,10 +333,11 @@ void SyncEngine::ReadListsOfKinds(CIxoPerson& person) {
     (ReadListOfKind<R>(person, destinationPersonId), ...);
 }
 
-CIxoPerson* SyncEngine::TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup) {
+CIxoPerson* SyncEngine::TransferPerson(int sourceGroupId, const CIxoPerson& person,
+                                       CIxoGroup& destinationGroup) {
+    if (CIxoPerson* equal = EqualDestinationPerson(sourceGroupId, person, destinationGroup.ID)) return equal;
     CIxoPerson copy = person;
     copy.Group = &destinationGroup;
-    if (CIxoPerson* equal = destinationPersons_.Find(destinationGroup.ID, copy)) return equal;
     CIxoPerson* stored = destination_.AddPerson(copy);
     if (stored) destinationPersons_.Add(destinationGroup.ID, *stored);
     return stored;
@@ -323,13 +378,15 @@ void SyncEngine::TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destination
     constexpr TestKind kind = TestKindOf<R>::kind;
     if (!MayTransfer(kind, person, destinationPerson.ID)) return;
     const StoredTestKeys* present = DestinationKeys(person, destinationPerson.ID);
-    for (const R& test : (source_.*Ops::list)(&person)) {
+    const std::list<R>& tests = (source_.*Ops::list)(&person);
+    StopAtSourceFailure();
+    for (const R& test : tests) {
         R copy = test;
         copy.Person = &destinationPerson;
         MapProtocol(copy);
         if ((present && present->Holds(kind, copy)) || (destination_.*Ops::exists)(copy)) continue;
         // Read into the copy: the source's cached record stays as it was.
-        (source_.*Ops::load)(copy);
+        StopAtSourceFailure((source_.*Ops::load)(copy));
         (destination_.*Ops::add)(&copy, false);
         StopAtFileFailure();
     }
@@ -338,13 +395,15 @@ void SyncEngine::TransferTestsOfKind(CIxoPerson& person, CIxoPerson& destination
 void SyncEngine::TransferAnaerobicTests(CIxoPerson& person, CIxoPerson& destinationPerson) {
     if (!MayTransfer(TestKind::Anaerobic, person, destinationPerson.ID)) return;
     const StoredTestKeys* present = DestinationKeys(person, destinationPerson.ID);
-    for (const CIxoTesvalZorqTest& test : source_.GetZorqTests(&person)) {
+    const std::list<CIxoTesvalZorqTest>& tests = source_.GetZorqTests(&person);
+    StopAtSourceFailure();
+    for (const CIxoTesvalZorqTest& test : tests) {
         CIxoTesvalZorqTest copy = test;
         copy.Person = &destinationPerson;
         MapProtocol(copy);
         if ((present && present->Holds(TestKind::Anaerobic, copy)) || destination_.ZorqTestExists(copy))
             continue;
-        source_.LoadZorqBouts(copy);
+        StopAtSourceFailure(source_.LoadZorqBouts(copy) != 0);
         destination_.AddZorqTest(&copy);
         StopAtFileFailure();
     }

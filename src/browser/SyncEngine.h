@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/CtrlStatement.h"
+#include "data/GroupKeyIndex.h"
 #include "data/IxoTestSettings.h"
 #include "data/PersonKeyIndex.h"
 #include "data/StoredTestKeys.h"
@@ -32,12 +33,23 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
-    // The destination refused the transfer: its file or disk (no space,
-    // read-only, removed, I/O), where every further write would fail too, or
-    // the transaction could not begin. The text names the file and why.
-    class EWriteFailed : public ESyncFailed {
+    // A failure the user is told in the text, which names the file and why.
+    class EWithReason : public ESyncFailed {
     public:
         using ESyncFailed::ESyncFailed;
+    };
+    // The destination refused the transfer: its file or disk (no space,
+    // read-only, removed, I/O), where every further write would fail too, or
+    // the transaction could not begin.
+    class EWriteFailed : public EWithReason {
+    public:
+        using EWithReason::EWithReason;
+    };
+    // A read the transfer needs failed: of the source, or of the destination's
+    // records at the start. The text is the failure as a read tells it.
+    class EReadFailed : public EWithReason {
+    public:
+        using EWithReason::EWithReason;
     };
 
     struct Hooks {
@@ -49,12 +61,16 @@ public:
 
     SyncEngine(CIxoBDataManager& source, CIxoBDataManager& destination, Hooks hooks = {});
 
-    // All writes go into one transaction on the destination. When anything
+    // All writes go into one transaction on the destination. Once its write
+    // lock is taken, the destination's manager is reloaded (and its reload
+    // listener called): what counts as present there is what its file holds
+    // then, whatever another program stored since the last load. When anything
     // throws, that transaction is rolled back, both managers are reloaded and
     // the exception passes on; a commit that fails throws ESyncFailed. A
     // transaction that cannot begin, and the first failure of the
-    // destination's file, end the transfer as EWriteFailed, without a message
-    // of their own.
+    // destination's file, end the transfer as EWriteFailed; a failed read of
+    // the source, or of the destination's records at the start, as
+    // EReadFailed; neither with a message of its own.
     void Run();
 
 private:
@@ -64,6 +80,8 @@ private:
         std::optional<CIxoTesvalZorqTestSettings> anaerobic;
     };
 
+    // Reloads the destination's manager inside the transaction.
+    void ReadDestination();
     void Transfer();
     void TransferProtocols();
     void TransferSignalsAndTags();
@@ -96,7 +114,15 @@ private:
     bool MayTransfer(TestKind kind, CIxoPerson& person, int destinationPersonId);
     // The keys read of the tests of the destination person with that ID, or null.
     const StoredTestKeys* DestinationKeys(const CIxoPerson& person, int destinationPersonId) const;
-    CIxoPerson* TransferPerson(const CIxoPerson& person, CIxoGroup& destinationGroup);
+    // The destination's group that stands for the source's `group`: of equal
+    // groups, the one of the same rank in ID order, else the first equal one
+    // (which may be one this transfer added); null when there is none.
+    CIxoGroup* EqualDestinationGroup(const CIxoGroup& group);
+    // The same for a member of the source's group `sourceGroupId` among the
+    // members of the destination's group `destinationGroupId`.
+    CIxoPerson* EqualDestinationPerson(int sourceGroupId, const CIxoPerson& person,
+                                       int destinationGroupId) const;
+    CIxoPerson* TransferPerson(int sourceGroupId, const CIxoPerson& person, CIxoGroup& destinationGroup);
     void TransferSettings(CIxoPerson& person, CIxoPerson& destinationPerson);
     void TransferTests(CIxoPerson& person, CIxoPerson& destinationPerson);
     template <class R>
@@ -107,6 +133,9 @@ private:
     void ReloadBoth();
     // Throws EWriteFailed once the destination's file has failed.
     void StopAtFileFailure() const;
+    // Throws EReadFailed once a read of the source has failed, or when `read`
+    // is false (a load that says it failed).
+    void StopAtSourceFailure(bool read = true) const;
     void Report(const std::string& text) const;
 
     CIxoBDataManager& source_;
@@ -116,8 +145,12 @@ private:
     std::map<const CIxoCustomProtocol*, CIxoCustomProtocol*> customProtocols_;
     std::map<const CIxoRampProtocol*, CIxoRampProtocol*> rampProtocols_;
     std::map<const CIxoTesvalZorqProtocol*, CIxoTesvalZorqProtocol*> zorqProtocols_;
-    // The destination's members, and those the transfer adds, by the identity rule.
+    // The destination's groups and members (and the members the transfer
+    // adds), and the source's, by the identity rule.
+    GroupKeyIndex destinationGroups_;
+    GroupKeyIndex sourceGroups_;
     PersonKeyIndex destinationPersons_;
+    PersonKeyIndex sourcePersons_;
     // The source's settings of the members of the group being transferred.
     std::unordered_map<const CIxoPerson*, SourceSettings> groupSettings_;
     // Enough members that the file's interior pages are walked a few times

@@ -61,21 +61,6 @@ private:
     bool open_;
 };
 
-// While it lives, a failure of the database is kept, not shown: the import
-// tells it once, in its own message.
-class ImportFailuresHeld {
-public:
-    explicit ImportFailuresHeld(CaIxoDatabase& db) : db_(db) { db_.HoldFailures(true); }
-    ~ImportFailuresHeld() { db_.HoldFailures(false); }
-    ImportFailuresHeld(const ImportFailuresHeld&) = delete;
-    ImportFailuresHeld& operator=(const ImportFailuresHeld&) = delete;
-
-    std::string Reason() const { return db_.HeldFailureReason().value_or(db_.LastErrorReason()); }
-
-private:
-    CaIxoDatabase& db_;
-};
-
 // The database is used elsewhere, so the import stores nothing: `text` tells
 // the user by whom, with the file's path, and to import later.
 bool ImportFindsTheDatabaseInUse(const CBaseIxoDataManager::ImportHooks& hooks, const std::string& text,
@@ -168,8 +153,9 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     ImportCandidates candidates;
     std::optional<std::string> unread;
     {
-        const ImportFailuresHeld held(db);
-        if (!ReadImportCandidates(candidates)) unread = held.Reason();
+        // Kept, not shown: the import tells it once, in its own message.
+        const CaIxoDatabase::FailuresHeld held(db);
+        if (!ReadImportCandidates(candidates)) unread = db.HeldFailureReason().value_or(db.LastErrorReason());
     }
     if (unread) return refused(*unread);
     // After a write refused for the file or its disk (shown; ImportWritesRefused):
@@ -199,7 +185,7 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
     int personCount = 0;
     for (CIxoGroup& group : oldGroups) {
         Yield(hooks);
-        if (const std::optional<int32_t> equal = candidates.EqualGroupId(group))
+        if (const std::optional<int32_t> equal = candidates.MatchGroup(group))
             group.ID = *equal;
         else if (groupCtrl_->Insert(group))
             ++stored.groups;
@@ -211,7 +197,7 @@ bool CBaseIxoDataManager::ImportGroupsAndPersons(OldTableReader& oldReader, cons
             Yield(hooks);
             ++personCount;
             const CIxoPerson* equal =
-                person.Group ? candidates.EqualPerson(person.Group->ID, person) : nullptr;
+                person.Group ? candidates.MatchPerson(person.Group->ID, person) : nullptr;
             if (equal)
                 person.ID = equal->ID;
             else if (personCtrl_->Insert(person))

@@ -1,31 +1,15 @@
 #include "data/ImportCandidates.h"
 
 #include <algorithm>
-#include <string_view>
-
-namespace {
-
-// Each text carries its length, so no text can run into the next.
-std::string CandidateGroupKey(const CIxoGroup& group) {
-    std::string key;
-    for (std::string_view part : {group.Name, group.ContactLastName, group.ContactFirstName,
-                                  group.ContactPhone, group.ContactEmail, group.AdditionalInfo}) {
-        key += std::to_string(part.size());
-        key += ':';
-        key += part;
-        key += ' ';
-    }
-    return key;
-}
-
-}  // namespace
 
 void ImportCandidates::TakeGroups(std::list<CIxoGroup> groups) {
     groups_ = std::move(groups);
-    groupIds_.clear();
+    groupKeys_ = GroupKeyIndex();
     persons_ = PersonKeyIndex();
+    groupsAsked_.clear();
+    personsAsked_.clear();
     for (CIxoGroup& group : groups_) {
-        groupIds_.try_emplace(CandidateGroupKey(group), group.ID);
+        groupKeys_.Add(group);
         persons_.AddMembersOf(group);
     }
 }
@@ -34,13 +18,13 @@ void ImportCandidates::TakeCustomProtocols(std::list<CIxoCustomProtocol> protoco
     customProtocols_ = std::move(protocols);
 }
 
-std::optional<int32_t> ImportCandidates::EqualGroupId(const CIxoGroup& group) const {
-    const auto it = groupIds_.find(CandidateGroupKey(group));
-    return it == groupIds_.end() ? std::nullopt : std::optional<int32_t>(it->second);
+std::optional<int32_t> ImportCandidates::MatchGroup(const CIxoGroup& group) {
+    const CIxoGroup* stored = groupKeys_.Find(group, groupsAsked_[GroupKeyIndex::KeyOf(group)]++);
+    return stored ? std::optional<int32_t>(stored->ID) : std::nullopt;
 }
 
-const CIxoPerson* ImportCandidates::EqualPerson(int groupId, const CIxoPerson& person) const {
-    return persons_.Find(groupId, person);
+const CIxoPerson* ImportCandidates::MatchPerson(int groupId, const CIxoPerson& person) {
+    return persons_.Find(groupId, person, personsAsked_[PersonKeyIndex::KeyOf(groupId, person)]++);
 }
 
 const CIxoCustomProtocol* ImportCandidates::EqualCustomProtocol(const CIxoCustomProtocol& protocol) const {

@@ -24,7 +24,7 @@ void CaIxoDatabase::ShowLastError() {
     if (holdFailures_) {
         if (!heldFailureReason_) {
             heldFailureReason_ = LastErrorReason();
-            heldFailureMessage_ = LastErrorMessage();
+            heldFailureMessage_ = LastReadErrorMessage();
             heldFailureLocked_ = IsLockedCode(code);
         }
         return;
@@ -54,8 +54,30 @@ void CaIxoDatabase::HoldFailures(bool hold) {
     holdFailures_ = hold;
     if (!hold) return;
     heldFailureReason_.reset();
-    heldFailureMessage_.clear();
+    heldFailureMessage_.reset();
     heldFailureLocked_ = false;
+}
+
+std::string CaIxoDatabase::LastReadErrorMessage() {
+    if (LastErrorLocked()) return DatabaseInUseForReadingText(GetPath(), LastErrorText());
+    return LastErrorMessage();
+}
+
+CaIxoDatabase::FailuresHeld::FailuresHeld(CaIxoDatabase& db)
+    : db_(db),
+      held_(db.holdFailures_),
+      reason_(db.heldFailureReason_),
+      message_(db.heldFailureMessage_),
+      locked_(db.heldFailureLocked_) {
+    db_.HoldFailures(true);
+}
+
+CaIxoDatabase::FailuresHeld::~FailuresHeld() {
+    db_.holdFailures_ = held_;
+    if (held_ && !reason_) return;
+    db_.heldFailureReason_ = std::move(reason_);
+    db_.heldFailureMessage_ = std::move(message_);
+    db_.heldFailureLocked_ = locked_;
 }
 
 std::string CaIxoDatabase::LastErrorText() { return sqlite3_errmsg(GetHandle()); }
@@ -98,8 +120,16 @@ bool CaIxoDatabase::WaitOnLock(int retries) {
 
 void CaIxoDatabase::ViewRead::TellStopped() {
     if (!db_ || !Stopped() || db_->readBoxesShown_ != readBoxesBefore_) return;
+    const std::string text = DatabaseInUseForReadingText(db_->GetPath(), sqlite3_errstr(SQLITE_BUSY));
+    if (db_->holdFailures_) {
+        if (db_->heldFailureReason_) return;
+        db_->heldFailureReason_ = sqlite3_errstr(SQLITE_BUSY);
+        db_->heldFailureMessage_ = text;
+        db_->heldFailureLocked_ = true;
+        return;
+    }
     ++db_->readBoxesShown_;
-    db_->prompts_.ShowMessage(DatabaseInUseForReadingText(db_->GetPath(), sqlite3_errstr(SQLITE_BUSY)));
+    db_->prompts_.ShowMessage(text);
 }
 
 static_assert(CaIxoDatabase::BookkeepingWrites::kBusyLimit < lock_wait::kShownAfterRetries,
@@ -117,11 +147,11 @@ CaIxoDatabase::BookkeepingWrites::BookkeepingWrites(CaIxoDatabase& db)
 }
 
 CaIxoDatabase::BookkeepingWrites::~BookkeepingWrites() {
-    const bool shown = db_.heldFailureReason_ && !db_.heldFailureLocked_;
-    const std::string message = db_.heldFailureMessage_;
+    // Put back exactly: what the entry met is none of a hold around it.
+    const std::optional<std::string> shown = db_.heldFailureLocked_ ? std::nullopt : db_.heldFailureMessage_;
     db_.holdFailures_ = heldBefore_;
     db_.heldFailureReason_ = reasonBefore_;
     db_.heldFailureMessage_ = messageBefore_;
     db_.heldFailureLocked_ = lockedBefore_;
-    if (shown) db_.prompts_.ShowMessage(message);
+    if (shown) db_.prompts_.ShowMessage(*shown);
 }

@@ -103,10 +103,29 @@ public:
     // own. Holding anew forgets what was kept.
     void HoldFailures(bool hold);
     const std::optional<std::string>& HeldFailureReason() const { return heldFailureReason_; }
-    // The first held failure as it would have been shown, and whether another
-    // program's lock caused it.
-    const std::string& HeldFailureMessage() const { return heldFailureMessage_; }
+    // The whole message of that failure, as a read that met it tells it.
+    const std::optional<std::string>& HeldFailureMessage() const { return heldFailureMessage_; }
+    // Whether another program's lock caused it.
     bool HeldFailureLocked() const { return heldFailureLocked_; }
+    // LastErrorMessage, but another program's lock in a read's words.
+    std::string LastReadErrorMessage();
+    // Holds failures while it lives. Then the hold and what it kept are as
+    // they were, except that a hold around it keeps the failure met inside
+    // when it had none of its own.
+    class FailuresHeld {
+    public:
+        explicit FailuresHeld(CaIxoDatabase& db);
+        ~FailuresHeld();
+        FailuresHeld(const FailuresHeld&) = delete;
+        FailuresHeld& operator=(const FailuresHeld&) = delete;
+
+    private:
+        CaIxoDatabase& db_;
+        bool held_;
+        std::optional<std::string> reason_;
+        std::optional<std::string> message_;
+        bool locked_;
+    };
     // After a failed commit or rollback: rolls back whatever is still open, so
     // nothing later is stored inside a transaction that can never be committed.
     void EndFailedTransaction();
@@ -175,7 +194,7 @@ public:
         BesideCommand beside_;
         bool heldBefore_;
         std::optional<std::string> reasonBefore_;
-        std::string messageBefore_;
+        std::optional<std::string> messageBefore_;
         bool lockedBefore_;
     };
 
@@ -254,9 +273,9 @@ private:
     std::string heldFailure_;
     bool holdFailures_ = false;
     std::optional<std::string> heldFailureReason_;
+    std::optional<std::string> heldFailureMessage_;
     std::optional<std::string> firstFileFailure_;
     std::function<void()> reopenListener_;
-    std::string heldFailureMessage_;
     bool heldFailureLocked_ = false;
     int busyLimit_ = kDefaultBusyLimit;
     // BusyLimitAtMost scopes now open.

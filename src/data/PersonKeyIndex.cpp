@@ -9,13 +9,18 @@ void PersonKeyIndex::AddMembersOf(CIxoGroup& group) {
     for (CIxoPerson& member : group.Members) Add(group.ID, member);
 }
 
-void PersonKeyIndex::Add(int groupId, CIxoPerson& member) {
-    members_.try_emplace(KeyOf(groupId, member), &member);
-}
+void PersonKeyIndex::Add(int groupId, CIxoPerson& member) { members_.Add(KeyOf(groupId, member), member); }
 
 CIxoPerson* PersonKeyIndex::Find(int groupId, const CIxoPerson& person) const {
-    auto it = members_.find(KeyOf(groupId, person));
-    return it == members_.end() ? nullptr : it->second;
+    return members_.First(KeyOf(groupId, person));
+}
+
+CIxoPerson* PersonKeyIndex::Find(int groupId, const CIxoPerson& person, size_t rank) const {
+    return members_.Ranked(KeyOf(groupId, person), rank);
+}
+
+size_t PersonKeyIndex::RankOf(int groupId, const CIxoPerson& person) const {
+    return members_.RankOf(KeyOf(groupId, person), person.ID);
 }
 
 std::string PersonKeyIndex::KeyOf(int groupId, const CIxoPerson& person) {

@@ -3,8 +3,10 @@
 // persons are added: the group, the trimmed names, the sex and the birth day.
 // A run that checks every person of another file builds it once instead of
 // walking the person's group for each of them.
+#include <cstddef>
 #include <string>
-#include <unordered_map>
+
+#include "data/EqualRecordsByKey.h"
 
 class CIxoGroup;
 class CIxoPerson;
@@ -17,9 +19,16 @@ public:
     void Add(int groupId, CIxoPerson& member);
     // The member equal to `person` in the group with `groupId`, or null.
     CIxoPerson* Find(int groupId, const CIxoPerson& person) const;
+    // The member equal to `person` in the group with `groupId` that has `rank`
+    // equal members of lower ID before it, or null: equal persons of two files
+    // matched one to one.
+    CIxoPerson* Find(int groupId, const CIxoPerson& person, size_t rank) const;
+    // How many members equal to `person` in the group with `groupId` have a
+    // lower ID than the person: its rank, when it is one of them.
+    size_t RankOf(int groupId, const CIxoPerson& person) const;
 
     static std::string KeyOf(int groupId, const CIxoPerson& person);
 
 private:
-    std::unordered_map<std::string, CIxoPerson*> members_;
+    EqualRecordsByKey<CIxoPerson> members_;
 };

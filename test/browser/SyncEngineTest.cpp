@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "browser/SyncFixture.h"
+#include "data/DatabaseErrorText.h"
+#include "support/OtherProgramsLock.h"
+#include "support/RefusedReads.h"
 #include "support/WriteRefusals.h"
 
 namespace {
@@ -13,6 +19,18 @@ using sync_fixture::RowCounts;
 
 class SyncEngineTest : public sync_fixture::SyncFixture {
 protected:
+    // An empty file in place of the one a manages.
+    void RenewA() {
+        a.reset();
+        std::filesystem::remove(dir.File("a.s3db"));
+        a = Open("a.s3db");
+    }
+    static CIxoPerson* FindMember(CIxoBDataManager& m, const std::string& lastName) {
+        for (CIxoGroup* g = m.FirstGroup(); g; g = m.NextGroup())
+            for (CIxoPerson& p : g->Members)
+                if (p.LastName == lastName) return &p;
+        return nullptr;
+    }
     // Import, then Export, with the target (b) read again after each, as the dialog does.
     void Synchronize() {
         SyncEngine(*b, *a).Run();
@@ -275,6 +293,155 @@ TEST_F(SyncEngineTest, TwoEqualGroupsOfTheSourceAddEachTestOnce) {
         EXPECT_EQ(QueryInt(db, "SELECT COUNT(DISTINCT Created) FROM TesvalR60AstrandTests"), 2);
     }
     EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+// Two programs on one destination transfer the same source. The second one's
+// records are from before the first's transfer (while the transfer's window is
+// open the change poll does not reload them), so the groups, persons and
+// protocols the first stored are none of its loaded records; it finds them in
+// the file all the same, stores each record once, and a test the source gained
+// since takes the protocol the first program stored. Before, the second
+// transfer stored the groups, persons, protocols and tests a second time.
+TEST_F(SyncEngineTest, TwoProgramsTransferringOneSourceStoreEachRecordOnce) {
+    FillWithEveryKind(*b);
+    auto first = Open("a.s3db");  // a is the second program, loaded before the first's transfer
+    SyncEngine(*b, *first).Run();
+    CIxoPerson* eva = FindMember(*b, "Lund");
+    ASSERT_NE(eva, nullptr);
+    CIxoCustom gained = NewTest<CIxoCustom>(eva, Day(13));
+    gained.SetProtocol(&b->CustomProtocols().back());
+    ASSERT_TRUE(b->AddCustomTest(&gained, false));
+
+    SyncEngine(*b, *a).Run();
+    a->Reload();
+    b->Reload();
+    EXPECT_EQ(Contents(*a).lines, Contents(*b).lines);
+    EXPECT_EQ(QueryInt(Db(*a),
+                       "SELECT COUNT(*) FROM TesvalR60CustomTests WHERE ProtocolID = "
+                       "(SELECT ID FROM TesvalR60Protocols WHERE Name = 'Steps')"),
+              2);
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+// Both files hold equal persons of one group (two members equal in every
+// compared field, as an import stores them), or equal groups, each person with
+// her own test: the k-th of the source's equal records (in ID order, whatever
+// the order of the loaded lists) is the k-th of the destination's, so nothing
+// is added. Before, every one of them was the destination's first, which took
+// a copy of the others' tests.
+TEST_F(SyncEngineTest, EqualRecordsInBothFilesAreMatchedOneToOne) {
+    struct Member {
+        int group;  // 0 or 1: the first or second group named "Club"
+        const char* lastName;
+        int day;  // of the member's test
+    };
+    struct Case {
+        const char* what;
+        int groups;
+        std::vector<Member> source, destination;
+    };
+    // " Lund " is "Lund" once trimmed; it stands first in a list by last name.
+    const Case cases[] = {
+        {"twins in one group", 1, {{0, "Lund", 3}, {0, " Lund ", 4}}, {{0, " Lund ", 3}, {0, "Lund", 4}}},
+        {"two equal groups", 2, {{0, "Lund", 3}, {1, "Lund", 4}}, {{0, "Lund", 3}, {1, "Lund", 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        b.reset();
+        std::filesystem::remove(dir.File("b.s3db"));
+        b = Open("b.s3db");
+        RenewA();
+        for (const auto& [m, members] : {std::pair{b.get(), &c.source}, std::pair{a.get(), &c.destination}}) {
+            std::vector<CIxoGroup*> clubs;
+            for (int g = 0; g < c.groups; ++g) clubs.push_back(AddGroup(*m, "Club"));
+            for (const Member& member : *members)
+                AddAstrand(*m, AddPerson(*m, clubs[member.group], member.lastName), Day(member.day));
+        }
+        a->Reload();
+        b->Reload();
+        const auto before = RowCounts(Db(*a));
+
+        SyncEngine(*b, *a).Run();
+        EXPECT_EQ(RowCounts(Db(*a)), before);
+    }
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+}
+
+// A read the transfer needs that fails ends it: one of the source's (its
+// signals, a list of tests, a test's samples, its bouts, a person's settings;
+// refused by the file, or kept locked past the wait by another program), or
+// the destination's records once its write lock is taken. Nothing of the
+// transfer is stored, no transaction is left open, the database shows no box
+// of its own, and the exception tells that read's failure as a read tells it.
+// Before, what could not be read was taken as nothing there: tests were stored
+// without their samples, and later transfers never mended them. The next
+// transfer stores everything, samples included.
+TEST_F(SyncEngineTest, AReadThatFailsStoresNothingAndEndsTheTransferWithItsReason) {
+    FillWithEveryKind(*b);
+    struct Case {
+        const char* what;
+        bool ofTheDestination;
+        const char* table;  // null: another program's lock on the source
+        const char* column;
+    };
+    const Case cases[] = {
+        {"the source's signals", false, "TesvalR60TestSignals", "SignalName"},
+        {"a list of tests of the source", false, "TesvalR60WHOTests", "Supervisor"},
+        {"a test's samples", false, "TesvalR60AstrandTests", "Data"},
+        {"an anaerobic test's bouts", false, "TesvalZorqBouts", "FlyWheelLog"},
+        {"a person's settings", false, "TesvalR60TestSettings", "SeatHeight"},
+        {"the source kept locked by another program", false, nullptr, nullptr},
+        {"the destination's groups", true, "Groups", "Name"},
+    };
+    const std::string protocols = TextCtrl::Instance().GetText("SyncForm", "_Protocols");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenewA();
+        b->Reload();
+        const auto before = RowCounts(Db(*a));
+        CIxoBDataManager& failing = c.ofTheDestination ? *a : *b;
+        const std::string path = failing.GetDatabase()->GetPath();
+        const std::string expected =
+            c.table ? DatabaseFailureMessage(path, SQLITE_AUTH, ScopedReadRefusal::Text(c.table, c.column))
+                    : DatabaseInUseForReadingText(path, "database is locked");
+        std::optional<ScopedReadRefusal> refusal;
+        std::optional<OtherProgramsLock> lock;
+        SyncEngine::Hooks hooks;
+        if (c.ofTheDestination) {
+            // Refused at the reload under the write lock, not at the reload after the rollback.
+            refusal.emplace(Db(*a), c.table, c.column);
+            a->SetReloadListener([&] { refusal.reset(); });
+        } else {
+            hooks.progress = [&](const std::string& text) {
+                if (text != protocols) return;
+                if (c.table)
+                    refusal.emplace(Db(*b), c.table, c.column);
+                else
+                    lock.emplace(b->GetDatabase(), dir.File("b.s3db"));
+            };
+        }
+        prompts.Clear();
+
+        std::string failure;
+        try {
+            SyncEngine(*b, *a, hooks).Run();
+        } catch (const SyncEngine::EReadFailed& failed) {
+            failure = failed.what();
+        }
+        refusal.reset();
+        lock.reset();
+        a->SetReloadListener({});
+        EXPECT_EQ(failure, expected);
+        EXPECT_EQ(RowCounts(Db(*a)), before);
+        EXPECT_NE(sqlite3_get_autocommit(Db(*a)), 0);
+        EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+
+        b->Reload();
+        SyncEngine(*b, *a).Run();
+        a->Reload();
+        EXPECT_EQ(Contents(*a).lines, Contents(*b).lines);
+        EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+    }
 }
 
 // More members than the keys of one reading hold: the groups after them are

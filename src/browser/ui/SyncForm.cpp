@@ -300,7 +300,7 @@ void TSyncForm::RunTransfers(std::initializer_list<Direction> directions, const 
         WaitCursor wait(ui_);
         try {
             for (Direction direction : directions) Transfer(direction);
-        } catch (const SyncEngine::EWriteFailed& failure) {
+        } catch (const SyncEngine::EWithReason& failure) {
             // One message: what failed, the file and why.
             ui_.ShowMessage(errorText + "\n\n" + failure.what());
         } catch (const std::exception&) {

@@ -7,9 +7,11 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <optional>
 
 #include "base/Paths.h"
 #include "browser/SyncFixture.h"
+#include "support/RefusedReads.h"
 #include "support/ScopedSettings.h"
 #include "support/ScriptedUiServices.h"
 #include "support/ui/WidgetShots.h"
@@ -286,6 +288,35 @@ TEST_F(SyncFormTest, ADestinationThatRefusesWritesEndsTheTransferWithOneMessage)
         EXPECT_TRUE(form->ExportSpeedButton->isEnabled());
         EXPECT_TRUE(form->CloseSpeedButton->isEnabled());
     }
+}
+
+// A read of the source that fails ends the transfer with one box: the
+// window's own text, then that read's failure, naming the file. Nothing of
+// the transfer is stored. Before, the box had no reason, the database showed
+// one of its own, and the test was stored without its samples.
+TEST_F(SyncFormTest, ASourceThatCannotBeReadEndsTheTransferWithOneMessage) {
+    FillWithEveryKind(*b);
+    const auto before = RowCounts(Db(*a));
+    auto form = FormOnB();
+    std::optional<ScopedReadRefusal> refusal;
+    form->SetTransferHook([&] {
+        if (!refusal)
+            refusal.emplace(form->Target()->GetDatabase()->GetHandle(), "TesvalR60AstrandTests", "Data");
+    });
+    prompts.Clear();
+
+    form->ImportSpeedButtonClick();
+    refusal.reset();
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{
+                  T("_ErrorImporting") + "\n\n" +
+                  DatabaseFailureMessage(dir.File("b.s3db"), SQLITE_AUTH,
+                                         ScopedReadRefusal::Text("TesvalR60AstrandTests", "Data"))});
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+    EXPECT_EQ(RowCounts(Db(*a)), before);
+    EXPECT_NE(sqlite3_get_autocommit(Db(*a)), 0);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
 }
 
 TEST_F(SyncFormTest, WithoutATargetATransferFailsAtOnce) {

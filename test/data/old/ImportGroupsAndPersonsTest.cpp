@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "data/CtrlStatement.h"
@@ -12,6 +13,7 @@
 #include "data/old/OldImportProblem.h"
 #include "support/OldImportFixture.h"
 #include "support/OldTestRows.h"
+#include "support/RefusedReads.h"
 
 namespace {
 
@@ -440,6 +442,28 @@ TEST_F(ImportGroupsAndPersonsTest, ImportsOldProtocolsAndNeverStoresOneTwice) {
     EXPECT_EQ(oxygenTexts, (std::multiset<std::string>{"info", "other text"}));
 }
 
+// A row of PERSONS; persons of one group with the same names are equal
+// (the same sex and birth day), whatever their `note`.
+OldRow OldPersonRow(const char* id, const char* group, const char* first, const char* last,
+                    const char* note = "") {
+    return OldRow{{"ID", std::string(id)},
+                  {"GroupID", std::string(group)},
+                  {"FirstName", std::string(first)},
+                  {"LastName", std::string(last)},
+                  {"StreetAddress", std::string("Main St 1")},
+                  {"PostCode", std::string("123")},
+                  {"Town", std::string("Town")},
+                  {"Country", std::string("Sweden")},
+                  {"Phone", std::string("999")},
+                  {"Email", std::string("x@example.org")},
+                  {"Sex", std::string("F")},
+                  {"DateOfBirth", OldDateTime{DateTime::EncodeDate(1970, 6, 15)}},
+                  {"Weight", int64_t{70000}},
+                  {"Height", int64_t{168}},
+                  {"AdditionalInfo", std::string(note)},
+                  {"Created", OldDateTime{old_rows::kCreated}}};
+}
+
 // An old set held in memory: groups "1" and "2" as GROUPS.DB has them, Eva
 // Lund ("10") and Åke Ny ("11") in group 1, Ola Vik ("12") in group 2, with
 // `evasTwin`, Eva again ("13", equal in group, names, sex and birth day), and
@@ -447,22 +471,7 @@ TEST_F(ImportGroupsAndPersonsTest, ImportsOldProtocolsAndNeverStoresOneTwice) {
 void AddSmallOldSet(FakeOldTableReader& reader, bool evasTwin) {
     using namespace old_rows;
     const auto person = [](const char* id, const char* group, const char* first, const char* last) {
-        return OldRow{{"ID", std::string(id)},
-                      {"GroupID", std::string(group)},
-                      {"FirstName", std::string(first)},
-                      {"LastName", std::string(last)},
-                      {"StreetAddress", std::string("Main St 1")},
-                      {"PostCode", std::string("123")},
-                      {"Town", std::string("Town")},
-                      {"Country", std::string("Sweden")},
-                      {"Phone", std::string("999")},
-                      {"Email", std::string("x@example.org")},
-                      {"Sex", std::string("F")},
-                      {"DateOfBirth", OldDateTime{DateTime::EncodeDate(1970, 6, 15)}},
-                      {"Weight", int64_t{70000}},
-                      {"Height", int64_t{168}},
-                      {"AdditionalInfo", std::string("")},
-                      {"Created", OldDateTime{kCreated}}};
+        return OldPersonRow(id, group, first, last);
     };
     std::vector<OldRow> persons{person("10", "1", "Eva", "Lund"), person("11", "1", "Åke", "Ny"),
                                 person("12", "2", "Ola", "Vik")};
@@ -534,11 +543,99 @@ TEST_F(ImportGroupsAndPersonsTest, TwoProgramsImportingOneOldSetStoreItOnce) {
     }
 }
 
-int DenyReadingTable(void* table, int action, const char* tableName, const char*, const char*, const char*) {
-    return action == SQLITE_READ && tableName &&
-                   sqlite3_stricmp(tableName, static_cast<const char*>(table)) == 0
-               ? SQLITE_DENY
-               : SQLITE_OK;
+// Equal records of one old set, imported again by the same program after its
+// reload or by another program on the file whose records are older than the
+// first import: the k-th old group of equal texts is the k-th stored one, the
+// k-th old member of a key that group's k-th member of it. Each person and
+// each test is stored once, each test under its own person. Before, the first
+// of equal stored records stood for all of them: the first twin took a copy of
+// her twin's test, and the second group's members were stored again in the first.
+TEST_F(ImportGroupsAndPersonsTest, EqualRecordsOfAnOldSetImportedAgainAreMatchedOneToOne) {
+    other = true;
+    struct OldMember {
+        const char* id;
+        const char* group;
+        const char* first;
+        const char* note;  // not compared: tells equal persons apart here
+    };
+    struct Case {
+        const char* what;
+        int groups;  // old IDs "1", "2", …, each "Twin Club" with the same texts
+        std::vector<OldMember> members;
+    };
+    const Case cases[] = {
+        {"twins in one group", 1,
+         {{"10", "1", "Eva", "a"}, {"11", "1", "Eva", "b"}, {"12", "1", "Ola", "c"}}},
+        {"two equal groups", 2,
+         {{"10", "1", "Gus", "a"}, {"11", "1", "Hal", "b"},
+          {"12", "2", "Ivy", "c"}, {"13", "2", "Jon", "d"}}},
+        {"twins in each of two equal groups", 2,
+         {{"10", "1", "Eva", "a"}, {"11", "1", "Eva", "b"},
+          {"12", "2", "Eva", "c"}, {"13", "2", "Eva", "d"}}},
+    };
+    // Each test by its day, with its person's name and note and the members of her group.
+    const std::string dayOfTest =
+        "CAST(t.Created - " + std::to_string(old_rows::kCreated) + " + 0.5 AS INTEGER)";
+    const std::string testsOfPersons =
+        "WITH members AS (SELECT GroupID, GROUP_CONCAT(m, ',') AS names FROM (SELECT GroupID, "
+        "FirstName || AdditionalInfo AS m FROM Persons ORDER BY GroupID, m) GROUP BY GroupID) "
+        "SELECT GROUP_CONCAT(line, ' ') FROM (SELECT p.FirstName || p.AdditionalInfo || '@' || " +
+        dayOfTest +
+        " || '[' || names || ']' AS line FROM TesvalR60AstrandTests t JOIN Persons p ON p.ID = t.PersonID "
+        "JOIN members USING (GroupID) ORDER BY line)";
+    for (const bool byTheOther : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (byTheOther ? ", again by another program" : ", again"));
+            m.reset();
+            std::filesystem::remove(Path());
+            Open();
+            auto otherProgram = std::make_unique<CIxoBDataManager>(OpenDatabase(Path(), prompts));
+            std::vector<OldRow> groups, persons, tests;
+            for (int g = 1; g <= c.groups; ++g)
+                groups.push_back({{"ID", std::to_string(g)},
+                                  {"Name", std::string("Twin Club")},
+                                  {"ContactFirstName", std::string("Ann")},
+                                  {"ContactLastName", std::string("Berg")},
+                                  {"ContactPhone", std::string("555")},
+                                  {"AdditionalInfo", std::string("")},
+                                  {"ContactEmail", std::string("")},
+                                  {"Created", OldDateTime{old_rows::kCreated}}});
+            std::map<std::string, std::set<std::string>> namesOfGroup;
+            for (const OldMember& member : c.members)
+                namesOfGroup[member.group].insert(std::string(member.first) + member.note);
+            std::set<std::string> lines;
+            int day = 0;
+            for (const OldMember& member : c.members) {
+                persons.push_back(OldPersonRow(member.id, member.group, member.first, "Twin", member.note));
+                tests.push_back(old_rows::TestRow(member.id, {}, {}, {}, "", old_rows::kCreated + ++day));
+                std::string fellows;
+                for (const std::string& name : namesOfGroup[member.group])
+                    fellows += (fellows.empty() ? "" : ",") + name;
+                lines.insert(std::string(member.first) + member.note + "@" + std::to_string(day) + "[" +
+                             fellows + "]");
+            }
+            std::string expected;
+            for (const std::string& line : lines) expected += (expected.empty() ? "" : " ") + line;
+            reader.Add(MakeOldTable("GROUPS", groups));
+            reader.Add(MakeOldTable("PERSONS", persons));
+            reader.Add(MakeOldTable("AstraR30", tests));
+            prompts.Clear();
+
+            ASSERT_TRUE(Import());
+            if (byTheOther) {
+                EXPECT_TRUE(otherProgram->ImportGroupsAndPersons(reader, Old() + "/", {}, true));
+            } else {
+                Reload();
+                EXPECT_TRUE(Import());
+            }
+            EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups WHERE Name = 'Twin Club'"), c.groups);
+            EXPECT_EQ(Int("SELECT COUNT(*) FROM Persons"), static_cast<long long>(c.members.size()));
+            EXPECT_EQ(Int("SELECT COUNT(*) FROM TesvalR60AstrandTests"),
+                      static_cast<long long>(c.members.size()));
+            EXPECT_EQ(Text(testsOfPersons), expected);
+            EXPECT_TRUE(prompts.Texts().empty());
+        }
+    }
 }
 
 // The file refuses reading its groups, persons or protocols once the import
@@ -559,18 +656,18 @@ TEST_F(ImportGroupsAndPersonsTest, RecordsTheFileCannotGiveAtTheWriteLockStopThe
         std::vector<std::string> refusals, inUse;
         hooks.writeRefused = [&](const std::string& reason) { refusals.push_back(reason); };
         hooks.databaseInUse = [&](const std::string& message) { inUse.push_back(message); };
+        std::optional<ScopedReadRefusal> refusal;
         onStatus = [&](const std::string& text) {
-            if (text == reading) sqlite3_set_authorizer(Db(), DenyReadingTable, const_cast<char*>(table));
+            if (text == reading) refusal.emplace(Db(), table);
         };
         prompts.Clear();
 
         EXPECT_FALSE(Import());
-        sqlite3_set_authorizer(Db(), nullptr, nullptr);
+        refusal.reset();
         onStatus = nullptr;
         EXPECT_FALSE(InTransaction());
-        EXPECT_EQ(refusals,
-                  std::vector<std::string>{DatabaseErrorReason(
-                      Path(), SQLITE_AUTH, 0, "access to " + std::string(table) + ".ID is prohibited")});
+        EXPECT_EQ(refusals, std::vector<std::string>{DatabaseErrorReason(
+                                Path(), SQLITE_AUTH, 0, ScopedReadRefusal::Text(table, "ID"))});
         EXPECT_TRUE(inUse.empty());
         EXPECT_TRUE(prompts.Texts().empty());
         EXPECT_EQ(Int("SELECT COUNT(*) FROM Groups"), groups);
