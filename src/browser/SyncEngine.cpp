@@ -1,5 +1,7 @@
 #include "browser/SyncEngine.h"
 
+#include <sqlite3.h>
+
 #include <list>
 #include <optional>
 #include <type_traits>
@@ -7,6 +9,7 @@
 
 #include "base/TextFormat.h"
 #include "config/TextCtrl.h"
+#include "data/DatabaseErrorText.h"
 #include "data/IxoBDataManager.h"
 #include "data/ReadTransaction.h"
 #include "data/RecordLookup.h"
@@ -74,6 +77,10 @@ SyncEngine::SyncEngine(CIxoBDataManager& source, CIxoBDataManager& destination, 
       destinationKeys_(destination.GetDatabase(), StoredTestKeys::kQuery) {}
 
 void SyncEngine::Run() {
+    // A load another program's lock kept from reading every group and person
+    // would pass for a source holding nothing.
+    if (source_.LoadIncomplete())
+        throw EReadFailed(DatabaseInUseForReadingText(source_.GetDatabase()->GetPath(), sqlite3_errstr(SQLITE_BUSY)));
     const HeldFileFailures held(*destination_.GetDatabase());
     // A read of the source that fails ends the transfer, told once in its message.
     const CaIxoDatabase::FailuresHeld sourceFailures(*source_.GetDatabase());

@@ -383,6 +383,8 @@ TEST_F(SyncEngineTest, AReadThatFailsStoresNothingAndEndsTheTransferWithItsReaso
         bool ofTheDestination;
         const char* table;  // null: another program's lock on the source
         const char* column;
+        // The source's last reload was stopped by another program's lock, which has let go since.
+        bool sourceLoadIncomplete = false;
     };
     const Case cases[] = {
         {"the source's signals", false, "TesvalR60TestSignals", "SignalName"},
@@ -392,12 +394,19 @@ TEST_F(SyncEngineTest, AReadThatFailsStoresNothingAndEndsTheTransferWithItsReaso
         {"a person's settings", false, "TesvalR60TestSettings", "SeatHeight"},
         {"the source kept locked by another program", false, nullptr, nullptr},
         {"the destination's groups", true, "Groups", "Name"},
+        {"the source's last reload, stopped by another program", false, nullptr, nullptr, true},
     };
     const std::string protocols = TextCtrl::Instance().GetText("SyncForm", "_Protocols");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RenewA();
-        b->Reload();
+        if (c.sourceLoadIncomplete) {
+            const OtherProgramsLock other(b->GetDatabase(), dir.File("b.s3db"));
+            b->Reload();
+            ASSERT_TRUE(b->LoadIncomplete());
+        } else {
+            b->Reload();
+        }
         const auto before = RowCounts(Db(*a));
         CIxoBDataManager& failing = c.ofTheDestination ? *a : *b;
         const std::string path = failing.GetDatabase()->GetPath();
@@ -411,7 +420,7 @@ TEST_F(SyncEngineTest, AReadThatFailsStoresNothingAndEndsTheTransferWithItsReaso
             // Refused at the reload under the write lock, not at the reload after the rollback.
             refusal.emplace(Db(*a), c.table, c.column);
             a->SetReloadListener([&] { refusal.reset(); });
-        } else {
+        } else if (!c.sourceLoadIncomplete) {
             hooks.progress = [&](const std::string& text) {
                 if (text != protocols) return;
                 if (c.table)
