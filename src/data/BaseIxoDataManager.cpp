@@ -53,7 +53,6 @@ void CBaseIxoDataManager::ListenToReopens() {
 void CBaseIxoDataManager::Reload() {
     ready_ = false;
     ++loadGeneration_;
-    loadIncomplete_ = false;
     groupCtrl_.reset();
     personCtrl_.reset();
     groups_.clear();
@@ -62,7 +61,7 @@ void CBaseIxoDataManager::Reload() {
         CaIxoDatabase::ViewRead reading(db_.get());
         BuildGroupAndPersonTables();
         LoadGroupsAndPersons();
-        if (reading.Stopped()) loadIncomplete_ = true;
+        loadIncomplete_ = reading.Stopped();
         // Inside the view read: after its give-up nothing here waits for the lock again.
         if (loadIncomplete_) ForgetAfterIncompleteLoad();
         reading.TellStopped();

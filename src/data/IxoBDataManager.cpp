@@ -143,7 +143,6 @@ void CIxoBDataManager::BuildControls(CaIxoDatabase* db) {
 
 void CIxoBDataManager::ForgetAfterIncompleteLoad() {
     AssertOwnerThread();
-    DeleteControls();
     ForgetLoadedRecords();
     // Over the database held now, which SetDatabase may have replaced; the
     // reload's view read lets none of their statements wait for the lock again.

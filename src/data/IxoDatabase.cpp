@@ -21,12 +21,8 @@ std::string CaIxoDatabase::LastErrorReason() {
 void CaIxoDatabase::ShowLastError() {
     const int code = sqlite3_extended_errcode(GetHandle());
     if (IsFileFailure(code) && !firstFileFailure_) firstFileFailure_ = LastErrorReason();
-    if (holdFailures_) {
-        if (!heldFailureReason_) {
-            heldFailureReason_ = LastErrorReason();
-            heldFailureMessage_ = LastReadErrorMessage();
-            heldFailureLocked_ = IsLockedCode(code);
-        }
+    if (hold_.on) {
+        KeepHeldFailure(LastErrorReason(), LastReadErrorMessage(), IsLockedCode(code));
         return;
     }
     if (InViewRead() && IsLockedCode(code)) {
@@ -51,11 +47,15 @@ void CaIxoDatabase::HoldFileFailures(bool hold) {
 }
 
 void CaIxoDatabase::HoldFailures(bool hold) {
-    holdFailures_ = hold;
-    if (!hold) return;
-    heldFailureReason_.reset();
-    heldFailureMessage_.reset();
-    heldFailureLocked_ = false;
+    if (hold) hold_ = FailureHold();
+    hold_.on = hold;
+}
+
+void CaIxoDatabase::KeepHeldFailure(std::string reason, std::string message, bool locked) {
+    if (hold_.reason) return;
+    hold_.reason = std::move(reason);
+    hold_.message = std::move(message);
+    hold_.locked = locked;
 }
 
 std::string CaIxoDatabase::LastReadErrorMessage() {
@@ -63,21 +63,12 @@ std::string CaIxoDatabase::LastReadErrorMessage() {
     return LastErrorMessage();
 }
 
-CaIxoDatabase::FailuresHeld::FailuresHeld(CaIxoDatabase& db)
-    : db_(db),
-      held_(db.holdFailures_),
-      reason_(db.heldFailureReason_),
-      message_(db.heldFailureMessage_),
-      locked_(db.heldFailureLocked_) {
-    db_.HoldFailures(true);
-}
+CaIxoDatabase::FailuresHeld::FailuresHeld(CaIxoDatabase& db) : db_(db), before_(db.hold_) { db_.HoldFailures(true); }
 
 CaIxoDatabase::FailuresHeld::~FailuresHeld() {
-    db_.holdFailures_ = held_;
-    if (held_ && !reason_) return;
-    db_.heldFailureReason_ = std::move(reason_);
-    db_.heldFailureMessage_ = std::move(message_);
-    db_.heldFailureLocked_ = locked_;
+    // A hold around it that had kept nothing keeps what was met inside.
+    if (before_.on && !before_.reason) return;
+    db_.hold_ = std::move(before_);
 }
 
 std::string CaIxoDatabase::LastErrorText() { return sqlite3_errmsg(GetHandle()); }
@@ -121,11 +112,8 @@ bool CaIxoDatabase::WaitOnLock(int retries) {
 void CaIxoDatabase::ViewRead::TellStopped() {
     if (!db_ || !Stopped() || db_->readBoxesShown_ != readBoxesBefore_) return;
     const std::string text = DatabaseInUseForReadingText(db_->GetPath(), sqlite3_errstr(SQLITE_BUSY));
-    if (db_->holdFailures_) {
-        if (db_->heldFailureReason_) return;
-        db_->heldFailureReason_ = sqlite3_errstr(SQLITE_BUSY);
-        db_->heldFailureMessage_ = text;
-        db_->heldFailureLocked_ = true;
+    if (db_->hold_.on) {
+        db_->KeepHeldFailure(sqlite3_errstr(SQLITE_BUSY), text, true);
         return;
     }
     ++db_->readBoxesShown_;
@@ -136,22 +124,13 @@ static_assert(CaIxoDatabase::BookkeepingWrites::kBusyLimit < lock_wait::kShownAf
               "a bookkeeping write must not show the wait cursor");
 
 CaIxoDatabase::BookkeepingWrites::BookkeepingWrites(CaIxoDatabase& db)
-    : db_(db),
-      limit_(db, kBusyLimit),
-      beside_(db),
-      heldBefore_(db.holdFailures_),
-      reasonBefore_(db.heldFailureReason_),
-      messageBefore_(db.heldFailureMessage_),
-      lockedBefore_(db.heldFailureLocked_) {
+    : db_(db), limit_(db, kBusyLimit), beside_(db), before_(db.hold_) {
     db_.HoldFailures(true);
 }
 
 CaIxoDatabase::BookkeepingWrites::~BookkeepingWrites() {
+    const std::optional<std::string> shown = db_.hold_.locked ? std::nullopt : db_.hold_.message;
     // Put back exactly: what the entry met is none of a hold around it.
-    const std::optional<std::string> shown = db_.heldFailureLocked_ ? std::nullopt : db_.heldFailureMessage_;
-    db_.holdFailures_ = heldBefore_;
-    db_.heldFailureReason_ = reasonBefore_;
-    db_.heldFailureMessage_ = messageBefore_;
-    db_.heldFailureLocked_ = lockedBefore_;
+    db_.hold_ = std::move(before_);
     if (shown) db_.prompts_.ShowMessage(*shown);
 }

@@ -102,11 +102,18 @@ public:
     // first one is kept instead, for a caller that tells it in a message of its
     // own. Holding anew forgets what was kept.
     void HoldFailures(bool hold);
-    const std::optional<std::string>& HeldFailureReason() const { return heldFailureReason_; }
+    // The hold and the first failure it kept, as the scopes below put it back.
+    struct FailureHold {
+        bool on = false;
+        std::optional<std::string> reason;
+        std::optional<std::string> message;
+        bool locked = false;
+    };
+    const std::optional<std::string>& HeldFailureReason() const { return hold_.reason; }
     // The whole message of that failure, as a read that met it tells it.
-    const std::optional<std::string>& HeldFailureMessage() const { return heldFailureMessage_; }
+    const std::optional<std::string>& HeldFailureMessage() const { return hold_.message; }
     // Whether another program's lock caused it.
-    bool HeldFailureLocked() const { return heldFailureLocked_; }
+    bool HeldFailureLocked() const { return hold_.locked; }
     // LastErrorMessage, but another program's lock in a read's words.
     std::string LastReadErrorMessage();
     // Holds failures while it lives. Then the hold and what it kept are as
@@ -121,10 +128,7 @@ public:
 
     private:
         CaIxoDatabase& db_;
-        bool held_;
-        std::optional<std::string> reason_;
-        std::optional<std::string> message_;
-        bool locked_;
+        FailureHold before_;
     };
     // After a failed commit or rollback: rolls back whatever is still open, so
     // nothing later is stored inside a transaction that can never be committed.
@@ -192,10 +196,7 @@ public:
         CaIxoDatabase& db_;
         BusyLimitAtMost limit_;
         BesideCommand beside_;
-        bool heldBefore_;
-        std::optional<std::string> reasonBefore_;
-        std::optional<std::string> messageBefore_;
-        bool lockedBefore_;
+        FailureHold before_;
     };
 
     // Whether another program's lock stopped a read of `db` since it was made,
@@ -267,16 +268,16 @@ protected:
     void SetLastPollReadCounter(bool read) { lastPollReadCounter_ = read; }
 
 private:
+    // While failures are held: keeps the first one.
+    void KeepHeldFailure(std::string reason, std::string message, bool locked);
+
     std::string displayName_;
     UserPrompts& prompts_;
     bool holdFileFailures_ = false;
     std::string heldFailure_;
-    bool holdFailures_ = false;
-    std::optional<std::string> heldFailureReason_;
-    std::optional<std::string> heldFailureMessage_;
+    FailureHold hold_;
     std::optional<std::string> firstFileFailure_;
     std::function<void()> reopenListener_;
-    bool heldFailureLocked_ = false;
     int busyLimit_ = kDefaultBusyLimit;
     // BusyLimitAtMost scopes now open.
     int loweredLimits_ = 0;
